@@ -1,0 +1,155 @@
+# Build conventions shared by every folder.
+#
+# Each folder below src/ is one library. Its logic (every .cpp outside ui/, dialogs/ and controls/)
+# goes into the library itself; window code goes into <name>_ui, which links Qt Widgets. Sources are
+# found by glob so that adding a file never means editing a list.
+
+set(VRG_WARNINGS -Wall -Wextra -Wpedantic -Wshadow=local -Wnon-virtual-dtor)
+
+function(vrg_apply_flags target)
+  target_compile_options(${target} PRIVATE ${VRG_WARNINGS})
+  if(VRG_WERROR)
+    target_compile_options(${target} PRIVATE -Werror)
+  endif()
+endfunction()
+
+if(VRG_SANITIZE)
+  add_compile_options(-fsanitize=${VRG_SANITIZE} -fno-omit-frame-pointer -fno-sanitize-recover=all)
+  add_link_options(-fsanitize=${VRG_SANITIZE})
+endif()
+
+set(VRG_UI_PATTERN "(^|/)(ui|dialogs|controls)/")
+
+# vrg_library(<name> [DEPENDS <libs...>] [QT <Qt logic modules>] [LIBS <other libs>]
+#             [UI_DEPENDS <libs...>] [UI_QT <modules>] [EXCLUDE <sub-folders owned by another library>])
+function(vrg_library name)
+  cmake_parse_arguments(ARG "" "" "DEPENDS;QT;UI_DEPENDS;UI_QT;LIBS;EXCLUDE" ${ARGN})
+  file(GLOB_RECURSE all_sources CONFIGURE_DEPENDS
+       RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  set(logic_sources)
+  set(ui_sources)
+  foreach(src IN LISTS all_sources)
+    set(skip OFF)
+    foreach(ex IN LISTS ARG_EXCLUDE)
+      if(src MATCHES "^${ex}/")
+        set(skip ON)
+      endif()
+    endforeach()
+    if(skip)
+      continue()
+    endif()
+    if(src MATCHES "${VRG_UI_PATTERN}")
+      list(APPEND ui_sources ${src})
+    else()
+      list(APPEND logic_sources ${src})
+    endif()
+  endforeach()
+
+  if(NOT logic_sources)
+    set(stub ${CMAKE_CURRENT_BINARY_DIR}/${name}_empty.cpp)
+    file(WRITE ${stub} "// ${name} has no compiled logic yet\n")
+    set(logic_sources ${stub})
+  endif()
+  add_library(${name} STATIC ${logic_sources})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+  set(qt_libs)
+  foreach(m Core ${ARG_QT})
+    list(APPEND qt_libs Qt6::${m})
+  endforeach()
+  target_link_libraries(${name} PUBLIC ${ARG_DEPENDS} ${qt_libs} ${ARG_LIBS} Threads::Threads)
+  set_target_properties(${name} PROPERTIES AUTOMOC ON)
+  vrg_apply_flags(${name})
+
+  if(VRG_BUILD_UI)
+    if(NOT ui_sources)
+      set(stub ${CMAKE_CURRENT_BINARY_DIR}/${name}_ui_empty.cpp)
+      file(WRITE ${stub} "// ${name}_ui has no windows yet\n")
+      set(ui_sources ${stub})
+    endif()
+    add_library(${name}_ui STATIC ${ui_sources})
+    set(ui_qt Qt6::Widgets Qt6::Gui)
+    foreach(m ${ARG_UI_QT})
+      list(APPEND ui_qt Qt6::${m})
+    endforeach()
+    set(ui_deps)
+    foreach(dep ${ARG_UI_DEPENDS})
+      list(APPEND ui_deps ${dep})
+    endforeach()
+    target_link_libraries(${name}_ui PUBLIC ${name} ${ui_deps} ${ui_qt})
+    set_target_properties(${name}_ui PROPERTIES AUTOMOC ON AUTOUIC ON AUTORCC ON)
+    vrg_apply_flags(${name}_ui)
+  endif()
+endfunction()
+
+# vrg_tests(<library> [LIBS <more libs>] [UI_LIBS <more libs>]): every *_test.cpp below the current
+# folder becomes part of one logic test program (<library>_tests, label "logic") or, under ui/,
+# dialogs/ or controls/, of one window test program (<library>_ui_tests, label "ui", offscreen Qt).
+# Files named *_tsan_test.cpp form a third program (<library>_tsan_tests, labels "logic" and "tsan"):
+# the thread-sanitizer build runs only those. *_support.cpp files are shared helpers of the tests.
+function(vrg_tests lib)
+  cmake_parse_arguments(ARG "" "" "LIBS;UI_LIBS" ${ARGN})
+  file(GLOB_RECURSE all_tests CONFIGURE_DEPENDS
+       RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
+  file(GLOB_RECURSE support CONFIGURE_DEPENDS
+       RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/*_support.cpp)
+  set(logic_tests)
+  set(tsan_tests)
+  set(ui_tests)
+  set(logic_support)
+  set(ui_support)
+  foreach(src IN LISTS support)
+    if(src MATCHES "${VRG_UI_PATTERN}")
+      list(APPEND ui_support ${src})
+    else()
+      list(APPEND logic_support ${src})
+    endif()
+  endforeach()
+  foreach(src IN LISTS all_tests)
+    if(src MATCHES "${VRG_UI_PATTERN}")
+      list(APPEND ui_tests ${src})
+    elseif(src MATCHES "_tsan_test\\.cpp$")
+      list(APPEND tsan_tests ${src})
+    else()
+      list(APPEND logic_tests ${src})
+    endif()
+  endforeach()
+  if(logic_tests AND NOT VRG_TSAN_ONLY)
+    _vrg_test_program(${lib}_tests "logic" "${logic_tests};${logic_support}" ${lib} ${ARG_LIBS})
+  endif()
+  if(tsan_tests)
+    _vrg_test_program(${lib}_tsan_tests "logic;tsan" "${tsan_tests};${logic_support}" ${lib} ${ARG_LIBS})
+  endif()
+  if(ui_tests AND VRG_BUILD_UI AND NOT VRG_TSAN_ONLY)
+    _vrg_test_program(${lib}_ui_tests "ui" "${ui_tests};${logic_support};${ui_support}"
+                      ${lib}_ui ${ARG_LIBS} ${ARG_UI_LIBS})
+  endif()
+endfunction()
+
+function(_vrg_test_program exe labels sources)
+  add_executable(${exe} ${sources})
+  target_link_libraries(${exe} PRIVATE ${ARGN} GTest::gtest GTest::gtest_main GTest::gmock)
+  target_include_directories(${exe} PRIVATE ${PROJECT_SOURCE_DIR}/tests ${PROJECT_SOURCE_DIR}/src)
+  target_compile_definitions(${exe} PRIVATE
+      VRG_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
+      VRG_TEST_DATA_DIR="${PROJECT_SOURCE_DIR}/tests/data"
+      VRG_BINARY_DIR="${PROJECT_BINARY_DIR}"
+      VRG_TOOLS_DIR="${PROJECT_BINARY_DIR}/tools")
+  set_target_properties(${exe} PROPERTIES AUTOMOC ON)
+  vrg_apply_flags(${exe})
+  gtest_discover_tests(${exe}
+      PROPERTIES LABELS "${labels}" ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
+      DISCOVERY_TIMEOUT 60)
+endfunction()
+
+# vrg_benchmark(<name> <libs...>): every .cpp in the current folder is one Google Benchmark program.
+function(vrg_benchmarks prefix)
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  foreach(src IN LISTS sources)
+    get_filename_component(stem ${src} NAME_WE)
+    set(exe bench_${prefix}_${stem})
+    add_executable(${exe} ${src})
+    target_link_libraries(${exe} PRIVATE ${ARGN} benchmark::benchmark benchmark::benchmark_main)
+    target_include_directories(${exe} PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/bench)
+    vrg_apply_flags(${exe})
+  endforeach()
+endfunction()
