@@ -8,6 +8,8 @@
 //
 // A bad index, count or capacity calls the overridable Error and then leaves the list as it was; the
 // list never reads or writes outside its own slots. The list belongs to one owner and one thread.
+// A class that derives from the list and whose delete event uses its own members calls Clear() in its
+// destructor: by the time the base destructor clears, those members are gone.
 
 #include <cstdint>
 #include <functional>

@@ -23,6 +23,8 @@ class RecordList : public TSortList<Rec> {
 public:
     explicit RecordList(CompareEvent compare = byKey)
         : TSortList<Rec>(std::move(compare), [this](Rec* item) { deleted.push_back(item->id); }) {}
+    // The delete event uses members of this class, which are gone by the time the base clears.
+    ~RecordList() override { Clear(); }
 
     Rec* make(int key) {
         store.push_back({key, static_cast<int>(store.size())});
