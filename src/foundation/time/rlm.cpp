@@ -103,7 +103,9 @@ long utcOffsetOfLocal(std::int64_t localAsUtc) {
 
 }  // namespace
 
-TRlm::TRlm() { SetOffsetTime(); }
+TRlm::TRlm() {
+    SetOffsetTime();
+}
 
 void TRlm::SetOffsetTime() {
     Lock lock(m_lock);
@@ -131,8 +133,9 @@ std::int32_t TRlm::ConvertDateTimeToSecs(int month, int day, int second, int min
         return kInvalidTime;
     }
     const auto dayNumber = static_cast<std::int64_t>(std::trunc(julian_day(month, year, day)));
-    const std::int64_t secs = static_cast<std::int64_t>(hour) * 3600 + static_cast<std::int64_t>(minute) * 60 +
-                              second + (dayNumber - m_offsetTime) * kSecondsPerDay;
+    const std::int64_t secs = static_cast<std::int64_t>(hour) * 3600 +
+                              static_cast<std::int64_t>(minute) * 60 + second +
+                              (dayNumber - m_offsetTime) * kSecondsPerDay;
     return fitsScale(secs) ? static_cast<std::int32_t>(secs) : kInvalidTime;
 }
 
@@ -225,7 +228,8 @@ std::int32_t TRlm::ReturnAsLong(double value) {
         return kInvalidTime;
     }
     const double whole = std::trunc(value);
-    if (whole < std::numeric_limits<std::int32_t>::min() || whole > std::numeric_limits<std::int32_t>::max()) {
+    if (whole < std::numeric_limits<std::int32_t>::min() ||
+        whole > std::numeric_limits<std::int32_t>::max()) {
         return kInvalidTime;
     }
     return static_cast<std::int32_t>(whole);
@@ -233,11 +237,12 @@ std::int32_t TRlm::ReturnAsLong(double value) {
 
 std::int32_t TRlm::GetMomentanesDatum() {
     Lock lock(m_lock);
-    const std::time_t t = std::chrono::system_clock::to_time_t(
-        std::chrono::floor<std::chrono::seconds>(now()));
+    const std::time_t t =
+        std::chrono::system_clock::to_time_t(std::chrono::floor<std::chrono::seconds>(now()));
     std::tm tm{};
     localtime_r(&t, &tm);
-    return ConvertDateTimeToSecs(tm.tm_mon + 1, tm.tm_mday, tm.tm_sec, tm.tm_min, tm.tm_hour, tm.tm_year + 1900);
+    return ConvertDateTimeToSecs(tm.tm_mon + 1, tm.tm_mday, tm.tm_sec, tm.tm_min, tm.tm_hour,
+                                 tm.tm_year + 1900);
 }
 
 void TRlm::Set_GMD(std::int32_t secs) {
@@ -284,15 +289,21 @@ QString TRlm::ReturnDateTimeString(std::int32_t secs) {
     return out;
 }
 
-QString TRlm::returnDateString4DigitYear(std::int32_t secs) { return ReturnDateTimeString(secs).left(10); }
+QString TRlm::returnDateString4DigitYear(std::int32_t secs) {
+    return ReturnDateTimeString(secs).left(10);
+}
 
-QString TRlm::returnDateStringLong(std::int32_t secs) { return ReturnDateTimeString(secs).left(10); }
+QString TRlm::returnDateStringLong(std::int32_t secs) {
+    return ReturnDateTimeString(secs).left(10);
+}
 
 QString TRlm::returnDateString2DigitYear(std::int32_t secs) {
     return ReturnDateTimeString(secs).left(10).remove(6, 2);
 }
 
-QString TRlm::ReturnLongYear(std::int32_t secs) { return ReturnDateTimeString(secs).mid(6, 4); }
+QString TRlm::ReturnLongYear(std::int32_t secs) {
+    return ReturnDateTimeString(secs).mid(6, 4);
+}
 
 QString TRlm::ReturnTimeString(std::int32_t secs) {
     if (secs == kInvalidTime) {
@@ -301,9 +312,13 @@ QString TRlm::ReturnTimeString(std::int32_t secs) {
     return ReturnDateTimeString(secs).mid(11, 8);
 }
 
-QString TRlm::returnMMSSPallund(std::int32_t secs) { return ReturnTimeString(secs); }
+QString TRlm::returnMMSSPallund(std::int32_t secs) {
+    return ReturnTimeString(secs);
+}
 
-QString TRlm::ReturnDateTimeStringZB(std::int32_t secs) { return ReturnDateTimeStringZB64(secs); }
+QString TRlm::ReturnDateTimeStringZB(std::int32_t secs) {
+    return ReturnDateTimeStringZB64(secs);
+}
 
 QString TRlm::ReturnDateTimeStringZB64(std::int64_t secs) {
     Lock lock(m_lock);

@@ -83,13 +83,13 @@ public:
 
     // --- texts (two-digit fields carry a leading zero) ---
 
-    QString ReturnDateTimeString(std::int32_t secs);         // dd.mm.yyyy hh:nn:ss, any value
-    QString returnDateString4DigitYear(std::int32_t secs);   // dd.mm.yyyy
-    QString returnDateStringLong(std::int32_t secs);         // dd.mm.yyyy
-    QString returnDateString2DigitYear(std::int32_t secs);   // dd.mm.yy
-    QString ReturnLongYear(std::int32_t secs);               // yyyy
-    QString ReturnTimeString(std::int32_t secs);             // hh:nn:ss; empty for kInvalidTime
-    QString returnMMSSPallund(std::int32_t secs);            // hh:nn:ss; empty for kInvalidTime
+    QString ReturnDateTimeString(std::int32_t secs);        // dd.mm.yyyy hh:nn:ss, any value
+    QString returnDateString4DigitYear(std::int32_t secs);  // dd.mm.yyyy
+    QString returnDateStringLong(std::int32_t secs);        // dd.mm.yyyy
+    QString returnDateString2DigitYear(std::int32_t secs);  // dd.mm.yy
+    QString ReturnLongYear(std::int32_t secs);              // yyyy
+    QString ReturnTimeString(std::int32_t secs);            // hh:nn:ss; empty for kInvalidTime
+    QString returnMMSSPallund(std::int32_t secs);           // hh:nn:ss; empty for kInvalidTime
     // Duration "days/ hh:nn:ss"; a negative remainder shows as the time of the day before
     // (-3600 gives "0/ 23:00:00"); empty for kInvalidTime.
     QString ReturnDateTimeStringZB(std::int32_t secs);

@@ -1,5 +1,5 @@
-#include "foundation/time/rlm.h"
 #include "foundation/time/time_scale.h"
+#include "foundation/time/rlm.h"
 
 #include <gtest/gtest.h>
 
@@ -37,8 +37,9 @@ TEST(TimeScale, FixedPointsConvertBothWays) {
     ft::TRlm rlm;
     for (const auto& c : kFixedPoints) {
         SCOPED_TRACE(c.secs);
-        EXPECT_EQ(rlm.ConvertDateTimeToSecs(c.at.month, c.at.day, c.at.second, c.at.minute, c.at.hour, c.at.year),
-                  c.secs);
+        EXPECT_EQ(
+            rlm.ConvertDateTimeToSecs(c.at.month, c.at.day, c.at.second, c.at.minute, c.at.hour, c.at.year),
+            c.secs);
         const ft::TTimeRec r = rlm.ReturnNumberRec(c.secs);
         EXPECT_EQ(r.year, c.at.year);
         EXPECT_EQ(r.month, c.at.month);
@@ -61,7 +62,7 @@ TEST(TimeScale, DatesThatDoNotExistOrLieOutsideTheScaleGiveTheMarker) {
         int month, day, year;
     };
     const Case cases[] = {{2, 29, 2100}, {2, 30, 2024}, {13, 1, 2024}, {0, 1, 2024}, {4, 31, 2024},
-                          {1, 0, 2024},  {6, 1, 1991}, {6, 1, 2129},  {1, 21, 2128}};
+                          {1, 0, 2024},  {6, 1, 1991},  {6, 1, 2129},  {1, 21, 2128}};
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.day << "." << c.month << "." << c.year);
         EXPECT_EQ(rlm.ConvertDateTimeToSecs(c.month, c.day, 0, 0, 0, c.year), kInvalidTime);
@@ -126,7 +127,8 @@ TEST(DayTable, MonthDayAndLongmod) {
 std::int64_t oracleSecs(const Moment& m) {
     using namespace std::chrono;
     const sys_days epoch = year{2060} / January / 1;
-    const sys_days date = year{m.year} / month(static_cast<unsigned>(m.month)) / day(static_cast<unsigned>(m.day));
+    const sys_days date =
+        year{m.year} / month(static_cast<unsigned>(m.month)) / day(static_cast<unsigned>(m.day));
     return (date - epoch).count() * std::int64_t{86400} + m.hour * 3600 + m.minute * 60 + m.second;
 }
 
@@ -137,9 +139,12 @@ Moment oracleMoment(std::int64_t secs) {
     const sys_days date = floor<days>(s);
     const year_month_day ymd{date};
     const hh_mm_ss tod{s - date};
-    return {static_cast<int>(ymd.year()), static_cast<int>(static_cast<unsigned>(ymd.month())),
-            static_cast<int>(static_cast<unsigned>(ymd.day())), static_cast<int>(tod.hours().count()),
-            static_cast<int>(tod.minutes().count()), static_cast<int>(tod.seconds().count())};
+    return {static_cast<int>(ymd.year()),
+            static_cast<int>(static_cast<unsigned>(ymd.month())),
+            static_cast<int>(static_cast<unsigned>(ymd.day())),
+            static_cast<int>(tod.hours().count()),
+            static_cast<int>(tod.minutes().count()),
+            static_cast<int>(tod.seconds().count())};
 }
 
 void expectAgreesWithOracle(ft::TRlm& rlm, std::int64_t secs64) {
