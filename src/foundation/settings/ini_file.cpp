@@ -1,0 +1,144 @@
+#include "foundation/settings/ini_file.h"
+
+#include "foundation/util/file_lookup.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+#include <cerrno>
+#include <cstring>
+
+namespace foundation::settings {
+namespace {
+
+[[noreturn]] void fail(const QString& path, const QString& why) {
+    throw IniWriteError(QStringLiteral("cannot write %1: %2").arg(path, why).toStdString());
+}
+
+// Exclusive lock on the lock file beside the INI file, held for the lifetime of the object. The name
+// is lower-cased so that callers spelling the INI file differently still share one lock.
+class WriteLock {
+public:
+    explicit WriteLock(const QString& iniPath) {
+        const QFileInfo info(iniPath);
+        const QString lockPath =
+            info.path() + QStringLiteral("/.") + info.fileName().toLower() + QStringLiteral(".lock");
+        const QByteArray native = QFile::encodeName(lockPath);
+        fd_ = ::open(native.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+        if (fd_ < 0) {
+            fail(iniPath, QStringLiteral("lock file %1: %2")
+                              .arg(lockPath, QString::fromLocal8Bit(std::strerror(errno))));
+        }
+        int rc = 0;
+        do {
+            rc = ::flock(fd_, LOCK_EX);
+        } while (rc != 0 && errno == EINTR);
+        if (rc != 0) {
+            const int err = errno;
+            ::close(fd_);
+            fail(iniPath, QStringLiteral("lock: %1").arg(QString::fromLocal8Bit(std::strerror(err))));
+        }
+    }
+    ~WriteLock() { ::close(fd_); }  // closing releases the lock
+    WriteLock(const WriteLock&) = delete;
+    WriteLock& operator=(const WriteLock&) = delete;
+
+private:
+    int fd_ = -1;
+};
+
+}  // namespace
+
+QString IniFile::resolvedPath() const {
+    const QFileInfo info(path_);
+    if (info.exists()) {
+        return path_;
+    }
+    return foundation::util::findFileNoCase(info.path(), info.fileName());
+}
+
+IniDocument IniFile::load() const {
+    QFile file(resolvedPath());
+    if (!file.open(QIODevice::ReadOnly)) {
+        return {};
+    }
+    return IniDocument::parse(file.readAll());
+}
+
+std::optional<QString> IniFile::value(const QString& section, const QString& key) const {
+    return load().value(section, key);
+}
+
+QString IniFile::readString(const QString& section, const QString& key, const QString& def) const {
+    return value(section, key).value_or(def);
+}
+
+bool IniFile::sectionExists(const QString& section) const {
+    return load().hasSection(section);
+}
+
+QStringList IniFile::sections() const {
+    return load().sections();
+}
+
+QStringList IniFile::keys(const QString& section) const {
+    return load().keys(section);
+}
+
+void IniFile::writeString(const QString& section, const QString& key, const QString& value) {
+    update([&](IniDocument& doc) { doc.setValue(section, key, value); });
+}
+
+void IniFile::deleteKey(const QString& section, const QString& key) {
+    update([&](IniDocument& doc) { doc.removeKey(section, key); });
+}
+
+void IniFile::eraseSection(const QString& section) {
+    update([&](IniDocument& doc) { doc.eraseSection(section); });
+}
+
+void IniFile::update(const std::function<void(IniDocument&)>& change) {
+    const QString target = resolvedPath();
+    const WriteLock lock(target);
+
+    QByteArray before;
+    QFile current(target);
+    if (current.exists()) {
+        // A read-only settings file stays as it is (the rename below would otherwise replace it).
+        // A file without any write permission counts as read-only also for root, as the read-only
+        // attribute does.
+        const QFileInfo info(target);
+        constexpr auto kWrite = QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther;
+        if (!info.isWritable() || !(info.permissions() & kWrite)) {
+            fail(target, QStringLiteral("the file is read-only"));
+        }
+        if (!current.open(QIODevice::ReadOnly)) {
+            fail(target, current.errorString());
+        }
+        before = current.readAll();
+        current.close();
+    }
+
+    IniDocument doc = IniDocument::parse(before);
+    change(doc);
+    const QByteArray after = doc.serialize();
+
+    QSaveFile out(target);
+    if (!out.open(QIODevice::WriteOnly)) {
+        fail(target, out.errorString());
+    }
+    if (out.write(after) != after.size()) {
+        const QString why = out.errorString();
+        out.cancelWriting();
+        fail(target, why);
+    }
+    if (!out.commit()) {
+        fail(target, out.errorString());
+    }
+}
+
+}  // namespace foundation::settings

@@ -1,0 +1,53 @@
+#pragma once
+// One INI file on disk. Nothing is cached: every call opens the file, does its one access and closes
+// it again, so a value written by one call (or by another program instance) is seen by the next read.
+//
+// Reads never fail: a missing or unreadable file reads as an empty one.
+// Writes throw IniWriteError (a std::runtime_error) when they cannot be done; the caller decides.
+// A write holds an exclusive lock (flock on a hidden ".<name>.lock" file beside the INI file) while it
+// reads the current text, changes it and puts the new text in place through a temporary file and a
+// rename. Two instances writing at once therefore never lose each other's keys, and a crash leaves the
+// old or the new file, never half of one. Readers take no lock: the rename makes a change appear at
+// once.
+//
+// When no file of the given name exists but one whose name differs only in case does, that one is
+// used (the system spells its file names in upper case; the file system here is case-sensitive).
+
+#include "foundation/settings/ini_document.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <optional>
+
+namespace foundation::settings {
+
+class IniFile {
+public:
+    explicit IniFile(QString path) : path_(std::move(path)) {}
+
+    const QString& path() const { return path_; }
+    // The file a call works on now: path(), or a differently cased file of that name in its folder.
+    QString resolvedPath() const;
+
+    // Reads (never throw).
+    IniDocument load() const;  // the whole file, for several reads from one snapshot
+    std::optional<QString> value(const QString& section, const QString& key) const;
+    QString readString(const QString& section, const QString& key, const QString& def) const;
+    bool sectionExists(const QString& section) const;
+    QStringList sections() const;
+    QStringList keys(const QString& section) const;
+
+    // Writes (throw IniWriteError).
+    void writeString(const QString& section, const QString& key, const QString& value);
+    void deleteKey(const QString& section, const QString& key);
+    void eraseSection(const QString& section);
+    // Several changes as one locked read-change-write, e.g. a whole list section.
+    void update(const std::function<void(IniDocument&)>& change);
+
+private:
+    QString path_;
+};
+
+}  // namespace foundation::settings
