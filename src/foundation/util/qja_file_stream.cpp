@@ -1,0 +1,157 @@
+#include "foundation/util/qja_file_stream.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include <algorithm>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace foundation::util {
+
+FileCreateError::FileCreateError(const QString& fileName)
+    : std::runtime_error(QStringLiteral("Datei %1 kann nicht erstellt werden").arg(fileName).toStdString()) {}
+
+TQJAFileStream::TQJAFileStream(const QString& fileName, bool makeBackup, bool forReading)
+    : fileName_(fileName), makeBackup_(makeBackup) {
+    if (forReading) {
+        reader_ = std::make_unique<QFile>(fileName);
+        if (reader_->open(QIODevice::ReadOnly)) {
+            QIODevice::open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+        } else {
+            reader_.reset();
+        }
+        return;
+    }
+    writer_ = std::make_unique<QSaveFile>(fileName);
+    if (!writer_->open(QIODevice::WriteOnly)) {
+        writer_.reset();
+        throw FileCreateError(fileName);
+    }
+    QIODevice::open(QIODevice::WriteOnly | QIODevice::Unbuffered);
+}
+
+TQJAFileStream::~TQJAFileStream() {
+    Commit();
+}
+
+QString TQJAFileStream::backupName(const QString& fileName) {
+    const QFileInfo info(fileName);
+    return QDir(info.path()).filePath(info.completeBaseName() + QStringLiteral(".BAK"));
+}
+
+qint64 TQJAFileStream::Read(void* buffer, qint64 count) {
+    if (!reader_ || count <= 0) {
+        return 0;
+    }
+    return std::max<qint64>(read(static_cast<char*>(buffer), count), 0);
+}
+
+qint64 TQJAFileStream::Write(const void* buffer, qint64 count) {
+    if (!writer_ || count <= 0) {
+        return 0;
+    }
+    return std::max<qint64>(write(static_cast<const char*>(buffer), count), 0);
+}
+
+qint64 TQJAFileStream::Seek(qint64 offset, int origin) {
+    qint64 target = pos();
+    switch (origin) {
+        case 0:
+            target = offset;
+            break;
+        case 1:
+            target = pos() + offset;
+            break;
+        case 2:
+            target = size() + offset;
+            break;
+        default:
+            break;
+    }
+    if (target != pos()) {
+        seek(target);
+    }
+    return pos();
+}
+
+void TQJAFileStream::SetSize(qint64 size) {
+    Seek(size, 0);
+}
+
+qint64 TQJAFileStream::size() const {
+    if (reader_) {
+        return reader_->size();
+    }
+    return writer_ ? writer_->size() : 0;
+}
+
+bool TQJAFileStream::seek(qint64 pos) {
+    if (!isOpen() || pos < 0) {
+        return false;
+    }
+    QFileDevice* file = reader_ ? static_cast<QFileDevice*>(reader_.get()) : writer_.get();
+    if (!file->seek(pos)) {
+        return false;
+    }
+    return QIODevice::seek(pos);
+}
+
+qint64 TQJAFileStream::readData(char* data, qint64 maxSize) {
+    return reader_ ? reader_->read(data, maxSize) : -1;
+}
+
+qint64 TQJAFileStream::writeData(const char* data, qint64 maxSize) {
+    return writer_ ? writer_->write(data, maxSize) : -1;
+}
+
+void TQJAFileStream::close() {
+    Commit();
+}
+
+bool TQJAFileStream::Commit() {
+    if (finished_) {
+        return result_;
+    }
+    finished_ = true;
+    if (isOpen()) {
+        QIODevice::close();
+    }
+    if (reader_) {
+        reader_->close();
+        result_ = true;
+    } else if (writer_) {
+        result_ = putIntoPlace();
+    }
+    return result_;
+}
+
+// The previous file is hard-linked to its backup name before the rename, so the named file exists at
+// every moment: old until the rename, new after it.
+bool TQJAFileStream::putIntoPlace() {
+    if (writer_->error() != QFileDevice::NoError || !writer_->flush()) {
+        writer_->cancelWriting();
+        writer_->commit();
+        return false;
+    }
+    const QString backup = backupName(fileName_);
+    if (makeBackup_ && QFileInfo::exists(fileName_) && backup != fileName_) {
+        QFile::remove(backup);
+        const QByteArray from = QFile::encodeName(fileName_);
+        const QByteArray to = QFile::encodeName(backup);
+        const bool linked =
+            ::linkat(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), AT_SYMLINK_FOLLOW) == 0;
+        // Folders that cannot hold hard links get a copy instead.
+        if (!linked && !QFile::copy(fileName_, backup)) {
+            writer_->cancelWriting();
+            writer_->commit();
+            return false;
+        }
+    }
+    return writer_->commit();
+}
+
+}  // namespace foundation::util

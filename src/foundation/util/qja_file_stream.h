@@ -1,0 +1,77 @@
+#pragma once
+// The file stream that documents, layouts and part files are saved and loaded through.
+//
+// Writing never touches the named file until the stream is finished: the bytes go into a temporary
+// file in the same folder, and Commit (also close() and the destructor) puts it into place with one
+// rename. A crash, a kill or a full disk before that leaves the previous file whole. With makeBackup the
+// previous file becomes "<name without extension>.BAK" at that moment (an older .BAK is replaced).
+//
+// Reading opens the file read-only; when that fails the stream stays closed (Opened() is false) and
+// nothing is raised.
+
+#include <QIODevice>
+#include <QString>
+
+#include <memory>
+#include <stdexcept>
+
+class QFile;
+class QSaveFile;
+
+namespace foundation::util {
+
+// Raised when a file cannot be created for writing.
+class FileCreateError : public std::runtime_error {
+public:
+    explicit FileCreateError(const QString& fileName);
+    QString text() const { return QString::fromUtf8(what()); }
+};
+
+class TQJAFileStream : public QIODevice {
+public:
+    // Throws FileCreateError when writing and the file cannot be created.
+    TQJAFileStream(const QString& fileName, bool makeBackup, bool forReading);
+    ~TQJAFileStream() override;
+
+    bool Opened() const { return isOpen(); }
+
+    // Bytes moved; 0 when the stream is closed or not open in that direction.
+    qint64 Read(void* buffer, qint64 count);
+    qint64 Write(const void* buffer, qint64 count);
+    // origin 0 from the start, 1 from the current position, 2 from the end; any other origin keeps the
+    // position. Answers the new position.
+    qint64 Seek(qint64 offset, int origin);
+    qint64 Position() const { return pos(); }
+    qint64 GetSize() const { return size(); }
+    // Only moves the position to size: the file is neither cut nor extended.
+    void SetSize(qint64 size);
+
+    // Writing: puts the written file into place (keeping the previous one as .BAK when asked) and
+    // answers whether that succeeded; on failure the previous file stays as it was. Reading: closes.
+    // Later calls answer the first result.
+    bool Commit();
+
+    // The backup name of a file: its extension replaced by ".BAK".
+    static QString backupName(const QString& fileName);
+
+    bool isSequential() const override { return false; }
+    qint64 size() const override;
+    bool seek(qint64 pos) override;
+    void close() override;
+
+protected:
+    qint64 readData(char* data, qint64 maxSize) override;
+    qint64 writeData(const char* data, qint64 maxSize) override;
+
+private:
+    bool putIntoPlace();
+
+    QString fileName_;
+    bool makeBackup_ = false;
+    std::unique_ptr<QFile> reader_;
+    std::unique_ptr<QSaveFile> writer_;
+    bool finished_ = false;
+    bool result_ = false;
+};
+
+}  // namespace foundation::util
