@@ -137,8 +137,15 @@ function(_vrg_test_program exe labels sources)
   set_target_properties(${exe} PROPERTIES AUTOMOC ON)
   vrg_apply_flags(${exe})
   gtest_discover_tests(${exe}
-      PROPERTIES LABELS "${labels}" ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
+      PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
       DISCOVERY_TIMEOUT 60)
+  # Labels are set by a script of their own that runs after the discovered tests are added: a list of
+  # labels ("logic;tsan") handed through PROPERTIES above reaches the test file split into two
+  # properties, and the tsan build then finds no test.
+  set(label_script ${CMAKE_CURRENT_BINARY_DIR}/${exe}_labels.cmake)
+  file(WRITE ${label_script}
+       "if(${exe}_TESTS)\n  set_tests_properties(\${${exe}_TESTS} PROPERTIES LABELS \"${labels}\")\nendif()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${label_script})
 endfunction()
 
 # vrg_benchmark(<name> <libs...>): every .cpp in the current folder is one Google Benchmark program.
