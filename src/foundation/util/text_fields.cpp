@@ -1,5 +1,7 @@
 #include "foundation/util/text_fields.h"
 
+#include "foundation/time/markers.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -36,11 +38,11 @@ template <FieldText S>
 double toFieldValue(const S& field) {
     const S trimmed = field.trimmed();
     if (trimmed.isEmpty()) {
-        return kEmptyFieldValue;
+        return time::kNoValue;
     }
     bool ok = false;
     const double value = trimmed.toDouble(&ok);
-    return ok && std::isfinite(value) ? value : kNoNumberFieldValue;
+    return ok && std::isfinite(value) ? value : time::kNoNumber;
 }
 
 }  // namespace

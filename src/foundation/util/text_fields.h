@@ -21,11 +21,6 @@ concept FieldText = std::same_as<S, QByteArray> || std::same_as<S, QString>;
 template <FieldText S>
 using FieldChar = typename S::value_type;
 
-// A field that holds no text.
-inline constexpr double kEmptyFieldValue = 1.7e308;
-// A field whose text is no number.
-inline constexpr double kNoNumberFieldValue = 1.7e307;
-
 // Position of sub in text, or 0 (also for an empty sub).
 template <FieldText S>
 int SearchBlock(const std::type_identity_t<S>& sub, const S& text);
@@ -67,8 +62,8 @@ void fuellebis(int n, S& text);
 template <FieldText S>
 S FindReturnAndDelete(int n, S& text, bool blankUsed);
 
-// The same field as a number: kEmptyFieldValue (1.7e308) when it is empty or only blanks,
-// kNoNumberFieldValue (1.7e307) when it is no number.
+// The same field as a number: the marker kNoValue (1.7e308) when it is empty or only blanks, kNoNumber
+// (1.7e307) when it is no number (foundation/time/markers.h).
 template <FieldText S>
 double DoubleFindReturnAndDelete(int n, S& text, bool blankUsed);
 // The same, also handing out the field's text cut to maxLength characters.

@@ -1,10 +1,14 @@
 #include "foundation/util/text_fields.h"
 
+#include "foundation/time/markers.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
 
 namespace util = foundation::util;
+using foundation::time::kNoNumber;
+using foundation::time::kNoValue;
 
 namespace {
 
@@ -138,13 +142,8 @@ TYPED_TEST(TextFields, FieldsOfASemicolonLine) {
     };
     // a;b;"1,5";c  -- field 0 (before the first ";") is never taken.
     const Case cases[] = {
-        {0, "", util::kEmptyFieldValue},
-        {1, "b", util::kNoNumberFieldValue},
-        {2, "1.5", 1.5},
-        {3, "c", util::kNoNumberFieldValue},
-        {4, "", util::kEmptyFieldValue},
-        {5, "", util::kEmptyFieldValue},
-        {-1, "", util::kEmptyFieldValue},
+        {0, "", kNoValue}, {1, "b", kNoNumber}, {2, "1.5", 1.5},    {3, "c", kNoNumber},
+        {4, "", kNoValue}, {5, "", kNoValue},   {-1, "", kNoValue},
     };
     for (const Case& c : cases) {
         S line = make<S>("a;b;\"1,5\";c");
@@ -162,17 +161,9 @@ TYPED_TEST(TextFields, FieldValues) {
         double value;
     };
     const Case cases[] = {
-        {"x;12", 12},
-        {"x; 12 ", 12},
-        {"x;-2,5", -2.5},
-        {"x;1e3", 1000},
-        {"x;\"\"", util::kEmptyFieldValue},
-        {"x;   ", util::kEmptyFieldValue},
-        {"x;x", util::kNoNumberFieldValue},
-        {"x;1.5 m", util::kNoNumberFieldValue},
-        {"x;1,5,5", util::kNoNumberFieldValue},
-        {"x;nan", util::kNoNumberFieldValue},
-        {"x;inf", util::kNoNumberFieldValue},
+        {"x;12", 12},           {"x; 12 ", 12},       {"x;-2,5", -2.5},     {"x;1e3", 1000},
+        {"x;\"\"", kNoValue},   {"x;   ", kNoValue},  {"x;x", kNoNumber},   {"x;1.5 m", kNoNumber},
+        {"x;1,5,5", kNoNumber}, {"x;nan", kNoNumber}, {"x;inf", kNoNumber},
     };
     for (const Case& c : cases) {
         S line = make<S>(c.line);
@@ -182,7 +173,7 @@ TYPED_TEST(TextFields, FieldValues) {
     S text;
     EXPECT_EQ(util::DoubleFindReturnAndDeleteRetST(2, line, false, text, 3), 12.345);
     EXPECT_EQ(text, make<S>("12."));
-    EXPECT_EQ(util::DoubleFindReturnAndDeleteRetST(4, line, false, text), util::kEmptyFieldValue);
+    EXPECT_EQ(util::DoubleFindReturnAndDeleteRetST(4, line, false, text), kNoValue);
     EXPECT_EQ(text, S());
 }
 
@@ -195,7 +186,7 @@ TYPED_TEST(TextFields, BlankUsedClearsTheLineUpToTheEndOfTheField) {
     EXPECT_EQ(line, make<S>("       "));
 
     line = make<S>("a;b");
-    EXPECT_EQ(util::DoubleFindReturnAndDelete(3, line, true), util::kEmptyFieldValue);
+    EXPECT_EQ(util::DoubleFindReturnAndDelete(3, line, true), kNoValue);
     EXPECT_EQ(line, make<S>("a;b")) << "a missing field blanks nothing";
 }
 
