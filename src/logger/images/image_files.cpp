@@ -1,0 +1,88 @@
+// Streams and device configuration files of the images.
+
+#include "foundation/text/ansi.h"
+#include "logger/images/ixon200.h"
+#include "logger/tables/foundation_links.h"
+#include "logger/tables/vocabulary.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include <algorithm>
+
+namespace logger::images {
+
+namespace {
+
+// Device descriptions come from the device or from a document: every character that a file name
+// must not hold, or that would lead out of the folder, becomes "_".
+bool unsafeInFileName(QChar c) {
+    const char16_t u = c.unicode();
+    if (u < 0x20 || u == 0x7F || (u >= 0x80 && u <= 0x9F))
+        return true;
+    return QStringLiteral("/\\:*?\"<>|").contains(c);
+}
+
+QString rightTrimmed(QString s) {
+    qsizetype end = s.size();
+    while (end > 0 && s.at(end - 1).unicode() <= ' ')
+        --end;
+    s.truncate(end);
+    return s;
+}
+
+// Sets the extension the way the name was always built: whatever follows the last "." is replaced.
+QString withExtension(const QString& name, const QString& extension) {
+    const qsizetype dot = name.lastIndexOf('.');
+    return (dot < 0 ? name : name.left(dot)) + extension;
+}
+
+}  // namespace
+
+bool TIxon200::SaveToFile(QIODevice& stream) const {
+    if (bytes_.size() != layout_.size)
+        return false;
+    const auto size = static_cast<qint64>(bytes_.size());
+    return stream.write(reinterpret_cast<const char*>(bytes_.data()), size) == size;
+}
+
+bool TIxon200::LoadFromFile(QIODevice& stream) {
+    const QByteArray data = stream.read(layout_.size);
+    if (data.size() != layout_.size)
+        return false;  // a half-read image is no image
+    bytes_.assign(data.begin(), data.end());
+    return true;
+}
+
+bool TIxon200::BatchSave(std::int32_t& canId, QString& fileName) const {
+    canId = -1;
+    fileName.clear();
+
+    QString folder = tables::deviceConfigurationFolder();
+    if (folder.isEmpty())
+        folder = tables::programFolder();
+    if (!folder.endsWith('/'))
+        folder += '/';
+
+    QString name = QString::number(getkennung()) + '_' + tables::getIxonKennung(GetIxonTyp());
+    QString description = rightTrimmed(foundation::text::fromAnsi(getGeraetebeschreibung()));
+    if (!description.isEmpty()) {
+        std::replace_if(description.begin(), description.end(), unsafeInFileName, QChar('_'));
+        name += '_' + description;
+    }
+    name = withExtension(name, QStringLiteral(".ixc"));
+
+    const QString path = QDir(folder).absoluteFilePath(name);
+    if (QFileInfo(path).absoluteDir() != QDir(folder))
+        return false;
+
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || !SaveToFile(file) || !file.commit())
+        return false;
+    canId = getkennung();
+    fileName = path;
+    return true;
+}
+
+}  // namespace logger::images
