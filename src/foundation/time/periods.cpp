@@ -27,12 +27,11 @@ std::int64_t startOfDay(std::int32_t secs) {
 }
 
 std::int64_t startOfWeek(std::int32_t secs) {
-    const std::int64_t dayStart = startOfDay(secs);
     // Days since 1 January 1992 give the weekday; Monday is index 1 with Sunday first.
-    const double value = rlm().ConvertSecsToDateTimeValue(static_cast<std::int32_t>(dayStart));
+    const double value = rlm().ConvertSecsToDateTimeValue(secs);
     const auto daysSince1992 = static_cast<std::int64_t>(value) - kDateValueOf1992;
     const int sinceMonday = (weekdayOfDayCount(daysSince1992) + 6) % 7;
-    return dayStart - sinceMonday * std::int64_t{kSecondsPerDay};
+    return startOfDay(secs) - sinceMonday * std::int64_t{kSecondsPerDay};
 }
 
 struct MonthStart {

@@ -124,7 +124,7 @@ std::chrono::system_clock::time_point TRlm::now() {
 
 std::int32_t TRlm::TimeToSecs(int hour, int minute, int second) {
     Lock lock(m_lock);
-    return hour * 3600 + minute * 60 + second;
+    return static_cast<std::int32_t>(std::int64_t{hour} * 3600 + std::int64_t{minute} * 60 + second);
 }
 
 std::int32_t TRlm::ConvertDateTimeToSecs(int month, int day, int second, int minute, int hour, int year) {

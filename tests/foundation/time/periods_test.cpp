@@ -92,6 +92,10 @@ TEST(Periods, SpansAtTheEdgesOfTheScaleStayInside) {
     // The first week of 1992 began on Monday 30 December 1991, still on the scale.
     EXPECT_EQ(ft::BuildWeekName(ft::kInvalidTime, start, end), "92_01_W");
     EXPECT_EQ(start, ft::kInvalidTime - 3 * 86400);
+    // The week of the first second of the 32-bit scale began before it.
+    EXPECT_EQ(ft::BuildWeekName(std::numeric_limits<std::int32_t>::min(), start, end), "91_50_W");
+    EXPECT_EQ(start, ft::kInvalidTime);
+    EXPECT_EQ(end, ft::kInvalidTime);
 }
 
 TEST(Markers, WrongDataFromThePumpStopMarkerUp) {
