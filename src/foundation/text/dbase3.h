@@ -1,0 +1,81 @@
+#pragma once
+// A small dBase III table of character fields: the container of the language database. Texts are
+// stored in code page 850 and handed out as QString, one slot per field of the current record.
+
+#include <QFile>
+#include <QString>
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+namespace foundation::text {
+
+class TDBase3Plus {
+public:
+    static constexpr int kMaxFields = 16;
+    static constexpr int kHeaderSize = 32;
+    static constexpr int kDescriptorSize = 32;
+
+    TDBase3Plus() = default;
+    virtual ~TDBase3Plus();
+    TDBase3Plus(const TDBase3Plus&) = delete;
+    TDBase3Plus& operator=(const TDBase3Plus&) = delete;
+
+    // The folder of name and its file name with the extension replaced by ".DBF". The file name
+    // part is matched without regard to case in its folder, so "LSWITCH" finds "lswitch.dbf".
+    virtual void SetFileName(const QString& name);
+    QString FileName() const { return fileName_; }
+
+    // Opens the table for reading and writing (for reading only when the file is write-protected).
+    // A missing or malformed file leaves the table closed; nothing is reported to the user.
+    virtual bool Open();
+    virtual void Close();
+    bool isOpen() const { return file_.isOpen(); }
+
+    // Positions on record n and fills the field slots; a record beyond the end of the file (or a
+    // short one) gives empty slots. Deleted records are read like any other.
+    virtual void Seek(std::int32_t n);
+    // Writes the field slots as record n, each text blank-padded or cut to its field's width.
+    virtual void Write(std::int32_t n);
+    // Appends an empty record, counts it in the header and positions on it.
+    virtual void NewRecord();
+    void GotoStart() { Seek(0); }
+    void GotoEnd() { Seek(RecordCount() - 1); }
+
+    std::int32_t RecordCount() const;
+    std::int32_t CurrentRecord() const { return current_; }
+    int FieldCount() const { return static_cast<int>(fields_.size()); }
+
+    // Slot i (1-based, as the fields are numbered) of the current record.
+    QString Field(int i) const;
+    void SetField(int i, const QString& text);
+
+    // Fired after every positioning.
+    std::function<void()> OnSeek;
+
+protected:
+    // Makes a missing file; the plain table makes none.
+    virtual bool CreateFile() { return false; }
+
+private:
+    struct FieldInfo {
+        int offset = 0;  // from the start of the record (byte 0 is the deletion flag)
+        int width = 0;
+    };
+
+    bool readStructure();
+    void clearSlots();
+
+    QString fileName_;
+    QFile file_;
+    std::array<std::uint8_t, kHeaderSize> header_{};
+    std::uint16_t headerLength_ = 0;
+    std::uint16_t recordLength_ = 0;
+    std::vector<FieldInfo> fields_;
+    std::array<QString, kMaxFields + 1> slots_;  // slot 0 unused
+    std::int32_t current_ = 0;
+};
+
+}  // namespace foundation::text

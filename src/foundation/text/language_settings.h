@@ -1,0 +1,16 @@
+#pragma once
+// The catalogue's entries in section [Language] of a settings file: "Database" (the language
+// database's file name) and "Language" (the current language).
+
+#include <QString>
+
+namespace foundation::text {
+
+// The program's settings file, and the program folder with a trailing "/".
+QString programIniFile();
+QString programFolder();
+
+QString readLanguageSetting(const QString& iniFile, const QString& key, const QString& defaultValue);
+void writeLanguageSetting(const QString& iniFile, const QString& key, const QString& value);
+
+}  // namespace foundation::text

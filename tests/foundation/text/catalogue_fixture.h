@@ -1,0 +1,29 @@
+#pragma once
+// Small language databases written for a test, and the database the build generated.
+
+#include "foundation/text/language_database.h"
+
+#include <QString>
+#include <QTemporaryDir>
+
+#include <array>
+#include <utility>
+#include <vector>
+
+namespace catalogue_test {
+
+struct Text {
+    QString name;
+    std::array<QString, foundation::text::kLanguageCount> texts;
+};
+
+// Writes a database of the texts (German, English, ...) to folder/file and returns its path.
+QString writeDatabase(const QString& folder, const std::vector<Text>& texts,
+                      const QString& file = QStringLiteral("LSWITCH.DBF"));
+QString writeBytes(const QString& path, const QByteArray& bytes);
+
+// The database the build generated from data/catalogue, and that source folder.
+QString generatedDatabase();
+QString catalogueFolder();
+
+}  // namespace catalogue_test
