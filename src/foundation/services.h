@@ -1,0 +1,181 @@
+#pragma once
+// Services of higher subsystems that the foundation and the logger code call. They are declared here
+// as small interfaces; the subsystem that owns a service implements it and the program entry plugs
+// the implementation in (services(), setUserAccountsFactory). Until then every call below does what
+// the program does without that service, and tests plug in fakes.
+//
+// Everything here is set up on the main thread at start-up, before other threads run.
+
+#include "platform/message_target.h"
+
+#include <QString>
+
+#include <array>
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+class QObject;
+
+namespace foundation {
+
+// ---------------------------------------------------------------------------------------------
+// User accounts (events subsystem)
+
+class UserAccounts {
+public:
+    virtual ~UserAccounts() = default;
+    // Name of the logged-on user; empty when nobody is logged on.
+    virtual QString activeUser() const = 0;
+    virtual bool systemOpen() const = 0;
+    // Role of the logged-on user: 0 administrator, 1 main user, 2 user, 3 nobody logged on.
+    virtual int userRole() const = 0;
+    // The locked-start flag, set once at start-up from [GWL] PWSaveStart.
+    virtual void setSaveStart(bool locked) = 0;
+    // Sets the user file (returnUSRFile) and runs the first-start step on it.
+    virtual void LoadUserFile() = 0;
+    // Restarts the system-open timer with the kept re-lock time.
+    virtual void SetNewSystemoffenZeit() = 0;
+    // Handlers called when the system is opened or closed or the user changes; an existing key gets
+    // the new handler, an empty handler removes the key.
+    virtual void AddFormOpenChanged(std::int32_t key, std::function<void()> handler, const void* owner) = 0;
+};
+
+// The program entry installs the factory when the program runs with user accounts.
+void setUserAccountsFactory(std::function<std::unique_ptr<UserAccounts>()> factory);
+// Creates the accounts through the factory; nothing happens without one.
+void InitUserVerwaltung();
+// Frees them (program end).
+void UserExit();
+// nullptr when the program runs without user accounts.
+UserAccounts* userAccounts();
+
+// Program-wide questions, answered also without user accounts.
+QString AktiverBenutzer();
+// True without user accounts.
+bool SystemOffen();
+// User accounts exist and the logged-on user has the plain user role.
+bool RoleIsUser();
+// No user accounts, or the logged-on user is an administrator.
+bool RoleIsMaster();
+// SystemOffen, and when a user is logged on, not RoleIsUser.
+bool SystemOffenAndNotIsUser();
+// A fresh key for AddFormOpenChanged.
+std::int32_t GetUserVFormNotifyHandle();
+void SetNewSystemoffenZeit();
+
+// ---------------------------------------------------------------------------------------------
+// Event store (events subsystem)
+
+// An event record is 893 bytes; the fields that the foundation and logger code fill (every other
+// byte zero):
+namespace event_record {
+inline constexpr std::size_t kSize = 893;
+inline constexpr std::size_t kHandle = 0;            // int32, set by the store
+inline constexpr std::size_t kTime = 4;              // int32 system time
+inline constexpr std::size_t kChannel = 8;           // String[20]
+inline constexpr std::size_t kUserDescription = 91;  // String[255]
+inline constexpr std::size_t kValidity = 357;        // int32 kValidityTag
+inline constexpr std::size_t kKind = 607;            // 3 user action, 7 configuration change
+inline constexpr std::size_t kAction = 608;          // kind 3: 9 device memory deleted
+inline constexpr std::size_t kActionUser = 609;      // kind 3: String[255]
+inline constexpr std::size_t kChangeUser = 608;      // kind 7: String[30]
+inline constexpr std::size_t kChangeText = 639;      // kind 7: String[252]
+inline constexpr std::uint32_t kValidityTag = 0x876D3831;
+}  // namespace event_record
+using EventRecordBytes = std::array<std::uint8_t, event_record::kSize>;
+
+class EventStore {
+public:
+    virtual ~EventStore() = default;
+    // Copies the record, stores it and returns its new event handle.
+    virtual std::int32_t Add(const EventRecordBytes& record) = 0;
+    // Bracket a series of Add calls (the database store writes them in one transaction).
+    virtual void StartMassenInsert() = 0;
+    virtual void BeendeMassenInsert() = 0;
+};
+
+// ---------------------------------------------------------------------------------------------
+// Alarm client and alarm printout (events subsystem). The alarm client receives alarms through the
+// notification hub's OnAlert slot (foundation/app/global_notify.h).
+
+class AlarmServices {
+public:
+    virtual ~AlarmServices() = default;
+    // The alarm plug-in configuration dialog, modal.
+    virtual void showPenConfig(QObject* parent) = 0;
+    // Reloads the automatic alarm printout rules from [RPDUNMORE].
+    virtual void reloadAlarmPrintoutRules() = 0;
+};
+
+// ---------------------------------------------------------------------------------------------
+// Diagram manager (diagrams subsystem)
+
+class DiagramManager {
+public:
+    virtual ~DiagramManager() = default;
+    // Repaints every diagram after devices were removed, fires the device-deleted event and
+    // refreshes the line list of the value list window.
+    virtual void InvalidateAfterDelete() = 0;
+    // Makes every line diagram redraw.
+    virtual void InvalidateLineDias() = 0;
+};
+
+// ---------------------------------------------------------------------------------------------
+// Main window (main window subsystem). Its messages go to platform::mainMessageTarget().
+
+namespace main_messages {
+inline constexpr int kNeedToSave = platform::WM_USER + 125;
+inline constexpr int kAutoReadOutDue = platform::WM_USER + 156;
+inline constexpr int kFormCall = platform::WM_USER + 157;     // wParam = form-call code; deferred while busy
+inline constexpr int kFormCallNow = platform::WM_USER + 158;  // wParam = form-call code
+inline constexpr int kClearLoggerMemories = platform::WM_USER + 218;
+inline constexpr int kClockJumped = platform::WM_USER + 248;  // 1272, both parameters 0
+}  // namespace main_messages
+
+// Kinds of the texts a job instance sends to the main window (TransmitData).
+namespace transmit_kind {
+inline constexpr std::int32_t kProgressText = 1;
+inline constexpr std::int32_t kHideCancel = 2;
+inline constexpr std::int32_t kShowCancel = 3;
+inline constexpr std::int32_t kShowMktProgress = 4;
+inline constexpr std::int32_t kHideMktProgress = 5;
+inline constexpr std::int32_t kStartMktCloseTimer = 6;
+inline constexpr std::int32_t kBringToTop = 7;
+inline constexpr std::int32_t kErrorText = 8;
+inline constexpr std::int32_t kEventPrintoutDone = 20;
+inline constexpr std::int32_t kValueListShowing = 30;
+}  // namespace transmit_kind
+
+class MainWindow {
+public:
+    virtual ~MainWindow() = default;
+    // Installs (an empty handler removes) the handler called with true while an automatic read-out
+    // runs and with false afterwards.
+    virtual void SetDoLockOrUnLock(std::function<void(bool)> handler, const void* owner) = 0;
+    // The close event of the automatic read-out's scheduler window.
+    virtual void AutoStopped() = 0;
+    // The finished-reading event of a memory read-out.
+    virtual void finishedReading() = 0;
+};
+
+// Set by the main window while it restarts a measurement after an interruption.
+inline std::atomic<bool> g_automaticRestart{false};
+// Set by the main window's close query once closing goes ahead; while set, nothing raises the
+// need-to-save notification.
+inline std::atomic<bool> g_shuttingDown{false};
+
+// ---------------------------------------------------------------------------------------------
+
+struct Services {
+    EventStore* eventStore = nullptr;
+    AlarmServices* alarms = nullptr;
+    DiagramManager* diagrams = nullptr;
+    MainWindow* mainWindow = nullptr;
+};
+// The services the program entry plugged in.
+Services& services();
+
+}  // namespace foundation
