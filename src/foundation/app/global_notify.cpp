@@ -1,5 +1,7 @@
 #include "foundation/app/global_notify.h"
 
+#include "foundation/util/handles.h"
+
 #include <QDate>
 #include <QDateTime>
 #include <QThread>
@@ -10,12 +12,6 @@ namespace {
 constexpr qsizetype kShortStringCapacity = 255;
 
 std::atomic<tGlobalNotifyObject*> g_hub{nullptr};
-
-// The program-wide alert handle counter: from 0, taken then incremented.
-std::int32_t nextAlertHandle() {
-    static std::atomic<std::int32_t> counter{0};
-    return counter++;
-}
 
 }  // namespace
 
@@ -186,7 +182,7 @@ void tGlobalNotifyObject::DeInstallProgressBar() {
 
 std::unique_ptr<AlertRecord> tGlobalNotifyObject::getAlertEventRecord() {
     auto record = std::make_unique<AlertRecord>();
-    record->handle = nextAlertHandle();
+    record->handle = util::CreateAlertHandle();
     return record;
 }
 
