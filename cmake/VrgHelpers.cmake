@@ -7,6 +7,9 @@
 set(VRG_WARNINGS -Wall -Wextra -Wpedantic -Wshadow=local -Wnon-virtual-dtor)
 
 function(vrg_apply_flags target)
+  # A header added to a glob is listed for moc at the next configure, but Ninja's autogen step only
+  # re-runs when its stamp is out of date: drop the stamp at every configure so moc sees new headers.
+  file(REMOVE ${CMAKE_CURRENT_BINARY_DIR}/${target}_autogen/timestamp)
   target_compile_options(${target} PRIVATE ${VRG_WARNINGS})
   if(VRG_WERROR)
     target_compile_options(${target} PRIVATE -Werror)
