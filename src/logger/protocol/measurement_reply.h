@@ -1,0 +1,76 @@
+#pragma once
+// The measurement reply of a logger (answer to "?N") and the 27-byte record that the engine hands to
+// the decoding of the data lines.
+//
+// Reply length E: V value bytes (2 per stored value kind of each counted channel), then E = V + 9
+// when V <= 8 (one data group, sum Q1 in the last two bytes) or E = V + 13 (two data groups, Q1 at
+// bytes 16-17 and Q2 in the last two). With 1-based byte numbers: head 1-5 (covered by no sum),
+// first group 6-15, second group 18-23. Q1 is the sum of bytes 6-15, Q2 of 18-23, each taken with
+// the sum bytes themselves zeroed and every byte past E counted as zero.
+
+#include <array>
+#include <cstdint>
+
+namespace logger::protocol {
+
+inline constexpr int kReplyBufferSize = 27;
+inline constexpr int kMaxReplyLength = 25;
+// Byte offsets of the six value words in the record (0-based).
+inline constexpr std::array<int, 6> kValueWordOffsets = {7, 9, 11, 13, 19, 21};
+inline constexpr int kTimeoutFlagOffset = 25;
+inline constexpr int kChecksumFlagOffset = 26;
+// Device word that the decoding turns into its no-value marker.
+inline constexpr std::uint16_t kNoValueWord = 0xFFF3;
+
+// Logging mode (0 inactive) and storage mode (value kinds: 1 mean, 2 maximum, 4 minimum, 8 sum) of
+// one channel, as its channel record holds them.
+struct ChannelModes {
+    std::uint8_t loggingMode = 0;
+    std::uint8_t storageMode = 0;
+};
+
+// Number of values a channel stores per interval: one for mean or sum, one for maximum, one for
+// minimum. A channel with logging mode 0 reports none.
+int storedValueCount(const ChannelModes& channel);
+
+// E for a query: the first channel, plus the second when it is given (the engine gives it only for
+// a two-channel logger). 0 when the channels report nothing: then no query goes out.
+int expectedReplyLength(const ChannelModes& first, const ChannelModes* second = nullptr);
+
+using ReplyBuffer = std::array<std::uint8_t, kReplyBufferSize>;
+
+// Sums carried by a reply and the sums of its bytes, taken by takeMeasurementSums.
+struct MeasurementSums {
+    bool longForm = false;
+    std::uint16_t q1 = 0;
+    std::uint16_t q1Computed = 0;
+    std::uint16_t q2 = 0;  // 0 in the short form
+    std::uint16_t q2Computed = 0;
+
+    bool match() const { return q1 == q1Computed && q2 == q2Computed; }
+};
+
+// Reads Q1 and Q2 of a reply of length E (11 .. 25) out of the buffer, zeroes their bytes there and
+// computes both sums (`pruefeMessQuerSumme` compares them, `BildeMessQuerSumme` computes them).
+// Surplus bytes past E stay in the buffer but count as zero.
+MeasurementSums takeMeasurementSums(ReplyBuffer& buffer, int expectedLength);
+
+// The record handed to the line decoding: reply bytes 1-25 (sums zeroed) at offsets 0-24, the
+// time-out flag at 25 and the checksum-error flag at 26.
+struct MeasurementRecord {
+    std::array<std::uint8_t, kReplyBufferSize> bytes{};
+
+    std::uint16_t valueWord(int slot) const;  // slot 0 .. 5
+    bool timedOut() const { return bytes[kTimeoutFlagOffset] != 0; }
+    bool checksumFailed() const { return bytes[kChecksumFlagOffset] != 0; }
+    void clear() { bytes.fill(0); }
+};
+
+enum class ReplyFailure { None, Timeout, Checksum };
+
+// A record from the reply bytes (sums already zeroed). On a failure the six value words carry the
+// no-value word and the matching flag is set.
+MeasurementRecord makeMeasurementRecord(const ReplyBuffer& reply, ReplyFailure failure);
+void markMeasurementFailed(MeasurementRecord& record, ReplyFailure failure);
+
+}  // namespace logger::protocol
