@@ -2,11 +2,13 @@
 // The raw scale of measured values, alarm limits and hysteresis words: raw 0 is the channel's
 // measured-quantity minimum, raw 65520 its maximum; 0xFFFD marks a limit that is not set.
 
+#include "foundation/time/markers.h"
+
 #include <cstdint>
 
 namespace logger::images {
 
-inline constexpr std::uint16_t kRawFullScale = 65520;
+using foundation::time::kRawFullScale;
 
 // min + (max - min) * raw / 65520.
 double rawToValue(double min, double max, std::uint16_t raw);

@@ -1,15 +1,18 @@
 #include "logger/tables/foundation_links.h"
 
-#include <QCoreApplication>
-#include <QDir>
-
-#include <atomic>
+#include "foundation/settings/folders.h"
+#include "foundation/settings/ini.h"
+#include "foundation/settings/program_folder.h"
+#include "foundation/util/handles.h"
 
 namespace logger::tables {
 
-// Interim bodies until the settings, catalogue, handle and hub services of the foundation library are
-// in place; each is one call there.
+namespace {
+constexpr int kDeviceConfigurationFolderKind = 11;
+}
 
+// Interim bodies until the catalogue and the notification hub of the foundation library are in
+// place; each is one call there.
 QString catalogueText(int /*id*/, const QString& name) {
     return name;
 }
@@ -18,30 +21,22 @@ int catalogueLanguage() {
     return 0;
 }
 
+void announceNeedToSave() {}
+
 QString programFolder() {
-    QString folder = qEnvironmentVariable("VRG_PROGRAM_DIR");
-    if (folder.isEmpty())
-        folder = QCoreApplication::applicationDirPath();
-    if (!folder.endsWith('/'))
-        folder += '/';
-    return folder;
+    return foundation::settings::programmPfad();
 }
 
 QString deviceConfigurationFolder() {
-    const QString folder = programFolder() + "Ixon";
-    QDir().mkpath(folder);
-    return folder;
+    return foundation::settings::welcherPfad(kDeviceConfigurationFolderKind, true);
 }
 
 std::int32_t nextDeviceHandle() {
-    static std::atomic<std::int32_t> counter{0};
-    return ++counter;
+    return foundation::util::GetDeviceHandle();
 }
 
-bool readSettingBool(const QString& /*section*/, const QString& /*key*/, bool defaultValue) {
-    return defaultValue;
+bool readSettingBool(const QString& section, const QString& key, bool defaultValue) {
+    return foundation::settings::ReadIniBoolean(section, key, defaultValue);
 }
-
-void announceNeedToSave() {}
 
 }  // namespace logger::tables
