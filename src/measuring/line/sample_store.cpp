@@ -1,0 +1,239 @@
+#include "measuring/line/sample_store.h"
+
+#include "foundation/time/markers.h"
+#include "foundation/util/le_bytes.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace ft = foundation::time;
+namespace fu = foundation::util;
+
+namespace measuring::line {
+
+struct SampleStore::Block {
+    std::array<std::uint8_t, kBlockSize> bytes{};
+    BlockRange range;
+
+    std::int32_t highest() const { return fu::getLE<std::int32_t>(bytes, kHighestIndexOffset); }
+    void setHighest(std::int32_t index) { fu::putLE<std::int32_t>(bytes, kHighestIndexOffset, index); }
+    std::span<std::uint8_t, kEntrySize> slot(int n) {
+        return std::span<std::uint8_t, kEntrySize>(bytes.data() + n * kEntrySize, kEntrySize);
+    }
+    std::span<const std::uint8_t, kEntrySize> slot(int n) const {
+        return std::span<const std::uint8_t, kEntrySize>(bytes.data() + n * kEntrySize, kEntrySize);
+    }
+    std::int32_t timeOf(int n) const {
+        return fu::getLE<std::int32_t>(bytes, n * kEntrySize + SampleEntry::kZeit);
+    }
+};
+
+SampleStore::SampleStore(Encoding encoding) : encoding_(encoding) {}
+
+SampleStore::~SampleStore() = default;
+
+SampleStore::Block* SampleStore::block(int blockNo) const {
+    if (blockNo == curBlockNo_ && curBlock_ != nullptr) {
+        return curBlock_;
+    }
+    if (blockNo < 0 || blockNo >= static_cast<int>(blocks_.size())) {
+        return nullptr;
+    }
+    curBlock_ = blocks_[blockNo].get();
+    curBlockNo_ = blockNo;
+    return curBlock_;
+}
+
+SampleStore::Block* SampleStore::appendBlock() {
+    blocks_.push_back(std::make_unique<Block>());
+    curBlock_ = blocks_.back().get();
+    curBlockNo_ = static_cast<int>(blocks_.size()) - 1;
+    return curBlock_;
+}
+
+std::int32_t SampleStore::countLocked() const {
+    return blocks_.empty() ? 0 : blocks_.back()->highest();
+}
+
+std::int32_t SampleStore::count() const {
+    std::lock_guard guard(lock_);
+    return countLocked();
+}
+
+int SampleStore::blockCount() const {
+    std::lock_guard guard(lock_);
+    return static_cast<int>(blocks_.size());
+}
+
+bool SampleStore::quantity(const SampleEntry& entry, float& value) const {
+    if (encoding_ == Encoding::Words) {
+        const std::uint16_t w = entry.word();
+        if (w > ft::kRawFullScale) {
+            return false;
+        }
+        value = w;
+        return true;
+    }
+    const float f = entry.floatValue();
+    if (!std::isfinite(f) || f >= ft::kSingleMarker) {  // markers, and what no writer stores
+        return false;
+    }
+    value = f;
+    return true;
+}
+
+void SampleStore::widen(Block& b, const SampleEntry& entry) const {
+    float v = 0;
+    if (!quantity(entry, v)) {
+        return;
+    }
+    if (!b.range.any) {
+        b.range = {true, v, v};
+        return;
+    }
+    b.range.low = std::min(b.range.low, v);
+    b.range.high = std::max(b.range.high, v);
+}
+
+void SampleStore::rescan(Block& b) const {
+    b.range = {};
+    const std::int32_t filled = b.highest() - (b.highest() - 1) / kEntriesPerBlock * kEntriesPerBlock;
+    for (int n = 0; n < filled && b.highest() > 0; ++n) {
+        widen(b, SampleEntry(b.slot(n)));
+    }
+}
+
+bool SampleStore::put(std::int32_t index, const SampleEntry& entry) {
+    std::lock_guard guard(lock_);
+    const std::int32_t count = countLocked();
+    if (index < 1 || index > count + 1) {
+        return false;
+    }
+    const BlockSlot at = KalkulierePufferIndizies(index);
+    Block* b = block(at.block);
+    if (b == nullptr) {
+        b = appendBlock();  // index == count + 1 and the last block is full
+    }
+    std::copy(entry.bytes.begin(), entry.bytes.end(), b->slot(at.slot).begin());
+    if (index > count) {
+        b->setHighest(index);
+        widen(*b, entry);
+    } else {
+        rescan(*b);  // an overwritten sample may have been the block's smallest or largest
+    }
+    return true;
+}
+
+SampleEntry SampleStore::get(std::int32_t index) const {
+    std::lock_guard guard(lock_);
+    if (index < 1 || index > countLocked()) {
+        return SampleEntry::missing();
+    }
+    const BlockSlot at = KalkulierePufferIndizies(index);
+    const Block* b = block(at.block);
+    if (b == nullptr || b->highest() < index) {
+        return SampleEntry::missing();
+    }
+    return SampleEntry(b->slot(at.slot));
+}
+
+std::int32_t SampleStore::timeLocked(std::int32_t index) const {
+    const BlockSlot at = KalkulierePufferIndizies(index);
+    const Block* b = block(at.block);
+    return b == nullptr ? ft::kInvalidTime : b->timeOf(at.slot);
+}
+
+std::int32_t SampleStore::timeAt(std::int32_t index) const {
+    std::lock_guard guard(lock_);
+    if (index < 1 || index > countLocked()) {
+        return ft::kInvalidTime;
+    }
+    return timeLocked(index);
+}
+
+std::int32_t SampleStore::findFirstAtOrAfter(std::int32_t time) const {
+    std::lock_guard guard(lock_);
+    std::int32_t low = 1;
+    std::int32_t high = countLocked() + 1;  // answer lies in [low, high]
+    while (low < high) {
+        const std::int32_t middle = low + (high - low) / 2;
+        if (timeLocked(middle) < time) {
+            low = middle + 1;
+        } else {
+            high = middle;
+        }
+    }
+    return low;
+}
+
+BlockRange SampleStore::blockRange(int blockNo) const {
+    std::lock_guard guard(lock_);
+    if (blockNo < 0 || blockNo >= static_cast<int>(blocks_.size())) {
+        return {};
+    }
+    return blocks_[blockNo]->range;
+}
+
+void SampleStore::clear() {
+    std::lock_guard guard(lock_);
+    blocks_.clear();
+    curBlock_ = nullptr;
+    curBlockNo_ = -10;
+}
+
+QByteArray SampleStore::blockBytes(int blockNo) const {
+    std::lock_guard guard(lock_);
+    if (blockNo < 0 || blockNo >= static_cast<int>(blocks_.size())) {
+        return {};
+    }
+    const auto& bytes = blocks_[blockNo]->bytes;
+    return QByteArray(reinterpret_cast<const char*>(bytes.data()), kBlockSize);
+}
+
+bool SampleStore::writeBlocks(QIODevice& out) const {
+    std::lock_guard guard(lock_);
+    for (const auto& b : blocks_) {
+        if (out.write(reinterpret_cast<const char*>(b->bytes.data()), kBlockSize) != kBlockSize) {
+            return false;
+        }
+    }
+    return true;
+}
+
+BlockLoadResult SampleStore::readBlocks(QIODevice& in, int declaredCount) {
+    std::lock_guard guard(lock_);
+    BlockLoadResult result;
+    if (!blocks_.empty()) {
+        result.error = BlockLoadError::NotEmpty;
+        return result;
+    }
+    if (declaredCount < 0) {
+        result.error = BlockLoadError::NegativeCount;
+        return result;
+    }
+    for (int k = 0; k < declaredCount; ++k) {
+        auto b = std::make_unique<Block>();
+        if (in.read(reinterpret_cast<char*>(b->bytes.data()), kBlockSize) != kBlockSize) {
+            result.error = BlockLoadError::Truncated;
+            result.badBlock = k;
+            return result;
+        }
+        const std::int64_t first = static_cast<std::int64_t>(k) * kEntriesPerBlock + 1;
+        const std::int64_t highest = b->highest();
+        const bool previousFull = blocks_.empty() || blocks_.back()->highest() == first - 1;
+        if (highest < first || highest > first + kEntriesPerBlock - 1 || !previousFull) {
+            result.error = BlockLoadError::BadHighestIndex;
+            result.badBlock = k;
+            return result;
+        }
+        rescan(*b);
+        blocks_.push_back(std::move(b));
+        ++result.blocksLoaded;
+    }
+    curBlock_ = nullptr;
+    curBlockNo_ = -10;
+    return result;
+}
+
+}  // namespace measuring::line

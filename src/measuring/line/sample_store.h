@@ -1,0 +1,136 @@
+#pragma once
+// The sample store of a data line: samples in blocks of 1000 entries, addressed by a 1-based index
+// that grows without gaps. A block is 20020 bytes, laid out as it is written to measurement documents:
+//
+//       0  1000 entries of 20 bytes (sample_entry.h), slot 0 to 999
+//   20000  2 bytes, unused (zero)
+//   20002  int32 highest sample index held in this block, counted over the whole line; 0 when empty
+//   20006  14 bytes, unused (zero)
+//
+// Sample i lies in block (i - 1) / 1000, slot (i - 1) % 1000; the number of samples is the highest
+// index of the last block. Blocks are allocated whole and only appended.
+//
+// Threads: the cycle thread appends while the main thread, the web server's threads and painters
+// read. Every operation takes the store's lock (the line's `Lock`); a caller that needs several
+// operations to see one state holds mutex() around them (it is re-entrant).
+//
+// Beside each block the store keeps the smallest and largest stored quantity of the block (the word
+// of a word line, the float of a float line; markers left out), so that a painter can skip or
+// summarise a whole block. It lives in memory only; the block bytes do not change.
+
+#include "measuring/line/sample_entry.h"
+
+#include <QIODevice>
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+namespace measuring::line {
+
+inline constexpr int kEntriesPerBlock = 1000;
+inline constexpr int kBlockSize = 20020;
+inline constexpr std::size_t kHighestIndexOffset = 20002;
+
+// Block number and slot of a 1-based sample index.
+struct BlockSlot {
+    int block;
+    int slot;
+};
+constexpr BlockSlot KalkulierePufferIndizies(std::int32_t index) {
+    return {(index - 1) / kEntriesPerBlock, (index - 1) % kEntriesPerBlock};
+}
+
+// Smallest and largest stored quantity of a block; `any` is false when the block holds only markers.
+struct BlockRange {
+    bool any = false;
+    float low = 0;
+    float high = 0;
+};
+
+// Why blocks read from a document were not taken.
+enum class BlockLoadError {
+    None,
+    NotEmpty,         // the store already holds samples
+    NegativeCount,    // the document names a negative number of blocks
+    Truncated,        // the document ends inside a block
+    BadHighestIndex,  // a block's highest index does not belong to its place, or an earlier block is not full
+};
+
+struct BlockLoadResult {
+    int blocksLoaded = 0;
+    BlockLoadError error = BlockLoadError::None;
+    int badBlock = -1;  // 0-based number of the block that was refused
+    bool ok() const { return error == BlockLoadError::None; }
+};
+
+class SampleStore {
+public:
+    // How a line keeps its values: scaled words (device channels) or floats (every other line).
+    enum class Encoding { Words, Floats };
+
+    explicit SampleStore(Encoding encoding);
+    ~SampleStore();
+    SampleStore(const SampleStore&) = delete;
+    SampleStore& operator=(const SampleStore&) = delete;
+
+    Encoding encoding() const { return encoding_; }
+    std::recursive_mutex& mutex() const { return lock_; }
+
+    // Number of samples (`getAnzahl`).
+    std::int32_t count() const;
+    int blockCount() const;
+
+    // Copies an entry to an index and raises its block's highest index. Index count + 1 appends
+    // (opening the next block when the last one is full); an index at or below the count overwrites.
+    // Any other index stores nothing and answers false: below 1, or beyond count + 1, which would
+    // leave samples of time 0 in the gap.
+    bool put(std::int32_t index, const SampleEntry& entry);
+    // The entry at an index; SampleEntry::missing() outside 1..count.
+    SampleEntry get(std::int32_t index) const;
+    // The time of a sample; kInvalidTime outside 1..count.
+    std::int32_t timeAt(std::int32_t index) const;
+
+    // First index whose stored time is at or after `time`; count + 1 when there is none. Needs the
+    // samples in time order, as the cycle stores them.
+    std::int32_t findFirstAtOrAfter(std::int32_t time) const;
+
+    // Summary of block blockNo (0-based); empty for a block that does not exist.
+    BlockRange blockRange(int blockNo) const;
+
+    // Frees every block (`Deldaten`).
+    void clear();
+
+    // A copy of block blockNo's 20020 bytes, as they go into a document; empty when it does not exist.
+    QByteArray blockBytes(int blockNo) const;
+    // Writes every block, in order; false when the device refuses.
+    bool writeBlocks(QIODevice& out) const;
+    // Reads `declaredCount` blocks from a document into an empty store. Each block is checked before
+    // it is taken: block k must hold the indices up to k * 1000 + 1..1000 and every block before the
+    // last must be full. The blocks read before a bad or missing one stay; the result names the fault.
+    // Memory is only taken for blocks that were actually read.
+    BlockLoadResult readBlocks(QIODevice& in, int declaredCount);
+
+private:
+    struct Block;
+
+    // The block of that number, or nullptr; remembers it for the next call (`pDaten_einblenden`).
+    Block* block(int blockNo) const;
+    // Appends a zero-filled block and makes it the remembered one.
+    Block* appendBlock();
+    std::int32_t countLocked() const;
+    std::int32_t timeLocked(std::int32_t index) const;
+    bool quantity(const SampleEntry& entry, float& value) const;
+    void widen(Block& b, const SampleEntry& entry) const;
+    void rescan(Block& b) const;
+
+    const Encoding encoding_;
+    mutable std::recursive_mutex lock_;
+    std::vector<std::unique_ptr<Block>> blocks_;
+    mutable Block* curBlock_ = nullptr;  // `CurBlock`
+    mutable int curBlockNo_ = -10;       // `CurBlockNo`, -10 when none
+};
+
+}  // namespace measuring::line
