@@ -1,0 +1,135 @@
+#include "platform/event_wait.h"
+
+#include <QCoreApplication>
+#include <QMetaObject>
+#include <QThread>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <memory>
+#include <thread>
+
+using namespace platform;
+using namespace std::chrono_literals;
+
+namespace {
+
+// The main thread of the test program is the application's main thread.
+void ensureApp() {
+    if (!QCoreApplication::instance()) {
+        static int argc = 1;
+        static char name[] = "platform_tests";
+        static char* argv[] = {name, nullptr};
+        new QCoreApplication(argc, argv);
+    }
+}
+
+// A condition that another thread sets, waking the wait point as the contract asks.
+struct Flag {
+    WaitPoint point;
+    std::atomic<bool> value{false};
+    void set() {
+        value = true;
+        point.wake();
+    }
+    bool operator()() const { return value.load(); }
+};
+
+}  // namespace
+
+TEST(EventWait, BlockingWaitEndsWhenAnotherThreadSetsTheCondition) {
+    Flag flag;
+    bool result = false;
+    std::thread waiter([&] { result = waitFor(flag.point, std::ref(flag), Deadline::never()); });
+    std::this_thread::sleep_for(20ms);
+    flag.set();
+    waiter.join();
+    EXPECT_TRUE(result);
+}
+
+TEST(EventWait, BlockingWaitOnHandMovedClockEndsOnlyWhenTheClockPassesTheDeadline) {
+    ManualTickClock clock;
+    Flag never;
+    std::atomic<bool> finished{false};
+    bool result = true;
+    std::thread waiter([&] {
+        const TickTimer timer(clock, 10);
+        result = waitFor(never.point, std::ref(never), Deadline::at(timer));
+        finished = true;
+    });
+    std::this_thread::sleep_for(20ms);
+    clock.advance(10);
+    std::this_thread::sleep_for(20ms);
+    EXPECT_FALSE(finished) << "10 ticks on the clock are not yet beyond the expiry tick";
+    clock.advance(1);
+    waiter.join();
+    EXPECT_FALSE(result);
+}
+
+TEST(EventWait, MainThreadWaitKeepsQueuedCallsRunning) {
+    ensureApp();
+    Flag flag;
+    std::atomic<int> queuedCalls{0};
+    // Queued calls for the main thread: they can only run inside the wait, which another thread
+    // ends once it has seen all of them.
+    for (int i = 0; i < 3; ++i) {
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(), [&] { ++queuedCalls; }, Qt::QueuedConnection);
+    }
+    std::thread other([&] {
+        while (queuedCalls.load() < 3)
+            std::this_thread::sleep_for(1ms);
+        flag.set();
+    });
+    const TickTimer limit(secondsToTicks(10));
+    EXPECT_TRUE(waitFor(flag.point, std::ref(flag), Deadline::at(limit)));
+    other.join();
+    EXPECT_EQ(queuedCalls.load(), 3);
+}
+
+TEST(EventWait, MainThreadPauseLastsItsTicksAndRunsTimers) {
+    ensureApp();
+    SteadyTickClock clock(5ms);
+    int timerRuns = 0;
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, [&] { ++timerRuns; });
+    timer.start(1);
+    const std::int64_t start = clock.now();
+    const TickTimer pause(clock, 4);
+    waitUntil(Deadline::at(pause));
+    EXPECT_GE(clock.now(), start + 5) << "a pause of 4 ticks ends once the clock is beyond them";
+    EXPECT_GT(timerRuns, 0);
+}
+
+TEST(EventWait, MainThreadWaitOnHandMovedClockEndsWhenAnotherThreadMovesIt) {
+    ensureApp();
+    ManualTickClock clock;
+    const TickTimer timeout(clock, 2);
+    std::thread mover([&] {
+        std::this_thread::sleep_for(20ms);
+        clock.advance(3);
+    });
+    Flag never;
+    EXPECT_FALSE(waitFor(never.point, std::ref(never), Deadline::at(timeout)));
+    EXPECT_EQ(clock.now(), 3);
+    mover.join();
+}
+
+TEST(EventWait, EventDrivenThreadWaitServesItsOwnEvents) {
+    // A thread that owns event-driven objects finishes its waits through its own events.
+    ensureApp();
+    bool result = false;
+    std::unique_ptr<QThread> thread(QThread::create([&] {
+        markEventDrivenThread();
+        QObject context;
+        Flag flag;
+        QTimer::singleShot(5, &context, [&] { flag.set(); });
+        result = waitFor(flag.point, std::ref(flag), Deadline::after(10s));
+    }));
+    thread->start();
+    thread->wait();
+    EXPECT_TRUE(result);
+}
