@@ -22,16 +22,19 @@ TDBase3Plus::~TDBase3Plus() {
 }
 
 void TDBase3Plus::SetFileName(const QString& name) {
-    if (name.isEmpty()) {
-        return;
+    if (!name.isEmpty()) {
+        fileName_ = DbfFileName(name);
     }
+}
+
+QString TDBase3Plus::DbfFileName(const QString& name) {
     const QFileInfo info(name);
     QString file = info.fileName();
     const qsizetype dot = file.lastIndexOf(QLatin1Char('.'));
     if (dot > 0) {
         file.truncate(dot);
     }
-    fileName_ = foundation::util::findFileNoCase(info.path(), file + QStringLiteral(".DBF"));
+    return foundation::util::findFileNoCase(info.path(), file + QStringLiteral(".DBF"));
 }
 
 bool TDBase3Plus::Open() {

@@ -27,6 +27,8 @@ public:
     // part is matched without regard to case in its folder, so "LSWITCH" finds "lswitch.dbf".
     virtual void SetFileName(const QString& name);
     QString FileName() const { return fileName_; }
+    // The path that SetFileName(name) stores.
+    static QString DbfFileName(const QString& name);
 
     // Opens the table for reading and writing (for reading only when the file is write-protected).
     // A missing or malformed file leaves the table closed; nothing is reported to the user.

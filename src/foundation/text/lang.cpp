@@ -20,6 +20,11 @@ QString applyTextRules(QString text) {
     return text;
 }
 
+QString widgetText(QString text) {
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    return text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+}
+
 QString TLangClass::GetText(int id, const QString& name) {
     try {
         std::lock_guard guard(lock_);

@@ -7,7 +7,8 @@
 // The lookup works from any thread. While a form translator or report iterator is alive, texts come
 // from the language database in the current language; otherwise, and for names the database lacks,
 // from the German texts built into the program from data/catalogue/*.tsv. Line breaks written "\n"
-// in the catalogue come back as carriage returns ("\r"), the first "|" as a blank.
+// in the catalogue come back as carriage returns ("\r"), the first "|" as a blank; widgetText()
+// turns the carriage returns into the "\n" at which Qt widgets break lines.
 
 #include "foundation/text/language_switcher.h"
 
@@ -63,5 +64,8 @@ QString GetDBaseTextLanguageIndependant(const QString& name, const QString& text
 // The "|" and line-break rules of every text handed out: the first "|" becomes one blank, every
 // "\n" and then every "\N" (two characters each) a carriage return.
 QString applyTextRules(QString text);
+
+// A text of GetText as a Qt widget shows it: Qt breaks lines only at "\n", never at "\r".
+QString widgetText(QString text);
 
 }  // namespace foundation::text

@@ -12,9 +12,13 @@ namespace {
 const QString kSection = QStringLiteral("Language");
 }  // namespace
 
-QString programIniFile() { return settings::returnIniFile(); }
+QString programIniFile() {
+    return settings::returnIniFile();
+}
 
-QString programFolder() { return settings::programmPfad(); }
+QString programFolder() {
+    return settings::programmPfad();
+}
 
 QString readLanguageSetting(const QString& iniFile, const QString& key, const QString& defaultValue) {
     return settings::fReadIniString(iniFile, kSection, key, defaultValue);

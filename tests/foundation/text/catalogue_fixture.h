@@ -7,8 +7,14 @@
 #include <QTemporaryDir>
 
 #include <array>
+#include <ostream>
 #include <utility>
 #include <vector>
+
+// Readable texts in test failures.
+inline void PrintTo(const QString& text, std::ostream* os) {
+    *os << '"' << text.toStdString() << '"';
+}
 
 namespace catalogue_test {
 

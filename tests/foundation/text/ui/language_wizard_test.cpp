@@ -1,0 +1,277 @@
+#include "foundation/text/ui/language_wizard.h"
+#include "foundation/settings/ini.h"
+#include "foundation/settings/program_folder.h"
+#include "foundation/text/build_long.h"
+#include "foundation/text/catalogue_fixture.h"
+#include "foundation/text/lang.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
+#include <QFile>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTreeWidget>
+
+#include <map>
+#include <memory>
+
+using namespace foundation::text;
+using namespace foundation::text::ui;
+using namespace catalogue_test;
+
+namespace {
+
+// A form as a designer would build it: German designed texts, object names, one translator.
+class TestForm : public QDialog {
+public:
+    explicit TestForm(const QString& name = QStringLiteral("frmX"), bool load = true) {
+        setObjectName(name);
+        setWindowTitle("Formular");
+        label = named(new QLabel("Beschriftung", this), "Label1");
+        ok = named(new QPushButton("OK-Entwurf", this), "OkBtn");
+        ok->setToolTip("Hinweis-Entwurf");
+        keep = named(new QCheckBox("bleibt", this), "KeepBox");
+        keep->setProperty("Tag", 999);
+        unnamed = new QLabel("ohne Namen", this);
+        choice = named(new QComboBox(this), "Auswahl");
+        choice->addItems({"eins", "zwei"});
+        pages = named(new QTabWidget(this), "Seiten");
+        pages->addTab(new QWidget, "Seite A");
+        pages->addTab(new QWidget, "Seite B");
+        pages->setProperty("Tag", 999);  // handled by the assistant whatever its Tag
+        list = named(new QTreeWidget(this), "Liste");
+        list->setHeaderLabels({"Name", "Wert"});
+        menu = named(new QMenu("Datei", this), "Datei");
+        open = named(new QAction("Öffnen", this), "Oeffnen");
+        menu->addAction(open);
+        spin = named(new QSpinBox(this), "Zahl");
+        wizard = new TLanguageWizard(this, "TfrmX");
+        if (load) {
+            wizard->Loaded();
+        }
+    }
+
+    template <typename T>
+    static T* named(T* object, const char* name) {
+        object->setObjectName(name);
+        return object;
+    }
+
+    QLabel* label;
+    QPushButton* ok;
+    QCheckBox* keep;
+    QLabel* unnamed;
+    QComboBox* choice;
+    QTabWidget* pages;
+    QTreeWidget* list;
+    QMenu* menu;
+    QAction* open;
+    QSpinBox* spin;
+    TLanguageWizard* wizard;
+};
+
+Text form(const QString& name, const QString& de, const QString& en) {
+    return {name, {de, en}};
+}
+
+class WizardTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        if (QApplication::instance() == nullptr) {
+            static int argc = 1;
+            static char arg0[] = "foundation_ui_tests";
+            static char* argv[] = {arg0, nullptr};
+            new QApplication(argc, argv);
+        }
+    }
+
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        qputenv("VRG_PROGRAM_DIR", dir.path().toUtf8());
+    }
+
+    void writeCatalogue(std::vector<Text> extra = {}) {
+        std::vector<Text> texts = {
+            form("frmXTfrmXTfrmX", "Formular X", "Form X"),
+            form("frmXHintTfrmXTfrmX", "Hinweis X", "Hint X"),
+            form("Label1TLabelTfrmX", "Zeile 1\\nZeile 2", "Line 1\\nLine 2"),
+            form("OkBtnTButtonTfrmX", "OK", "Okay"),
+            form("OkBtnHintTButtonTfrmX", "Übernehmen", "Apply"),
+            form("KeepBoxTCheckBoxTfrmX", "Kästchen", "Box"),
+            form("AuswahlItem0TComboBoxTfrmX", "Eins", "One"),
+            form("AuswahlItem1TComboBoxTfrmX", "Zwei", "Two"),
+            form("SeitenItem0TPageControlTfrmX", "Allgemein", "General"),
+            form("SeitenItem1HintTPageControlTfrmX", "Mehr", "More"),
+            form("ListeColumn1TListViewTfrmX", "Messwert", "Value"),
+            form("DateiTMenuItemTfrmX", "&Datei", "&File"),
+            form("OeffnenTMenuItemTfrmX", "Ö&ffnen", "&Open"),
+            form("ZahlHintTSpinEditTfrmX", "Anzahl", "Count"),
+        };
+        texts.insert(texts.end(), extra.begin(), extra.end());
+        writeDatabase(dir.path(), texts);
+    }
+
+    QTemporaryDir dir;
+};
+
+}  // namespace
+
+TEST_F(WizardTest, AFormIsRelabelledWhenTheLanguageChanges) {
+    writeCatalogue();
+    TestForm f;
+    int after = 0;
+    QObject::connect(f.wizard, &TLanguageWizard::OnAfterChange, [&] { ++after; });
+    EXPECT_EQ(f.windowTitle(), "Formular X");
+    EXPECT_EQ(f.toolTip(), "Hinweis X");
+    EXPECT_EQ(f.label->text(), "Zeile 1\nZeile 2");
+    EXPECT_EQ(f.ok->text(), "OK");
+    EXPECT_EQ(f.ok->toolTip(), QStringLiteral("Übernehmen"));
+    EXPECT_EQ(f.choice->itemText(1), "Zwei");
+    EXPECT_EQ(f.pages->tabText(0), "Allgemein");
+    EXPECT_EQ(f.pages->tabText(1), "Seite B") << "no entry: the designed text stays";
+    EXPECT_EQ(f.pages->tabToolTip(1), "Mehr");
+    EXPECT_EQ(f.list->headerItem()->text(0), "Name");
+    EXPECT_EQ(f.list->headerItem()->text(1), "Messwert");
+    EXPECT_EQ(f.menu->title(), "&Datei");
+    EXPECT_EQ(f.open->text(), QStringLiteral("Ö&ffnen"));
+    EXPECT_EQ(f.spin->toolTip(), "Anzahl");
+
+    f.wizard->SetCurrentLanguage(lEnglish);
+    EXPECT_EQ(after, 1);
+    EXPECT_EQ(f.windowTitle(), "Form X");
+    EXPECT_EQ(f.label->text(), "Line 1\nLine 2");
+    EXPECT_EQ(f.ok->text(), "Okay");
+    EXPECT_EQ(f.ok->toolTip(), "Apply");
+    EXPECT_EQ(f.choice->itemText(0), "One");
+    EXPECT_EQ(f.pages->tabText(0), "General");
+    EXPECT_EQ(f.list->headerItem()->text(1), "Value");
+    EXPECT_EQ(f.open->text(), "&Open");
+    EXPECT_EQ(f.wizard->myCurrentLanguage(), lGerman) << "the language of the last load";
+
+    // Tag 999 and objects without a name keep their designed texts in every language.
+    EXPECT_EQ(f.keep->text(), "bleibt");
+    EXPECT_EQ(f.unnamed->text(), "ohne Namen");
+}
+
+TEST_F(WizardTest, ACopyOfAFormUsesTheEntriesOfTheFirst) {
+    writeCatalogue({form("frmYTfrmXTfrmX", "Eigene Y", "Own Y")});
+    TestForm copy("frmX_2");
+    EXPECT_EQ(copy.windowTitle(), "Formular X");
+    EXPECT_EQ(copy.toolTip(), "Hinweis X");
+    EXPECT_EQ(copy.ok->text(), "OK");
+    TestForm y("frmY_12");
+    EXPECT_EQ(y.windowTitle(), "Eigene Y");
+    TestForm none("frmQ_2");
+    EXPECT_EQ(none.windowTitle(), "Formular") << "no entries under either name: as designed";
+}
+
+TEST_F(WizardTest, WithoutADatabaseTheDesignedTextsStay) {
+    TestForm f;
+    EXPECT_EQ(f.windowTitle(), "Formular");
+    EXPECT_EQ(f.label->text(), "Beschriftung");
+    EXPECT_EQ(f.ok->toolTip(), "Hinweis-Entwurf");
+    EXPECT_EQ(f.choice->itemText(0), "eins");
+    EXPECT_EQ(f.pages->tabText(0), "Seite A");
+}
+
+TEST_F(WizardTest, AnEmptyCatalogueTextBlanksACaptionUnlessBlanksAreRefused) {
+    writeCatalogue({form("Label1TLabelTfrmZ", "", ""), form("OkBtnTButtonTfrmZ", "   ", "")});
+    TestForm f("frmZ", false);
+    auto* wizardZ = new TLanguageWizard(&f, "TfrmZ");
+    f.wizard->deleteLater();
+    delete f.wizard;
+    f.wizard = wizardZ;
+    wizardZ->Loaded();
+    EXPECT_EQ(f.label->text(), "");
+    EXPECT_EQ(f.ok->text(), "");
+
+    f.label->setText("Beschriftung");
+    f.ok->setText("OK-Entwurf");
+    wizardZ->SetUseBlankAsCaption(false);
+    wizardZ->NotifyChange();
+    EXPECT_EQ(f.label->text(), "Beschriftung");
+    EXPECT_EQ(f.ok->text(), "OK-Entwurf");
+}
+
+TEST_F(WizardTest, OnlyTheFirstTranslatorReadsTheLanguageAndTheLastOneWritesIt) {
+    writeCatalogue();
+    using namespace foundation::settings;
+    const QString ini = returnIniFile();
+    fWriteIniString(ini, "Language", "Language", "lENGLISH");
+    auto first = std::make_unique<TestForm>();
+    EXPECT_EQ(first->ok->text(), "Okay");
+    EXPECT_EQ(first->wizard->myCurrentLanguage(), lEnglish);
+
+    fWriteIniString(ini, "Language", "Language", "LFrench");
+    auto second = std::make_unique<TestForm>("frmX_2");
+    EXPECT_EQ(second->wizard->GetCurrentLanguage(), lEnglish) << "a second translator only translates";
+    EXPECT_EQ(second->ok->text(), "Okay");
+
+    QFile::remove(ini);
+    first.reset();
+    EXPECT_FALSE(QFile::exists(ini)) << "written only when the last translator goes";
+    second.reset();
+    EXPECT_EQ(fReadIniString(ini, "Language", "Language", ""), "LEnglish");
+    EXPECT_EQ(fReadIniString(ini, "Language", "Database", ""), dir.filePath("LSWITCH.DBF"));
+    EXPECT_EQ(LangClass().Switcher(), nullptr) << "the catalogue goes with the last translator";
+}
+
+TEST_F(WizardTest, TheDatabaseIsTakenFromTheProgramFolderWhateverTheSettingSays) {
+    writeDatabase(dir.path(), {form("OkBtnTButtonTfrmX", "Andere", "Other")}, "other.dbf");
+    foundation::settings::fWriteIniString(foundation::settings::returnIniFile(), "Language", "Database",
+                                          "/elsewhere/OTHER.DBF");
+    TestForm f;
+    EXPECT_EQ(f.ok->text(), "Andere");
+    EXPECT_EQ(f.wizard->GetFileName(), dir.filePath("other.dbf"));
+}
+
+TEST_F(WizardTest, CollectingGathersTheDesignedTexts) {
+    TestForm f("frmX", false);
+    std::map<QString, QString> got;
+    f.wizard->setCollectSink([&](const QString& name, const QString& text) { got[name] = text; });
+    f.label->setText("zwei\nZeilen");
+    f.wizard->setStart(true);
+    EXPECT_FALSE(f.wizard->Collect());
+    const std::map<QString, QString> expected = {
+        {"frmXTfrmXTfrmX", "Formular"},
+        {"Label1TLabelTfrmX", "zwei\\nZeilen"},
+        {"OkBtnTButtonTfrmX", "OK-Entwurf"},
+        {"OkBtnHintTButtonTfrmX", "Hinweis-Entwurf"},
+        {"KeepBoxTCheckBoxTfrmX", "bleibt"},  // Tag 999 is not looked at when collecting
+        {"AuswahlItem0TComboBoxTfrmX", "eins"},
+        {"AuswahlItem1TComboBoxTfrmX", "zwei"},
+        {"SeitenItem0TPageControlTfrmX", "Seite A"},
+        {"SeitenItem1TPageControlTfrmX", "Seite B"},
+        {"ListeColumn0TListViewTfrmX", "Name"},
+        {"ListeColumn1TListViewTfrmX", "Wert"},
+        {"DateiTMenuItemTfrmX", "Datei"},
+        {"OeffnenTMenuItemTfrmX", QStringLiteral("Öffnen")},
+    };
+    EXPECT_EQ(got, expected);
+}
+
+TEST_F(WizardTest, CollectingIntoTheDatabaseStoresTheCurrentLanguage) {
+    writeCatalogue();
+    {
+        TestForm f("frmNeu", false);
+        auto* wizard = new TLanguageWizard(&f, "TfrmNeu");
+        delete f.wizard;
+        f.wizard = wizard;
+        wizard->Loaded();
+        wizard->setStart(true);
+    }
+    TLanguageSwitcher reread;
+    reread.SetFileName(dir.filePath("LSWITCH.DBF"));
+    EXPECT_EQ(reread.GetString(BuildLong("OkBtn", "TButtonTfrmNeu")), "OK-Entwurf");
+    EXPECT_EQ(reread.GetString(BuildLong("frmNeu", "TfrmNeuTfrmNeu")), "Formular");
+    EXPECT_EQ(reread.GetString(BuildLong("OkBtn", "TButtonTfrmX")), "OK") << "other entries stay";
+}
