@@ -14,7 +14,9 @@ namespace {
 constexpr int kDeviceConfigurationFolderKind = 11;
 }
 
-QString catalogueText(int id, const QString& name) { return foundation::text::GetText(id, name); }
+QString catalogueText(int id, const QString& name) {
+    return foundation::text::GetText(id, name);
+}
 
 int catalogueLanguage() {
     // Without a language database the texts are the built-in German ones.
@@ -23,17 +25,23 @@ int catalogueLanguage() {
 }
 
 void announceNeedToSave() {
-    if (foundation::g_shuttingDown) return;
-    if (auto* hub = foundation::app::GlobalNotify()) hub->NeedToSave();
+    if (foundation::g_shuttingDown)
+        return;
+    if (auto* hub = foundation::app::GlobalNotify())
+        hub->NeedToSave();
 }
 
-QString programFolder() { return foundation::settings::programmPfad(); }
+QString programFolder() {
+    return foundation::settings::programmPfad();
+}
 
 QString deviceConfigurationFolder() {
     return foundation::settings::welcherPfad(kDeviceConfigurationFolderKind, true);
 }
 
-std::int32_t nextDeviceHandle() { return foundation::util::GetDeviceHandle(); }
+std::int32_t nextDeviceHandle() {
+    return foundation::util::GetDeviceHandle();
+}
 
 bool readSettingBool(const QString& section, const QString& key, bool defaultValue) {
     return foundation::settings::ReadIniBoolean(section, key, defaultValue);

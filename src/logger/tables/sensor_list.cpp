@@ -4,9 +4,7 @@
 #include "foundation/util/file_lookup.h"
 #include "foundation/util/le_bytes.h"
 #include "logger/tables/foundation_links.h"
-
-#include <QFile>
-#include <QSaveFile>
+#include "logger/tables/record_file.h"
 
 #include <algorithm>
 
@@ -97,31 +95,10 @@ tIxonSensoren::tIxonSensoren(QString path) : path_(std::move(path)) {
 }
 
 void tIxonSensoren::Initialize() {
-    records_.clear();
-    readWhole_ = true;
     error_.clear();
-    QFile file(path_);
-    if (!file.exists())
-        return;
-    const auto unreadable = [this] {
-        readWhole_ = false;
+    readWhole_ = readRecordFile(path_, records_);
+    if (!readWhole_)
         error_ = catalogueText(0, QStringLiteral("StResDefSensNichtLesbar")) + " " + path_;
-    };
-    if (!file.open(QIODevice::ReadOnly)) {
-        unreadable();
-        return;
-    }
-    const QByteArray data = file.readAll();
-    const auto count = static_cast<std::size_t>(data.size()) / kSensorRecordSize;
-    for (std::size_t i = 0; i < count; ++i) {
-        SensorRecord r;
-        std::copy_n(data.constData() + i * kSensorRecordSize, kSensorRecordSize, r.bytes.begin());
-        records_.push_back(r);
-    }
-    if (file.error() != QFileDevice::NoError || data.size() != file.size() ||
-        static_cast<std::size_t>(data.size()) % kSensorRecordSize != 0) {
-        unreadable();
-    }
 }
 
 void tIxonSensoren::errorStandardSensor(SensorRecord& out) {
@@ -280,16 +257,7 @@ bool tIxonSensoren::commit(std::vector<SensorRecord> changed) {
 }
 
 bool tIxonSensoren::SaveWholeList(const std::vector<SensorRecord>& records) {
-    QSaveFile file(path_);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    for (const SensorRecord& r : records) {
-        if (file.write(reinterpret_cast<const char*>(r.bytes.data()), kSensorRecordSize) !=
-            static_cast<qint64>(kSensorRecordSize)) {
-            return false;
-        }
-    }
-    return file.commit();
+    return writeRecordFile(path_, records);
 }
 
 tIxonSensoren& IxonSensoren() {

@@ -1,0 +1,149 @@
+#include "logger/setup/cycle_settings.h"
+
+#include "foundation/time/time_scale.h"
+#include "foundation/util/le_bytes.h"
+#include "logger/tables/foundation_links.h"
+
+#include <QByteArray>
+
+#include <array>
+#include <span>
+
+namespace logger::setup {
+
+using foundation::time::kInvalidTime;
+using foundation::util::getLE;
+using foundation::util::putLE;
+
+namespace {
+constexpr std::int32_t kDefaultCycle = 5;
+constexpr std::int32_t kDefaultPrintCycle = 60;
+}  // namespace
+
+TZyklus::TZyklus() {
+    SetDefault();
+    fastScan_ = tables::readSettingBool(QStringLiteral("ZYKLUS"), QStringLiteral("FastScan"), true);
+    continuousScan_ = tables::readSettingBool(QStringLiteral("ZYKLUS"), QStringLiteral("ContScan"), true);
+}
+
+void TZyklus::SetDefault() {
+    cycleSeconds_ = kDefaultCycle;
+    start_ = kInvalidTime;
+    end_ = kInvalidTime;
+    relativeEnd_ = kInvalidTime;
+    printSeconds_ = kDefaultPrintCycle;
+    usePrintCycle_ = false;
+    changed_ = false;
+}
+
+void TZyklus::Neu() {
+    SetDefault();
+    cycleSeconds_ = kDefaultCycle;
+    changed_ = false;
+}
+
+void TZyklus::markChanged() {
+    changed_ = true;
+    tables::announceNeedToSave();
+}
+
+void TZyklus::SetZyklusZeit(std::int32_t seconds) {
+    if (seconds == cycleSeconds_)
+        return;
+    cycleSeconds_ = seconds;
+    if (start_ != kInvalidTime && end_ != kInvalidTime) {
+        if (start_ > end_)
+            std::swap(start_, end_);
+        if (start_ == end_)
+            start_ = end_ - 1;
+    }
+    markChanged();
+    if (observer_)
+        observer_();
+}
+
+void TZyklus::SetAnfangsZeit(std::int32_t time) {
+    if (time == start_)
+        return;
+    start_ = time;
+    markChanged();
+}
+
+void TZyklus::SetEndeZeit(std::int32_t time) {
+    if (time == end_)
+        return;
+    end_ = time;
+    markChanged();
+}
+
+void TZyklus::SetDruckZyklus(std::int32_t seconds) {
+    if (seconds == printSeconds_)
+        return;
+    printSeconds_ = seconds;
+    markChanged();
+}
+
+bool TZyklus::SaveToFile(QIODevice& stream) {
+    std::array<std::uint8_t, kCycleBlockSize> block{};
+    const std::span<std::uint8_t> b(block);
+    putLE(b, 0, cycleSeconds_);
+    putLE(b, 4, start_);
+    putLE(b, 8, end_);
+    putLE(b, 12, relativeEnd_);
+    putLE(b, 16, kCycleBlockTag);
+    putLE(b, 20, printSeconds_);
+    block[24] = usePrintCycle_ ? 1 : 0;
+    changed_ = false;
+    return stream.write(reinterpret_cast<const char*>(block.data()), kCycleBlockSize) == kCycleBlockSize;
+}
+
+bool TZyklus::readBlock(QIODevice& stream, Block& out) {
+    const qint64 start = stream.pos();
+    const QByteArray data = stream.read(kCycleBlockSize);
+    const std::span<const std::uint8_t> b(reinterpret_cast<const std::uint8_t*>(data.constData()),
+                                          static_cast<std::size_t>(data.size()));
+    if (data.size() == kCycleBlockSize && getLE<std::uint32_t>(b, 16) == kCycleBlockTag) {
+        out = {getLE<std::int32_t>(b, 0),  getLE<std::int32_t>(b, 4),  getLE<std::int32_t>(b, 8),
+               getLE<std::int32_t>(b, 12), getLE<std::int32_t>(b, 20), b[24] != 0};
+        return true;
+    }
+    // The older block: cycle time, start and end only.
+    if (!stream.seek(start) || data.size() < kOldCycleBlockSize) {
+        stream.seek(start);
+        return false;
+    }
+    stream.seek(start + kOldCycleBlockSize);
+    out = {getLE<std::int32_t>(b, 0), getLE<std::int32_t>(b, 4),
+           getLE<std::int32_t>(b, 8), kInvalidTime,
+           kDefaultPrintCycle,        false};
+    return true;
+}
+
+bool TZyklus::LoadFromFile(QIODevice& stream) {
+    Block block{};
+    if (!readBlock(stream, block))
+        return false;
+    cycleSeconds_ = block.cycleSeconds;
+    start_ = block.start;
+    end_ = block.end;
+    relativeEnd_ = block.relativeEnd;
+    printSeconds_ = block.printSeconds;
+    usePrintCycle_ = block.usePrintCycle;
+    changed_ = false;
+    return true;
+}
+
+bool TZyklus::DazuLaden(QIODevice& stream) {
+    Block ignored{};
+    if (!readBlock(stream, ignored))
+        return false;
+    changed_ = false;
+    return true;
+}
+
+TZyklus& Zyklus() {
+    static TZyklus settings;
+    return settings;
+}
+
+}  // namespace logger::setup
