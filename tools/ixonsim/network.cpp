@@ -1,0 +1,162 @@
+#include "ixonsim/network.h"
+
+#include "ixonsim/json_file.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+
+namespace ixonsim {
+
+int imageSizeOfType(int type) {
+    switch (type) {
+        case kCentralActuator:
+            return 0;
+        case kGroupActuator:
+            return 79;
+        case kEightChannelLogger:
+            return 1176;
+        case kCanDisplay:
+            return 499;
+        default:
+            return 721;
+    }
+}
+
+int channelCountOfType(int type) {
+    switch (type) {
+        case kCentralActuator:
+        case kGroupActuator:
+        case kCanDisplay:
+            return 0;
+        case kEightChannelLogger:
+            return 8;
+        default:
+            return 2;
+    }
+}
+
+// Channel records: two-channel logger 117 bytes from 250 + 117 x n, logging mode at 52 and storage
+// mode at 59 of the record; eight-channel logger 80 bytes from 96 + 80 x n, at 49 and 56.
+int Device::channelRecord(int channel) const {
+    if (channel < 1 || channel > channelCount())
+        return -1;
+    return eightChannel() ? 96 + 80 * channel : 250 + 117 * channel;
+}
+
+namespace {
+constexpr int loggingAt(bool eight) {
+    return eight ? 49 : 52;
+}
+constexpr int storageAt(bool eight) {
+    return eight ? 56 : 59;
+}
+}  // namespace
+
+std::uint8_t Device::loggingMode(int channel) const {
+    const int r = channelRecord(channel);
+    return r < 0 ? 0 : static_cast<std::uint8_t>(image[r + loggingAt(eightChannel())]);
+}
+
+std::uint8_t Device::storageMode(int channel) const {
+    const int r = channelRecord(channel);
+    return r < 0 ? 0 : static_cast<std::uint8_t>(image[r + storageAt(eightChannel())]);
+}
+
+void Device::setLoggingMode(int channel, std::uint8_t mode) {
+    const int r = channelRecord(channel);
+    if (r >= 0)
+        image[r + loggingAt(eightChannel())] = char(mode);
+}
+
+void Device::setStorageMode(int channel, std::uint8_t mode) {
+    const int r = channelRecord(channel);
+    if (r >= 0)
+        image[r + storageAt(eightChannel())] = char(mode);
+}
+
+Device* Network::find(std::int32_t canId) {
+    auto it = devices.find(canId);
+    return it == devices.end() ? nullptr : &it->second;
+}
+
+namespace {
+
+std::optional<Device> deviceFromJson(const QJsonObject& o, const QString& base, QString* error) {
+    Device d;
+    if (!o.contains("canId")) {
+        *error = "a device without canId";
+        return std::nullopt;
+    }
+    d.canId = static_cast<std::int32_t>(o.value("canId").toDouble());
+    d.type = o.value("type").toInt(1);
+    const int size = imageSizeOfType(d.type);
+    if (o.contains("image")) {
+        const QString path = QDir(base).filePath(o.value("image").toString());
+        QFile f(path);
+        if (!f.open(QIODevice::ReadOnly)) {
+            *error = QString("cannot read image %1").arg(path);
+            return std::nullopt;
+        }
+        d.image = f.readAll();
+        if (d.image.size() != size) {
+            *error = QString("image %1 has %2 bytes, type %3 needs %4")
+                         .arg(path)
+                         .arg(d.image.size())
+                         .arg(d.type)
+                         .arg(size);
+            return std::nullopt;
+        }
+    } else {
+        d.image = QByteArray(size, '\0');
+    }
+    d.sources.resize(d.channelCount());
+    for (const QJsonValue& cv : o.value("channels").toArray()) {
+        const QJsonObject c = cv.toObject();
+        const int ch = c.value("channel").toInt();
+        if (ch < 1 || ch > d.channelCount()) {
+            *error = QString("device %1 has no channel %2").arg(d.canId).arg(ch);
+            return std::nullopt;
+        }
+        if (c.contains("loggingMode"))
+            d.setLoggingMode(ch, std::uint8_t(c.value("loggingMode").toInt()));
+        if (c.contains("storageMode"))
+            d.setStorageMode(ch, std::uint8_t(c.value("storageMode").toInt()));
+        ValueSource& s = d.sources[ch - 1];
+        s.min = std::uint16_t(c.value("min").toInt());
+        s.max = std::uint16_t(c.value("max").toInt());
+        s.value = std::uint16_t(c.value("value").toInt());
+        s.step = c.value("step").toInt();
+    }
+    return d;
+}
+
+}  // namespace
+
+std::optional<Network> Network::fromJson(const QJsonObject& fixture, const QString& base, QString* error) {
+    QString dummy;
+    if (!error)
+        error = &dummy;
+    Network n;
+    for (const QJsonValue& dv : fixture.value("devices").toArray()) {
+        auto d = deviceFromJson(dv.toObject(), base, error);
+        if (!d)
+            return std::nullopt;
+        if (n.devices.count(d->canId)) {
+            *error = QString("CAN id %1 is given twice").arg(d->canId);
+            return std::nullopt;
+        }
+        n.devices.emplace(d->canId, std::move(*d));
+    }
+    return n;
+}
+
+std::optional<Network> Network::load(const QString& path, QString* error) {
+    const auto object = readJsonObject(path, error);
+    if (!object)
+        return std::nullopt;
+    return fromJson(*object, QFileInfo(path).absolutePath(), error);
+}
+
+}  // namespace ixonsim
