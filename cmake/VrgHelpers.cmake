@@ -124,7 +124,7 @@ function(vrg_tests lib)
   endif()
   if(ui_tests AND VRG_BUILD_UI AND NOT VRG_TSAN_ONLY)
     _vrg_test_program(${lib}_ui_tests "ui" "${ui_tests};${logic_support};${ui_support}"
-                      ${lib}_ui ${ARG_LIBS} ${ARG_UI_LIBS})
+                      ${lib}_ui ${ARG_LIBS} ${ARG_UI_LIBS} Qt6::Test)
   endif()
 endfunction()
 

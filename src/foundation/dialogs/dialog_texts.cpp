@@ -1,0 +1,18 @@
+#include "foundation/dialogs/dialog_texts.h"
+
+#include "foundation/text/lang.h"
+
+#include <QWidget>
+
+namespace foundation::dialogs {
+
+QString catalogueText(int id, const char* name) {
+    return text::GetText(id, QString::fromLatin1(name));
+}
+
+void attachFormTranslator(QWidget* form, const QString& formClass) {
+    (void)form;
+    (void)formClass;
+}
+
+}  // namespace foundation::dialogs

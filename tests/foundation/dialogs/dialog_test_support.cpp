@@ -1,0 +1,85 @@
+#include "dialog_test_support.h"
+
+#include "foundation/app/global_notify.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QImage>
+#include <QTimer>
+#include <QWidget>
+
+#include <memory>
+
+namespace dialogs_test {
+
+namespace {
+
+// The offscreen platform cannot raise windows and says so each time a dialog comes to the front.
+QtMessageHandler previous = nullptr;
+
+void quietHandler(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    if (message.contains(QStringLiteral("does not support raise()"))) {
+        return;
+    }
+    if (previous) {
+        previous(type, context, message);
+    }
+}
+
+}  // namespace
+
+void ensureApplication() {
+    if (!QApplication::instance()) {
+        previous = qInstallMessageHandler(quietHandler);
+        static int argc = 1;
+        static char name[] = "VRG7";
+        static char* argv[] = {name, nullptr};
+        new QApplication(argc, argv);
+    }
+}
+
+void whenModal(std::function<void(QWidget* dialog)> action) {
+    auto poll = std::make_shared<std::function<void()>>();
+    *poll = [poll, action] {
+        if (QWidget* modal = QApplication::activeModalWidget();
+            modal && modal->isVisible() && modal->isActiveWindow()) {
+            action(modal);
+            *poll = nullptr;  // break the cycle
+        } else {
+            QTimer::singleShot(1, [poll] {
+                if (*poll) {
+                    (*poll)();
+                }
+            });
+        }
+    };
+    QTimer::singleShot(0, [poll] { (*poll)(); });
+}
+
+QString saveScreenshot(QWidget* widget, const QString& name) {
+    const QString folder = QStringLiteral(VRG_BINARY_DIR "/screenshots");
+    QDir().mkpath(folder);
+    const QString path = folder + QLatin1Char('/') + name + QStringLiteral(".png");
+    widget->grab().toImage().save(path);
+    return path;
+}
+
+ManualTimers::ManualTimers() {
+    foundation::app::CreateGlobalNotify();
+    foundation::app::GlobalNotify()->timerPool().setClock([this] { return now_; });
+}
+
+ManualTimers::~ManualTimers() {
+    foundation::app::GlobalNotify()->timerPool().setClock(nullptr);
+}
+
+void ManualTimers::advance(std::int64_t ms) {
+    now_ += ms;
+    foundation::app::GlobalNotify()->timerPool().fireDue();
+}
+
+int ManualTimers::count() const {
+    return foundation::app::GlobalNotify()->timerPool().count();
+}
+
+}  // namespace dialogs_test
