@@ -52,16 +52,16 @@ public:
 // a line keeps a pointer for its whole life.
 
 struct TKanalRecord {
-    std::uint8_t unusable = 0;             // non-zero while the channel is not part of the set-up
-    std::int16_t device = 0;               // device number, or the negative kind code of a derived line
-    std::int16_t channel = 0;              // channel number; negative for derived lines
-    std::uint8_t inUse = 1;                // the channel is in use
-    std::int32_t unitIndex = -1;           // unit table index (formula and derived lines)
-    std::int32_t sensorIndex = 0;          // sensor number (formula and derived lines)
+    std::uint8_t unusable = 0;     // non-zero while the channel is not part of the set-up
+    std::int16_t device = 0;       // device number, or the negative kind code of a derived line
+    std::int16_t channel = 0;      // channel number; negative for derived lines
+    std::uint8_t inUse = 1;        // the channel is in use
+    std::int32_t unitIndex = -1;   // unit table index (formula and derived lines)
+    std::int32_t sensorIndex = 0;  // sensor number (formula and derived lines)
     double lowerLimit = foundation::time::kNoValue;  // a marker value: no limit
     double upperLimit = foundation::time::kNoValue;
     double alarmThreshold = foundation::time::kNoValue;
-    std::int32_t alarmExpiry = 0;          // seconds
+    std::int32_t alarmExpiry = 0;  // seconds
     std::uint8_t decimals = 0;
     std::uint8_t forceNewDia = 0;
     QString description;
@@ -96,8 +96,8 @@ public:
 // Program-wide options, fixed for a run (how an installation sets them is the program entry's choice).
 
 struct Options {
-    bool isHalvorSpec = false;   // rules run; interval samples keep their own time
-    bool isWendrikXML = false;   // value texts with a decimal point and no trailing blank
+    bool isHalvorSpec = false;  // rules run; interval samples keep their own time
+    bool isWendrikXML = false;  // value texts with a decimal point and no trailing blank
 };
 
 // ---------------------------------------------------------------------------------------------

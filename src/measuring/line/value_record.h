@@ -15,16 +15,16 @@ inline constexpr std::int16_t kZeitTagMilliseconds = static_cast<std::int16_t>(0
 inline constexpr std::int16_t kZeitTagIntervalEnd = static_cast<std::int16_t>(0xCDEF);
 
 struct TWertRecord {
-    double Wert = foundation::time::kNoValue;        // a marker value instead of a measurement
+    double Wert = foundation::time::kNoValue;  // a marker value instead of a measurement
     std::int32_t Zeit = foundation::time::kInvalidTime;
-    std::uint8_t Flag1 = 0;                           // carried through the store unchanged
-    std::uint8_t Flag2 = 1;                           // 1 valid; 0 is a gap for statistics and drawing
-    std::uint8_t Fehler = 0;                          // 1 marks an error entry
+    std::uint8_t Flag1 = 0;   // carried through the store unchanged
+    std::uint8_t Flag2 = 1;   // 1 valid; 0 is a gap for statistics and drawing
+    std::uint8_t Fehler = 0;  // 1 marks an error entry
     std::int16_t ZeitTag = kZeitTagNone;
     std::int32_t Zeit2 = foundation::time::kInvalidTime;  // milliseconds or interval end time
-    double Min = foundation::time::kNoValue;          // of the sampling interval
+    double Min = foundation::time::kNoValue;              // of the sampling interval
     double Max = foundation::time::kNoValue;
-    std::uint8_t Art = 0;                             // kind byte of the sample
+    std::uint8_t Art = 0;  // kind byte of the sample
 };
 
 // A fresh record: value, time and kind; flags of a valid sample; Min and Max are left as they are.

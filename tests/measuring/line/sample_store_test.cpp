@@ -49,7 +49,17 @@ TEST(SampleStore, BlockBytesAreLaidOutAsInTheDocument) {
 
     const QByteArray block = store.blockBytes(0);
     ASSERT_EQ(block.size(), 20020);
-    const QByteArray firstEntry = QByteArray::fromHex("3412" "0d0b9ebc" "11" "01" "00" "f0cd" "fa000000" "07" "0201" "f3ff");
+    const QByteArray firstEntry = QByteArray::fromHex(
+        "3412"
+        "0d0b9ebc"
+        "11"
+        "01"
+        "00"
+        "f0cd"
+        "fa000000"
+        "07"
+        "0201"
+        "f3ff");
     EXPECT_EQ(block.mid(0, 20), firstEntry);
     EXPECT_EQ(block.mid(20, 20), firstEntry);
     EXPECT_EQ(block.mid(40, 20000 - 40), QByteArray(20000 - 40, '\0'));
@@ -115,10 +125,11 @@ TEST(SampleStore, LookupByTimeFindsTheFirstSampleAtOrAfter) {
         std::int32_t index;
     };
     const Case cases[] = {
-        {-100, 1}, {0, 1},       {1, 3},       {2, 3},
-        {998, 999},  // index 999 and 1000 hold 998: the last slot of block 0
-        {999, 1001}, {1000, 1001},  // first slot of block 1
-        {1998, 1999}, {2000, 2001}, {2498, 2499}, {2499, 2501}, {100000, 2501},
+        {-100, 1},    {0, 1},         {1, 3},
+        {2, 3},       {998, 999},    // index 999 and 1000 hold 998: the last slot of block 0
+        {999, 1001},  {1000, 1001},  // first slot of block 1
+        {1998, 1999}, {2000, 2001},   {2498, 2499},
+        {2499, 2501}, {100000, 2501},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(store.findFirstAtOrAfter(c.time), c.index) << c.time;
@@ -214,7 +225,8 @@ TEST(SampleStore, DamagedDocumentBlocksAreRefusedWithTheirFault) {
         {"more blocks named than present", good, 30000, BlockLoadError::Truncated, 3, 3, 2500},
         {"huge highest index", withHighest(0, 0x7FFFFFFF), 3, BlockLoadError::BadHighestIndex, 0, 0, 0},
         {"negative highest index", withHighest(1, -1), 3, BlockLoadError::BadHighestIndex, 1, 1, 1000},
-        {"highest index of another block", withHighest(2, 900), 3, BlockLoadError::BadHighestIndex, 2, 2, 2000},
+        {"highest index of another block", withHighest(2, 900), 3, BlockLoadError::BadHighestIndex, 2, 2,
+         2000},
         {"earlier block not full", withHighest(0, 999), 3, BlockLoadError::BadHighestIndex, 1, 1, 999},
     };
     for (const Case& c : cases) {

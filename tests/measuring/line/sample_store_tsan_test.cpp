@@ -44,6 +44,7 @@ TEST(SampleStoreThreads, OneWriterAppendsAMillionSamplesWhileFourReadersLookUpBy
                 }
                 probe = (probe * 7 + 13) & 0xFFFFF;
                 ++lookups;
+                std::this_thread::yield();
             }
         });
     }

@@ -19,9 +19,14 @@ struct WordCase {
 
 TEST(WordScale, ValuesOnTheRangeMinus50To150) {
     const WordCase cases[] = {
-        {-50.0, 0},      {150.0, 65520},  {50.0, 32760},
+        {-50.0, 0},
+        {150.0, 65520},
+        {50.0, 32760},
         // Outside the range the step is held at the ends instead of wrapping into marker words.
-        {150.1, 65520},  {1e300, 65520},  {-50.1, 0},     {-1e300, 0},
+        {150.1, 65520},
+        {1e300, 65520},
+        {-50.1, 0},
+        {-1e300, 0},
     };
     for (const WordCase& c : cases) {
         EXPECT_EQ(valueToWord(c.value, -50.0f, 150.0f), c.word) << c.value;
