@@ -4,63 +4,28 @@
 
 namespace measuring::cycle {
 
-struct tCycleCallClass::Entry {
-    Entry(std::int32_t k, Handler h) : key(k), handler(std::move(h)) {}
-    const std::int32_t key;
-    const Handler handler;
-    std::atomic<bool> dropped{false};  // replaced or removed while a run may hold this entry
-};
-
-void tCycleCallClass::add(List& list, std::int32_t key, Handler handler) {
-    std::lock_guard guard(lock_);
-    for (auto it = list.rbegin(); it != list.rend(); ++it) {
-        if ((*it)->key != key) {
-            continue;
-        }
-        (*it)->dropped = true;
-        if (handler) {
-            *it = std::make_shared<Entry>(key, std::move(handler));
-        } else {
-            list.erase(std::next(it).base());
-        }
-        return;
-    }
-    if (handler) {
-        list.push_back(std::make_shared<Entry>(key, std::move(handler)));
-    }
-}
-
-void tCycleCallClass::run(const List& list) {
-    List copy;
-    {
-        std::lock_guard guard(lock_);
-        copy = list;
-    }
-    for (auto it = copy.rbegin(); it != copy.rend(); ++it) {
-        if (!(*it)->dropped) {
-            (*it)->handler(*this);
-        }
-    }
-}
+namespace {
+constexpr auto kReplace = KeyedHandlers<tCycleCallClass&>::OnExistingKey::Replace;
+}  // namespace
 
 void tCycleCallClass::addBeforeCycle(std::int32_t key, Handler handler) {
-    add(before_, key, std::move(handler));
+    before_.add(key, std::move(handler), kReplace);
 }
 void tCycleCallClass::addOnCycle(std::int32_t key, Handler handler) {
-    add(on_, key, std::move(handler));
+    on_.add(key, std::move(handler), kReplace);
 }
 void tCycleCallClass::addAfterCycle(std::int32_t key, Handler handler) {
-    add(after_, key, std::move(handler));
+    after_.add(key, std::move(handler), kReplace);
 }
 
 void tCycleCallClass::RunBeforeCycle() {
-    run(before_);
+    before_.callBackward(*this);
 }
 void tCycleCallClass::RunOnCycle() {
-    run(on_);
+    on_.callBackward(*this);
 }
 void tCycleCallClass::RunAfterCycle() {
-    run(after_);
+    after_.callBackward(*this);
 }
 
 std::int32_t CycleCallHandle() {

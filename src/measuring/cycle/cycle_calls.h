@@ -13,17 +13,16 @@
 // removes its keys before it frees what its handlers use, and must not free it while a cycle may be
 // inside the handler.
 
+#include "measuring/keyed_handlers.h"
+
 #include <cstdint>
 #include <functional>
-#include <memory>
-#include <mutex>
-#include <vector>
 
 namespace measuring::cycle {
 
 class tCycleCallClass {
 public:
-    using Handler = std::function<void(tCycleCallClass& sender)>;
+    using Handler = KeyedHandlers<tCycleCallClass&>::Handler;
 
     tCycleCallClass() = default;
     tCycleCallClass(const tCycleCallClass&) = delete;
@@ -38,16 +37,9 @@ public:
     void RunAfterCycle();
 
 private:
-    struct Entry;
-    using List = std::vector<std::shared_ptr<Entry>>;
-
-    void add(List& list, std::int32_t key, Handler handler);
-    void run(const List& list);
-
-    std::mutex lock_;
-    List before_;
-    List on_;
-    List after_;
+    KeyedHandlers<tCycleCallClass&> before_;
+    KeyedHandlers<tCycleCallClass&> on_;
+    KeyedHandlers<tCycleCallClass&> after_;
 };
 
 // A fresh callback key: 100000, 100001, ... (any thread).
