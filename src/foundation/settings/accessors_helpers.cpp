@@ -3,6 +3,7 @@
 #include "foundation/text/ansi.h"
 #include "foundation/time/markers.h"
 #include "foundation/time/time_scale.h"
+#include "platform/event_wait.h"
 
 #include <algorithm>
 #include <array>
@@ -184,6 +185,10 @@ int AxisCompare(std::span<const std::uint8_t> a, std::span<const std::uint8_t> b
 
 std::int32_t CalcBrannorCycle(std::int32_t smallestStorageRateMs) {
     return std::max<std::int32_t>(smallestStorageRateMs, 1000) / 1000;
+}
+
+void DelayTicks(std::int64_t ticks) {
+    platform::waitTicks(ticks);
 }
 
 std::uint32_t MapClColor(int index) {

@@ -52,6 +52,11 @@ int AxisCompare(std::span<const std::uint8_t> a, std::span<const std::uint8_t> b
 // least 1 s, whole seconds.
 std::int32_t CalcBrannorCycle(std::int32_t smallestStorageRateMs);
 
+// Waits n ticks of 55 ms while the thread's events keep running (on the main thread a local event
+// loop; on other threads a plain wait). Like every timer of the tick clock it ends once the clock has
+// gone beyond its start tick plus n.
+void DelayTicks(std::int64_t ticks);
+
 // ---- colours (COLORREF values 0x00BBGGRR)
 
 // The sixteen colours of the diagram palette: 0 black, 1 maroon, 2 green, 3 olive, 4 navy, 5 purple,

@@ -9,7 +9,9 @@
 #include "foundation/settings/program_folder.h"
 #include "foundation/time/markers.h"
 #include "foundation/time/time_scale.h"
+#include "platform/message_target.h"
 #include "platform/qt_test_app.h"
+#include "platform/tick_clock.h"
 
 #include <QDir>
 
@@ -17,6 +19,9 @@
 #include <cstring>
 
 #include <array>
+#include <atomic>
+#include <functional>
+#include <thread>
 #include <vector>
 
 namespace foundation::settings {
@@ -412,6 +417,54 @@ TEST(AccessorHelpers, TextEdits) {
     EXPECT_EQ(DelLastBlanks("  a b "), "  a b");
     EXPECT_EQ(DelFirstAndLastBlanks("  a b "), "a b");
     EXPECT_EQ(DelFirstAndLastBlanks("   "), "");
+}
+
+// DelayTicks on a hand-moved clock. Every move of the clock is a call queued to the main thread while
+// it waits, so the moves show both that the main thread's events kept flowing and after how many ticks
+// the wait ended. After each move a second queued call makes sure the wait has looked at the clock
+// before the next move is queued.
+TEST(AccessorHelpers, DelayTicksKeepsEventsFlowingAndEndsAfterItsTicks) {
+    testsupport::coreApp();
+    platform::ManualTickClock clock;
+    platform::setTickClock(&clock);
+    platform::MessageTarget mainTarget;
+
+    for (std::int64_t ticks : {0, 1, 3, 18}) {
+        SCOPED_TRACE(ticks);
+        std::atomic<bool> returned{false};
+        std::atomic<int> moves{0};
+        std::atomic<int> handled{0};
+        auto queue = [&](std::function<void()> call) {
+            const int before = handled;
+            mainTarget.postCall([&, call] {
+                call();
+                ++handled;
+            });
+            while (handled == before && !returned)
+                std::this_thread::yield();
+        };
+        std::thread mover([&] {
+            while (!returned) {
+                queue([&] {
+                    if (returned)
+                        return;
+                    clock.advance(1);
+                    ++moves;
+                });
+                queue([] {});
+            }
+        });
+        const std::int64_t start = clock.now();
+        DelayTicks(ticks);
+        returned = true;
+        mover.join();
+        QCoreApplication::processEvents();  // calls still queued find the wait over
+        // A wait of n ticks ends once the clock has gone beyond its start tick plus n: it lasts at
+        // least n whole ticks of 55 ms, whatever part of the first tick had passed.
+        EXPECT_EQ(moves, ticks + 1);
+        EXPECT_EQ(clock.now(), start + ticks + 1);
+    }
+    platform::setTickClock(nullptr);
 }
 
 }  // namespace
