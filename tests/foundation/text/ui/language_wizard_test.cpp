@@ -79,6 +79,21 @@ public:
     TLanguageWizard* wizard;
 };
 
+// A control that translates its own texts, as the diagram toolbar does.
+class SelfTranslating : public QWidget, public WizardLanguageClient {
+public:
+    using QWidget::QWidget;
+    void Language(TLanguageWizard& wizard, WizardMode mode) override {
+        calls << (mode == WizardMode::Translate ? "translate" : "collect");
+        QString text;
+        if (mode == WizardMode::Translate && wizard.Doread(objectName() + "Button0", "TDiaSpeedBar", text)) {
+            button = text;
+        }
+    }
+    QStringList calls;
+    QString button = "Start";
+};
+
 Text form(const QString& name, const QString& de, const QString& en) {
     return {name, {de, en}};
 }
@@ -160,6 +175,18 @@ TEST_F(WizardTest, AFormIsRelabelledWhenTheLanguageChanges) {
     // Tag 999 and objects without a name keep their designed texts in every language.
     EXPECT_EQ(f.keep->text(), "bleibt");
     EXPECT_EQ(f.unnamed->text(), "ohne Namen");
+}
+
+TEST_F(WizardTest, ControlsThatTranslateThemselvesAreHandedOverWhateverTheirTag) {
+    writeCatalogue({form("ToolbarButton0TDiaSpeedBarTfrmX", "Los", "Go")});
+    TestForm f("frmX", false);
+    auto* toolbar = TestForm::named(new SelfTranslating(&f), "Toolbar");
+    toolbar->setProperty("Tag", 999);
+    f.wizard->Loaded();
+    EXPECT_EQ(toolbar->button, "Los");
+    f.wizard->setCollectSink([](const QString&, const QString&) {});
+    f.wizard->setStart(true);
+    EXPECT_EQ(toolbar->calls, (QStringList{"translate", "collect"}));
 }
 
 TEST_F(WizardTest, ACopyOfAFormUsesTheEntriesOfTheFirst) {
