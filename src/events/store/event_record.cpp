@@ -80,7 +80,9 @@ bool EventRecord::isPreAlarm() const {
 EventRecord convertOldEventRecord(std::span<const std::uint8_t, kOldEventRecordSize> old) {
     using foundation::util::getLE;
     EventRecord r;
-    auto to = [&r](TextField f) { return std::span<std::uint8_t>(r.bytes()).subspan(f.offset, f.capacity + 1); };
+    auto to = [&r](TextField f) {
+        return std::span<std::uint8_t>(r.bytes()).subspan(f.offset, f.capacity + 1);
+    };
     auto from = [&old](std::size_t offset, std::size_t capacity) {
         return std::span<const std::uint8_t>(old).subspan(offset, capacity + 1);
     };

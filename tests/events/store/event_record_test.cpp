@@ -21,7 +21,8 @@ std::vector<std::uint8_t> str(std::initializer_list<std::uint8_t> chars) {
     std::vector<std::uint8_t> out;
     out.reserve(chars.size() + 1);
     out.push_back(static_cast<std::uint8_t>(chars.size()));
-    for (std::uint8_t c : chars) out.push_back(c);
+    for (std::uint8_t c : chars)
+        out.push_back(c);
     return out;
 }
 
@@ -33,13 +34,14 @@ EventRecord::Bytes fixture(const std::vector<Poke>& pokes) {
     return b;
 }
 
-using Expected = std::variant<std::pair<Field<std::int32_t>, std::int32_t>, std::pair<Field<std::uint8_t>, std::uint8_t>,
-                              std::pair<Field<double>, double>, std::pair<TextField, QString>>;
+using Expected =
+    std::variant<std::pair<Field<std::int32_t>, std::int32_t>, std::pair<Field<std::uint8_t>, std::uint8_t>,
+                 std::pair<Field<double>, double>, std::pair<TextField, QString>>;
 
 struct KindCase {
     const char* name;
-    std::vector<Poke> pokes;        // the record as stored
-    std::vector<Expected> fields;   // what the record means
+    std::vector<Poke> pokes;       // the record as stored
+    std::vector<Expected> fields;  // what the record means
 };
 
 // The common part shared by the cases: handle 7, time 123456789, channel "IX05M01", short text "T1",
@@ -77,13 +79,10 @@ const std::vector<std::uint8_t> kNoTimeBytes = {0x00, 0x3A, 0x19, 0x80};
 std::vector<KindCase> kindCases() {
     return {
         {"sensor break read out",
-         common(1, {{347, kNoTimeBytes},
-                    {352, {0x39, 0x21, 0x88, 0x81}},
-                    {356, {3}},
-                    {633, kNoTimeBytes}}),
-         commonFields(1, {std::pair{field::EndTime, kNoTime}, std::pair{field::ReadoutMark, kReadoutMarkTag},
-                          std::pair{field::SampleKind, std::uint8_t{3}},
-                          std::pair{field::AlarmAckTime, kNoTime}})},
+         common(1, {{347, kNoTimeBytes}, {352, {0x39, 0x21, 0x88, 0x81}}, {356, {3}}, {633, kNoTimeBytes}}),
+         commonFields(
+             1, {std::pair{field::EndTime, kNoTime}, std::pair{field::ReadoutMark, kReadoutMarkTag},
+                 std::pair{field::SampleKind, std::uint8_t{3}}, std::pair{field::AlarmAckTime, kNoTime}})},
         {"acknowledged pre-alarm",
          common(2, {{91, str({'z', 'u', ' ', 'w', 'a', 'r', 'm'})},
                     {347, {0xA0, 0xD9, 0x5B, 0x07}},
@@ -95,15 +94,14 @@ std::vector<KindCase> kindCases() {
                     {632, {1}},
                     {633, {0x00, 0xCA, 0x5B, 0x07}},
                     {637, str({'M', 0xFC, 'l', 'l', 'e', 'r'})}}),
-         commonFields(2, {std::pair{field::UserText, QStringLiteral("zu warm")},
-                          std::pair{field::EndTime, 123460000}, std::pair{field::CarriedOver, std::uint8_t{1}},
-                          std::pair{field::PreAlarm, std::uint8_t{1}}, std::pair{field::Value, 21.5},
-                          std::pair{field::LowerLimit, 18.0}, std::pair{field::UpperLimit, kNoLimit},
-                          std::pair{field::Decimals, std::uint8_t{1}},
-                          std::pair{field::AlarmAckTime, 123456000},
-                          std::pair{field::AlarmAckUser, QStringLiteral("Müller")}})},
-        {"user action",
-         common(3, {{608, {7}}, {609, str({'A', 'd', 'm', 'i', 'n'})}}),
+         commonFields(
+             2, {std::pair{field::UserText, QStringLiteral("zu warm")}, std::pair{field::EndTime, 123460000},
+                 std::pair{field::CarriedOver, std::uint8_t{1}}, std::pair{field::PreAlarm, std::uint8_t{1}},
+                 std::pair{field::Value, 21.5}, std::pair{field::LowerLimit, 18.0},
+                 std::pair{field::UpperLimit, kNoLimit}, std::pair{field::Decimals, std::uint8_t{1}},
+                 std::pair{field::AlarmAckTime, 123456000},
+                 std::pair{field::AlarmAckUser, QStringLiteral("Müller")}})},
+        {"user action", common(3, {{608, {7}}, {609, str({'A', 'd', 'm', 'i', 'n'})}}),
          commonFields(3, {std::pair{field::Action, std::uint8_t{7}},
                           std::pair{field::ActionUser, QStringLiteral("Admin")}})},
         {"system failure",
@@ -202,7 +200,8 @@ TEST(EventRecord, AcknowledgmentLivesWhereTheKindPutsIt) {
 
 TEST(EventRecord, OverLongLengthByteIsClampedAndDoesNotSpillIntoTheNextField) {
     std::vector<Poke> pokes = {{8, {200}}, {29, str({'T', '1'})}};
-    for (std::uint8_t i = 0; i < 20; ++i) pokes.push_back({9u + i, {'A'}});
+    for (std::uint8_t i = 0; i < 20; ++i)
+        pokes.push_back({9u + i, {'A'}});
     const EventRecord r(fixture(pokes));
     EXPECT_EQ(r.channel(), QString(20, QLatin1Char('A')));
     EXPECT_EQ(r.text(field::ShortText), QStringLiteral("T1"));

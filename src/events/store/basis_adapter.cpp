@@ -1,0 +1,495 @@
+#include "events/store/basis_adapter.h"
+
+#include "events/store/time_text.h"
+
+#include <QLocale>
+
+#include <algorithm>
+#include <atomic>
+
+namespace events {
+namespace {
+
+// One counter for the whole program: every store takes its new handles from it.
+std::atomic<std::int32_t> gHandleCounter{0};
+
+// The held list is sorted by handle, then time; equal records are inserted before the held ones.
+int compareRecords(const EventRecord* a, const EventRecord* b) {
+    if (a->handle() != b->handle())
+        return a->handle() < b->handle() ? -1 : 1;
+    if (a->time() != b->time())
+        return a->time() < b->time() ? -1 : 1;
+    return 0;
+}
+
+std::unique_ptr<TEventfileBasisAdapter::RecordList> newRecordList(bool sorted) {
+    auto list = std::make_unique<TEventfileBasisAdapter::RecordList>(
+        compareRecords, [](EventRecord* record) { delete record; });
+    list->SetSorted(sorted);
+    return list;
+}
+
+bool kindHasIndex(std::uint8_t kind) {
+    return kind >= 1 && kind <= kEventKindCount;
+}
+// The alarms' indexes are sorted by (time, channel); the others keep list order.
+bool kindIndexIsSorted(std::uint8_t kind) {
+    return kind == kSensorBreak || kind == kLimitViolation;
+}
+
+// Values of the unacknowledged-alarm lines: fixed point with the record's decimals, the system's
+// decimal separator, and one trailing blank.
+QString valueText(double value, int decimals) {
+    QString text = QString::asprintf("%.*f", decimals, value);
+    const QString point = QLocale::system().decimalPoint();
+    if (point != QLatin1String("."))
+        text.replace(QLatin1Char('.'), point);
+    return text + QLatin1Char(' ');
+}
+
+}  // namespace
+
+TEventfileBasisAdapter::TEventfileBasisAdapter() : events_(newRecordList(true)) {}
+
+TEventfileBasisAdapter::~TEventfileBasisAdapter() {
+    std::lock_guard lock(listLock_);
+    events_.reset();
+    pending_.reset();
+    temp_.reset();
+}
+
+// ---- operations every store may replace ----
+
+std::int32_t TEventfileBasisAdapter::GetHandle() {
+    return gHandleCounter.fetch_add(1);
+}
+
+void TEventfileBasisAdapter::SetToLargesthandle(std::int32_t largest) {
+    gHandleCounter.store(largest + 1);
+}
+
+void TEventfileBasisAdapter::DoOnAdded(std::int32_t handle, std::uint8_t kind) {
+    if (changesLocked_ || !onAdded_)
+        return;
+    onAdded_(handle, kind);
+}
+
+EventRecord* TEventfileBasisAdapter::getItemByHandle(std::int32_t handle) {
+    std::lock_guard lock(listLock_);
+    const int count = events_->Count();
+    if (events_->Sorted()) {
+        // Sorted by handle first: the first record not below the handle is the one, if any.
+        int low = 0;
+        int high = count;
+        while (low < high) {
+            const int middle = low + (high - low) / 2;
+            if (events_->Get(middle)->handle() < handle) {
+                low = middle + 1;
+            } else {
+                high = middle;
+            }
+        }
+        if (low < count && events_->Get(low)->handle() == handle)
+            return events_->Get(low);
+        return nullptr;
+    }
+    for (int i = 0; i < count; ++i) {
+        if (events_->Get(i)->handle() == handle)
+            return events_->Get(i);
+    }
+    return nullptr;
+}
+
+void TEventfileBasisAdapter::DoFilterInProgress(bool running) {
+    if (onFilterInProgress_)
+        onFilterInProgress_(running);
+}
+
+void TEventfileBasisAdapter::LockChanges() {
+    changesLocked_ = true;
+}
+
+void TEventfileBasisAdapter::UnLockChanges() {
+    changesLocked_ = false;
+    DoOnAdded(0, 0);
+}
+
+void TEventfileBasisAdapter::GetLargestHandle() {
+    std::int32_t largest = -1;
+    forEachRecord([&largest](const EventRecord& r) { largest = std::max(largest, r.handle()); });
+    SetToLargesthandle(largest);
+}
+
+void TEventfileBasisAdapter::FilterInRange(std::int32_t from, std::int32_t to) {
+    std::lock_guard lock(listLock_);
+    std::vector<EventRecord*> kept;
+    std::vector<EventRecord*> removed;
+    kept.reserve(static_cast<std::size_t>(events_->Count()));
+    for (int i = 0; i < events_->Count(); ++i) {
+        EventRecord* r = events_->Get(i);
+        const bool outside = r->time() < from || r->time() > to;
+        (outside && r->get(field::CarriedOver) == 0 ? removed : kept).push_back(r);
+    }
+    if (removed.empty())
+        return;
+    rangeRemoved_ = true;
+    setEventsLocked(kept);
+    for (EventRecord* r : removed)
+        delete r;
+    preScanList();
+}
+
+void TEventfileBasisAdapter::Clear() {
+    std::lock_guard lock(listLock_);
+    for (auto& index : index_)
+        index.clear();
+    events_->Clear();
+}
+
+void TEventfileBasisAdapter::Change(std::int32_t handle, std::uint8_t kind, EventRecord* /*record*/) {
+    DoOnAdded(handle, kind);
+}
+
+std::int32_t TEventfileBasisAdapter::FirstEntrydate() const {
+    std::int32_t first = kNoTime;
+    forEachRecord([&first](const EventRecord& r) {
+        if (r.time() != kNoTime && (first == kNoTime || r.time() < first))
+            first = r.time();
+    });
+    return first;
+}
+
+std::int32_t TEventfileBasisAdapter::LastEntryDate() const {
+    std::int32_t last = kNoTime;
+    forEachRecord([&last](const EventRecord& r) {
+        if (r.time() != kNoTime && (last == kNoTime || r.time() > last))
+            last = r.time();
+    });
+    return last;
+}
+
+std::int32_t TEventfileBasisAdapter::Add(const EventRecord& record) {
+    std::int32_t handle = -1;
+    std::uint8_t kind = 0;
+    {
+        std::lock_guard lock(listLock_);
+        auto copy = std::make_unique<EventRecord>(record);
+        handle = GetHandle();
+        copy->set(field::Handle, handle);
+        kind = copy->kind();
+        if (insertLocked(std::move(copy)) < 0)
+            return -1;
+    }
+    // Told after the lock is left, so that a listener never holds up readers on other threads.
+    DoOnAdded(handle, kind);
+    return handle;
+}
+
+// ---- the list itself ----
+
+std::int32_t TEventfileBasisAdapter::AddExisting(const EventRecord& record) {
+    {
+        std::lock_guard lock(listLock_);
+        if (insertLocked(std::make_unique<EventRecord>(record)) < 0)
+            return -1;
+    }
+    DoOnAdded(record.handle(), record.kind());
+    return record.handle();
+}
+
+std::int32_t TEventfileBasisAdapter::insertLocked(std::unique_ptr<EventRecord> record) {
+    const int position = events_->Add(record.get());
+    if (position < 0)
+        return -1;  // the list cannot grow: the record is dropped
+    EventRecord* stored = record.release();
+    if (position < events_->Count() - 1) {
+        // Inserted before held records: their positions moved up by one.
+        for (auto& index : index_) {
+            for (auto& entry : index) {
+                if (entry >= position)
+                    ++entry;
+            }
+        }
+    }
+    const std::uint8_t kind = stored->kind();
+    if (!kindHasIndex(kind))
+        return position;
+    auto& index = index_[kind - 1];
+    if (kindIndexIsSorted(kind)) {
+        // In front of its equals, as the sorted index list inserts.
+        const auto at = std::lower_bound(index.begin(), index.end(), position,
+                                         [this](std::int32_t a, std::int32_t b) { return indexLess(a, b); });
+        index.insert(at, position);
+    } else {
+        index.push_back(position);
+    }
+    return position;
+}
+
+bool TEventfileBasisAdapter::indexLess(std::int32_t a, std::int32_t b) const {
+    const EventRecord* ra = events_->Get(a);
+    const EventRecord* rb = events_->Get(b);
+    if (ra->time() != rb->time())
+        return ra->time() < rb->time();
+    return QString::localeAwareCompare(ra->channel(), rb->channel()) < 0;
+}
+
+void TEventfileBasisAdapter::preScanList() {
+    std::lock_guard lock(listLock_);
+    for (auto& index : index_)
+        index.clear();
+    for (int i = 0; i < events_->Count(); ++i) {
+        const std::uint8_t kind = events_->Get(i)->kind();
+        if (kindHasIndex(kind))
+            index_[kind - 1].push_back(i);
+    }
+    for (std::uint8_t kind : {kSensorBreak, kLimitViolation}) {
+        auto& index = index_[kind - 1];
+        std::stable_sort(index.begin(), index.end(),
+                         [this](std::int32_t a, std::int32_t b) { return indexLess(a, b); });
+    }
+}
+
+EventRecord* TEventfileBasisAdapter::getNamedItem(std::int32_t row, std::uint8_t kind) {
+    std::lock_guard lock(listLock_);
+    if (!kindHasIndex(kind))
+        return nullptr;
+    const auto& index = index_[kind - 1];
+    if (row < 1 || static_cast<std::size_t>(row) > index.size())
+        return nullptr;
+    const std::int32_t position = index[static_cast<std::size_t>(row - 1)];
+    if (position < 0 || position >= events_->Count())
+        return nullptr;
+    return events_->Get(position);
+}
+
+std::int32_t TEventfileBasisAdapter::GetCount() const {
+    std::lock_guard lock(listLock_);
+    return events_->Count();
+}
+
+std::int32_t TEventfileBasisAdapter::countOfKind(std::uint8_t kind) const {
+    std::int32_t count = 0;
+    forEachRecord([&](const EventRecord& r) { count += r.kind() == kind ? 1 : 0; });
+    return count;
+}
+
+std::int32_t TEventfileBasisAdapter::GetUnquitCount() const {
+    std::int32_t count = 0;
+    forEachRecord([&count](const EventRecord& r) { count += r.isUnacknowledged() ? 1 : 0; });
+    return count;
+}
+
+bool TEventfileBasisAdapter::HasUnquitEvents() const {
+    std::lock_guard lock(listLock_);
+    for (int i = 0; i < events_->Count(); ++i) {
+        if (events_->Get(i)->isUnacknowledged())
+            return true;
+    }
+    return false;
+}
+
+void TEventfileBasisAdapter::FillStringsWithUnquit(QStringList& lines, bool onlyReadout) const {
+    const QChar tab(QLatin1Char('\t'));
+    lines.clear();
+    forEachRecord([&](const EventRecord& r) {
+        if (!r.isUnacknowledged())
+            return;
+        if (onlyReadout && r.get(field::ReadoutMark) != kReadoutMarkTag)
+            return;
+        QString line = QString::number(r.handle()) + tab;
+        if (r.kind() == kSystemFailure) {
+            lines.append(line + QStringLiteral("PD") + tab + eventTimeText(r.time()) + tab);
+            return;
+        }
+        if (r.kind() == kSensorBreak) {
+            line += QStringLiteral("FB");
+        } else {
+            line += r.isPreAlarm() ? QStringLiteral("PRE") : QStringLiteral("GW");
+        }
+        line += tab + eventTimeText(r.time()) + tab + r.channel() + tab;
+        if (r.kind() == kSensorBreak) {
+            line += QString(2, tab);
+        } else {
+            const int decimals = r.get(field::Decimals);
+            const double lower = r.get(field::LowerLimit);
+            const double upper = r.get(field::UpperLimit);
+            line += valueText(r.get(field::Value), decimals) + tab;
+            if (lower != kNoLimit)
+                line += valueText(lower, decimals);
+            line += tab;
+            if (upper != kNoLimit)
+                line += valueText(upper, decimals);
+        }
+        lines.append(line);
+    });
+}
+
+bool TEventfileBasisAdapter::QuittiereEvent(std::int32_t handle, const QString& text, std::int32_t now,
+                                            const QString& user) {
+    EventRecord* record = nullptr;
+    std::uint8_t kind = 0;
+    {
+        std::lock_guard lock(listLock_);
+        record = getItemByHandle(handle);
+        if (record == nullptr)
+            return false;
+        record->setAcknowledgment(now, user);
+        record->setText(field::UserText, text);
+        record->set(field::ReadoutMark, std::int32_t{0});
+        kind = record->kind();
+    }
+    Change(handle, kind, record);
+    return true;
+}
+
+void TEventfileBasisAdapter::BackupPendingEvents() {
+    std::lock_guard lock(listLock_);
+    if (events_->Count() == 0) {
+        // Alarms still aside from an earlier change stay there.
+        hasPending_ = pending_ != nullptr;
+        return;
+    }
+    hasPending_ = true;
+    if (!pending_)
+        pending_ = newRecordList(false);
+    std::vector<EventRecord*> kept;
+    std::vector<EventRecord*> moved;
+    for (int i = events_->Count() - 1; i >= 0; --i) {
+        EventRecord* r = events_->Get(i);
+        if (!r->isUnacknowledged()) {
+            kept.push_back(r);
+            continue;
+        }
+        auto copy = std::make_unique<EventRecord>(*r);
+        copy->set(field::CarriedOver, std::uint8_t{1});
+        if (pending_->Add(copy.get()) >= 0) {
+            copy.release();
+            moved.push_back(r);
+        } else {
+            kept.push_back(r);  // no room aside: the alarm stays where it is
+        }
+    }
+    if (moved.empty())
+        return;
+    std::reverse(kept.begin(), kept.end());
+    setEventsLocked(kept);
+    for (EventRecord* r : moved)
+        delete r;
+    preScanList();
+}
+
+void TEventfileBasisAdapter::RestorePendingEvents() {
+    {
+        std::lock_guard lock(listLock_);
+        if (!hasPending_)
+            return;
+        if (pending_) {
+            for (int i = 0; i < pending_->Count(); ++i) {
+                insertLocked(std::make_unique<EventRecord>(*pending_->Get(i)));
+            }
+        }
+        pending_.reset();
+        hasPending_ = false;
+        preScanList();
+    }
+    DoOnAdded(0, 0);
+}
+
+void TEventfileBasisAdapter::setEventsLocked(const std::vector<EventRecord*>& records) {
+    const int count = static_cast<int>(records.size());
+    if (count > events_->Count())
+        events_->SetCount(count);
+    for (int i = 0; i < count; ++i)
+        events_->Put(i, records[static_cast<std::size_t>(i)]);
+    // Empty the slots behind, so that shrinking frees nothing that is still held.
+    for (int i = count; i < events_->Count(); ++i)
+        events_->Put(i, nullptr);
+    events_->SetCount(count);
+}
+
+void TEventfileBasisAdapter::addLoaded(std::vector<std::unique_ptr<EventRecord>> records, bool keepHandles) {
+    std::vector<std::pair<std::int32_t, std::uint8_t>> told;
+    told.reserve(records.size());
+    {
+        std::lock_guard lock(listLock_);
+        const std::size_t room = static_cast<std::size_t>(RecordList::kMaxListSize - events_->Count());
+        if (records.size() > room)
+            records.resize(room);
+        for (auto& r : records) {
+            if (!keepHandles)
+                r->set(field::Handle, GetHandle());
+            told.emplace_back(r->handle(), r->kind());
+        }
+        bool appendInOrder = true;
+        if (events_->Sorted()) {
+            const EventRecord* previous = events_->Count() > 0 ? events_->Get(events_->Count() - 1) : nullptr;
+            for (const auto& r : records) {
+                if (previous != nullptr && compareRecords(previous, r.get()) >= 0) {
+                    appendInOrder = false;
+                    break;
+                }
+                previous = r.get();
+            }
+        }
+        if (appendInOrder) {
+            std::vector<EventRecord*> all;
+            all.reserve(static_cast<std::size_t>(events_->Count()) + records.size());
+            for (int i = 0; i < events_->Count(); ++i)
+                all.push_back(events_->Get(i));
+            for (auto& r : records)
+                all.push_back(r.release());
+            setEventsLocked(all);
+        } else {
+            // Adding one by one puts each record in front of its equals, so equal records end up in the
+            // reverse of their file order, in front of the held ones: a stable sort of the new records
+            // in reverse order followed by the held ones gives the same list in n log n.
+            std::vector<EventRecord*> all;
+            all.reserve(static_cast<std::size_t>(events_->Count()) + records.size());
+            for (auto it = records.rbegin(); it != records.rend(); ++it)
+                all.push_back(it->release());
+            for (int i = 0; i < events_->Count(); ++i)
+                all.push_back(events_->Get(i));
+            std::stable_sort(all.begin(), all.end(), [](const EventRecord* a, const EventRecord* b) {
+                return compareRecords(a, b) < 0;
+            });
+            setEventsLocked(all);
+        }
+        preScanList();
+    }
+    for (const auto& [handle, kind] : told)
+        DoOnAdded(handle, kind);
+}
+
+// ---- the temporary list of a database load ----
+
+void TEventfileBasisAdapter::StartTempList() {
+    temp_ = newRecordList(false);
+}
+
+void TEventfileBasisAdapter::AddToTempList(const EventRecord& record) {
+    if (!temp_)
+        return;
+    auto copy = std::make_unique<EventRecord>(record);
+    if (temp_->Add(copy.get()) >= 0)
+        copy.release();
+}
+
+void TEventfileBasisAdapter::RestartList() {
+    if (temp_)
+        temp_->Clear();
+}
+
+void TEventfileBasisAdapter::DiscardTempList() {
+    temp_.reset();
+}
+
+void TEventfileBasisAdapter::SwapLists() {
+    std::lock_guard lock(listLock_);
+    if (!temp_)
+        return;
+    events_ = std::move(temp_);
+    preScanList();
+}
+
+}  // namespace events

@@ -1,0 +1,164 @@
+#include "events/store/event_file_facade.h"
+
+#include "events/store/time_text.h"
+
+#include <atomic>
+
+namespace events {
+namespace {
+
+std::atomic<std::int32_t> gFormNotifyHandle{0};
+std::unique_ptr<tEventFile> gEventFileOwner;
+std::atomic<tEventFile*> gEventFile{nullptr};
+
+}  // namespace
+
+tEventFile::tEventFile(std::unique_ptr<TEventfileBasisAdapter> adapter, EventStoreServices services)
+    : adapter_(std::move(adapter)), services_(std::move(services)) {
+    adapter_->SetOnAdded([this](std::int32_t handle, std::uint8_t kind) { DoOnAdded(handle, kind); });
+    adapter_->GetLargestHandle();
+    needToSave_ = false;
+}
+
+tEventFile::~tEventFile() {
+    adapter_->SetOnAdded(nullptr);
+}
+
+bool tEventFile::QuittiereEvent(std::int32_t handle, const QString& text) {
+    const std::int32_t now = services_.now ? services_.now() : currentSystemTime();
+    const QString user = services_.activeUser ? services_.activeUser() : QString();
+    return adapter_->QuittiereEvent(handle, text, now, user);
+}
+
+void tEventFile::Clear() {
+    adapter_->Clear();
+    SetNTS(false);
+}
+
+void tEventFile::SetFileName(const QString& name) {
+    adapter_->SetFileName(name);
+    SetNTS(true);
+}
+
+StoreResult tEventFile::LoadFromFile() {
+    StoreResult result = adapter_->LoadFromFile();
+    adapter_->GetLargestHandle();
+    SetNTS(false);
+    return result;
+}
+
+StoreResult tEventFile::LadeDatenDazu() {
+    StoreResult result = adapter_->LadeDatenDazu();
+    adapter_->GetLargestHandle();
+    SetNTS(false);
+    return result;
+}
+
+StoreResult tEventFile::SaveToFile() {
+    StoreResult result = adapter_->SaveToFile();
+    // A failed save keeps the flag, so the events are not dropped silently at exit.
+    if (result.ok)
+        SetNTS(false);
+    return result;
+}
+
+StoreResult tEventFile::SavePartToFile(std::int32_t from, std::int32_t to) {
+    StoreResult result = adapter_->SavePartToFile(from, to);
+    SetNTS(true);
+    return result;
+}
+
+void tEventFile::SetNTS(bool needToSave) {
+    needToSave_ = needToSave;
+    if (!needToSave)
+        return;
+    if (services_.isClosing && services_.isClosing())
+        return;
+    if (services_.needToSave)
+        services_.needToSave();
+}
+
+void tEventFile::LockChanges() {
+    adapter_->StartMassenUpdate();
+    adapter_->LockChanges();
+}
+
+void tEventFile::UnLockChanges() {
+    adapter_->UnLockChanges();
+    adapter_->BeendeMassenUpdate();
+}
+
+void tEventFile::AddEventsChanged(std::int32_t key, FormNotifyEvent method) {
+    for (auto it = formNotifyList_.rbegin(); it != formNotifyList_.rend(); ++it) {
+        if (it->key != key)
+            continue;
+        if (method) {
+            it->method = std::move(method);
+        } else {
+            formNotifyList_.erase(std::next(it).base());
+        }
+        return;
+    }
+    if (method)
+        formNotifyList_.push_back({key, std::move(method)});
+}
+
+void tEventFile::RunFormNotify() {
+    // A window may register or remove entries while it is told: walk a copy of the keys and call
+    // each entry that is still there through a copy of its method.
+    std::vector<std::int32_t> keys;
+    keys.reserve(formNotifyList_.size());
+    for (const auto& e : formNotifyList_)
+        keys.push_back(e.key);
+    for (auto k = keys.rbegin(); k != keys.rend(); ++k) {
+        FormNotifyEvent method;
+        for (auto it = formNotifyList_.rbegin(); it != formNotifyList_.rend(); ++it) {
+            if (it->key == *k) {
+                method = it->method;
+                break;
+            }
+        }
+        if (method)
+            method(this);
+    }
+}
+
+void tEventFile::DoOnAdded(std::int32_t handle, std::uint8_t kind) {
+    if (onRecordAdded_) {
+        const RecordAddedEvent hook = onRecordAdded_;
+        hook(this, handle, kind);
+    }
+    RunFormNotify();
+}
+
+std::int32_t GetFormNotifyHandle() {
+    return gFormNotifyHandle.fetch_add(1);
+}
+
+QString noConnectionMessage() {
+    return QStringLiteral(
+        "No connection could be established to the event database.\r\n"
+        "The Interbase server is possibly not installed or the Database\r\n"
+        "file is corrupt. The program will now exit.");
+}
+
+bool CreateEventHandler(const EventStoreSetup& setup, EventStoreServices services) {
+    std::unique_ptr<TEventfileBasisAdapter> adapter = createStoreAdapter(setup);
+    if (!adapter || !adapter->getConnected())
+        return false;
+    eventFileExit();
+    gEventFileOwner = std::make_unique<tEventFile>(std::move(adapter), std::move(services));
+    gEventFile.store(gEventFileOwner.get());
+    return true;
+}
+
+tEventFile* eventFile() {
+    return gEventFile.load();
+}
+
+void eventFileExit() {
+    gEventFile.store(nullptr);
+    gEventFileOwner.reset();
+}
+
+}  // namespace events

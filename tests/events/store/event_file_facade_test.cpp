@@ -1,0 +1,279 @@
+// The program-wide event store: the choice of store, the need-to-save flag, acknowledgment, the
+// notifications and the empty store.
+
+#include "events/store/event_file_facade.h"
+#include "events/store/empty_events.h"
+#include "events/store/file_adapter.h"
+
+#include "events/store/event_fixtures.h"
+
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+
+#include <stdexcept>
+#include <vector>
+
+using namespace events;
+using namespace events::test;
+
+namespace {
+
+// A file store that counts the brackets of mass updates.
+class CountingFileStore : public TFileBasedEventFileAdapter {
+public:
+    void StartMassenUpdate() override { ++started; }
+    void BeendeMassenUpdate() override { ++ended; }
+    int started = 0;
+    int ended = 0;
+};
+
+class Facade : public ::testing::Test {
+protected:
+    Facade() {
+        auto adapter = std::make_unique<CountingFileStore>();
+        counting = adapter.get();
+        EventStoreServices services;
+        services.needToSave = [this] { ++hubNeedToSave; };
+        services.isClosing = [this] { return closing; };
+        services.activeUser = [this] { return user; };
+        services.now = [] { return 4242; };
+        store = std::make_unique<tEventFile>(std::move(adapter), services);
+        store->SetOnRecordAdded([this](tEventFile* sender, std::int32_t h, std::uint8_t k) {
+            EXPECT_EQ(sender, store.get());
+            told.push_back({h, k});
+        });
+    }
+
+    QTemporaryDir dir;
+    CountingFileStore* counting = nullptr;
+    std::unique_ptr<tEventFile> store;
+    std::vector<Told> told;
+    int hubNeedToSave = 0;
+    bool closing = false;
+    QString user;
+};
+
+}  // namespace
+
+TEST(StoreChoice, SwitchesAreWholeParametersWithoutRegardToCase) {
+    struct Case {
+        QStringList parameters;
+        bool another;
+        bool database;
+        StoreKind kind;
+    };
+    const Case cases[] = {
+        {{"/MKT"}, true, false, StoreKind::Empty},
+        {{"/mkt"}, true, true, StoreKind::Empty},
+        {{"doc.vrg", "/Email"}, true, false, StoreKind::Empty},
+        {{"/MKTX"}, true, false, StoreKind::File},
+        {{"/home/cora/MKT"}, true, false, StoreKind::File},
+        {{"/MKT"}, false, false, StoreKind::File},
+        {{"/EMAIL"}, false, true, StoreKind::Database},
+        {{}, true, true, StoreKind::Database},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.parameters.join(' ').toStdString());
+        EventStoreSetup setup;
+        setup.parameters = c.parameters;
+        setup.anotherInstanceRunning = c.another;
+        setup.hasEventDatabase = c.database;
+        EXPECT_EQ(chooseStoreKind(setup), c.kind);
+    }
+}
+
+TEST(StoreChoice, StartFailsWithoutAConnectedStore) {
+    EventStoreSetup setup;
+    setup.hasEventDatabase = true;  // no database store is wired
+    EXPECT_FALSE(CreateEventHandler(setup));
+    EXPECT_EQ(eventFile(), nullptr);
+    setup.createDatabaseStore = []() -> std::unique_ptr<TEventfileBasisAdapter> {
+        throw std::runtime_error("server missing");
+    };
+    EXPECT_FALSE(CreateEventHandler(setup));
+    EXPECT_TRUE(noConnectionMessage().contains(QStringLiteral("\r\n")));
+
+    setup.createDatabaseStore = [] { return std::make_unique<TEmptyEvents>(); };
+    ASSERT_TRUE(CreateEventHandler(setup));
+    ASSERT_NE(eventFile(), nullptr);
+    EXPECT_TRUE(eventFile()->isDBBased());
+    eventFileExit();
+    EXPECT_EQ(eventFile(), nullptr);
+
+    setup.hasEventDatabase = false;
+    ASSERT_TRUE(CreateEventHandler(setup));
+    EXPECT_FALSE(eventFile()->isDBBased());
+    EXPECT_FALSE(eventFile()->NeedToSave());
+    eventFileExit();
+}
+
+TEST_F(Facade, NeedToSaveFollowsTheOperations) {
+    struct Step {
+        const char* name;
+        std::function<void()> run;
+        bool after;
+    };
+    const QString file = dir.filePath(QStringLiteral("n.EVT"));
+    const Step steps[] = {
+        {"set file name", [&] { store->SetFileName(file); }, true},
+        {"add", [&] { store->Add(alarm(kSensorBreak, 1, "a")); }, true},
+        {"save", [&] { EXPECT_TRUE(store->SaveToFile().ok); }, false},
+        {"add", [&] { store->Add(alarm(kSensorBreak, 2, "b")); }, false},
+        {"acknowledge", [&] { store->QuittiereEvent(0, "ok"); }, false},
+        {"part file", [&] { store->SavePartToFile(0, 10); }, true},
+        {"load", [&] { store->LoadFromFile(); }, false},
+        {"need to save", [&] { store->SetNTS(true); }, true},
+        {"clear", [&] { store->Clear(); }, false},
+        {"join",
+         [&] {
+             store->SetNTS(true);
+             store->LadeDatenDazu();
+         },
+         false},
+    };
+    for (const auto& s : steps) {
+        s.run();
+        EXPECT_EQ(store->NeedToSave(), s.after) << s.name;
+    }
+}
+
+TEST_F(Facade, AFailedSaveKeepsTheNeedToSaveState) {
+    store->Add(action(1));
+    store->SetFileName(dir.filePath(QStringLiteral("no/such/folder/x.EVT")));
+    const StoreResult result = store->SaveToFile();
+    EXPECT_FALSE(result.ok);
+    EXPECT_TRUE(result.message.contains(QStringLiteral("x.EVT")));
+    EXPECT_TRUE(store->NeedToSave());
+}
+
+TEST_F(Facade, TheHubIsToldUnlessTheMainWindowIsClosing) {
+    store->SetNTS(true);
+    EXPECT_EQ(hubNeedToSave, 1);
+    store->SetNTS(false);
+    EXPECT_EQ(hubNeedToSave, 1);
+    closing = true;
+    store->SetFileName(QStringLiteral("x.EVT"));
+    EXPECT_EQ(hubNeedToSave, 1);
+    EXPECT_TRUE(store->NeedToSave());
+}
+
+TEST_F(Facade, AcknowledgingWritesTimeAndUserWhereTheKindKeepsThem) {
+    user = QStringLiteral("Eva");
+    struct Case {
+        EventRecord record;
+        bool countsAsAlarm;
+    };
+    EventRecord readout = alarm(kLimitViolation, 10, "b");
+    readout.set(field::ReadoutMark, kReadoutMarkTag);
+    const Case cases[] = {{alarm(kSensorBreak, 10, "a"), true},
+                          {readout, true},
+                          {alarm(kSystemFailure, 10, "c"), true},
+                          {action(10), false}};
+    for (const auto& c : cases) {
+        const std::int32_t handle = store->Add(c.record);
+        const std::uint8_t kind = c.record.kind();
+        SCOPED_TRACE(int(kind));
+        const std::int32_t unacknowledged = store->GetUnquitCount();
+        told.clear();
+
+        EXPECT_TRUE(store->QuittiereEvent(handle, QStringLiteral("Fühler getauscht")));
+
+        const EventRecord* r = store->getItemByHandle(handle);
+        ASSERT_NE(r, nullptr);
+        EXPECT_EQ(store->GetUnquitCount(), unacknowledged - (c.countsAsAlarm ? 1 : 0));
+        EXPECT_EQ(r->text(field::UserText), QStringLiteral("Fühler getauscht"));
+        EXPECT_EQ(r->get(field::ReadoutMark), 0);
+        EXPECT_EQ(told, (std::vector<Told>{{handle, kind}}));
+        if (kind == kSystemFailure) {
+            EXPECT_EQ(r->get(field::FailureAckTime), 4242);
+            EXPECT_EQ(r->text(field::FailureAckUser), QStringLiteral("Eva"));
+        } else if (kind == kUserAction) {
+            EXPECT_EQ(r->get(field::Action), 7);  // no acknowledgment fields to write
+            EXPECT_EQ(r->text(field::ActionUser), QString());
+        } else {
+            EXPECT_EQ(r->get(field::AlarmAckTime), 4242);
+            EXPECT_EQ(r->text(field::AlarmAckUser), QStringLiteral("Eva"));
+        }
+    }
+    EXPECT_FALSE(store->QuittiereEvent(999, QStringLiteral("x")));
+    EXPECT_FALSE(store->NeedToSave());
+}
+
+TEST_F(Facade, LockedChangesGiveExactlyOneNotification) {
+    for (int i = 0; i < 3; ++i)
+        store->Add(alarm(kSensorBreak, i, "a"));
+    int formTold = 0;
+    store->AddEventsChanged(GetFormNotifyHandle(), [&](tEventFile*) { ++formTold; });
+    told.clear();
+
+    store->LockChanges();
+    for (int h = 0; h < 3; ++h)
+        store->QuittiereEvent(h, QStringLiteral("ok"));
+    store->Add(action(9));
+    EXPECT_TRUE(told.empty());
+    store->UnLockChanges();
+
+    EXPECT_EQ(told, (std::vector<Told>{{0, 0}}));
+    EXPECT_EQ(formTold, 1);
+    EXPECT_EQ(counting->started, 1);
+    EXPECT_EQ(counting->ended, 1);
+}
+
+TEST_F(Facade, FormNotificationsByKey) {
+    std::vector<std::string> calls;
+    const std::int32_t a = GetFormNotifyHandle();
+    const std::int32_t b = GetFormNotifyHandle();
+    const std::int32_t c = GetFormNotifyHandle();
+    EXPECT_EQ(b, a + 1);
+    EXPECT_EQ(c, b + 1);
+    store->AddEventsChanged(a, [&](tEventFile*) { calls.push_back("a-old"); });
+    store->AddEventsChanged(b, [&](tEventFile*) { calls.push_back("b"); });
+    store->AddEventsChanged(a, [&](tEventFile*) { calls.push_back("a"); });  // replaces, keeps its place
+    // An entry that removes itself and another one while it is told.
+    store->AddEventsChanged(c, [&](tEventFile*) {
+        calls.push_back("c");
+        store->AddEventsChanged(c, nullptr);
+        store->AddEventsChanged(b, nullptr);
+    });
+
+    store->RunFormNotify();
+    EXPECT_EQ(calls, (std::vector<std::string>{"c", "a"}));
+    calls.clear();
+    store->Add(action(1));
+    EXPECT_EQ(calls, (std::vector<std::string>{"a"}));
+    store->AddEventsChanged(a, nullptr);
+    calls.clear();
+    store->RunFormNotify();
+    EXPECT_TRUE(calls.empty());
+}
+
+TEST(EmptyStore, KeepsNothingAndTellsNobody) {
+    TFileBasedEventFileAdapter files;
+    files.GetLargestHandle();
+    auto adapter = std::make_unique<TEmptyEvents>();
+    tEventFile store(std::move(adapter));
+    int told = 0;
+    store.SetOnRecordAdded([&](tEventFile*, std::int32_t, std::uint8_t) { ++told; });
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(store.Add(alarm(kSensorBreak, i, "a")), -1);
+    store.LockChanges();
+    store.UnLockChanges();
+    store.BackupPendingEvents();
+    store.RestorePendingEvents();
+    EXPECT_EQ(store.GetCount(), 0);
+    EXPECT_EQ(store.GetUnquitCount(), 0);
+    EXPECT_FALSE(store.HasUnquitEvents());
+    EXPECT_FALSE(store.QuittiereEvent(0, QStringLiteral("x")));
+    EXPECT_EQ(store.getItemByHandle(0), nullptr);
+    EXPECT_TRUE(store.isDBBased());
+    EXPECT_TRUE(store.MayCloseAlthoughUnquited());
+    EXPECT_EQ(store.adapter().FirstEntrydate(), -1);
+    QStringList lines{QStringLiteral("stale")};
+    store.FillStringsWithUnquit(lines, false);
+    EXPECT_TRUE(lines.isEmpty());
+    EXPECT_EQ(told, 0);
+
+    // No handle was used up.
+    EXPECT_EQ(files.Add(action(1)), 0);
+}

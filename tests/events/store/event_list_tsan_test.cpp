@@ -1,0 +1,74 @@
+// Readers on other threads (the web server asks for counts, the unacknowledged-alarm lines) while the
+// main thread adds and acknowledges events: every access holds the list lock.
+
+#include "events/store/event_file_facade.h"
+#include "events/store/file_adapter.h"
+
+#include "events/store/event_fixtures.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+#include <vector>
+
+using namespace events;
+using namespace events::test;
+
+TEST(EventListThreads, ReadersWhileTheMainThreadAdds) {
+    constexpr int kEvents = 100000;
+    tEventFile store(std::make_unique<TFileBasedEventFileAdapter>());
+    std::atomic<bool> done{false};
+    std::atomic<int> failures{0};
+
+    std::vector<std::thread> readers;
+    for (int t = 0; t < 4; ++t) {
+        readers.emplace_back([&, t] {
+            std::int32_t lastCount = 0;
+            QStringList lines;
+            while (!done.load()) {
+                const std::int32_t count = store.GetCount();
+                if (count < lastCount)
+                    ++failures;
+                lastCount = count;
+                switch (t) {
+                    case 0:
+                        if (store.GetUnquitCount() > count)
+                            ++failures;
+                        break;
+                    case 1:
+                        store.FillStringsWithUnquit(lines, false);
+                        break;
+                    case 2: {
+                        // A record read on another thread is read under the list lock.
+                        store.LockList();
+                        const std::int32_t rows = store.getSensorBrokenCount();
+                        const EventRecord* r = store.getNamedItem(rows, kSensorBreak);
+                        if (rows > 0 && (r == nullptr || r->kind() != kSensorBreak))
+                            ++failures;
+                        store.UnlockList();
+                        break;
+                    }
+                    default:
+                        if (store.HasUnquitEvents() && store.adapter().LastEntryDate() == kNoTime)
+                            ++failures;
+                        break;
+                }
+            }
+        });
+    }
+
+    for (int i = 0; i < kEvents; ++i) {
+        const std::int32_t handle =
+            store.Add(i % 50 == 0 ? alarm(kSensorBreak, i, QStringLiteral("IX01M01")) : action(i));
+        if (i % 100 == 0)
+            store.QuittiereEvent(handle, QStringLiteral("ok"));
+    }
+    done = true;
+    for (auto& r : readers)
+        r.join();
+
+    EXPECT_EQ(failures.load(), 0);
+    EXPECT_EQ(store.GetCount(), kEvents);
+    EXPECT_EQ(store.GetUnquitCount(), kEvents / 100);
+}
