@@ -1,6 +1,6 @@
 #include "events/store/basis_adapter.h"
 
-#include "events/store/time_text.h"
+#include "foundation/time/rlm.h"
 
 #include <QLocale>
 
@@ -299,7 +299,7 @@ void TEventfileBasisAdapter::FillStringsWithUnquit(QStringList& lines, bool only
             return;
         QString line = QString::number(r.handle()) + tab;
         if (r.kind() == kSystemFailure) {
-            lines.append(line + QStringLiteral("PD") + tab + eventTimeText(r.time()) + tab);
+            lines.append(line + QStringLiteral("PD") + tab + foundation::time::rlm().ReturnDateTimeString(r.time()) + tab);
             return;
         }
         if (r.kind() == kSensorBreak) {
@@ -307,7 +307,7 @@ void TEventfileBasisAdapter::FillStringsWithUnquit(QStringList& lines, bool only
         } else {
             line += r.isPreAlarm() ? QStringLiteral("PRE") : QStringLiteral("GW");
         }
-        line += tab + eventTimeText(r.time()) + tab + r.channel() + tab;
+        line += tab + foundation::time::rlm().ReturnDateTimeString(r.time()) + tab + r.channel() + tab;
         if (r.kind() == kSensorBreak) {
             line += QString(2, tab);
         } else {

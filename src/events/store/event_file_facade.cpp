@@ -1,6 +1,7 @@
 #include "events/store/event_file_facade.h"
 
-#include "events/store/time_text.h"
+#include "foundation/app/global_notify.h"
+#include "foundation/time/rlm.h"
 
 #include <atomic>
 
@@ -25,7 +26,7 @@ tEventFile::~tEventFile() {
 }
 
 bool tEventFile::QuittiereEvent(std::int32_t handle, const QString& text) {
-    const std::int32_t now = services_.now ? services_.now() : currentSystemTime();
+    const std::int32_t now = services_.now ? services_.now() : foundation::time::rlm().GMD();
     const QString user = services_.activeUser ? services_.activeUser() : QString();
     return adapter_->QuittiereEvent(handle, text, now, user);
 }
@@ -74,8 +75,11 @@ void tEventFile::SetNTS(bool needToSave) {
         return;
     if (services_.isClosing && services_.isClosing())
         return;
-    if (services_.needToSave)
+    if (services_.needToSave) {
         services_.needToSave();
+    } else if (auto* hub = foundation::app::GlobalNotify()) {
+        hub->NeedToSave();
+    }
 }
 
 void tEventFile::LockChanges() {

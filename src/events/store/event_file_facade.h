@@ -20,7 +20,7 @@ namespace events {
 
 // What the store needs from the rest of the program; every slot may stay empty.
 struct EventStoreServices {
-    // The notification hub's need-to-save event.
+    // Told when saving becomes needed; the notification hub's NeedToSave when empty.
     std::function<void()> needToSave;
     // The main window's closing flag: while it is set nobody is told that saving is needed.
     std::function<bool()> isClosing;

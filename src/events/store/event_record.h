@@ -4,6 +4,8 @@
 // The record keeps its bytes as they are stored, so bytes that no field interprets travel unchanged;
 // the fields below read and write them at their fixed offsets.
 
+#include "foundation/time/markers.h"
+#include "foundation/time/time_scale.h"
 #include "foundation/util/le_bytes.h"
 
 #include <QString>
@@ -20,13 +22,13 @@ inline constexpr std::size_t kEventRecordSize = 893;
 inline constexpr std::size_t kOldEventRecordSize = 377;
 
 // The system time that marks an absent time (2 January 1992 00:00:00).
-inline constexpr std::int32_t kNoTime = -2145830400;
+inline constexpr std::int32_t kNoTime = foundation::time::kInvalidTime;
 // Every writer sets this tag; PreAlarm is only believed when it is there.
 inline constexpr std::int32_t kValidityTag = static_cast<std::int32_t>(0x876D3831u);
 // Marks alarms raised by the evaluation of a logger memory read-out.
 inline constexpr std::int32_t kReadoutMarkTag = static_cast<std::int32_t>(0x81882139u);
 // A limit that is not set.
-inline constexpr double kNoLimit = 1.7e308;
+inline constexpr double kNoLimit = foundation::time::kNoValue;
 
 // Kind byte at offset 607.
 enum EventKind : std::uint8_t {

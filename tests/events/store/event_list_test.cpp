@@ -2,7 +2,7 @@
 // aside around a data-file change, range removal and the list a database load fills.
 
 #include "events/store/file_adapter.h"
-#include "events/store/time_text.h"
+#include "foundation/time/rlm.h"
 
 #include "events/store/event_fixtures.h"
 
@@ -96,7 +96,7 @@ TEST_F(EventList, InsertingBeforeHeldRecordsKeepsTheIndexesPointingAtTheRightRec
 }
 
 TEST_F(EventList, UnacknowledgedAlarmLines) {
-    const QString t = eventTimeText(1000);
+    const QString t = foundation::time::rlm().ReturnDateTimeString(1000);
     // Values use the system's decimal separator.
     auto num = [](QString text) { return text.replace(QLatin1Char('.'), QLocale::system().decimalPoint()); };
     EventRecord pre = alarm(kLimitViolation, 1000, QStringLiteral("IX01M02"));

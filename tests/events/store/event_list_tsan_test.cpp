@@ -27,13 +27,15 @@ TEST(EventListThreads, ReadersWhileTheMainThreadAdds) {
             std::int32_t lastCount = 0;
             QStringList lines;
             while (!done.load()) {
+                // Read before the count: the unacknowledged alarms then never outnumber it.
+                const std::int32_t unacknowledged = store.GetUnquitCount();
                 const std::int32_t count = store.GetCount();
                 if (count < lastCount)
                     ++failures;
                 lastCount = count;
                 switch (t) {
                     case 0:
-                        if (store.GetUnquitCount() > count)
+                        if (unacknowledged > count)
                             ++failures;
                         break;
                     case 1:
