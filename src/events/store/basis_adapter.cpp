@@ -299,7 +299,8 @@ void TEventfileBasisAdapter::FillStringsWithUnquit(QStringList& lines, bool only
             return;
         QString line = QString::number(r.handle()) + tab;
         if (r.kind() == kSystemFailure) {
-            lines.append(line + QStringLiteral("PD") + tab + foundation::time::rlm().ReturnDateTimeString(r.time()) + tab);
+            lines.append(line + QStringLiteral("PD") + tab +
+                         foundation::time::rlm().ReturnDateTimeString(r.time()) + tab);
             return;
         }
         if (r.kind() == kSensorBreak) {

@@ -4,6 +4,7 @@
 #include "events/store/event_file_facade.h"
 #include "events/store/empty_events.h"
 #include "events/store/file_adapter.h"
+#include "foundation/app/global_notify.h"
 
 #include "events/store/event_fixtures.h"
 
@@ -276,4 +277,16 @@ TEST(EmptyStore, KeepsNothingAndTellsNobody) {
 
     // No handle was used up.
     EXPECT_EQ(files.Add(action(1)), 0);
+}
+
+TEST(FacadeHub, WithoutASlotTheNotificationHubIsTold) {
+    foundation::app::CreateGlobalNotify();
+    int told = 0;
+    foundation::app::GlobalNotify()->SetOnNeedToSave([&] { ++told; });
+    tEventFile store(std::make_unique<TFileBasedEventFileAdapter>());
+    store.SetFileName(QStringLiteral("x.EVT"));
+    EXPECT_EQ(told, 1);
+    foundation::app::GlobalExit();
+    store.SetNTS(true);  // no hub any more: nobody to tell, nothing breaks
+    EXPECT_EQ(told, 1);
 }
