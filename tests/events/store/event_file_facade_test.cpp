@@ -290,3 +290,39 @@ TEST(FacadeHub, WithoutASlotTheNotificationHubIsTold) {
     store.SetNTS(true);  // no hub any more: nobody to tell, nothing breaks
     EXPECT_EQ(told, 1);
 }
+
+// The main window's change of the periodic data file: open alarms move aside, the old file is saved
+// without them, the new file's events come in, the open alarms come back marked as carried over, and
+// the part file of the new period keeps them although they lie before its range.
+TEST_F(Facade, OpenAlarmsFollowIntoTheNextDataFile) {
+    EventRecord acknowledged = alarm(kLimitViolation, 100, "done");
+    acknowledged.set(field::AlarmAckTime, 120);
+    store->Add(acknowledged);
+    store->Add(alarm(kSensorBreak, 110, "open"));
+    const QString oldFile = dir.filePath(QStringLiteral("old.EVT"));
+    const QString newFile = dir.filePath(QStringLiteral("new.EVT"));
+
+    store->SetFileName(oldFile);
+    store->BackupPendingEvents();
+    ASSERT_TRUE(store->SaveToFile().ok);
+    store->SetFileName(newFile);
+    store->Clear();
+    store->Add(action(1000));
+    store->RestorePendingEvents();
+    ASSERT_TRUE(store->SavePartToFile(900, 2000).ok);
+
+    tEventFile reader(std::make_unique<TFileBasedEventFileAdapter>());
+    reader.SetFileName(oldFile);
+    ASSERT_TRUE(reader.LoadFromFile().ok);
+    EXPECT_EQ(reader.GetCount(), 1);
+    EXPECT_EQ(reader.GetUnquitCount(), 0);
+
+    reader.SetFileName(newFile);
+    ASSERT_TRUE(reader.LoadFromFile().ok);
+    EXPECT_EQ(reader.GetCount(), 2);
+    const EventRecord* open = reader.getNamedItem(1, kSensorBreak);
+    ASSERT_NE(open, nullptr);
+    EXPECT_EQ(open->channel(), QStringLiteral("open"));
+    EXPECT_EQ(open->get(field::CarriedOver), 1);
+    EXPECT_TRUE(open->isUnacknowledged());
+}

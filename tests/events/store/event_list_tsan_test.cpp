@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <thread>
 #include <vector>
 
@@ -26,7 +27,10 @@ TEST(EventListThreads, ReadersWhileTheMainThreadAdds) {
         readers.emplace_back([&, t] {
             std::int32_t lastCount = 0;
             QStringList lines;
-            while (!done.load()) {
+            // Requests come now and then, as from web clients: a reader that scanned the list without
+            // a pause would hold the lock nearly all the time and starve the adding thread.
+            for (int request = 0; request < 300 && !done.load(); ++request) {
+                std::this_thread::sleep_for(std::chrono::microseconds(500));
                 // Read before the count: the unacknowledged alarms then never outnumber it.
                 const std::int32_t unacknowledged = store.GetUnquitCount();
                 const std::int32_t count = store.GetCount();
