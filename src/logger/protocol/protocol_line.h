@@ -1,0 +1,32 @@
+#pragma once
+// What the protocol engine needs of the connection it talks through: sending, reading the bytes a
+// receive announcement offers, flushing, and the few facts about the line that change the protocol
+// (modem lines are never woken, TCP lines get more tries). The connection manager's connections are
+// adapted to it; tests put the simulated network behind it directly.
+//
+// Received bytes are announced to TTransfer::BasisComTriggerAvail(line, count); the engine's handler
+// reads them with getChar() during that call and may leave some in the line's buffer.
+
+#include <cstdint>
+#include <span>
+
+namespace logger::protocol {
+
+class ProtocolLine {
+public:
+    virtual ~ProtocolLine() = default;
+
+    virtual bool usesModem() const = 0;
+    virtual bool usesTcp() const = 0;
+    // Bytes accepted for sending.
+    virtual int putBlock(std::span<const std::uint8_t> bytes) = 0;
+    // The next received byte; 0 when none is waiting.
+    virtual std::uint8_t getChar() = 0;
+    virtual void flushIn() = 0;
+    virtual void flushOut() = 0;
+    // System time of the last wake-up of this line.
+    virtual std::int32_t lastWakeUp() const = 0;
+    virtual void setLastWakeUp(std::int32_t time) = 0;
+};
+
+}  // namespace logger::protocol

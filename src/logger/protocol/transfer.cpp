@@ -1,0 +1,398 @@
+#include "logger/protocol/transfer.h"
+
+#include "foundation/app/global_notify.h"
+#include "foundation/services.h"
+#include "foundation/settings/ini.h"
+#include "foundation/settings/program_folder.h"
+#include "foundation/text/ansi.h"
+#include "foundation/time/rlm.h"
+#include "foundation/util/file_lookup.h"
+#include "logger/images/channel.h"
+#include "logger/protocol/dect_settings.h"
+#include "logger/protocol/transfer_internals.h"
+#include "logger/services.h"
+#include "platform/message_target.h"
+
+#include <QFile>
+
+namespace logger::protocol {
+
+// --- turn and mode --------------------------------------------------------------------------------
+
+TTransfer::ExchangeTurn::ExchangeTurn(TTransfer& engine) : engine_(engine) {
+    const auto self = std::this_thread::get_id();
+    auto take = [&] {
+        std::lock_guard l(engine_.turnLock_);
+        if (engine_.turnOwner_)
+            return false;
+        engine_.turnOwner_ = self;
+        return true;
+    };
+    {
+        std::lock_guard l(engine_.turnLock_);
+        if (engine_.turnOwner_ == self)
+            return;  // refused: this thread is inside an exchange already
+    }
+    held_ = take() || platform::waitFor(engine_.turnFreed_, take, platform::Deadline::never());
+}
+
+TTransfer::ExchangeTurn::~ExchangeTurn() {
+    if (!held_)
+        return;
+    {
+        std::lock_guard l(engine_.turnLock_);
+        engine_.turnOwner_.reset();
+    }
+    engine_.turnFreed_.wake();
+}
+
+TTransfer::ModeScope::ModeScope(TTransfer& engine, std::uint8_t mode, platform::TickTimer* byteTimer,
+                                std::int64_t byteTimerTicks)
+    : engine_(engine) {
+    std::lock_guard l(engine_.receiveLock_);
+    saved_ = engine_.mode_.load();
+    engine_.position_ = 0;
+    engine_.phase_ = 0;
+    engine_.discarded_ = 0;
+    engine_.area_.fill(0);
+    engine_.accepted_ = false;
+    engine_.refused_ = false;
+    engine_.complete_ = false;
+    engine_.scanRecords_.clear();
+    engine_.probeReply_.clear();
+    engine_.byteTimer_ = byteTimer;
+    engine_.byteTimerTicks_ = byteTimerTicks;
+    engine_.mode_ = mode;
+}
+
+TTransfer::ModeScope::~ModeScope() {
+    std::lock_guard l(engine_.receiveLock_);
+    engine_.byteTimer_ = nullptr;
+    engine_.mode_ = saved_;
+}
+
+// --- engine ---------------------------------------------------------------------------------------
+
+TTransfer::TTransfer() = default;
+TTransfer::~TTransfer() = default;
+
+TTransfer& Trans() {
+    static TTransfer engine;
+    return engine;
+}
+
+void TTransfer::setActiveLine(ProtocolLine* line) {
+    line_ = line;
+}
+
+bool TTransfer::UsesModem() const {
+    ProtocolLine* l = line_.load();
+    return l && l->usesModem();
+}
+
+bool TTransfer::UsesTCPIP() const {
+    ProtocolLine* l = line_.load();
+    return l && l->usesTcp();
+}
+
+int TTransfer::PutBlock(std::span<const std::uint8_t> bytes) {
+    ProtocolLine* l = line_.load();
+    return l ? l->putBlock(bytes) : 0;
+}
+
+void TTransfer::FlushInBuffer() {
+    if (ProtocolLine* l = line_.load())
+        l->flushIn();
+}
+
+void TTransfer::FlushOutBuffer() {
+    if (ProtocolLine* l = line_.load())
+        l->flushOut();
+}
+
+void TTransfer::send(const Telegram& telegram) {
+    PutBlock(telegram.bytes());
+}
+
+std::int64_t TTransfer::timeoutTicks(std::int64_t ticks) const {
+    return ticks * effectiveTimeOutFactor();
+}
+
+bool TTransfer::waitUntil(const platform::TickTimer& timer, const std::function<bool()>& done) {
+    ++clockWaits_;
+    const bool result = platform::waitFor(wake_, done, platform::Deadline::at(timer));
+    --clockWaits_;
+    return result;
+}
+
+void TTransfer::waitTicks(std::int64_t ticks) {
+    platform::TickTimer timer(platform::tickClock(), ticks);
+    waitUntil(timer, [] { return false; });
+}
+
+void TTransfer::setProtocolBusy(bool busy) {
+    if (auto* hub = foundation::app::GlobalNotify())
+        hub->setProtocolBusy(busy);
+}
+
+void TTransfer::setStopMeasurement(bool stop) {
+    stopMeasurement_ = stop;
+    wake_.wake();
+}
+
+void TTransfer::setScanEvent(ScanEvent event) {
+    std::lock_guard l(eventLock_);
+    scanEvent_ = std::move(event);
+}
+
+// --- receive dispatch -----------------------------------------------------------------------------
+
+void TTransfer::BasisComTriggerAvail(ProtocolLine& line, int count) {
+    {
+        std::lock_guard l(receiveLock_);
+        switch (mode_.load()) {
+            case receive_mode::kAscii:
+                // The instrument protocol's replies; a logger network sends nothing unasked, so
+                // whatever arrives here is stale and must not reach the next exchange.
+                discardAvail(line, count, count);
+                break;
+            case receive_mode::kMeasurement:
+                measurementAvail(line, count);
+                break;
+            case receive_mode::kScan:
+                scanAvail(line, count);
+                break;
+            case receive_mode::kClock:
+            case receive_mode::kHeartbeat:
+            case receive_mode::kAlarm:
+            case receive_mode::kReset:
+            case receive_mode::kAlarmTime:
+                shortReplyAvail(line, count);
+                break;
+            case receive_mode::kWakeUp:
+                discardAvail(line, count, 27);
+                break;
+            case receive_mode::kProbe:
+                probeAvail(line, count);
+                break;
+            case receive_mode::kPresence:
+                presenceAvail(line, count);
+                break;
+            default:
+                break;  // the bytes stay in the connection's buffer
+        }
+    }
+    wake_.wake();
+}
+
+void TTransfer::BasisComTriggerData(ProtocolLine&, std::uint16_t) {
+    // Carriage return and ETX matter only to the instrument protocol's modes.
+}
+
+void TTransfer::discardAvail(ProtocolLine& line, int count, int limit) {
+    for (int i = 0; i < count && discarded_ < limit; ++i, ++discarded_)
+        line.getChar();
+}
+
+void TTransfer::measurementAvail(ProtocolLine& line, int count) {
+    // At most 27 bytes are stored; any more stay in the connection's buffer.
+    for (int i = 0; i < count && received_ < kReplyBufferSize; ++i)
+        buffer_[received_++] = line.getChar();
+}
+
+void TTransfer::shortReplyAvail(ProtocolLine& line, int count) {
+    for (int i = 0; i < count; ++i) {
+        area_[position_++] = line.getChar();
+        if (position_ < int(kShortReplyLength))
+            continue;
+        position_ = 0;
+        const ShortReply r =
+            judgeShortReply(std::span<const std::uint8_t, kShortReplyLength>(area_.data(), 5));
+        if (r.verdict == Verdict::Refused)
+            refused_ = true;
+        if (r.verdict == Verdict::Accepted)
+            accepted_ = true;
+        if (!r.checksumOk) {
+            // Still judged by the first byte alone; the mismatch is counted and traced.
+            ++shortReplyChecksumErrors_;
+            TraceString(
+                QStringLiteral("Kurzantwort mit falscher Prüfsumme: ") +
+                QString::fromLatin1(QByteArray(reinterpret_cast<const char*>(area_.data()), 5).toHex(' ')));
+        }
+    }
+}
+
+// --- wake-up ----------------------------------------------------------------------------------------
+
+void TTransfer::Aufwecken() {
+    ExchangeTurn turn(*this);
+    if (turn.held())
+        wakeUp();
+}
+
+void TTransfer::wakeUp() {
+    const std::int32_t now = foundation::time::rlm().GetMomentanesDatum();
+    ProtocolLine* line = line_.load();
+    if (!line) {
+        setProtocolBusy(false);
+        return;
+    }
+    if (std::int64_t{line->lastWakeUp()} + 2 >= now)
+        return;
+    if (line->usesModem()) {
+        line->setLastWakeUp(now);
+        setProtocolBusy(false);
+        return;
+    }
+    {
+        ModeScope mode(*this, receive_mode::kWakeUp);
+        setProtocolBusy(true);
+        send(telegram::wakeUp());
+        // Whatever the devices say to the wake-up byte within one tick is read and dropped.
+        waitTicks(1);
+        line->flushIn();
+        line->flushOut();
+    }
+    line->setLastWakeUp(now);
+    setProtocolBusy(false);
+}
+
+// --- measurement query ------------------------------------------------------------------------------
+
+void TTransfer::IxonCycle(std::int32_t canId, std::int32_t channel, const images::tIxon200Kanal* first,
+                          const images::tIxon200Kanal* second, MeasurementRecord& reply) {
+    ExchangeTurn turn(*this);
+    reply.clear();
+    if (!turn.held() || !first)
+        return;
+    wakeUp();
+
+    const bool eightChannel = first->getMIxonTyp() == 1;
+    const ChannelModes firstModes{first->getLoggingModus(), first->getSpeicherModus()};
+    std::optional<ChannelModes> secondModes;
+    if (first->getMIxonTyp() == 0 && second)
+        secondModes = ChannelModes{second->getLoggingModus(), second->getSpeicherModus()};
+    const int expected = expectedReplyLength(firstModes, secondModes ? &*secondModes : nullptr);
+    if (expected == 0)
+        return;  // nothing is logged: no query
+
+    ProtocolLine* line = line_.load();
+    const bool tcp = line && line->usesTcp();
+    const bool modem = line && line->usesModem();
+    const std::int64_t tryTicks = timeoutTicks(modem ? kMeasurementTicksModem
+                                               : tcp ? kMeasurementTicksTcp
+                                                     : kMeasurementTicksSerial);
+    const Telegram query =
+        eightChannel ? telegram::measurementQuery208(channel, canId) : telegram::measurementQuery(canId);
+    const bool logFailures = foundation::settings::ReadIniBoolean("GWL", "LOGTIMEOUTS", false);
+
+    ModeScope mode(*this, receive_mode::kMeasurement);
+    setProtocolBusy(true);
+    bool timedOut = false;
+    ReplyBuffer copy{};
+    MeasurementSums sums;
+    const int tries = tcp ? 5 : 3;
+    for (int attempt = 0; attempt < tries; ++attempt) {
+        {
+            std::lock_guard l(receiveLock_);
+            buffer_.fill(0);
+            received_ = 0;
+        }
+        FlushInBuffer();
+        FlushOutBuffer();
+        platform::TickTimer timer(platform::tickClock(), tryTicks);
+        send(query);
+        waitUntil(timer, [&] { return received_.load() >= expected || stopMeasurement_.load(); });
+        if (stopMeasurement_) {
+            setProtocolBusy(false);
+            Abarbeiten();
+            return;
+        }
+        timedOut = received_.load() < expected;
+        if (timedOut) {
+            platform::waitUntil(platform::Deadline::after(std::chrono::milliseconds(10)));
+            timedOut = received_.load() < expected;
+        }
+        if (timedOut)
+            continue;
+        {
+            std::lock_guard l(receiveLock_);
+            copy = buffer_;
+        }
+        sums = takeMeasurementSums(copy, expected);
+        if (sums.match())
+            break;
+        if (logFailures)
+            logMeasurementFailure(false, canId, channel, expected, expected, &sums);
+    }
+
+    if (timedOut) {
+        if (logFailures)
+            logMeasurementFailure(true, canId, channel, expected, received_.load(), nullptr);
+        FlushInBuffer();
+        heartbeat();
+        markMeasurementFailed(reply, ReplyFailure::Timeout);
+    } else {
+        {
+            std::lock_guard l(receiveLock_);
+            copy = buffer_;
+        }
+        sums = takeMeasurementSums(copy, expected);
+        reply = makeMeasurementRecord(copy, sums.match() ? ReplyFailure::None : ReplyFailure::Checksum);
+    }
+    setProtocolBusy(false);
+    Abarbeiten();
+}
+
+void TTransfer::logMeasurementFailure(bool timeout, std::int32_t canId, std::int32_t channel, int expected,
+                                      int received, const MeasurementSums* sums) {
+    auto& rlm = foundation::time::rlm();
+    QStringList lines = {
+        QStringLiteral(" "), timeout ? QStringLiteral("Timeout.") : QStringLiteral("Prüfsummenfehler"),
+        QStringLiteral("-----------------"), QStringLiteral("CanID: %1 Kanal: %2").arg(canId).arg(channel),
+        QStringLiteral("Datum/Zeit: ") + rlm.ReturnDateTimeString(rlm.GetMomentanesDatum())};
+    if (timeout) {
+        lines << QStringLiteral("Bytes erwartet: %1 Erhalten: %2").arg(expected).arg(received);
+    } else {
+        lines << QStringLiteral("   Q1:        %1").arg(sums->q1)
+              << QStringLiteral("   Q1-Ber.:   %1").arg(sums->q1Computed);
+        if (sums->longForm)
+            lines << QStringLiteral("   Q2:        %1").arg(sums->q2)
+                  << QStringLiteral("   Q2-Ber.:   %1").arg(sums->q2Computed);
+    }
+    logfileAdd(lines);
+}
+
+// --- deferred main-window calls --------------------------------------------------------------------
+
+void TTransfer::setwParamAdd(std::uint16_t parameter) {
+    std::lock_guard l(callLock_);
+    calls_.Push(static_cast<std::int16_t>(parameter));
+}
+
+void TTransfer::Abarbeiten() {
+    for (;;) {
+        std::int16_t value = 0;
+        {
+            std::lock_guard l(callLock_);
+            if (!calls_.Pop(value))
+                return;
+        }
+        platform::postMessage(platform::mainMessageTarget(), foundation::main_messages::kFormCallNow,
+                              static_cast<platform::WParam>(static_cast<std::uint16_t>(value)), 0);
+    }
+}
+
+// --- trace ------------------------------------------------------------------------------------------
+
+void TTransfer::TraceString(const QString& text) {
+    if (!foundation::settings::ReadIniBoolean("COMSETTINGS", "TRACE", false))
+        return;
+    QFile f(foundation::util::findFileNoCase(foundation::settings::programmPfad(),
+                                             QStringLiteral("FM4TRACE.LOG")));
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Append))
+        return;
+    f.write(foundation::text::toAnsi(text) + "\r\n");
+}
+
+}  // namespace logger::protocol

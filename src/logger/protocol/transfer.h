@@ -1,0 +1,206 @@
+#pragma once
+// `TTransfer`: the one protocol engine of the program. It talks with whatever is at the other end of
+// the active connection, routes every received byte to the handler of the exchange that runs (the
+// receive mode), waits for replies on the tick clock while the rest of the program keeps running,
+// and applies the time-outs and retries of each exchange.
+//
+// Threads: received bytes are announced on the I/O thread (BasisComTriggerAvail); the handlers keep
+// their state under the receive lock and wake the waiting exchange. An exchange runs on the thread
+// that calls it (the cycle thread for IxonCycle, the main thread for the others) and waits there
+// (platform/event_wait.h). One exchange runs at a time; a second caller waits for its turn, and an
+// exchange started from inside another one's wait on the same thread is refused (it reports failure).
+
+#include "foundation/app/call_stack.h"
+#include "logger/protocol/measurement_reply.h"
+#include "logger/protocol/protocol_line.h"
+#include "logger/protocol/replies.h"
+#include "logger/protocol/telegrams.h"
+#include "platform/event_wait.h"
+#include "platform/tick_clock.h"
+
+#include <QString>
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <mutex>
+#include <optional>
+#include <thread>
+#include <vector>
+
+namespace logger::images {
+class tIxon200Kanal;
+}
+
+namespace logger::protocol {
+
+// Receive modes: which handler gets the received bytes.
+namespace receive_mode {
+inline constexpr std::uint8_t kAscii = 0;
+inline constexpr std::uint8_t kAsciiMemory = 2;
+inline constexpr std::uint8_t kMeasurement = 5;
+inline constexpr std::uint8_t kImageRead = 6;
+inline constexpr std::uint8_t kScan = 7;
+inline constexpr std::uint8_t kImageWrite = 8;
+inline constexpr std::uint8_t kClock = 9;
+inline constexpr std::uint8_t kMemoryClear = 10;
+inline constexpr std::uint8_t kMemoryPrepare = 11;
+inline constexpr std::uint8_t kMemoryRead = 12;
+inline constexpr std::uint8_t kWakeUp = 13;
+inline constexpr std::uint8_t kImageCrc = 15;
+inline constexpr std::uint8_t kHeartbeat = 21;
+inline constexpr std::uint8_t kAlarm = 22;
+inline constexpr std::uint8_t kReset = 23;
+inline constexpr std::uint8_t kAlarmTime = 24;
+inline constexpr std::uint8_t kPumpSwitch = 25;
+inline constexpr std::uint8_t kPumpQuery = 26;
+inline constexpr std::uint8_t kProbe = 27;
+inline constexpr std::uint8_t kPresence = 28;
+}  // namespace receive_mode
+
+// Time-outs in ticks before the radio-modem factor.
+inline constexpr std::int64_t kMeasurementTicksSerial = 37;
+inline constexpr std::int64_t kMeasurementTicksTcp = 20;
+inline constexpr std::int64_t kMeasurementTicksModem = 60;
+inline constexpr std::int64_t kProbeTicks = 9;
+
+class TTransfer {
+public:
+    using ScanEvent = std::function<void(TTransfer& engine, std::uint16_t canId, std::uint8_t typeCode)>;
+
+    TTransfer();
+    ~TTransfer();
+    TTransfer(const TTransfer&) = delete;
+    TTransfer& operator=(const TTransfer&) = delete;
+
+    // --- connection -------------------------------------------------------------------------
+    // The active connection; nullptr while the engine is closed. The line must outlive its use.
+    void setActiveLine(ProtocolLine* line);
+    bool getOpen() const { return line_.load() != nullptr; }
+    bool UsesModem() const;
+    bool UsesTCPIP() const;
+    int PutBlock(std::span<const std::uint8_t> bytes);
+    void FlushInBuffer();
+    void FlushOutBuffer();
+
+    // --- receive dispatch (called by the connection, any thread) --------------------------------
+    void BasisComTriggerAvail(ProtocolLine& line, int count);
+    void BasisComTriggerData(ProtocolLine& line, std::uint16_t trigger);
+    std::uint8_t receiveMode() const { return mode_.load(); }
+
+    // --- exchanges ------------------------------------------------------------------------------
+    // Wakes the network, at most once in three seconds of system time; never a modem line.
+    void Aufwecken();
+    // Queries one logger (a two-channel logger: first = channel 1, second = channel 2; an
+    // eight-channel logger: first = the channel, second none) and fills the 27-byte reply record.
+    void IxonCycle(std::int32_t canId, std::int32_t channel, const images::tIxon200Kanal* first,
+                   const images::tIxon200Kanal* second, MeasurementRecord& reply);
+    // Sets the network's clocks ("&T") when the throttle allows it; true also when it did not.
+    bool SendUhrZeit();
+    bool SendHeartbeat();
+    bool ModemAufwecken() { return SendHeartbeat(); }
+    // Scans the bus ("&S"); every device found goes to the scan event, on the calling thread.
+    void ScanCanBus();
+    // Whether anything answers "!" CR on the active connection.
+    bool isSystemAvailable();
+    // Whether the device answers "?Z".
+    bool DeviceIsThere(std::int32_t canId);
+    // The throttle rule of SendUhrZeit: online (a pass over several networks) or normal.
+    void QueryOnlineUhrZeit();
+    void QueryNormalUhrzeit();
+
+    // --- flags ----------------------------------------------------------------------------------
+    // Set by the main window when the user stops measuring, cleared before each cycle; a running
+    // measurement query returns at once.
+    void setStopMeasurement(bool stop);
+    bool stopMeasurement() const { return stopMeasurement_.load(); }
+    void UserCancelsMessung() { stopRequest_ = true; }
+    void BrannorStartMessung() { measurementRunning_ = true; }
+    void BrannorBeendeMessung() { measurementRunning_ = false; }
+    bool measurementRunning() const { return measurementRunning_.load(); }
+
+    // --- deferred main-window calls ----------------------------------------------------------
+    void setwParamAdd(std::uint16_t parameter);
+    void Abarbeiten();
+
+    void setScanEvent(ScanEvent event);
+
+    // Appends a line to "FM4TRACE.LOG" when [COMSETTINGS] TRACE is on; errors are swallowed.
+    void TraceString(const QString& text);
+
+    // A time-out of ticks as the engine's timers run it: times the radio-modem factor.
+    std::int64_t timeoutTicks(std::int64_t ticks) const;
+
+    // Whether an exchange waits on the tick clock right now (a test moves a hand-moved clock only then).
+    bool waitingOnTheClock() const { return clockWaits_.load() > 0; }
+
+    // Short replies whose own checksum was wrong (they are judged by their first byte all the same).
+    int shortReplyChecksumErrors() const { return shortReplyChecksumErrors_.load(); }
+
+private:
+    class ExchangeTurn;
+    class ModeScope;
+
+    // Exchange bodies; the caller holds the turn.
+    void wakeUp();
+    bool shortExchange(std::uint8_t mode, const Telegram& telegram);
+    bool heartbeat();
+    void send(const Telegram& telegram);
+    void waitTicks(std::int64_t ticks);
+    bool waitUntil(const platform::TickTimer& timer, const std::function<bool()>& done);
+    void setProtocolBusy(bool busy);
+    void logMeasurementFailure(bool timeout, std::int32_t canId, std::int32_t channel, int expected,
+                               int received, const MeasurementSums* sums);
+
+    // Handlers, under the receive lock.
+    void measurementAvail(ProtocolLine& line, int count);
+    void shortReplyAvail(ProtocolLine& line, int count);
+    void scanAvail(ProtocolLine& line, int count);
+    void probeAvail(ProtocolLine& line, int count);
+    void presenceAvail(ProtocolLine& line, int count);
+    void discardAvail(ProtocolLine& line, int count, int limit);
+
+    std::atomic<ProtocolLine*> line_{nullptr};
+    std::atomic<std::uint8_t> mode_{receive_mode::kAscii};
+    platform::WaitPoint wake_;
+
+    // The turn: one exchange at a time.
+    std::mutex turnLock_;
+    std::optional<std::thread::id> turnOwner_;
+    platform::WaitPoint turnFreed_;
+
+    // Exchange state shared with the handlers (the receive lock).
+    std::mutex receiveLock_;
+    ReplyBuffer buffer_{};
+    std::atomic<int> received_{0};
+    int position_ = 0;
+    int phase_ = 0;
+    int discarded_ = 0;
+    std::array<std::uint8_t, 10> area_{};
+    std::atomic<bool> accepted_{false};
+    std::atomic<bool> refused_{false};
+    std::atomic<bool> complete_{false};
+    platform::TickTimer* byteTimer_ = nullptr;  // restarted by some handlers at every byte
+    std::int64_t byteTimerTicks_ = 0;
+    std::vector<std::array<std::uint8_t, kScanRecordLength>> scanRecords_;
+    QByteArray probeReply_;
+
+    std::atomic<bool> stopMeasurement_{false};
+    std::atomic<bool> stopRequest_{false};
+    std::atomic<bool> measurementRunning_{false};
+    std::atomic<bool> onlineClock_{false};
+    std::atomic<bool> clockFailedInPass_{false};
+    std::atomic<int> shortReplyChecksumErrors_{0};
+    std::atomic<int> clockWaits_{0};
+
+    std::mutex callLock_;
+    foundation::app::tfrmCallStack calls_;
+    std::mutex eventLock_;
+    ScanEvent scanEvent_;
+};
+
+// The program's engine, created on first use.
+TTransfer& Trans();
+
+}  // namespace logger::protocol

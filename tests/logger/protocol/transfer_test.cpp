@@ -1,0 +1,294 @@
+// The measurement query and the wake-up of the engine against the simulated network in-process, with
+// a hand-moved tick clock: time-outs are counted in ticks, without real waiting.
+#include "logger/images/channel.h"
+#include "logger/images/image_factory.h"
+#include "logger/protocol/dect_settings.h"
+#include "logger/services.h"
+#include "sim_line_support.h"
+
+#include "foundation/services.h"
+#include "foundation/settings/ini.h"
+#include "foundation/settings/program_dir_fixture.h"
+#include "platform/message_target.h"
+#include "platform/qt_test_app.h"
+
+#include <gtest/gtest.h>
+
+namespace logger::protocol::testing {
+namespace {
+
+const char* const kNetwork = kLoggerNetwork;
+
+class RecordingLog : public TextLog {
+public:
+    void LogfileAdd(const QString& line) override {
+        std::lock_guard l(lock);
+        lines << line;
+    }
+    std::mutex lock;
+    QStringList lines;
+};
+
+class IxonCycleTest : public ProgramDirTest {
+protected:
+    void SetUp() override {
+        ProgramDirTest::SetUp();
+        LoadDectSettings();
+        loggerServices().textLog = &log;
+    }
+    void TearDown() override {
+        loggerServices().textLog = nullptr;
+        ProgramDirTest::TearDown();
+    }
+    MeasurementRecord queryTwoChannel(SimLine& line) {
+        MeasurementRecord r;
+        runWithClock(time, line, [&] { engine.IxonCycle(1, 1, images.ch(1), images.ch(2), r); });
+        return r;
+    }
+
+    ManualTime time;
+    TTransfer engine;
+    StoredImages images;
+    RecordingLog log;
+};
+
+std::vector<int> words(const MeasurementRecord& r) {
+    std::vector<int> w;
+    for (int i = 0; i < 6; ++i)
+        w.push_back(r.valueWord(i));
+    return w;
+}
+
+TEST_F(IxonCycleTest, ReturnsTheSimulatorsWordsInTheValueSlots) {
+    SimLine line(engine, kNetwork);
+    const MeasurementRecord r = queryTwoChannel(line);
+    EXPECT_EQ(words(r), (std::vector<int>{100, 300, 200, 1000, 3000, 2000}));
+    EXPECT_FALSE(r.timedOut());
+    EXPECT_FALSE(r.checksumFailed());
+    EXPECT_EQ(line.countSent("?N"), 1u);
+
+    // An eight-channel logger is asked for one channel with the 9-byte form.
+    MeasurementRecord r8;
+    runWithClock(time, line,
+                 [&] { engine.IxonCycle(291, 3, images.eightChannel->getKanal(3), nullptr, r8); });
+    EXPECT_EQ(r8.valueWord(0), 7);
+    EXPECT_EQ(r8.valueWord(1), 65520);
+    ASSERT_EQ(line.countSent("?N"), 2u);
+    EXPECT_EQ(line.sent("?N")[1].bytes.toHex(), "3f4e3323010000e400");
+}
+
+TEST_F(IxonCycleTest, FaultTable) {
+    const std::vector<int> noValue(6, kNoValueWord);
+    struct Case {
+        const char* what;
+        SimLine::Kind kind;
+        const char* faults;
+        std::size_t tries;
+        bool timedOut;
+        bool checksum;
+        bool heartbeatAfter;
+    };
+    const Case cases[] = {
+        {"no reply, serial", SimLine::Kind::Serial, R"({"command": "?N", "action": "silent"})", 3, true,
+         false, true},
+        {"no reply, TCP", SimLine::Kind::Tcp, R"({"command": "?N", "action": "silent"})", 5, true, false,
+         true},
+        {"no reply, modem", SimLine::Kind::Modem, R"({"command": "?N", "action": "silent"})", 3, true, false,
+         true},
+        {"cut reply", SimLine::Kind::Serial, R"({"command": "?N", "action": "cut", "keep": 20})", 3, true,
+         false, true},
+        {"refused", SimLine::Kind::Serial, R"({"command": "?N", "action": "refuse"})", 3, true, false, true},
+        {"one corrupted byte", SimLine::Kind::Serial,
+         R"({"command": "?N", "count": 1, "action": "corrupt", "byte": 8})", 2, false, false, false},
+        {"always corrupted", SimLine::Kind::Serial, R"({"command": "?N", "action": "corrupt", "byte": 21})",
+         3, false, true, false},
+        {"damaged head only", SimLine::Kind::Serial, R"({"command": "?N", "action": "corrupt", "byte": 4})",
+         1, false, false, false},
+        {"noise before the reply", SimLine::Kind::Serial,
+         R"({"command": "?N", "count": 1, "action": "noise", "bytes": "00"})", 2, false, false, false},
+        // A late reply reaches the engine during the next try, which takes it.
+        {"reply 3 s late", SimLine::Kind::Serial, R"({"command": "?N", "action": "delay", "ms": 3000})", 2,
+         false, false, false},
+        {"reply 10 s late", SimLine::Kind::Serial, R"({"command": "?N", "action": "delay", "ms": 10000})", 3,
+         true, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SimLine line(engine, kNetwork, c.kind);
+        line.setFaults((std::string(R"({"faults": [)") + c.faults + "]}").c_str());
+        const MeasurementRecord r = queryTwoChannel(line);
+        EXPECT_EQ(line.countSent("?N"), c.tries);
+        EXPECT_EQ(r.timedOut(), c.timedOut);
+        EXPECT_EQ(r.checksumFailed(), c.checksum);
+        const std::vector<int> expected =
+            c.timedOut || c.checksum ? noValue : std::vector<int>{100, 300, 200, 1000, 3000, 2000};
+        EXPECT_EQ(words(r), expected);
+        // The heartbeat follows the last try at once.
+        const auto heartbeats = line.sent("&H");
+        ASSERT_EQ(heartbeats.size(), c.heartbeatAfter ? 1u : 0u);
+        if (c.heartbeatAfter) {
+            EXPECT_GT(heartbeats[0].startUs, line.sent("?N").back().startUs);
+        }
+    }
+}
+
+TEST_F(IxonCycleTest, NothingLoggedSendsNothing) {
+    SimLine line(engine, kNetwork);
+    for (int ch : {1, 2})
+        images.ch(ch)->setLoggingModus(0);
+    MeasurementRecord r;
+    r.bytes.fill(0xAA);
+    runWithClock(time, line, [&] { engine.IxonCycle(1, 1, images.ch(1), images.ch(2), r); });
+    EXPECT_EQ(line.countSent("?N"), 0u);
+    EXPECT_EQ(r.bytes, MeasurementRecord{}.bytes);
+}
+
+TEST_F(IxonCycleTest, ImageThatDiffersFromTheDeviceGivesNoValues) {
+    // The program believes channel 2 is not logging: it expects 15 bytes where the device sends 25,
+    // so it takes a value word for the sum.
+    SimLine line(engine, kNetwork);
+    images.ch(2)->setLoggingModus(0);
+    const MeasurementRecord r = queryTwoChannel(line);
+    EXPECT_TRUE(r.checksumFailed());
+    EXPECT_EQ(r.valueWord(0), kNoValueWord);
+}
+
+TEST_F(IxonCycleTest, StopFlagEndsTheWaitAtOnce) {
+    SimLine line(engine, kNetwork);
+    line.setFaults(R"({"faults": [{"command": "?N", "action": "silent"}]})");
+    line.setLastWakeUp(time.systemTime());  // woken just now: no wake-up byte
+    MeasurementRecord r;
+    std::atomic<bool> done{false};
+    std::thread cycle([&] {
+        engine.IxonCycle(1, 1, images.ch(1), images.ch(2), r);
+        done = true;
+    });
+    ASSERT_TRUE(eventually([&] { return line.countSent("?N") == 1; }));
+    engine.setStopMeasurement(true);
+    EXPECT_TRUE(eventually([&] { return done.load(); }));  // the clock never moved
+    cycle.join();
+    EXPECT_EQ(line.countSent("&H"), 0u);
+    EXPECT_EQ(r.bytes, MeasurementRecord{}.bytes);
+}
+
+// One try lasts its ticks times the radio-modem factor: the next try goes out one tick later.
+TEST_F(IxonCycleTest, TryLengthPerConnectionKind) {
+    struct Case {
+        const char* what;
+        SimLine::Kind kind;
+        bool dect;
+        std::int64_t ticks;
+    };
+    const Case cases[] = {
+        {"serial", SimLine::Kind::Serial, false, 37},
+        {"TCP", SimLine::Kind::Tcp, false, 20},
+        {"modem", SimLine::Kind::Modem, false, 60},
+        {"serial over the radio modem, factor 5", SimLine::Kind::Serial, true, 185},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        setUseDectLine(c.dect);
+        setTimeOutFactor(5);
+        SimLine line(engine, kNetwork, c.kind);
+        line.setFaults(R"({"faults": [{"command": "?N", "action": "silent"}]})");
+        line.setLastWakeUp(time.systemTime());
+        engine.setStopMeasurement(false);
+        MeasurementRecord r;
+        std::thread cycle([&] { engine.IxonCycle(1, 1, images.ch(1), images.ch(2), r); });
+        ASSERT_TRUE(eventually([&] { return line.countSent("?N") == 1; }));
+        time.clock().advance(c.ticks);
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        EXPECT_EQ(line.countSent("?N"), 1u);
+        time.clock().advance(1);
+        EXPECT_TRUE(eventually([&] { return line.countSent("?N") == 2; }));
+        engine.setStopMeasurement(true);
+        cycle.join();
+    }
+    setUseDectLine(false);
+}
+
+TEST_F(IxonCycleTest, WakeUpAtMostOnceInThreeSecondsAndNeverOnAModemLine) {
+    for (SimLine::Kind kind : {SimLine::Kind::Serial, SimLine::Kind::Modem}) {
+        SimLine line(engine, kNetwork, kind);
+        const std::int32_t t = time.systemTime();
+        std::vector<std::size_t> counts;
+        for (int dt : {0, 1, 2, 3, 5, 6}) {
+            time.setSystemTime(t + dt);
+            runWithClock(time, line, [&] { engine.Aufwecken(); });
+            counts.push_back(line.countSent("+"));
+        }
+        if (kind == SimLine::Kind::Serial)
+            EXPECT_EQ(counts, (std::vector<std::size_t>{1, 1, 1, 2, 2, 3}));
+        else
+            EXPECT_EQ(counts, (std::vector<std::size_t>(6, 0)));
+        EXPECT_EQ(line.lastWakeUp(), t + 6);
+        time.setSystemTime(t);
+    }
+}
+
+TEST_F(IxonCycleTest, FailuresGoToTheTextLogWhenAsked) {
+    foundation::settings::WriteIniBoolean("GWL", "LOGTIMEOUTS", true);
+    SimLine line(engine, kNetwork);
+    line.setFaults(R"({"faults": [{"command": "?N", "action": "cut", "keep": 9}]})");
+    queryTwoChannel(line);
+    ASSERT_GE(log.lines.size(), 6);
+    EXPECT_EQ(log.lines.mid(0, 4), (QStringList{" ", "Timeout.", "-----------------", "CanID: 1 Kanal: 1"}));
+    EXPECT_EQ(log.lines[4], "Datum/Zeit: 15.06.2024 12:00:00");
+    EXPECT_EQ(log.lines[5], "Bytes erwartet: 25 Erhalten: 9");
+
+    log.lines.clear();
+    line.setFaults(R"({"faults": [{"command": "?N", "action": "corrupt", "byte": 8, "xor": 1}]})");
+    queryTwoChannel(line);
+    // One record per failed try; the sums of the long form: Q1 read 580, computed 581.
+    ASSERT_EQ(log.lines.size(), 3 * 9);
+    EXPECT_EQ(log.lines[1], "Prüfsummenfehler");
+    EXPECT_EQ(log.lines.mid(5, 4), (QStringList{"   Q1:        580", "   Q1-Ber.:   581", "   Q2:        410",
+                                                "   Q2-Ber.:   410"}));
+
+    foundation::settings::WriteIniBoolean("GWL", "LOGTIMEOUTS", false);
+    log.lines.clear();
+    queryTwoChannel(line);
+    EXPECT_TRUE(log.lines.isEmpty());
+}
+
+}  // namespace
+}  // namespace logger::protocol::testing
+
+namespace logger::protocol::testing {
+namespace {
+
+// Form calls that reach the main window while the engine is busy are posted again afterwards, newest
+// first; of more than 100 the oldest are dropped.
+TEST(DeferredCalls, RepostedNewestFirstAtMostAHundred) {
+    testsupport::coreApp();
+    platform::MessageTarget mainWindow;
+    std::vector<int> calls;
+    mainWindow.setHandler(foundation::main_messages::kFormCallNow, [&](platform::WParam w, platform::LParam) {
+        calls.push_back(int(w));
+        return platform::LResult(0);
+    });
+    platform::setMainMessageTarget(mainWindow.handle());
+    TTransfer engine;
+    for (int i = 1; i <= 101; ++i)
+        engine.setwParamAdd(std::uint16_t(i));
+    engine.Abarbeiten();
+    ASSERT_TRUE(testsupport::pumpUntil([&] { return calls.size() == 100; }));
+    EXPECT_EQ(calls.front(), 101);
+    EXPECT_EQ(calls.back(), 2);
+
+    // A measurement query posts what arrived meanwhile when it ends.
+    calls.clear();
+    ManualTime time;
+    StoredImages images;
+    SimLine line(engine, kNetwork);
+    engine.setwParamAdd(7);
+    engine.setwParamAdd(8);
+    MeasurementRecord r;
+    runWithClock(time, line, [&] { engine.IxonCycle(1, 1, images.ch(1), images.ch(2), r); });
+    ASSERT_TRUE(testsupport::pumpUntil([&] { return calls.size() == 2; }));
+    EXPECT_EQ(calls, (std::vector<int>{8, 7}));
+    platform::setMainMessageTarget(0);
+}
+
+}  // namespace
+}  // namespace logger::protocol::testing
