@@ -26,11 +26,11 @@ const std::vector<RegisteredForm>& registeredForms();
 
 }  // namespace foundation::text::ui
 
-#define VRG_REGISTER_FORM_NAME2(type, line) vrgRegisteredForm_##type##_##line
-#define VRG_REGISTER_FORM_NAME(type, line) VRG_REGISTER_FORM_NAME2(type, line)
+#define VRG_REGISTER_FORM_NAME2(n) vrgRegisteredForm_##n
+#define VRG_REGISTER_FORM_NAME(n) VRG_REGISTER_FORM_NAME2(n)
 #define VRG_REGISTER_FORM(area, type)                                                          \
     namespace {                                                                                \
-    [[maybe_unused]] const bool VRG_REGISTER_FORM_NAME(type, __LINE__) =                       \
+    [[maybe_unused]] const bool VRG_REGISTER_FORM_NAME(__COUNTER__) =                          \
         (::foundation::text::ui::registerForm(QStringLiteral(area),                            \
                                               [] { return static_cast<QWidget*>(new type); }), \
          true);                                                                                \

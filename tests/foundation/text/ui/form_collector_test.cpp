@@ -2,15 +2,18 @@
 #include "foundation/text/catalogue_fixture.h"
 #include "foundation/text/catalogue_source.h"
 #include "foundation/text/ui/language_wizard.h"
+#include "foundation/text/ui/widget_fixture.h"
 
 #include <gtest/gtest.h>
 
-#include <QApplication>
 #include <QDialog>
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
 #include <QTemporaryDir>
+
+#include <algorithm>
+#include <memory>
 
 using namespace foundation::text;
 using namespace foundation::text::ui;
@@ -36,6 +39,10 @@ public:
     BareForm() { setObjectName("frmOhne"); }
 };
 
+namespace forms_of_an_area {
+class Registered : public QDialog {};
+}  // namespace forms_of_an_area
+
 QByteArray contents(const QString& path) {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
@@ -43,13 +50,21 @@ QByteArray contents(const QString& path) {
 
 }  // namespace
 
+VRG_REGISTER_FORM("events", forms_of_an_area::Registered)
+
+TEST(FormCollector, FormsRegisterThemselves) {
+    ensureApplication();
+    const auto& forms = registeredForms();
+    const auto it = std::find_if(forms.begin(), forms.end(), [](const RegisteredForm& f) {
+        std::unique_ptr<QWidget> w(f.create());
+        return dynamic_cast<forms_of_an_area::Registered*>(w.get()) != nullptr;
+    });
+    ASSERT_NE(it, forms.end());
+    EXPECT_EQ(it->area, "events");
+}
+
 TEST(FormCollector, AddsTheDesignedTextsTheSourceLacks) {
-    if (QApplication::instance() == nullptr) {
-        static int argc = 1;
-        static char arg0[] = "foundation_ui_tests";
-        static char* argv[] = {arg0, nullptr};
-        new QApplication(argc, argv);
-    }
+    ensureApplication();
     QTemporaryDir program;
     qputenv("VRG_PROGRAM_DIR", program.path().toUtf8());
     QTemporaryDir source;

@@ -4,11 +4,11 @@
 #include "foundation/text/build_long.h"
 #include "foundation/text/catalogue_fixture.h"
 #include "foundation/text/lang.h"
+#include "foundation/text/ui/widget_fixture.h"
 
 #include <gtest/gtest.h>
 
 #include <QAction>
-#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
@@ -100,14 +100,7 @@ Text form(const QString& name, const QString& de, const QString& en) {
 
 class WizardTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        if (QApplication::instance() == nullptr) {
-            static int argc = 1;
-            static char arg0[] = "foundation_ui_tests";
-            static char* argv[] = {arg0, nullptr};
-            new QApplication(argc, argv);
-        }
-    }
+    static void SetUpTestSuite() { ensureApplication(); }
 
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
