@@ -42,8 +42,9 @@ public:
     virtual std::uint16_t GetVorAlarmMax() const = 0;
     // Model family of the device: 0 two-channel logger, 1 eight-channel logger, 2 display, 3 actuator.
     virtual int getMIxonTyp() const = 0;
-    // Device unit codes: two characters, and the six characters of the eight-channel logger.
-    virtual QByteArray getEinheit() const = 0;
+    // Device unit codes: two characters as one word (memory order), and the six characters of the
+    // eight-channel logger.
+    virtual std::uint16_t getEinheit() const = 0;
     virtual QByteArray getEinheitLang() const = 0;
 };
 
@@ -102,7 +103,10 @@ struct Options {
 
 // ---------------------------------------------------------------------------------------------
 // Everything else the data lines ask of other subsystems. An empty function means: not available;
-// the line then uses the fall-back named beside it.
+// the line then uses the fall-back named beside it. services() starts with the program's own
+// services of the foundation and logger libraries plugged in (the hub, the closing flag, the text
+// catalogue, the sensor and unit tables); what lies above (system tables, job instance flag, alarm
+// printout) is plugged in by the program entry.
 
 struct LineServices {
     // Notification hub: the document has unsaved changes. Fall-back: nothing.
@@ -115,6 +119,8 @@ struct LineServices {
     std::function<void(std::int32_t lineHandle)> releaseAlarmPrintout;
     // Keeps the program responsive during long store operations (merge). Fall-back: nothing.
     std::function<void()> processMessages;
+    // Notification hub: moves the progress bar of a long store operation.
+    std::function<void(std::int32_t position)> progress;
 
     // Text catalogue: text of an id and symbolic name. Fall-back: the name.
     std::function<QString(int id, const QString& name)> getText;
@@ -128,7 +134,7 @@ struct LineServices {
     std::function<bool(std::int32_t sensor)> isUserSensor;
     // Unit table: name of a unit index, of a two-character and of a six-character device unit code.
     std::function<QString(std::int32_t unit)> unitName;
-    std::function<QString(const QByteArray& code)> unitOfCode;
+    std::function<QString(std::uint16_t code)> unitOfCode;
     std::function<QString(const QByteArray& code)> unitOfLongCode;
     // [Zeit] XMLProgID as five digits. Fall-back: "00001".
     std::function<QString()> xmlProgId;

@@ -1,5 +1,8 @@
-// The cycle thread appends while the main thread, painters and the web server look samples up.
-#include "measuring/line/sample_store.h"
+// The cycle thread adds samples to a line while the main thread, painters and the web server's
+// threads look them up by time and read them.
+#include "measuring/line/dline.h"
+
+#include "line_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -7,54 +10,71 @@
 #include <thread>
 #include <vector>
 
+using namespace measuring;
 using namespace measuring::line;
 
 namespace {
 
 TEST(SampleStoreThreads, OneWriterAppendsAMillionSamplesWhileFourReadersLookUpByTime) {
     constexpr std::int32_t kSamples = 1'000'000;
-    SampleStore store(SampleStore::Encoding::Words);
+    measuring::testing::ScopedServices scoped;
+    measuring::testing::FakeChannel channel;
+    channel.low = 0.0f;
+    channel.high = 65520.0f;
+    TKanalRecord record = measuring::testing::deviceRecord(channel, 1, 1);
+    TDLine line(&record);
     std::atomic<bool> done{false};
 
     std::thread writer([&] {
-        SampleEntry e;
+        TWertRecord r;
         for (std::int32_t i = 1; i <= kSamples; ++i) {
-            e.setWord(static_cast<std::uint16_t>(i % 65000));
-            e.setZeit(i * 2);  // times 2, 4, 6, ...
-            store.put(i, e);
+            BelegeWertRecord(r, i * 2, 0, i % 65000);  // times 2, 4, 6, ...
+            line.AddDaten(i, r);
         }
         done = true;
     });
 
     std::atomic<int> failures{0};
     std::vector<std::thread> readers;
-    for (int r = 0; r < 4; ++r) {
-        readers.emplace_back([&, r] {
-            std::int32_t probe = r + 1;
+    for (int n = 0; n < 4; ++n) {
+        readers.emplace_back([&, n] {
+            std::int32_t probe = n + 1;
             long lookups = 0;
             while (!done || lookups < 1000) {
-                const std::int32_t count = store.count();
+                std::this_thread::yield();
+                std::lock_guard guard(line.Lock());  // one consistent view for the checks below
+                const std::int32_t count = line.getAnzahl();
                 const std::int32_t time = 2 * (probe % (count + 1)) + 1;  // between two samples
-                const std::int32_t index = store.findFirstAtOrAfter(time);
-                // The sample found lies after the time; the one before it (if any) before the time.
-                if (index <= store.count()) {
-                    if (store.timeAt(index) < time || (index > 1 && store.timeAt(index - 1) >= time)) {
+                const std::int32_t index = line.findIndexAtOrAfter(time);
+                if (index <= count) {
+                    TWertRecord r;
+                    line.getDaten(index, r);
+                    if (r.Zeit < time || (index > 1 && line.getDatenTime(index - 1) >= time) ||
+                        r.Wert != index % 65000) {
                         ++failures;
                     }
                 }
                 probe = (probe * 7 + 13) & 0xFFFFF;
                 ++lookups;
-                std::this_thread::yield();
             }
         });
     }
+    // And one more reader of the running values, as the value list does.
+    std::thread display([&] {
+        TDisplayRecord d;
+        while (!done) {
+            line.getLastReceived(d);
+            std::this_thread::yield();
+        }
+    });
     writer.join();
+    display.join();
     for (auto& t : readers) {
         t.join();
     }
     EXPECT_EQ(failures, 0);
-    EXPECT_EQ(store.count(), kSamples);
-    EXPECT_EQ(store.findFirstAtOrAfter(2 * kSamples), kSamples);
+    EXPECT_EQ(line.getAnzahl(), kSamples);
+    EXPECT_EQ(line.findIndexAtOrAfter(2 * kSamples), kSamples);
 }
 
 }  // namespace

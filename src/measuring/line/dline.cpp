@@ -1,0 +1,716 @@
+// The data line: creation, notification lists, and the sample store operations.
+#include "measuring/line/dline.h"
+
+#include "foundation/time/rlm.h"
+#include "foundation/util/handles.h"
+#include "foundation/util/le_bytes.h"
+#include "measuring/line/line_kind.h"
+#include "measuring/line/word_scale.h"
+
+#include <cmath>
+
+namespace ft = foundation::time;
+
+namespace measuring::line {
+
+namespace {
+
+constexpr auto kIgnore = KeyedHandlers<TDLine&>::OnExistingKey::Ignore;
+
+SampleStore::Encoding encodingFor(const TKanalRecord* record) {
+    return record != nullptr && keepsWords(record->device, record->channel) ? SampleStore::Encoding::Words
+                                                                            : SampleStore::Encoding::Floats;
+}
+
+}  // namespace
+
+TStatAchse defaultStatAchse() {
+    TStatAchse r{};
+    foundation::util::putLE<double>(r, 0, 0.0);
+    foundation::util::putLE<double>(r, 8, 100.0);
+    foundation::util::putLE<double>(r, 16, 20.0);
+    foundation::util::putLE<double>(r, 24, 5.0);
+    foundation::util::putLE<std::int16_t>(r, 32, 1);
+    r[34] = 1;
+    r[35] = 0;
+    foundation::util::putLE<double>(r, 36, 1.0);
+    r[44] = 1;
+    return r;
+}
+
+TDLine::TDLine(TKanalRecord* kanalRecord)
+    : KanalRecord(kanalRecord),
+      store_(encodingFor(kanalRecord)),
+      copyStore_(encodingFor(kanalRecord)),
+      mergeStore_(std::make_unique<SampleStore>(encodingFor(kanalRecord))),
+      sourceStore_(std::make_unique<SampleStore>(encodingFor(kanalRecord))) {
+    initializeExtVars();
+    LineHandle = foundation::util::createLineHandle();
+    StatAchse.fill(defaultStatAchse());
+    markChanged();
+}
+
+TDLine::~TDLine() {
+    if (services().releaseAlarmPrintout) {
+        services().releaseAlarmPrintout(LineHandle);
+    }
+    PdParams.reset();
+    FireAllDestroyEvents();
+}
+
+void TDLine::NewLineHandle() {
+    LineHandle = foundation::util::createLineHandle();
+}
+
+void TDLine::SetNTS(std::uint8_t flag) {
+    NTS = flag;
+    if (flag == 0) {
+        return;
+    }
+    const LineServices& s = services();
+    if (s.closing && s.closing()) {
+        return;
+    }
+    if (s.needToSave) {
+        s.needToSave();
+    }
+}
+
+std::int32_t TDLine::getEinheit() const {
+    return KanalRecord != nullptr ? KanalRecord->unitIndex : -1;
+}
+
+void TDLine::setEinheit(std::int32_t unit) {
+    if (KanalRecord != nullptr) {
+        KanalRecord->unitIndex = unit;
+    }
+    markChanged();
+}
+
+std::uint8_t TDLine::getNkStellen() const {
+    return KanalRecord != nullptr ? KanalRecord->decimals : 0;
+}
+
+std::int16_t TDLine::getGeraet() const {
+    return KanalRecord != nullptr ? KanalRecord->device : 0;
+}
+
+std::int16_t TDLine::getKanalNumber() const {
+    return KanalRecord != nullptr ? KanalRecord->channel : 0;
+}
+
+void TDLine::setPdWertVars(const TPdParams& params) {
+    PdParams = std::make_unique<TPdParams>(params);
+}
+
+void TDLine::setMeanAirChannel(std::int32_t lineHandle) {
+    if (!PdParams) {
+        PdParams = std::make_unique<TPdParams>();
+    }
+    PdParams->airVelocityLine = lineHandle;
+}
+
+void TDLine::initializeExtVars() {
+    IsItSumme = 0;
+    IsItMittel = 0;
+    Used = 0;
+    FormelVerzoegerung = 1;
+    ExtKanal = -1;
+    ExtStart = 0;
+    ExtCanId = -1;
+    ExtInterval = 0;
+    ExtEnde = 0;
+    ExtInterValType = 0;
+    MittelType = 0;
+}
+
+// --- notification lists ---
+
+void TDLine::addAddedNotify(std::int32_t key, LineEvent handler) {
+    AddedNotify.add(key, std::move(handler), kIgnore);
+}
+void TDLine::delAddedNotify(std::int32_t key) {
+    AddedNotify.remove(key);
+}
+void TDLine::addAlertMessageNotify(std::int32_t key, StateEvent handler) {
+    AlertMessageNotify.add(key, std::move(handler), decltype(AlertMessageNotify)::OnExistingKey::Ignore);
+}
+void TDLine::delAlertMessageNotify(std::int32_t key) {
+    AlertMessageNotify.remove(key);
+}
+void TDLine::addRunStatusNotify(std::int32_t key, StateEvent handler) {
+    RunStatusNotify.add(key, std::move(handler), decltype(RunStatusNotify)::OnExistingKey::Ignore);
+}
+void TDLine::delRunStatusNotify(std::int32_t key) {
+    RunStatusNotify.remove(key);
+}
+void TDLine::addUpdateNotify(std::int32_t key, CodeEvent handler) {
+    UpdateNotify.add(key, std::move(handler), decltype(UpdateNotify)::OnExistingKey::Ignore);
+}
+void TDLine::delUpdateNotify(std::int32_t key) {
+    UpdateNotify.remove(key);
+}
+void TDLine::addDestroyNotify(std::int32_t key, LineEvent handler) {
+    DestroyNotify.add(key, std::move(handler), kIgnore);
+}
+void TDLine::delDestroyNotify(std::int32_t key) {
+    DestroyNotify.remove(key);
+}
+void TDLine::AddGwInjured(std::int32_t key, CodeEvent handler) {
+    GwInjuredNotify.add(key, std::move(handler), decltype(GwInjuredNotify)::OnExistingKey::Ignore);
+}
+void TDLine::delGwInjured(std::int32_t key) {
+    GwInjuredNotify.remove(key);
+}
+void TDLine::SetConfChanged(std::int32_t key, LineEvent handler) {
+    ConfChangedNotify.add(key, std::move(handler), kIgnore);
+}
+void TDLine::DeleteConfChanged(std::int32_t key) {
+    ConfChangedNotify.remove(key);
+}
+void TDLine::SetRelaisEvent(std::int32_t key, RelaisEvent handler) {
+    RelaisEvents.add(key, std::move(handler), decltype(RelaisEvents)::OnExistingKey::Ignore);
+}
+void TDLine::delRelaisEvent(std::int32_t key) {
+    RelaisEvents.remove(key);
+}
+
+void TDLine::FireAllAddedEvents() {
+    if (AddedNotifyOn != 0) {
+        AddedNotify.callBackward(*this);
+    }
+}
+void TDLine::FireAllAlertEvents() {
+    AlertMessageNotify.callBackward(*this, Faat);
+}
+void TDLine::FireAllRunStatusEvents() {
+    RunStatusNotify.callBackward(*this, RunState);
+}
+void TDLine::FireAllUpdateEvents(int code) {
+    UpdateNotify.callForward(*this, code);
+}
+void TDLine::FireAllDestroyEvents() {
+    DestroyNotify.callBackward(*this);
+}
+void TDLine::FireAllGwInjuredEvents(int code) {
+    GwInjuredNotify.callBackward(*this, code);
+}
+void TDLine::Configupdate() {
+    ConfChangedNotify.callBackward(*this);
+}
+void TDLine::FireAllSingleRelais(std::uint8_t on) {
+    RelaisEvents.callBackward(*this, LineHandle, on);
+}
+
+void TDLine::DoTheUpdate() {
+    if (UpdatePending != 0) {
+        UpdatePending = 0;
+        FireAllUpdateEvents(1);
+    }
+}
+
+void TDLine::DoFireAllUpdateEvents() {
+    const LineServices& s = services();
+    if (s.isJobInstance && s.isJobInstance()) {
+        return;
+    }
+    FireAllUpdateEvents(1);
+}
+
+void TDLine::MessageToDia() {
+    FireAllUpdateEvents(0);
+}
+
+int TDLine::getAssignedCount() const {
+    return AddedNotify.count();
+}
+
+void TDLine::SetRunState(std::uint8_t state) {
+    RunState = state;
+    FireAllRunStatusEvents();
+}
+
+void TDLine::setFaat(std::uint8_t state) {
+    if (Faat == state) {
+        return;
+    }
+    Faat = state;
+    FireAllAlertEvents();
+}
+
+// --- sample store ---
+
+SampleEntry TDLine::encode(const TWertRecord& r) const {
+    SampleEntry e;
+    if (store_.encoding() == SampleStore::Encoding::Words) {
+        const Range range = wordRange();
+        e.setWord(valueToWord(r.Wert, range.low, range.high));
+        e.setMinWord(valueToWord(r.Min, range.low, range.high));
+        e.setMaxWord(valueToWord(r.Max, range.low, range.high));
+    } else {
+        e.setWord(ft::kWordNoValue);
+        e.setFloatValue(valueToFloat(r.Wert));
+    }
+    e.setZeit(r.Zeit);
+    e.setFlag1(r.Flag1);
+    e.setFlag2(r.Flag2);
+    e.setFehler(r.Fehler);
+    e.setZeitTag(r.ZeitTag);
+    e.setZeit2(r.Zeit2);
+    e.setArt(r.Art);
+    return e;
+}
+
+void TDLine::decodeWith(const SampleEntry& e, TWertRecord& r, const Range& range, bool noValueForFFFD) const {
+    if (store_.encoding() == SampleStore::Encoding::Words) {
+        r.Wert = wordToValue(e.word(), range.low, range.high, noValueForFFFD);
+        r.Min = wordToValue(e.minWord(), range.low, range.high, noValueForFFFD);
+        r.Max = wordToValue(e.maxWord(), range.low, range.high, noValueForFFFD);
+    } else {
+        r.Wert = floatToValue(e.floatValue());
+        r.Min = ft::kNoValue;
+        r.Max = ft::kNoValue;
+    }
+    r.Zeit = e.Zeit();
+    r.Flag1 = e.Flag1();
+    r.Flag2 = e.Flag2();
+    r.Fehler = e.Fehler();
+    r.ZeitTag = e.ZeitTag();
+    r.Zeit2 = e.Zeit2();
+    r.Art = e.Art();
+}
+
+void TDLine::decode(const SampleEntry& e, TWertRecord& r) const {
+    decodeWith(e, r, wordRange(), true);
+}
+
+void TDLine::countIntoStatistics(const TWertRecord& r) {
+    if (ReadOutMode != 0) {
+        return;
+    }
+    const double v = r.Wert;
+    if (ft::compWrongData(v)) {
+        if (r.Fehler == 0) {
+            BrokenSeen = 1;
+        }
+    } else {
+        ++Count;
+        double& minimum = OnlineStat[0];
+        double& maximum = OnlineStat[1];
+        double& mean = OnlineStat[2];
+        if (Count == 1) {
+            minimum = maximum = mean = v;
+        } else {
+            if (v > maximum) {
+                maximum = v;
+            }
+            if (!(v >= minimum)) {
+                minimum = v;
+            }
+            mean += (v - mean) / Count;
+            OnlineStat[5] = static_cast<double>(Count) / (Count - 1) * mean;
+        }
+    }
+    LastValue = v;
+}
+
+void TDLine::AddDaten(std::int32_t index, const TWertRecord& record) {
+    std::lock_guard guard(Lock());
+    if (IsTextLine != 0) {
+        return;
+    }
+    if (AlarmAblaufStart == ft::kInvalidTime) {
+        AlarmAblaufStart = ft::rlm().GMD();
+    }
+    if (index >= 1 && index <= store_.count() + 1) {
+        if (OnVarTab) {
+            OnVarTab(*this, getFormelNameForVarTab(), record.Wert);
+        }
+        store_.put(index, encode(record));
+        if (record.ZeitTag == kZeitTagIntervalEnd) {
+            HasIntervalSamples = 1;
+        }
+        countIntoStatistics(record);
+    }
+    markChanged();
+}
+
+void TDLine::AddDatenNoAction(std::int32_t index, const TWertRecord& record) {
+    store_.put(index, encode(record));
+    markChanged();
+}
+
+void TDLine::IxonAddDatenNoAction(std::int32_t index, const SampleEntry& entry) {
+    store_.put(index, entry);
+}
+
+void TDLine::AddCopyDaten(std::int32_t index, const TWertRecord& record) {
+    copyStore_.put(index, encode(record));
+    markChanged();
+}
+
+void TDLine::LowGetDaten(std::int32_t index, TWertRecord& record) const {
+    std::lock_guard guard(Lock());
+    if (index < 1 || index > store_.count()) {
+        record.Wert = record.Min = record.Max = ft::kNoValue;
+        record.Zeit = ft::kInvalidTime;
+        record.Fehler = 1;
+        return;
+    }
+    decode(store_.get(index), record);
+}
+
+void TDLine::getDaten(std::int32_t index, TWertRecord& record) const {
+    std::lock_guard guard(Lock());
+    LowGetDaten(index, record);
+    if (services().options.isHalvorSpec || ft::compWrongData(record.Wert) || HasIntervalSamples == 0 ||
+        record.ZeitTag != kZeitTagIntervalEnd || record.Zeit2 == ft::kInvalidTime) {
+        return;
+    }
+    // The middle of the interval, halves to the even second.
+    record.Zeit = static_cast<std::int32_t>(std::nearbyint(record.Zeit2 / 2.0 + record.Zeit / 2.0));
+}
+
+double TDLine::getDatenWert(std::int32_t index) const {
+    std::lock_guard guard(Lock());
+    TWertRecord r;
+    getDaten(IsTimeLine != 0 && Measuring != 0 ? store_.count() : index, r);
+    return r.Wert;
+}
+
+std::int32_t TDLine::getDatenTime(std::int32_t index) const {
+    TWertRecord r;
+    getDaten(index, r);
+    return r.Zeit;
+}
+
+std::int32_t TDLine::getMSecTime(std::int32_t index) const {
+    const SampleEntry e = store_.get(index);
+    return e.Fehler() == 1 && index > getAnzahl() ? ft::kInvalidTime
+           : e.ZeitTag() == kZeitTagMilliseconds  ? e.Zeit2()
+                                                  : ft::kInvalidTime;
+}
+
+std::int32_t TDLine::GetOffset(std::uint8_t zeroBased) const {
+    std::lock_guard guard(Lock());
+    return zeroBased != 0 && store_.count() > 0 ? getDatenTime(1) : 0;
+}
+
+std::int32_t TDLine::getDatenTimeZB(std::uint8_t zeroBased, std::int32_t index) const {
+    std::lock_guard guard(Lock());
+    return getDatenTime(index) - GetOffset(zeroBased);
+}
+
+void TDLine::GetErsteUndLetzteZeit(std::uint8_t zeroBased, std::int32_t& first, std::int32_t& last) const {
+    std::lock_guard guard(Lock());
+    const std::int32_t count = store_.count();
+    if (count == 0) {
+        first = last = ft::kInvalidTime;
+        return;
+    }
+    const std::int32_t offset = GetOffset(zeroBased);
+    first = getDatenTime(1) - offset;
+    last = getDatenTime(count) - offset;
+}
+
+bool TDLine::getMSecUsed() const {
+    std::lock_guard guard(Lock());
+    const std::int32_t n = std::min<std::int32_t>(store_.count(), 10);
+    for (std::int32_t i = 1; i <= n; ++i) {
+        if (store_.get(i).ZeitTag() == kZeitTagMilliseconds) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool TDLine::blockValueRange(int blockNo, double& low, double& high) const {
+    std::lock_guard guard(Lock());
+    const BlockRange r = store_.blockRange(blockNo);
+    if (!r.any) {
+        return false;
+    }
+    if (store_.encoding() == SampleStore::Encoding::Floats) {
+        low = r.low;
+        high = r.high;
+        return true;
+    }
+    const Range range = wordRange();
+    const double a = wordToValue(static_cast<std::uint16_t>(r.low), range.low, range.high, true);
+    const double b = wordToValue(static_cast<std::uint16_t>(r.high), range.low, range.high, true);
+    low = std::min(a, b);  // a range whose ends are given the other way round
+    high = std::max(a, b);
+    return true;
+}
+
+std::uint8_t TDLine::limitState(double value) const {
+    if (ft::compWrongData(value)) {
+        return 0;
+    }
+    std::uint8_t state = 0;
+    const double preMin = GetPreMin();
+    const double preMax = GetPreMax();
+    if (!ft::compWrongData(preMin) && !(value >= preMin)) {
+        state = 4;
+    }
+    if (!ft::compWrongData(preMax) && value > preMax) {
+        state = 3;
+    }
+    if (KanalRecord != nullptr) {
+        if (!ft::compWrongData(KanalRecord->lowerLimit) && !(value >= KanalRecord->lowerLimit)) {
+            state = 2;
+        }
+        if (!ft::compWrongData(KanalRecord->upperLimit) && value > KanalRecord->upperLimit) {
+            state = 1;
+        }
+    }
+    return state;
+}
+
+double TDLine::GetPreMin() const {
+    const ChannelObject* c = KanalRecord != nullptr ? KanalRecord->channelObject : nullptr;
+    return c != nullptr ? BerechneFloatValue(c->GetVorAlarmMin()) : ft::kNoValue;
+}
+
+double TDLine::GetPreMax() const {
+    const ChannelObject* c = KanalRecord != nullptr ? KanalRecord->channelObject : nullptr;
+    return c != nullptr ? BerechneFloatValue(c->GetVorAlarmMax()) : ft::kNoValue;
+}
+
+std::uint8_t TDLine::getInjuredDatenWert(std::int32_t index, double& value) const {
+    value = getDatenWert(index);
+    return limitState(value);
+}
+
+void TDLine::getLastReceived(TDisplayRecord& out) const {
+    std::lock_guard guard(Lock());
+    out = TDisplayRecord{};
+    out.value = LastValue;
+    out.limitState = limitState(LastValue);
+    out.index = store_.count();
+}
+
+void TDLine::getPardeckLastReceived(TDisplayRecord& out) const {
+    std::lock_guard guard(Lock());
+    getLastReceived(out);
+    if (PendingValid != 0) {
+        out.value = PendingSample.Wert;
+        out.index = store_.count() + 1;
+    }
+}
+
+bool TDLine::ErrorsOccured() const {
+    std::lock_guard guard(Lock());
+    const std::int32_t count = store_.count();
+    for (std::int32_t i = 1; i <= count; ++i) {
+        const double v = getDatenWert(i);
+        if (ft::compWrongData(v) || limitState(v) != 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void TDLine::Deldaten() {
+    store_.clear();
+    StoredSpare = 0;
+}
+
+void TDLine::DelAllFB(std::int32_t& progress) {
+    std::lock_guard guard(Lock());
+    const auto report = [&progress] {
+        ++progress;
+        if (services().progress) {
+            services().progress(progress);
+        }
+    };
+    std::vector<SampleEntry> kept;
+    const std::int32_t count = store_.count();
+    for (std::int32_t i = 1; i <= count; ++i) {
+        TWertRecord r;
+        const SampleEntry e = store_.get(i);
+        decode(e, r);
+        if (!ft::compWrongData(r.Wert)) {
+            kept.push_back(e);
+        }
+        report();
+    }
+    Deldaten();
+    std::int32_t index = 0;
+    for (const SampleEntry& e : kept) {
+        store_.put(++index, e);
+        report();
+    }
+    markChanged();
+}
+
+void TDLine::FilterToDates(std::int32_t from, std::int32_t to) {
+    std::lock_guard guard(Lock());
+    if (store_.encoding() == SampleStore::Encoding::Words) {
+        const Range range = wordRange();
+        MergeDarstMin = range.low;
+        MergeDarstMax = range.high;
+    }
+    std::vector<SampleEntry> kept;
+    const std::int32_t count = store_.count();
+    for (std::int32_t i = 1; i <= count; ++i) {
+        const SampleEntry e = store_.get(i);
+        if (e.Zeit() >= from && e.Zeit() <= to) {
+            kept.push_back(e);
+        }
+    }
+    store_.clear();
+    std::int32_t index = 0;
+    for (const SampleEntry& e : kept) {
+        store_.put(++index, e);
+    }
+    markChanged();
+}
+
+void TDLine::SpLesenIxonToSort(const SampleEntry& entry) {
+    std::lock_guard guard(Lock());
+    SortList.push_back(entry);
+}
+
+void TDLine::IxonInitSort() {
+    std::lock_guard guard(Lock());
+    SortList.clear();
+}
+
+std::int32_t TDLine::GetSourceAnzahl() const {
+    return sourceStore_->count();
+}
+std::int32_t TDLine::GetMergeAnzahl() const {
+    return mergeStore_->count();
+}
+
+SampleEntry TDLine::GetIxonSourceDaten(std::int32_t index) const {
+    return sourceStore_->get(index);
+}
+SampleEntry TDLine::GetIxonMergeDaten(std::int32_t index) const {
+    return mergeStore_->get(index);
+}
+
+void TDLine::GetMergeDaten(std::int32_t index, TWertRecord& record) const {
+    decodeWith(mergeStore_->get(index), record, Range{MergeDarstMin, MergeDarstMax}, false);
+}
+
+void TDLine::DelSourceListe() {
+    sourceStore_->clear();
+}
+void TDLine::DelMergeListe() {
+    mergeStore_->clear();
+}
+
+int TDLine::IxonDupsCompare(const SampleEntry& a, const SampleEntry& b) {
+    if (a.Zeit() != b.Zeit()) {
+        return a.Zeit() < b.Zeit() ? -1 : 1;
+    }
+    if (a.ZeitTag() != kZeitTagMilliseconds || b.ZeitTag() != kZeitTagMilliseconds) {
+        return 0;
+    }
+    const auto ms = [](const SampleEntry& e) { return e.Zeit2() == ft::kInvalidTime ? 0 : e.Zeit2(); };
+    return ms(a) == ms(b) ? 0 : (ms(a) < ms(b) ? -1 : 1);
+}
+
+void TDLine::IxonMergeIt() {
+    std::lock_guard guard(Lock());
+    // The file's blocks are the source side; the merged samples go into a new store, so that a
+    // reader served while messages are processed sees the line's old samples, never half a merge.
+    std::swap(sourceStore_, mergeStore_);
+    mergeStore_->clear();
+    SampleStore& file = *sourceStore_;
+    auto merged = std::make_unique<SampleStore>(store_.encoding());
+    const std::int32_t lineCount = store_.count();
+    const std::int32_t fileCount = file.count();
+    std::int32_t li = 1;
+    std::int32_t fi = 1;
+    std::int32_t out = 0;
+    const auto write = [&](const SampleEntry& e) {
+        merged->put(++out, e);
+        if (out % 100 == 0 && services().processMessages) {
+            services().processMessages();
+        }
+    };
+    while (li <= lineCount || fi <= fileCount) {
+        if (fi > fileCount) {
+            write(store_.get(li++));
+        } else if (li > lineCount) {
+            write(file.get(fi++));
+        } else {
+            const SampleEntry mine = store_.get(li);
+            const SampleEntry theirs = file.get(fi);
+            const int order = IxonDupsCompare(mine, theirs);
+            if (order <= 0) {
+                write(mine);
+                ++li;
+                if (order == 0) {
+                    ++fi;  // the file's duplicate is dropped
+                }
+            } else {
+                write(theirs);
+                ++fi;
+            }
+        }
+    }
+    store_.clear();
+    for (std::int32_t i = 1; i <= out; ++i) {
+        store_.put(i, merged->get(i));
+    }
+    sourceStore_->clear();
+    markChanged();
+}
+
+// --- running values ---
+
+double TDLine::getLastValue() const {
+    std::lock_guard guard(Lock());
+    return LastValue;
+}
+
+void TDLine::setLastValue(double value) {
+    std::lock_guard guard(Lock());
+    LastValue = value;
+}
+
+void TDLine::getOnlinestat(TStatistics& out) const {
+    std::lock_guard guard(Lock());
+    out = OnlineStat;
+}
+
+std::int32_t TDLine::getOnlineCount() const {
+    std::lock_guard guard(Lock());
+    return Count;
+}
+
+std::uint8_t TDLine::getBrokenSeen() const {
+    std::lock_guard guard(Lock());
+    return BrokenSeen;
+}
+
+std::int32_t TDLine::getAlarmAblaufStart() const {
+    std::lock_guard guard(Lock());
+    return AlarmAblaufStart;
+}
+
+void TDLine::setAlarmAblaufStart(std::int32_t time) {
+    std::lock_guard guard(Lock());
+    AlarmAblaufStart = time;
+}
+
+std::uint8_t TDLine::getHasIntervalSamples() const {
+    std::lock_guard guard(Lock());
+    return HasIntervalSamples;
+}
+
+void TDLine::setHasIntervalSamples(std::uint8_t flag) {
+    std::lock_guard guard(Lock());
+    HasIntervalSamples = flag;
+}
+
+void TDLine::setOnVarTab(VarTabEvent handler) {
+    std::lock_guard guard(Lock());
+    OnVarTab = std::move(handler);
+}
+
+}  // namespace measuring::line

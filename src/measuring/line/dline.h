@@ -1,0 +1,479 @@
+#pragma once
+// A data line: one data series of the open measurement (a logger channel, a formula line or a
+// derived line), tied to one channel record of the measurement set-up, identified by its line handle.
+// The line list creates, owns and destroys every line; others hold references and learn of changes
+// through the line's notification lists.
+//
+// Threads: the cycle thread adds samples while the main thread, painters and the web server's threads
+// read them. Every access to the sample store, the pending sample and the running statistics holds the
+// line's lock (Lock(), re-entrant); the accessors below take it themselves. The display and alarm
+// settings are the main thread's. Notifications run on the thread that triggers them; the lists
+// themselves may be changed from any thread (keyed_handlers.h).
+//
+// The sample store is sample_store.h; conversion between values and stored words is word_scale.h.
+
+#include "foundation/time/markers.h"
+#include "foundation/time/time_scale.h"
+#include "measuring/keyed_handlers.h"
+#include "measuring/line/sample_store.h"
+#include "measuring/line/value_record.h"
+#include "measuring/services.h"
+
+#include <QString>
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <vector>
+
+namespace measuring::line {
+
+// Comfort parameters of a comfort-value line (40 bytes): clothing, metabolic rate and external work,
+// then the handles of the air temperature, radiant temperature, air velocity and humidity lines.
+struct TPdParams {
+    double clothing = 0;
+    double metabolicRate = 0;
+    double externalWork = 0;
+    std::int32_t airTemperatureLine = -1;
+    std::int32_t radiantTemperatureLine = -1;
+    std::int32_t airVelocityLine = -1;
+    std::int32_t humidityLine = -1;
+};
+
+// The diagrams' 51-byte Y-axis record, kept for the bar views.
+using TStatAchse = std::array<std::uint8_t, 51>;
+// 0.0, 100.0, 20.0, 5.0 (doubles), 1 (int16), 1, 0 (bytes), 1.0 (double), 1 (byte), six zero bytes.
+TStatAchse defaultStatAchse();
+
+// Axis assignment of the line in one diagram.
+struct TAchsEntry {
+    std::int32_t key;
+    std::uint8_t axis;
+};
+
+// What getLastReceived answers.
+struct TDisplayRecord {
+    double value = foundation::time::kNoValue;
+    std::uint8_t limitState =
+        0;  // 0 normal, 1 above upper, 2 below lower, 3 above upper pre-, 4 below lower pre-limit
+    std::uint8_t found = 1;
+    std::uint8_t valid = 1;
+    std::int32_t index = 0;
+    std::uint8_t spare = 0;
+};
+
+// Statistics record: minimum, maximum, mean, variance, standard deviation, corrected mean, turbulence.
+using TStatistics = std::array<double, 7>;
+
+class TDLine {
+public:
+    using LineEvent = std::function<void(TDLine&)>;
+    using StateEvent = std::function<void(TDLine&, std::uint8_t state)>;
+    using CodeEvent = std::function<void(TDLine&, int code)>;
+    using RelaisEvent = std::function<void(TDLine&, std::int32_t lineHandle, std::uint8_t on)>;
+    // Called for every stored sample with the line, its variable-table name and the value.
+    using VarTabEvent = std::function<void(TDLine&, const QString& name, double value)>;
+
+    // `Create`: a line for a channel record (which may be absent), with a new line handle; marked changed.
+    explicit TDLine(TKanalRecord* kanalRecord);
+    // `Destroy`: releases the alarm printout registration and fires the destroy notifications.
+    ~TDLine();
+    TDLine(const TDLine&) = delete;
+    TDLine& operator=(const TDLine&) = delete;
+
+    std::recursive_mutex& Lock() const { return store_.mutex(); }
+    TKanalRecord* kanalRecord() const { return KanalRecord; }
+
+    // --- identity, change mark, channel record (data line) ---
+    void NewLineHandle();
+    void SetNTS(std::uint8_t flag);
+    bool NeedToSave() const { return NTS != 0; }
+    std::int32_t getEinheit() const;
+    void setEinheit(std::int32_t unit);
+    std::uint8_t getNkStellen() const;
+    std::int16_t getGeraet() const;
+    std::int16_t getKanalNumber() const;
+    void setPdWertVars(const TPdParams& params);
+    void setMeanAirChannel(std::int32_t lineHandle);
+    void initializeExtVars();
+    void setMesszeit(std::int32_t time) { Messzeit = time; }
+
+    // --- notification lists ---
+    void addAddedNotify(std::int32_t key, LineEvent handler);
+    void delAddedNotify(std::int32_t key);
+    void addAlertMessageNotify(std::int32_t key, StateEvent handler);
+    void delAlertMessageNotify(std::int32_t key);
+    void addRunStatusNotify(std::int32_t key, StateEvent handler);
+    void delRunStatusNotify(std::int32_t key);
+    void addUpdateNotify(std::int32_t key, CodeEvent handler);
+    void delUpdateNotify(std::int32_t key);
+    void addDestroyNotify(std::int32_t key, LineEvent handler);
+    void delDestroyNotify(std::int32_t key);
+    void AddGwInjured(std::int32_t key, CodeEvent handler);
+    void delGwInjured(std::int32_t key);
+    void SetConfChanged(std::int32_t key, LineEvent handler);
+    void DeleteConfChanged(std::int32_t key);
+    void SetRelaisEvent(std::int32_t key, RelaisEvent handler);
+    void delRelaisEvent(std::int32_t key);
+
+    // Only while AddedNotifyOn is set.
+    void FireAllAddedEvents();
+    void FireAllAlertEvents();
+    void FireAllRunStatusEvents();
+    // From the first entry to the last.
+    void FireAllUpdateEvents(int code);
+    void FireAllDestroyEvents();
+    void FireAllGwInjuredEvents(int code);
+    void Configupdate();
+    void FireAllSingleRelais(std::uint8_t on);
+    // Code 1 when a display setting changed since the last update.
+    void DoTheUpdate();
+    // Code 1, except in a job instance of the program.
+    void DoFireAllUpdateEvents();
+    // Code 0.
+    void MessageToDia();
+    // How many views show the line (entries of the added list).
+    int getAssignedCount() const;
+
+    void SetRunState(std::uint8_t state);
+    // Fires the alarm-state notifications when the state changes.
+    void setFaat(std::uint8_t state);
+    void setPreFaat(std::uint8_t state) { PreFaat = state; }
+
+    // --- sample store ---
+    std::int32_t getAnzahl() const { return store_.count(); }
+    bool HasDatas() const { return getAnzahl() > 0; }
+    // Stores a sample and counts it into the running statistics (below the line's lock).
+    void AddDaten(std::int32_t index, const TWertRecord& record);
+    // Stores a sample without statistics, hook or alarm start; marks the line changed.
+    void AddDatenNoAction(std::int32_t index, const TWertRecord& record);
+    // Copies a raw entry; no conversion, no change mark.
+    void IxonAddDatenNoAction(std::int32_t index, const SampleEntry& entry);
+    // Stores into the partial-copy blocks (partial save).
+    void AddCopyDaten(std::int32_t index, const TWertRecord& record);
+    // A sample; outside 1..count value, minimum and maximum 1.7e308, no time, Fehler 1. getDaten
+    // stamps an interval sample with the middle of its interval (unless isHalvorSpec is on).
+    void getDaten(std::int32_t index, TWertRecord& record) const;
+    void LowGetDaten(std::int32_t index, TWertRecord& record) const;
+    SampleEntry GetIxonDaten(std::int32_t index) const { return store_.get(index); }
+    SampleEntry LowGetIxonDaten(std::int32_t index) const { return store_.get(index); }
+    double getDatenWert(std::int32_t index) const;
+    std::int32_t getDatenTime(std::int32_t index) const;
+    std::int32_t getMSecTime(std::int32_t index) const;
+    // The time of the first sample when zeroBased is set and the line has samples, else 0.
+    std::int32_t GetOffset(std::uint8_t zeroBased) const;
+    std::int32_t getDatenTimeZB(std::uint8_t zeroBased, std::int32_t index) const;
+    void GetErsteUndLetzteZeit(std::uint8_t zeroBased, std::int32_t& first, std::int32_t& last) const;
+    bool getMSecUsed() const;
+    // First index whose stored time is at or after time; count + 1 when none.
+    std::int32_t findIndexAtOrAfter(std::int32_t time) const { return store_.findFirstAtOrAfter(time); }
+    // Smallest and largest value of block blockNo (markers left out), for painters that skip blocks.
+    bool blockValueRange(int blockNo, double& low, double& high) const;
+    int blockCount() const { return store_.blockCount(); }
+
+    std::uint8_t getInjuredDatenWert(std::int32_t index, double& value) const;
+    void getLastReceived(TDisplayRecord& out) const;
+    void getPardeckLastReceived(TDisplayRecord& out) const;
+    bool ErrorsOccured() const;
+    // Limit state of a value (see TDisplayRecord).
+    std::uint8_t limitState(double value) const;
+    double GetPreMin() const;
+    double GetPreMax() const;
+
+    void Deldaten();
+    // Removes every marker sample; progress is raised for every sample read and copied back.
+    void DelAllFB(std::int32_t& progress);
+    // Keeps the samples whose stored time lies in [from, to].
+    void FilterToDates(std::int32_t from, std::int32_t to);
+
+    // Read-out sorting and merging with the samples of another file.
+    void SpLesenIxonToSort(const SampleEntry& entry);
+    void IxonInitSort();
+    const std::vector<SampleEntry>& sortList() const { return SortList; }
+    // The blocks of the file side; the file reader fills them before IxonMergeIt.
+    SampleStore& MergeBlocks() { return *mergeStore_; }
+    std::int32_t GetSourceAnzahl() const;
+    std::int32_t GetMergeAnzahl() const;
+    SampleEntry GetIxonSourceDaten(std::int32_t index) const;
+    SampleEntry GetIxonMergeDaten(std::int32_t index) const;
+    void GetMergeDaten(std::int32_t index, TWertRecord& record) const;
+    void DelSourceListe();
+    void DelMergeListe();
+    // Orders two entries by time, then (both with milliseconds) by milliseconds; -1, 0 or 1.
+    static int IxonDupsCompare(const SampleEntry& a, const SampleEntry& b);
+    // Merges the file's blocks (MergeBlocks) into the line in time order; at equal times the line's
+    // sample stays and the file's is dropped.
+    void IxonMergeIt();
+
+    // Whole-store access for the document writer.
+    const SampleStore& store() const { return store_; }
+    SampleStore& store() { return store_; }
+    const SampleStore& copyStore() const { return copyStore_; }
+    void clearCopyStore() { copyStore_.clear(); }
+
+    // Running values written by AddDaten (under the lock).
+    double getLastValue() const;
+    void setLastValue(double value);
+    void getOnlinestat(TStatistics& out) const;
+    std::int32_t getOnlineCount() const;
+    std::uint8_t getBrokenSeen() const;
+    std::int32_t getAlarmAblaufStart() const;
+    void setAlarmAblaufStart(std::int32_t time);
+    std::uint8_t getHasIntervalSamples() const;
+    void setHasIntervalSamples(std::uint8_t flag);
+    void setOnVarTab(VarTabEvent handler);
+
+    // --- value conversion, kinds and activity ---
+    std::uint16_t berechneWordValue(double value) const;
+    double BerechneFloatValue(std::uint16_t word) const;
+    double BerechneMergeFloatValue(std::uint16_t word) const;
+    bool getIsNormalChannel() const;
+    bool getisFormel() const;
+    bool getisHalvorMittel() const;
+    bool getIsSumme() const;
+    bool getisPDWertLine() const;
+    bool getIsTurbulenzLine() const;
+    bool isBrannorMinKanal() const;
+    bool isBrannorMaxKanal() const;
+    bool IsBrannorMinMaxKanal() const;
+    std::int16_t GetBrannorBasisKanal() const;
+    bool IstKanalAktiviert(std::uint8_t flag) const;
+
+    // --- formatting and texts ---
+    QString MyFormat(double value) const;
+    QString FormatIt(double value) const;
+    // Kind 0 LastValue, 1 lower limit, 2 upper limit, 3 lower pre-limit, 4 upper pre-limit.
+    double GetValue(std::uint8_t kind) const;
+    QString getFormated(std::uint8_t kind) const;
+    std::int32_t GetLastTime() const;
+    QString getErstelletext(std::int32_t mask) const;
+    QString getFormelNameForVarTab() const;
+    bool isItYourText(const QString& text) const;
+    // Temperatures of the MKT report: a "°C" or "°F" line's value in kelvin and back (offset 273.1, as
+    // the stored MKT reports were computed); any other unit counts as kelvin.
+    static constexpr double kKelvinOffset = 273.1;
+    double ValueInK(double value) const;
+    double MKTinLineDim(double kelvin) const;
+    // The unit upper-cased and trimmed, and whether it is a flow unit of the sum report.
+    bool isLSOrM3S(QString& unit) const;
+
+    // --- settings (main thread) ---
+    void SetFarbe(std::int32_t colour);
+    void SetLineDicke(std::uint8_t width);
+    void SetLineStyle(std::uint8_t style);
+    void SetSignChar(const QString& text);
+    void SetCellWidth(std::int32_t width) { CellWidth = width; }
+    void SetMergeDarstMin(float v) { MergeDarstMin = v; }
+    void SetMergeDarstMax(float v) { MergeDarstMax = v; }
+    void SetAlarmFenster(std::uint8_t flag);
+    void SetZentralAktorAlarm(std::uint8_t flag);
+    void SetEventProtokoll(std::uint8_t flag);
+    void SetAlertDelay(std::int32_t seconds);
+    void SetFireCount(std::uint8_t count);
+    void SetMayInsertInXML(std::uint8_t flag) { MayInsertInXML = flag; }
+    std::uint8_t GetMayInsertInXML() const { return MayInsertInXML; }
+    void setAlarmAblauf(std::int32_t seconds);
+    void setAlarmSchwellwert(double value);
+    void SetForceNewDia(std::uint8_t flag);
+    std::uint8_t GetForceNewDia() const;
+
+    void SetFormelVerzoegerung(std::uint8_t v);
+    void SetExtCanId(std::int32_t v);
+    void SetExtEnde(std::int32_t v);
+    void SetExtInterval(std::int32_t v);
+    void SetExtInterValType(std::uint8_t v);
+    void SetExtKanal(std::int32_t v);
+    void SetExtStart(std::int32_t v);
+    void SetMittelType(std::uint8_t v);
+    void SetIsItMittel(std::uint8_t flag);
+    void SetIsItSumme(std::uint8_t flag);
+    void setUsed(std::uint8_t flag) { Used = flag; }
+
+    std::int32_t getAlarmAblauf() const;
+    double getAlarmSchwellwert() const;
+    void getLVRecord(double& lower, double& upper) const;
+    double getPreGwMin() const { return GetPreMin(); }
+    double getPreGwMax() const { return GetPreMax(); }
+    QString GetMinStr() const;
+    QString GetMaxStr() const;
+    QString GetPreMinStr() const;
+    QString GetPreMaxStr() const;
+    bool ThisChannelAvailable() const { return IstKanalAktiviert(1); }
+
+    bool SearchAchse(std::int32_t key, int& index) const;
+    std::uint8_t GetAchse(std::int32_t key) const;
+    void setAchse(std::int32_t key, std::uint8_t axis);
+    void DeleteAchsenAttachment(std::int32_t key);
+    void BackUpAchsList();
+    void RestoreBackUp();
+    void destroyBackUp() { AchsBackup.reset(); }
+
+    void getStatAchse(int number, TStatAchse& out) const;
+    void setStatAchse(int number, const TStatAchse& record);
+
+    void BackupShowLV();
+    void RestoreShowLV();
+
+    std::int32_t GetLastExportedTime() const { return LastExportTime; }
+    void SetLastExportTime(std::int32_t time) { LastExportTime = time; }
+    void ResetExportFlags() { LastExportTime = foundation::time::kInvalidTime; }
+    void GetLastTimeToExport(std::int32_t& time) const;
+
+    // --- fields (names as the rest of the measuring code uses them) ---
+    QString SignChar;  // up to 3 characters
+    std::uint8_t AlarmFenster = 1;
+    std::uint8_t ShowMinMax = 0;
+    std::int32_t LastExportTime = foundation::time::kInvalidTime;
+    std::uint8_t TimeLineReserved = 0;
+    std::uint8_t IsTimeLine = 0;
+    std::uint8_t IsTextLine = 0;
+    QString LastText;
+    std::uint8_t IsPelvaroLine = 0;
+    std::array<std::int32_t, 5> PelvaroHandles{-1, -1, -1, -1, -1};
+    std::array<std::int32_t, 3> TimeLineHandles{-1, -1, -1};
+    std::int32_t AlertDelay = 0;
+    std::uint8_t FireCount = 0;
+    std::int32_t FireBegin = 0;
+    std::int32_t FireTime = 0;
+    double FireValue = 0;
+    std::uint8_t FireOpen = 0;
+    std::uint8_t DelayCancelled = 0;
+    std::uint8_t PreDelayCancelled = 0;
+    std::uint8_t Faat = 1;
+    std::uint8_t PreFaat = 10;
+    std::int32_t AlertTime = foundation::time::kInvalidTime;
+    std::int32_t PreAlertTime = foundation::time::kInvalidTime;
+    std::unique_ptr<TPdParams> PdParams;
+    std::uint8_t AddedNotifyOn = 1;
+    std::int32_t LineHandle = -1;
+    TKanalRecord* KanalRecord = nullptr;
+    std::int32_t Messzeit = foundation::time::kInvalidTime;
+    std::int32_t mSecZeit = 0;
+    std::uint8_t mSecValid = 0;
+    std::int32_t StatLow = foundation::time::kInvalidTime;
+    std::int32_t StatHigh = foundation::time::kInvalidTime;
+    std::uint8_t StatValid = 0;
+    std::uint8_t VarianzValid = 0;
+    TStatistics Statistics{};
+    std::vector<TAchsEntry> AchsList;
+    std::optional<std::vector<TAchsEntry>> AchsBackup;
+    std::int32_t Farbe = 0x808000;
+    std::uint8_t LineStyle = 1;
+    std::uint8_t LineDicke = 1;
+    std::int16_t DrawCounter = 0;
+    std::uint16_t ScanStart = 0;
+    std::uint16_t ScanEnd = 0;
+    std::int16_t ScanColumn = 0;
+    std::uint8_t UpdatePending = 0;
+    std::atomic<std::uint8_t> NTS{0};
+    std::uint8_t Measuring = 0;
+    std::uint8_t FormulaToCompile = 0;
+    std::uint8_t FormulaCompiled = 0;
+    std::uint8_t ShowLV = 0;
+    std::uint8_t StoredSpare = 0;
+    std::int32_t LocalCycle = 1;
+    std::uint8_t CalcMittel = 0;
+    double LocalSum = 0;
+    std::int32_t LocalCount = 0;
+    std::int32_t LocalValues = 0;
+    std::uint8_t MaxInjured = 0;
+    std::uint8_t MinInjured = 0;
+    std::uint8_t AlertTimerOn = 0;
+    std::uint8_t PreAlertTimerOn = 0;
+    std::uint8_t ReadOutMode = 0;
+    std::uint8_t RunState = 0;
+    // The sample of the current cycle, not yet stored; guarded by Lock().
+    TWertRecord PendingSample;
+    std::int32_t PendingIndex = 0;
+    std::uint8_t PendingValid = 0;
+    std::uint8_t MayInsertInXML = 0;
+    std::uint8_t NewCalcToCompile = 1;
+    std::int32_t SlopeIndex = 0;
+    std::uint8_t DelayPending = 0;
+    std::uint8_t PreDelayPending = 0;
+    std::int32_t DelayStart = 0;
+    std::int32_t DelayedBegin = 0;
+    std::int32_t DelayedTime = 0;
+    double DelayedValue = 0;
+    double DelayedLower = 0;
+    double DelayedUpper = 0;
+    std::int32_t PreDelayStart = 0;
+    std::int32_t PreDelayedBegin = 0;
+    std::int32_t PreDelayedTime = 0;
+    double PreDelayedValue = 0;
+    double PreDelayedLower = 0;
+    double PreDelayedUpper = 0;
+    std::uint8_t Reactivated = 0;
+    std::uint8_t NoLineTrenn = 0;
+    std::array<TStatAchse, 3> StatAchse;
+    std::int32_t CellWidth = 120;
+    float MergeDarstMin = 0;
+    float MergeDarstMax = 0;
+    std::uint8_t NewValues = 0;
+    std::uint8_t ZentralAktorAlarm = 1;
+    std::uint8_t EventProtokoll = 1;
+    std::function<void(TDLine&)> OnAutoQuit;
+    std::function<void(TDLine&)> OnPreAutoQuit;
+    std::uint8_t ShowLVBackup = 0;
+    std::uint8_t StatValidBackup = 0;
+    TStatistics StatisticsBackup{};
+    std::uint8_t IsItSumme = 0;
+    std::uint8_t IsItMittel = 0;
+    std::uint8_t Used = 0;
+    std::uint8_t FormelVerzoegerung = 1;
+    std::int32_t ExtKanal = -1;
+    std::int32_t ExtStart = 0;
+    std::int32_t ExtCanId = -1;
+    std::int32_t ExtInterval = 0;
+    std::int32_t ExtEnde = 0;
+    std::uint8_t ExtInterValType = 0;
+    std::uint8_t MittelType = 0;
+
+private:
+    struct Range {
+        float low;
+        float high;
+    };
+    Range wordRange() const;
+    SampleEntry encode(const TWertRecord& record) const;
+    void decode(const SampleEntry& entry, TWertRecord& record) const;
+    void decodeWith(const SampleEntry& entry, TWertRecord& record, const Range& range,
+                    bool noValueForFFFD) const;
+    void countIntoStatistics(const TWertRecord& record);
+    QString sensorText() const;
+    QString unitText() const;
+    QString deviceAndChannel(std::int32_t mask) const;
+    QString descriptionOrSensor() const;
+    void markChanged() { SetNTS(1); }
+
+    // The line's own lock lives in the store: every store operation takes it.
+    SampleStore store_;
+    SampleStore copyStore_;                     // `CopyBlocks`
+    std::unique_ptr<SampleStore> mergeStore_;   // `MergeBlocks`
+    std::unique_ptr<SampleStore> sourceStore_;  // `SourceBlocks`
+    std::vector<SampleEntry> SortList;
+
+    // Written by AddDaten; guarded by Lock().
+    double LastValue = foundation::time::kNoValue;
+    std::int32_t Count = 0;
+    TStatistics OnlineStat{};
+    std::uint8_t BrokenSeen = 0;
+    std::int32_t AlarmAblaufStart = foundation::time::kInvalidTime;
+    std::uint8_t HasIntervalSamples = 0;
+    VarTabEvent OnVarTab;
+
+    KeyedHandlers<TDLine&, std::int32_t, std::uint8_t> RelaisEvents;
+    KeyedHandlers<TDLine&> ConfChangedNotify;
+    KeyedHandlers<TDLine&> AddedNotify;
+    KeyedHandlers<TDLine&, std::uint8_t> AlertMessageNotify;
+    KeyedHandlers<TDLine&, std::uint8_t> RunStatusNotify;
+    KeyedHandlers<TDLine&, int> UpdateNotify;
+    KeyedHandlers<TDLine&> DestroyNotify;
+    KeyedHandlers<TDLine&, int> GwInjuredNotify;
+};
+
+}  // namespace measuring::line

@@ -1,0 +1,319 @@
+#include "measuring/line/dline.h"
+
+#include "line_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace ft = foundation::time;
+using namespace measuring;
+using namespace measuring::line;
+using measuring::testing::FakeChannel;
+
+namespace {
+
+TWertRecord sample(double value, std::int32_t time) {
+    TWertRecord r;
+    BelegeWertRecord(r, time, 0, value);
+    return r;
+}
+
+class DeviceLine : public ::testing::Test {
+protected:
+    measuring::testing::ScopedServices scoped;
+    FakeChannel channel;  // range -50..150
+    TKanalRecord record = measuring::testing::deviceRecord(channel, 5, 1);
+    TDLine line{&record};
+};
+
+TEST_F(DeviceLine, MarkerValuesRoundTripThroughTheStore) {
+    const double values[] = {ft::kNoValue,      ft::kDeviceErrorK, ft::kDeviceErrorD,
+                             ft::kDeviceErrorX, ft::kPumpStart,    ft::kPumpStop};
+    std::int32_t i = 0;
+    for (double v : values) {
+        ++i;
+        line.AddDaten(i, sample(v, 1000 + i));
+    }
+    const std::uint16_t words[] = {0xFFF3, 0xFFF4, 0xFFF6, 0xFFF5, 0xFFF7, 0xFFF8};
+    for (i = 1; i <= 6; ++i) {
+        TWertRecord r;
+        line.getDaten(i, r);
+        EXPECT_EQ(r.Wert, values[i - 1]) << i;
+        EXPECT_EQ(line.GetIxonDaten(i).word(), words[i - 1]) << i;
+        EXPECT_EQ(r.Zeit, 1000 + i);
+    }
+    EXPECT_EQ(line.getBrokenSeen(), 1);
+    EXPECT_EQ(line.getOnlineCount(), 0);  // markers are not counted
+}
+
+TEST_F(DeviceLine, MeasuredValuesAreScaledOverTheDisplayRange) {
+    TWertRecord r = sample(50.0, 100);
+    r.Min = -50.0;
+    r.Max = 150.0;
+    line.AddDaten(1, r);
+    const SampleEntry e = line.GetIxonDaten(1);
+    EXPECT_EQ(e.word(), 32760);
+    EXPECT_EQ(e.minWord(), 0);
+    EXPECT_EQ(e.maxWord(), 65520);
+    TWertRecord back;
+    line.getDaten(1, back);
+    EXPECT_NEAR(back.Wert, 50.0, 1e-9);
+    EXPECT_NEAR(back.Max, 150.0, 1e-9);
+
+    // A value outside the range is held at its end, never stored as "sensor broken".
+    line.AddDaten(2, sample(150.0 + 200.0 / 65520 * 3, 101));  // would be step 0xFFF3
+    EXPECT_EQ(line.GetIxonDaten(2).word(), 65520);
+    line.getDaten(2, back);
+    EXPECT_NEAR(back.Wert, 150.0, 1e-9);
+}
+
+TEST_F(DeviceLine, ReadsOutsideTheStoreAreTheMissingValueWithTheErrorFlag) {
+    line.AddDaten(1, sample(20.0, 100));
+    for (std::int32_t index : {0, 2}) {
+        TWertRecord r;
+        line.getDaten(index, r);
+        EXPECT_EQ(r.Wert, ft::kNoValue);
+        EXPECT_EQ(r.Min, ft::kNoValue);
+        EXPECT_EQ(r.Max, ft::kNoValue);
+        EXPECT_EQ(r.Zeit, ft::kInvalidTime);
+        EXPECT_EQ(r.Fehler, 1);
+    }
+}
+
+TEST_F(DeviceLine, AddingBeyondTheNextIndexStoresNothingButMarksTheLineChanged) {
+    line.AddDaten(1, sample(20.0, 100));
+    line.SetNTS(0);
+    line.AddDaten(3, sample(30.0, 102));
+    EXPECT_EQ(line.getAnzahl(), 1);
+    EXPECT_TRUE(line.NeedToSave());
+    EXPECT_EQ(line.getLastValue(), 20.0);
+}
+
+TEST_F(DeviceLine, RunningStatisticsAndTheLastValueFollowTheStoredSamples) {
+    std::vector<std::pair<QString, double>> varTab;
+    line.setOnVarTab([&](TDLine&, const QString& name, double v) { varTab.emplace_back(name, v); });
+    line.AddDaten(1, sample(10.0, 100));
+    line.AddDaten(2, sample(ft::kNoValue, 101));
+    line.AddDaten(3, sample(20.0, 102));
+    TStatistics stat;
+    line.getOnlinestat(stat);
+    EXPECT_EQ(line.getOnlineCount(), 2);
+    EXPECT_NEAR(stat[0], 10.0, 1e-9);
+    EXPECT_NEAR(stat[1], 20.0, 1e-9);
+    EXPECT_NEAR(stat[2], 15.0, 1e-9);
+    EXPECT_NEAR(stat[5], 30.0, 1e-9);  // Count / (Count - 1) * mean
+    EXPECT_NEAR(line.getLastValue(), 20.0, 1e-9);
+    ASSERT_EQ(varTab.size(), 3u);
+    EXPECT_EQ(varTab[0].first, QStringLiteral("IX05M01"));
+    EXPECT_NE(line.getAlarmAblaufStart(), ft::kInvalidTime);
+
+    // Read-out samples touch neither the statistics nor the last value.
+    line.ReadOutMode = 1;
+    line.AddDaten(4, sample(99.0, 103));
+    EXPECT_EQ(line.getOnlineCount(), 2);
+    EXPECT_NEAR(line.getLastValue(), 20.0, 1e-9);
+}
+
+TEST(DataLineSamples, FormulaLinesKeepFloatPrecision) {
+    measuring::testing::ScopedServices scoped;
+    TKanalRecord record = measuring::testing::derivedRecord(-1, -1);
+    TDLine line(&record);
+    line.AddDaten(1, sample(12.3456789, 100));
+    line.AddDaten(2, sample(ft::kPumpStart, 101));
+    TWertRecord r;
+    line.getDaten(1, r);
+    EXPECT_EQ(r.Wert, static_cast<double>(12.3456789f));
+    EXPECT_EQ(r.Min, ft::kNoValue);
+    line.getDaten(2, r);
+    EXPECT_EQ(r.Wert, ft::kNoValue);  // every marker reads back as "no value"
+    EXPECT_EQ(line.GetIxonDaten(1).word(), 0xFFF3);
+}
+
+TEST(DataLineSamples, IntervalSamplesAreStampedWithTheMiddleOfTheirInterval) {
+    measuring::testing::ScopedServices scoped;
+    TKanalRecord record = measuring::testing::derivedRecord(-3, -1);
+    TDLine line(&record);
+    struct Case {
+        std::int32_t time;
+        std::int32_t end;
+        std::int32_t read;
+    };
+    const Case cases[] = {{100, 103, 102}, {100, 101, 100}, {200, 210, 205}};
+    std::int32_t i = 0;
+    for (const Case& c : cases) {
+        TWertRecord r = sample(1.0, c.time);
+        BelegeWertRecordEx(r, c.time, c.end);
+        line.AddDaten(++i, r);
+    }
+    line.AddDaten(++i, sample(ft::kNoValue, 300));
+    EXPECT_EQ(line.getHasIntervalSamples(), 1);
+    for (i = 1; i <= 3; ++i) {
+        EXPECT_EQ(line.getDatenTime(i), cases[i - 1].read) << i;
+    }
+    services().options.isHalvorSpec = true;
+    EXPECT_EQ(line.getDatenTime(1), 100);
+}
+
+TEST(DataLineSamples, ATextLineStoresNothingAndStaysUnchanged) {
+    measuring::testing::ScopedServices scoped;
+    TKanalRecord record = measuring::testing::derivedRecord(-12, -1);
+    TDLine line(&record);
+    line.IsTextLine = 1;
+    line.SetNTS(0);
+    line.AddDaten(1, sample(1.0, 100));
+    EXPECT_EQ(line.getAnzahl(), 0);
+    EXPECT_FALSE(line.NeedToSave());
+}
+
+TEST_F(DeviceLine, LimitStatesOfValues) {
+    record.lowerLimit = 0.0;
+    record.upperLimit = 100.0;
+    channel.preMin = line.berechneWordValue(10.0);
+    channel.preMax = line.berechneWordValue(90.0);
+    struct Case {
+        double value;
+        std::uint8_t state;
+    };
+    const Case cases[] = {{50, 0}, {10, 0}, {9.9, 4}, {90.1, 3}, {-1, 2}, {100.5, 1}, {ft::kNoValue, 0}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(line.limitState(c.value), c.state) << c.value;
+    }
+    channel.preMin = 0xFFFD;  // no pre-alarm
+    EXPECT_EQ(line.GetPreMin(), ft::kNoValue);
+    EXPECT_EQ(line.limitState(5), 0);
+
+    line.AddDaten(1, sample(50, 100));
+    EXPECT_FALSE(line.ErrorsOccured());
+    line.AddDaten(2, sample(120, 101));
+    TDisplayRecord d;
+    line.getLastReceived(d);
+    EXPECT_EQ(d.limitState, 1);
+    EXPECT_EQ(d.index, 2);
+    EXPECT_TRUE(line.ErrorsOccured());
+    double v = 0;
+    EXPECT_EQ(line.getInjuredDatenWert(1, v), 0);
+
+    std::lock_guard guard(line.Lock());
+    line.PendingSample = sample(7.5, 102);
+    line.PendingValid = 1;
+    line.getPardeckLastReceived(d);
+    EXPECT_EQ(d.value, 7.5);
+    EXPECT_EQ(d.index, 3);
+    EXPECT_EQ(d.limitState, 1);  // tested on the last received value
+    EXPECT_EQ(line.GetLastTime(), 102);
+}
+
+TEST_F(DeviceLine, TimesMillisecondsAndOffsets) {
+    TWertRecord r = sample(1.0, 100);
+    BelegeWertRecordMilliSec(r, 250);
+    line.AddDaten(1, r);
+    line.AddDaten(2, sample(2.0, 110));
+    EXPECT_EQ(line.getMSecTime(1), 250);
+    EXPECT_EQ(line.getMSecTime(2), ft::kInvalidTime);
+    EXPECT_TRUE(line.getMSecUsed());
+    EXPECT_EQ(line.GetOffset(1), 100);
+    EXPECT_EQ(line.GetOffset(0), 0);
+    EXPECT_EQ(line.getDatenTimeZB(1, 2), 10);
+    std::int32_t first = 0;
+    std::int32_t last = 0;
+    line.GetErsteUndLetzteZeit(1, first, last);
+    EXPECT_EQ(first, 0);
+    EXPECT_EQ(last, 10);
+    line.Deldaten();
+    line.GetErsteUndLetzteZeit(0, first, last);
+    EXPECT_EQ(first, ft::kInvalidTime);
+    EXPECT_EQ(last, ft::kInvalidTime);
+    EXPECT_EQ(line.GetLastTime(), ft::kInvalidTime);
+}
+
+TEST_F(DeviceLine, BlockRangesAreGivenAsValues) {
+    for (std::int32_t i = 1; i <= 1500; ++i) {
+        line.AddDaten(i, sample(i <= 1000 ? -10.0 + i % 7 : 100.0, i));
+    }
+    line.AddDaten(1501, sample(ft::kNoValue, 1501));
+    double low = 0;
+    double high = 0;
+    ASSERT_TRUE(line.blockValueRange(0, low, high));
+    EXPECT_NEAR(low, -10.0, 1e-2);
+    EXPECT_NEAR(high, -4.0, 1e-2);
+    ASSERT_TRUE(line.blockValueRange(1, low, high));
+    EXPECT_NEAR(low, 100.0, 1e-2);
+    EXPECT_NEAR(high, 100.0, 1e-2);
+    EXPECT_FALSE(line.blockValueRange(2, low, high));
+    EXPECT_EQ(line.findIndexAtOrAfter(1000), 1000);
+    EXPECT_EQ(line.findIndexAtOrAfter(1001), 1001);
+}
+
+TEST_F(DeviceLine, RemovingMarkersAndFilteringByDateKeepTheOtherSamplesInOrder) {
+    const double values[] = {1, ft::kNoValue, 2, ft::kPumpStart, 3};
+    std::int32_t i = 0;
+    for (double v : values) {
+        ++i;
+        line.AddDaten(i, sample(v, 100 * i));
+    }
+    std::int32_t progress = 0;
+    line.DelAllFB(progress);
+    EXPECT_EQ(progress, 5 + 3);
+    ASSERT_EQ(line.getAnzahl(), 3);
+    EXPECT_EQ(line.getDatenTime(2), 300);
+    EXPECT_NEAR(line.getDatenWert(3), 3.0, 200.0 / 65520);  // one step of the range
+
+    line.FilterToDates(150, 300);
+    ASSERT_EQ(line.getAnzahl(), 1);
+    EXPECT_EQ(line.getDatenTime(1), 300);
+    EXPECT_EQ(line.MergeDarstMin, -50.0f);
+    EXPECT_EQ(line.MergeDarstMax, 150.0f);
+}
+
+TEST_F(DeviceLine, MergingAFileKeepsTimeOrderAndTheLinesOwnSampleAtEqualTimes) {
+    line.AddDaten(1, sample(1.0, 100));
+    line.AddDaten(2, sample(2.0, 200));
+    TWertRecord withMs = sample(3.0, 300);
+    BelegeWertRecordMilliSec(withMs, 500);
+    line.AddDaten(3, withMs);
+
+    // The file side, as the document reader leaves it in MergeBlocks.
+    TKanalRecord fileRecord = measuring::testing::deviceRecord(channel, 5, 1);
+    TDLine file(&fileRecord);
+    file.AddDaten(1, sample(9.0, 50));
+    file.AddDaten(2, sample(9.0, 200));  // same time as the line's: dropped
+    TWertRecord earlierMs = sample(9.0, 300);
+    BelegeWertRecordMilliSec(earlierMs, 100);
+    file.AddDaten(3, earlierMs);  // same second, earlier milliseconds
+    file.AddDaten(4, sample(9.0, 400));
+    for (std::int32_t i = 1; i <= 4; ++i) {
+        line.MergeBlocks().put(i, file.GetIxonDaten(i));
+    }
+    EXPECT_EQ(line.GetMergeAnzahl(), 4);
+    line.SetMergeDarstMin(-50.0f);
+    line.SetMergeDarstMax(150.0f);
+    TWertRecord m;
+    line.GetMergeDaten(1, m);
+    EXPECT_NEAR(m.Wert, 9.0, 1e-2);
+
+    line.IxonMergeIt();
+    std::vector<std::pair<std::int32_t, int>> merged;
+    for (std::int32_t i = 1; i <= line.getAnzahl(); ++i) {
+        merged.emplace_back(line.getDatenTime(i), static_cast<int>(std::lround(line.getDatenWert(i))));
+    }
+    const std::vector<std::pair<std::int32_t, int>> expected = {{50, 9},  {100, 1}, {200, 2},
+                                                                {300, 9}, {300, 3}, {400, 9}};
+    EXPECT_EQ(merged, expected);
+    EXPECT_EQ(line.GetMergeAnzahl(), 0);
+    EXPECT_EQ(line.GetSourceAnzahl(), 0);
+
+    SampleEntry a;
+    SampleEntry b;
+    a.setZeit(10);
+    b.setZeit(10);
+    EXPECT_EQ(TDLine::IxonDupsCompare(a, b), 0);
+    a.setZeitTag(kZeitTagMilliseconds);
+    b.setZeitTag(kZeitTagMilliseconds);
+    a.setZeit2(ft::kInvalidTime);  // counts as 0
+    b.setZeit2(1);
+    EXPECT_EQ(TDLine::IxonDupsCompare(a, b), -1);
+    EXPECT_EQ(TDLine::IxonDupsCompare(b, a), 1);
+}
+
+}  // namespace
