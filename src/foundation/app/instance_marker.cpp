@@ -1,0 +1,108 @@
+#include "foundation/app/instance_marker.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <cerrno>
+#include <memory>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+namespace foundation::app {
+
+namespace {
+
+int openLockFile(const QString& file) {
+    const QByteArray path = QFile::encodeName(file);
+    int fd;
+    do {
+        fd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    } while (fd < 0 && errno == EINTR);
+    return fd;
+}
+
+int lockFile(int fd, int operation) {
+    int rc;
+    do {
+        rc = ::flock(fd, operation);
+    } while (rc != 0 && errno == EINTR);
+    return rc;
+}
+
+std::unique_ptr<InstanceMarker>& processMarker() {
+    static std::unique_ptr<InstanceMarker> marker;
+    return marker;
+}
+
+}  // namespace
+
+QString instanceMarkerFile() {
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (!runtime.isEmpty() && QFileInfo(runtime).isDir()) {
+        return QDir(runtime).filePath(QStringLiteral("%1.lock").arg(QLatin1String(kInstanceMarkerName)));
+    }
+    return QDir(QDir::tempPath())
+        .filePath(QStringLiteral("%1.%2.lock").arg(QLatin1String(kInstanceMarkerName)).arg(::getuid()));
+}
+
+InstanceMarker::InstanceMarker(const QString& file) {
+    // The guard keeps the question "is anybody there?" and the step down to a shared lock together:
+    // flock does not change a lock in one step, and without the guard a second instance could get
+    // the exclusive lock in that gap and also believe it were alone.
+    const int guard = openLockFile(file + QStringLiteral(".guard"));
+    if (guard < 0 || lockFile(guard, LOCK_EX) != 0) {
+        if (guard >= 0) {
+            ::close(guard);
+        }
+        return;
+    }
+    fd_ = openLockFile(file);
+    if (fd_ >= 0) {
+        if (lockFile(fd_, LOCK_EX | LOCK_NB) == 0) {
+            another_ = false;
+        } else {
+            another_ = errno == EWOULDBLOCK;
+        }
+        // Others hold only shared locks outside the guard, so this never waits.
+        if (lockFile(fd_, LOCK_SH) != 0) {
+            ::close(fd_);
+            fd_ = -1;
+        }
+    }
+    ::close(guard);  // drops the guard's lock
+}
+
+InstanceMarker::~InstanceMarker() {
+    release();
+}
+
+void InstanceMarker::release() {
+    if (fd_ >= 0) {
+        ::close(fd_);
+        fd_ = -1;
+    }
+}
+
+void CreateInstanceMarker() {
+    auto& marker = processMarker();
+    if (!marker) {
+        marker = std::make_unique<InstanceMarker>(instanceMarkerFile());
+    }
+}
+
+bool AnotherInstanceWasRunning() {
+    const auto& marker = processMarker();
+    return marker && marker->anotherInstanceRunning();
+}
+
+void ReleaseInstanceMarker() {
+    auto& marker = processMarker();
+    if (marker && !marker->anotherInstanceRunning()) {
+        marker->release();
+    }
+}
+
+}  // namespace foundation::app

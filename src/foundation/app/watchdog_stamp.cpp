@@ -1,0 +1,62 @@
+#include "foundation/app/watchdog_stamp.h"
+
+#include "foundation/settings/program_folder.h"
+#include "foundation/text/ansi.h"
+#include "foundation/time/rlm.h"
+
+#include <QFile>
+#include <QSaveFile>
+
+namespace foundation::app {
+
+WatchDogWriteError::WatchDogWriteError(const QString& message) : std::runtime_error(message.toStdString()) {}
+
+QString watchDogFile() {
+    return settings::programmPfad() + QLatin1String(kWatchDogFileName);
+}
+
+void WriteWatchDogStamp(const QString& text) {
+    QSaveFile file(watchDogFile());
+    if (!file.open(QIODevice::WriteOnly)) {
+        return;
+    }
+    // QSaveFile flushes the temporary file to the disk before it renames it into place.
+    const QByteArray line = text::toAnsi(text) + QByteArrayLiteral("\r\n");
+    if (file.write(line) != line.size() || !file.commit()) {
+        throw WatchDogWriteError(QStringLiteral("%1: %2").arg(file.fileName(), file.errorString()));
+    }
+}
+
+QString GetWatchDogStampString() {
+    QFile file(watchDogFile());
+    if (!file.open(QIODevice::ReadOnly)) {
+        return {};
+    }
+    // A line ends at a carriage return or a line feed, whichever comes first.
+    QByteArray line = file.read(4096);
+    for (qsizetype i = 0; i < line.size(); ++i) {
+        if (line[i] == '\r' || line[i] == '\n') {
+            line.truncate(i);
+            break;
+        }
+    }
+    return text::fromAnsi(line);
+}
+
+std::int32_t GetWatchDogStamp() {
+    const QString line = GetWatchDogStampString().trimmed();
+    if (line.isEmpty()) {
+        return time::kInvalidTime;
+    }
+    return time::rlm().MAkeLongFromString(line);
+}
+
+void EraseWatchDogFile() {
+    QFile file(watchDogFile());
+    if (file.exists() && file.open(QIODevice::ReadOnly)) {
+        file.close();
+        file.remove();
+    }
+}
+
+}  // namespace foundation::app
