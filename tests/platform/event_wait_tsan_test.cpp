@@ -1,4 +1,5 @@
 #include "platform/event_wait.h"
+#include "platform/qt_test_app.h"
 
 #include <QCoreApplication>
 #include <QMetaObject>
@@ -16,16 +17,6 @@ using namespace platform;
 using namespace std::chrono_literals;
 
 namespace {
-
-// The main thread of the test program is the application's main thread.
-void ensureApp() {
-    if (!QCoreApplication::instance()) {
-        static int argc = 1;
-        static char name[] = "platform_tests";
-        static char* argv[] = {name, nullptr};
-        new QCoreApplication(argc, argv);
-    }
-}
 
 // A condition that another thread sets, waking the wait point as the contract asks.
 struct Flag {
@@ -70,7 +61,7 @@ TEST(EventWait, BlockingWaitOnHandMovedClockEndsOnlyWhenTheClockPassesTheDeadlin
 }
 
 TEST(EventWait, MainThreadWaitKeepsQueuedCallsRunning) {
-    ensureApp();
+    testsupport::coreApp();
     Flag flag;
     std::atomic<int> queuedCalls{0};
     // Queued calls for the main thread: they can only run inside the wait, which another thread
@@ -91,7 +82,7 @@ TEST(EventWait, MainThreadWaitKeepsQueuedCallsRunning) {
 }
 
 TEST(EventWait, MainThreadPauseLastsItsTicksAndRunsTimers) {
-    ensureApp();
+    testsupport::coreApp();
     SteadyTickClock clock(5ms);
     int timerRuns = 0;
     QTimer timer;
@@ -105,7 +96,7 @@ TEST(EventWait, MainThreadPauseLastsItsTicksAndRunsTimers) {
 }
 
 TEST(EventWait, MainThreadWaitOnHandMovedClockEndsWhenAnotherThreadMovesIt) {
-    ensureApp();
+    testsupport::coreApp();
     ManualTickClock clock;
     const TickTimer timeout(clock, 2);
     std::thread mover([&] {
@@ -120,7 +111,7 @@ TEST(EventWait, MainThreadWaitOnHandMovedClockEndsWhenAnotherThreadMovesIt) {
 
 TEST(EventWait, EventDrivenThreadWaitServesItsOwnEvents) {
     // A thread that owns event-driven objects finishes its waits through its own events.
-    ensureApp();
+    testsupport::coreApp();
     bool result = false;
     std::unique_ptr<QThread> thread(QThread::create([&] {
         markEventDrivenThread();

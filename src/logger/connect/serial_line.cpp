@@ -1,0 +1,101 @@
+#include "logger/connect/serial_line.h"
+
+#include "logger/connect/connection_errors.h"
+
+namespace logger::connect {
+
+SerialLine::SerialLine(Events events) : events_(std::move(events)) {
+    QObject::connect(&port_, &QSerialPort::readyRead, &port_, [this] { readPort(); });
+}
+
+void SerialLine::open(const SerialSettings& settings) {
+    port_.setPortName(settings.device);
+    // Set up before opening; Qt applies it when the port opens. Qt keeps its own buffers, so the old
+    // fixed buffer sizes and fill marks have no counterpart; no hardware or software flow control.
+    if (!port_.setBaudRate(settings.baudRate) ||
+        (settings.dataBits && !port_.setDataBits(*settings.dataBits)) ||
+        (settings.stopBits && !port_.setStopBits(*settings.stopBits)) ||
+        (settings.parity && !port_.setParity(*settings.parity)) ||
+        !port_.setFlowControl(QSerialPort::NoFlowControl)) {
+        throw eSerielConnectError(connectText(kTextSerialSetUpError));
+    }
+    if (!port_.open(QIODevice::ReadWrite))
+        throw eSerielConnectError(connectText(kTextCouldntOpenCom));
+}
+
+void SerialLine::addTriggers() {
+    triggersOn_ = true;
+    readPort();
+}
+
+void SerialLine::removeTriggers() {
+    triggersOn_ = false;
+}
+
+std::uint8_t SerialLine::getChar() {
+    if (readPos_ >= received_.size())
+        return 0;
+    const auto byte = static_cast<std::uint8_t>(received_[readPos_++]);
+    if (readPos_ == received_.size()) {
+        received_.clear();
+        readPos_ = 0;
+    }
+    return byte;
+}
+
+int SerialLine::putBlock(std::span<const std::uint8_t> bytes) {
+    if (!port_.isOpen())
+        return 0;
+    const qint64 written = port_.write(reinterpret_cast<const char*>(bytes.data()), qint64(bytes.size()));
+    port_.flush();  // hand the bytes to the device now, not on the next turn of the event loop
+    return written < 0 ? 0 : int(written);
+}
+
+void SerialLine::flushIn() {
+    if (port_.isOpen()) {
+        port_.clear(QSerialPort::Input);
+        port_.readAll();
+    }
+    incoming_.clear();
+    received_.clear();
+    readPos_ = 0;
+}
+
+void SerialLine::flushOut() {
+    if (port_.isOpen())
+        port_.clear(QSerialPort::Output);
+}
+
+void SerialLine::readPort() {
+    if (port_.isOpen())
+        incoming_.append(port_.readAll());
+    announce();
+}
+
+void SerialLine::announce() {
+    // An observer that waits on this thread may see more bytes arrive inside its wait: they are
+    // queued, and this outer loop announces them once the observer has returned.
+    if (announcing_)
+        return;
+    announcing_ = true;
+    qsizetype from = 0;
+    while (triggersOn_ && from < incoming_.size()) {
+        qsizetype end = from;
+        while (end < incoming_.size() && incoming_[end] != '\r' && incoming_[end] != '\x03')
+            ++end;
+        const bool trigger = end < incoming_.size();
+        const std::uint16_t handle = trigger && incoming_[end] == '\r' ? kCrTrigger : kEtxTrigger;
+        const qsizetype stop = trigger ? end + 1 : end;
+        received_.append(incoming_.constData() + from, stop - from);
+        from = stop;
+        // The observers may flush or read; the loop only relies on its own positions.
+        if (events_.bytesAvailable)
+            events_.bytesAvailable(waiting());
+        if (trigger && triggersOn_ && events_.triggerFired)
+            events_.triggerFired(handle);
+    }
+    incoming_.remove(0, from);
+    announcing_ = false;
+}
+
+}  // namespace logger::connect

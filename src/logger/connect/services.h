@@ -1,0 +1,30 @@
+#pragma once
+// What the logger connections need from the rest of the program. The program entry fills these in;
+// tests plug in fakes. Every member may stay empty: nothing is shown, nothing is disabled.
+
+#include <QString>
+
+#include <functional>
+
+namespace logger::connect {
+
+class TBasisConnection;
+
+struct ConnectionServices {
+    // An error message box with an OK button and a beep.
+    std::function<void(const QString& text)> showError;
+    // Disables (false) and enables again (true) every other window while all connections open or close.
+    std::function<void(bool enabled)> enableOtherWindows;
+    // Whether the program is restarting a measurement after an interruption; the serial-port server
+    // then resets its serial port before the TCP connection opens.
+    std::function<bool()> automaticRestart;
+    // The modem dialogue on the open serial port of a modem connection: dialling after the port has
+    // opened (raises eModemConnectError) and hanging up before it closes (eModemDisconnectError).
+    // Without it the port is used without modem commands.
+    std::function<void(TBasisConnection&)> connectModem;
+    std::function<void(TBasisConnection&)> disconnectModem;
+    // Whether the modem entry's no-carrier reply occurs in a text.
+    std::function<bool(TBasisConnection&, const QString& text)> detectNoCarrier;
+};
+
+}  // namespace logger::connect

@@ -1,0 +1,217 @@
+// Bytes through the I/O thread: a serial connection on a socat pseudo-terminal and a TCP connection
+// through ser2net, both to the byte-echo peer.
+
+#include <unistd.h>
+
+#include <chrono>
+
+#include "logger/connect/connect_fixture.h"
+#include "logger/connect/tcp_connector.h"
+#include "support/child_process.h"
+
+namespace connecttest {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// 1 KiB holding every byte value four times: 0x00, 0x03 (ETX), 0x0D (CR) and 0xFF among them.
+const QByteArray kKiB = allByteValues(4);
+
+TEST_F(ConnectTest, SerialLineCarriesEveryByteValueAndFiresEachTriggerOnce) {
+    rig::PtyPeer peer(scratch_, rig::toolPath("echopeer"));
+    openSerial(peer.path());
+    ASSERT_TRUE(manager_->getOpen()) << manager_->lastErrorText().toStdString();
+    EXPECT_NE(manager_->GetCRTrig(), 0);
+    EXPECT_NE(manager_->GetEOFTrig(), 0);
+
+    EXPECT_EQ(manager_->PutBlock(asBytes(kKiB)), kKiB.size());
+    ASSERT_TRUE(engine_->awaitBytes(int(kKiB.size())));
+    EXPECT_EQ(engine_->received(), kKiB);
+    // Each trigger came right after its own byte had become readable.
+    EXPECT_EQ(engine_->crTriggers(), 4);
+    EXPECT_EQ(engine_->etxTriggers(), 4);
+    EXPECT_EQ(engine_->strayTriggers(), 0);
+}
+
+TEST_F(ConnectTest, TcpThroughSerialPortServerCarriesEveryByteValue) {
+    rig::PtyPeer peer(scratch_, rig::toolPath("echopeer"));
+    rig::Ser2Net server(scratch_, peer.path());
+    openTcp(QStringLiteral("127.0.0.1,%1").arg(server.port()));
+    ASSERT_TRUE(manager_->getOpen()) << manager_->lastErrorText().toStdString();
+    EXPECT_EQ(manager_->GetCRTrig(), 0) << "the TCP kind has no data triggers";
+
+    EXPECT_EQ(manager_->PutBlock(asBytes(kKiB)), kKiB.size());
+    ASSERT_TRUE(engine_->awaitBytes(int(kKiB.size())));
+    EXPECT_EQ(engine_->received(), kKiB);
+}
+
+TEST_F(ConnectTest, TcpBlockIsCutAfter1024Bytes) {
+    rig::PtyPeer peer(scratch_, rig::toolPath("echopeer"));
+    rig::Ser2Net server(scratch_, peer.path());
+    openTcp(QStringLiteral("127.0.0.1,%1").arg(server.port()));
+    const QByteArray block = allByteValues(5);
+    EXPECT_EQ(manager_->PutBlock(asBytes(block)), 1024);
+    ASSERT_TRUE(engine_->awaitBytes(1024));
+    EXPECT_EQ(engine_->received(), block.left(1024));
+}
+
+TEST_F(ConnectTest, SharedTcpConnectionStaysOpenUntilItsLastReferenceGoes) {
+    rig::PtyPeer peer(scratch_, rig::toolPath("echopeer"));
+    rig::Ser2Net server(scratch_, peer.path());
+    bool created = false;
+    const std::int32_t first = manager_->AddTcpIp(QStringLiteral("localhost,%1").arg(server.port()), created);
+    EXPECT_TRUE(created);
+    const std::int32_t second =
+        manager_->AddTcpIp(QStringLiteral("127.0.0.1,%1").arg(server.port()), created);
+    EXPECT_FALSE(created) << "a name and its address are one server";
+    ASSERT_EQ(first, second);
+    const std::shared_ptr<TBasisConnection> connection = manager_->GetConnectionClass(first);
+    EXPECT_EQ(connection->GetReferenceCount(), 2);
+    manager_->SetOpen(true);
+    ASSERT_TRUE(connection->getIsConnected()) << manager_->lastErrorText().toStdString();
+
+    bool removed = true;
+    EXPECT_TRUE(manager_->DeleteMe(first, removed));
+    EXPECT_FALSE(removed);
+    EXPECT_TRUE(connection->getIsConnected());
+    EXPECT_TRUE(manager_->DeleteMe(first, removed));
+    EXPECT_TRUE(removed);
+    EXPECT_FALSE(connection->getIsConnected());
+    EXPECT_EQ(manager_->GetConnectionCount(), 0);
+}
+
+TEST_F(ConnectTest, RefusedServerPortFailsFastWithTheOpeningReport) {
+    const std::uint16_t port = rig::refusedPort();
+    bool created = false;
+    const std::int32_t handle = manager_->AddTcpIp(QStringLiteral("127.0.0.1,%1").arg(port), created);
+    const auto start = Clock::now();
+    manager_->SetSingleOpen(handle, true);
+    EXPECT_LT(Clock::now() - start, std::chrono::seconds(2));
+    EXPECT_FALSE(manager_->GetSingleOpen(handle));
+    // The TCP connect error carries no text of its own: the report is the first line alone.
+    const QString report = connectText(kTextErrorOnOpeningOne) + QStringLiteral("\r\n");
+    EXPECT_EQ(manager_->lastErrorText(), report);
+    ASSERT_EQ(shown().size(), 1u);
+    EXPECT_EQ(shown()[0], report);
+}
+
+TEST_F(ConnectTest, ServerThatNeverAcceptsTimesOutAfterFiveSecondsWith10060) {
+    rig::StalledListener listener;
+    TTCPIPConnector connector(manager_->io());
+    std::vector<std::int32_t> codes;
+    connector.SetOnWSError([&](std::int32_t code) { codes.push_back(code); });
+    connector.SetHost("127.0.0.1");
+    connector.SetPort(QString::number(listener.port()));
+    const auto start = Clock::now();
+    connector.SetOpen(true);
+    const auto waited = Clock::now() - start;
+    EXPECT_GE(waited, std::chrono::milliseconds(5000));
+    EXPECT_LT(waited, std::chrono::milliseconds(6500));
+    EXPECT_FALSE(connector.getOpen());
+    EXPECT_EQ(manager_->io().call([&] { return codes; }), std::vector<std::int32_t>{10060});
+}
+
+TEST_F(ConnectTest, SendAfterServerRestartReopensAndResetsTheServerPortOnce) {
+    rig::PtyPeer peer(scratch_, rig::toolPath("echopeer"));
+    rig::Ser2Net server(scratch_, peer.path());
+    const std::int32_t handle = openTcp(QStringLiteral("127.0.0.1,%1").arg(server.port()));
+    const std::shared_ptr<TBasisConnection> connection = manager_->GetConnectionClass(handle);
+    ASSERT_TRUE(connection->getIsConnected());
+
+    server.stop();
+    // The dropped connection is noticed on the I/O thread.
+    platform::WaitPoint never;
+    const platform::TickTimer limit(platform::secondsToTicks(5));
+    platform::waitFor(
+        never, [&] { return connection->tcpErrorSeen(); }, platform::Deadline::at(limit));
+    ASSERT_TRUE(connection->tcpErrorSeen());
+    server.start();
+
+    const QByteArray hello("hello\r\x03\xff", 8);
+    const auto start = Clock::now();
+    EXPECT_EQ(manager_->PutBlock(asBytes(hello)), hello.size());
+    // The short reset wait (9 ticks) and the reconnect, which may take up to 2 s.
+    EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(2600));
+    ASSERT_TRUE(engine_->awaitBytes(int(hello.size())));
+    EXPECT_EQ(engine_->received(), hello);
+    EXPECT_EQ(resetStandIn_.connections(), 1);
+}
+
+TEST_F(ConnectTest, PortSetUpFollowsTheSettingsCaptions) {
+    // The captions of the settings dialog, with and without "&"; unknown texts keep the port's default
+    // (8 data bits, 1 stop bit, no parity). A pty of this kernel refuses other line settings itself,
+    // so the check reads the set-up as applied to the opened port.
+    struct Case {
+        const char* dataBits;
+        const char* parity;
+        QSerialPort::DataBits expectedBits;
+        QSerialPort::Parity expectedParity;
+    };
+    for (const Case& c : {Case{"&7 Bits", "&Even", QSerialPort::Data7, QSerialPort::EvenParity},
+                          {"7 Bits", "Odd", QSerialPort::Data7, QSerialPort::OddParity},
+                          {"&X Bits", "Mark", QSerialPort::Data8, QSerialPort::NoParity},
+                          {"7 bits", "", QSerialPort::Data8, QSerialPort::NoParity}}) {
+        rig::PtyPair pair(scratch_);
+        foundation::settings::WriteIniString("COMSETTINGS", "Databits", c.dataBits);
+        foundation::settings::WriteIniString("COMSETTINGS", "Parity", c.parity);
+        foundation::settings::WriteIniString("COMSETTINGS", "Baudrate", "19200");
+        const std::int32_t handle = openSerial(pair.a());
+        ASSERT_TRUE(manager_->GetSingleOpen(handle)) << manager_->lastErrorText().toStdString();
+        const std::optional<SerialSettings> setUp = manager_->GetConnectionClass(handle)->serialSetUp();
+        ASSERT_TRUE(setUp.has_value());
+        EXPECT_EQ(setUp->dataBits, c.expectedBits) << c.dataBits;
+        EXPECT_EQ(setUp->parity, c.expectedParity) << c.parity;
+        EXPECT_EQ(setUp->stopBits, QSerialPort::OneStop);
+        EXPECT_EQ(setUp->baudRate, 19200);
+        manager_->SetSingleOpen(handle, false);
+        EXPECT_FALSE(manager_->GetConnectionClass(handle)->serialSetUp().has_value());
+    }
+}
+
+TEST_F(ConnectTest, SerialPortThatCannotOpenIsReportedWithItsText) {
+    struct Case {
+        std::string com;
+        ConnectText text;
+    };
+    for (const Case& c :
+         {Case{scratch_.path() + "/no-such-tty", kTextCouldntOpenCom}, {"Cx", kTextSerialSetUpError}}) {
+        setCom(c.com);
+        bool created = false;
+        const std::int32_t handle = manager_->AddStandardSerial(created);
+        manager_->SetSingleOpen(handle, true);
+        EXPECT_FALSE(manager_->GetSingleOpen(handle));
+        EXPECT_EQ(manager_->lastErrorText(),
+                  connectText(kTextErrorOnOpeningOne) + QStringLiteral("\r\n") + connectText(c.text))
+            << c.com;
+    }
+}
+
+TEST_F(ConnectTest, AttachingTheActiveConnectionAgainKeepsWaitingBytes) {
+    rig::PtyPair pair(scratch_);
+    const std::int32_t handle = openSerial(pair.a());
+    ASSERT_TRUE(manager_->GetSingleOpen(handle));
+    // An engine that is told about the bytes but leaves them waiting.
+    std::atomic<int> announced{0};
+    platform::WaitPoint arrived;
+    manager_->SetComTriggerAvail([&](TBasisConnection&, int count) {
+        announced = count;
+        arrived.wake();
+    });
+    const int fd = rig::openRawTty(pair.b());
+    ASSERT_EQ(write(fd, "ab", 2), 2);
+    close(fd);
+    const platform::TickTimer limit(platform::secondsToTicks(5));
+    ASSERT_TRUE(platform::waitFor(
+        arrived, [&] { return announced.load() == 2; }, platform::Deadline::at(limit)));
+
+    const std::shared_ptr<TBasisConnection> connection = manager_->GetConnectionClass(handle);
+    manager_->Attach(handle, false);
+    EXPECT_EQ(connection->GetChar(), 'a') << "attaching the active connection again flushes nothing";
+    manager_->DettachActive(false);
+    manager_->Attach(handle, false);
+    EXPECT_EQ(connection->GetChar(), 0) << "a new attachment starts with empty buffers";
+    manager_->SetComTriggerAvail({});
+}
+
+}  // namespace
+}  // namespace connecttest

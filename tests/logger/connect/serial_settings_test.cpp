@@ -1,0 +1,65 @@
+#include "logger/connect/serial_settings.h"
+
+#include <QMap>
+
+#include <gtest/gtest.h>
+
+#include "logger/connect/connection_errors.h"
+
+using namespace logger::connect;
+
+namespace {
+
+// Settings as a table: (key -> stored text) of COMSETTINGS; missing keys give the default.
+SettingReader table(QMap<QString, QString> values) {
+    return [values](const QString& section, const QString& key, const QString& def) {
+        EXPECT_EQ(section, "COMSETTINGS");
+        return values.value(key, def);
+    };
+}
+
+}  // namespace
+
+TEST(SerialSettings, CaptionsOfTheSettingsDialog) {
+    EXPECT_EQ(dataBitsFromText("&7 Bits"), QSerialPort::Data7);
+    EXPECT_EQ(dataBitsFromText("8 Bits"), QSerialPort::Data8);
+    EXPECT_EQ(dataBitsFromText("7"), std::nullopt);
+    EXPECT_EQ(stopBitsFromText("&2 Bits"), QSerialPort::TwoStop);
+    EXPECT_EQ(stopBitsFromText("1 Bit"), QSerialPort::OneStop);
+    EXPECT_EQ(stopBitsFromText("1.5 Bits"), std::nullopt);
+    EXPECT_EQ(parityFromText("&Odd"), QSerialPort::OddParity);
+    EXPECT_EQ(parityFromText("None"), QSerialPort::NoParity);
+    EXPECT_EQ(parityFromText("even"), std::nullopt) << "captions compare exactly";
+    // The first character goes whenever the text holds "&", wherever it stands.
+    EXPECT_EQ(dataBitsFromText("x7 Bi&ts"), std::nullopt);
+    EXPECT_EQ(dataBitsFromText("x7 Bits&"), std::nullopt);
+}
+
+TEST(SerialSettings, PortNamesMapToDevices) {
+    struct Case {
+        QMap<QString, QString> values;
+        QString device;
+    };
+    for (const Case& c : {Case{{}, "/dev/ttyS1"},  // default "Com2"
+                          {{{"Com", "COM1"}}, "/dev/ttyS0"},
+                          {{{"Com", "Com12"}}, "/dev/ttyS11"},
+                          {{{"Com", "Com3"}, {"Com3Device", "/dev/ttyUSB0"}}, "/dev/ttyUSB0"},
+                          {{{"Com", "/tmp/pty7"}}, "/tmp/pty7"}}) {
+        EXPECT_EQ(readSerialSettings(table(c.values)).device, c.device)
+            << c.values.value("Com").toStdString();
+    }
+}
+
+TEST(SerialSettings, DefaultsAndBadNumbers) {
+    const SerialSettings defaults = readSerialSettings(table({}));
+    EXPECT_EQ(defaults.baudRate, 9600);
+    EXPECT_EQ(defaults.dataBits, QSerialPort::Data8);
+    EXPECT_EQ(defaults.stopBits, QSerialPort::OneStop);
+    EXPECT_EQ(defaults.parity, QSerialPort::NoParity);
+    for (const QMap<QString, QString>& bad : {QMap<QString, QString>{{"Com", "Cx"}},
+                                              {{"Com", "Com0"}},
+                                              {{"Baudrate", "fast"}},
+                                              {{"Baudrate", "-9600"}}}) {
+        EXPECT_THROW(readSerialSettings(table(bad)), eSerielConnectError);
+    }
+}

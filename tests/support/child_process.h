@@ -1,0 +1,34 @@
+#pragma once
+// A helper process of one test (socat, ser2net, a simulated peer), started in a process group of its
+// own and stopped by its process id when the test ends, also when the test fails. Should the test
+// program die, the kernel ends the helper too (parent-death signal), so nothing outlives a run.
+
+#include <sys/types.h>
+
+#include <string>
+#include <vector>
+
+namespace rig {
+
+class ChildProcess {
+public:
+    // Starts program (searched on PATH when it has no "/") with args; its output goes to logFile.
+    ChildProcess(const std::string& program, const std::vector<std::string>& args,
+                 const std::string& logFile = "/dev/null");
+    ~ChildProcess() { stop(); }
+    ChildProcess(const ChildProcess&) = delete;
+    ChildProcess& operator=(const ChildProcess&) = delete;
+
+    pid_t pid() const { return pid_; }
+    bool running();
+    // Ends the process group (SIGTERM, after 2 s SIGKILL) and reaps the process. Idempotent.
+    void stop();
+
+private:
+    pid_t pid_ = -1;
+};
+
+// The folder of the test-peer programs of the build (tools/).
+std::string toolPath(const std::string& tool);
+
+}  // namespace rig

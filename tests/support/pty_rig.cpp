@@ -1,0 +1,83 @@
+#include "support/pty_rig.h"
+
+#include <fcntl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <stdexcept>
+#include <thread>
+
+namespace rig {
+
+namespace {
+
+std::atomic<int> nameCounter{0};
+
+// socat's address syntax treats ",", ":" and "!" specially; the rig's paths never contain them.
+std::string ptyAddress(const std::string& link) {
+    return "PTY,link=" + link + ",raw,echo=0";
+}
+
+}  // namespace
+
+ScratchDir::ScratchDir() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "vrg-rig-XXXXXX").string();
+    if (!mkdtemp(pattern.data()))
+        throw std::runtime_error("rig: cannot make a scratch folder");
+    path_ = pattern;
+}
+
+ScratchDir::~ScratchDir() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+}
+
+std::string ScratchDir::uniquePath(const std::string& stem) const {
+    return path_ + "/" + stem + std::to_string(getpid()) + "_" + std::to_string(++nameCounter);
+}
+
+bool waitForPath(const std::string& path, int limitMs) {
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::milliseconds(limitMs);
+    while (!std::filesystem::exists(path)) {
+        if (std::chrono::steady_clock::now() > limit)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return true;
+}
+
+PtyPeer::PtyPeer(const ScratchDir& dir, const std::string& program, const std::vector<std::string>& args)
+    : path_(dir.uniquePath("ttyRig")) {
+    std::string command = program;
+    for (const std::string& a : args)
+        command += " " + a;
+    socat_ = std::make_unique<ChildProcess>(
+        "socat", std::vector<std::string>{ptyAddress(path_), "EXEC:" + command}, path_ + ".log");
+    if (!waitForPath(path_))
+        throw std::runtime_error("rig: socat made no pty at " + path_);
+}
+
+PtyPair::PtyPair(const ScratchDir& dir) : a_(dir.uniquePath("ttyRigA")), b_(dir.uniquePath("ttyRigB")) {
+    socat_ = std::make_unique<ChildProcess>("socat", std::vector<std::string>{ptyAddress(a_), ptyAddress(b_)},
+                                            a_ + ".log");
+    if (!waitForPath(a_) || !waitForPath(b_))
+        throw std::runtime_error("rig: socat made no pty pair at " + a_);
+}
+
+int openRawTty(const std::string& path) {
+    const int fd = open(path.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return -1;
+    termios t{};
+    if (tcgetattr(fd, &t) == 0) {
+        cfmakeraw(&t);
+        tcsetattr(fd, TCSANOW, &t);
+    }
+    return fd;
+}
+
+}  // namespace rig
