@@ -11,7 +11,7 @@
 // while it writes, so that readers on other threads never see half a change.
 
 #include "events/store/event_record.h"
-#include "events/store/record_list.h"
+#include "foundation/util/sort_list.h"
 #include "events/store/store_result.h"
 
 #include <QString>

@@ -159,11 +159,11 @@ public:
         if (capacity == capacity_) {
             return;
         }
-        std::unique_ptr<T*[]> slots = capacity > 0 ? std::make_unique<T*[]>(capacity) : nullptr;
+        std::unique_ptr<T*[]> grown = capacity > 0 ? std::make_unique<T*[]>(capacity) : nullptr;
         for (int i = 0; i < count_; ++i) {
-            slots[i] = items_[i];
+            grown[i] = items_[i];
         }
-        items_ = std::move(slots);
+        items_ = std::move(grown);
         capacity_ = capacity;
     }
 
