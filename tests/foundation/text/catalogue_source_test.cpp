@@ -123,10 +123,11 @@ struct Lookup {
 };
 
 // The lookups with a literal name in code: GetText(1192, "StResMsgdlgOK"), GetText(0,
-// QStringLiteral("Aus")), text::GetDBaseText(u"Legende"), ...
+// QStringLiteral("Aus")), text::GetDBaseText(u"Legende"), and the same through a library's own
+// catalogueText(id, name) wrapper.
 std::vector<Lookup> lookupsIn(const QString& code) {
     static const QRegularExpression call(QStringLiteral(
-        R"re(\b(GetText|GetDBaseText)\s*\(\s*(?:([-\w:]+)\s*,\s*)?)re"
+        R"re(\b(GetText|GetDBaseText|catalogueText)\s*\(\s*(?:([-\w:]+)\s*,\s*)?)re"
         R"re((?:(?:QStringLiteral|QString|QLatin1String|QLatin1StringView)\s*\(\s*)?u?"((?:[^"\\]|\\.)*)")re"));
     std::vector<Lookup> out;
     for (auto m = call.globalMatch(code); m.hasNext();) {
@@ -148,9 +149,10 @@ TEST(ProjectCatalogue, TheLookupScanSeesEveryWayOfWritingACall) {
         "z = GetText(kId,\n    u\"StResSplit\");\n"
         "w = foundation::text::GetDBaseText(QLatin1String(\"Legende\"));\n"
         "QString GetText(int id, const QString& name);\n"
-        "v = GetText(1, name);\n");
+        "v = GetText(1, name);\n"
+        "t = tables::catalogueText(0, QStringLiteral(\"StResDefSensVoll\"));\n");
     const std::vector<Lookup> got = lookupsIn(code);
-    ASSERT_EQ(got.size(), 4u);
+    ASSERT_EQ(got.size(), 5u);
     EXPECT_EQ(got[0].id, "1192");
     EXPECT_EQ(got[0].name, "StResMsgdlgOK");
     EXPECT_EQ(got[1].name, "Aus");
@@ -158,6 +160,7 @@ TEST(ProjectCatalogue, TheLookupScanSeesEveryWayOfWritingACall) {
     EXPECT_EQ(got[2].name, "StResSplit");
     EXPECT_EQ(got[2].line, 3);
     EXPECT_EQ(got[3].name, "Legende");
+    EXPECT_EQ(got[4].name, "StResDefSensVoll");
 }
 
 // Every text the code looks up by a literal name has a row, with the id the code gives.
