@@ -1,6 +1,7 @@
-// How fast samples go into the stores and come out by time, and what a stored sample costs in memory.
+// How fast samples go into the data lines and come out by time, and what a stored sample costs in
+// memory. Lines are device lines: every value is scaled to its stored word under the line's lock.
 
-#include "measuring/line/sample_store.h"
+#include "measuring/line/dline.h"
 
 #include <benchmark/benchmark.h>
 
@@ -9,30 +10,59 @@
 #include <memory>
 #include <vector>
 
+using namespace measuring;
 using namespace measuring::line;
 
 namespace {
 
-SampleEntry entryAt(std::int32_t time) {
-    SampleEntry e;
-    e.setWord(static_cast<std::uint16_t>(time & 0x7FFF));
-    e.setZeit(time);
-    e.setFlag2(1);
-    return e;
+class RangeChannel final : public ChannelObject {
+public:
+    float getDarstellungsgroesse_min() const override { return -50.0f; }
+    float getDarstellungsgroesse_max() const override { return 150.0f; }
+    std::uint8_t getLoggingModus() const override { return 1; }
+    std::uint8_t getSpeicherModus() const override { return 1; }
+    std::uint8_t getSensorart_Benutzer() const override { return 0; }
+    std::uint16_t GetVorAlarmMin() const override { return 0xFFFD; }
+    std::uint16_t GetVorAlarmMax() const override { return 0xFFFD; }
+    int getMIxonTyp() const override { return 0; }
+    std::uint16_t getEinheit() const override { return 0x2020; }
+    QByteArray getEinheitLang() const override { return "      "; }
+};
+
+RangeChannel channel;
+
+TKanalRecord deviceRecord() {
+    TKanalRecord r;
+    r.device = 1;
+    r.channel = 1;
+    r.channelObject = &channel;
+    return r;
+}
+
+TWertRecord sampleAt(std::int32_t time) {
+    TWertRecord r;
+    BelegeWertRecord(r, time, 0, (time % 2000) / 10.0 - 50.0);
+    return r;
+}
+
+// No hub in a benchmark: the need-to-save notification costs nothing.
+void quietServices() {
+    services().needToSave = nullptr;
 }
 
 void AppendIntoOneLine(benchmark::State& state) {
-    auto store = std::make_unique<SampleStore>(SampleStore::Encoding::Words);
+    quietServices();
+    TKanalRecord record = deviceRecord();
+    auto line = std::make_unique<TDLine>(&record);
     std::int32_t index = 0;
     for (auto _ : state) {
-        ++index;
-        if (index > 5'000'000) {
+        if (++index > 5'000'000) {
             state.PauseTiming();
-            store->clear();
+            line->Deldaten();
             index = 1;
             state.ResumeTiming();
         }
-        benchmark::DoNotOptimize(store->put(index, entryAt(index)));
+        line->AddDaten(index, sampleAt(index));
     }
     state.SetItemsProcessed(state.iterations());
 }
@@ -40,23 +70,24 @@ BENCHMARK(AppendIntoOneLine);
 
 // One cycle: every one of 1000 lines gets its one sample.
 void AppendOneCycleInto1000Lines(benchmark::State& state) {
-    std::vector<std::unique_ptr<SampleStore>> lines;
-    for (int i = 0; i < 1000; ++i) {
-        lines.push_back(std::make_unique<SampleStore>(SampleStore::Encoding::Words));
+    quietServices();
+    std::vector<TKanalRecord> records(1000, deviceRecord());
+    std::vector<std::unique_ptr<TDLine>> lines;
+    for (auto& r : records) {
+        lines.push_back(std::make_unique<TDLine>(&r));
     }
     std::int32_t cycle = 0;
     for (auto _ : state) {
-        ++cycle;
-        if (cycle > 20'000) {
+        if (++cycle > 20'000) {
             state.PauseTiming();
             for (auto& l : lines) {
-                l->clear();
+                l->Deldaten();
             }
             cycle = 1;
             state.ResumeTiming();
         }
         for (auto& l : lines) {
-            l->put(cycle, entryAt(cycle));
+            l->AddDaten(cycle, sampleAt(cycle));
         }
     }
     state.SetItemsProcessed(state.iterations() * 1000);
@@ -64,15 +95,17 @@ void AppendOneCycleInto1000Lines(benchmark::State& state) {
 BENCHMARK(AppendOneCycleInto1000Lines);
 
 void LookupByTime(benchmark::State& state) {
+    quietServices();
     const std::int32_t n = static_cast<std::int32_t>(state.range(0));
-    SampleStore store(SampleStore::Encoding::Words);
+    TKanalRecord record = deviceRecord();
+    TDLine line(&record);
     for (std::int32_t i = 1; i <= n; ++i) {
-        store.put(i, entryAt(i * 10));
+        line.AddDaten(i, sampleAt(i * 10));
     }
     std::int32_t probe = 1;
     for (auto _ : state) {
         probe = (probe * 1103515245 + 12345) & 0x7FFFFFFF;
-        benchmark::DoNotOptimize(store.findFirstAtOrAfter(probe % (n * 10)));
+        benchmark::DoNotOptimize(line.findIndexAtOrAfter(probe % (n * 10)));
     }
     state.SetItemsProcessed(state.iterations());
 }
@@ -80,12 +113,14 @@ BENCHMARK(LookupByTime)->Arg(1'000)->Arg(1'000'000)->Arg(30'000'000);
 
 // Heap bytes per stored sample; the block layout alone gives 20.02.
 void MemoryPerSample(benchmark::State& state) {
+    quietServices();
     constexpr std::int32_t kSamples = 1'000'000;
+    TKanalRecord record = deviceRecord();
     for (auto _ : state) {
         const auto before = mallinfo2().uordblks;
-        auto store = std::make_unique<SampleStore>(SampleStore::Encoding::Words);
+        auto line = std::make_unique<TDLine>(&record);
         for (std::int32_t i = 1; i <= kSamples; ++i) {
-            store->put(i, entryAt(i));
+            line->AddDaten(i, sampleAt(i));
         }
         const auto after = mallinfo2().uordblks;
         state.counters["bytes_per_sample"] = static_cast<double>(after - before) / kSamples;
