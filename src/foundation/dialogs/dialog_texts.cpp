@@ -1,6 +1,7 @@
 #include "foundation/dialogs/dialog_texts.h"
 
 #include "foundation/text/lang.h"
+#include "foundation/text/ui/language_wizard.h"
 
 #include <QWidget>
 
@@ -11,8 +12,8 @@ QString catalogueText(int id, const char* name) {
 }
 
 void attachFormTranslator(QWidget* form, const QString& formClass) {
-    (void)form;
-    (void)formClass;
+    auto* wizard = new text::ui::TLanguageWizard(form, formClass);
+    wizard->Loaded();
 }
 
 }  // namespace foundation::dialogs

@@ -1,12 +1,11 @@
 #include "foundation/dialogs/input_box.h"
 
 #include "foundation/dialogs/dialog_texts.h"
+#include "foundation/dialogs/form_helpers.h"
 #include "foundation/dialogs/validate_edit.h"
 
-#include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
-#include <QScreen>
 
 #include <algorithm>
 #include <memory>
@@ -100,9 +99,7 @@ std::unique_ptr<TMyForm> CreateInputDialog(const QString& caption, const QString
 
     const int clientHeight = buttonTop + kButtonHeight + 10;
     form->setFixedSize(clientWidth, clientHeight);
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    const QRect area = screen ? screen->geometry() : QRect(0, 0, 800, 600);
-    form->move(area.width() / 2 - clientWidth / 2, area.height() / 2 - clientHeight / 2);
+    centreOnScreen(form.get());
     edit->setFocus();
     return form;
 }

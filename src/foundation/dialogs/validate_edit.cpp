@@ -2,23 +2,13 @@
 
 #include "foundation/app/global_notify.h"
 #include "foundation/app/timer_pool.h"
+#include "foundation/dialogs/form_helpers.h"
 
 #include <QApplication>
 #include <QFocusEvent>
 #include <QPalette>
 
 namespace foundation::dialogs {
-namespace {
-
-// Focus that moves because another window became active, or a menu opened, is no leaving by the
-// user: the entry goes on when the window comes back.
-bool userLeaves(Qt::FocusReason reason) {
-    return reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason &&
-           reason != Qt::MenuBarFocusReason;
-}
-
-}  // namespace
-
 app::TimerPool& editTimerPool() {
     if (app::tGlobalNotifyObject* hub = app::GlobalNotify()) {
         return hub->timerPool();

@@ -2,6 +2,7 @@
 
 #include "foundation/dialogs/dialog_test_support.h"
 #include "foundation/dialogs/help_topic.h"
+#include "foundation/settings/program_dir_fixture.h"
 #include "foundation/text/catalogue_user.h"
 
 #include <QApplication>
@@ -21,7 +22,8 @@ using namespace foundation::dialogs;
 
 namespace {
 
-class MessageBoxTest : public ::testing::Test {
+// A program folder of its own: switching the catalogue language writes the settings file.
+class MessageBoxTest : public ProgramDirTest {
 protected:
     static void SetUpTestSuite() { dialogs_test::ensureApplication(); }
 };
