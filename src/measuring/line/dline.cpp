@@ -385,10 +385,9 @@ std::int32_t TDLine::getDatenTime(std::int32_t index) const {
 }
 
 std::int32_t TDLine::getMSecTime(std::int32_t index) const {
+    // Outside the store the entry carries no milliseconds either.
     const SampleEntry e = store_.get(index);
-    return e.Fehler() == 1 && index > getAnzahl() ? ft::kInvalidTime
-           : e.ZeitTag() == kZeitTagMilliseconds  ? e.Zeit2()
-                                                  : ft::kInvalidTime;
+    return e.ZeitTag() == kZeitTagMilliseconds ? e.Zeit2() : ft::kInvalidTime;
 }
 
 std::int32_t TDLine::GetOffset(std::uint8_t zeroBased) const {
