@@ -137,18 +137,25 @@ TEST_F(ShortExchangeTest, ScanReportsEveryDeviceAndEndsOnTheEndTelegram) {
 
 TEST_F(ShortExchangeTest, ScanWithoutEndTelegramEndsSevenSecondsAfterTheLastByte) {
     SimLine line(engine, kNetwork);
+    line.setLastWakeUp(time.systemTime());  // no wake-up: the scan's telegram goes out at once
     line.setFaults(R"({"faults": [{"command": "&S", "action": "cut", "keep": 12}]})");
     std::vector<int> found;
     engine.setScanEvent([&](TTransfer&, std::uint16_t id, std::uint8_t) { found.push_back(id); });
-    std::int64_t lastByteTick = 0;
-    runWithClock(time, line, [&] { engine.ScanCanBus(); });
-    for (const auto& e : line.sim().log())
-        if (!e.fromProgram && e.kind == "&S")
-            lastByteTick = e.endUs / 55'000;
+    std::atomic<bool> done{false};
+    std::thread scan([&] {
+        engine.ScanCanBus();
+        done = true;
+    });
+    ASSERT_TRUE(eventually([&] { return line.countSent("&S") == 1 && engine.waitingOnTheClock(); }));
+    // The reply (acknowledgement and one device record) came at the tick of the telegram; then
+    // nothing: 7 s = 127 ticks later the scan still waits, one tick more and it ends.
+    time.clock().advance(127);
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    EXPECT_FALSE(done.load());
+    time.clock().advance(1);
+    EXPECT_TRUE(eventually([&] { return done.load(); }));
+    scan.join();
     EXPECT_EQ(found, std::vector<int>{1});
-    const std::int64_t waited = time.clock().now() - lastByteTick;
-    EXPECT_GE(waited, 128);  // 7 s = 127 ticks, expired one tick beyond
-    EXPECT_LE(waited, 131);
 }
 
 TEST_F(ShortExchangeTest, ProbeAnswersWhetherAnythingAnswers) {
