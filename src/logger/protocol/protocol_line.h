@@ -12,16 +12,22 @@
 
 namespace logger::protocol {
 
-class ProtocolLine {
+// The bytes a connection announces as received; the engine's handler reads them one by one.
+class ReceivedBytes {
 public:
-    virtual ~ProtocolLine() = default;
+    virtual ~ReceivedBytes() = default;
+    // The next received byte; 0 when none is waiting.
+    virtual std::uint8_t getChar() = 0;
+};
 
+class ProtocolLine : public ReceivedBytes {
+public:
+    // Whether the line can carry an exchange now.
+    virtual bool isOpen() const { return true; }
     virtual bool usesModem() const = 0;
     virtual bool usesTcp() const = 0;
     // Bytes accepted for sending.
     virtual int putBlock(std::span<const std::uint8_t> bytes) = 0;
-    // The next received byte; 0 when none is waiting.
-    virtual std::uint8_t getChar() = 0;
     virtual void flushIn() = 0;
     virtual void flushOut() = 0;
     // System time of the last wake-up of this line.

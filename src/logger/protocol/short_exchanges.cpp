@@ -43,8 +43,8 @@ void TTransfer::QueryNormalUhrzeit() {
 }
 
 bool TTransfer::SendUhrZeit() {
-    ExchangeTurn turn(*this);
-    if (!turn.held())
+    const connect::ExchangeGate::Turn turn = gate_.enter();
+    if (!turn)
         return false;
     const std::int32_t now = foundation::time::rlm().GetMomentanesDatum();
     const bool online = onlineClock_.load();
@@ -76,8 +76,8 @@ bool TTransfer::SendUhrZeit() {
 // --- heartbeat --------------------------------------------------------------------------------------
 
 bool TTransfer::SendHeartbeat() {
-    ExchangeTurn turn(*this);
-    return turn.held() && heartbeat();
+    const connect::ExchangeGate::Turn turn = gate_.enter();
+    return turn && heartbeat();
 }
 
 bool TTransfer::heartbeat() {
@@ -90,8 +90,8 @@ bool TTransfer::heartbeat() {
 // --- bus scan ---------------------------------------------------------------------------------------
 
 void TTransfer::ScanCanBus() {
-    ExchangeTurn turn(*this);
-    if (!turn.held() || !getOpen())
+    const connect::ExchangeGate::Turn turn = gate_.enter();
+    if (!turn || !getOpen())
         return;
     wakeUp();
     const std::int64_t ticks = timeoutTicks(platform::secondsToTicks(kScanSeconds));
@@ -126,7 +126,7 @@ void TTransfer::ScanCanBus() {
     }
 }
 
-void TTransfer::scanAvail(ProtocolLine& line, int count) {
+void TTransfer::scanAvail(ReceivedBytes& line, int count) {
     for (int i = 0; i < count; ++i) {
         if (byteTimer_)
             byteTimer_->restart(byteTimerTicks_);
@@ -157,8 +157,8 @@ void TTransfer::scanAvail(ProtocolLine& line, int count) {
 bool TTransfer::isSystemAvailable() {
     if (!foundation::settings::ReadIniBoolean("COMSETTINGS", "QuerySysAvailable", true))
         return true;
-    ExchangeTurn turn(*this);
-    if (!turn.held() || !getOpen())
+    const connect::ExchangeGate::Turn turn = gate_.enter();
+    if (!turn || !getOpen())
         return false;
     wakeUp();
     platform::TickTimer timer(platform::tickClock(), timeoutTicks(kProbeTicks));
@@ -170,7 +170,7 @@ bool TTransfer::isSystemAvailable() {
     return !probeReply_.isEmpty();
 }
 
-void TTransfer::probeAvail(ProtocolLine& line, int count) {
+void TTransfer::probeAvail(ReceivedBytes& line, int count) {
     for (int i = 0; i < count; ++i) {
         probeReply_.append(char(line.getChar()));
         if (byteTimer_)
@@ -183,8 +183,8 @@ void TTransfer::probeAvail(ProtocolLine& line, int count) {
 bool TTransfer::DeviceIsThere(std::int32_t canId) {
     if (UsesModem())
         return true;
-    ExchangeTurn turn(*this);
-    if (!turn.held() || !getOpen())
+    const connect::ExchangeGate::Turn turn = gate_.enter();
+    if (!turn || !getOpen())
         return false;
     wakeUp();
     const std::int64_t ticks = timeoutTicks(platform::secondsToTicks(kPresenceSeconds));
@@ -195,7 +195,7 @@ bool TTransfer::DeviceIsThere(std::int32_t canId) {
     return answered && !refused_.load();
 }
 
-void TTransfer::presenceAvail(ProtocolLine& line, int count) {
+void TTransfer::presenceAvail(ReceivedBytes& line, int count) {
     for (int i = 0; i < count; ++i) {
         if (byteTimer_)
             byteTimer_->restart(byteTimerTicks_);

@@ -17,34 +17,7 @@
 
 namespace logger::protocol {
 
-// --- turn and mode --------------------------------------------------------------------------------
-
-TTransfer::ExchangeTurn::ExchangeTurn(TTransfer& engine) : engine_(engine) {
-    const auto self = std::this_thread::get_id();
-    auto take = [&] {
-        std::lock_guard l(engine_.turnLock_);
-        if (engine_.turnOwner_)
-            return false;
-        engine_.turnOwner_ = self;
-        return true;
-    };
-    {
-        std::lock_guard l(engine_.turnLock_);
-        if (engine_.turnOwner_ == self)
-            return;  // refused: this thread is inside an exchange already
-    }
-    held_ = take() || platform::waitFor(engine_.turnFreed_, take, platform::Deadline::never());
-}
-
-TTransfer::ExchangeTurn::~ExchangeTurn() {
-    if (!held_)
-        return;
-    {
-        std::lock_guard l(engine_.turnLock_);
-        engine_.turnOwner_.reset();
-    }
-    engine_.turnFreed_.wake();
-}
+// --- mode -----------------------------------------------------------------------------------------
 
 TTransfer::ModeScope::ModeScope(TTransfer& engine, std::uint8_t mode, platform::TickTimer* byteTimer,
                                 std::int64_t byteTimerTicks)
@@ -135,6 +108,12 @@ void TTransfer::setProtocolBusy(bool busy) {
         hub->setProtocolBusy(busy);
 }
 
+void TTransfer::resetMessTimer() {
+    const std::int64_t ticks = foundation::settings::ReadIniInteger("SYSTEM", "TimeOutTicksOnline", 500);
+    std::lock_guard l(receiveLock_);
+    onlineTimer_ = std::make_unique<platform::TickTimer>(platform::tickClock(), ticks);
+}
+
 void TTransfer::setStopMeasurement(bool stop) {
     stopMeasurement_ = stop;
     wake_.wake();
@@ -147,7 +126,7 @@ void TTransfer::setScanEvent(ScanEvent event) {
 
 // --- receive dispatch -----------------------------------------------------------------------------
 
-void TTransfer::BasisComTriggerAvail(ProtocolLine& line, int count) {
+void TTransfer::BasisComTriggerAvail(ReceivedBytes& line, int count) {
     {
         std::lock_guard l(receiveLock_);
         switch (mode_.load()) {
@@ -185,22 +164,22 @@ void TTransfer::BasisComTriggerAvail(ProtocolLine& line, int count) {
     wake_.wake();
 }
 
-void TTransfer::BasisComTriggerData(ProtocolLine&, std::uint16_t) {
+void TTransfer::BasisComTriggerData(ReceivedBytes&, std::uint16_t) {
     // Carriage return and ETX matter only to the instrument protocol's modes.
 }
 
-void TTransfer::discardAvail(ProtocolLine& line, int count, int limit) {
+void TTransfer::discardAvail(ReceivedBytes& line, int count, int limit) {
     for (int i = 0; i < count && discarded_ < limit; ++i, ++discarded_)
         line.getChar();
 }
 
-void TTransfer::measurementAvail(ProtocolLine& line, int count) {
+void TTransfer::measurementAvail(ReceivedBytes& line, int count) {
     // At most 27 bytes are stored; any more stay in the connection's buffer.
     for (int i = 0; i < count && received_ < kReplyBufferSize; ++i)
         buffer_[received_++] = line.getChar();
 }
 
-void TTransfer::shortReplyAvail(ProtocolLine& line, int count) {
+void TTransfer::shortReplyAvail(ReceivedBytes& line, int count) {
     for (int i = 0; i < count; ++i) {
         area_[position_++] = line.getChar();
         if (position_ < int(kShortReplyLength))
@@ -225,8 +204,8 @@ void TTransfer::shortReplyAvail(ProtocolLine& line, int count) {
 // --- wake-up ----------------------------------------------------------------------------------------
 
 void TTransfer::Aufwecken() {
-    ExchangeTurn turn(*this);
-    if (turn.held())
+    const connect::ExchangeGate::Turn turn = gate_.enter();
+    if (turn)
         wakeUp();
 }
 
@@ -261,9 +240,9 @@ void TTransfer::wakeUp() {
 
 void TTransfer::IxonCycle(std::int32_t canId, std::int32_t channel, const images::tIxon200Kanal* first,
                           const images::tIxon200Kanal* second, MeasurementRecord& reply) {
-    ExchangeTurn turn(*this);
+    const connect::ExchangeGate::Turn turn = gate_.enter();
     reply.clear();
-    if (!turn.held() || !first)
+    if (!turn || !first)
         return;
     wakeUp();
 

@@ -11,6 +11,7 @@
 // exchange started from inside another one's wait on the same thread is refused (it reports failure).
 
 #include "foundation/app/call_stack.h"
+#include "logger/connect/exchange_gate.h"
 #include "logger/protocol/measurement_reply.h"
 #include "logger/protocol/protocol_line.h"
 #include "logger/protocol/replies.h"
@@ -24,6 +25,7 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <thread>
@@ -31,6 +33,9 @@
 
 namespace logger::images {
 class tIxon200Kanal;
+}
+namespace logger::connect {
+class TConnectionManager;
 }
 
 namespace logger::protocol {
@@ -75,9 +80,39 @@ public:
     TTransfer& operator=(const TTransfer&) = delete;
 
     // --- connection -------------------------------------------------------------------------
-    // The active connection; nullptr while the engine is closed. The line must outlive its use.
+    // What the engine asks of the logger networks' registry while it opens (the system tables):
+    // every member may stay empty.
+    struct OpenHooks {
+        std::function<void()> createNetworkConnections;
+        std::function<void()> removeNetworkConnections;
+        // Whether a network needs a dial number, and the phone book's choice of one.
+        std::function<bool()> needsDialNumber;
+        std::function<QString()> chooseDialNumber;
+        // Whether the standard connection is really needed (else only the networks' own are).
+        std::function<bool()> standardConnectionNeeded;
+    };
+    void setOpenHooks(OpenHooks hooks);
+
+    // The connection manager the engine opens connections through: the program's own unless a test
+    // hands in another (before the first open).
+    void useConnectionManager(connect::TConnectionManager* manager);
+    connect::TConnectionManager& connectionManager();
+
+    // Opens (standard connection, the networks' connections, the manager) or closes everything.
+    void SetOpen(bool open);
+    bool getOpen() const;
+    // Opens or closes one connection of the manager and routes its bytes to the engine.
+    void SetSingleOpen(std::int32_t handle, bool open);
+    bool GetSingleOpen(std::int32_t handle);
+    void OpenShouldHandleExceptions(bool show) { showExceptions_ = show; }
+    // A TCP connection from [COMSETTINGS] HOST and PORT when TCPIP is on, else the standard serial one.
+    std::int32_t CreateStandardConnectionHandle();
+    void RemoveStandardConnectionHandle(std::int32_t handle);
+    std::int32_t TransferConnectionHandle() const { return standardHandle_.load(); }
+
+    // Sends through this line instead of the manager's active connection (tests put the simulated
+    // network here); nullptr: the engine is closed. The line must outlive its use.
     void setActiveLine(ProtocolLine* line);
-    bool getOpen() const { return line_.load() != nullptr; }
     bool UsesModem() const;
     bool UsesTCPIP() const;
     int PutBlock(std::span<const std::uint8_t> bytes);
@@ -85,8 +120,8 @@ public:
     void FlushOutBuffer();
 
     // --- receive dispatch (called by the connection, any thread) --------------------------------
-    void BasisComTriggerAvail(ProtocolLine& line, int count);
-    void BasisComTriggerData(ProtocolLine& line, std::uint16_t trigger);
+    void BasisComTriggerAvail(ReceivedBytes& line, int count);
+    void BasisComTriggerData(ReceivedBytes& line, std::uint16_t trigger);
     std::uint8_t receiveMode() const { return mode_.load(); }
 
     // --- exchanges ------------------------------------------------------------------------------
@@ -116,6 +151,9 @@ public:
     void setStopMeasurement(bool stop);
     bool stopMeasurement() const { return stopMeasurement_.load(); }
     void UserCancelsMessung() { stopRequest_ = true; }
+    // Restarts the online receive timer for [SYSTEM] TimeOutTicksOnline ticks (default 500); no
+    // exchange waits for it.
+    void resetMessTimer();
     void BrannorStartMessung() { measurementRunning_ = true; }
     void BrannorBeendeMessung() { measurementRunning_ = false; }
     bool measurementRunning() const { return measurementRunning_.load(); }
@@ -139,7 +177,6 @@ public:
     int shortReplyChecksumErrors() const { return shortReplyChecksumErrors_.load(); }
 
 private:
-    class ExchangeTurn;
     class ModeScope;
 
     // Exchange bodies; the caller holds the turn.
@@ -154,21 +191,26 @@ private:
                                int received, const MeasurementSums* sums);
 
     // Handlers, under the receive lock.
-    void measurementAvail(ProtocolLine& line, int count);
-    void shortReplyAvail(ProtocolLine& line, int count);
-    void scanAvail(ProtocolLine& line, int count);
-    void probeAvail(ProtocolLine& line, int count);
-    void presenceAvail(ProtocolLine& line, int count);
-    void discardAvail(ProtocolLine& line, int count, int limit);
+    void measurementAvail(ReceivedBytes& line, int count);
+    void shortReplyAvail(ReceivedBytes& line, int count);
+    void scanAvail(ReceivedBytes& line, int count);
+    void probeAvail(ReceivedBytes& line, int count);
+    void presenceAvail(ReceivedBytes& line, int count);
+    void discardAvail(ReceivedBytes& line, int count, int limit);
+
+    void installObservers(bool on);
 
     std::atomic<ProtocolLine*> line_{nullptr};
+    std::atomic<connect::TConnectionManager*> manager_{nullptr};
+    std::unique_ptr<ProtocolLine> managerLine_;
+    std::atomic<std::int32_t> standardHandle_{-1};
+    std::atomic<bool> showExceptions_{true};
+    OpenHooks hooks_;
     std::atomic<std::uint8_t> mode_{receive_mode::kAscii};
     platform::WaitPoint wake_;
 
-    // The turn: one exchange at a time.
-    std::mutex turnLock_;
-    std::optional<std::thread::id> turnOwner_;
-    platform::WaitPoint turnFreed_;
+    // One exchange at a time.
+    connect::ExchangeGate gate_;
 
     // Exchange state shared with the handlers (the receive lock).
     std::mutex receiveLock_;
@@ -186,6 +228,7 @@ private:
     std::vector<std::array<std::uint8_t, kScanRecordLength>> scanRecords_;
     QByteArray probeReply_;
 
+    std::unique_ptr<platform::TickTimer> onlineTimer_;
     std::atomic<bool> stopMeasurement_{false};
     std::atomic<bool> stopRequest_{false};
     std::atomic<bool> measurementRunning_{false};
@@ -202,5 +245,11 @@ private:
 
 // The program's engine, created on first use.
 TTransfer& Trans();
+// Closes the program's engine when it is open (program end, before the connection manager goes).
+void TransferExit();
+
+// The number dialled for networks without a number of their own; program-wide.
+QString CurrentDialNumber();
+void setCurrentDialNumber(const QString& number);
 
 }  // namespace logger::protocol

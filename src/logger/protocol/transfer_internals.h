@@ -5,21 +5,6 @@
 
 namespace logger::protocol {
 
-// Holds the engine's one turn for an exchange. A second thread waits for the turn; the thread that
-// holds it already (an exchange started while another one waits) is refused: held() is false.
-class TTransfer::ExchangeTurn {
-public:
-    explicit ExchangeTurn(TTransfer& engine);
-    ~ExchangeTurn();
-    ExchangeTurn(const ExchangeTurn&) = delete;
-    ExchangeTurn& operator=(const ExchangeTurn&) = delete;
-    bool held() const { return held_; }
-
-private:
-    TTransfer& engine_;
-    bool held_ = false;
-};
-
 // Saves the receive mode, resets the exchange state and sets the exchange's mode; the saved mode
 // comes back on every way out.
 class TTransfer::ModeScope {

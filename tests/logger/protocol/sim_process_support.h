@@ -1,18 +1,22 @@
 #pragma once
 // Starts the simulated logger network as a process of its own and reaches it the way the program
 // reaches a real network: a pseudo-terminal made by socat, ser2net (raw TCP) in front of such a
-// terminal, or the simulator's own TCP port. Every process is started and ended by its process id;
-// ports and terminal paths belong to one instance, so tests can run in parallel.
+// terminal, or the simulator's own TCP port. Built on the test rig (tests/support), which starts and
+// ends every helper by its process id; paths and ports belong to one instance, so tests run in
+// parallel.
 
 #include "ixonsim/frame_log.h"
+#include "support/child_process.h"
+#include "support/pty_rig.h"
+#include "support/tcp_rig.h"
 
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
-#include <QTemporaryDir>
 
 #include <sys/types.h>
 
+#include <memory>
 #include <vector>
 
 namespace ixonsim::testing {
@@ -34,7 +38,7 @@ public:
 
     bool ok() const { return error_.isEmpty(); }
     const QString& error() const { return error_; }
-    QString ptyPath() const { return ptyPath_; }  // SocatPty
+    QString ptyPath() const { return ptyPath_; }  // SocatPty, Ser2net
     quint16 port() const { return port_; }        // Ser2net, Tcp
     // The simulator's frame log so far.
     std::vector<LogEntry> log() const;
@@ -42,22 +46,16 @@ public:
     void setFaults(const QByteArray& script);
 
 private:
-    pid_t spawn(const QStringList& argv, const QString& outputName);
-    bool waitForFile(const QString& path, int timeoutMs) const;
-    bool startSimulator(Route route, const SimulatorSetup& setup);
-    bool startSer2net(int baud);
+    QString file(const char* name) const;
 
-    QTemporaryDir dir_;
-    std::vector<pid_t> pids_;  // in start order; ended in reverse
+    rig::ScratchDir scratch_;
+    std::unique_ptr<rig::PtyPeer> pty_;
+    std::unique_ptr<rig::Ser2Net> ser2net_;
+    std::unique_ptr<rig::ChildProcess> tcpSimulator_;
     pid_t simulatorPid_ = 0;
     QString error_;
     QString ptyPath_;
     quint16 port_ = 0;
 };
-
-// A TCP port on 127.0.0.1 that was free a moment ago.
-quint16 freeTcpPort();
-// The simulator program of this build.
-QString simulatorProgram();
 
 }  // namespace ixonsim::testing

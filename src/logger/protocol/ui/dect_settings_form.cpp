@@ -1,5 +1,7 @@
 #include "logger/protocol/ui/dect_settings_form.h"
 
+#include "foundation/text/ui/form_registry.h"
+#include "foundation/text/ui/language_wizard.h"
 #include "logger/protocol/dect_settings.h"
 
 #include <QCheckBox>
@@ -9,6 +11,8 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QVBoxLayout>
+
+VRG_REGISTER_FORM("protocol", logger::protocol::TSiemensModemSettingsForm)
 
 namespace logger::protocol {
 
@@ -50,7 +54,6 @@ TSiemensModemSettingsForm::TSiemensModemSettingsForm(QWidget* parent) : QDialog(
     auto* cancel = new QPushButton(QStringLiteral("Abbrechen"));
     // Names of the controls: the keys under which the form translation finds their texts.
     setObjectName(QStringLiteral("SiemensModemSettingsForm"));
-    setProperty("catalogueClass", QStringLiteral("TSiemensModemSettingsForm"));
     useDectLine_->setObjectName(QStringLiteral("cbUseDect"));
     useCharDelay_->setObjectName(QStringLiteral("cbCharDelay"));
     ok->setObjectName(QStringLiteral("btnOk"));
@@ -81,6 +84,9 @@ TSiemensModemSettingsForm::TSiemensModemSettingsForm(QWidget* parent) : QDialog(
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     updateEnabled();
+    auto* wizard =
+        new foundation::text::ui::TLanguageWizard(this, QStringLiteral("TSiemensModemSettingsForm"));
+    wizard->Loaded();
 }
 
 void TSiemensModemSettingsForm::updateEnabled() {

@@ -1,0 +1,202 @@
+// The measurement query over the real routes: the program's serial connection on a pseudo-terminal
+// with the simulator behind it, and its TCP connection through ser2net. The engine's clock runs in
+// real time with short ticks (5 ms instead of 55; tick counts stay as they are), so a dead logger
+// costs a fraction of a second. The RealTime cases keep the program's 55 ms ticks and system seconds.
+#include "foundation/settings/ini.h"
+#include "foundation/settings/program_dir_fixture.h"
+#include "logger/connect/connection_manager.h"
+#include "logger/protocol/dect_settings.h"
+#include "platform/qt_test_app.h"
+#include "sim_line_support.h"
+#include "sim_process_support.h"
+#include "support/tcp_rig.h"
+
+#include <gtest/gtest.h>
+
+namespace logger::protocol::testing {
+namespace {
+
+using ixonsim::testing::Route;
+using ixonsim::testing::SimulatorProcess;
+
+class RouteTest : public ProgramDirTest {
+protected:
+    void SetUp() override {
+        ProgramDirTest::SetUp();
+        testsupport::coreApp();
+        LoadDectSettings();
+    }
+    void TearDown() override {
+        if (engine)
+            engine->SetOpen(false);
+        engine.reset();
+        manager.reset();
+        platform::setTickClock(nullptr);
+        ProgramDirTest::TearDown();
+    }
+    // Opens the engine on the simulator's route: Com = the pty, or TCPIP to ser2net's port.
+    void open(Route route, const SimulatorProcess& sim, bool modem = false) {
+        using foundation::settings::WriteIniBoolean;
+        using foundation::settings::WriteIniString;
+        if (route == Route::Ser2net) {
+            WriteIniBoolean("COMSETTINGS", "TCPIP", true);
+            WriteIniString("COMSETTINGS", "HOST", "127.0.0.1");
+            WriteIniString("COMSETTINGS", "PORT", QString::number(sim.port()));
+        } else {
+            WriteIniString("COMSETTINGS", "Com", sim.ptyPath());
+            // A modem line: the settings ask for a modem; without a modem dialogue plugged in, the
+            // port is used as it is.
+            WriteIniBoolean("COMSETTINGS", "Modem", modem);
+            WriteIniString("CURRENTMODEM", "MODEM", modem ? "Testmodem" : "");
+        }
+        manager = std::make_unique<connect::TConnectionManager>();
+        manager->setServerResetPort(resetStandIn.port());
+        engine = std::make_unique<TTransfer>();
+        engine->useConnectionManager(manager.get());
+        engine->SetOpen(true);
+        ASSERT_TRUE(engine->getOpen()) << manager->lastErrorText().toStdString();
+    }
+    MeasurementRecord query() {
+        MeasurementRecord r;
+        engine->IxonCycle(1, 1, images.ch(1), images.ch(2), r);
+        return r;
+    }
+
+    rig::ConnectionCounter resetStandIn;
+    StoredImages images;
+    std::unique_ptr<connect::TConnectionManager> manager;
+    std::unique_ptr<TTransfer> engine;
+};
+
+std::vector<int> words(const MeasurementRecord& r) {
+    std::vector<int> w;
+    for (int i = 0; i < 6; ++i)
+        w.push_back(r.valueWord(i));
+    return w;
+}
+
+class ShortTickRoutes : public RouteTest, public ::testing::WithParamInterface<Route> {
+protected:
+    void SetUp() override {
+        RouteTest::SetUp();
+        platform::setTickClock(&shortTicks);
+    }
+    platform::SteadyTickClock shortTicks{std::chrono::milliseconds(5)};
+};
+
+TEST_P(ShortTickRoutes, QueryAndFaultTable) {
+    const bool tcp = GetParam() == Route::Ser2net;
+    SimulatorProcess sim(GetParam(), {kLoggerNetwork, {}, {"--baud", "9600", "--turnaround-ms", "2"}});
+    ASSERT_TRUE(sim.ok()) << sim.error().toStdString();
+    open(GetParam(), sim);
+
+    MeasurementRecord r = query();
+    EXPECT_EQ(words(r), (std::vector<int>{100, 300, 200, 1000, 3000, 2000}));
+    EXPECT_FALSE(r.timedOut() || r.checksumFailed());
+
+    struct Case {
+        const char* what;
+        const char* faults;
+        std::size_t tries;
+        bool timedOut;
+        bool checksum;
+    };
+    const Case cases[] = {
+        {"no reply", R"({"command": "?N", "action": "silent"})", tcp ? 5u : 3u, true, false},
+        {"one corrupted byte", R"({"command": "?N", "count": 1, "action": "corrupt", "byte": 10})", 2, false,
+         false},
+        {"always corrupted", R"({"command": "?N", "action": "corrupt", "byte": 10})", tcp ? 5u : 3u, false,
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        sim.setFaults((QByteArray(R"({"faults": [)") + c.faults + "]}"));
+        const std::size_t before = ixonsim::framesOf(sim.log(), true, "?N").size();
+        r = query();
+        const auto log = sim.log();
+        const auto queries = ixonsim::framesOf(log, true, "?N");
+        EXPECT_EQ(queries.size() - before, c.tries);
+        EXPECT_EQ(r.timedOut(), c.timedOut);
+        EXPECT_EQ(r.checksumFailed(), c.checksum);
+        if (c.timedOut || c.checksum) {
+            EXPECT_EQ(words(r), std::vector<int>(6, kNoValueWord));
+        }
+        // After the last try that timed out, the next telegram on the line is the heartbeat.
+        if (c.timedOut) {
+            ASSERT_FALSE(log.empty());
+            const auto it = std::find_if(log.begin(), log.end(), [&](const ixonsim::LogEntry& e) {
+                return e.fromProgram && e.startUs > queries.back().startUs;
+            });
+            ASSERT_NE(it, log.end());
+            EXPECT_EQ(it->kind, "&H");
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Routes, ShortTickRoutes, ::testing::Values(Route::SocatPty, Route::Ser2net),
+                         [](const ::testing::TestParamInfo<Route>& p) {
+                             return p.param == Route::SocatPty ? "SocatPty" : "Ser2net";
+                         });
+
+TEST_F(RouteTest, OpeningAsksThePhoneBookAndGivesUpWithoutANumber) {
+    SimulatorProcess sim(Route::SocatPty, {kLoggerNetwork, {}, {}});
+    ASSERT_TRUE(sim.ok()) << sim.error().toStdString();
+    foundation::settings::WriteIniString("COMSETTINGS", "Com", sim.ptyPath());
+    manager = std::make_unique<connect::TConnectionManager>();
+    engine = std::make_unique<TTransfer>();
+    engine->useConnectionManager(manager.get());
+    int created = 0, removed = 0;
+    QString chosen;
+    engine->setOpenHooks(
+        {[&] { ++created; }, [&] { ++removed; }, [] { return true; }, [&] { return chosen; }, {}});
+    setCurrentDialNumber({});
+
+    engine->SetOpen(true);  // the phone book was cancelled
+    EXPECT_FALSE(engine->getOpen());
+    EXPECT_EQ(removed, 1);
+    EXPECT_EQ(manager->GetConnectionCount(), 0);
+    EXPECT_EQ(engine->TransferConnectionHandle(), -1);
+
+    chosen = "0815";
+    engine->SetOpen(true);
+    EXPECT_TRUE(engine->getOpen());
+    EXPECT_EQ(created, 2);
+    EXPECT_EQ(CurrentDialNumber(), "0815");
+    EXPECT_EQ(manager->GetActiveConnection(), engine->TransferConnectionHandle());
+    engine->SetOpen(false);
+    EXPECT_FALSE(engine->getOpen());
+    EXPECT_EQ(removed, 2);
+    EXPECT_EQ(manager->GetConnectionCount(), 0);
+    setCurrentDialNumber({});
+}
+
+// Real time: the wake-up byte goes out at most once in three seconds of system time (about 4 s of
+// queries), and never on a modem line (1 s of queries).
+TEST_F(RouteTest, RealTimeWakeUpSpacingFromTheSimulatorsLog) {
+    for (bool modem : {false, true}) {
+        SCOPED_TRACE(modem ? "modem line" : "serial line");
+        SimulatorProcess sim(Route::SocatPty, {kLoggerNetwork, {}, {"--baud", "9600"}});
+        ASSERT_TRUE(sim.ok()) << sim.error().toStdString();
+        open(Route::SocatPty, sim, modem);
+        const auto start = std::chrono::steady_clock::now();
+        const auto span = std::chrono::milliseconds(modem ? 1000 : 4200);
+        while (std::chrono::steady_clock::now() - start < span) {
+            const MeasurementRecord r = query();
+            EXPECT_FALSE(r.timedOut());
+        }
+        const auto log = sim.log();
+        const auto wakeUps = ixonsim::framesOf(log, true, "+");
+        EXPECT_GT(ixonsim::framesOf(log, true, "?N").size(), 10u);
+        if (modem) {
+            EXPECT_TRUE(wakeUps.empty());
+        } else {
+            ASSERT_EQ(wakeUps.size(), 2u);
+            // Whole seconds of system time: three apart, so never less than two in real time.
+            EXPECT_GT(wakeUps[1].startUs - wakeUps[0].startUs, 2'000'000);
+        }
+        engine->SetOpen(false);
+    }
+}
+
+}  // namespace
+}  // namespace logger::protocol::testing
