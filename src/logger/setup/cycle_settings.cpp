@@ -52,8 +52,11 @@ void TZyklus::SetZyklusZeit(std::int32_t seconds) {
         return;
     cycleSeconds_ = seconds;
     if (start_ != kInvalidTime && end_ != kInvalidTime) {
-        if (start_ > end_)
-            std::swap(start_, end_);
+        if (start_ > end_) {
+            const std::int32_t earlier = end_;
+            end_ = start_.load();
+            start_ = earlier;
+        }
         if (start_ == end_)
             start_ = end_ - 1;
     }
@@ -86,12 +89,12 @@ void TZyklus::SetDruckZyklus(std::int32_t seconds) {
 bool TZyklus::SaveToFile(QIODevice& stream) {
     std::array<std::uint8_t, kCycleBlockSize> block{};
     const std::span<std::uint8_t> b(block);
-    putLE(b, 0, cycleSeconds_);
-    putLE(b, 4, start_);
-    putLE(b, 8, end_);
-    putLE(b, 12, relativeEnd_);
+    putLE(b, 0, cycleSeconds_.load());
+    putLE(b, 4, start_.load());
+    putLE(b, 8, end_.load());
+    putLE(b, 12, relativeEnd_.load());
     putLE(b, 16, kCycleBlockTag);
-    putLE(b, 20, printSeconds_);
+    putLE(b, 20, printSeconds_.load());
     block[24] = usePrintCycle_ ? 1 : 0;
     changed_ = false;
     return stream.write(reinterpret_cast<const char*>(block.data()), kCycleBlockSize) == kCycleBlockSize;

@@ -5,6 +5,7 @@
 
 #include <QIODevice>
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 
@@ -61,15 +62,16 @@ private:
     static bool readBlock(QIODevice& stream, Block& out);
     void markChanged();
 
-    std::int32_t cycleSeconds_;
-    std::int32_t start_;
-    std::int32_t end_;
-    std::int32_t relativeEnd_;
-    std::int32_t printSeconds_;
-    bool usePrintCycle_;
-    bool changed_ = false;
-    bool fastScan_ = true;
-    bool continuousScan_ = true;
+    // The cycle thread reads these while the main thread edits them: each value is atomic on its own.
+    std::atomic<std::int32_t> cycleSeconds_;
+    std::atomic<std::int32_t> start_;
+    std::atomic<std::int32_t> end_;
+    std::atomic<std::int32_t> relativeEnd_;
+    std::atomic<std::int32_t> printSeconds_;
+    std::atomic<bool> usePrintCycle_;
+    std::atomic<bool> changed_ = false;
+    std::atomic<bool> fastScan_ = true;
+    std::atomic<bool> continuousScan_ = true;
     std::function<void()> observer_;
 };
 
