@@ -272,13 +272,15 @@ void TTransfer::IxonCycle(std::int32_t canId, std::int32_t channel, const images
     MeasurementSums sums;
     const int tries = tcp ? 5 : 3;
     for (int attempt = 0; attempt < tries; ++attempt) {
+        // Flushed before the buffer is cleared: a straggler of the previous try that arrives in
+        // between is then cleared with the buffer instead of heading the new reply.
+        FlushInBuffer();
+        FlushOutBuffer();
         {
             std::lock_guard l(receiveLock_);
             buffer_.fill(0);
             received_ = 0;
         }
-        FlushInBuffer();
-        FlushOutBuffer();
         platform::TickTimer timer(platform::tickClock(), tryTicks);
         send(query);
         waitUntil(timer, [&] { return received_.load() >= expected || stopMeasurement_.load(); });
