@@ -103,6 +103,10 @@ bool TLogwin::event(QEvent* event) {
 TLogwin* getLogwin() {
     if (!g_logwin) {
         g_logwin = new TLogwin();
+        // The window belongs to the program: when it ends, the window goes too and keeps its place.
+        QObject::connect(
+            qApp, &QCoreApplication::aboutToQuit, qApp, [] { delete g_logwin.data(); },
+            Qt::SingleShotConnection);
         g_logwin->show();
     }
     return g_logwin;

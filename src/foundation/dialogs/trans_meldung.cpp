@@ -2,11 +2,11 @@
 
 #include "foundation/dialogs/dialog_texts.h"
 #include "foundation/dialogs/form_helpers.h"
+#include "foundation/dialogs/printer_status.h"
 
 #include <QCoreApplication>
 #include <QLabel>
 #include <QPushButton>
-#include <QStyle>
 
 namespace foundation::dialogs {
 
@@ -19,8 +19,9 @@ TfrmTransMeldung::TfrmTransMeldung(QWidget* parent)
 
     auto* picture = new QLabel(this);
     picture->setObjectName(QStringLiteral("Image1"));
-    picture->setPixmap(style()->standardIcon(QStyle::SP_DriveNetIcon).pixmap(48, 48));
-    picture->setGeometry(16, 16, 48, 48);
+    // The globe of the printing status window, standing still: data going out into the network.
+    picture->setPixmap(TfrmPrinterStatus::worldFrame(QStringLiteral("WORLD1")));
+    picture->setGeometry(6, 16, 67, 55);
 
     const int tops[5] = {16, 40, 58, 76, 94};
     for (int i = 0; i < 5; ++i) {

@@ -246,3 +246,27 @@ TEST_F(SpinEditTest, LayoutAndScreenshot) {
     edit_->setValue(215);
     dialogs_test::saveScreenshot(&window_, QStringLiteral("spin_edit"));
 }
+
+TEST_F(SpinEditTest, SpinButtonOnItsOwn) {
+    TMySpinButton spin(&window_);
+    spin.setGeometry(200, 10, 10, 30);
+    spin.show();
+    EXPECT_EQ(spin.upButton()->width(), 15) << "at least 15 wide";
+    int ups = 0;
+    int downs = 0;
+    QObject::connect(&spin, &TMySpinButton::OnUpClick, [&ups] { ++ups; });
+    QObject::connect(&spin, &TMySpinButton::OnDownClick, [&downs] { ++downs; });
+    spin.setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(spin.hasFocus());
+    QTest::keyClick(&spin, Qt::Key_Up);
+    QTest::keyClick(&spin, Qt::Key_Down);
+    QTest::keyClick(&spin, Qt::Key_Down);
+    EXPECT_EQ(ups, 1);
+    EXPECT_EQ(downs, 2);
+    // A press moves the focus mark; Space then presses the marked button.
+    QTest::mouseClick(spin.downButton(), Qt::LeftButton);
+    EXPECT_EQ(spin.focusedButton(), spin.downButton());
+    EXPECT_EQ(downs, 3);
+    QTest::keyClick(&spin, Qt::Key_Space);
+    EXPECT_EQ(downs, 4);
+}
