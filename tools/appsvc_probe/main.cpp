@@ -2,18 +2,27 @@
 //                            its standard input ends
 // appsvc_probe stamp-loop    rewrites the watchdog stamp in the program folder (VRG_PROGRAM_DIR) with
 //                            ever later times; prints "ready" after the first one
+// appsvc_probe crash throw    installs the crash report, then lets an exception escape from an event
+//                            handler
+// appsvc_probe crash segv     installs the crash report, prints the address of a page it may not touch
+//                            and writes to it
 // Exit code 64 for a wrong command line.
 
+#include "foundation/app/crash_report.h"
 #include "foundation/app/instance_marker.h"
 #include "foundation/app/watchdog_stamp.h"
 #include "foundation/time/rlm.h"
 
 #include <QCoreApplication>
 #include <QStringList>
+#include <QTimer>
 
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <stdexcept>
+
+#include <sys/mman.h>
 
 namespace {
 
@@ -40,9 +49,31 @@ int rewriteStamp() {
     }
 }
 
+[[noreturn]] void failDeepDown() {
+    throw std::runtime_error("Messwert außerhalb des Bereichs");
+}
+
+int crash(QCoreApplication& app, const QString& how) {
+    foundation::app::InstallCrashReport();
+    if (how == QLatin1String("throw")) {
+        QTimer::singleShot(0, [] { failDeepDown(); });
+        return app.exec();
+    }
+    if (how == QLatin1String("segv")) {
+        void* page = ::mmap(nullptr, 4096, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        std::printf("%p\n", page);
+        std::fflush(stdout);
+        *static_cast<volatile int*>(page) = 1;
+    }
+    return 64;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (auto rc = foundation::app::runCrashZipHelper(argc, argv)) {
+        return *rc;
+    }
     QCoreApplication app(argc, argv);
     const QStringList args = QCoreApplication::arguments().mid(1);
     if (args.value(0) == QLatin1String("instance")) {
@@ -51,6 +82,9 @@ int main(int argc, char** argv) {
     if (args.value(0) == QLatin1String("stamp-loop")) {
         return rewriteStamp();
     }
-    std::fputs("usage: appsvc_probe instance | stamp-loop\n", stderr);
+    if (args.value(0) == QLatin1String("crash")) {
+        return crash(app, args.value(1));
+    }
+    std::fputs("usage: appsvc_probe instance | stamp-loop | crash throw|segv\n", stderr);
     return 64;
 }

@@ -1,0 +1,129 @@
+#include "foundation/app/compare_time_thread.h"
+
+#include "foundation/services.h"
+#include "platform/qt_test_app.h"
+
+#include <QPointer>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <vector>
+
+namespace foundation::app {
+namespace {
+
+using testsupport::pumpUntil;
+
+// A clock that shows what the test sets and counts how often the watcher has read it.
+struct HandClock {
+    std::atomic<std::int32_t> now{-1000000};
+    std::atomic<int> reads{0};
+
+    TCompareTimeThread::Clock clock() {
+        return [this] {
+            const std::int32_t value = now.load();
+            ++reads;
+            return value;
+        };
+    }
+    // Waits until the watcher has read the clock twice more, so that it has compared the value set
+    // before with the one before that.
+    bool waitForTwoReadings() {
+        const int target = reads.load() + 2;
+        return pumpUntil([&] { return reads.load() >= target; });
+    }
+};
+
+class ClockJumpWatcher : public ::testing::Test {
+protected:
+    void SetUp() override {
+        testsupport::coreApp();
+        window_.setHandler(main_messages::kClockJumped, [this](platform::WParam w, platform::LParam l) {
+            posts_.push_back({w, l});
+            return 0;
+        });
+    }
+
+    platform::MessageTarget window_;
+    std::vector<std::pair<platform::WParam, platform::LParam>> posts_;
+};
+
+TEST_F(ClockJumpWatcher, JumpsOfMoreThanOneSecondEitherWayPostOneMessageEach) {
+    HandClock hand;
+    TCompareTimeThread watcher(hand.clock());
+    watcher.CallerHandle(window_.handle());
+    watcher.Resume();
+    ASSERT_TRUE(hand.waitForTwoReadings());
+
+    struct Step {
+        std::int32_t move;
+        size_t postsAfter;
+    } steps[] = {
+        {0, 0},   // standing still
+        {+1, 0},  // exactly one second between two readings is no jump
+        {+2, 1}, {-2, 2},    {+1, 2},
+        {-1, 2}, {+3600, 3},  // the change to summer time, as a wall clock without time zone sees it
+    };
+    for (const Step& step : steps) {
+        hand.now += step.move;
+        ASSERT_TRUE(hand.waitForTwoReadings());
+        QCoreApplication::processEvents();
+        EXPECT_EQ(posts_.size(), step.postsAfter) << "after a move of " << step.move;
+    }
+    for (const auto& [w, l] : posts_) {
+        EXPECT_EQ(w, 0u);
+        EXPECT_EQ(l, 0);
+    }
+    watcher.Terminate();
+    EXPECT_TRUE(watcher.wait(5000));
+}
+
+TEST_F(ClockJumpWatcher, WithoutATargetNothingIsPostedAndATargetSetLaterIsUsed) {
+    HandClock hand;
+    TCompareTimeThread watcher(hand.clock());
+    watcher.Resume();
+    ASSERT_TRUE(hand.waitForTwoReadings());
+    hand.now += 10;
+    ASSERT_TRUE(hand.waitForTwoReadings());
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(posts_.empty());
+
+    watcher.CallerHandle(window_.handle());
+    hand.now -= 10;
+    ASSERT_TRUE(hand.waitForTwoReadings());
+    EXPECT_TRUE(pumpUntil([&] { return posts_.size() == 1; }));
+}
+
+TEST_F(ClockJumpWatcher, ATerminatedWatcherEndsAtOnceAndFreesItselfWhenAsked) {
+    HandClock hand;
+    QPointer<TCompareTimeThread> watcher = new TCompareTimeThread(hand.clock());
+    watcher->setFreeOnTerminate(true);
+    watcher->CallerHandle(window_.handle());
+    watcher->Resume();
+    ASSERT_TRUE(hand.waitForTwoReadings());
+    watcher->Terminate();
+    EXPECT_TRUE(watcher->Terminated());
+    EXPECT_TRUE(pumpUntil([&] { return watcher.isNull(); }));
+    const int readsAtEnd = hand.reads.load();
+    hand.now += 100;
+    QThread::msleep(2 * TCompareTimeThread::kWaitMilliseconds);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(hand.reads.load(), readsAtEnd);
+    EXPECT_TRUE(posts_.empty());
+}
+
+TEST_F(ClockJumpWatcher, ReadsTheTimeServiceWhenNoClockIsGiven) {
+    // The real clock does not jump during a test: the watcher runs and posts nothing.
+    TCompareTimeThread watcher;
+    watcher.CallerHandle(window_.handle());
+    watcher.Resume();
+    QThread::msleep(3 * TCompareTimeThread::kWaitMilliseconds);
+    watcher.Terminate();
+    ASSERT_TRUE(watcher.wait(5000));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(posts_.empty());
+}
+
+}  // namespace
+}  // namespace foundation::app
