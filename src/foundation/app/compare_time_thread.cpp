@@ -12,8 +12,18 @@ TCompareTimeThread::TCompareTimeThread(Clock clock)
     : clock_(clock ? std::move(clock) : Clock([] { return time::rlm().GMD(); })) {}
 
 TCompareTimeThread::~TCompareTimeThread() {
-    Terminate();
-    wait();
+    {
+        std::lock_guard guard(lock_);
+        terminated_ = true;
+    }
+    wake_.notify_all();
+    WaitFor();
+}
+
+void TCompareTimeThread::Resume() {
+    if (!thread_.joinable()) {
+        thread_ = std::thread([this] { Execute(); });
+    }
 }
 
 void TCompareTimeThread::Terminate() {
@@ -22,18 +32,20 @@ void TCompareTimeThread::Terminate() {
         terminated_ = true;
     }
     wake_.notify_all();
+    if (freeOnTerminate_) {
+        deleteLater();
+    }
+}
+
+void TCompareTimeThread::WaitFor() {
+    if (thread_.joinable()) {
+        thread_.join();
+    }
 }
 
 bool TCompareTimeThread::Terminated() const {
     std::lock_guard guard(lock_);
     return terminated_;
-}
-
-void TCompareTimeThread::setFreeOnTerminate(bool free) {
-    disconnect(freeOnTerminate_);
-    if (free) {
-        freeOnTerminate_ = connect(this, &QThread::finished, this, &QObject::deleteLater);
-    }
 }
 
 void TCompareTimeThread::Execute() {

@@ -13,20 +13,24 @@
 //     watcher->Resume();
 //     ...
 //     watcher->Terminate();                          // ends within one wait; frees itself
+//
+// The watcher is a QObject of the thread that creates it (the main window's) with a thread of its
+// own for the watching; freeing it waits for that thread to end.
 
 #include "platform/message_target.h"
 
-#include <QThread>
+#include <QObject>
 
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <mutex>
+#include <thread>
 
 namespace foundation::app {
 
-class TCompareTimeThread : public QThread {
+class TCompareTimeThread : public QObject {
     Q_OBJECT
 public:
     // Current time in whole seconds of the system time scale.
@@ -45,16 +49,19 @@ public:
     void CallerHandle(platform::TargetHandle window) { target_ = window; }
     platform::TargetHandle callerHandle() const { return target_; }
 
-    void Resume() { start(); }
+    // Starts the watching thread; later calls do nothing.
+    void Resume();
     // Asks the watcher to end and wakes it from its wait. Any thread.
     void Terminate();
     bool Terminated() const;
+    // Waits until the watching thread has ended (at once when it never started). Not on that thread.
+    void WaitFor();
 
-    // Frees the watcher (deleteLater in its owner's thread) once it has ended.
-    void setFreeOnTerminate(bool free);
+    // Terminate then also frees the watcher (deleteLater in its owner's thread).
+    void setFreeOnTerminate(bool free) { freeOnTerminate_ = free; }
 
 protected:
-    void run() override { Execute(); }
+    // The watching loop; runs on the watcher's thread.
     virtual void Execute();
 
 private:
@@ -64,7 +71,8 @@ private:
     // The wake-up event: waited on with the time-out; only termination signals it.
     std::condition_variable wake_;
     bool terminated_ = false;
-    QMetaObject::Connection freeOnTerminate_;
+    std::atomic<bool> freeOnTerminate_{false};
+    std::thread thread_;
 };
 
 }  // namespace foundation::app

@@ -4,6 +4,7 @@
 #include "platform/qt_test_app.h"
 
 #include <QPointer>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -76,7 +77,7 @@ TEST_F(ClockJumpWatcher, JumpsOfMoreThanOneSecondEitherWayPostOneMessageEach) {
         EXPECT_EQ(l, 0);
     }
     watcher.Terminate();
-    EXPECT_TRUE(watcher.wait(5000));
+    watcher.WaitFor();
 }
 
 TEST_F(ClockJumpWatcher, WithoutATargetNothingIsPostedAndATargetSetLaterIsUsed) {
@@ -104,7 +105,9 @@ TEST_F(ClockJumpWatcher, ATerminatedWatcherEndsAtOnceAndFreesItselfWhenAsked) {
     ASSERT_TRUE(hand.waitForTwoReadings());
     watcher->Terminate();
     EXPECT_TRUE(watcher->Terminated());
-    EXPECT_TRUE(pumpUntil([&] { return watcher.isNull(); }));
+    // Outside a running event loop deferred deletions wait to be asked for.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(watcher.isNull());
     const int readsAtEnd = hand.reads.load();
     hand.now += 100;
     QThread::msleep(2 * TCompareTimeThread::kWaitMilliseconds);
@@ -120,7 +123,7 @@ TEST_F(ClockJumpWatcher, ReadsTheTimeServiceWhenNoClockIsGiven) {
     watcher.Resume();
     QThread::msleep(3 * TCompareTimeThread::kWaitMilliseconds);
     watcher.Terminate();
-    ASSERT_TRUE(watcher.wait(5000));
+    watcher.WaitFor();
     QCoreApplication::processEvents();
     EXPECT_TRUE(posts_.empty());
 }
