@@ -98,13 +98,14 @@ TEST_F(ClockJumpWatcher, WithoutATargetNothingIsPostedAndATargetSetLaterIsUsed) 
 
 TEST_F(ClockJumpWatcher, ATerminatedWatcherEndsAtOnceAndFreesItselfWhenAsked) {
     HandClock hand;
-    QPointer<TCompareTimeThread> watcher = new TCompareTimeThread(hand.clock());
-    watcher->setFreeOnTerminate(true);
-    watcher->CallerHandle(window_.handle());
-    watcher->Resume();
+    auto* created = new TCompareTimeThread(hand.clock());
+    QPointer<TCompareTimeThread> watcher = created;
+    created->setFreeOnTerminate(true);
+    created->CallerHandle(window_.handle());
+    created->Resume();
     ASSERT_TRUE(hand.waitForTwoReadings());
-    watcher->Terminate();
-    EXPECT_TRUE(watcher->Terminated());
+    created->Terminate();
+    EXPECT_TRUE(created->Terminated());
     // Outside a running event loop deferred deletions wait to be asked for.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(watcher.isNull());
