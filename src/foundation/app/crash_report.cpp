@@ -3,7 +3,7 @@
 #include "foundation/app/crash_signal.h"
 #include "foundation/app/zip_file.h"
 #include "foundation/settings/folders.h"
-#include "foundation/settings/ini.h"
+#include "foundation/settings/accessors.h"
 #include "foundation/settings/program_folder.h"
 
 #include <QCoreApplication>
@@ -135,8 +135,7 @@ QString currentExceptionText() {
 }  // namespace
 
 CrashReportSettings crashReportSettings() {
-    return {settings::ReadIniBoolean(QStringLiteral("RUNERROR"), QStringLiteral("CREATE"), true),
-            settings::ReadIniBoolean(QStringLiteral("RUNERROR"), QStringLiteral("ZIPIT"), true)};
+    return {settings::CreateRunErrors(), settings::ZipRunErrors()};
 }
 
 void formatCrashTime(char* out, int year, int month, int day, int hour, int minute, int second, int ms) {
