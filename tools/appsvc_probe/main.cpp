@@ -6,6 +6,7 @@
 //                            handler
 // appsvc_probe crash segv     installs the crash report, prints the address of a page it may not touch
 //                            and writes to it
+// appsvc_probe crash overflow installs the crash report and recurses until the stack runs out
 // Exit code 64 for a wrong command line.
 
 #include "foundation/app/crash_report.h"
@@ -49,6 +50,19 @@ int rewriteStamp() {
     }
 }
 
+// Far deeper than any stack; volatile, so that the compiler cannot see the end coming.
+volatile int recursionLimit = 1 << 30;
+
+// The volatile buffer keeps the compiler from turning the recursion into a loop.
+int recurse(int depth) {
+    volatile char frame[512];
+    frame[0] = static_cast<char>(depth);
+    if (depth >= recursionLimit) {
+        return frame[0];
+    }
+    return recurse(depth + 1) + frame[0];
+}
+
 [[noreturn]] void failDeepDown() {
     throw std::runtime_error("Messwert außerhalb des Bereichs");
 }
@@ -64,6 +78,9 @@ int crash(QCoreApplication& app, const QString& how) {
         std::printf("%p\n", page);
         std::fflush(stdout);
         *static_cast<volatile int*>(page) = 1;
+    }
+    if (how == QLatin1String("overflow")) {
+        return recurse(0);
     }
     return 64;
 }
@@ -85,6 +102,6 @@ int main(int argc, char** argv) {
     if (args.value(0) == QLatin1String("crash")) {
         return crash(app, args.value(1));
     }
-    std::fputs("usage: appsvc_probe instance | stamp-loop | crash throw|segv\n", stderr);
+    std::fputs("usage: appsvc_probe instance | stamp-loop | crash throw|segv|overflow\n", stderr);
     return 64;
 }

@@ -203,6 +203,7 @@ TEST_F(CrashingChild, LeavesAReportAsTheSettingsAsk) {
         {"segv", SIGSEGV, "[RUNERROR]\nZIPIT=0\n", "err"},
         {"throw", SIGABRT, "[RUNERROR]\nCREATE=0\n", ""},
         {"segv", SIGSEGV, "[RUNERROR]\nCREATE=0\n", ""},
+        {"overflow", SIGSEGV, "", "zip"},  // reported from the spare stack
     };
     for (const Case& c : cases) {
         SCOPED_TRACE((c.how + " " + c.ini).toStdString());
@@ -222,6 +223,8 @@ TEST_F(CrashingChild, LeavesAReportAsTheSettingsAsk) {
             EXPECT_TRUE(
                 text.startsWith("Exception: std::runtime_error\nMessage: Messwert außerhalb des Bereichs\n"))
                 << text.left(200).toStdString();
+        } else if (c.how == "overflow") {
+            EXPECT_TRUE(text.startsWith("Fatal signal 11: SIGSEGV")) << text.left(200).toStdString();
         } else {
             EXPECT_TRUE(text.startsWith("Fatal signal 11: SIGSEGV")) << text.left(200).toStdString();
             ASSERT_FALSE(faultAddress_.isEmpty());
