@@ -292,8 +292,10 @@ void TBasisConnection::PutChar(std::uint8_t byte) {
 }
 
 int TBasisConnection::PutBlock(std::span<const std::uint8_t> bytes) {
-    if (!connected_)
-        return 0;
+    return connected_ ? PutBlockToPort(bytes) : 0;
+}
+
+int TBasisConnection::PutBlockToPort(std::span<const std::uint8_t> bytes) {
     if (isTCPIP()) {
         const std::shared_ptr<TTCPIPConnector> c = connector();
         return c ? c->PutBlock(bytes.first(std::min(bytes.size(), kTcpBlockLimit))) : 0;

@@ -102,6 +102,9 @@ public:
     int PutBlock(std::span<const std::uint8_t> bytes);
     void FlushInBuffer();
     void FlushOutBuffer();
+    // Writes to the open port or socket whether or not the connection counts as connected yet: the
+    // modem dialogue talks to the modem while the connection opens.
+    int PutBlockToPort(std::span<const std::uint8_t> bytes);
 
     // Handles of the CR and ETX data triggers: 0 before the serial port is open, always 0 for TCP.
     std::uint16_t GetCRTrig() const { return crTrigger_.load(); }

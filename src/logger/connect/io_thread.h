@@ -29,6 +29,7 @@ namespace logger::connect {
 
 class IoThread {
 public:
+    // Needs the application object (std::logic_error without it).
     IoThread();
     ~IoThread();
     IoThread(const IoThread&) = delete;

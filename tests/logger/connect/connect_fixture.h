@@ -134,6 +134,12 @@ protected:
             std::lock_guard lock(shownLock_);
             shown_.push_back(text);
         };
+        makeManager();
+    }
+    // A manager with the services as they are now.
+    void makeManager() {
+        engine_.reset();
+        manager_.reset();
         manager_ = std::make_unique<TConnectionManager>(services_);
         manager_->setServerResetPort(resetStandIn_.port());
         engine_ = std::make_unique<ReceivingEngine>(*manager_);
