@@ -14,16 +14,34 @@ namespace {
 
 thread_local bool eventDrivenThread = false;
 
+// Ends one turn of a wait's local event loop. The call is posted by another thread through Qt's
+// queue, whose locking the thread sanitizer cannot see; taking the lock that the poster held makes
+// the hand-over visible before Qt frees the posted call.
+class LoopWaker : public QObject {
+    Q_OBJECT
+public:
+    LoopWaker(std::mutex& posterLock, QEventLoop& loop) : posterLock_(posterLock), loop_(loop) {}
+
+public slots:
+    void wake() {
+        { std::lock_guard seen(posterLock_); }
+        loop_.quit();
+    }
+
+private:
+    std::mutex& posterLock_;
+    QEventLoop& loop_;
+};
+
 }  // namespace
 
 void WaitPoint::wake() {
     {
         std::lock_guard lock(lock_);
         ++generation_;
-        // Posted, not called: the loop belongs to the waiting thread. The string form keeps the
-        // hand-over inside Qt, which allocates and frees the call event itself.
-        for (QEventLoop* loop : loops_)
-            QMetaObject::invokeMethod(loop, "quit", Qt::QueuedConnection);
+        // Posted, not called: the loop belongs to the waiting thread.
+        for (QObject* waker : loops_)
+            QMetaObject::invokeMethod(waker, "wake", Qt::QueuedConnection);
     }
     changed_.notify_all();
 }
@@ -115,9 +133,10 @@ private:
         timer.setSingleShot(true);
         timer.setTimerType(Qt::PreciseTimer);
         QObject::connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
+        LoopWaker waker(point_.lock_, loop);
         {
             std::lock_guard lock(point_.lock_);
-            point_.loops_.push_back(&loop);
+            point_.loops_.push_back(&waker);
         }
         bool result = false;
         for (;;) {
@@ -137,9 +156,9 @@ private:
                 loop.exec();
             timer.stop();
         }
-        // Quits posted after this point are dropped with the loop object.
+        // Wakes posted after this point are dropped with the waker.
         std::lock_guard lock(point_.lock_);
-        point_.loops_.erase(std::find(point_.loops_.begin(), point_.loops_.end(), &loop));
+        point_.loops_.erase(std::find(point_.loops_.begin(), point_.loops_.end(), &waker));
         return result;
     }
 
@@ -163,3 +182,5 @@ void waitTicks(std::int64_t ticks) {
 }
 
 }  // namespace platform
+
+#include "event_wait.moc"

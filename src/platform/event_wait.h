@@ -33,7 +33,7 @@
 
 #include "platform/tick_clock.h"
 
-class QEventLoop;
+class QObject;
 
 namespace platform {
 
@@ -51,7 +51,7 @@ private:
     std::mutex lock_;
     std::condition_variable changed_;
     std::uint64_t generation_ = 0;
-    std::vector<QEventLoop*> loops_;  // local event loops of waits parked here
+    std::vector<QObject*> loops_;  // wakers of the local event loops of waits parked here
 };
 
 // When a wait gives up: never, at a tick timer's expiry, or after a span of real time (pauses that
