@@ -111,6 +111,26 @@ TEST_F(ConnectTest, ServerThatNeverAcceptsTimesOutAfterFiveSecondsWith10060) {
     EXPECT_EQ(manager_->io().call([&] { return codes; }), std::vector<std::int32_t>{10060});
 }
 
+TEST_F(ConnectTest, ServerPortTextsAndChangesWhileOpen) {
+    TTCPIPConnector connector(manager_->io());
+    for (const char* text : {"abc", "", "70000", "-1"}) {
+        connector.SetPort(text);
+        EXPECT_EQ(connector.port(), 8000) << text;
+    }
+    rig::PtyPeer peer(scratch_, rig::toolPath("echopeer"));
+    rig::Ser2Net server(scratch_, peer.path());
+    connector.SetHost("127.0.0.1");
+    connector.SetPort(QString::number(server.port()));
+    connector.SetOpen(true);
+    ASSERT_TRUE(connector.getOpen());
+    connector.SetPort("8123");
+    EXPECT_EQ(connector.port(), server.port()) << "ignored while the data socket is active";
+    connector.SetOpen(false);
+    EXPECT_FALSE(connector.getOpen());
+    connector.SetPort("8123");
+    EXPECT_EQ(connector.port(), 8123);
+}
+
 TEST_F(ConnectTest, SendAfterServerRestartReopensAndResetsTheServerPortOnce) {
     rig::PtyPeer peer(scratch_, rig::toolPath("echopeer"));
     rig::Ser2Net server(scratch_, peer.path());
