@@ -15,13 +15,13 @@
 
 namespace measuring {
 
+// What KeyedHandlers::add does with a key that is already in the list; one type for every list.
+enum class OnExistingKey { Replace, Ignore };
+
 template <typename... Args>
 class KeyedHandlers {
 public:
     using Handler = std::function<void(Args...)>;
-
-    // What add does with a key that is already in the list.
-    enum class OnExistingKey { Replace, Ignore };
 
     // Appends the handler under the key. An existing key keeps its place and gets the new handler
     // (Replace) or keeps its old one (Ignore). An empty handler removes the key (Replace) or is kept

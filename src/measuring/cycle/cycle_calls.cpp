@@ -5,7 +5,7 @@
 namespace measuring::cycle {
 
 namespace {
-constexpr auto kReplace = KeyedHandlers<tCycleCallClass&>::OnExistingKey::Replace;
+constexpr auto kReplace = OnExistingKey::Replace;
 }  // namespace
 
 void tCycleCallClass::addBeforeCycle(std::int32_t key, Handler handler) {

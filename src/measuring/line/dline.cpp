@@ -15,7 +15,7 @@ namespace measuring::line {
 
 namespace {
 
-constexpr auto kIgnore = KeyedHandlers<TDLine&>::OnExistingKey::Ignore;
+constexpr auto kIgnore = OnExistingKey::Ignore;
 
 SampleStore::Encoding encodingFor(const TKanalRecord* record) {
     return record != nullptr && keepsWords(record->device, record->channel) ? SampleStore::Encoding::Words
@@ -133,19 +133,19 @@ void TDLine::delAddedNotify(std::int32_t key) {
     AddedNotify.remove(key);
 }
 void TDLine::addAlertMessageNotify(std::int32_t key, StateEvent handler) {
-    AlertMessageNotify.add(key, std::move(handler), decltype(AlertMessageNotify)::OnExistingKey::Ignore);
+    AlertMessageNotify.add(key, std::move(handler), kIgnore);
 }
 void TDLine::delAlertMessageNotify(std::int32_t key) {
     AlertMessageNotify.remove(key);
 }
 void TDLine::addRunStatusNotify(std::int32_t key, StateEvent handler) {
-    RunStatusNotify.add(key, std::move(handler), decltype(RunStatusNotify)::OnExistingKey::Ignore);
+    RunStatusNotify.add(key, std::move(handler), kIgnore);
 }
 void TDLine::delRunStatusNotify(std::int32_t key) {
     RunStatusNotify.remove(key);
 }
 void TDLine::addUpdateNotify(std::int32_t key, CodeEvent handler) {
-    UpdateNotify.add(key, std::move(handler), decltype(UpdateNotify)::OnExistingKey::Ignore);
+    UpdateNotify.add(key, std::move(handler), kIgnore);
 }
 void TDLine::delUpdateNotify(std::int32_t key) {
     UpdateNotify.remove(key);
@@ -157,7 +157,7 @@ void TDLine::delDestroyNotify(std::int32_t key) {
     DestroyNotify.remove(key);
 }
 void TDLine::AddGwInjured(std::int32_t key, CodeEvent handler) {
-    GwInjuredNotify.add(key, std::move(handler), decltype(GwInjuredNotify)::OnExistingKey::Ignore);
+    GwInjuredNotify.add(key, std::move(handler), kIgnore);
 }
 void TDLine::delGwInjured(std::int32_t key) {
     GwInjuredNotify.remove(key);
@@ -169,7 +169,7 @@ void TDLine::DeleteConfChanged(std::int32_t key) {
     ConfChangedNotify.remove(key);
 }
 void TDLine::SetRelaisEvent(std::int32_t key, RelaisEvent handler) {
-    RelaisEvents.add(key, std::move(handler), decltype(RelaisEvents)::OnExistingKey::Ignore);
+    RelaisEvents.add(key, std::move(handler), kIgnore);
 }
 void TDLine::delRelaisEvent(std::int32_t key) {
     RelaisEvents.remove(key);
