@@ -93,38 +93,11 @@ void tEventFile::UnLockChanges() {
 }
 
 void tEventFile::AddEventsChanged(std::int32_t key, FormNotifyEvent method) {
-    for (auto it = formNotifyList_.rbegin(); it != formNotifyList_.rend(); ++it) {
-        if (it->key != key)
-            continue;
-        if (method) {
-            it->method = std::move(method);
-        } else {
-            formNotifyList_.erase(std::next(it).base());
-        }
-        return;
-    }
-    if (method)
-        formNotifyList_.push_back({key, std::move(method)});
+    formNotifyList_.add(key, std::move(method), measuring::OnExistingKey::Replace);
 }
 
 void tEventFile::RunFormNotify() {
-    // A window may register or remove entries while it is told: walk a copy of the keys and call
-    // each entry that is still there through a copy of its method.
-    std::vector<std::int32_t> keys;
-    keys.reserve(formNotifyList_.size());
-    for (const auto& e : formNotifyList_)
-        keys.push_back(e.key);
-    for (auto k = keys.rbegin(); k != keys.rend(); ++k) {
-        FormNotifyEvent method;
-        for (auto it = formNotifyList_.rbegin(); it != formNotifyList_.rend(); ++it) {
-            if (it->key == *k) {
-                method = it->method;
-                break;
-            }
-        }
-        if (method)
-            method(this);
-    }
+    formNotifyList_.callBackward(this);
 }
 
 void tEventFile::DoOnAdded(std::int32_t handle, std::uint8_t kind) {

@@ -7,6 +7,7 @@
 
 #include "events/store/basis_adapter.h"
 #include "events/store/store_choice.h"
+#include "measuring/keyed_handlers.h"
 
 #include <QString>
 #include <QStringList>
@@ -14,7 +15,6 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <vector>
 
 namespace events {
 
@@ -128,7 +128,8 @@ public:
     // With a method: replaces the method registered under the key or appends a new entry. Without
     // (an empty function): removes the entry of that key. Keys come from GetFormNotifyHandle.
     void AddEventsChanged(std::int32_t key, FormNotifyEvent method);
-    // Calls every registered method, from the last entry to the first.
+    // Calls every registered method, from the last entry to the first. A method may register or remove
+    // entries while it is told; an entry removed or replaced before its turn is not called.
     void RunFormNotify();
     // The adapter's notification: OnRecordAdded, then the form notifications.
     virtual void DoOnAdded(std::int32_t handle, std::uint8_t kind);
@@ -136,15 +137,10 @@ public:
     TEventfileBasisAdapter& adapter() { return *adapter_; }
 
 private:
-    struct FormNotifyEntry {
-        std::int32_t key;
-        FormNotifyEvent method;
-    };
-
     RecordAddedEvent onRecordAdded_;
     bool needToSave_ = false;
     std::unique_ptr<TEventfileBasisAdapter> adapter_;
-    std::vector<FormNotifyEntry> formNotifyList_;
+    measuring::KeyedHandlers<tEventFile*> formNotifyList_;
     EventStoreServices services_;
 };
 
