@@ -17,8 +17,12 @@ struct MarkerWord {
 };
 // In the order the markers are compared on writing.
 constexpr MarkerWord kMarkerWords[] = {
-    {ft::kNoValue, 0xFFF3},      {ft::kDeviceErrorK, 0xFFF4}, {ft::kDeviceErrorD, 0xFFF6},
-    {ft::kDeviceErrorX, 0xFFF5}, {ft::kPumpStart, 0xFFF7},    {ft::kPumpStop, 0xFFF8},
+    {ft::kNoValue, ft::kWordNoValue},
+    {ft::kDeviceErrorK, ft::kWordDeviceErrorK},
+    {ft::kDeviceErrorD, ft::kWordDeviceErrorD},
+    {ft::kDeviceErrorX, ft::kWordDeviceErrorX},
+    {ft::kPumpStart, 0xFFF7},
+    {ft::kPumpStop, 0xFFF8},
 };
 constexpr std::uint16_t kWordFFFD = 0xFFFD;
 
