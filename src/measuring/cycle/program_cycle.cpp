@@ -6,32 +6,26 @@
 namespace measuring::cycle {
 
 std::int32_t ProgramCycleSettings::getZyklusZeit() const {
-    std::lock_guard guard(lock_);
     return logger::setup::Zyklus().getZyklusZeit();
 }
 
 std::int32_t ProgramCycleSettings::getAnfangsZeit() const {
-    std::lock_guard guard(lock_);
     return logger::setup::Zyklus().getAnfangsZeit();
 }
 
 void ProgramCycleSettings::SetAnfangsZeit(std::int32_t time) {
-    std::lock_guard guard(lock_);
     logger::setup::Zyklus().SetAnfangsZeit(time);
 }
 
 std::int32_t ProgramCycleSettings::getEndeZeit() const {
-    std::lock_guard guard(lock_);
     return logger::setup::Zyklus().getEndeZeit();
 }
 
 void ProgramCycleSettings::SetEndeZeit(std::int32_t time) {
-    std::lock_guard guard(lock_);
     logger::setup::Zyklus().SetEndeZeit(time);
 }
 
 std::int32_t ProgramCycleSettings::getRelEndeZeit() const {
-    std::lock_guard guard(lock_);
     return logger::setup::Zyklus().getRelEndeZeit();
 }
 

@@ -3,12 +3,10 @@
 // (`timeQueue`) of the logger library.
 //
 // The settings object is shared by the main thread, which initialises the cycle, and the cycle
-// thread, which reads start, end and cycle time on every tick; every access through this view takes
-// one lock.
+// thread, which reads start, end and cycle time on every tick; each of its values is atomic, so this
+// view needs no lock of its own.
 
 #include "measuring/services.h"
-
-#include <mutex>
 
 namespace measuring::cycle {
 
@@ -20,9 +18,6 @@ public:
     std::int32_t getEndeZeit() const override;
     void SetEndeZeit(std::int32_t time) override;
     std::int32_t getRelEndeZeit() const override;
-
-private:
-    mutable std::mutex lock_;
 };
 
 class ProgramTimeQueue final : public TimeQueue {
