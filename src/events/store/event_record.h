@@ -2,8 +2,10 @@
 // The event record: one fixed block of 893 little-endian bytes for everything the system logs (alarms,
 // acknowledgments, user actions, system failures, plug-in runs, logons, configuration changes).
 // The record keeps its bytes as they are stored, so bytes that no field interprets travel unchanged;
-// the fields below read and write them at their fixed offsets.
+// the fields below read and write them at their fixed offsets. The fields that the foundation and
+// logger code fill come from foundation/services.h, which writes records for this store.
 
+#include "foundation/services.h"
 #include "foundation/time/markers.h"
 #include "foundation/time/time_scale.h"
 #include "foundation/util/le_bytes.h"
@@ -17,14 +19,15 @@
 
 namespace events {
 
-inline constexpr std::size_t kEventRecordSize = 893;
+inline constexpr std::size_t kEventRecordSize = foundation::event_record::kSize;
 // The older event file format (no header, smaller records).
 inline constexpr std::size_t kOldEventRecordSize = 377;
 
 // The system time that marks an absent time (2 January 1992 00:00:00).
 inline constexpr std::int32_t kNoTime = foundation::time::kInvalidTime;
 // Every writer sets this tag; PreAlarm is only believed when it is there.
-inline constexpr std::int32_t kValidityTag = static_cast<std::int32_t>(0x876D3831u);
+inline constexpr std::int32_t kValidityTag =
+    static_cast<std::int32_t>(foundation::event_record::kValidityTag);
 // Marks alarms raised by the evaluation of a logger memory read-out.
 inline constexpr std::int32_t kReadoutMarkTag = static_cast<std::int32_t>(0x81882139u);
 // A limit that is not set.
@@ -57,20 +60,21 @@ struct TextField {
 };
 
 namespace field {
+namespace shared = foundation::event_record;
 // Common part (every kind).
-inline constexpr Field<std::int32_t> Handle{0};
-inline constexpr Field<std::int32_t> Time{4};
-inline constexpr TextField Channel{8, 20};
+inline constexpr Field<std::int32_t> Handle{shared::kHandle};
+inline constexpr Field<std::int32_t> Time{shared::kTime};
+inline constexpr TextField Channel{shared::kChannel, 20};
 inline constexpr TextField ShortText{29, 10};
 inline constexpr TextField Description{40, 50};
-inline constexpr TextField UserText{91, 255};
+inline constexpr TextField UserText{shared::kUserDescription, 255};
 inline constexpr Field<std::int32_t> EndTime{347};
 inline constexpr Field<std::uint8_t> CarriedOver{351};
 inline constexpr Field<std::int32_t> ReadoutMark{352};
 inline constexpr Field<std::uint8_t> SampleKind{356};
-inline constexpr Field<std::int32_t> Validity{357};
+inline constexpr Field<std::int32_t> Validity{shared::kValidity};
 inline constexpr Field<std::uint8_t> PreAlarm{361};
-inline constexpr Field<std::uint8_t> Kind{607};
+inline constexpr Field<std::uint8_t> Kind{shared::kKind};
 // Kinds 1 and 2: sensor break and limit violation.
 inline constexpr Field<double> Value{608};
 inline constexpr Field<double> LowerLimit{616};
@@ -79,8 +83,8 @@ inline constexpr Field<std::uint8_t> Decimals{632};
 inline constexpr Field<std::int32_t> AlarmAckTime{633};
 inline constexpr TextField AlarmAckUser{637, 255};
 // Kind 3: user action.
-inline constexpr Field<std::uint8_t> Action{608};
-inline constexpr TextField ActionUser{609, 255};
+inline constexpr Field<std::uint8_t> Action{shared::kAction};
+inline constexpr TextField ActionUser{shared::kActionUser, 255};
 // Kind 4: system failure.
 inline constexpr Field<std::int32_t> FailureTime{608};
 inline constexpr Field<std::int32_t> RestartTime{612};
@@ -96,13 +100,13 @@ inline constexpr Field<std::int32_t> UserTime{864};
 inline constexpr Field<std::uint8_t> UserLevel{868};
 inline constexpr Field<std::uint8_t> UserAction{869};
 // Kind 7: configuration change.
-inline constexpr TextField ChangeUser{608, 30};
-inline constexpr TextField ChangeText{639, 252};
+inline constexpr TextField ChangeUser{shared::kChangeUser, 30};
+inline constexpr TextField ChangeText{shared::kChangeText, 252};
 }  // namespace field
 
 class EventRecord {
 public:
-    using Bytes = std::array<std::uint8_t, kEventRecordSize>;
+    using Bytes = foundation::EventRecordBytes;
 
     // A writer starts from a zero-filled record.
     EventRecord() : bytes_{} {}
