@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <limits>
 
 namespace events {
 namespace {
@@ -78,19 +79,15 @@ EventRecord* TEventfileBasisAdapter::getItemByHandle(std::int32_t handle) {
     std::lock_guard lock(listLock_);
     const int count = events_->Count();
     if (events_->Sorted()) {
-        // Sorted by handle first: the first record not below the handle is the one, if any.
-        int low = 0;
-        int high = count;
-        while (low < high) {
-            const int middle = low + (high - low) / 2;
-            if (events_->Get(middle)->handle() < handle) {
-                low = middle + 1;
-            } else {
-                high = middle;
-            }
-        }
-        if (low < count && events_->Get(low)->handle() == handle)
-            return events_->Get(low);
+        // Sorted by handle, then time: the list's search for the handle with the earliest time finds
+        // the first record not below the handle, which is the one if it has that handle.
+        EventRecord key;
+        key.set(field::Handle, handle);
+        key.set(field::Time, std::numeric_limits<std::int32_t>::min());
+        int at = 0;
+        events_->Find(&key, at);
+        if (at < count && events_->Get(at)->handle() == handle)
+            return events_->Get(at);
         return nullptr;
     }
     for (int i = 0; i < count; ++i) {
