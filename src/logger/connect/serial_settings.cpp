@@ -1,7 +1,7 @@
 #include "logger/connect/serial_settings.h"
 
+#include "foundation/settings/ini.h"
 #include "logger/connect/connection_errors.h"
-#include "logger/connect/settings_source.h"
 
 namespace logger::connect {
 
@@ -76,7 +76,7 @@ SerialSettings readSerialSettings(const SettingReader& read) {
 }
 
 SerialSettings readSerialSettings() {
-    return readSerialSettings(readSettingString);
+    return readSerialSettings(foundation::settings::ReadIniString);
 }
 
 }  // namespace logger::connect

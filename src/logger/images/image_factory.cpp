@@ -1,9 +1,9 @@
 #include "logger/images/image_factory.h"
 
+#include "foundation/text/lang.h"
 #include "logger/images/can_display.h"
 #include "logger/images/group_actuator.h"
 #include "logger/images/ixon208.h"
-#include "logger/tables/foundation_links.h"
 
 #include <QFile>
 
@@ -83,18 +83,18 @@ ConfigurationFile loadConfigurationFile(const QString& path) {
     ConfigurationFile result;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        result.error = tables::catalogueText(0, QStringLiteral("StResIxcNichtLesbar")) + " " + path;
+        result.error = foundation::text::GetText(0, QStringLiteral("StResIxcNichtLesbar")) + " " + path;
         return result;
     }
     const auto kind = kindForImageSize(file.size());
     if (!kind) {
-        result.error = tables::catalogueText(0, QStringLiteral("StResIxcFalscheGroesse")) + " " + path +
+        result.error = foundation::text::GetText(0, QStringLiteral("StResIxcFalscheGroesse")) + " " + path +
                        " (" + QString::number(file.size()) + ")";
         return result;
     }
     auto image = createImage(*kind);
     if (!image->LoadFromFile(file)) {
-        result.error = tables::catalogueText(0, QStringLiteral("StResIxcNichtLesbar")) + " " + path;
+        result.error = foundation::text::GetText(0, QStringLiteral("StResIxcNichtLesbar")) + " " + path;
         return result;
     }
     result.image = std::move(image);

@@ -1,8 +1,9 @@
 // Streams and device configuration files of the images.
 
+#include "foundation/settings/folders.h"
+#include "foundation/settings/program_folder.h"
 #include "foundation/text/ansi.h"
 #include "logger/images/ixon200.h"
-#include "logger/tables/foundation_links.h"
 #include "logger/tables/vocabulary.h"
 
 #include <QDir>
@@ -14,6 +15,9 @@
 namespace logger::images {
 
 namespace {
+
+// Folder kind of the device configuration files.
+constexpr int kDeviceConfigurationFolderKind = 11;
 
 // Device descriptions come from the device or from a document: every character that a file name
 // must not hold, or that would lead out of the folder, becomes "_".
@@ -59,9 +63,9 @@ bool TIxon200::BatchSave(std::int32_t& canId, QString& fileName) const {
     canId = -1;
     fileName.clear();
 
-    QString folder = tables::deviceConfigurationFolder();
+    QString folder = foundation::settings::welcherPfad(kDeviceConfigurationFolderKind, true);
     if (folder.isEmpty())
-        folder = tables::programFolder();
+        folder = foundation::settings::programmPfad();
     if (!folder.endsWith('/'))
         folder += '/';
 

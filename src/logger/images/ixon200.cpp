@@ -1,7 +1,7 @@
 #include "logger/images/ixon200.h"
 
+#include "foundation/util/handles.h"
 #include "logger/images/field_access.h"
-#include "logger/tables/foundation_links.h"
 
 #include <algorithm>
 
@@ -31,7 +31,7 @@ std::size_t textWidth(Field f) {
 }
 }  // namespace
 
-tIxonBaseClass::tIxonBaseClass() : handle_(tables::nextDeviceHandle()) {}
+tIxonBaseClass::tIxonBaseClass() : handle_(foundation::util::GetDeviceHandle()) {}
 
 TIxon200::TIxon200() : TIxon200(ixon200Layout()) {}
 

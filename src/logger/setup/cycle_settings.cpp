@@ -1,8 +1,10 @@
 #include "logger/setup/cycle_settings.h"
 
+#include "foundation/app/global_notify.h"
+#include "foundation/services.h"
+#include "foundation/settings/ini.h"
 #include "foundation/time/time_scale.h"
 #include "foundation/util/le_bytes.h"
-#include "logger/tables/foundation_links.h"
 
 #include <QByteArray>
 
@@ -11,6 +13,7 @@
 
 namespace logger::setup {
 
+using foundation::settings::ReadIniBoolean;
 using foundation::time::kInvalidTime;
 using foundation::util::getLE;
 using foundation::util::putLE;
@@ -22,8 +25,8 @@ constexpr std::int32_t kDefaultPrintCycle = 60;
 
 TZyklus::TZyklus() {
     SetDefault();
-    fastScan_ = tables::readSettingBool(QStringLiteral("ZYKLUS"), QStringLiteral("FastScan"), true);
-    continuousScan_ = tables::readSettingBool(QStringLiteral("ZYKLUS"), QStringLiteral("ContScan"), true);
+    fastScan_ = ReadIniBoolean(QStringLiteral("ZYKLUS"), QStringLiteral("FastScan"), true);
+    continuousScan_ = ReadIniBoolean(QStringLiteral("ZYKLUS"), QStringLiteral("ContScan"), true);
 }
 
 void TZyklus::SetDefault() {
@@ -44,7 +47,11 @@ void TZyklus::Neu() {
 
 void TZyklus::markChanged() {
     changed_ = true;
-    tables::announceNeedToSave();
+    // The need-to-save notification, unless the program is shutting down.
+    if (foundation::g_shuttingDown)
+        return;
+    if (auto* hub = foundation::app::GlobalNotify())
+        hub->NeedToSave();
 }
 
 void TZyklus::SetZyklusZeit(std::int32_t seconds) {

@@ -1,9 +1,10 @@
 #include "logger/setup/sensor_table.h"
 
+#include "foundation/settings/program_folder.h"
 #include "foundation/text/ansi.h"
+#include "foundation/text/lang.h"
 #include "foundation/util/file_lookup.h"
 #include "foundation/util/le_bytes.h"
-#include "logger/tables/foundation_links.h"
 #include "logger/tables/record_file.h"
 
 #include <span>
@@ -50,6 +51,13 @@ constexpr BuiltIn kBuiltIn[] = {
     {-2, 1100, "ViZidEVORUV293", false},
 };
 
+// Current language of the catalogue: 0 German, 1 English, 2 French, 3..5 the others. Without a
+// language database the texts are the built-in German ones.
+int catalogueLanguage() {
+    const auto switcher = foundation::text::LangClass().Switcher();
+    return switcher ? static_cast<int>(switcher->CurrentLanguage()) : 0;
+}
+
 }  // namespace
 
 std::int32_t FuehlerRecord::number() const {
@@ -87,7 +95,7 @@ int TFuehlerDat::rtRecNoByIndex(std::int32_t number, FuehlerRecord& out) const {
 }
 
 QString TFuehlerDat::nameInLanguage(const FuehlerRecord& record) const {
-    switch (tables::catalogueLanguage()) {
+    switch (catalogueLanguage()) {
         case 1:
         case 3:
         case 4:
@@ -105,7 +113,7 @@ QString TFuehlerDat::RTFuehlerDat(std::int32_t number) const {
     for (const BuiltIn& b : kBuiltIn) {
         if (b.number != number)
             continue;
-        name = b.catalogueId != 0 ? tables::catalogueText(b.catalogueId, QString::fromLatin1(b.name))
+        name = b.catalogueId != 0 ? foundation::text::GetText(b.catalogueId, QString::fromLatin1(b.name))
                                   : QString::fromLatin1(b.name);
         if (!b.preset)
             return name.left(kNameWidth);
@@ -118,8 +126,8 @@ QString TFuehlerDat::RTFuehlerDat(std::int32_t number) const {
 }
 
 TFuehlerDat& fuehler() {
-    static TFuehlerDat table(
-        foundation::util::findFileNoCase(tables::programFolder(), QStringLiteral("VRGFUEHL.DAT")));
+    static TFuehlerDat table(foundation::util::findFileNoCase(foundation::settings::programmPfad(),
+                                                              QStringLiteral("VRGFUEHL.DAT")));
     return table;
 }
 

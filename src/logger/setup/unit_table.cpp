@@ -1,10 +1,11 @@
 #include "logger/setup/unit_table.h"
 
+#include "foundation/settings/program_folder.h"
 #include "foundation/text/ansi.h"
+#include "foundation/text/lang.h"
 #include "foundation/util/file_lookup.h"
 #include "foundation/util/le_bytes.h"
 #include "foundation/util/short_strings.h"
-#include "logger/tables/foundation_links.h"
 #include "logger/tables/record_file.h"
 
 #include <span>
@@ -58,7 +59,7 @@ void EinheitRecord::setCommand(const QString& v) {
 TEinheitDat::TEinheitDat(QString path) : path_(std::move(path)) {
     readWhole_ = tables::readRecordFile(path_, records_);
     if (!readWhole_)
-        error_ = tables::catalogueText(0, QStringLiteral("StResEinheitenNichtLesbar")) + " " + path_;
+        error_ = foundation::text::GetText(0, QStringLiteral("StResEinheitenNichtLesbar")) + " " + path_;
 }
 
 void TEinheitDat::rtRecNo(int position, EinheitRecord& out) const {
@@ -161,11 +162,11 @@ bool TEinheitDat::SaveWholeList() {
 
 bool TEinheitDat::commit(std::vector<EinheitRecord> changed) {
     if (!readWhole_) {
-        error_ = tables::catalogueText(0, QStringLiteral("StResEinheitenNichtLesbar")) + " " + path_;
+        error_ = foundation::text::GetText(0, QStringLiteral("StResEinheitenNichtLesbar")) + " " + path_;
         return false;
     }
     if (!tables::writeRecordFile(path_, changed)) {
-        error_ = tables::catalogueText(0, QStringLiteral("StResEinheitenNichtGespeichert")) + " " + path_;
+        error_ = foundation::text::GetText(0, QStringLiteral("StResEinheitenNichtGespeichert")) + " " + path_;
         return false;
     }
     records_ = std::move(changed);
@@ -174,8 +175,8 @@ bool TEinheitDat::commit(std::vector<EinheitRecord> changed) {
 }
 
 TEinheitDat& Einheit() {
-    static TEinheitDat table(
-        foundation::util::findFileNoCase(tables::programFolder(), QStringLiteral("VRGEINH.DAT")));
+    static TEinheitDat table(foundation::util::findFileNoCase(foundation::settings::programmPfad(),
+                                                              QStringLiteral("VRGEINH.DAT")));
     return table;
 }
 

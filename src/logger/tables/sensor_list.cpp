@@ -1,9 +1,10 @@
 #include "logger/tables/sensor_list.h"
 
+#include "foundation/settings/program_folder.h"
 #include "foundation/text/ansi.h"
+#include "foundation/text/lang.h"
 #include "foundation/util/file_lookup.h"
 #include "foundation/util/le_bytes.h"
-#include "logger/tables/foundation_links.h"
 #include "logger/tables/record_file.h"
 
 #include <algorithm>
@@ -98,7 +99,7 @@ void tIxonSensoren::Initialize() {
     error_.clear();
     readWhole_ = readRecordFile(path_, records_);
     if (!readWhole_)
-        error_ = catalogueText(0, QStringLiteral("StResDefSensNichtLesbar")) + " " + path_;
+        error_ = foundation::text::GetText(0, QStringLiteral("StResDefSensNichtLesbar")) + " " + path_;
 }
 
 void tIxonSensoren::errorStandardSensor(SensorRecord& out) {
@@ -206,7 +207,7 @@ QString tIxonSensoren::PasseNameAn(const QString& name) const {
 int tIxonSensoren::addUserSensor(SensorRecord record) {
     const std::uint8_t number = getUniqueOrderNumber();
     if (number == kNoSensor) {
-        error_ = catalogueText(0, QStringLiteral("StResDefSensVoll"));
+        error_ = foundation::text::GetText(0, QStringLiteral("StResDefSensVoll"));
         return -1;
     }
     record.setNumber(number);
@@ -244,11 +245,11 @@ bool tIxonSensoren::DeleteUserSensor(int n) {
 
 bool tIxonSensoren::commit(std::vector<SensorRecord> changed) {
     if (!readWhole_) {
-        error_ = catalogueText(0, QStringLiteral("StResDefSensNichtLesbar")) + " " + path_;
+        error_ = foundation::text::GetText(0, QStringLiteral("StResDefSensNichtLesbar")) + " " + path_;
         return false;
     }
     if (!SaveWholeList(changed)) {
-        error_ = catalogueText(0, QStringLiteral("StResDefSensNichtGespeichert")) + " " + path_;
+        error_ = foundation::text::GetText(0, QStringLiteral("StResDefSensNichtGespeichert")) + " " + path_;
         return false;
     }
     records_ = std::move(changed);
@@ -261,8 +262,8 @@ bool tIxonSensoren::SaveWholeList(const std::vector<SensorRecord>& records) {
 }
 
 tIxonSensoren& IxonSensoren() {
-    static tIxonSensoren list(
-        foundation::util::findFileNoCase(programFolder(), QStringLiteral("DefSens.Dat")));
+    static tIxonSensoren list(foundation::util::findFileNoCase(foundation::settings::programmPfad(),
+                                                               QStringLiteral("DefSens.Dat")));
     return list;
 }
 

@@ -1,7 +1,7 @@
 #include "logger/tables/vocabulary.h"
 
 #include "foundation/text/ansi.h"
-#include "logger/tables/foundation_links.h"
+#include "foundation/text/lang.h"
 
 #include <array>
 #include <span>
@@ -25,7 +25,7 @@ QString text(std::string_view s) {
 QString catalogueName(std::span<const std::string_view> table, std::uint8_t code, int width) {
     if (code >= table.size() || table[code].empty())
         return {};
-    return catalogueText(0, text(table[code])).left(width);
+    return foundation::text::GetText(0, text(table[code])).left(width);
 }
 
 constexpr std::array<std::string_view, 5> kModes = {"Aus", "Schlaf", "Normal", "NB", "NB"};

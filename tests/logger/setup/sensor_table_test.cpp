@@ -2,7 +2,7 @@
 // "Temperatur", sensor -203 "Kabine innen" and sensor 12 "Luftfeuchte".
 
 #include "logger/setup/sensor_table.h"
-#include "logger/tables/foundation_links.h"
+#include "foundation/text/lang.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -50,9 +50,9 @@ TEST(SensorTable, NamesOfTableAndBuiltInNumbers) {
         {-202, "Ext. Sensor", "Ext. Sensor"},  // preset, no record of that number
         // A record replaces the preset name.
         {-203, "Kabine innen",
-         tables::catalogueText(1554, QStringLiteral("StResTesmorComStKabTemp")).left(15)},
-        {-2, tables::catalogueText(1100, QStringLiteral("ViZidEVORUV293")).left(15),
-         tables::catalogueText(1100, QStringLiteral("ViZidEVORUV293")).left(15)},
+         foundation::text::GetText(1554, QStringLiteral("StResTesmorComStKabTemp")).left(15)},
+        {-2, foundation::text::GetText(1100, QStringLiteral("ViZidEVORUV293")).left(15),
+         foundation::text::GetText(1100, QStringLiteral("ViZidEVORUV293")).left(15)},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(table.RTFuehlerDat(c.number), c.name) << c.number;
