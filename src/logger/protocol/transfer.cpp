@@ -314,11 +314,7 @@ void TTransfer::IxonCycle(std::int32_t canId, std::int32_t channel, const images
         heartbeat();
         markMeasurementFailed(reply, ReplyFailure::Timeout);
     } else {
-        {
-            std::lock_guard l(receiveLock_);
-            copy = buffer_;
-        }
-        sums = takeMeasurementSums(copy, expected);
+        // The last try's copy, its sums already taken and zeroed.
         reply = makeMeasurementRecord(copy, sums.match() ? ReplyFailure::None : ReplyFailure::Checksum);
     }
     setProtocolBusy(false);
