@@ -2,6 +2,7 @@
 
 #include "foundation/text/build_long.h"
 #include "foundation/text/catalogue_fallback.h"
+#include "foundation/util/short_strings.h"
 
 #include <exception>
 
@@ -15,9 +16,7 @@ QString applyTextRules(QString text) {
     if (bar >= 0) {
         text[bar] = QLatin1Char(' ');
     }
-    text.replace(QLatin1String("\\n"), QStringLiteral("\r"));
-    text.replace(QLatin1String("\\N"), QStringLiteral("\r"));
-    return text;
+    return util::ErsetzeSlashN(std::move(text));
 }
 
 QString widgetText(QString text) {
