@@ -1,5 +1,6 @@
 #include "foundation/settings/accessors_helpers.h"
 
+#include "foundation/settings/ini_values.h"
 #include "foundation/text/ansi.h"
 #include "foundation/time/markers.h"
 #include "foundation/time/time_scale.h"
@@ -67,12 +68,7 @@ double FahrenheitToCelsius(double f) {
 }
 
 double TextToFloat(const QString& text) {
-    QString t = text;
-    if (const qsizetype comma = t.indexOf(','); comma >= 0)
-        t[comma] = '.';
-    bool ok = false;
-    const double value = t.toDouble(&ok);
-    return ok && std::isfinite(value) ? value : 0;
+    return parseIniFloat(text).value_or(0);
 }
 
 double PCharToFloat(const char* text) {
