@@ -208,14 +208,6 @@ QString Upper(const QString& text) {
     return text::upperAnsi(text);
 }
 
-QString DelChar(const QString& text, QChar c) {
-    return text.endsWith(c) ? text.chopped(1) : text;
-}
-
-QString AddChar(const QString& text, QChar c) {
-    return text.endsWith(c) ? text : text + c;
-}
-
 QString DelBackslash(const QString& text) {
     return text.endsWith('/') || text.endsWith('\\') ? text.chopped(1) : text;
 }

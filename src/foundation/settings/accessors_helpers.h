@@ -2,6 +2,8 @@
 // Small number, text and colour helpers that the settings readers, the diagrams and the dialogs
 // share.
 
+#include "foundation/util/short_strings.h"
+
 #include <QString>
 
 #include <cstdint>
@@ -75,8 +77,8 @@ void AdjustColors(int kind, SystemColour& topLeft, SystemColour& bottomRight);
 // Upper case as the program's stored names are upper-cased ("ß" stays "ß").
 QString Upper(const QString& text);
 // Removes the last character when it is c / appends c unless the text ends with it.
-QString DelChar(const QString& text, QChar c);
-QString AddChar(const QString& text, QChar c);
+using util::AddChar;
+using util::DelChar;
 // The same with the folder separator "/" (a trailing "\" of an older setting counts as one).
 QString DelBackslash(const QString& text);
 QString AddBackslash(const QString& text);
