@@ -1,15 +1,10 @@
 #include "foundation/dialogs/dialog_texts.h"
 
-#include "foundation/text/lang.h"
 #include "foundation/text/ui/language_wizard.h"
 
 #include <QWidget>
 
 namespace foundation::dialogs {
-
-QString catalogueText(int id, const char* name) {
-    return text::GetText(id, QString::fromLatin1(name));
-}
 
 void attachFormTranslator(QWidget* form, const QString& formClass) {
     auto* wizard = new text::ui::TLanguageWizard(form, formClass);

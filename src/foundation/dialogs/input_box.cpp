@@ -1,8 +1,8 @@
 #include "foundation/dialogs/input_box.h"
 
-#include "foundation/dialogs/dialog_texts.h"
 #include "foundation/dialogs/form_helpers.h"
 #include "foundation/dialogs/validate_edit.h"
+#include "foundation/text/lang.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -87,12 +87,12 @@ std::unique_ptr<TMyForm> CreateInputDialog(const QString& caption, const QString
     });
 
     const int buttonTop = edit->geometry().bottom() + 1 + 10;
-    auto* ok = new QPushButton(catalogueText(1192, "StResMsgdlgOK"), form.get());
+    auto* ok = new QPushButton(text::GetText(1192, QStringLiteral("StResMsgdlgOK")), form.get());
     ok->setObjectName(QStringLiteral("OK"));
     ok->setGeometry(clientWidth / 2 - 82, buttonTop, kButtonWidth, kButtonHeight);
     ok->setDefault(true);
     QObject::connect(ok, &QPushButton::clicked, owner, &QDialog::accept);
-    auto* cancel = new QPushButton(catalogueText(1193, "StResMsgdlgCancel"), form.get());
+    auto* cancel = new QPushButton(text::GetText(1193, QStringLiteral("StResMsgdlgCancel")), form.get());
     cancel->setObjectName(QStringLiteral("CANCEL"));
     cancel->setGeometry(ok->x() + kButtonWidth + 10, buttonTop, kButtonWidth, kButtonHeight);
     QObject::connect(cancel, &QPushButton::clicked, owner, &QDialog::reject);

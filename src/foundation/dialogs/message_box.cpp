@@ -1,7 +1,7 @@
 #include "foundation/dialogs/message_box.h"
 
-#include "foundation/dialogs/dialog_texts.h"
 #include "foundation/dialogs/help_topic.h"
+#include "foundation/text/lang.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -103,13 +103,13 @@ QStyle::StandardPixmap iconOf(std::uint8_t type) {
 QString captionOf(std::uint8_t type) {
     switch (type) {
         case mt::Warning:
-            return catalogueText(1186, "StResMsgdlgWarning");
+            return text::GetText(1186, QStringLiteral("StResMsgdlgWarning"));
         case mt::Error:
-            return catalogueText(1187, "StResMsgdlgError");
+            return text::GetText(1187, QStringLiteral("StResMsgdlgError"));
         case mt::Information:
-            return catalogueText(1188, "StResMsgdlgInformation");
+            return text::GetText(1188, QStringLiteral("StResMsgdlgInformation"));
         case mt::Confirmation:
-            return catalogueText(1189, "StResMsgdlgConfirm");
+            return text::GetText(1189, QStringLiteral("StResMsgdlgConfirm"));
         default:
             return QFileInfo(QCoreApplication::applicationFilePath()).fileName();
     }
@@ -207,7 +207,8 @@ std::unique_ptr<TMyForm> CreateMessageDialog(const QString& rawText, std::uint8_
     int left = clientWidth / 2 - groupWidth / 2 + 15;
     bool focusGiven = false;
     for (const DialogButton& row : rows) {
-        auto* button = new QPushButton(catalogueText(row.textId, row.textName), form.get());
+        auto* button =
+            new QPushButton(text::GetText(row.textId, QString::fromLatin1(row.textName)), form.get());
         button->setObjectName(QString::fromLatin1(row.componentName));
         button->setGeometry(left, buttonTop, kButtonWidth, kButtonHeight);
         if (row.isDefault && !focusGiven) {
