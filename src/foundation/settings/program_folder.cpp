@@ -1,6 +1,7 @@
 #include "foundation/settings/program_folder.h"
 
 #include "foundation/util/file_lookup.h"
+#include "foundation/util/short_strings.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -20,13 +21,6 @@ const QString& executablePath() {
     return path;
 }
 
-QString withTrailingSlash(QString folder) {
-    if (!folder.endsWith(u'/')) {
-        folder += u'/';
-    }
-    return folder;
-}
-
 qsizetype fileNameStart(const QString& path) {
     const qsizetype slash = std::max(path.lastIndexOf(u'/'), path.lastIndexOf(u'\\'));
     return slash + 1;
@@ -37,9 +31,9 @@ qsizetype fileNameStart(const QString& path) {
 QString programmPfad() {
     const QString fromEnv = qEnvironmentVariable("VRG_PROGRAM_DIR");
     if (!fromEnv.isEmpty()) {
-        return withTrailingSlash(fromEnv);
+        return util::AddBackslash(fromEnv);
     }
-    return withTrailingSlash(QFileInfo(executablePath()).path());
+    return util::AddBackslash(QFileInfo(executablePath()).path());
 }
 
 QString exeBaseNameOf(const QString& exePath) {
