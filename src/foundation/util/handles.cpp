@@ -15,15 +15,11 @@ std::atomic<std::int32_t> overviewDiaHandle{500000};
 std::atomic<std::int32_t> alertHandle{0};
 std::atomic<std::int32_t> lineHandle{1};
 
-// Take-then-increment for counters that may pass the top of the 32-bit range: the increment wraps
-// the way the original 32-bit counters did instead of overflowing a signed integer.
+// Take-then-increment for counters that may pass the top of the 32-bit range: an atomic's
+// fetch_add wraps (it is defined as two's-complement arithmetic), as the original 32-bit counters
+// did, instead of overflowing a signed integer.
 std::int32_t takeWrapping(std::atomic<std::int32_t>& counter) {
-    std::int32_t current = counter.load(std::memory_order_relaxed);
-    while (!counter.compare_exchange_weak(current,
-                                          static_cast<std::int32_t>(static_cast<std::uint32_t>(current) + 1u),
-                                          std::memory_order_relaxed)) {
-    }
-    return current;
+    return counter.fetch_add(1, std::memory_order_relaxed);
 }
 
 }  // namespace

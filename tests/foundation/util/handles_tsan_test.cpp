@@ -37,6 +37,11 @@ TEST(Handles, TakingAnswersTheCurrentValueThenCounts) {
     EXPECT_EQ(util::createLineHandle(), 7);
     EXPECT_EQ(util::createLineHandle(), 8);
 
+    // Past the top of the 32-bit range the counters wrap, as 32-bit counters do.
+    util::SetDiaHandleTo(2147483647);
+    EXPECT_EQ(util::createDiaHandle(), 2147483647);
+    EXPECT_EQ(util::GetActuelDiaHandle(), -2147483647 - 1);
+
     const std::int32_t overview = util::createOverViewDiahandle();
     EXPECT_EQ(util::createOverViewDiahandle(), overview + 1);
     const std::int32_t alert = util::CreateAlertHandle();
