@@ -143,12 +143,8 @@ TRlm::Fields TRlm::fieldsOf(std::int32_t secs) {
     Lock lock(m_lock);
     const std::int64_t days = floorDiv(secs, kSecondsPerDay);
     const auto timeOfDay = static_cast<int>(Longmod(secs, kSecondsPerDay));
-    int month = 1;
-    int year = 0;
-    double day = 0;
-    // Day number of that day's midnight: one half before the whole days since 1 January 1992.
-    JDtoMDY(static_cast<double>(days + daysFrom1992To2060()) - 0.5, month, day, year);
-    return Fields{year, month, static_cast<int>(day), timeOfDay / 3600, timeOfDay / 60 % 60, timeOfDay % 60};
+    const CivilDate date = dateFromDayCount(days + daysFrom1992To2060());
+    return Fields{date.year, date.month, date.day, timeOfDay / 3600, timeOfDay / 60 % 60, timeOfDay % 60};
 }
 
 void TRlm::ConvertSecsToDateTime(std::int32_t secs, std::uint16_t& month, std::uint16_t& second,
