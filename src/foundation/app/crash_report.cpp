@@ -46,11 +46,6 @@ void putDigits(char*& out, int value, int minDigits) {
     }
 }
 
-QString programFile() {
-    const QString link = QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget();
-    return link.isEmpty() && QCoreApplication::instance() ? QCoreApplication::applicationFilePath() : link;
-}
-
 QString demangled(const char* name) {
     int status = 0;
     char* readable = abi::__cxa_demangle(name, nullptr, nullptr, &status);
@@ -79,7 +74,7 @@ QString modulesText() {
 // The program and system facts that close every report.
 QString programFacts() {
     QString facts;
-    facts += QStringLiteral("Program: %1\n").arg(programFile());
+    facts += QStringLiteral("Program: %1\n").arg(settings::executableFile());
     if (QCoreApplication::instance() && !QCoreApplication::applicationVersion().isEmpty()) {
         facts += QStringLiteral("Version: %1\n").arg(QCoreApplication::applicationVersion());
     }
@@ -187,7 +182,7 @@ void InstallCrashReport() {
     crash_signal::Prepared prepared;
     prepared.folder = QFile::encodeName(QDir::cleanPath(settings::welcherPfad(kReportFolderKind, false)));
     if (zipHelperUnderstood) {
-        prepared.helper = QFile::encodeName(programFile());
+        prepared.helper = QFile::encodeName(settings::executableFile());
     }
     prepared.facts = programFacts().toUtf8();
     prepared.create = wanted.create;

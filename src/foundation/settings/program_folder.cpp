@@ -9,8 +9,15 @@
 namespace foundation::settings {
 namespace {
 
+qsizetype fileNameStart(const QString& path) {
+    const qsizetype slash = std::max(path.lastIndexOf(u'/'), path.lastIndexOf(u'\\'));
+    return slash + 1;
+}
+
+}  // namespace
+
 // The executable does not move while the program runs, so its path is found once.
-const QString& executablePath() {
+const QString& executableFile() {
     static const QString path = [] {
         QString p = QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget();
         if (p.isEmpty() && QCoreApplication::instance()) {
@@ -21,19 +28,12 @@ const QString& executablePath() {
     return path;
 }
 
-qsizetype fileNameStart(const QString& path) {
-    const qsizetype slash = std::max(path.lastIndexOf(u'/'), path.lastIndexOf(u'\\'));
-    return slash + 1;
-}
-
-}  // namespace
-
 QString programmPfad() {
     const QString fromEnv = qEnvironmentVariable("VRG_PROGRAM_DIR");
     if (!fromEnv.isEmpty()) {
         return util::AddBackslash(fromEnv);
     }
-    return util::AddBackslash(QFileInfo(executablePath()).path());
+    return util::AddBackslash(QFileInfo(executableFile()).path());
 }
 
 QString exeBaseNameOf(const QString& exePath) {
@@ -43,7 +43,7 @@ QString exeBaseNameOf(const QString& exePath) {
 }
 
 QString exeBaseName() {
-    static const QString base = exeBaseNameOf(executablePath());
+    static const QString base = exeBaseNameOf(executableFile());
     return base;
 }
 

@@ -12,6 +12,9 @@ namespace foundation::settings {
 // Program folder with trailing "/".
 QString programmPfad();
 
+// The running executable's full path (found once; empty when neither the system nor Qt can tell).
+const QString& executableFile();
+
 // The executable's file name up to, not including, its first "." ("VRG7" for VRG7 and for VRG7.EXE,
 // "My" for My.Prog).
 QString exeBaseName();
