@@ -1,6 +1,7 @@
 #include "foundation/text/ui/language_wizard.h"
 
 #include "foundation/text/build_long.h"
+#include "foundation/text/lang.h"
 #include "foundation/text/language_settings.h"
 #include "foundation/text/language_switcher.h"
 #include "foundation/text/ui/widget_texts.h"
@@ -34,9 +35,7 @@ bool translatable(const QObject* o) {
 
 // The catalogue's form of a designed text: line breaks as the two characters "\n".
 QString storedText(QString text) {
-    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    return text.replace(QLatin1Char('\n'), QLatin1String("\\n"));
+    return widgetText(std::move(text)).replace(QLatin1Char('\n'), QLatin1String("\\n"));
 }
 
 std::vector<TLanguageWizard*>& liveWizards() {
