@@ -266,9 +266,9 @@ std::int32_t TEventfileBasisAdapter::GetCount() const {
 }
 
 std::int32_t TEventfileBasisAdapter::countOfKind(std::uint8_t kind) const {
-    std::int32_t count = 0;
-    forEachRecord([&](const EventRecord& r) { count += r.kind() == kind ? 1 : 0; });
-    return count;
+    // The kind's index holds every record of the kind, the rows getNamedItem answers.
+    std::lock_guard lock(listLock_);
+    return kindHasIndex(kind) ? static_cast<std::int32_t>(index_[kind - 1].size()) : 0;
 }
 
 std::int32_t TEventfileBasisAdapter::GetUnquitCount() const {

@@ -1,8 +1,9 @@
 #pragma once
 // The in-memory event list that every event store builds on: the records of the current view sorted by
-// (handle, time), one index per kind so that a window can ask for row n of kind k directly, the
-// program-wide handle counter, unacknowledged alarms, moving alarms aside around a change of the data
-// file, removing events outside a time range, and the temporary list that a database load fills.
+// (handle, time), one index per kind so that a window can ask for row n of kind k and for the number
+// of records of kind k directly, the program-wide handle counter, unacknowledged alarms, moving alarms
+// aside around a change of the data file, removing events outside a time range, and the temporary
+// list that a database load fills.
 //
 // Threads: the main thread changes the list; other threads (the web server) read counts and lines. Every
 // access to the list, reads included, holds ListLock. Record pointers handed out by getItemByHandle and
@@ -11,8 +12,8 @@
 // while it writes, so that readers on other threads never see half a change.
 
 #include "events/store/event_record.h"
-#include "foundation/util/sort_list.h"
 #include "events/store/store_result.h"
+#include "foundation/util/sort_list.h"
 
 #include <QString>
 #include <QStringList>
