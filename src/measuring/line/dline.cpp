@@ -619,14 +619,14 @@ void TDLine::IxonMergeIt() {
     std::swap(sourceStore_, mergeStore_);
     mergeStore_->clear();
     SampleStore& file = *sourceStore_;
-    auto merged = std::make_unique<SampleStore>(store_.encoding());
+    SampleStore merged(store_.encoding());
     const std::int32_t lineCount = store_.count();
     const std::int32_t fileCount = file.count();
     std::int32_t li = 1;
     std::int32_t fi = 1;
     std::int32_t out = 0;
     const auto write = [&](const SampleEntry& e) {
-        merged->put(++out, e);
+        merged.put(++out, e);
         if (out % 100 == 0 && services().processMessages) {
             services().processMessages();
         }
@@ -652,10 +652,7 @@ void TDLine::IxonMergeIt() {
             }
         }
     }
-    store_.clear();
-    for (std::int32_t i = 1; i <= out; ++i) {
-        store_.put(i, merged->get(i));
-    }
+    store_.swapBlocks(merged);
     sourceStore_->clear();
     markChanged();
 }

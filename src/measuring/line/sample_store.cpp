@@ -182,6 +182,17 @@ void SampleStore::clear() {
     curBlockNo_ = -10;
 }
 
+bool SampleStore::swapBlocks(SampleStore& other) {
+    if (other.encoding_ != encoding_) {
+        return false;
+    }
+    std::scoped_lock guard(lock_, other.lock_);
+    blocks_.swap(other.blocks_);
+    curBlock_ = other.curBlock_ = nullptr;
+    curBlockNo_ = other.curBlockNo_ = -10;
+    return true;
+}
+
 QByteArray SampleStore::blockBytes(int blockNo) const {
     std::lock_guard guard(lock_);
     if (blockNo < 0 || blockNo >= static_cast<int>(blocks_.size())) {

@@ -102,6 +102,8 @@ public:
 
     // Frees every block (`Deldaten`).
     void clear();
+    // Exchanges the blocks of two stores of one encoding; false (nothing changes) for two encodings.
+    bool swapBlocks(SampleStore& other);
 
     // A copy of block blockNo's 20020 bytes, as they go into a document; empty when it does not exist.
     QByteArray blockBytes(int blockNo) const;

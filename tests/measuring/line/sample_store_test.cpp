@@ -256,4 +256,28 @@ TEST(SampleStore, ClearFreesEveryBlock) {
     EXPECT_EQ(store.count(), 1);
 }
 
+TEST(SampleStore, SwappingExchangesTheBlocksOfStoresOfOneEncoding) {
+    SampleStore line(SampleStore::Encoding::Words);
+    SampleStore merged(SampleStore::Encoding::Words);
+    fill(line, 1500);
+    fill(merged, 10, 5000);
+    // Reading the first sample makes each store remember its first block.
+    EXPECT_EQ(line.get(1).Zeit(), 1000);
+    EXPECT_EQ(merged.get(1).Zeit(), 5000);
+    ASSERT_TRUE(line.swapBlocks(merged));
+    EXPECT_EQ(line.count(), 10);
+    EXPECT_EQ(line.get(1).Zeit(), 5000);
+    EXPECT_EQ(line.get(1200).Fehler(), 1);
+    EXPECT_EQ(line.blockRange(0).high, 10.0f);
+    EXPECT_EQ(merged.count(), 1500);
+    EXPECT_EQ(merged.get(1).Zeit(), 1000);
+    EXPECT_EQ(merged.get(1200).Zeit(), 1000 + 1199);
+
+    // Word summaries mean nothing to a float store: stores of two encodings keep their blocks.
+    SampleStore floats(SampleStore::Encoding::Floats);
+    EXPECT_FALSE(line.swapBlocks(floats));
+    EXPECT_EQ(line.count(), 10);
+    EXPECT_EQ(floats.count(), 0);
+}
+
 }  // namespace
