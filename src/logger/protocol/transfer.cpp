@@ -263,8 +263,6 @@ void TTransfer::IxonCycle(std::int32_t canId, std::int32_t channel, const images
                                                      : kMeasurementTicksSerial);
     const Telegram query =
         eightChannel ? telegram::measurementQuery208(channel, canId) : telegram::measurementQuery(canId);
-    const bool logFailures = foundation::settings::ReadIniBoolean("GWL", "LOGTIMEOUTS", false);
-
     ModeScope mode(*this, receive_mode::kMeasurement);
     setProtocolBusy(true);
     bool timedOut = false;
@@ -303,13 +301,11 @@ void TTransfer::IxonCycle(std::int32_t canId, std::int32_t channel, const images
         sums = takeMeasurementSums(copy, expected);
         if (sums.match())
             break;
-        if (logFailures)
-            logMeasurementFailure(false, canId, channel, expected, expected, &sums);
+        logMeasurementFailure(false, canId, channel, expected, expected, &sums);
     }
 
     if (timedOut) {
-        if (logFailures)
-            logMeasurementFailure(true, canId, channel, expected, received_.load(), nullptr);
+        logMeasurementFailure(true, canId, channel, expected, received_.load(), nullptr);
         FlushInBuffer();
         heartbeat();
         markMeasurementFailed(reply, ReplyFailure::Timeout);
@@ -323,6 +319,9 @@ void TTransfer::IxonCycle(std::int32_t canId, std::int32_t channel, const images
 
 void TTransfer::logMeasurementFailure(bool timeout, std::int32_t canId, std::int32_t channel, int expected,
                                       int received, const MeasurementSums* sums) {
+    // Asked only when a query failed: a good query reads no settings file.
+    if (!foundation::settings::ReadIniBoolean("GWL", "LOGTIMEOUTS", false))
+        return;
     auto& rlm = foundation::time::rlm();
     QStringList lines = {
         QStringLiteral(" "), timeout ? QStringLiteral("Timeout.") : QStringLiteral("Prüfsummenfehler"),

@@ -187,6 +187,7 @@ private:
     void waitTicks(std::int64_t ticks);
     bool waitUntil(const platform::TickTimer& timer, const std::function<bool()>& done);
     void setProtocolBusy(bool busy);
+    // Writes a failed measurement query to the log file when the settings ask for it.
     void logMeasurementFailure(bool timeout, std::int32_t canId, std::int32_t channel, int expected,
                                int received, const MeasurementSums* sums);
 
