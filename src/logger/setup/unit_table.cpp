@@ -8,6 +8,7 @@
 #include "foundation/util/short_strings.h"
 #include "logger/tables/record_file.h"
 
+#include <array>
 #include <span>
 
 namespace logger::setup {
@@ -92,8 +93,9 @@ QString TEinheitDat::ReturnByOrder(int position) const {
 }
 
 QString TEinheitDat::RtLong(std::uint16_t code) const {
-    const char bytes[2] = {static_cast<char>(code & 0xFF), static_cast<char>(code >> 8)};
-    const QString wanted = LoescheLeer(fromAnsi(QByteArrayView(bytes, 2)));
+    std::array<std::uint8_t, 2> bytes{};
+    foundation::util::putLE(std::span(bytes), 0, code);
+    const QString wanted = LoescheLeer(fromAnsi(QByteArrayView(bytes.data(), bytes.size())));
     for (const EinheitRecord& r : records_) {
         if (LoescheLeer(r.code()) == wanted)
             return r.name();
