@@ -41,8 +41,6 @@ void TZyklus::SetDefault() {
 
 void TZyklus::Neu() {
     SetDefault();
-    cycleSeconds_ = kDefaultCycle;
-    changed_ = false;
 }
 
 void TZyklus::markChanged() {
