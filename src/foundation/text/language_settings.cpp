@@ -1,7 +1,6 @@
 #include "foundation/text/language_settings.h"
 
 #include "foundation/settings/ini.h"
-#include "foundation/settings/program_folder.h"
 
 #include <QDebug>
 
@@ -11,14 +10,6 @@ namespace foundation::text {
 namespace {
 const QString kSection = QStringLiteral("Language");
 }  // namespace
-
-QString programIniFile() {
-    return settings::returnIniFile();
-}
-
-QString programFolder() {
-    return settings::programmPfad();
-}
 
 QString readLanguageSetting(const QString& iniFile, const QString& key, const QString& defaultValue) {
     return settings::fReadIniString(iniFile, kSection, key, defaultValue);

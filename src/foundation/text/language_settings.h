@@ -6,10 +6,6 @@
 
 namespace foundation::text {
 
-// The program's settings file, and the program folder with a trailing "/".
-QString programIniFile();
-QString programFolder();
-
 QString readLanguageSetting(const QString& iniFile, const QString& key, const QString& defaultValue);
 void writeLanguageSetting(const QString& iniFile, const QString& key, const QString& value);
 

@@ -1,5 +1,6 @@
 #include "foundation/text/language_switcher.h"
 
+#include "foundation/settings/program_folder.h"
 #include "foundation/text/build_long.h"
 #include "foundation/text/language_settings.h"
 
@@ -308,7 +309,8 @@ void TLanguageSwitcher::SetCurrentLanguage(ALanguage language) {
         }
         currentLanguage_ = language;
     }
-    writeLanguageSetting(programIniFile(), QStringLiteral("Language"), languageSettingName(language));
+    writeLanguageSetting(settings::returnIniFile(), QStringLiteral("Language"),
+                         languageSettingName(language));
     fire();
 }
 

@@ -1,5 +1,6 @@
 #include "foundation/text/language_switcher.h"
 #include "catalogue_fixture.h"
+#include "foundation/settings/program_folder.h"
 #include "foundation/text/build_long.h"
 #include "foundation/text/language_settings.h"
 
@@ -117,12 +118,12 @@ TEST_F(SwitcherTest, LanguageChangeIsStoredAndToldToEveryObserverOnce) {
     switcher.SetCurrentLanguage(lFrench);
     switcher.SetCurrentLanguage(lFrench);
     EXPECT_EQ(calls, (std::vector<QString>{"a2", "b"}));
-    EXPECT_EQ(readLanguageSetting(programIniFile(), "Language", ""), "LFrench");
+    EXPECT_EQ(readLanguageSetting(foundation::settings::returnIniFile(), "Language", ""), "LFrench");
 
     switcher.delLanguageChanged(ka);
     switcher.SetCurrentLanguage(lGerman);
     EXPECT_EQ(calls, (std::vector<QString>{"a2", "b", "b"}));
-    EXPECT_EQ(readLanguageSetting(programIniFile(), "Language", ""), "LGerman");
+    EXPECT_EQ(readLanguageSetting(foundation::settings::returnIniFile(), "Language", ""), "LGerman");
     switcher.delLanguageChanged(kb);
     EXPECT_EQ(switcher.GetNotifyCount(), 0);
 }

@@ -1,5 +1,6 @@
 #include "foundation/text/ui/language_wizard.h"
 
+#include "foundation/settings/program_folder.h"
 #include "foundation/text/build_long.h"
 #include "foundation/text/lang.h"
 #include "foundation/text/language_settings.h"
@@ -76,7 +77,7 @@ int TLanguageList::Count() {
 TLanguageWizard::TLanguageWizard(QWidget* form, const QString& formClass)
     : QObject(form), form_(form), formClass_(formClass) {
     setObjectName(QStringLiteral("LanguageWizard"));
-    iniFile_ = programIniFile();
+    iniFile_ = settings::returnIniFile();
     assistant_ = &TWizardHelper::getUnKnownType;
     TLanguageList::Add(this);
     const QString owner = form != nullptr ? formName() : QStringLiteral("TLanguageWizard");
@@ -104,13 +105,13 @@ QString TLanguageWizard::formName() const {
 }
 
 void TLanguageWizard::readLanguageSettings() {
-    const QString ini = programFolder() + QFileInfo(iniFile_).fileName();
+    const QString ini = settings::programmPfad() + QFileInfo(iniFile_).fileName();
     const QString database = readLanguageSetting(ini, kDatabaseKey, QStringLiteral("LSWITCH"));
     if (database.isEmpty()) {
         return;
     }
     // The database is always taken from the program folder, whatever folder the setting names.
-    const QString file = TDBase3Plus::DbfFileName(programFolder() + QFileInfo(database).fileName());
+    const QString file = TDBase3Plus::DbfFileName(settings::programmPfad() + QFileInfo(database).fileName());
     TLanguageSwitcher& switcher = user_->switcher();
     if (file == switcher.FileName()) {
         return;
@@ -122,7 +123,7 @@ void TLanguageWizard::readLanguageSettings() {
 }
 
 void TLanguageWizard::writeLanguageSettings() {
-    const QString ini = programFolder() + QFileInfo(iniFile_).fileName();
+    const QString ini = settings::programmPfad() + QFileInfo(iniFile_).fileName();
     const TLanguageSwitcher& switcher = user_->switcher();
     if (!switcher.FileName().isEmpty()) {
         writeLanguageSetting(ini, kDatabaseKey, QFileInfo(switcher.FileName()).absoluteFilePath());
@@ -144,10 +145,10 @@ void TLanguageWizard::Loaded() {
 void TLanguageWizard::ExtLoad() {
     automatic_ = false;
     TLanguageSwitcher& switcher = user_->switcher();
-    const QString ini = programIniFile();
+    const QString ini = settings::returnIniFile();
     const QString database = readLanguageSetting(ini, kDatabaseKey, QStringLiteral("LSWITCH"));
     if (!database.isEmpty()) {
-        switcher.SetFileName(programFolder() + QFileInfo(database).fileName());
+        switcher.SetFileName(settings::programmPfad() + QFileInfo(database).fileName());
     }
     switcher.Open();
     switcher.SetCurrentLanguage(
