@@ -123,12 +123,13 @@ void WriteIniFloat(const QString& section, const QString& key, double value) {
     fWriteIniFloat(returnIniFile(), section, key, value);
 }
 
+// Reads as ReadIniFloat does ("." or ","); only the writing differs.
 double MyReadIniFloat(const QString& section, const QString& key, double def) {
-    return readTyped(returnIniFile(), section, key, def, parseIniFloat);
+    return ReadIniFloat(section, key, def);
 }
 
 void MyWriteIniFloat(const QString& section, const QString& key, double value) {
-    IniFile(returnIniFile()).writeString(section, key, formatIniFloatComma(value));
+    WriteIniString(section, key, formatIniFloatComma(value));
 }
 
 QString ReadIniString(const QString& section, const QString& key, const QString& def) {
