@@ -4,6 +4,7 @@
 #include "foundation/services.h"
 #include "foundation/settings/folders.h"
 #include "foundation/settings/ini.h"
+#include "foundation/settings/program_folder.h"
 
 namespace foundation::settings {
 namespace {
@@ -49,38 +50,40 @@ const CachedSettings& cachedSettings() {
 }
 
 void RequeryZeit() {
+    const IniSnapshot ini(returnIniFile());
     CachedSettings& c = cached();
-    c.logTimeouts = ReadIniBoolean("GWL", "LOGTIMEOUTS", false);
-    c.spEvents = ReadIniBoolean("LSP", "SPEvents", true);
-    c.timeSyncHours = ReadIniInteger("ZEIT", "TIMESYNC", 6);
-    c.cycleDelayWait = ReadIniInteger("ZEIT", "CYCLEDELAYWAIT", 0);
-    c.sound = ReadIniBoolean("GWL", "SOUND", true);
-    c.broken = ReadIniBoolean("GWL", "BROKEN", true);
-    c.quitAutoPrint = ReadIniBoolean("GWL", "QUITAUTOPRINT", true);
-    c.deviceNameLength = ReadIniInteger("GWL", "DeviceNameLength", 8);
-    c.channelNameLength = ReadIniInteger("GWL", "ChannelNameLength", 8);
+    c.logTimeouts = ini.readBoolean("GWL", "LOGTIMEOUTS", false);
+    c.spEvents = ini.readBoolean("LSP", "SPEvents", true);
+    c.timeSyncHours = ini.readInteger("ZEIT", "TIMESYNC", 6);
+    c.cycleDelayWait = ini.readInteger("ZEIT", "CYCLEDELAYWAIT", 0);
+    c.sound = ini.readBoolean("GWL", "SOUND", true);
+    c.broken = ini.readBoolean("GWL", "BROKEN", true);
+    c.quitAutoPrint = ini.readBoolean("GWL", "QUITAUTOPRINT", true);
+    c.deviceNameLength = ini.readInteger("GWL", "DeviceNameLength", 8);
+    c.channelNameLength = ini.readInteger("GWL", "ChannelNameLength", 8);
     c.diagramPauseSeconds = kDiagramPauseSeconds;
-    c.pwSaveStart = ReadIniBoolean("GWL", "PWSaveStart", true);
+    c.pwSaveStart = ini.readBoolean("GWL", "PWSaveStart", true);
     if (g_startingUp) {
         if (UserAccounts* accounts = userAccounts())
             accounts->setSaveStart(c.pwSaveStart);
     }
-    c.useEV = ReadIniBoolean("GWL", "UseEV", true);
-    const std::int32_t lockSeconds = std::int32_t{ReadIniInteger("Zeit", "System", 1)} * 60;
+    c.useEV = ini.readBoolean("GWL", "UseEV", true);
+    const std::int32_t lockSeconds = std::int32_t{ini.readInteger("Zeit", "System", 1)} * 60;
     if (c.systemLockSeconds.exchange(lockSeconds) != lockSeconds)
         SetNewSystemoffenZeit();
-    c.overflowSeconds = std::int32_t{ReadIniInteger("Zeit", "Overflow", 1)} * 60;
-    c.screenReduction = ReadIniBoolean("DP", "Screen", true);
-    c.printerReduction = ReadIniBoolean("DP", "Printer", true);
-    c.screenDelta = ReadIniFloat("DP", "ScreenDelta", 1.0);
-    c.printerDelta = ReadIniFloat("DP", "PrinterDelta", 1.0);
+    c.overflowSeconds = std::int32_t{ini.readInteger("Zeit", "Overflow", 1)} * 60;
+    c.screenReduction = ini.readBoolean("DP", "Screen", true);
+    c.printerReduction = ini.readBoolean("DP", "Printer", true);
+    c.screenDelta = ini.readFloat("DP", "ScreenDelta", 1.0);
+    c.printerDelta = ini.readFloat("DP", "PrinterDelta", 1.0);
 }
 
 void ReadRelaisVars() {
+    const IniSnapshot ini(returnIniFile());
     CachedSettings& c = cached();
-    c.indRelais = ReadIniBoolean("SYSTEM", "IndRelais", false);
-    c.useRelais = ReadIniBoolean("SYSTEM", "UseRelais", true);
-    c.adrAlarm = ReadIniBoolean("SYSTEM", "ADRALarm", false);
+    c.indRelais = ini.readBoolean("SYSTEM", "IndRelais", false);
+    c.useRelais = ini.readBoolean("SYSTEM", "UseRelais", true);
+    c.adrAlarm = ini.readBoolean("SYSTEM", "ADRALarm", false);
 }
 
 void ReadTimeOutTicksOnline() {
@@ -92,10 +95,11 @@ std::int32_t GetTimeOutTicksOnline() {
 }
 
 SaveSettings INIgetSave() {
+    const IniSnapshot ini(returnIniFile());
     SaveSettings& s = keptSave();
-    s.saveAfter = ReadIniInteger("ZYKLUS", "Save_After", 5);
-    s.saveAfterInit = ReadIniBoolean("ZYKLUS", "Save_After_Init", true);
-    s.saveAsPart = ReadIniBoolean("ZYKLUS", "SAVE_ASPART", false);
+    s.saveAfter = ini.readInteger("ZYKLUS", "Save_After", 5);
+    s.saveAfterInit = ini.readBoolean("ZYKLUS", "Save_After_Init", true);
+    s.saveAsPart = ini.readBoolean("ZYKLUS", "SAVE_ASPART", false);
     return s;
 }
 
@@ -110,15 +114,16 @@ const SaveSettings& keptSaveSettings() {
 }
 
 PeriodicSettings DaylyGetSave() {
+    const IniSnapshot ini(returnIniFile());
     PeriodicSettings& p = keptPeriodic();
-    const QString type = ReadIniString("ZYKLUS", "TYPE", "DAY").toUpper();
+    const QString type = ini.readString("ZYKLUS", "TYPE", "DAY").toUpper();
     for (int period = 0; period <= 2; ++period) {
         if (type == periodName(period))
             p.period = period;
     }
-    p.useAscii = ReadIniBoolean("ZYKLUS", "USEASCII", false);
-    p.backupPath = ReadIniString("ZYKLUS", "BACKUPPATH", welcherPfad(kBackupFolderKind, true));
-    p.useBackup = ReadIniBoolean("ZYKLUS", "USEBACKUP", false);
+    p.useAscii = ini.readBoolean("ZYKLUS", "USEASCII", false);
+    p.backupPath = ini.readString("ZYKLUS", "BACKUPPATH", welcherPfad(kBackupFolderKind, true));
+    p.useBackup = ini.readBoolean("ZYKLUS", "USEBACKUP", false);
     return p;
 }
 

@@ -14,30 +14,63 @@ namespace {
 
 constexpr qsizetype kMaxString = 255;
 
-std::optional<QString> readValue(const QString& file, const QString& section, const QString& key) {
+}  // namespace
+
+// ---- one reading of an INI file
+
+IniSnapshot::IniSnapshot(const QString& file) {
     try {
-        return IniFile(file).value(section, key);
+        doc_ = IniFile(file).load();
+    } catch (...) {
+        // reads never raise: the file reads as an empty one
+    }
+}
+
+std::optional<QString> IniSnapshot::value(const QString& section, const QString& key) const {
+    try {
+        return doc_.value(section, key);
     } catch (...) {
         return std::nullopt;  // reads never raise
     }
 }
 
 template <typename T, typename Parse>
-T readTyped(const QString& file, const QString& section, const QString& key, T def, Parse parse) {
-    const auto text = readValue(file, section, key);
+T IniSnapshot::readTyped(const QString& section, const QString& key, T def, Parse parse) const {
+    const auto text = value(section, key);
     if (!text) {
         return def;
     }
     return parse(*text).value_or(def);
 }
 
-}  // namespace
+std::int16_t IniSnapshot::readInteger(const QString& section, const QString& key, std::int16_t def) const {
+    return readTyped(section, key, def, parseIniInteger);
+}
+
+std::int32_t IniSnapshot::readLongInt(const QString& section, const QString& key, std::int32_t def) const {
+    return readTyped(section, key, def, parseIniLong);
+}
+
+bool IniSnapshot::readBoolean(const QString& section, const QString& key, bool def) const {
+    return readTyped(section, key, def, [](const QString& t) -> std::optional<bool> {
+        const auto v = parseIniLong(t);
+        return v ? std::optional<bool>(*v != 0) : std::nullopt;
+    });
+}
+
+double IniSnapshot::readFloat(const QString& section, const QString& key, double def) const {
+    return readTyped(section, key, def, parseIniFloat);
+}
+
+QString IniSnapshot::readString(const QString& section, const QString& key, const QString& def) const {
+    return value(section, key).value_or(def).left(kMaxString);
+}
 
 // ---- any INI file
 
 std::int16_t fReadIniInteger(const QString& file, const QString& section, const QString& key,
                              std::int16_t def) {
-    return readTyped(file, section, key, def, parseIniInteger);
+    return IniSnapshot(file).readInteger(section, key, def);
 }
 
 void fWriteIniInteger(const QString& file, const QString& section, const QString& key, std::int16_t value) {
@@ -46,7 +79,7 @@ void fWriteIniInteger(const QString& file, const QString& section, const QString
 
 std::int32_t fReadIniLongInt(const QString& file, const QString& section, const QString& key,
                              std::int32_t def) {
-    return readTyped(file, section, key, def, parseIniLong);
+    return IniSnapshot(file).readLongInt(section, key, def);
 }
 
 void fWriteIniLongInt(const QString& file, const QString& section, const QString& key, std::int32_t value) {
@@ -54,10 +87,7 @@ void fWriteIniLongInt(const QString& file, const QString& section, const QString
 }
 
 bool fReadIniBoolean(const QString& file, const QString& section, const QString& key, bool def) {
-    return readTyped(file, section, key, def, [](const QString& t) -> std::optional<bool> {
-        const auto v = parseIniLong(t);
-        return v ? std::optional<bool>(*v != 0) : std::nullopt;
-    });
+    return IniSnapshot(file).readBoolean(section, key, def);
 }
 
 void fWriteIniBoolean(const QString& file, const QString& section, const QString& key, bool value) {
@@ -65,7 +95,7 @@ void fWriteIniBoolean(const QString& file, const QString& section, const QString
 }
 
 double fReadIniFloat(const QString& file, const QString& section, const QString& key, double def) {
-    return readTyped(file, section, key, def, parseIniFloat);
+    return IniSnapshot(file).readFloat(section, key, def);
 }
 
 void fWriteIniFloat(const QString& file, const QString& section, const QString& key, double value) {
@@ -73,7 +103,7 @@ void fWriteIniFloat(const QString& file, const QString& section, const QString& 
 }
 
 QString fReadIniString(const QString& file, const QString& section, const QString& key, const QString& def) {
-    return readValue(file, section, key).value_or(def).left(kMaxString);
+    return IniSnapshot(file).readString(section, key, def);
 }
 
 void fWriteIniString(const QString& file, const QString& section, const QString& key, const QString& value) {

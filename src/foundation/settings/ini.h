@@ -11,12 +11,36 @@
 // floats are written with "." and read with "." or ","; the "My" floats are written with ","
 // (files that travel between machines); strings are cut to 255 characters when read.
 
+#include "foundation/settings/ini_document.h"
+
 #include <QString>
 #include <QStringList>
 
 #include <cstdint>
+#include <optional>
 
 namespace foundation::settings {
+
+// The typed reads of one reading of an INI file, for code that reads many keys at once (the
+// program's start-up reads dozens): the rules and defaults of the single reads below, which are
+// built on it. A missing or unreadable file reads as an empty one.
+class IniSnapshot {
+public:
+    explicit IniSnapshot(const QString& file);
+
+    std::int16_t readInteger(const QString& section, const QString& key, std::int16_t def) const;
+    std::int32_t readLongInt(const QString& section, const QString& key, std::int32_t def) const;
+    bool readBoolean(const QString& section, const QString& key, bool def) const;
+    double readFloat(const QString& section, const QString& key, double def) const;
+    QString readString(const QString& section, const QString& key, const QString& def) const;
+
+private:
+    template <typename T, typename Parse>
+    T readTyped(const QString& section, const QString& key, T def, Parse parse) const;
+    std::optional<QString> value(const QString& section, const QString& key) const;
+
+    IniDocument doc_;
+};
 
 std::int16_t ReadIniInteger(const QString& section, const QString& key, std::int16_t def);
 void WriteIniInteger(const QString& section, const QString& key, std::int16_t value);
