@@ -550,19 +550,16 @@ void TDLine::FilterToDates(std::int32_t from, std::int32_t to) {
         MergeDarstMin = range.low;
         MergeDarstMax = range.high;
     }
-    std::vector<SampleEntry> kept;
+    SampleStore kept(store_.encoding());
+    std::int32_t index = 0;
     const std::int32_t count = store_.count();
     for (std::int32_t i = 1; i <= count; ++i) {
         const SampleEntry e = store_.get(i);
         if (e.Zeit() >= from && e.Zeit() <= to) {
-            kept.push_back(e);
+            kept.put(++index, e);
         }
     }
-    store_.clear();
-    std::int32_t index = 0;
-    for (const SampleEntry& e : kept) {
-        store_.put(++index, e);
-    }
+    store_.swapBlocks(kept);
     markChanged();
 }
 
