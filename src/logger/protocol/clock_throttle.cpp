@@ -9,7 +9,17 @@ namespace logger::protocol {
 
 namespace {
 constexpr std::int32_t kInvalid = foundation::time::kInvalidTime;
+
+// Whether the clock may be set again: never when the interval is 0 units, always when it was never
+// set, otherwise once the interval has passed since the last setting.
+bool intervalPassed(std::int32_t last, std::int32_t now, int units) {
+    if (units == 0)
+        return false;
+    return last == kInvalid ||
+           std::int64_t{now} >= std::int64_t{last} + std::int64_t{units} * TLastTimeSet::kSecondsPerUnit;
 }
+
+}  // namespace
 
 TLastTimeSet& TLastTimeSet::LastTimeSet() {
     static TLastTimeSet* instance = [] {
@@ -46,25 +56,16 @@ bool TLastTimeSet::CouldSetNext(std::int32_t now) {
         last_ = now;
         return true;
     }
-    const int units = timeSync();
-    if (units == 0)
+    if (!intervalPassed(last_, now, timeSync()))
         return false;
-    if (last_ == kInvalid ||
-        std::int64_t{now} >= std::int64_t{last_} + std::int64_t{units} * kSecondsPerUnit) {
-        previous_ = last_;
-        last_ = now;
-        return true;
-    }
-    return false;
+    previous_ = last_;
+    last_ = now;
+    return true;
 }
 
 bool TLastTimeSet::MultiCouldSetNext(std::int32_t now) const {
     std::lock_guard l(lock_);
-    const int units = timeSync();
-    if (units == 0)
-        return false;
-    return last_ == kInvalid ||
-           std::int64_t{now} >= std::int64_t{last_} + std::int64_t{units} * kSecondsPerUnit;
+    return intervalPassed(last_, now, timeSync());
 }
 
 void TLastTimeSet::SetOneShotThrough(bool flag) {
