@@ -7,8 +7,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include <benchmark/benchmark.h>
 #include <arpa/inet.h>
+#include <benchmark/benchmark.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -30,7 +30,8 @@ constexpr int kBlock = 1024;
 
 QByteArray block() {
     QByteArray bytes;
-    for (int i = 0; i < kBlock; ++i) bytes.append(char(i));
+    for (int i = 0; i < kBlock; ++i)
+        bytes.append(char(i));
     return bytes;
 }
 
@@ -40,7 +41,8 @@ struct App {
         static int argc = 1;
         static char name[] = "bench_logger";
         static char* argv[] = {name, nullptr};
-        if (!QCoreApplication::instance()) new QCoreApplication(argc, argv);
+        if (!QCoreApplication::instance())
+            new QCoreApplication(argc, argv);
     }
 };
 
@@ -51,7 +53,8 @@ public:
         qputenv("VRG_PROGRAM_DIR", QFile::encodeName(programDir_.path()));
         foundation::settings::WriteIniString("COMSETTINGS", "Com", com);
         manager_.SetComTriggerAvail([this](TBasisConnection& c, int count) {
-            for (int i = 0; i < count; ++i) c.GetChar();
+            for (int i = 0; i < count; ++i)
+                c.GetChar();
             received_ += count;
             arrived_.wake();
         });
@@ -66,9 +69,11 @@ public:
     // Sends one block and waits until it has come back.
     bool roundTrip(const QByteArray& bytes) {
         const long target = received_.load() + bytes.size();
-        manager_.PutBlock({reinterpret_cast<const std::uint8_t*>(bytes.constData()), std::size_t(bytes.size())});
+        manager_.PutBlock(
+            {reinterpret_cast<const std::uint8_t*>(bytes.constData()), std::size_t(bytes.size())});
         const platform::TickTimer limit(platform::secondsToTicks(5));
-        return platform::waitFor(arrived_, [&] { return received_.load() >= target; }, platform::Deadline::at(limit));
+        return platform::waitFor(
+            arrived_, [&] { return received_.load() >= target; }, platform::Deadline::at(limit));
     }
 
 private:
@@ -82,7 +87,8 @@ private:
 bool writeAll(int fd, const QByteArray& bytes) {
     for (qsizetype done = 0; done < bytes.size();) {
         const ssize_t n = write(fd, bytes.constData() + done, std::size_t(bytes.size() - done));
-        if (n <= 0) return false;
+        if (n <= 0)
+            return false;
         done += n;
     }
     return true;
@@ -92,23 +98,28 @@ bool readBack(int fd, qsizetype count) {
     char buffer[4096];
     for (qsizetype got = 0; got < count;) {
         const ssize_t n = read(fd, buffer, sizeof buffer);
-        if (n <= 0) return false;
+        if (n <= 0)
+            return false;
         got += n;
     }
     return true;
 }
 
-void finish(benchmark::State& state) { state.SetBytesProcessed(std::int64_t(state.iterations()) * kBlock); }
+void finish(benchmark::State& state) {
+    state.SetBytesProcessed(std::int64_t(state.iterations()) * kBlock);
+}
 
 void BM_PtyThroughIoThread(benchmark::State& state) {
     rig::ScratchDir dir;
     rig::PtyPeer peer(dir, rig::toolPath("echopeer"));
     EchoThroughIoThread echo(QString::fromStdString(peer.path()));
     bool created = false;
-    if (!echo.open(echo.manager().AddStandardSerial(created))) return state.SkipWithError("serial line did not open");
+    if (!echo.open(echo.manager().AddStandardSerial(created)))
+        return state.SkipWithError("serial line did not open");
     const QByteArray bytes = block();
     for (auto _ : state) {
-        if (!echo.roundTrip(bytes)) return state.SkipWithError("echo lost");
+        if (!echo.roundTrip(bytes))
+            return state.SkipWithError("echo lost");
     }
     finish(state);
 }
@@ -118,10 +129,12 @@ void BM_PtySocatAlone(benchmark::State& state) {
     rig::ScratchDir dir;
     rig::PtyPeer peer(dir, rig::toolPath("echopeer"));
     const int fd = rig::openRawTty(peer.path());
-    if (fd < 0) return state.SkipWithError("pty did not open");
+    if (fd < 0)
+        return state.SkipWithError("pty did not open");
     const QByteArray bytes = block();
     for (auto _ : state) {
-        if (!writeAll(fd, bytes) || !readBack(fd, bytes.size())) return state.SkipWithError("echo lost");
+        if (!writeAll(fd, bytes) || !readBack(fd, bytes.size()))
+            return state.SkipWithError("echo lost");
     }
     close(fd);
     finish(state);
@@ -139,7 +152,8 @@ void BM_TcpThroughIoThread(benchmark::State& state) {
     }
     const QByteArray bytes = block();
     for (auto _ : state) {
-        if (!echo.roundTrip(bytes)) return state.SkipWithError("echo lost");
+        if (!echo.roundTrip(bytes))
+            return state.SkipWithError("echo lost");
     }
     finish(state);
 }
@@ -159,7 +173,8 @@ void BM_TcpSocatAlone(benchmark::State& state) {
     }
     const QByteArray bytes = block();
     for (auto _ : state) {
-        if (!writeAll(fd, bytes) || !readBack(fd, bytes.size())) return state.SkipWithError("echo lost");
+        if (!writeAll(fd, bytes) || !readBack(fd, bytes.size()))
+            return state.SkipWithError("echo lost");
     }
     close(fd);
     finish(state);

@@ -25,7 +25,8 @@ private:
 IoThread::IoThread() {
     // Without it there is no event loop on any thread, and the first thread that touches Qt would
     // be taken for the main thread.
-    if (!QCoreApplication::instance()) throw std::logic_error("the logger I/O thread needs the application object");
+    if (!QCoreApplication::instance())
+        throw std::logic_error("the logger I/O thread needs the application object");
     thread_ = std::thread([this] {
         platform::markEventDrivenThread();  // what this thread waits for arrives through its own events
         Worker worker(*this);

@@ -59,7 +59,8 @@ protected:
         EXPECT_EQ(c.PutBlock(asBytes("ATD\r")), 0) << "not connected yet";
         c.PutBlockToPort(asBytes("ATD\r"));
         const platform::TickTimer limit(platform::secondsToTicks(5));
-        platform::waitFor(modemBytes_, [this] { return modemReply().size() >= 4; }, platform::Deadline::at(limit));
+        platform::waitFor(
+            modemBytes_, [this] { return modemReply().size() >= 4; }, platform::Deadline::at(limit));
         try {
             c.SetNumber("0815");
         } catch (const eModemNowNewNumber& e) {
@@ -83,7 +84,8 @@ TEST_F(ModemLineTest, DialogueOwnsTheLineWhileOpeningAndAfterHangingUp) {
     const std::int32_t handle = openSerial(peer_->path());
     ASSERT_TRUE(manager_->GetSingleOpen(handle)) << manager_->lastErrorText().toStdString();
     EXPECT_TRUE(manager_->ConnectionUseModem());
-    EXPECT_EQ(modemReply(), QByteArray("ATD\r")) << "the modem's reply went to the dialogue, not to the engine";
+    EXPECT_EQ(modemReply(), QByteArray("ATD\r"))
+        << "the modem's reply went to the dialogue, not to the engine";
     EXPECT_EQ(numberRefusal_, connectText(kTextNewNumberWhileOpening));
 
     EXPECT_EQ(manager_->PutBlock(asBytes("data")), 4);
@@ -96,8 +98,10 @@ TEST_F(ModemLineTest, DialogueOwnsTheLineWhileOpeningAndAfterHangingUp) {
     EXPECT_TRUE(line->getIsConnected());
     line->PutBlock(asBytes("RING\r"));
     const platform::TickTimer limit(platform::secondsToTicks(5));
-    platform::waitFor(modemBytes_, [this] { return modemReply().size() >= 9; }, platform::Deadline::at(limit));
-    EXPECT_EQ(modemReply(), QByteArray("ATD\rRING\r")) << "after hanging up, the line belongs to the dialogue again";
+    platform::waitFor(
+        modemBytes_, [this] { return modemReply().size() >= 9; }, platform::Deadline::at(limit));
+    EXPECT_EQ(modemReply(), QByteArray("ATD\rRING\r"))
+        << "after hanging up, the line belongs to the dialogue again";
 }
 
 }  // namespace
