@@ -132,8 +132,10 @@ void TTransfer::BasisComTriggerAvail(ReceivedBytes& line, int count) {
         switch (mode_.load()) {
             case receive_mode::kAscii:
                 // The instrument protocol's replies; a logger network sends nothing unasked, so
-                // whatever arrives here is stale and must not reach the next exchange.
-                discardAvail(line, count, count);
+                // whatever arrives here is stale and must not reach the next exchange: all of it is
+                // read away, without the count that limits the wake-up's discarding.
+                for (int i = 0; i < count; ++i)
+                    line.getChar();
                 break;
             case receive_mode::kMeasurement:
                 measurementAvail(line, count);

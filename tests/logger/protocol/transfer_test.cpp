@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <deque>
+
 namespace logger::protocol::testing {
 namespace {
 
@@ -288,6 +290,31 @@ TEST(DeferredCalls, RepostedNewestFirstAtMostAHundred) {
     ASSERT_TRUE(testsupport::pumpUntil([&] { return calls.size() == 2; }));
     EXPECT_EQ(calls, (std::vector<int>{8, 7}));
     platform::setMainMessageTarget(0);
+}
+
+// Bytes waiting in a connection, read one by one.
+class WaitingBytes : public ReceivedBytes {
+public:
+    std::uint8_t getChar() override {
+        if (bytes.empty())
+            return 0;
+        const std::uint8_t b = bytes.front();
+        bytes.pop_front();
+        return b;
+    }
+    std::deque<std::uint8_t> bytes;
+};
+
+// Between exchanges a logger network sends nothing unasked: whatever arrives then is stale and is
+// read away, every time, so that it can never pass for part of the next reply.
+TEST(UnaskedBytes, AreAllReadAwayBetweenExchangesHoweverManyCameBefore) {
+    TTransfer engine;
+    WaitingBytes line;
+    for (int count : {5, 3, 40, 1}) {
+        line.bytes.assign(std::size_t(count), 0x24);
+        engine.BasisComTriggerAvail(line, count);
+        EXPECT_TRUE(line.bytes.empty()) << count << " bytes after the earlier ones";
+    }
 }
 
 }  // namespace
