@@ -10,14 +10,16 @@ namespace {
 
 constexpr int kMaxHandle = 32767;
 
-std::int64_t steadyNow() {
-    static QElapsedTimer since;
-    if (!since.isValid())
-        since.start();
+}  // namespace
+
+std::int64_t steadyMilliseconds() {
+    static const QElapsedTimer since = [] {
+        QElapsedTimer t;
+        t.start();
+        return t;
+    }();
     return since.elapsed();
 }
-
-}  // namespace
 
 TimerPool::TimerPool(QObject* parent) : QObject(parent) {
     wake_.setSingleShot(true);
@@ -25,7 +27,7 @@ TimerPool::TimerPool(QObject* parent) : QObject(parent) {
 }
 
 std::int64_t TimerPool::now() const {
-    return clock_ ? clock_() : steadyNow();
+    return clock_ ? clock_() : steadyMilliseconds();
 }
 
 int TimerPool::add(int intervalMs, Callback callback, const void* owner) {

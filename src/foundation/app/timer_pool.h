@@ -21,6 +21,10 @@
 
 namespace foundation::app {
 
+// Milliseconds on the program's steady clock (counted from its first use): the clock of the pool and
+// of the windows that pace themselves, unless a test replaces theirs.
+std::int64_t steadyMilliseconds();
+
 class TimerPool : public QObject {
     Q_OBJECT
 public:

@@ -1,10 +1,10 @@
 #include "foundation/dialogs/printer_status.h"
 
 #include "foundation/app/global_notify.h"
+#include "foundation/app/timer_pool.h"
 #include "foundation/dialogs/dialog_texts.h"
 #include "foundation/dialogs/form_helpers.h"
 
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
@@ -33,15 +33,7 @@ TfrmPrinterStatus::Clock& clockOverride() {
 }
 
 std::int64_t now() {
-    if (clockOverride()) {
-        return clockOverride()();
-    }
-    static QElapsedTimer steady = [] {
-        QElapsedTimer t;
-        t.start();
-        return t;
-    }();
-    return steady.elapsed();
+    return clockOverride() ? clockOverride()() : app::steadyMilliseconds();
 }
 
 // The open status windows, oldest first. Each keeps the handler that was installed before it; a window
