@@ -117,6 +117,9 @@ TLogwin* openLogwin() {
 }
 
 void LogwinAdd(const QString& line) {
+    if (qApp == nullptr) {
+        return;  // before the application object exists or after it is gone there is no window
+    }
     if (QThread::currentThread() != qApp->thread()) {
         QMetaObject::invokeMethod(
             qApp, [line] { LogwinAdd(line); }, Qt::QueuedConnection);

@@ -170,7 +170,11 @@ bool setLine(QObject* object, int i, const QString& text) {
     if (auto* c = qobject_cast<QComboBox*>(object)) {
         c->setItemText(i, text);
     } else if (auto* l = qobject_cast<QListWidget*>(object)) {
-        l->item(i)->setText(text);
+        QListWidgetItem* item = l->item(i);  // null when the list has fewer lines than the catalogue
+        if (item == nullptr) {
+            return false;
+        }
+        item->setText(text);
     } else if (auto* m = qobject_cast<QPlainTextEdit*>(object)) {
         QStringList lines = m->toPlainText().split(QLatin1Char('\n'));
         if (i >= lines.size()) {
