@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <ctime>
+#include <initializer_list>
 #include <limits>
 #include <optional>
 
@@ -36,6 +37,23 @@ void appendNumber(QString& out, std::uint64_t value, int width) {
     }
     while (n > 0) {
         out.append(QLatin1Char(digits[--n]));
+    }
+}
+
+struct NumberField {
+    std::int64_t value;  // never negative
+    int width;
+};
+
+// Writes the fields zero padded and joined by `separator`: the date and time parts of every text form.
+void appendJoined(QString& out, std::initializer_list<NumberField> fields, char separator) {
+    bool first = true;
+    for (const NumberField& field : fields) {
+        if (!first) {
+            out.append(QLatin1Char(separator));
+        }
+        first = false;
+        appendNumber(out, static_cast<std::uint64_t>(field.value), field.width);
     }
 }
 
@@ -271,17 +289,9 @@ QString TRlm::ReturnDateTimeString(std::int32_t secs) {
     const Fields f = fieldsOf(secs);
     QString out;
     out.reserve(19);
-    appendNumber(out, f.day, 2);
-    out.append(QLatin1Char('.'));
-    appendNumber(out, f.month, 2);
-    out.append(QLatin1Char('.'));
-    appendNumber(out, f.year, 4);
+    appendJoined(out, {{f.day, 2}, {f.month, 2}, {f.year, 4}}, '.');
     out.append(QLatin1Char(' '));
-    appendNumber(out, f.hour, 2);
-    out.append(QLatin1Char(':'));
-    appendNumber(out, f.minute, 2);
-    out.append(QLatin1Char(':'));
-    appendNumber(out, f.second, 2);
+    appendJoined(out, {{f.hour, 2}, {f.minute, 2}, {f.second, 2}}, ':');
     return out;
 }
 
@@ -402,25 +412,15 @@ QString TRlm::GetDateTimeInStandard(std::int32_t secs) {
     const std::int64_t localAsUtc =
         (static_cast<std::int64_t>(daysFrom1992To2060()) + kUnixDayOf1992) * kSecondsPerDay + secs;
     const long offset = utcOffsetOfLocal(localAsUtc);
-    const auto magnitude = static_cast<std::uint64_t>(offset < 0 ? -offset : offset);
+    const std::int64_t magnitude = offset < 0 ? -static_cast<std::int64_t>(offset) : offset;
 
     QString out;
     out.reserve(25);
-    appendNumber(out, f.year, 4);
-    out.append(QLatin1Char('-'));
-    appendNumber(out, f.month, 2);
-    out.append(QLatin1Char('-'));
-    appendNumber(out, f.day, 2);
+    appendJoined(out, {{f.year, 4}, {f.month, 2}, {f.day, 2}}, '-');
     out.append(QLatin1Char('T'));
-    appendNumber(out, f.hour, 2);
-    out.append(QLatin1Char(':'));
-    appendNumber(out, f.minute, 2);
-    out.append(QLatin1Char(':'));
-    appendNumber(out, f.second, 2);
+    appendJoined(out, {{f.hour, 2}, {f.minute, 2}, {f.second, 2}}, ':');
     out.append(QLatin1Char(offset < 0 ? '-' : '+'));
-    appendNumber(out, magnitude / 3600, 2);
-    out.append(QLatin1Char(':'));
-    appendNumber(out, magnitude % 3600 / 60, 2);
+    appendJoined(out, {{magnitude / 3600, 2}, {magnitude % 3600 / 60, 2}}, ':');
     return out;
 }
 
@@ -429,17 +429,9 @@ QString TRlm::GetDateTimeForFileName(std::int32_t secs) {
     const Fields f = fieldsOf(secs);
     QString out;
     out.reserve(19);
-    appendNumber(out, f.year, 4);
-    out.append(QLatin1Char('-'));
-    appendNumber(out, f.month, 2);
-    out.append(QLatin1Char('-'));
-    appendNumber(out, f.day, 2);
+    appendJoined(out, {{f.year, 4}, {f.month, 2}, {f.day, 2}}, '-');
     out.append(QLatin1Char('_'));
-    appendNumber(out, f.hour, 2);
-    out.append(QLatin1Char('-'));
-    appendNumber(out, f.minute, 2);
-    out.append(QLatin1Char('-'));
-    appendNumber(out, f.second, 2);
+    appendJoined(out, {{f.hour, 2}, {f.minute, 2}, {f.second, 2}}, '-');
     return out;
 }
 
