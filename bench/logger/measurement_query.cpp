@@ -71,7 +71,7 @@ void BM_MeasurementQueryThroughSer2net(benchmark::State& state) {
     const auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {
         engine.IxonCycle(1, 1, image->getKanal(1), image->getKanal(2), record);
-        if (record.timedOut() || record.checksumFailed()) {
+        if (!record.measured() || record.timedOut() || record.checksumFailed()) {
             state.SkipWithError("a query failed");
             break;
         }

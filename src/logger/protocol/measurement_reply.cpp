@@ -60,23 +60,28 @@ MeasurementSums takeMeasurementSums(ReplyBuffer& buffer, int e) {
     return s;
 }
 
-std::uint16_t MeasurementRecord::valueWord(int slot) const {
-    return getLE<std::uint16_t>(std::span<const std::uint8_t>(bytes), kValueWordOffsets.at(slot));
+std::optional<std::uint16_t> MeasurementRecord::valueWord(int slot) const {
+    if (!measured())
+        return std::nullopt;
+    return getLE<std::uint16_t>(std::span<const std::uint8_t>(bytes_), kValueWordOffsets.at(slot));
 }
 
 void markMeasurementFailed(MeasurementRecord& record, ReplyFailure failure) {
     if (failure == ReplyFailure::None)
         return;
     for (int offset : kValueWordOffsets)
-        putLE<std::uint16_t>(std::span<std::uint8_t>(record.bytes), offset, kNoValueWord);
-    record.bytes[failure == ReplyFailure::Timeout ? kTimeoutFlagOffset : kChecksumFlagOffset] = 1;
+        putLE<std::uint16_t>(std::span<std::uint8_t>(record.bytes_), offset, kNoValueWord);
+    record.bytes_[failure == ReplyFailure::Timeout ? kTimeoutFlagOffset : kChecksumFlagOffset] = 1;
+    // The query ran and failed: the no-value words are what it gave.
+    record.state_ = MeasurementState::Measured;
 }
 
 MeasurementRecord makeMeasurementRecord(const ReplyBuffer& reply, ReplyFailure failure) {
     MeasurementRecord record;
     // Reply bytes 1-25; the two places behind them are the flags.
     for (int i = 0; i < kTimeoutFlagOffset; ++i)
-        record.bytes[i] = reply[i];
+        record.bytes_[i] = reply[i];
+    record.state_ = MeasurementState::Measured;
     markMeasurementFailed(record, failure);
     return record;
 }

@@ -10,6 +10,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 
 namespace logger::protocol {
 
@@ -55,21 +56,44 @@ struct MeasurementSums {
 // Surplus bytes past E stay in the buffer but count as zero.
 MeasurementSums takeMeasurementSums(ReplyBuffer& buffer, int expectedLength);
 
-// The record handed to the line decoding: reply bytes 1-25 (sums zeroed) at offsets 0-24, the
-// time-out flag at 25 and the checksum-error flag at 26.
-struct MeasurementRecord {
-    std::array<std::uint8_t, kReplyBufferSize> bytes{};
-
-    std::uint16_t valueWord(int slot) const;  // slot 0 .. 5
-    bool timedOut() const { return bytes[kTimeoutFlagOffset] != 0; }
-    bool checksumFailed() const { return bytes[kChecksumFlagOffset] != 0; }
-    void clear() { bytes.fill(0); }
-};
-
 enum class ReplyFailure { None, Timeout, Checksum };
 
-// A record from the reply bytes (sums already zeroed). On a failure the six value words carry the
-// no-value word and the matching flag is set.
+// Whether a record holds what a query gave. The engine hands a record back untouched by any reply
+// when its turn was refused (an exchange started inside another one's wait), when the measurement was
+// stopped during the query, or when no channel of the query logs (nothing is asked). Such a record is
+// all zero, and word 0 reads as the low end of the display range: its value words are therefore not
+// given out. A query that failed (time-out, checksum) is measured: its words are the no-value word.
+enum class MeasurementState : std::uint8_t { NotMeasured, Measured };
+
+// The record handed to the line decoding: reply bytes 1-25 (sums zeroed) at offsets 0-24, the
+// time-out flag at 25 and the checksum-error flag at 26, and whether a query filled it.
+class MeasurementRecord {
+public:
+    MeasurementState state() const { return state_; }
+    bool measured() const { return state_ == MeasurementState::Measured; }
+    // The value word of slot 0 .. 5; nothing when the record was not measured.
+    std::optional<std::uint16_t> valueWord(int slot) const;
+    bool timedOut() const { return bytes_[kTimeoutFlagOffset] != 0; }
+    bool checksumFailed() const { return bytes_[kChecksumFlagOffset] != 0; }
+    // The 27 bytes as the engine handed them over; all zero when not measured.
+    const std::array<std::uint8_t, kReplyBufferSize>& bytes() const { return bytes_; }
+    // Not measured, all bytes zero.
+    void clear() {
+        bytes_.fill(0);
+        state_ = MeasurementState::NotMeasured;
+    }
+
+private:
+    friend MeasurementRecord makeMeasurementRecord(const ReplyBuffer& reply, ReplyFailure failure);
+    friend void markMeasurementFailed(MeasurementRecord& record, ReplyFailure failure);
+
+    std::array<std::uint8_t, kReplyBufferSize> bytes_{};
+    MeasurementState state_ = MeasurementState::NotMeasured;
+};
+
+// A measured record from the reply bytes (sums already zeroed). On a failure the six value words
+// carry the no-value word and the matching flag is set; markMeasurementFailed does that to a record
+// and makes it measured.
 MeasurementRecord makeMeasurementRecord(const ReplyBuffer& reply, ReplyFailure failure);
 void markMeasurementFailed(MeasurementRecord& record, ReplyFailure failure);
 

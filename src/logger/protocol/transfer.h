@@ -128,7 +128,9 @@ public:
     // Wakes the network, at most once in three seconds of system time; never a modem line.
     void Aufwecken();
     // Queries one logger (a two-channel logger: first = channel 1, second = channel 2; an
-    // eight-channel logger: first = the channel, second none) and fills the 27-byte reply record.
+    // eight-channel logger: first = the channel, second none) and fills the 27-byte reply record. The
+    // record stays not measured (MeasurementState) when no query ran to its end: the turn was
+    // refused, the measurement was stopped meanwhile, or no channel logs.
     void IxonCycle(std::int32_t canId, std::int32_t channel, const images::tIxon200Kanal* first,
                    const images::tIxon200Kanal* second, MeasurementRecord& reply);
     // Sets the network's clocks ("&T") when the throttle allows it; true also when it did not.

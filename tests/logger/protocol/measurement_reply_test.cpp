@@ -127,8 +127,41 @@ TEST(MeasurementReply, FailedRecordCarriesNoValueWordsAndOneFlag) {
             EXPECT_EQ(r.valueWord(slot), kNoValueWord);
         EXPECT_EQ(r.timedOut(), f == ReplyFailure::Timeout);
         EXPECT_EQ(r.checksumFailed(), f == ReplyFailure::Checksum);
-        EXPECT_EQ(r.bytes[0], '$');  // the rest of the reply is passed on
+        EXPECT_EQ(r.bytes()[0], '$');  // the rest of the reply is passed on
     }
+}
+
+// A record that no query filled is all zero; its word 0 would read as the low end of the display
+// range, so it gives out no value word at all until a reply (or a failed query) made it measured.
+TEST(MeasurementReply, OnlyAMeasuredRecordGivesOutValueWords) {
+    MeasurementRecord r;
+    EXPECT_EQ(r.state(), MeasurementState::NotMeasured);
+    for (int slot = 0; slot < 6; ++slot)
+        EXPECT_EQ(r.valueWord(slot), std::nullopt) << slot;
+    EXPECT_EQ(r.bytes(), (std::array<std::uint8_t, kReplyBufferSize>{}));
+
+    ReplyBuffer zero{};
+    struct Case {
+        ReplyFailure failure;
+        std::uint16_t word;
+    };
+    for (const Case& c : {Case{ReplyFailure::None, 0}, Case{ReplyFailure::Timeout, kNoValueWord},
+                          Case{ReplyFailure::Checksum, kNoValueWord}}) {
+        MeasurementRecord m = makeMeasurementRecord(zero, c.failure);
+        EXPECT_TRUE(m.measured());
+        EXPECT_EQ(m.valueWord(0), c.word);  // a real word 0 is a value once a reply gave it
+        m.clear();
+        EXPECT_FALSE(m.measured());
+        EXPECT_EQ(m.valueWord(0), std::nullopt);
+        EXPECT_FALSE(m.timedOut() || m.checksumFailed());
+    }
+    // A record cleared and then marked failed (the engine's time-out path) is measured.
+    r.clear();
+    markMeasurementFailed(r, ReplyFailure::None);
+    EXPECT_FALSE(r.measured());
+    markMeasurementFailed(r, ReplyFailure::Timeout);
+    EXPECT_TRUE(r.measured());
+    EXPECT_EQ(r.valueWord(5), kNoValueWord);
 }
 
 TEST(MeasurementReply, RecordTakesReplyBytesOneToTwentyFive) {
@@ -137,9 +170,9 @@ TEST(MeasurementReply, RecordTakesReplyBytesOneToTwentyFive) {
         b[i] = static_cast<std::uint8_t>(i + 1);
     const MeasurementRecord r = makeMeasurementRecord(b, ReplyFailure::None);
     for (int i = 0; i < 25; ++i)
-        EXPECT_EQ(r.bytes[i], i + 1);
-    EXPECT_EQ(r.bytes[25], 0);
-    EXPECT_EQ(r.bytes[26], 0);
+        EXPECT_EQ(r.bytes()[i], i + 1);
+    EXPECT_EQ(r.bytes()[25], 0);
+    EXPECT_EQ(r.bytes()[26], 0);
 }
 
 }  // namespace

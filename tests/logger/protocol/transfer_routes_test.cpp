@@ -71,7 +71,7 @@ protected:
 std::vector<int> words(const MeasurementRecord& r) {
     std::vector<int> w;
     for (int i = 0; i < 6; ++i)
-        w.push_back(r.valueWord(i));
+        w.push_back(r.valueWord(i).value_or(-1));
     return w;
 }
 

@@ -57,7 +57,7 @@ protected:
 std::vector<int> words(const MeasurementRecord& r) {
     std::vector<int> w;
     for (int i = 0; i < 6; ++i)
-        w.push_back(r.valueWord(i));
+        w.push_back(r.valueWord(i).value_or(-1));
     return w;
 }
 
@@ -134,15 +134,39 @@ TEST_F(IxonCycleTest, FaultTable) {
     }
 }
 
-TEST_F(IxonCycleTest, NothingLoggedSendsNothing) {
+// A record that held an earlier reply: a query that does not run must not leave it looking measured.
+MeasurementRecord earlierReply() {
+    ReplyBuffer filled;
+    filled.fill(0xAA);
+    return makeMeasurementRecord(filled, ReplyFailure::None);
+}
+
+TEST_F(IxonCycleTest, NothingLoggedSendsNothingAndLeavesTheRecordNotMeasured) {
     SimLine line(engine, kNetwork);
     for (int ch : {1, 2})
         images.ch(ch)->setLoggingModus(0);
-    MeasurementRecord r;
-    r.bytes.fill(0xAA);
+    MeasurementRecord r = earlierReply();
     runWithClock(time, line, [&] { engine.IxonCycle(1, 1, images.ch(1), images.ch(2), r); });
     EXPECT_EQ(line.countSent("?N"), 0u);
-    EXPECT_EQ(r.bytes, MeasurementRecord{}.bytes);
+    EXPECT_FALSE(r.measured());
+    EXPECT_EQ(r.bytes(), MeasurementRecord{}.bytes());
+}
+
+// A query started inside another exchange's wait on the same thread (here from the scan's device
+// report) is refused: nothing is sent for it and its record says so.
+TEST_F(IxonCycleTest, ARefusedTurnLeavesTheRecordNotMeasured) {
+    SimLine line(engine, kNetwork);
+    MeasurementRecord inner = earlierReply();
+    int reports = 0;
+    engine.setScanEvent([&](TTransfer&, std::uint16_t, std::uint8_t) {
+        if (reports++ == 0)
+            engine.IxonCycle(1, 1, images.ch(1), images.ch(2), inner);
+    });
+    runWithClock(time, line, [&] { engine.ScanCanBus(); });
+    ASSERT_GT(reports, 0);
+    EXPECT_EQ(line.countSent("?N"), 0u);
+    EXPECT_FALSE(inner.measured());
+    EXPECT_EQ(inner.valueWord(0), std::nullopt);
 }
 
 TEST_F(IxonCycleTest, ImageThatDiffersFromTheDeviceGivesNoValues) {
@@ -159,7 +183,7 @@ TEST_F(IxonCycleTest, StopFlagEndsTheWaitAtOnce) {
     SimLine line(engine, kNetwork);
     line.setFaults(R"({"faults": [{"command": "?N", "action": "silent"}]})");
     line.setLastWakeUp(time.systemTime());  // woken just now: no wake-up byte
-    MeasurementRecord r;
+    MeasurementRecord r = earlierReply();
     std::atomic<bool> done{false};
     std::thread cycle([&] {
         engine.IxonCycle(1, 1, images.ch(1), images.ch(2), r);
@@ -170,7 +194,8 @@ TEST_F(IxonCycleTest, StopFlagEndsTheWaitAtOnce) {
     EXPECT_TRUE(eventually([&] { return done.load(); }));  // the clock never moved
     cycle.join();
     EXPECT_EQ(line.countSent("&H"), 0u);
-    EXPECT_EQ(r.bytes, MeasurementRecord{}.bytes);
+    EXPECT_FALSE(r.measured());
+    EXPECT_EQ(r.bytes(), MeasurementRecord{}.bytes());
 }
 
 // One try lasts its ticks times the radio-modem factor: the next try goes out one tick later.
