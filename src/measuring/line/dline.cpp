@@ -1,4 +1,4 @@
-// The data line: creation, notification lists, and the sample store operations.
+// The data line: creation, identity, the sample store operations and the running values.
 #include "measuring/line/dline.h"
 
 #include "foundation/time/rlm.h"
@@ -7,15 +7,15 @@
 #include "measuring/line/line_kind.h"
 #include "measuring/line/word_scale.h"
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace ft = foundation::time;
 
 namespace measuring::line {
 
 namespace {
-
-constexpr auto kIgnore = OnExistingKey::Ignore;
 
 SampleStore::Encoding encodingFor(const TKanalRecord* record) {
     return record != nullptr && keepsWords(record->device, record->channel) ? SampleStore::Encoding::Words
@@ -45,25 +45,32 @@ TDLine::TDLine(TKanalRecord* kanalRecord)
       mergeStore_(std::make_unique<SampleStore>(encodingFor(kanalRecord))),
       sourceStore_(std::make_unique<SampleStore>(encodingFor(kanalRecord))) {
     initializeExtVars();
-    LineHandle = foundation::util::createLineHandle();
-    StatAchse.fill(defaultStatAchse());
+    identity_.LineHandle = foundation::util::createLineHandle();
     markChanged();
 }
 
 TDLine::~TDLine() {
-    if (services().releaseAlarmPrintout) {
-        services().releaseAlarmPrintout(LineHandle);
+    StoredHook hook;
+    {
+        std::lock_guard guard(Lock());
+        hook = std::exchange(storedHook_, {});
     }
-    PdParams.reset();
+    if (hook.gone) {
+        hook.gone();
+    }
+    if (services().releaseAlarmPrintout) {
+        services().releaseAlarmPrintout(identity_.LineHandle);
+    }
+    composition_.PdParams.reset();
     FireAllDestroyEvents();
 }
 
 void TDLine::NewLineHandle() {
-    LineHandle = foundation::util::createLineHandle();
+    identity_.LineHandle = foundation::util::createLineHandle();
 }
 
 void TDLine::SetNTS(std::uint8_t flag) {
-    NTS = flag;
+    identity_.NTS = flag;
     if (flag == 0) {
         return;
     }
@@ -100,142 +107,30 @@ std::int16_t TDLine::getKanalNumber() const {
 }
 
 void TDLine::setPdWertVars(const TPdParams& params) {
-    PdParams = std::make_unique<TPdParams>(params);
+    composition_.PdParams = std::make_unique<TPdParams>(params);
 }
 
 void TDLine::setMeanAirChannel(std::int32_t lineHandle) {
-    if (!PdParams) {
-        PdParams = std::make_unique<TPdParams>();
+    auto& params = composition_.PdParams;
+    if (!params) {
+        params = std::make_unique<TPdParams>();
     }
-    PdParams->airVelocityLine = lineHandle;
+    params->airVelocityLine = lineHandle;
 }
 
 void TDLine::initializeExtVars() {
-    IsItSumme = 0;
-    IsItMittel = 0;
-    Used = 0;
-    FormelVerzoegerung = 1;
-    ExtKanal = -1;
-    ExtStart = 0;
-    ExtCanId = -1;
-    ExtInterval = 0;
-    ExtEnde = 0;
-    ExtInterValType = 0;
-    MittelType = 0;
-}
-
-// --- notification lists ---
-
-void TDLine::addAddedNotify(std::int32_t key, LineEvent handler) {
-    AddedNotify.add(key, std::move(handler), kIgnore);
-}
-void TDLine::delAddedNotify(std::int32_t key) {
-    AddedNotify.remove(key);
-}
-void TDLine::addAlertMessageNotify(std::int32_t key, StateEvent handler) {
-    AlertMessageNotify.add(key, std::move(handler), kIgnore);
-}
-void TDLine::delAlertMessageNotify(std::int32_t key) {
-    AlertMessageNotify.remove(key);
-}
-void TDLine::addRunStatusNotify(std::int32_t key, StateEvent handler) {
-    RunStatusNotify.add(key, std::move(handler), kIgnore);
-}
-void TDLine::delRunStatusNotify(std::int32_t key) {
-    RunStatusNotify.remove(key);
-}
-void TDLine::addUpdateNotify(std::int32_t key, CodeEvent handler) {
-    UpdateNotify.add(key, std::move(handler), kIgnore);
-}
-void TDLine::delUpdateNotify(std::int32_t key) {
-    UpdateNotify.remove(key);
-}
-void TDLine::addDestroyNotify(std::int32_t key, LineEvent handler) {
-    DestroyNotify.add(key, std::move(handler), kIgnore);
-}
-void TDLine::delDestroyNotify(std::int32_t key) {
-    DestroyNotify.remove(key);
-}
-void TDLine::AddGwInjured(std::int32_t key, CodeEvent handler) {
-    GwInjuredNotify.add(key, std::move(handler), kIgnore);
-}
-void TDLine::delGwInjured(std::int32_t key) {
-    GwInjuredNotify.remove(key);
-}
-void TDLine::SetConfChanged(std::int32_t key, LineEvent handler) {
-    ConfChangedNotify.add(key, std::move(handler), kIgnore);
-}
-void TDLine::DeleteConfChanged(std::int32_t key) {
-    ConfChangedNotify.remove(key);
-}
-void TDLine::SetRelaisEvent(std::int32_t key, RelaisEvent handler) {
-    RelaisEvents.add(key, std::move(handler), kIgnore);
-}
-void TDLine::delRelaisEvent(std::int32_t key) {
-    RelaisEvents.remove(key);
-}
-
-void TDLine::FireAllAddedEvents() {
-    if (AddedNotifyOn != 0) {
-        AddedNotify.callBackward(*this);
-    }
-}
-void TDLine::FireAllAlertEvents() {
-    AlertMessageNotify.callBackward(*this, Faat);
-}
-void TDLine::FireAllRunStatusEvents() {
-    RunStatusNotify.callBackward(*this, RunState);
-}
-void TDLine::FireAllUpdateEvents(int code) {
-    UpdateNotify.callForward(*this, code);
-}
-void TDLine::FireAllDestroyEvents() {
-    DestroyNotify.callBackward(*this);
-}
-void TDLine::FireAllGwInjuredEvents(int code) {
-    GwInjuredNotify.callBackward(*this, code);
-}
-void TDLine::Configupdate() {
-    ConfChangedNotify.callBackward(*this);
-}
-void TDLine::FireAllSingleRelais(std::uint8_t on) {
-    RelaisEvents.callBackward(*this, LineHandle, on);
-}
-
-void TDLine::DoTheUpdate() {
-    if (UpdatePending != 0) {
-        UpdatePending = 0;
-        FireAllUpdateEvents(1);
-    }
-}
-
-void TDLine::DoFireAllUpdateEvents() {
-    const LineServices& s = services();
-    if (s.isJobInstance && s.isJobInstance()) {
-        return;
-    }
-    FireAllUpdateEvents(1);
-}
-
-void TDLine::MessageToDia() {
-    FireAllUpdateEvents(0);
-}
-
-int TDLine::getAssignedCount() const {
-    return AddedNotify.count();
-}
-
-void TDLine::SetRunState(std::uint8_t state) {
-    RunState = state;
-    FireAllRunStatusEvents();
-}
-
-void TDLine::setFaat(std::uint8_t state) {
-    if (Faat == state) {
-        return;
-    }
-    Faat = state;
-    FireAllAlertEvents();
+    TDLineComposition& c = composition_;
+    c.IsItSumme = 0;
+    c.IsItMittel = 0;
+    c.Used = 0;
+    c.FormelVerzoegerung = 1;
+    c.ExtKanal = -1;
+    c.ExtStart = 0;
+    c.ExtCanId = -1;
+    c.ExtInterval = 0;
+    c.ExtEnde = 0;
+    c.ExtInterValType = 0;
+    c.MittelType = 0;
 }
 
 // --- sample store ---
@@ -285,20 +180,21 @@ void TDLine::decode(const SampleEntry& e, TWertRecord& r) const {
 }
 
 void TDLine::countIntoStatistics(const TWertRecord& r) {
-    if (ReadOutMode != 0) {
+    if (samples_.ReadOutMode != 0) {
         return;
     }
+    TDLineStatistics& s = statistics_;
     const double v = r.Wert;
     if (ft::compWrongData(v)) {
         if (r.Fehler == 0) {
-            BrokenSeen = 1;
+            s.BrokenSeen = 1;
         }
     } else {
-        ++Count;
-        double& minimum = OnlineStat[0];
-        double& maximum = OnlineStat[1];
-        double& mean = OnlineStat[2];
-        if (Count == 1) {
+        const std::int32_t count = ++s.Count;
+        double& minimum = s.OnlineStat[0];
+        double& maximum = s.OnlineStat[1];
+        double& mean = s.OnlineStat[2];
+        if (count == 1) {
             minimum = maximum = mean = v;
         } else {
             if (v > maximum) {
@@ -307,28 +203,31 @@ void TDLine::countIntoStatistics(const TWertRecord& r) {
             if (!(v >= minimum)) {
                 minimum = v;
             }
-            mean += (v - mean) / Count;
-            OnlineStat[5] = static_cast<double>(Count) / (Count - 1) * mean;
+            mean += (v - mean) / count;
+            s.OnlineStat[5] = static_cast<double>(count) / (count - 1) * mean;
         }
     }
-    LastValue = v;
+    s.LastValue = v;
 }
 
 void TDLine::AddDaten(std::int32_t index, const TWertRecord& record) {
     std::lock_guard guard(Lock());
-    if (IsTextLine != 0) {
+    if (composition_.IsTextLine != 0) {
         return;
     }
-    if (AlarmAblaufStart == ft::kInvalidTime) {
-        AlarmAblaufStart = ft::rlm().GMD();
+    TDLineSamples& s = samples_;
+    if (s.AlarmAblaufStart == ft::kInvalidTime) {
+        s.AlarmAblaufStart = ft::rlm().GMD();
     }
     if (index >= 1 && index <= store_.count() + 1) {
-        if (OnVarTab) {
-            OnVarTab(*this, getFormelNameForVarTab(), record.Wert);
+        if (s.OnVarTab) {
+            s.OnVarTab(*this, getFormelNameForVarTab(), record.Wert);
         }
-        store_.put(index, encode(record));
+        if (store_.put(index, encode(record))) {
+            noteStored(index);
+        }
         if (record.ZeitTag == kZeitTagIntervalEnd) {
-            HasIntervalSamples = 1;
+            s.HasIntervalSamples = 1;
         }
         countIntoStatistics(record);
     }
@@ -336,17 +235,20 @@ void TDLine::AddDaten(std::int32_t index, const TWertRecord& record) {
 }
 
 void TDLine::AddDatenNoAction(std::int32_t index, const TWertRecord& record) {
-    store_.put(index, encode(record));
+    {
+        std::lock_guard guard(Lock());
+        if (store_.put(index, encode(record))) {
+            noteStored(index);
+        }
+    }
     markChanged();
 }
 
 void TDLine::IxonAddDatenNoAction(std::int32_t index, const SampleEntry& entry) {
-    store_.put(index, entry);
-}
-
-void TDLine::AddCopyDaten(std::int32_t index, const TWertRecord& record) {
-    copyStore_.put(index, encode(record));
-    markChanged();
+    std::lock_guard guard(Lock());
+    if (store_.put(index, entry)) {
+        noteStored(index);
+    }
 }
 
 void TDLine::LowGetDaten(std::int32_t index, TWertRecord& record) const {
@@ -363,8 +265,9 @@ void TDLine::LowGetDaten(std::int32_t index, TWertRecord& record) const {
 void TDLine::getDaten(std::int32_t index, TWertRecord& record) const {
     std::lock_guard guard(Lock());
     LowGetDaten(index, record);
-    if (services().options.isHalvorSpec || ft::compWrongData(record.Wert) || HasIntervalSamples == 0 ||
-        record.ZeitTag != kZeitTagIntervalEnd || record.Zeit2 == ft::kInvalidTime) {
+    if (services().options.isHalvorSpec || ft::compWrongData(record.Wert) ||
+        samples_.HasIntervalSamples == 0 || record.ZeitTag != kZeitTagIntervalEnd ||
+        record.Zeit2 == ft::kInvalidTime) {
         return;
     }
     // The middle of the interval, halves to the even second.
@@ -374,7 +277,7 @@ void TDLine::getDaten(std::int32_t index, TWertRecord& record) const {
 double TDLine::getDatenWert(std::int32_t index) const {
     std::lock_guard guard(Lock());
     TWertRecord r;
-    getDaten(IsTimeLine != 0 && Measuring != 0 ? store_.count() : index, r);
+    getDaten(composition_.IsTimeLine != 0 && samples_.Measuring != 0 ? store_.count() : index, r);
     return r.Wert;
 }
 
@@ -484,16 +387,17 @@ std::uint8_t TDLine::getInjuredDatenWert(std::int32_t index, double& value) cons
 void TDLine::getLastReceived(TDisplayRecord& out) const {
     std::lock_guard guard(Lock());
     out = TDisplayRecord{};
-    out.value = LastValue;
-    out.limitState = limitState(LastValue);
+    const double last = statistics_.LastValue;
+    out.value = last;
+    out.limitState = limitState(last);
     out.index = store_.count();
 }
 
 void TDLine::getPardeckLastReceived(TDisplayRecord& out) const {
     std::lock_guard guard(Lock());
     getLastReceived(out);
-    if (PendingValid != 0) {
-        out.value = PendingSample.Wert;
+    if (samples_.PendingValid != 0) {
+        out.value = samples_.PendingSample.Wert;
         out.index = store_.count() + 1;
     }
 }
@@ -511,8 +415,9 @@ bool TDLine::ErrorsOccured() const {
 }
 
 void TDLine::Deldaten() {
+    std::lock_guard guard(Lock());
     store_.clear();
-    StoredSpare = 0;
+    samples_.StoredSpare = 0;
 }
 
 void TDLine::DelAllFB(std::int32_t& progress) {
@@ -547,8 +452,8 @@ void TDLine::FilterToDates(std::int32_t from, std::int32_t to) {
     std::lock_guard guard(Lock());
     if (store_.encoding() == SampleStore::Encoding::Words) {
         const Range range = wordRange();
-        MergeDarstMin = range.low;
-        MergeDarstMax = range.high;
+        samples_.MergeDarstMin = range.low;
+        samples_.MergeDarstMax = range.high;
     }
     SampleStore kept(store_.encoding());
     std::int32_t index = 0;
@@ -564,13 +469,11 @@ void TDLine::FilterToDates(std::int32_t from, std::int32_t to) {
 }
 
 void TDLine::SpLesenIxonToSort(const SampleEntry& entry) {
-    std::lock_guard guard(Lock());
-    SortList.push_back(entry);
+    samples()->SortList.push_back(entry);
 }
 
 void TDLine::IxonInitSort() {
-    std::lock_guard guard(Lock());
-    SortList.clear();
+    samples()->SortList.clear();
 }
 
 std::int32_t TDLine::GetSourceAnzahl() const {
@@ -588,7 +491,8 @@ SampleEntry TDLine::GetIxonMergeDaten(std::int32_t index) const {
 }
 
 void TDLine::GetMergeDaten(std::int32_t index, TWertRecord& record) const {
-    decodeWith(mergeStore_->get(index), record, Range{MergeDarstMin, MergeDarstMax}, false);
+    const auto s = samples();
+    decodeWith(mergeStore_->get(index), record, Range{s->MergeDarstMin, s->MergeDarstMax}, false);
 }
 
 void TDLine::DelSourceListe() {
@@ -657,53 +561,43 @@ void TDLine::IxonMergeIt() {
 // --- running values ---
 
 double TDLine::getLastValue() const {
-    std::lock_guard guard(Lock());
-    return LastValue;
+    return statistics()->LastValue;
 }
 
 void TDLine::setLastValue(double value) {
-    std::lock_guard guard(Lock());
-    LastValue = value;
+    statistics()->LastValue = value;
 }
 
 void TDLine::getOnlinestat(TStatistics& out) const {
-    std::lock_guard guard(Lock());
-    out = OnlineStat;
+    out = statistics()->OnlineStat;
 }
 
 std::int32_t TDLine::getOnlineCount() const {
-    std::lock_guard guard(Lock());
-    return Count;
+    return statistics()->Count;
 }
 
 std::uint8_t TDLine::getBrokenSeen() const {
-    std::lock_guard guard(Lock());
-    return BrokenSeen;
+    return statistics()->BrokenSeen;
 }
 
 std::int32_t TDLine::getAlarmAblaufStart() const {
-    std::lock_guard guard(Lock());
-    return AlarmAblaufStart;
+    return samples()->AlarmAblaufStart;
 }
 
 void TDLine::setAlarmAblaufStart(std::int32_t time) {
-    std::lock_guard guard(Lock());
-    AlarmAblaufStart = time;
+    samples()->AlarmAblaufStart = time;
 }
 
 std::uint8_t TDLine::getHasIntervalSamples() const {
-    std::lock_guard guard(Lock());
-    return HasIntervalSamples;
+    return samples()->HasIntervalSamples;
 }
 
 void TDLine::setHasIntervalSamples(std::uint8_t flag) {
-    std::lock_guard guard(Lock());
-    HasIntervalSamples = flag;
+    samples()->HasIntervalSamples = flag;
 }
 
 void TDLine::setOnVarTab(VarTabEvent handler) {
-    std::lock_guard guard(Lock());
-    OnVarTab = std::move(handler);
+    samples()->OnVarTab = std::move(handler);
 }
 
 }  // namespace measuring::line

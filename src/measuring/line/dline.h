@@ -5,55 +5,32 @@
 // through the line's notification lists.
 //
 // Threads: the cycle thread adds samples while the main thread, painters and the web server's threads
-// read them. Every access to the sample store, the pending sample and the running statistics holds the
-// line's lock (Lock(), re-entrant); the accessors below take it themselves. The display and alarm
-// settings are the main thread's. Notifications run on the thread that triggers them; the lists
-// themselves may be changed from any thread (keyed_handlers.h).
+// read them. The line keeps its fields in parts (dline_parts.h), each with its own thread rule: the
+// samples, the pending sample and the statistics only under the line's lock (Lock(), re-entrant),
+// reached through samples() and statistics(), which hold it; display, alarm, export and text-scanning
+// state on the main thread. Notifications run on the thread that triggers them; the lists themselves
+// may be changed from any thread (keyed_handlers.h). sample_notices.h brings news of stored samples to
+// the main thread.
 //
 // The sample store is sample_store.h; conversion between values and stored words is word_scale.h.
 
 #include "foundation/time/markers.h"
 #include "foundation/time/time_scale.h"
 #include "measuring/keyed_handlers.h"
+#include "measuring/line/dline_parts.h"
 #include "measuring/line/sample_store.h"
 #include "measuring/line/value_record.h"
 #include "measuring/services.h"
 
 #include <QString>
 
-#include <array>
-#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <mutex>
-#include <optional>
 #include <vector>
 
 namespace measuring::line {
-
-// Comfort parameters of a comfort-value line (40 bytes): clothing, metabolic rate and external work,
-// then the handles of the air temperature, radiant temperature, air velocity and humidity lines.
-struct TPdParams {
-    double clothing = 0;
-    double metabolicRate = 0;
-    double externalWork = 0;
-    std::int32_t airTemperatureLine = -1;
-    std::int32_t radiantTemperatureLine = -1;
-    std::int32_t airVelocityLine = -1;
-    std::int32_t humidityLine = -1;
-};
-
-// The diagrams' 51-byte Y-axis record, kept for the bar views.
-using TStatAchse = std::array<std::uint8_t, 51>;
-// 0.0, 100.0, 20.0, 5.0 (doubles), 1 (int16), 1, 0 (bytes), 1.0 (double), 1 (byte), six zero bytes.
-TStatAchse defaultStatAchse();
-
-// Axis assignment of the line in one diagram.
-struct TAchsEntry {
-    std::int32_t key;
-    std::uint8_t axis;
-};
 
 // What getLastReceived answers.
 struct TDisplayRecord {
@@ -66,17 +43,13 @@ struct TDisplayRecord {
     std::uint8_t spare = 0;
 };
 
-// Statistics record: minimum, maximum, mean, variance, standard deviation, corrected mean, turbulence.
-using TStatistics = std::array<double, 7>;
-
 class TDLine {
 public:
     using LineEvent = std::function<void(TDLine&)>;
     using StateEvent = std::function<void(TDLine&, std::uint8_t state)>;
     using CodeEvent = std::function<void(TDLine&, int code)>;
     using RelaisEvent = std::function<void(TDLine&, std::int32_t lineHandle, std::uint8_t on)>;
-    // Called for every stored sample with the line, its variable-table name and the value.
-    using VarTabEvent = std::function<void(TDLine&, const QString& name, double value)>;
+    using VarTabEvent = TDLineSamples::VarTabEvent;
 
     // `Create`: a line for a channel record (which may be absent), with a new line handle; marked changed.
     explicit TDLine(TKanalRecord* kanalRecord);
@@ -88,10 +61,31 @@ public:
     std::recursive_mutex& Lock() const { return store_.mutex(); }
     TKanalRecord* kanalRecord() const { return KanalRecord; }
 
+    // --- the parts (dline_parts.h); each comment there names its thread ---
+    TDLineIdentity& identity() { return identity_; }
+    const TDLineIdentity& identity() const { return identity_; }
+    // Hold the line's lock while the view lives.
+    Locked<TDLineSamples> samples() { return {Lock(), samples_}; }
+    Locked<const TDLineSamples> samples() const { return {Lock(), samples_}; }
+    Locked<TDLineStatistics> statistics() { return {Lock(), statistics_}; }
+    Locked<const TDLineStatistics> statistics() const { return {Lock(), statistics_}; }
+    TDLineDisplay& display() { return display_; }
+    const TDLineDisplay& display() const { return display_; }
+    TDLineAlarm& alarm() { return alarm_; }
+    const TDLineAlarm& alarm() const { return alarm_; }
+    TDLineExport& exportState() { return export_; }
+    const TDLineExport& exportState() const { return export_; }
+    TDLineFormula& formula() { return formula_; }
+    const TDLineFormula& formula() const { return formula_; }
+    TDLineComposition& composition() { return composition_; }
+    const TDLineComposition& composition() const { return composition_; }
+    TDLineTextScan& textScan() { return textScan_; }
+    const TDLineTextScan& textScan() const { return textScan_; }
+
     // --- identity, change mark, channel record (data line) ---
     void NewLineHandle();
     void SetNTS(std::uint8_t flag);
-    bool NeedToSave() const { return NTS != 0; }
+    bool NeedToSave() const { return identity_.NTS != 0; }
     std::int32_t getEinheit() const;
     void setEinheit(std::int32_t unit);
     std::uint8_t getNkStellen() const;
@@ -100,7 +94,7 @@ public:
     void setPdWertVars(const TPdParams& params);
     void setMeanAirChannel(std::int32_t lineHandle);
     void initializeExtVars();
-    void setMesszeit(std::int32_t time) { Messzeit = time; }
+    void setMesszeit(std::int32_t time) { samples()->Messzeit = time; }
 
     // --- notification lists ---
     void addAddedNotify(std::int32_t key, LineEvent handler);
@@ -142,7 +136,7 @@ public:
     void SetRunState(std::uint8_t state);
     // Fires the alarm-state notifications when the state changes.
     void setFaat(std::uint8_t state);
-    void setPreFaat(std::uint8_t state) { PreFaat = state; }
+    void setPreFaat(std::uint8_t state) { alarm_.PreFaat = state; }
 
     // --- sample store ---
     std::int32_t getAnzahl() const { return store_.count(); }
@@ -190,10 +184,9 @@ public:
     // Keeps the samples whose stored time lies in [from, to].
     void FilterToDates(std::int32_t from, std::int32_t to);
 
-    // Read-out sorting and merging with the samples of another file.
+    // Read-out sorting (samples()->SortList) and merging with the samples of another file.
     void SpLesenIxonToSort(const SampleEntry& entry);
     void IxonInitSort();
-    const std::vector<SampleEntry>& sortList() const { return SortList; }
     // The blocks of the file side; the file reader fills them before IxonMergeIt.
     SampleStore& MergeBlocks() { return *mergeStore_; }
     std::int32_t GetSourceAnzahl() const;
@@ -266,16 +259,16 @@ public:
     void SetLineDicke(std::uint8_t width);
     void SetLineStyle(std::uint8_t style);
     void SetSignChar(const QString& text);
-    void SetCellWidth(std::int32_t width) { CellWidth = width; }
-    void SetMergeDarstMin(float v) { MergeDarstMin = v; }
-    void SetMergeDarstMax(float v) { MergeDarstMax = v; }
+    void SetCellWidth(std::int32_t width) { display_.CellWidth = width; }
+    void SetMergeDarstMin(float v) { samples()->MergeDarstMin = v; }
+    void SetMergeDarstMax(float v) { samples()->MergeDarstMax = v; }
     void SetAlarmFenster(std::uint8_t flag);
     void SetZentralAktorAlarm(std::uint8_t flag);
     void SetEventProtokoll(std::uint8_t flag);
     void SetAlertDelay(std::int32_t seconds);
     void SetFireCount(std::uint8_t count);
-    void SetMayInsertInXML(std::uint8_t flag) { MayInsertInXML = flag; }
-    std::uint8_t GetMayInsertInXML() const { return MayInsertInXML; }
+    void SetMayInsertInXML(std::uint8_t flag) { samples()->MayInsertInXML = flag; }
+    std::uint8_t GetMayInsertInXML() const { return samples()->MayInsertInXML; }
     void setAlarmAblauf(std::int32_t seconds);
     void setAlarmSchwellwert(double value);
     void SetForceNewDia(std::uint8_t flag);
@@ -291,7 +284,7 @@ public:
     void SetMittelType(std::uint8_t v);
     void SetIsItMittel(std::uint8_t flag);
     void SetIsItSumme(std::uint8_t flag);
-    void setUsed(std::uint8_t flag) { Used = flag; }
+    void setUsed(std::uint8_t flag) { composition_.Used = flag; }
 
     std::int32_t getAlarmAblauf() const;
     double getAlarmSchwellwert() const;
@@ -310,7 +303,7 @@ public:
     void DeleteAchsenAttachment(std::int32_t key);
     void BackUpAchsList();
     void RestoreBackUp();
-    void destroyBackUp() { AchsBackup.reset(); }
+    void destroyBackUp() { display_.AchsBackup.reset(); }
 
     void getStatAchse(int number, TStatAchse& out) const;
     void setStatAchse(int number, const TStatAchse& record);
@@ -318,120 +311,23 @@ public:
     void BackupShowLV();
     void RestoreShowLV();
 
-    std::int32_t GetLastExportedTime() const { return LastExportTime; }
-    void SetLastExportTime(std::int32_t time) { LastExportTime = time; }
-    void ResetExportFlags() { LastExportTime = foundation::time::kInvalidTime; }
+    std::int32_t GetLastExportedTime() const { return export_.LastExportTime; }
+    void SetLastExportTime(std::int32_t time) { export_.LastExportTime = time; }
+    void ResetExportFlags() { export_.LastExportTime = foundation::time::kInvalidTime; }
     void GetLastTimeToExport(std::int32_t& time) const;
 
-    // --- fields (names as the rest of the measuring code uses them) ---
-    QString SignChar;  // up to 3 characters
-    std::uint8_t AlarmFenster = 1;
-    std::uint8_t ShowMinMax = 0;
-    std::int32_t LastExportTime = foundation::time::kInvalidTime;
-    std::uint8_t TimeLineReserved = 0;
-    std::uint8_t IsTimeLine = 0;
-    std::uint8_t IsTextLine = 0;
-    QString LastText;
-    std::uint8_t IsPelvaroLine = 0;
-    std::array<std::int32_t, 5> PelvaroHandles{-1, -1, -1, -1, -1};
-    std::array<std::int32_t, 3> TimeLineHandles{-1, -1, -1};
-    std::int32_t AlertDelay = 0;
-    std::uint8_t FireCount = 0;
-    std::int32_t FireBegin = 0;
-    std::int32_t FireTime = 0;
-    double FireValue = 0;
-    std::uint8_t FireOpen = 0;
-    std::uint8_t DelayCancelled = 0;
-    std::uint8_t PreDelayCancelled = 0;
-    std::uint8_t Faat = 1;
-    std::uint8_t PreFaat = 10;
-    std::int32_t AlertTime = foundation::time::kInvalidTime;
-    std::int32_t PreAlertTime = foundation::time::kInvalidTime;
-    std::unique_ptr<TPdParams> PdParams;
-    std::uint8_t AddedNotifyOn = 1;
-    std::int32_t LineHandle = -1;
-    TKanalRecord* KanalRecord = nullptr;
-    std::int32_t Messzeit = foundation::time::kInvalidTime;
-    std::int32_t mSecZeit = 0;
-    std::uint8_t mSecValid = 0;
-    std::int32_t StatLow = foundation::time::kInvalidTime;
-    std::int32_t StatHigh = foundation::time::kInvalidTime;
-    std::uint8_t StatValid = 0;
-    std::uint8_t VarianzValid = 0;
-    TStatistics Statistics{};
-    std::vector<TAchsEntry> AchsList;
-    std::optional<std::vector<TAchsEntry>> AchsBackup;
-    std::int32_t Farbe = 0x808000;
-    std::uint8_t LineStyle = 1;
-    std::uint8_t LineDicke = 1;
-    std::int16_t DrawCounter = 0;
-    std::uint16_t ScanStart = 0;
-    std::uint16_t ScanEnd = 0;
-    std::int16_t ScanColumn = 0;
-    std::uint8_t UpdatePending = 0;
-    std::atomic<std::uint8_t> NTS{0};
-    std::uint8_t Measuring = 0;
-    std::uint8_t FormulaToCompile = 0;
-    std::uint8_t FormulaCompiled = 0;
-    std::uint8_t ShowLV = 0;
-    std::uint8_t StoredSpare = 0;
-    std::int32_t LocalCycle = 1;
-    std::uint8_t CalcMittel = 0;
-    double LocalSum = 0;
-    std::int32_t LocalCount = 0;
-    std::int32_t LocalValues = 0;
-    std::uint8_t MaxInjured = 0;
-    std::uint8_t MinInjured = 0;
-    std::uint8_t AlertTimerOn = 0;
-    std::uint8_t PreAlertTimerOn = 0;
-    std::uint8_t ReadOutMode = 0;
-    std::uint8_t RunState = 0;
-    // The sample of the current cycle, not yet stored; guarded by Lock().
-    TWertRecord PendingSample;
-    std::int32_t PendingIndex = 0;
-    std::uint8_t PendingValid = 0;
-    std::uint8_t MayInsertInXML = 0;
-    std::uint8_t NewCalcToCompile = 1;
-    std::int32_t SlopeIndex = 0;
-    std::uint8_t DelayPending = 0;
-    std::uint8_t PreDelayPending = 0;
-    std::int32_t DelayStart = 0;
-    std::int32_t DelayedBegin = 0;
-    std::int32_t DelayedTime = 0;
-    double DelayedValue = 0;
-    double DelayedLower = 0;
-    double DelayedUpper = 0;
-    std::int32_t PreDelayStart = 0;
-    std::int32_t PreDelayedBegin = 0;
-    std::int32_t PreDelayedTime = 0;
-    double PreDelayedValue = 0;
-    double PreDelayedLower = 0;
-    double PreDelayedUpper = 0;
-    std::uint8_t Reactivated = 0;
-    std::uint8_t NoLineTrenn = 0;
-    std::array<TStatAchse, 3> StatAchse;
-    std::int32_t CellWidth = 120;
-    float MergeDarstMin = 0;
-    float MergeDarstMax = 0;
-    std::uint8_t NewValues = 0;
-    std::uint8_t ZentralAktorAlarm = 1;
-    std::uint8_t EventProtokoll = 1;
-    std::function<void(TDLine&)> OnAutoQuit;
-    std::function<void(TDLine&)> OnPreAutoQuit;
-    std::uint8_t ShowLVBackup = 0;
-    std::uint8_t StatValidBackup = 0;
-    TStatistics StatisticsBackup{};
-    std::uint8_t IsItSumme = 0;
-    std::uint8_t IsItMittel = 0;
-    std::uint8_t Used = 0;
-    std::uint8_t FormelVerzoegerung = 1;
-    std::int32_t ExtKanal = -1;
-    std::int32_t ExtStart = 0;
-    std::int32_t ExtCanId = -1;
-    std::int32_t ExtInterval = 0;
-    std::int32_t ExtEnde = 0;
-    std::uint8_t ExtInterValType = 0;
-    std::uint8_t MittelType = 0;
+    // --- news of stored samples for the main-thread notices (sample_notices.h) ---
+    struct StoredHook {
+        // On the storing thread, under the line's lock, for the first sample stored after the range
+        // was taken. It must not wait for another thread.
+        std::function<void()> stored;
+        // From the destructor, on the thread that destroys the line.
+        std::function<void()> gone;
+    };
+    // Replaces the hook and starts an empty range; when it returns, the old hook no longer runs.
+    void setStoredHook(StoredHook hook);
+    // The first and last index stored (appended or overwritten) since the last take, and empties it.
+    StoredRange takeStoredRange();
 
 private:
     struct Range {
@@ -450,21 +346,30 @@ private:
     QString descriptionOrSensor() const;
     void markChanged() { SetNTS(1); }
 
+    // Raises the stored range to the index; the caller holds the line's lock.
+    void noteStored(std::int32_t index);
+
+    TKanalRecord* const KanalRecord;
+
     // The line's own lock lives in the store: every store operation takes it.
-    SampleStore store_;
+    SampleStore store_;                         // `Blocks`
     SampleStore copyStore_;                     // `CopyBlocks`
     std::unique_ptr<SampleStore> mergeStore_;   // `MergeBlocks`
     std::unique_ptr<SampleStore> sourceStore_;  // `SourceBlocks`
-    std::vector<SampleEntry> SortList;
 
-    // Written by AddDaten; guarded by Lock().
-    double LastValue = foundation::time::kNoValue;
-    std::int32_t Count = 0;
-    TStatistics OnlineStat{};
-    std::uint8_t BrokenSeen = 0;
-    std::int32_t AlarmAblaufStart = foundation::time::kInvalidTime;
-    std::uint8_t HasIntervalSamples = 0;
-    VarTabEvent OnVarTab;
+    TDLineIdentity identity_;
+    TDLineSamples samples_;
+    TDLineStatistics statistics_;
+    TDLineDisplay display_;
+    TDLineAlarm alarm_;
+    TDLineExport export_;
+    TDLineFormula formula_;
+    TDLineComposition composition_;
+    TDLineTextScan textScan_;
+
+    // Under the line's lock.
+    StoredHook storedHook_;
+    StoredRange storedRange_;
 
     KeyedHandlers<TDLine&, std::int32_t, std::uint8_t> RelaisEvents;
     KeyedHandlers<TDLine&> ConfChangedNotify;

@@ -20,55 +20,55 @@ bool change(T& field, T value) {
 }  // namespace
 
 void TDLine::SetFarbe(std::int32_t colour) {
-    if (change(Farbe, colour)) {
-        UpdatePending = 1;
+    if (change(display_.Farbe, colour)) {
+        display_.UpdatePending = 1;
         markChanged();
     }
 }
 
 void TDLine::SetLineDicke(std::uint8_t width) {
-    if (change(LineDicke, width)) {
-        UpdatePending = 1;
+    if (change(display_.LineDicke, width)) {
+        display_.UpdatePending = 1;
         markChanged();
     }
 }
 
 void TDLine::SetLineStyle(std::uint8_t style) {
-    if (change(LineStyle, style)) {
-        UpdatePending = 1;
+    if (change(display_.LineStyle, style)) {
+        display_.UpdatePending = 1;
         markChanged();
     }
 }
 
 void TDLine::SetSignChar(const QString& text) {
-    SignChar = text.left(3);
-    UpdatePending = 1;
+    display_.SignChar = text.left(3);
+    display_.UpdatePending = 1;
     DoTheUpdate();
 }
 
 void TDLine::SetAlarmFenster(std::uint8_t flag) {
-    AlarmFenster = flag;
+    alarm_.AlarmFenster = flag;
     markChanged();
 }
 
 void TDLine::SetZentralAktorAlarm(std::uint8_t flag) {
-    ZentralAktorAlarm = flag;
+    alarm_.ZentralAktorAlarm = flag;
     markChanged();
 }
 
 void TDLine::SetEventProtokoll(std::uint8_t flag) {
-    EventProtokoll = flag;
+    alarm_.EventProtokoll = flag;
     markChanged();
 }
 
 void TDLine::SetAlertDelay(std::int32_t seconds) {
-    if (change(AlertDelay, seconds)) {
+    if (change(alarm_.AlertDelay, seconds)) {
         markChanged();
     }
 }
 
 void TDLine::SetFireCount(std::uint8_t count) {
-    if (change(FireCount, count)) {
+    if (change(alarm_.FireCount, count)) {
         markChanged();
     }
 }
@@ -98,8 +98,8 @@ std::uint8_t TDLine::GetForceNewDia() const {
 // Derived-line extension: each setter marks the extension used.
 #define VRG_EXT_SETTER(Name, Field, Type) \
     void TDLine::Name(Type v) {           \
-        Field = v;                        \
-        Used = 1;                         \
+        composition_.Field = v;           \
+        composition_.Used = 1;            \
         markChanged();                    \
     }
 VRG_EXT_SETTER(SetFormelVerzoegerung, FormelVerzoegerung, std::uint8_t)
@@ -113,16 +113,16 @@ VRG_EXT_SETTER(SetMittelType, MittelType, std::uint8_t)
 #undef VRG_EXT_SETTER
 
 void TDLine::SetIsItMittel(std::uint8_t flag) {
-    IsItMittel = flag;
-    IsItSumme = 0;
-    Used = 1;
+    composition_.IsItMittel = flag;
+    composition_.IsItSumme = 0;
+    composition_.Used = 1;
     markChanged();
 }
 
 void TDLine::SetIsItSumme(std::uint8_t flag) {
-    IsItSumme = flag;
-    IsItMittel = 0;
-    Used = 1;
+    composition_.IsItSumme = flag;
+    composition_.IsItMittel = 0;
+    composition_.Used = 1;
     markChanged();
 }
 
@@ -153,8 +153,9 @@ QString TDLine::GetPreMaxStr() const {
 }
 
 bool TDLine::SearchAchse(std::int32_t key, int& index) const {
-    for (std::size_t i = 0; i < AchsList.size(); ++i) {
-        if (AchsList[i].key == key) {
+    const std::vector<TAchsEntry>& list = display_.AchsList;
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        if (list[i].key == key) {
             index = static_cast<int>(i);
             return true;
         }
@@ -164,60 +165,63 @@ bool TDLine::SearchAchse(std::int32_t key, int& index) const {
 
 std::uint8_t TDLine::GetAchse(std::int32_t key) const {
     int i = 0;
-    return SearchAchse(key, i) ? AchsList[i].axis : 1;
+    return SearchAchse(key, i) ? display_.AchsList[i].axis : 1;
 }
 
 void TDLine::setAchse(std::int32_t key, std::uint8_t axis) {
     int i = 0;
     if (SearchAchse(key, i)) {
-        AchsList[i].axis = axis;
+        display_.AchsList[i].axis = axis;
     } else {
-        AchsList.push_back({key, axis});
+        display_.AchsList.push_back({key, axis});
     }
 }
 
 void TDLine::DeleteAchsenAttachment(std::int32_t key) {
     int i = 0;
     if (SearchAchse(key, i)) {
-        AchsList.erase(AchsList.begin() + i);
+        display_.AchsList.erase(display_.AchsList.begin() + i);
     }
 }
 
 void TDLine::BackUpAchsList() {
-    AchsBackup = AchsList;
+    display_.AchsBackup = display_.AchsList;
 }
 
 void TDLine::RestoreBackUp() {
-    AchsList.clear();
-    if (AchsBackup) {
-        AchsList = *AchsBackup;
-        AchsBackup.reset();
+    TDLineDisplay& d = display_;
+    d.AchsList.clear();
+    if (d.AchsBackup) {
+        d.AchsList = *d.AchsBackup;
+        d.AchsBackup.reset();
     }
 }
 
 void TDLine::getStatAchse(int number, TStatAchse& out) const {
-    out = number >= 1 && number <= 3 ? StatAchse[number - 1] : defaultStatAchse();
+    out = number >= 1 && number <= 3 ? display_.StatAchse[number - 1] : defaultStatAchse();
 }
 
 void TDLine::setStatAchse(int number, const TStatAchse& record) {
     if (number >= 1 && number <= 3) {
-        StatAchse[number - 1] = record;
+        display_.StatAchse[number - 1] = record;
     }
     markChanged();
 }
 
 void TDLine::BackupShowLV() {
-    ShowLVBackup = ShowLV;
-    ShowLV = 0;
-    StatValidBackup = StatValid;
-    StatValid = 0;
-    StatisticsBackup = Statistics;
+    display_.ShowLVBackup = display_.ShowLV;
+    display_.ShowLV = 0;
+    const auto s = statistics();
+    s->StatValidBackup = s->StatValid;
+    s->StatValid = 0;
+    s->StatisticsBackup = s->Statistics;
 }
 
 void TDLine::RestoreShowLV() {
-    ShowLV = ShowLVBackup;
-    StatValid = StatValidBackup;
-    Statistics = StatisticsBackup;
+    display_.ShowLV = display_.ShowLVBackup;
+    const auto s = statistics();
+    s->StatValid = s->StatValidBackup;
+    s->Statistics = s->StatisticsBackup;
 }
 
 void TDLine::GetLastTimeToExport(std::int32_t& time) const {

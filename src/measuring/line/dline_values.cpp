@@ -29,7 +29,8 @@ double TDLine::BerechneFloatValue(std::uint16_t word) const {
 }
 
 double TDLine::BerechneMergeFloatValue(std::uint16_t word) const {
-    return wordToValue(word, MergeDarstMin, MergeDarstMax, false);
+    const auto s = samples();
+    return wordToValue(word, s->MergeDarstMin, s->MergeDarstMax, false);
 }
 
 bool TDLine::getIsNormalChannel() const {
@@ -141,8 +142,8 @@ QString TDLine::getFormated(std::uint8_t kind) const {
 
 std::int32_t TDLine::GetLastTime() const {
     std::lock_guard guard(Lock());
-    if (PendingValid != 0) {
-        return PendingSample.Zeit;
+    if (samples_.PendingValid != 0) {
+        return samples_.PendingSample.Zeit;
     }
     const std::int32_t count = getAnzahl();
     return count > 0 ? getDatenTime(count) : ft::kInvalidTime;

@@ -109,7 +109,7 @@ TEST_F(DeviceLine, RunningStatisticsAndTheLastValueFollowTheStoredSamples) {
     EXPECT_NE(line.getAlarmAblaufStart(), ft::kInvalidTime);
 
     // Read-out samples touch neither the statistics nor the last value.
-    line.ReadOutMode = 1;
+    line.samples()->ReadOutMode = 1;
     line.AddDaten(4, sample(99.0, 103));
     EXPECT_EQ(line.getOnlineCount(), 2);
     EXPECT_NEAR(line.getLastValue(), 20.0, 1e-9);
@@ -159,7 +159,7 @@ TEST(DataLineSamples, ATextLineStoresNothingAndStaysUnchanged) {
     measuring::testing::ScopedServices scoped;
     TKanalRecord record = measuring::testing::derivedRecord(-12, -1);
     TDLine line(&record);
-    line.IsTextLine = 1;
+    line.composition().IsTextLine = 1;
     line.SetNTS(0);
     line.AddDaten(1, sample(1.0, 100));
     EXPECT_EQ(line.getAnzahl(), 0);
@@ -194,9 +194,11 @@ TEST_F(DeviceLine, LimitStatesOfValues) {
     double v = 0;
     EXPECT_EQ(line.getInjuredDatenWert(1, v), 0);
 
-    std::lock_guard guard(line.Lock());
-    line.PendingSample = sample(7.5, 102);
-    line.PendingValid = 1;
+    {
+        const auto pending = line.samples();  // one view: one lock for both fields
+        pending->PendingSample = sample(7.5, 102);
+        pending->PendingValid = 1;
+    }
     line.getPardeckLastReceived(d);
     EXPECT_EQ(d.value, 7.5);
     EXPECT_EQ(d.index, 3);
@@ -262,8 +264,8 @@ TEST_F(DeviceLine, RemovingMarkersAndFilteringByDateKeepTheOtherSamplesInOrder) 
     line.FilterToDates(150, 300);
     ASSERT_EQ(line.getAnzahl(), 1);
     EXPECT_EQ(line.getDatenTime(1), 300);
-    EXPECT_EQ(line.MergeDarstMin, -50.0f);
-    EXPECT_EQ(line.MergeDarstMax, 150.0f);
+    EXPECT_EQ(line.samples()->MergeDarstMin, -50.0f);
+    EXPECT_EQ(line.samples()->MergeDarstMax, 150.0f);
 }
 
 TEST_F(DeviceLine, MergingAFileKeepsTimeOrderAndTheLinesOwnSampleAtEqualTimes) {

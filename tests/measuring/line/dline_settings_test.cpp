@@ -28,10 +28,10 @@ TEST_F(Settings, DisplaySettersMarkChangesOnlyWhenTheValueChanges) {
     line.SetLineDicke(1);
     line.SetLineStyle(1);
     EXPECT_FALSE(line.NeedToSave());
-    EXPECT_EQ(line.UpdatePending, 0);
+    EXPECT_EQ(line.display().UpdatePending, 0);
     line.SetFarbe(0x0000FF);
     EXPECT_TRUE(line.NeedToSave());
-    EXPECT_EQ(line.UpdatePending, 1);
+    EXPECT_EQ(line.display().UpdatePending, 1);
     EXPECT_EQ(needToSave, 1);
 
     line.SetNTS(0);
@@ -42,21 +42,21 @@ TEST_F(Settings, DisplaySettersMarkChangesOnlyWhenTheValueChanges) {
     EXPECT_TRUE(line.NeedToSave());
 
     line.SetSignChar(QStringLiteral("ABCD"));
-    EXPECT_EQ(line.SignChar, QStringLiteral("ABC"));
-    EXPECT_EQ(line.UpdatePending, 0);  // updated at once
+    EXPECT_EQ(line.display().SignChar, QStringLiteral("ABC"));
+    EXPECT_EQ(line.display().UpdatePending, 0);  // updated at once
 }
 
 TEST_F(Settings, ExtensionSettersMarkTheExtensionUsed) {
     line.SetExtInterval(900);
-    EXPECT_EQ(line.Used, 1);
-    EXPECT_EQ(line.ExtInterval, 900);
+    EXPECT_EQ(line.composition().Used, 1);
+    EXPECT_EQ(line.composition().ExtInterval, 900);
     line.SetIsItSumme(1);
     line.SetIsItMittel(1);
-    EXPECT_EQ(line.IsItSumme, 0);
-    EXPECT_EQ(line.IsItMittel, 1);
+    EXPECT_EQ(line.composition().IsItSumme, 0);
+    EXPECT_EQ(line.composition().IsItMittel, 1);
     line.initializeExtVars();
-    EXPECT_EQ(line.Used, 0);
-    EXPECT_EQ(line.ExtKanal, -1);
+    EXPECT_EQ(line.composition().Used, 0);
+    EXPECT_EQ(line.composition().ExtKanal, -1);
 }
 
 TEST_F(Settings, ChannelRecordForwarding) {
@@ -94,7 +94,7 @@ TEST_F(Settings, AxisAssignmentsWithBackupAndRestore) {
     EXPECT_EQ(line.GetAchse(501), 3);
     // Without a backup the assignments are gone.
     line.RestoreBackUp();
-    EXPECT_TRUE(line.AchsList.empty());
+    EXPECT_TRUE(line.display().AchsList.empty());
 }
 
 TEST_F(Settings, BarAxisRecordsOneToThree) {
@@ -115,17 +115,17 @@ TEST_F(Settings, BarAxisRecordsOneToThree) {
 }
 
 TEST_F(Settings, StatisticsDisplayBackup) {
-    line.ShowLV = 1;
-    line.StatValid = 1;
-    line.Statistics[0] = 3;
+    line.display().ShowLV = 1;
+    line.statistics()->StatValid = 1;
+    line.statistics()->Statistics[0] = 3;
     line.BackupShowLV();
-    EXPECT_EQ(line.ShowLV, 0);
-    EXPECT_EQ(line.StatValid, 0);
-    line.Statistics[0] = 9;
+    EXPECT_EQ(line.display().ShowLV, 0);
+    EXPECT_EQ(line.statistics()->StatValid, 0);
+    line.statistics()->Statistics[0] = 9;
     line.RestoreShowLV();
-    EXPECT_EQ(line.ShowLV, 1);
-    EXPECT_EQ(line.StatValid, 1);
-    EXPECT_EQ(line.Statistics[0], 3);
+    EXPECT_EQ(line.display().ShowLV, 1);
+    EXPECT_EQ(line.statistics()->StatValid, 1);
+    EXPECT_EQ(line.statistics()->Statistics[0], 3);
 }
 
 TEST(SettingsExport, TheEarliestLastSampleOverAllLines) {

@@ -19,27 +19,27 @@ TEST(DataLine, ANewLineStartsWithTheDocumentedValues) {
     int needToSave = 0;
     services().needToSave = [&] { ++needToSave; };
     TDLine line(nullptr);
-    EXPECT_EQ(line.Farbe, 0x808000);
-    EXPECT_EQ(line.LineStyle, 1);
-    EXPECT_EQ(line.LineDicke, 1);
-    EXPECT_EQ(line.CellWidth, 120);
-    EXPECT_EQ(line.LocalCycle, 1);
-    EXPECT_EQ(line.AlarmFenster, 1);
-    EXPECT_EQ(line.ZentralAktorAlarm, 1);
-    EXPECT_EQ(line.EventProtokoll, 1);
-    EXPECT_EQ(line.Faat, 1);
-    EXPECT_EQ(line.PreFaat, 10);
-    EXPECT_EQ(line.FormelVerzoegerung, 1);
-    EXPECT_EQ(line.ExtKanal, -1);
-    EXPECT_EQ(line.ExtCanId, -1);
-    for (std::int32_t h : line.PelvaroHandles) {
+    EXPECT_EQ(line.display().Farbe, 0x808000);
+    EXPECT_EQ(line.display().LineStyle, 1);
+    EXPECT_EQ(line.display().LineDicke, 1);
+    EXPECT_EQ(line.display().CellWidth, 120);
+    EXPECT_EQ(line.samples()->LocalCycle, 1);
+    EXPECT_EQ(line.alarm().AlarmFenster, 1);
+    EXPECT_EQ(line.alarm().ZentralAktorAlarm, 1);
+    EXPECT_EQ(line.alarm().EventProtokoll, 1);
+    EXPECT_EQ(line.alarm().Faat, 1);
+    EXPECT_EQ(line.alarm().PreFaat, 10);
+    EXPECT_EQ(line.composition().FormelVerzoegerung, 1);
+    EXPECT_EQ(line.composition().ExtKanal, -1);
+    EXPECT_EQ(line.composition().ExtCanId, -1);
+    for (std::int32_t h : line.composition().PelvaroHandles) {
         EXPECT_EQ(h, -1);
     }
-    for (std::int32_t h : line.TimeLineHandles) {
+    for (std::int32_t h : line.composition().TimeLineHandles) {
         EXPECT_EQ(h, -1);
     }
     EXPECT_EQ(line.getLastValue(), ft::kNoValue);
-    EXPECT_EQ(line.LastExportTime, ft::kInvalidTime);
+    EXPECT_EQ(line.exportState().LastExportTime, ft::kInvalidTime);
     EXPECT_EQ(line.getEinheit(), -1);  // no channel record
     EXPECT_TRUE(line.NeedToSave());
     EXPECT_EQ(needToSave, 1);
@@ -48,9 +48,9 @@ TEST(DataLine, ANewLineStartsWithTheDocumentedValues) {
     EXPECT_EQ(axis, defaultStatAchse());
 
     TDLine second(nullptr);
-    EXPECT_EQ(second.LineHandle, line.LineHandle + 1);
+    EXPECT_EQ(second.identity().LineHandle, line.identity().LineHandle + 1);
     second.NewLineHandle();
-    EXPECT_EQ(second.LineHandle, line.LineHandle + 2);
+    EXPECT_EQ(second.identity().LineHandle, line.identity().LineHandle + 2);
 }
 
 TEST(DataLine, TheAxisRecordOfBarViewsHasItsFiftyOneBytes) {
@@ -99,7 +99,7 @@ TEST(DataLine, NotificationListsKeepTheFirstHandlerOfAKeyAndRunLastToFirst) {
     EXPECT_EQ(calls, "ba");
 
     calls.clear();
-    line.AddedNotifyOn = 0;
+    line.identity().AddedNotifyOn = 0;
     line.FireAllAddedEvents();
     EXPECT_EQ(calls, "");
 
@@ -133,7 +133,7 @@ TEST(DataLine, NotificationListsKeepTheFirstHandlerOfAKeyAndRunLastToFirst) {
     line.addRunStatusNotify(1, [&](TDLine&, std::uint8_t s) { calls += 'R' + std::to_string(s); });
     line.SetRunState(3);
     line.SetRelaisEvent(4, [&](TDLine& l, std::int32_t handle, std::uint8_t on) {
-        calls += (handle == l.LineHandle ? "H" : "?") + std::to_string(on);
+        calls += (handle == l.identity().LineHandle ? "H" : "?") + std::to_string(on);
     });
     line.FireAllSingleRelais(1);
     line.AddGwInjured(1, [&](TDLine&, int code) { calls += 'G' + std::to_string(code); });
@@ -151,7 +151,7 @@ TEST(DataLine, DestroyNotificationsAndTheAlarmPrintoutAreToldWhenTheLineGoes) {
     std::int32_t handle = 0;
     {
         TDLine line(nullptr);
-        handle = line.LineHandle;
+        handle = line.identity().LineHandle;
         line.addDestroyNotify(1, [&](TDLine&) { calls += '1'; });
         line.addDestroyNotify(2, nullptr);  // an empty entry is skipped
         line.addDestroyNotify(3, [&](TDLine&) { calls += '3'; });
@@ -164,13 +164,13 @@ TEST(DataLine, DestroyNotificationsAndTheAlarmPrintoutAreToldWhenTheLineGoes) {
 TEST(DataLine, ComfortParametersAreAllocatedOnFirstUse) {
     measuring::testing::ScopedServices scoped;
     TDLine line(nullptr);
-    EXPECT_EQ(line.PdParams, nullptr);
+    EXPECT_EQ(line.composition().PdParams, nullptr);
     line.setMeanAirChannel(42);
-    ASSERT_NE(line.PdParams, nullptr);
-    EXPECT_EQ(line.PdParams->airVelocityLine, 42);
-    EXPECT_EQ(line.PdParams->humidityLine, -1);
+    ASSERT_NE(line.composition().PdParams, nullptr);
+    EXPECT_EQ(line.composition().PdParams->airVelocityLine, 42);
+    EXPECT_EQ(line.composition().PdParams->humidityLine, -1);
     line.setPdWertVars(TPdParams{0.5, 1.2, 0, 1, 2, 3, 4});
-    EXPECT_EQ(line.PdParams->humidityLine, 4);
+    EXPECT_EQ(line.composition().PdParams->humidityLine, 4);
 }
 
 }  // namespace
