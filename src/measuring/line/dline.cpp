@@ -251,6 +251,11 @@ void TDLine::IxonAddDatenNoAction(std::int32_t index, const SampleEntry& entry) 
     }
 }
 
+void TDLine::AddCopyDaten(std::int32_t index, const TWertRecord& record) {
+    copyStore_.put(index, encode(record));
+    markChanged();
+}
+
 void TDLine::LowGetDaten(std::int32_t index, TWertRecord& record) const {
     std::lock_guard guard(Lock());
     if (index < 1 || index > store_.count()) {

@@ -321,10 +321,12 @@ public:
         // On the storing thread, under the line's lock, for the first sample stored after the range
         // was taken. It must not wait for another thread.
         std::function<void()> stored;
-        // From the destructor, on the thread that destroys the line.
+        // The line reports to this hook no more: it is being destroyed, or another hook took the
+        // place. On the thread that does that, without the line's lock.
         std::function<void()> gone;
     };
-    // Replaces the hook and starts an empty range; when it returns, the old hook no longer runs.
+    // Replaces the hook (telling the old one it is gone) and starts an empty range; when it returns,
+    // the old hook no longer runs.
     void setStoredHook(StoredHook hook);
     // The first and last index stored (appended or overwritten) since the last take, and empties it.
     StoredRange takeStoredRange();

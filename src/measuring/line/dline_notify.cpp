@@ -144,19 +144,20 @@ void TDLine::noteStored(std::int32_t index) {
 }
 
 void TDLine::setStoredHook(StoredHook hook) {
-    std::lock_guard guard(Lock());
-    storedHook_ = std::move(hook);
-    storedRange_ = {};
+    StoredHook replaced;
+    {
+        std::lock_guard guard(Lock());
+        replaced = std::exchange(storedHook_, std::move(hook));
+        storedRange_ = {};
+    }
+    if (replaced.gone) {
+        replaced.gone();
+    }
 }
 
 StoredRange TDLine::takeStoredRange() {
     std::lock_guard guard(Lock());
     return std::exchange(storedRange_, {});
-}
-
-void TDLine::AddCopyDaten(std::int32_t index, const TWertRecord& record) {
-    copyStore_.put(index, encode(record));
-    markChanged();
 }
 
 }  // namespace measuring::line

@@ -77,4 +77,54 @@ TEST(SampleStoreThreads, OneWriterAppendsAMillionSamplesWhileFourReadersLookUpBy
     EXPECT_EQ(line.findIndexAtOrAfter(2 * kSamples), kSamples);
 }
 
+// The cycle thread makes each cycle's sample pending and then stores it, while the value list reads
+// the pending or the last stored value: each read sees one whole state, the pending sample included.
+TEST(SampleStoreThreads, ThePendingSampleIsReadWholeWhileTheCycleThreadSetsAndStoresIt) {
+    constexpr std::int32_t kCycles = 5'000;
+    measuring::testing::ScopedServices scoped;
+    measuring::testing::FakeChannel channel;
+    channel.low = 0.0f;
+    channel.high = 65520.0f;
+    TKanalRecord record = measuring::testing::deviceRecord(channel, 1, 1);
+    TDLine line(&record);
+    std::atomic<bool> done{false};
+
+    std::thread cycle([&] {
+        for (std::int32_t i = 1; i <= kCycles; ++i) {
+            {
+                const auto s = line.samples();
+                BelegeWertRecord(s->PendingSample, i, 0, i);  // time and value both i
+                s->PendingIndex = i;
+                s->PendingValid = 1;
+            }
+            std::this_thread::yield();
+            const auto s = line.samples();  // the commit: store and clear in one hold of the lock
+            line.AddDaten(s->PendingIndex, s->PendingSample);
+            s->PendingValid = 0;
+        }
+        done = true;
+    });
+    // Each call takes the line's lock itself: no lock is held here.
+    int failures = 0;
+    long reads = 0;
+    std::int32_t lastTime = 0;
+    while (!done || reads < 1000) {
+        TDisplayRecord d;
+        line.getPardeckLastReceived(d);
+        if (d.index > 0 && d.value != d.index) {
+            ++failures;
+        }
+        const std::int32_t time = line.GetLastTime();  // the pending sample's, else the last stored one's
+        if (time != foundation::time::kInvalidTime) {
+            failures += time < lastTime ? 1 : 0;
+            lastTime = time;
+        }
+        ++reads;
+        std::this_thread::yield();
+    }
+    cycle.join();
+    EXPECT_EQ(failures, 0);
+    EXPECT_EQ(line.getAnzahl(), kCycles);
+}
+
 }  // namespace
