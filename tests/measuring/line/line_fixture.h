@@ -1,6 +1,7 @@
 #pragma once
 // A channel object with settable fields, and a guard that puts the measuring services back after a test.
 
+#include "measuring/line/dline.h"
 #include "measuring/services.h"
 
 #include <QByteArray>
@@ -63,5 +64,19 @@ inline TKanalRecord derivedRecord(std::int16_t kind, std::int16_t number) {
     r.channel = number;
     return r;
 }
+
+// A device line whose stored words are its values (display range 0 .. 65520), for tests that check
+// values read back on another thread exactly.
+struct WordScaleLine {
+    ScopedServices scoped;
+    FakeChannel channel = [] {
+        FakeChannel c;
+        c.low = 0.0f;
+        c.high = 65520.0f;
+        return c;
+    }();
+    TKanalRecord record = deviceRecord(channel, 1, 1);
+    line::TDLine line{&record};
+};
 
 }  // namespace measuring::testing

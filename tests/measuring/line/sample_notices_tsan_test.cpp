@@ -18,13 +18,9 @@ namespace {
 TEST(SampleNoticesThreads, TheMainThreadReadsWhatEachNoticeNamesWhileTheCycleThreadStores) {
     constexpr std::int32_t kSamples = 20'000;
     testsupport::coreApp();
-    measuring::testing::ScopedServices scoped;
-    measuring::testing::FakeChannel channel;
-    channel.low = 0.0f;
-    channel.high = 65520.0f;
-    TKanalRecord record = measuring::testing::deviceRecord(channel, 1, 1);
-    TDLine line(&record);
-    TDLine other(&record);
+    measuring::testing::WordScaleLine fixture;
+    TDLine& line = fixture.line;
+    TDLine other(&fixture.record);
     SampleNotices notices;
 
     std::int32_t heardUpTo = 0;  // main thread only

@@ -17,12 +17,8 @@ namespace {
 
 TEST(SampleStoreThreads, OneWriterAppendsAMillionSamplesWhileFourReadersLookUpByTime) {
     constexpr std::int32_t kSamples = 1'000'000;
-    measuring::testing::ScopedServices scoped;
-    measuring::testing::FakeChannel channel;
-    channel.low = 0.0f;
-    channel.high = 65520.0f;
-    TKanalRecord record = measuring::testing::deviceRecord(channel, 1, 1);
-    TDLine line(&record);
+    measuring::testing::WordScaleLine fixture;
+    TDLine& line = fixture.line;
     std::atomic<bool> done{false};
 
     std::thread writer([&] {
@@ -81,12 +77,8 @@ TEST(SampleStoreThreads, OneWriterAppendsAMillionSamplesWhileFourReadersLookUpBy
 // the pending or the last stored value: each read sees one whole state, the pending sample included.
 TEST(SampleStoreThreads, ThePendingSampleIsReadWholeWhileTheCycleThreadSetsAndStoresIt) {
     constexpr std::int32_t kCycles = 5'000;
-    measuring::testing::ScopedServices scoped;
-    measuring::testing::FakeChannel channel;
-    channel.low = 0.0f;
-    channel.high = 65520.0f;
-    TKanalRecord record = measuring::testing::deviceRecord(channel, 1, 1);
-    TDLine line(&record);
+    measuring::testing::WordScaleLine fixture;
+    TDLine& line = fixture.line;
     std::atomic<bool> done{false};
 
     std::thread cycle([&] {
