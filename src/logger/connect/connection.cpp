@@ -4,13 +4,13 @@
 
 #include <algorithm>
 
+#include "foundation/settings/accessors.h"
 #include "logger/connect/connection_errors.h"
 #include "logger/connect/connection_manager.h"
 #include "logger/connect/host_lookup.h"
 #include "logger/connect/io_thread.h"
 #include "logger/connect/serial_line.h"
 #include "logger/connect/serial_settings.h"
-#include "logger/connect/settings_source.h"
 #include "logger/connect/tcp_connector.h"
 #include "platform/event_wait.h"
 
@@ -45,7 +45,7 @@ TBasisConnection::~TBasisConnection() {
 }
 
 bool TBasisConnection::isModem() const {
-    return isSerial() && settingsUseModem();
+    return isSerial() && foundation::settings::ShouldUseModem();
 }
 
 void TBasisConnection::DelRef() {

@@ -1,13 +1,10 @@
 #include "logger/connect/serial_settings.h"
 
-#include "foundation/settings/ini.h"
 #include "logger/connect/connection_errors.h"
 
 namespace logger::connect {
 
 namespace {
-
-const QString kSection = QStringLiteral("COMSETTINGS");
 
 // The dialog stores the caption of its radio button ("&8 Bits"): when the text holds "&", its first
 // character goes before the comparison.
@@ -31,15 +28,14 @@ std::optional<Value> lookUp(const QString& text, std::initializer_list<std::pair
     throw eSerielConnectError(connectText(kTextSerialSetUpError));
 }
 
-QString deviceOf(const QString& portName, const SettingReader& read) {
+QString deviceOf(const QString& portName, const ComDeviceLookup& lookUpDevice) {
     if (portName.startsWith(u'/'))
         return portName;
     bool isNumber = false;
     const int number = portName.mid(3).trimmed().toInt(&isNumber);
     if (!isNumber || number < 1)
         setUpError();
-    return read(kSection, QStringLiteral("Com%1Device").arg(number),
-                QStringLiteral("/dev/ttyS%1").arg(number - 1));
+    return lookUpDevice(number);
 }
 
 }  // namespace
@@ -60,23 +56,21 @@ std::optional<QSerialPort::Parity> parityFromText(const QString& text) {
                                               {"Even", QSerialPort::EvenParity}});
 }
 
-SerialSettings readSerialSettings(const SettingReader& read) {
+SerialSettings serialSettingsFrom(const SerialPortTexts& texts, const ComDeviceLookup& lookUpDevice) {
     SerialSettings settings;
-    settings.device = deviceOf(read(kSection, QStringLiteral("Com"), QStringLiteral("Com2")), read);
+    settings.device = deviceOf(texts.com, lookUpDevice);
     bool isNumber = false;
-    settings.baudRate =
-        read(kSection, QStringLiteral("Baudrate"), QStringLiteral("9600")).trimmed().toInt(&isNumber);
+    settings.baudRate = texts.baudrate.trimmed().toInt(&isNumber);
     if (!isNumber || settings.baudRate <= 0)
         setUpError();
-    settings.dataBits =
-        dataBitsFromText(read(kSection, QStringLiteral("Databits"), QStringLiteral("8 Bits")));
-    settings.stopBits = stopBitsFromText(read(kSection, QStringLiteral("Stopbits"), QStringLiteral("1 Bit")));
-    settings.parity = parityFromText(read(kSection, QStringLiteral("Parity"), QStringLiteral("None")));
+    settings.dataBits = dataBitsFromText(texts.dataBits);
+    settings.stopBits = stopBitsFromText(texts.stopBits);
+    settings.parity = parityFromText(texts.parity);
     return settings;
 }
 
 SerialSettings readSerialSettings() {
-    return readSerialSettings(foundation::settings::ReadIniString);
+    return serialSettingsFrom(readSerialPortTexts(), readComPortDevice);
 }
 
 }  // namespace logger::connect

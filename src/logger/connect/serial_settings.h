@@ -1,5 +1,5 @@
 #pragma once
-// The serial port set-up from the settings (section COMSETTINGS).
+// The serial port set-up from the settings (section COMSETTINGS, read through logger_settings.h).
 //
 // "Com" names the port: a device path ("/dev/ttyUSB0", a pseudo-terminal) is used as it stands; the
 // old form "ComN" (the number from the fourth character on) maps to the device that COMSETTINGS/
@@ -9,6 +9,8 @@
 
 #include <QSerialPort>
 #include <QString>
+
+#include "logger/logger_settings.h"
 
 #include <functional>
 #include <optional>
@@ -23,11 +25,14 @@ struct SerialSettings {
     std::optional<QSerialPort::Parity> parity;
 };
 
-// (section, key, default) -> stored text
-using SettingReader = std::function<QString(const QString&, const QString&, const QString&)>;
+using logger::SerialPortTexts;
+
+// Port number -> device path of "ComN" (readComPortDevice).
+using ComDeviceLookup = std::function<QString(int number)>;
 
 // Raises eSerielConnectError (set-up error text) when the port name or the baud rate is no number.
-SerialSettings readSerialSettings(const SettingReader& read);
+SerialSettings serialSettingsFrom(const SerialPortTexts& texts, const ComDeviceLookup& deviceOf);
+// The settings as stored now (asked at every connect).
 SerialSettings readSerialSettings();
 
 std::optional<QSerialPort::DataBits> dataBitsFromText(const QString& text);

@@ -1,6 +1,6 @@
 #include "logger/protocol/clock_throttle.h"
 
-#include "foundation/settings/ini.h"
+#include "foundation/settings/accessors.h"
 #include "foundation/time/time_scale.h"
 
 #include <algorithm>
@@ -45,7 +45,7 @@ void TLastTimeSet::setTimeSyncForTesting(int units) {
 int TLastTimeSet::timeSync() const {
     if (testTimeSync_ >= 0)
         return testTimeSync_;
-    return foundation::settings::ReadIniInteger("ZEIT", "TIMESYNC", 6);
+    return foundation::settings::cachedSettings().timeSyncHours;
 }
 
 bool TLastTimeSet::CouldSetNext(std::int32_t now) {

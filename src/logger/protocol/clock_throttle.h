@@ -30,7 +30,7 @@ public:
 
     // For tests: the instance starts afresh.
     void resetForTesting();
-    // Interval units; read from [ZEIT] TIMESYNC (default 6) unless a test set them.
+    // Interval units; the kept [ZEIT] TIMESYNC (default 6) unless a test set them.
     void setTimeSyncForTesting(int units);
 
 private:

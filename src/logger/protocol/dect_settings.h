@@ -1,21 +1,14 @@
 #pragma once
-// Settings of a radio-modem (DECT) line, section "DECT" of the program INI file. They are read once at
-// start-up (LoadDectSettings) and changed by the settings dialog, which writes every change at once.
-// With the radio-modem line on, the protocol engine stretches every time-out by the factor and may
-// send ASCII commands character by character.
+// Settings of a radio-modem (DECT) line, section "DECT" of the program INI file (logger_settings.h).
+// They are read once at start-up (LoadDectSettings) and changed by the settings dialog, which writes
+// every change at once. With the radio-modem line on, the protocol engine stretches every time-out by
+// the factor and may send ASCII commands character by character.
 
-#include <cstdint>
+#include "logger/logger_settings.h"
 
 namespace logger::protocol {
 
-struct DectSettings {
-    bool useDectLine = false;      // USEDECTLINE
-    int timeOutFactor = 5;         // TimeOutFactor, 1 .. 10
-    bool useCharDelay = true;      // UseCharDelay
-    int charDelayTicks = 3;        // CharDelayTicks: milliseconds, despite the name
-    int adressWechselDelay = 300;  // Adresswechseldelay, ms; stored only
-    int pauseNachAbfrage = 275;    // PauseNachAbfrage, ms; stored only
-};
+using logger::DectSettings;
 
 inline constexpr int kMinTimeOutFactor = 1;
 inline constexpr int kMaxTimeOutFactor = 10;

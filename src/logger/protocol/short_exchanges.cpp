@@ -1,6 +1,6 @@
 // The short exchanges of the engine: clock setting, heartbeat, bus scan, the system probe and the
 // presence query.
-#include "foundation/settings/ini.h"
+#include "foundation/settings/accessors.h"
 #include "foundation/time/rlm.h"
 #include "logger/protocol/clock_throttle.h"
 #include "logger/protocol/transfer.h"
@@ -155,7 +155,7 @@ void TTransfer::scanAvail(ReceivedBytes& line, int count) {
 // --- system probe -----------------------------------------------------------------------------------
 
 bool TTransfer::isSystemAvailable() {
-    if (!foundation::settings::ReadIniBoolean("COMSETTINGS", "QuerySysAvailable", true))
+    if (!foundation::settings::querySysAvailable())
         return true;
     const connect::ExchangeGate::Turn turn = gate_.enter();
     if (!turn || !getOpen())

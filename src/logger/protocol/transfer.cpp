@@ -2,7 +2,7 @@
 
 #include "foundation/app/global_notify.h"
 #include "foundation/services.h"
-#include "foundation/settings/ini.h"
+#include "foundation/settings/accessors.h"
 #include "foundation/settings/program_folder.h"
 #include "foundation/text/ansi.h"
 #include "foundation/time/rlm.h"
@@ -109,7 +109,7 @@ void TTransfer::setProtocolBusy(bool busy) {
 }
 
 void TTransfer::resetMessTimer() {
-    const std::int64_t ticks = foundation::settings::ReadIniInteger("SYSTEM", "TimeOutTicksOnline", 500);
+    const std::int64_t ticks = foundation::settings::GetTimeOutTicksOnline();
     std::lock_guard l(receiveLock_);
     onlineTimer_ = std::make_unique<platform::TickTimer>(platform::tickClock(), ticks);
 }
@@ -321,8 +321,7 @@ void TTransfer::IxonCycle(std::int32_t canId, std::int32_t channel, const images
 
 void TTransfer::logMeasurementFailure(bool timeout, std::int32_t canId, std::int32_t channel, int expected,
                                       int received, const MeasurementSums* sums) {
-    // Asked only when a query failed: a good query reads no settings file.
-    if (!foundation::settings::ReadIniBoolean("GWL", "LOGTIMEOUTS", false))
+    if (!foundation::settings::cachedSettings().logTimeouts)
         return;
     auto& rlm = foundation::time::rlm();
     QStringList lines = {
@@ -364,7 +363,7 @@ void TTransfer::Abarbeiten() {
 // --- trace ------------------------------------------------------------------------------------------
 
 void TTransfer::TraceString(const QString& text) {
-    if (!foundation::settings::ReadIniBoolean("COMSETTINGS", "TRACE", false))
+    if (!foundation::settings::TraceComConnection())
         return;
     QFile f(foundation::util::findFileNoCase(foundation::settings::programmPfad(),
                                              QStringLiteral("FM4TRACE.LOG")));

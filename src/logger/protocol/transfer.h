@@ -153,8 +153,8 @@ public:
     void setStopMeasurement(bool stop);
     bool stopMeasurement() const { return stopMeasurement_.load(); }
     void UserCancelsMessung() { stopRequest_ = true; }
-    // Restarts the online receive timer for [SYSTEM] TimeOutTicksOnline ticks (default 500); no
-    // exchange waits for it.
+    // Restarts the online receive timer for the [SYSTEM] TimeOutTicksOnline ticks kept since start-up
+    // (GetTimeOutTicksOnline, default 500); no exchange waits for it.
     void resetMessTimer();
     void BrannorStartMessung() { measurementRunning_ = true; }
     void BrannorBeendeMessung() { measurementRunning_ = false; }

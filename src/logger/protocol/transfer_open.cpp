@@ -1,6 +1,7 @@
 // Opening and closing the engine's connections through the connection manager.
-#include "foundation/settings/ini.h"
+#include "foundation/settings/accessors.h"
 #include "logger/connect/connection_manager.h"
+#include "logger/logger_settings.h"
 #include "logger/protocol/manager_line.h"
 #include "logger/protocol/transfer.h"
 
@@ -70,13 +71,10 @@ void TTransfer::installObservers(bool on) {
 }
 
 std::int32_t TTransfer::CreateStandardConnectionHandle() {
-    using foundation::settings::ReadIniBoolean;
-    using foundation::settings::ReadIniString;
     bool created = false;
     connect::TConnectionManager& m = connectionManager();
-    if (ReadIniBoolean("COMSETTINGS", "TCPIP", false))
-        return m.AddTcpIp(ReadIniString("COMSETTINGS", "HOST", ""), ReadIniString("COMSETTINGS", "PORT", ""),
-                          created);
+    if (foundation::settings::ShouldUseTCPIP())
+        return m.AddTcpIp(readTcpHost(), readTcpPort(), created);
     return m.AddStandardSerial(created);
 }
 

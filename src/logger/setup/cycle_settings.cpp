@@ -2,9 +2,9 @@
 
 #include "foundation/app/global_notify.h"
 #include "foundation/services.h"
-#include "foundation/settings/ini.h"
 #include "foundation/time/time_scale.h"
 #include "foundation/util/le_bytes.h"
+#include "logger/logger_settings.h"
 
 #include <QByteArray>
 
@@ -13,7 +13,6 @@
 
 namespace logger::setup {
 
-using foundation::settings::ReadIniBoolean;
 using foundation::time::kInvalidTime;
 using foundation::util::getLE;
 using foundation::util::putLE;
@@ -25,8 +24,8 @@ constexpr std::int32_t kDefaultPrintCycle = 60;
 
 TZyklus::TZyklus() {
     SetDefault();
-    fastScan_ = ReadIniBoolean(QStringLiteral("ZYKLUS"), QStringLiteral("FastScan"), true);
-    continuousScan_ = ReadIniBoolean(QStringLiteral("ZYKLUS"), QStringLiteral("ContScan"), true);
+    fastScan_ = readFastScan();
+    continuousScan_ = readContinuousScan();
 }
 
 void TZyklus::SetDefault() {

@@ -17,7 +17,8 @@ inline constexpr int kOldCycleBlockSize = 12;
 
 class TZyklus {
 public:
-    // Defaults; fast scan and continuous scan are read from the settings section "ZYKLUS".
+    // Defaults; fast scan and continuous scan are read from the settings section "ZYKLUS" now and
+    // kept for the life of the object.
     TZyklus();
 
     std::int32_t getZyklusZeit() const { return cycleSeconds_; }

@@ -10,12 +10,17 @@ using namespace logger::connect;
 
 namespace {
 
-// Settings as a table: (key -> stored text) of COMSETTINGS; missing keys give the default.
-SettingReader table(QMap<QString, QString> values) {
-    return [values](const QString& section, const QString& key, const QString& def) {
-        EXPECT_EQ(section, "COMSETTINGS");
-        return values.value(key, def);
-    };
+// "ComN" goes to the device the settings name for port N; here a name that shows N.
+QString mappedDevice(int number) {
+    return QStringLiteral("/dev/mapped%1").arg(number);
+}
+
+// The stored texts: the defaults with some keys changed.
+SerialPortTexts texts(QMap<QString, QString> values) {
+    SerialPortTexts t;
+    t.com = values.value("Com", t.com);
+    t.baudrate = values.value("Baudrate", t.baudrate);
+    return t;
 }
 
 }  // namespace
@@ -40,18 +45,18 @@ TEST(SerialSettings, PortNamesMapToDevices) {
         QMap<QString, QString> values;
         QString device;
     };
-    for (const Case& c : {Case{{}, "/dev/ttyS1"},  // default "Com2"
-                          {{{"Com", "COM1"}}, "/dev/ttyS0"},
-                          {{{"Com", "Com12"}}, "/dev/ttyS11"},
-                          {{{"Com", "Com3"}, {"Com3Device", "/dev/ttyUSB0"}}, "/dev/ttyUSB0"},
+    for (const Case& c : {Case{{}, "/dev/mapped2"},  // default "Com2"
+                          {{{"Com", "COM1"}}, "/dev/mapped1"},
+                          {{{"Com", "Com12"}}, "/dev/mapped12"},
+                          {{{"Com", "Com 3"}}, "/dev/mapped3"},
                           {{{"Com", "/tmp/pty7"}}, "/tmp/pty7"}}) {
-        EXPECT_EQ(readSerialSettings(table(c.values)).device, c.device)
+        EXPECT_EQ(serialSettingsFrom(texts(c.values), mappedDevice).device, c.device)
             << c.values.value("Com").toStdString();
     }
 }
 
 TEST(SerialSettings, DefaultsAndBadNumbers) {
-    const SerialSettings defaults = readSerialSettings(table({}));
+    const SerialSettings defaults = serialSettingsFrom(SerialPortTexts{}, mappedDevice);
     EXPECT_EQ(defaults.baudRate, 9600);
     EXPECT_EQ(defaults.dataBits, QSerialPort::Data8);
     EXPECT_EQ(defaults.stopBits, QSerialPort::OneStop);
@@ -60,6 +65,6 @@ TEST(SerialSettings, DefaultsAndBadNumbers) {
                                               {{"Com", "Com0"}},
                                               {{"Baudrate", "fast"}},
                                               {{"Baudrate", "-9600"}}}) {
-        EXPECT_THROW(readSerialSettings(table(bad)), eSerielConnectError);
+        EXPECT_THROW(serialSettingsFrom(texts(bad), mappedDevice), eSerielConnectError);
     }
 }

@@ -7,6 +7,7 @@
 #include "sim_line_support.h"
 
 #include "foundation/services.h"
+#include "foundation/settings/accessors.h"
 #include "foundation/settings/ini.h"
 #include "foundation/settings/program_dir_fixture.h"
 #include "platform/message_target.h"
@@ -40,6 +41,7 @@ protected:
     }
     void TearDown() override {
         loggerServices().textLog = nullptr;
+        foundation::settings::detail::resetForTesting();
         ProgramDirTest::TearDown();
     }
     MeasurementRecord queryTwoChannel(SimLine& line) {
@@ -253,8 +255,10 @@ TEST_F(IxonCycleTest, WakeUpAtMostOnceInThreeSecondsAndNeverOnAModemLine) {
     }
 }
 
+// The failure log is a kept setting: it changes with the re-read after the options dialog.
 TEST_F(IxonCycleTest, FailuresGoToTheTextLogWhenAsked) {
     foundation::settings::WriteIniBoolean("GWL", "LOGTIMEOUTS", true);
+    foundation::settings::RequeryZeit();
     SimLine line(engine, kNetwork);
     line.setFaults(R"({"faults": [{"command": "?N", "action": "cut", "keep": 9}]})");
     queryTwoChannel(line);
@@ -273,6 +277,10 @@ TEST_F(IxonCycleTest, FailuresGoToTheTextLogWhenAsked) {
                                                 "   Q2-Ber.:   410"}));
 
     foundation::settings::WriteIniBoolean("GWL", "LOGTIMEOUTS", false);
+    log.lines.clear();
+    queryTwoChannel(line);
+    EXPECT_EQ(log.lines.size(), 3 * 9) << "the kept setting holds until it is read again";
+    foundation::settings::RequeryZeit();
     log.lines.clear();
     queryTwoChannel(line);
     EXPECT_TRUE(log.lines.isEmpty());

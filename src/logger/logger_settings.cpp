@@ -1,0 +1,90 @@
+#include "logger/logger_settings.h"
+
+#include "foundation/settings/ini.h"
+#include "foundation/settings/program_folder.h"
+
+#include <cstdint>
+
+namespace logger {
+
+using foundation::settings::IniSnapshot;
+using foundation::settings::returnIniFile;
+
+namespace {
+const QString kComSettings = QStringLiteral("COMSETTINGS");
+const QString kDect = QStringLiteral("DECT");
+const QString kZyklus = QStringLiteral("ZYKLUS");
+
+// The DECT values are 16-bit integers in the file.
+void writeDectInteger(const QString& key, int value) {
+    foundation::settings::WriteIniInteger(kDect, key, static_cast<std::int16_t>(value));
+}
+}  // namespace
+
+SerialPortTexts readSerialPortTexts() {
+    const IniSnapshot ini(returnIniFile());
+    SerialPortTexts t;
+    t.com = ini.readString(kComSettings, QStringLiteral("Com"), t.com);
+    t.baudrate = ini.readString(kComSettings, QStringLiteral("Baudrate"), t.baudrate);
+    t.dataBits = ini.readString(kComSettings, QStringLiteral("Databits"), t.dataBits);
+    t.stopBits = ini.readString(kComSettings, QStringLiteral("Stopbits"), t.stopBits);
+    t.parity = ini.readString(kComSettings, QStringLiteral("Parity"), t.parity);
+    return t;
+}
+
+QString readComPortDevice(int number) {
+    return foundation::settings::ReadIniString(kComSettings, QStringLiteral("Com%1Device").arg(number),
+                                               QStringLiteral("/dev/ttyS%1").arg(number - 1));
+}
+
+QString readTcpHost() {
+    return foundation::settings::ReadIniString(kComSettings, QStringLiteral("HOST"), QString());
+}
+
+QString readTcpPort() {
+    return foundation::settings::ReadIniString(kComSettings, QStringLiteral("PORT"), QString());
+}
+
+DectSettings readDectSettings() {
+    const IniSnapshot ini(returnIniFile());
+    DectSettings s;
+    auto integer = [&](const char* key, int def) {
+        return int{ini.readInteger(kDect, QLatin1String(key), static_cast<std::int16_t>(def))};
+    };
+    s.useDectLine = ini.readBoolean(kDect, QStringLiteral("USEDECTLINE"), s.useDectLine);
+    s.timeOutFactor = integer("TimeOutFactor", s.timeOutFactor);
+    s.useCharDelay = ini.readBoolean(kDect, QStringLiteral("UseCharDelay"), s.useCharDelay);
+    s.charDelayTicks = integer("CharDelayTicks", s.charDelayTicks);
+    s.adressWechselDelay = integer("Adresswechseldelay", s.adressWechselDelay);
+    s.pauseNachAbfrage = integer("PauseNachAbfrage", s.pauseNachAbfrage);
+    return s;
+}
+
+void writeUseDectLine(bool on) {
+    foundation::settings::WriteIniBoolean(kDect, QStringLiteral("USEDECTLINE"), on);
+}
+void writeTimeOutFactor(int factor) {
+    writeDectInteger(QStringLiteral("TimeOutFactor"), factor);
+}
+void writeUseCharDelay(bool on) {
+    foundation::settings::WriteIniBoolean(kDect, QStringLiteral("UseCharDelay"), on);
+}
+void writeCharDelayTicks(int ms) {
+    writeDectInteger(QStringLiteral("CharDelayTicks"), ms);
+}
+void writeAdressWechselDelay(int ms) {
+    writeDectInteger(QStringLiteral("Adresswechseldelay"), ms);
+}
+void writePauseNachAbfrage(int ms) {
+    writeDectInteger(QStringLiteral("PauseNachAbfrage"), ms);
+}
+
+bool readFastScan() {
+    return foundation::settings::ReadIniBoolean(kZyklus, QStringLiteral("FastScan"), true);
+}
+
+bool readContinuousScan() {
+    return foundation::settings::ReadIniBoolean(kZyklus, QStringLiteral("ContScan"), true);
+}
+
+}  // namespace logger

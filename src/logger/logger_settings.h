@@ -1,0 +1,58 @@
+#pragma once
+// The logger's own keys in the program INI file: one typed reader per key (and a typed writer where
+// the logger writes one). No other file of the logger spells a key; the keys the whole program shares
+// (the connection kind, the modem, the trace and the time-out switches) are read through
+// foundation/settings/accessors.h.
+//
+// Every reader goes to the file when called and falls back to the key's default for a missing file or
+// key or a value that is not of the key's type. Where the logger keeps a value instead of asking at
+// each use, the keeper says when it reads: the radio-modem values at start-up (dect_settings.h), the
+// scan switches when the cycle settings are made (cycle_settings.h).
+
+#include <QString>
+
+namespace logger {
+
+// ---- [COMSETTINGS]: the standard connection, read at every connect
+
+// The serial port keys as stored: the settings dialog writes them as texts (its captions for data
+// bits, stop bits and parity); connect/serial_settings.h judges them.
+struct SerialPortTexts {
+    QString com = QStringLiteral("Com2");         // Com
+    QString baudrate = QStringLiteral("9600");    // Baudrate
+    QString dataBits = QStringLiteral("8 Bits");  // Databits
+    QString stopBits = QStringLiteral("1 Bit");   // Stopbits
+    QString parity = QStringLiteral("None");      // Parity
+};
+SerialPortTexts readSerialPortTexts();
+// The device of port "Com<number>": Com<number>Device, by default /dev/ttyS<number - 1>.
+QString readComPortDevice(int number);
+// Host and port of the standard TCP connection: HOST and PORT, both empty by default.
+QString readTcpHost();
+QString readTcpPort();
+
+// ---- [DECT]: the radio-modem line, kept from start-up (dect_settings.h)
+
+struct DectSettings {
+    bool useDectLine = false;      // USEDECTLINE
+    int timeOutFactor = 5;         // TimeOutFactor, 1 .. 10
+    bool useCharDelay = true;      // UseCharDelay
+    int charDelayTicks = 3;        // CharDelayTicks: milliseconds, despite the name
+    int adressWechselDelay = 300;  // Adresswechseldelay, ms; stored only
+    int pauseNachAbfrage = 275;    // PauseNachAbfrage, ms; stored only
+};
+// The six keys as stored (16-bit integers); the factor is not yet brought into its range.
+DectSettings readDectSettings();
+void writeUseDectLine(bool on);
+void writeTimeOutFactor(int factor);
+void writeUseCharDelay(bool on);
+void writeCharDelayTicks(int ms);
+void writeAdressWechselDelay(int ms);
+void writePauseNachAbfrage(int ms);
+
+// ---- [ZYKLUS]: the scan switches of the instrument programming, kept by the cycle settings
+
+bool readFastScan();        // FastScan, true
+bool readContinuousScan();  // ContScan, true
+
+}  // namespace logger
