@@ -1,7 +1,7 @@
 #include "foundation/settings/accessors_helpers.h"
 
 #include "foundation/settings/ini_values.h"
-#include "foundation/text/ansi.h"
+#include "foundation/util/ansi.h"
 #include "foundation/time/markers.h"
 #include "foundation/time/time_scale.h"
 #include "platform/event_wait.h"
@@ -74,7 +74,7 @@ double TextToFloat(const QString& text) {
 double PCharToFloat(const char* text) {
     if (!text)
         return 0;
-    return TextToFloat(text::fromAnsi(QByteArrayView(text, static_cast<qsizetype>(std::strlen(text)))));
+    return TextToFloat(util::fromAnsi(QByteArrayView(text, static_cast<qsizetype>(std::strlen(text)))));
 }
 
 std::int32_t PCharToInt(const char* text) {
@@ -205,7 +205,7 @@ void AdjustColors(int kind, SystemColour& topLeft, SystemColour& bottomRight) {
 }
 
 QString Upper(const QString& text) {
-    return text::upperAnsi(text);
+    return util::upperAnsi(text);
 }
 
 QString DelBackslash(const QString& text) {

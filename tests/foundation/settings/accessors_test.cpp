@@ -2,6 +2,7 @@
 #include "foundation/settings/accessors_helpers.h"
 
 #include "foundation/app/global_notify.h"
+#include "foundation/app/program_start.h"
 #include "foundation/services.h"
 #include "foundation/settings/folders.h"
 #include "foundation/settings/ini.h"
@@ -118,7 +119,7 @@ TEST_F(Accessors, StartUpReadsWithoutMakingFoldersAndTellsTheUserAccounts) {
     testsupport::coreApp();
     WithAccounts with;
     ini("[GWL]\nPWSaveStart=0\n[Zeit]\nSystem=2\n");
-    InitProgramSettings();
+    app::InitProgramSettings();
     ASSERT_NE(app::GlobalNotify(), nullptr);
     EXPECT_TRUE(folderCreationAllowed());
     EXPECT_FALSE(QDir(welcherPfad(9, false)).exists())
@@ -138,7 +139,7 @@ TEST_F(Accessors, StartUpReadsWithoutMakingFoldersAndTellsTheUserAccounts) {
 
     DaylyGetSave();
     EXPECT_TRUE(QDir(welcherPfad(9, false)).exists()) << "outside the start-up the default folder is made";
-    ExitProgramSettings();
+    app::ExitProgramSettings();
     EXPECT_EQ(app::GlobalNotify(), nullptr);
 }
 
