@@ -1,6 +1,6 @@
 #include "events/store/event_record.h"
 
-#include "foundation/text/ansi.h"
+#include "foundation/util/ansi.h"
 
 #include <algorithm>
 #include <cstring>
@@ -28,11 +28,11 @@ EventRecord::EventRecord(std::span<const std::uint8_t, kEventRecordSize> bytes) 
 }
 
 QString EventRecord::text(TextField f) const {
-    return foundation::text::readShortString(textSpan(bytes_, f));
+    return foundation::util::readShortString(textSpan(bytes_, f));
 }
 
 void EventRecord::setText(TextField f, const QString& value) {
-    foundation::text::writeShortString(std::span<std::uint8_t>(bytes_).subspan(f.offset, f.capacity + 1),
+    foundation::util::writeShortString(std::span<std::uint8_t>(bytes_).subspan(f.offset, f.capacity + 1),
                                        value);
 }
 

@@ -163,7 +163,7 @@ private:
     platform::MessageTarget mainTarget_;
 };
 
-// The program-wide hub: created by the settings start-up (CreateGlobalNotify, on the main thread),
+// The program-wide hub: created by the settings start-up (InitProgramSettings, on the main thread),
 // freed at program end (GlobalExit). nullptr outside that time.
 tGlobalNotifyObject* GlobalNotify();
 void CreateGlobalNotify();

@@ -1,6 +1,6 @@
 #include "foundation/app/transmit_data.h"
 
-#include "foundation/text/ansi.h"
+#include "foundation/util/ansi.h"
 
 namespace foundation::app {
 
@@ -13,14 +13,14 @@ std::unique_ptr<platform::InstanceChannel> openInstanceChannel() {
 
 platform::SendResult TransmitData(const QString& target, const QString& sender, std::int32_t kind,
                                   const QString& text) {
-    QByteArray data = text::toAnsi(text);
+    QByteArray data = util::toAnsi(text);
     data.append('\0');
     return platform::InstanceChannel::send(target, sender, kind, data, kInstanceChannelPrefix);
 }
 
 QString transmittedText(const platform::ChannelMessage& message) {
     const qsizetype end = message.data.indexOf('\0');
-    return text::fromAnsi(end < 0 ? QByteArrayView(message.data) : QByteArrayView(message.data).first(end));
+    return util::fromAnsi(end < 0 ? QByteArrayView(message.data) : QByteArrayView(message.data).first(end));
 }
 
 }  // namespace foundation::app

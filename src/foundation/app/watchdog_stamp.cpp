@@ -1,8 +1,8 @@
 #include "foundation/app/watchdog_stamp.h"
 
 #include "foundation/settings/program_folder.h"
-#include "foundation/text/ansi.h"
 #include "foundation/time/rlm.h"
+#include "foundation/util/ansi.h"
 
 #include <QFile>
 #include <QSaveFile>
@@ -21,7 +21,7 @@ void WriteWatchDogStamp(const QString& text) {
         return;
     }
     // QSaveFile flushes the temporary file to the disk before it renames it into place.
-    const QByteArray line = text::toAnsi(text) + QByteArrayLiteral("\r\n");
+    const QByteArray line = util::toAnsi(text) + QByteArrayLiteral("\r\n");
     if (file.write(line) != line.size() || !file.commit()) {
         throw WatchDogWriteError(QStringLiteral("%1: %2").arg(file.fileName(), file.errorString()));
     }
@@ -40,7 +40,7 @@ QString GetWatchDogStampString() {
             break;
         }
     }
-    return text::fromAnsi(line);
+    return util::fromAnsi(line);
 }
 
 std::int32_t GetWatchDogStamp() {

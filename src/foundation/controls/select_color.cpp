@@ -1,6 +1,6 @@
 #include "foundation/controls/select_color.h"
 
-#include "foundation/settings/accessors_helpers.h"
+#include "foundation/colors/palette.h"
 #include "foundation/util/colorref.h"
 
 #include <QMouseEvent>
@@ -36,7 +36,7 @@ int ColorGrid::cellAt(int x, int y) const {
 }
 
 QColor TSelectColor::standardColour(int n) {
-    return util::fromColorRef(settings::MapClColor(n));
+    return util::fromColorRef(colors::MapClColor(n));
 }
 
 TSelectColor::TSelectColor(QWidget* parent) : QWidget(parent) {
@@ -53,7 +53,7 @@ void TSelectColor::SetAktColor(const QColor& colour) {
         return;
     }
     lastColour_ = colour;
-    select(settings::MapToClrArray(util::toColorRef(colour)));
+    select(colors::MapToClrArray(util::toColorRef(colour)));
 }
 
 void TSelectColor::select(int cell) {

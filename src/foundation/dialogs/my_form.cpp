@@ -1,6 +1,6 @@
 #include "foundation/dialogs/my_form.h"
 
-#include "foundation/text/ansi.h"
+#include "foundation/util/ansi.h"
 
 #include <QFont>
 #include <QLineEdit>
@@ -16,8 +16,8 @@ TCharSet charRange(unsigned char first, unsigned char last) {
 }
 
 bool inCharSet(const TCharSet& set, QChar c) {
-    const std::uint8_t code = text::toAnsiByte(c);
-    return text::fromAnsiByte(code) == c && set.test(code);
+    const std::uint8_t code = util::toAnsiByte(c);
+    return util::fromAnsiByte(code) == c && set.test(code);
 }
 
 TMyForm::TMyForm(QWidget* parent)

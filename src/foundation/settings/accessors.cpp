@@ -1,6 +1,5 @@
 #include "foundation/settings/accessors.h"
 
-#include "foundation/app/global_notify.h"
 #include "foundation/services.h"
 #include "foundation/settings/folders.h"
 #include "foundation/settings/ini.h"
@@ -27,7 +26,7 @@ PeriodicSettings& keptPeriodic() {
     return values;
 }
 
-// Set while InitProgramSettings reads the settings for the first time.
+// Set while ReadStartUpSettings reads the settings for the first time.
 bool g_startingUp = false;
 
 const char* periodName(int period) {
@@ -149,8 +148,7 @@ const PeriodicSettings& keptPeriodicSettings() {
     return keptPeriodic();
 }
 
-void InitProgramSettings() {
-    app::CreateGlobalNotify();
+void ReadStartUpSettings() {
     INIgetSave();
     setFolderCreationAllowed(false);
     DaylyGetSave();
@@ -163,10 +161,6 @@ void InitProgramSettings() {
     ReadRelaisVars();
     RequeryZeit();
     g_startingUp = false;
-}
-
-void ExitProgramSettings() {
-    app::GlobalExit();
 }
 
 bool CreateRunErrors() {

@@ -81,12 +81,11 @@ bool GetOnlineAscii();
 void SetOnlineAscii(bool flag);
 const PeriodicSettings& keptPeriodicSettings();
 
-// The module's start-up, in this order: the notification hub; the part-save settings; with folder
-// creation forbidden, the periodic-file settings and TimeOutTicksOnline; the user accounts when the
-// program runs with them (and their user file); then, marked as start-up, ReadRelaisVars and
-// RequeryZeit. ExitProgramSettings frees the hub.
-void InitProgramSettings();
-void ExitProgramSettings();
+// The settings' share of the start-up (InitProgramSettings in foundation/app/program_start.h runs it
+// once the notification hub exists), in this order: the part-save settings; with folder creation
+// forbidden, the periodic-file settings and TimeOutTicksOnline; the user accounts when the program
+// runs with them (and their user file); then, marked as start-up, ReadRelaisVars and RequeryZeit.
+void ReadStartUpSettings();
 
 // ---------------------------------------------------------------------------------------------
 // Settings read at every call

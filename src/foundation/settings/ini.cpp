@@ -3,7 +3,7 @@
 #include "foundation/settings/ini_file.h"
 #include "foundation/settings/ini_values.h"
 #include "foundation/settings/program_folder.h"
-#include "foundation/text/ansi.h"
+#include "foundation/util/ansi.h"
 
 #include <algorithm>
 #include <utility>
@@ -197,7 +197,7 @@ void IniLoadStrings(const QString& section, QStringList& lines, bool upperCase) 
     for (int i = 0; i < count; ++i) {
         QString line = doc.value(section, QStringLiteral("ITEM") + QString::number(i)).value_or(QString());
         line.truncate(kMaxString);
-        lines << (upperCase ? foundation::text::upperAnsi(line) : line);
+        lines << (upperCase ? foundation::util::upperAnsi(line) : line);
     }
 }
 

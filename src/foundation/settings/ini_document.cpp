@@ -1,6 +1,6 @@
 #include "foundation/settings/ini_document.h"
 
-#include "foundation/text/ansi.h"
+#include "foundation/util/ansi.h"
 
 #include <QStringDecoder>
 
@@ -16,7 +16,7 @@ QString decodeLine(const QByteArray& raw) {
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     QString text = utf8(raw);
     if (utf8.hasError()) {
-        return foundation::text::fromAnsi(raw);
+        return foundation::util::fromAnsi(raw);
     }
     return text;
 }

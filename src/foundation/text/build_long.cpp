@@ -1,11 +1,11 @@
 #include "foundation/text/build_long.h"
 
-#include "foundation/text/ansi.h"
+#include "foundation/util/ansi.h"
 
 namespace foundation::text {
 
 std::int32_t BuildLong(const QString& name, const QString& suffix) {
-    const QByteArray bytes = toAnsi(QString(name + suffix).left(255));
+    const QByteArray bytes = util::toAnsi(QString(name + suffix).left(255));
     std::uint32_t h = 0xFFFFFFFFu;
     for (const char ch : bytes) {
         const auto c = static_cast<std::uint8_t>(ch);

@@ -1,8 +1,8 @@
 #include "foundation/text/catalogue_source.h"
 
-#include "foundation/text/ansi.h"
 #include "foundation/text/build_long.h"
 #include "foundation/text/cp850.h"
+#include "foundation/util/ansi.h"
 
 #include <QDir>
 #include <QFile>
@@ -49,7 +49,7 @@ private:
 };
 
 bool inAnsi(QChar c) {
-    return toAnsiByte(c) != '?' || c == QLatin1Char('?');
+    return util::toAnsiByte(c) != '?' || c == QLatin1Char('?');
 }
 
 void Checker::readFile(const QString& path) {

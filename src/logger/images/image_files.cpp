@@ -2,7 +2,7 @@
 
 #include "foundation/settings/folders.h"
 #include "foundation/settings/program_folder.h"
-#include "foundation/text/ansi.h"
+#include "foundation/util/ansi.h"
 #include "logger/images/ixon200.h"
 #include "logger/tables/vocabulary.h"
 
@@ -70,7 +70,7 @@ bool TIxon200::BatchSave(std::int32_t& canId, QString& fileName) const {
         folder += '/';
 
     QString name = QString::number(getkennung()) + '_' + tables::getIxonKennung(GetIxonTyp());
-    QString description = rightTrimmed(foundation::text::fromAnsi(getGeraetebeschreibung()));
+    QString description = rightTrimmed(foundation::util::fromAnsi(getGeraetebeschreibung()));
     if (!description.isEmpty()) {
         std::replace_if(description.begin(), description.end(), unsafeInFileName, QChar('_'));
         name += '_' + description;

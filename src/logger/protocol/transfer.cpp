@@ -4,8 +4,8 @@
 #include "foundation/services.h"
 #include "foundation/settings/accessors.h"
 #include "foundation/settings/program_folder.h"
-#include "foundation/text/ansi.h"
 #include "foundation/time/rlm.h"
+#include "foundation/util/ansi.h"
 #include "foundation/util/file_lookup.h"
 #include "logger/images/channel.h"
 #include "logger/protocol/dect_settings.h"
@@ -369,7 +369,7 @@ void TTransfer::TraceString(const QString& text) {
                                              QStringLiteral("FM4TRACE.LOG")));
     if (!f.open(QIODevice::WriteOnly | QIODevice::Append))
         return;
-    f.write(foundation::text::toAnsi(text) + "\r\n");
+    f.write(foundation::util::toAnsi(text) + "\r\n");
 }
 
 }  // namespace logger::protocol

@@ -1,8 +1,8 @@
 #include "logger/setup/sensor_table.h"
 
 #include "foundation/settings/program_folder.h"
-#include "foundation/text/ansi.h"
 #include "foundation/text/lang.h"
+#include "foundation/util/ansi.h"
 #include "foundation/util/file_lookup.h"
 #include "foundation/util/le_bytes.h"
 #include "logger/tables/record_file.h"
@@ -16,7 +16,7 @@ namespace {
 constexpr int kNameWidth = 15;
 
 QString shortString(const FuehlerRecord& r, std::size_t offset) {
-    return foundation::text::readShortString(std::span(r.bytes).subspan(offset, kNameWidth + 1));
+    return foundation::util::readShortString(std::span(r.bytes).subspan(offset, kNameWidth + 1));
 }
 
 // Names of the sensor numbers that derived lines use. The first four only preset the name: a record

@@ -1,8 +1,8 @@
 #include "logger/setup/unit_table.h"
 
 #include "foundation/settings/program_folder.h"
-#include "foundation/text/ansi.h"
 #include "foundation/text/lang.h"
+#include "foundation/util/ansi.h"
 #include "foundation/util/file_lookup.h"
 #include "foundation/util/le_bytes.h"
 #include "foundation/util/short_strings.h"
@@ -13,9 +13,9 @@
 
 namespace logger::setup {
 
-using foundation::text::fromAnsi;
-using foundation::text::upperAnsi;
+using foundation::util::fromAnsi;
 using foundation::util::LoescheLeer;
+using foundation::util::upperAnsi;
 
 namespace {
 
@@ -39,22 +39,22 @@ void EinheitRecord::setIndex(std::int32_t v) {
     foundation::util::putLE(std::span(bytes), 1, v);
 }
 QString EinheitRecord::name() const {
-    return foundation::text::readShortString(field(*this, 5, 6));
+    return foundation::util::readShortString(field(*this, 5, 6));
 }
 void EinheitRecord::setName(const QString& v) {
-    foundation::text::writeShortString(field(*this, 5, 6), v);
+    foundation::util::writeShortString(field(*this, 5, 6), v);
 }
 QString EinheitRecord::code() const {
-    return foundation::text::readShortString(field(*this, 12, 2));
+    return foundation::util::readShortString(field(*this, 12, 2));
 }
 void EinheitRecord::setCode(const QString& v) {
-    foundation::text::writeShortString(field(*this, 12, 2), v);
+    foundation::util::writeShortString(field(*this, 12, 2), v);
 }
 QString EinheitRecord::command() const {
-    return foundation::text::readShortString(field(*this, 15, 4));
+    return foundation::util::readShortString(field(*this, 15, 4));
 }
 void EinheitRecord::setCommand(const QString& v) {
-    foundation::text::writeShortString(field(*this, 15, 4), v);
+    foundation::util::writeShortString(field(*this, 15, 4), v);
 }
 
 TEinheitDat::TEinheitDat(QString path) : path_(std::move(path)) {

@@ -1,8 +1,8 @@
 #include "logger/tables/sensor_list.h"
 
 #include "foundation/settings/program_folder.h"
-#include "foundation/text/ansi.h"
 #include "foundation/text/lang.h"
+#include "foundation/util/ansi.h"
 #include "foundation/util/file_lookup.h"
 #include "foundation/util/le_bytes.h"
 #include "logger/tables/record_file.h"
@@ -11,9 +11,9 @@
 
 namespace logger::tables {
 
-using foundation::text::upperAnsi;
 using foundation::util::getLE;
 using foundation::util::putLE;
+using foundation::util::upperAnsi;
 
 namespace {
 
@@ -31,10 +31,10 @@ std::span<const std::uint8_t> nameField(const SensorRecord& r) {
 // --- record ----------------------------------------------------------------------------------------
 
 QString SensorRecord::name() const {
-    return foundation::text::readShortString(nameField(*this));
+    return foundation::util::readShortString(nameField(*this));
 }
 void SensorRecord::setName(const QString& n) {
-    foundation::text::writeShortString(nameField(*this), n);
+    foundation::util::writeShortString(nameField(*this), n);
 }
 std::int16_t SensorRecord::reserved1() const {
     return getLE<std::int16_t>(bytes, 31);

@@ -1,7 +1,7 @@
 #include "logger/tables/vocabulary.h"
 
-#include "foundation/text/ansi.h"
 #include "foundation/text/lang.h"
+#include "foundation/util/ansi.h"
 
 #include <array>
 #include <span>
@@ -10,7 +10,7 @@
 namespace logger::tables {
 namespace {
 
-using foundation::text::upperAnsi;
+using foundation::util::upperAnsi;
 
 struct CodeName {
     std::uint8_t code;

@@ -1,6 +1,6 @@
 #include "foundation/app/transmit_data.h"
 
-#include "foundation/text/ansi.h"
+#include "foundation/util/ansi.h"
 #include "platform/qt_test_app.h"
 
 #include <QFile>
@@ -70,7 +70,7 @@ TEST(TransmitData, ASecondInstanceDeliversItsTextAndReturnsAfterTheHandlerRan) {
         EXPECT_EQ(received[0].kind, c.kind);
         EXPECT_EQ(received[0].sender, sender);
         EXPECT_EQ(transmittedText(received[0]), c.text);
-        EXPECT_EQ(received[0].data, text::toAnsi(c.text) + QByteArray(1, '\0')) << "text and its zero byte";
+        EXPECT_EQ(received[0].data, util::toAnsi(c.text) + QByteArray(1, '\0')) << "text and its zero byte";
     }
 }
 

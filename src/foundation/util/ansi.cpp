@@ -1,9 +1,9 @@
-#include "foundation/text/ansi.h"
+#include "foundation/util/ansi.h"
 
 #include <algorithm>
 #include <array>
 
-namespace foundation::text {
+namespace foundation::util {
 namespace {
 
 // Unicode code points of the bytes 0x80..0x9F; the undefined five stay on their own number.
@@ -112,4 +112,4 @@ void writeFixedText(std::span<std::uint8_t> field, const QString& text) {
     std::fill(field.begin() + static_cast<std::ptrdiff_t>(length), field.end(), std::uint8_t{' '});
 }
 
-}  // namespace foundation::text
+}  // namespace foundation::util

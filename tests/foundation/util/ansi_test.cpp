@@ -1,11 +1,11 @@
-#include "foundation/text/ansi.h"
+#include "foundation/util/ansi.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
 #include <vector>
 
-using namespace foundation::text;
+using namespace foundation::util;
 
 TEST(Ansi, EveryByteSurvivesTheRoundTrip) {
     QByteArray all(256, '\0');

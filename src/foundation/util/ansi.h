@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <span>
 
-namespace foundation::text {
+namespace foundation::util {
 
 // Windows-1252 bytes to text. The five bytes that Windows-1252 leaves undefined map to the control
 // characters of the same number, so every byte sequence survives a round trip.
@@ -36,4 +36,4 @@ void writeShortString(std::span<std::uint8_t> field, const QString& text);
 QString readFixedText(std::span<const std::uint8_t> field);
 void writeFixedText(std::span<std::uint8_t> field, const QString& text);
 
-}  // namespace foundation::text
+}  // namespace foundation::util

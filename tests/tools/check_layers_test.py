@@ -1,0 +1,139 @@
+#!/usr/bin/env python3
+"""tools/check_layers.py on small source trees with known includes, and on the project's own src/."""
+
+import os
+import subprocess
+import sys
+import tempfile
+import unittest
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+ROOT = os.path.dirname(os.path.dirname(HERE))
+CHECKER = os.path.join(ROOT, "tools", "check_layers.py")
+
+
+def run(src):
+    result = subprocess.run([sys.executable, CHECKER, "--src", src], capture_output=True, text=True)
+    return result.returncode, result.stdout
+
+
+class FixtureTree:
+    """A src/ folder in a temporary directory; files are given as {path: [lines]}."""
+
+    def __init__(self, files):
+        self.dir = tempfile.TemporaryDirectory()
+        self.src = os.path.join(self.dir.name, "src")
+        for path, lines in files.items():
+            full = os.path.join(self.src, path)
+            os.makedirs(os.path.dirname(full), exist_ok=True)
+            with open(full, "w", encoding="utf-8") as f:
+                f.write("\n".join(lines) + "\n")
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *exc):
+        self.dir.cleanup()
+
+
+# Headers every case may include; each includes nothing.
+HEADERS = [
+    "platform/tick_clock.h",
+    "foundation/services.h",
+    "foundation/time/markers.h",
+    "foundation/util/ansi.h",
+    "foundation/settings/ini.h",
+    "foundation/text/lang.h",
+    "foundation/app/global_notify.h",
+    "foundation/dialogs/logwin.h",
+    "foundation/text/ui/widget_texts.h",
+    "reports/print/document.h",
+    "logger/protocol/transfer.h",
+    "measuring/line/dline.h",
+    "measuring/line/ui/line_list.h",
+    "events/plugin_api.h",
+    "events/store/event_file.h",
+    "diagrams/diagram.h",
+    "reports/report.h",
+    "devconfig/editor.h",
+    "mainwindow/main_window.h",
+    "plugins/isdn/capi.h",
+    "backup/service.h",
+]
+
+
+class LayerCheck(unittest.TestCase):
+    def check_one(self, path, includes):
+        """Runs the checker on the headers plus path with the given include lines (from line 3)."""
+        files = {h: ["#pragma once"] for h in HEADERS}
+        files[path] = ["// fixture", ""] + ['#include "%s"' % i for i in includes]
+        with FixtureTree(files) as tree:
+            return run(tree.src)
+
+    def test_allowed_includes_pass(self):
+        cases = [
+            ("foundation/util/x.cpp", ["foundation/time/markers.h", "platform/tick_clock.h"]),
+            ("foundation/settings/x.cpp", ["foundation/util/ansi.h", "foundation/services.h"]),
+            ("foundation/app/x.cpp", ["foundation/text/lang.h", "foundation/settings/ini.h"]),
+            ("foundation/dialogs/x.cpp", ["foundation/app/global_notify.h", "foundation/text/ui/widget_texts.h"]),
+            ("foundation/text/ui/x.cpp", ["foundation/dialogs/logwin.h", "foundation/app/global_notify.h"]),
+            ("logger/protocol/x.cpp", ["reports/print/document.h", "foundation/util/ansi.h"]),
+            ("measuring/line/ui/x.cpp", ["measuring/line/dline.h", "foundation/dialogs/logwin.h"]),
+            ("reports/x.cpp", ["reports/print/document.h", "diagrams/diagram.h"]),
+            ("mainwindow/x.cpp", ["devconfig/editor.h", "events/store/event_file.h"]),
+            ("plugins/isdn/x.cpp", ["events/plugin_api.h", "plugins/isdn/capi.h", "logger/protocol/transfer.h"]),
+            ("backup/x.cpp", ["events/store/event_file.h", "backup/service.h"]),
+            ("measuring/line/y.cpp", ["dline.h", "x.moc", "ui_generated.h"]),  # beside it; generated files
+        ]
+        for path, includes in cases:
+            with self.subTest(path=path):
+                code, out = self.check_one(path, includes)
+                self.assertEqual(code, 0, out)
+                self.assertEqual(out.count("\n"), 1, out)
+
+    def test_each_broken_rule_names_file_line_and_rule(self):
+        cases = [
+            # a library including a higher one
+            ("foundation/util/x.cpp", "measuring/line/dline.h", "foundation may not include the higher library measuring"),
+            ("reports/print/x.cpp", "reports/report.h", "reports/print may not include the higher library reports"),
+            ("logger/protocol/x.cpp", "mainwindow/main_window.h", "logger may not include the higher library mainwindow"),
+            # logic including window code, also within one library and through a plain relative include
+            ("measuring/line/x.cpp", "measuring/line/ui/line_list.h", "logic may not include window code"),
+            ("measuring/line/y.cpp", "ui/line_list.h", "logic may not include window code"),
+            ("logger/protocol/x.h", "foundation/dialogs/logwin.h", "logic may not include window code"),
+            # the side libraries
+            ("plugins/isdn/x.cpp", "mainwindow/main_window.h", "plugins may include events and below, not mainwindow"),
+            ("plugins/isdn/x.cpp", "diagrams/diagram.h", "plugins may include events and below, not diagrams"),
+            ("plugins/isdn/x.cpp", "backup/service.h", "nothing may include backup"),
+            ("mainwindow/x.cpp", "plugins/isdn/capi.h", "nothing may include plugins"),
+            ("events/x.cpp", "plugins/isdn/capi.h", "nothing may include plugins"),
+            # foundation's sub-folders
+            ("foundation/settings/x.cpp", "foundation/app/global_notify.h",
+             "foundation/settings may not include the higher sub-folder foundation/app"),
+            ("foundation/settings/x.cpp", "foundation/text/lang.h",
+             "foundation/settings may not include the higher sub-folder foundation/text"),
+            ("foundation/time/x.h", "foundation/util/ansi.h",
+             "foundation/time may not include the higher sub-folder foundation/util"),
+            ("foundation/services.cpp", "foundation/time/markers.h",
+             "foundation/(top) may not include the higher sub-folder foundation/time"),
+        ]
+        for path, include, rule in cases:
+            with self.subTest(path=path, include=include):
+                code, out = self.check_one(path, ["platform/tick_clock.h", include])
+                self.assertEqual(code, 1, out)
+                self.assertIn('src/%s:4: includes "%s": %s' % (path, include, rule), out)
+                self.assertEqual(out.count("\n"), 1, "only the wrong include is named:\n" + out)
+
+    def test_one_include_can_break_two_rules(self):
+        code, out = self.check_one("foundation/util/x.cpp", ["measuring/line/ui/line_list.h"])
+        self.assertEqual(code, 1)
+        self.assertIn("foundation may not include the higher library measuring", out)
+        self.assertIn("logic may not include window code", out)
+
+    def test_the_project_source_follows_the_layers(self):
+        code, out = run(os.path.join(ROOT, "src"))
+        self.assertEqual(code, 0, out)
+
+
+if __name__ == "__main__":
+    unittest.main()

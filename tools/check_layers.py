@@ -1,0 +1,183 @@
+#!/usr/bin/env python3
+"""Checks the include graph of src/ against the layer order of the libraries.
+
+Every `#include "..."` of a file below src/ is resolved as the compiler does (first beside the including
+file, then relative to src/); an include that resolves to no file of src/ (generated files such as
+"x.moc") is not looked at. An include breaks a rule when
+
+  * a library includes a higher library (LIBRARY_ORDER below; plugins and backup stand beside
+    mainwindow: they may include events and below, and nothing else includes them);
+  * logic (a path without a ui/, dialogs/ or controls/ folder) includes window code (a path with one);
+  * a logic sub-folder of a library includes a higher sub-folder of the same library (SUBFOLDER_ORDER;
+    window folders stand above every logic sub-folder).
+
+Each broken rule is printed as "path:line: ..." and the exit code is 1; a clean graph exits with 0.
+
+    tools/check_layers.py [--src DIR] [--quiet]
+"""
+
+import argparse
+import os
+import re
+import sys
+
+# Lowest first. A library may include itself and every library before it. Folders that do not exist
+# yet take their place already.
+LIBRARY_ORDER = [
+    "platform",
+    "foundation",
+    "reports/print",
+    "logger",
+    "measuring",
+    "events",
+    "diagrams",
+    "reports",
+    "devconfig",
+    "mainwindow",
+]
+
+# Libraries beside mainwindow: each may include SIDE_LIBRARY_CEILING and what lies below it, nothing
+# includes them but their own files.
+SIDE_LIBRARIES = ["plugins", "backup"]
+SIDE_LIBRARY_CEILING = "events"
+
+# Order of the logic sub-folders inside a library, lowest first; "" stands for the files directly in
+# the library's folder. A sub-folder missing from a library's list is not ordered.
+SUBFOLDER_ORDER = {
+    "foundation": ["", "time", "util", "colors", "settings", "text", "app"],
+}
+
+WINDOW_FOLDERS = {"ui", "dialogs", "controls"}
+SOURCE_SUFFIXES = (".h", ".hpp", ".cpp", ".cc", ".cxx", ".inc")
+INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"')
+
+
+def is_window(rel):
+    """True for a path (relative to src/) inside a ui/, dialogs/ or controls/ folder."""
+    return any(part in WINDOW_FOLDERS for part in rel.split("/")[:-1])
+
+
+def library_of(rel):
+    """The library a path belongs to: the longest entry of the tables that is a prefix of the path."""
+    best = None
+    for lib in LIBRARY_ORDER + SIDE_LIBRARIES:
+        if rel.startswith(lib + "/") and (best is None or len(lib) > len(best)):
+            best = lib
+    return best if best is not None else rel.split("/")[0]
+
+
+def subfolder_of(lib, rel):
+    """The sub-folder of lib that holds rel ("" for files directly in the library's folder)."""
+    inner = rel[len(lib) + 1:]
+    return inner.split("/")[0] if "/" in inner else ""
+
+
+def describe_order():
+    return " <- ".join(LIBRARY_ORDER) + "; " + ", ".join(SIDE_LIBRARIES) + " beside mainwindow"
+
+
+def library_rule(src_lib, dst_lib):
+    """None when src_lib may include dst_lib, else the rule it breaks."""
+    if src_lib == dst_lib:
+        return None
+    known = LIBRARY_ORDER + SIDE_LIBRARIES
+    if src_lib not in known or dst_lib not in known:
+        return None if src_lib not in known and dst_lib not in known else (
+            "%s is not in the layer table" % (src_lib if src_lib not in known else dst_lib))
+    if dst_lib in SIDE_LIBRARIES:
+        return "nothing may include %s (it stands beside mainwindow)" % dst_lib
+    if src_lib in SIDE_LIBRARIES:
+        ceiling = LIBRARY_ORDER.index(SIDE_LIBRARY_CEILING)
+        if LIBRARY_ORDER.index(dst_lib) > ceiling:
+            return "%s may include %s and below, not %s" % (src_lib, SIDE_LIBRARY_CEILING, dst_lib)
+        return None
+    if LIBRARY_ORDER.index(dst_lib) > LIBRARY_ORDER.index(src_lib):
+        return "%s may not include the higher library %s (%s)" % (src_lib, dst_lib, describe_order())
+    return None
+
+
+def subfolder_rule(lib, src_rel, dst_rel):
+    """None when the sub-folder of src_rel may include that of dst_rel, else the rule it breaks."""
+    order = SUBFOLDER_ORDER.get(lib)
+    if order is None or is_window(src_rel):
+        return None  # window folders stand above every logic sub-folder
+    src_sub, dst_sub = subfolder_of(lib, src_rel), subfolder_of(lib, dst_rel)
+    if src_sub == dst_sub or src_sub not in order or dst_sub not in order:
+        return None
+    if order.index(dst_sub) > order.index(src_sub):
+        names = [s or "(top)" for s in order]
+        return "%s/%s may not include the higher sub-folder %s/%s (%s)" % (
+            lib, src_sub or "(top)", lib, dst_sub or "(top)", " <- ".join(names))
+    return None
+
+
+def resolve(src_root, including, target):
+    """The included file relative to src_root, or None when it is no file of src/."""
+    for base in (os.path.dirname(including), src_root):
+        path = os.path.normpath(os.path.join(base, target))
+        if os.path.isfile(path):
+            rel = os.path.relpath(path, src_root).replace(os.sep, "/")
+            return None if rel.startswith("../") else rel
+    return None
+
+
+def source_files(src_root):
+    for folder, dirs, files in os.walk(src_root):
+        dirs.sort()
+        for name in sorted(files):
+            if name.endswith(SOURCE_SUFFIXES):
+                yield os.path.join(folder, name)
+
+
+def check(src_root):
+    """Every broken rule as (path relative to src_root's parent, line number, message)."""
+    src_root = os.path.abspath(src_root)
+    shown_root = os.path.dirname(src_root)
+    problems = []
+    for path in source_files(src_root):
+        rel = os.path.relpath(path, src_root).replace(os.sep, "/")
+        with open(path, encoding="utf-8", errors="replace") as f:
+            lines = f.readlines()
+        for number, line in enumerate(lines, start=1):
+            match = INCLUDE.match(line)
+            if not match:
+                continue
+            target = resolve(src_root, path, match.group(1))
+            if target is None:
+                continue
+            shown = os.path.relpath(path, shown_root).replace(os.sep, "/")
+            src_lib, dst_lib = library_of(rel), library_of(target)
+            rules = [library_rule(src_lib, dst_lib)]
+            if not is_window(rel) and is_window(target):
+                rules.append("logic may not include window code (ui/, dialogs/, controls/)")
+            if src_lib == dst_lib:
+                rules.append(subfolder_rule(src_lib, rel, target))
+            for rule in rules:
+                if rule:
+                    problems.append((shown, number, 'includes "%s": %s' % (match.group(1), rule)))
+    return problems
+
+
+def main():
+    here = os.path.dirname(os.path.abspath(__file__))
+    parser = argparse.ArgumentParser(description="Checks the include graph of src/ against the layers.")
+    parser.add_argument("--src", default=os.path.join(os.path.dirname(here), "src"),
+                        help="the source folder to check (default: the project's src/)")
+    parser.add_argument("--quiet", action="store_true", help="print nothing when the graph is clean")
+    args = parser.parse_args()
+    if not os.path.isdir(args.src):
+        print("check_layers: no folder %s" % args.src, file=sys.stderr)
+        return 2
+    problems = check(args.src)
+    for path, number, message in problems:
+        print("%s:%d: %s" % (path, number, message))
+    if problems:
+        print("check_layers: %d include(s) against the layer order" % len(problems), file=sys.stderr)
+        return 1
+    if not args.quiet:
+        print("check_layers: the include graph of %s follows the layer order" % os.path.relpath(args.src))
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
