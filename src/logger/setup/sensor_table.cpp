@@ -74,7 +74,8 @@ QString FuehlerRecord::englishName() const {
 }
 
 TFuehlerDat::TFuehlerDat(const QString& path) {
-    tables::readRecordFile(path, records_);
+    if (!tables::readRecordFile(path, records_))
+        error_ = foundation::text::GetText(0, QStringLiteral("StResFuehlerNichtLesbar")) + " " + path;
 }
 
 void TFuehlerDat::RTFuehlerDatRec(int position, FuehlerRecord& out) const {

@@ -63,7 +63,10 @@ TEST(SensorTable, NamesOfTableAndBuiltInNumbers) {
     EXPECT_LE(empty.RTFuehlerDat(-201).size(), 15);
 }
 
-TEST(SensorTable, CutOffLastRecordIsLeftOut) {
+TEST(SensorTable, CutOffLastRecordIsLeftOutAndReported) {
+    EXPECT_EQ(TFuehlerDat(kFixture).lastError(), "");
+    EXPECT_EQ(TFuehlerDat(QStringLiteral("/nonexistent/VRGFUEHL.DAT")).lastError(), "") << "a missing file";
+
     QTemporaryDir dir;
     QFile in(kFixture);
     ASSERT_TRUE(in.open(QIODevice::ReadOnly));
@@ -74,6 +77,12 @@ TEST(SensorTable, CutOffLastRecordIsLeftOut) {
     TFuehlerDat table(out.fileName());
     EXPECT_EQ(table.MaxRecs(), 2);
     EXPECT_EQ(table.RTFuehlerDat(12), "");
+    // The lost record is not found, and the table says why, as the unit table does.
+    FuehlerRecord r;
+    EXPECT_EQ(table.rtRecNoByIndex(12, r), -1);
+    EXPECT_EQ(r.number(), -203) << "out still holds the last record read";
+    EXPECT_TRUE(table.lastError().endsWith(" " + out.fileName())) << table.lastError().toStdString();
+    EXPECT_GT(table.lastError().size(), out.fileName().size() + 1);
 }
 
 }  // namespace
