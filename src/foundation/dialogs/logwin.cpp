@@ -1,9 +1,9 @@
 #include "foundation/dialogs/logwin.h"
 
-#include "foundation/app/log_device.h"
 #include "foundation/dialogs/dialog_texts.h"
 #include "foundation/dialogs/form_helpers.h"
 #include "foundation/settings/ui/form_position.h"
+#include "foundation/util/log_device.h"
 
 #include <QApplication>
 #include <QPlainTextEdit>
@@ -131,11 +131,11 @@ void LogwinAdd(const QString& line) {
 }
 
 void AssignLogDevice() {
-    app::LogDevice().Assign(&LogwinAdd);
+    util::LogDevice().Assign(&LogwinAdd);
 }
 
 void CloseLogDevice() {
-    app::LogDevice().Close();
+    util::LogDevice().Close();
 }
 
 }  // namespace foundation::dialogs

@@ -1,6 +1,6 @@
 #pragma once
 // The log window: a diagnostic window with a text memo that shows the lines written to the log device
-// (foundation/app/log_device.h). At most one is open; it keeps its place in the settings section
+// (foundation/util/log_device.h). At most one is open; it keeps its place in the settings section
 // "LOGWIN" and stays usable while a modal dialog runs.
 
 #include <QWidget>

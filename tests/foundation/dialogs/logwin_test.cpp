@@ -1,10 +1,10 @@
 #include "foundation/dialogs/logwin.h"
 
-#include "foundation/app/log_device.h"
 #include "foundation/dialogs/dialog_test_support.h"
 #include "foundation/dialogs/message_box.h"
 #include "foundation/settings/ini.h"
 #include "foundation/settings/program_dir_fixture.h"
+#include "foundation/util/log_device.h"
 
 #include <QApplication>
 #include <QPlainTextEdit>
@@ -15,7 +15,7 @@
 #include <gtest/gtest.h>
 
 using namespace foundation::dialogs;
-using foundation::app::LogDevice;
+using foundation::util::LogDevice;
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include <mutex>
 #include <vector>
 
-namespace foundation::app {
+namespace foundation::util {
 
 class TLogDevice {
 public:
@@ -43,4 +43,4 @@ private:
 // The program-wide device.
 TLogDevice& LogDevice();
 
-}  // namespace foundation::app
+}  // namespace foundation::util

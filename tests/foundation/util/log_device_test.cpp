@@ -1,10 +1,10 @@
-#include "foundation/app/log_device.h"
+#include "foundation/util/log_device.h"
 
 #include <QStringList>
 
 #include <gtest/gtest.h>
 
-using foundation::app::TLogDevice;
+using foundation::util::TLogDevice;
 
 namespace {
 

@@ -1,6 +1,6 @@
-#include "foundation/app/log_device.h"
+#include "foundation/util/log_device.h"
 
-namespace foundation::app {
+namespace foundation::util {
 
 void TLogDevice::Assign(LineSink sink) {
     std::lock_guard guard(lock_);
@@ -81,4 +81,4 @@ TLogDevice& LogDevice() {
     return device;
 }
 
-}  // namespace foundation::app
+}  // namespace foundation::util
