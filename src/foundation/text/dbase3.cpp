@@ -1,11 +1,16 @@
 #include "foundation/text/dbase3.h"
 
+#include "foundation/text/catalogue_fallback.h"
 #include "foundation/text/cp850.h"
 #include "foundation/util/file_lookup.h"
 #include "foundation/util/le_bytes.h"
+#include "foundation/util/log_device.h"
 
 #include <QDebug>
 #include <QFileInfo>
+
+#include <algorithm>
+#include <limits>
 
 namespace foundation::text {
 
@@ -58,8 +63,28 @@ bool TDBase3Plus::Open() {
         fields_.clear();
         return false;
     }
+    boundRecordCount();
     Seek(0);
     return true;
+}
+
+void TDBase3Plus::boundRecordCount() {
+    const qint64 whole = std::min<qint64>(std::max<qint64>(file_.size() - headerLength_, 0) / recordLength_,
+                                          std::numeric_limits<std::int32_t>::max());
+    const auto declared = getLE<std::uint32_t>(header_, 4);
+    if (declared <= whole) {
+        return;
+    }
+    putLE<std::int32_t>(header_, 4, static_cast<std::int32_t>(whole));
+    // Every lookup opens the table again: the damage is told once per file. The catalogue's own
+    // lookup cannot serve here (this is its database), so the line is the built-in text.
+    if (countReportedFor_ != fileName_) {
+        countReportedFor_ = fileName_;
+        util::TLogDevice& log = util::LogDevice();
+        log.WriteLn(catalogueFallbackText(0, QStringLiteral("StResSprachDBZaehlerFalsch")));
+        log.WriteLn(
+            QStringLiteral("%1 (%2 > %3)").arg(fileName_, QString::number(declared), QString::number(whole)));
+    }
 }
 
 bool TDBase3Plus::readStructure() {

@@ -31,7 +31,9 @@ public:
     static QString DbfFileName(const QString& name);
 
     // Opens the table for reading and writing (for reading only when the file is write-protected).
-    // A missing or malformed file leaves the table closed; nothing is reported to the user.
+    // A missing or malformed file leaves the table closed; nothing is reported to the user. A header
+    // that counts more records than the file holds is not trusted: the table has the whole records,
+    // and the log device is told (once per table and file).
     virtual bool Open();
     virtual void Close();
     bool isOpen() const { return file_.isOpen(); }
@@ -68,6 +70,7 @@ private:
     };
 
     bool readStructure();
+    void boundRecordCount();
     void clearSlots();
 
     QString fileName_;
@@ -78,6 +81,7 @@ private:
     std::vector<FieldInfo> fields_;
     std::array<QString, kMaxFields + 1> slots_;  // slot 0 unused
     std::int32_t current_ = 0;
+    QString countReportedFor_;
 };
 
 }  // namespace foundation::text
