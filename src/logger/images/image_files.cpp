@@ -36,12 +36,6 @@ QString rightTrimmed(QString s) {
     return s;
 }
 
-// Sets the extension the way the name was always built: whatever follows the last "." is replaced.
-QString withExtension(const QString& name, const QString& extension) {
-    const qsizetype dot = name.lastIndexOf('.');
-    return (dot < 0 ? name : name.left(dot)) + extension;
-}
-
 }  // namespace
 
 bool TIxon200::SaveToFile(QIODevice& stream) const {
@@ -75,7 +69,9 @@ bool TIxon200::BatchSave(std::int32_t& canId, QString& fileName) const {
         std::replace_if(description.begin(), description.end(), unsafeInFileName, QChar('_'));
         name += '_' + description;
     }
-    name = withExtension(name, QStringLiteral(".ixc"));
+    // Appended, not set as an extension: a dot in the description ("Hall 3.North") is part of the
+    // name, and cutting there would give two devices one file.
+    name += QStringLiteral(".ixc");
 
     const QString path = QDir(folder).absoluteFilePath(name);
     if (QFileInfo(path).absoluteDir() != QDir(folder))

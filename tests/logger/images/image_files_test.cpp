@@ -186,6 +186,10 @@ TEST_F(ConfigurationFiles, BatchSaveNamesTheFileAfterIdTypeAndDescription) {
         {10, "A/B/C   ", "1234_IXON 208_A_B_C.ixc"},
         {1, "a\\b:c*d?e\"f<g>h|i", "1234_Ixon 200_a_b_c_d_e_f_g_h_i.ixc"},
         {1, QByteArray("x\ty\x01z"), "1234_Ixon 200_x_y_z.ixc"},
+        // A dot belongs to the description: ".ixc" is appended to the whole name.
+        {1, "Hall 3.North", "1234_Ixon 200_Hall 3.North.ixc"},
+        {1, "v1.2.ixc", "1234_Ixon 200_v1.2.ixc.ixc"},
+        {1, "End.", "1234_Ixon 200_End..ixc"},
     };
     for (const Case& c : cases) {
         auto image = createImageForTypeCode(c.type);
@@ -200,6 +204,30 @@ TEST_F(ConfigurationFiles, BatchSaveNamesTheFileAfterIdTypeAndDescription) {
         QFile f(path);
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
         EXPECT_EQ(f.readAll(), asBytes(bytesOf(*image)));
+    }
+}
+
+TEST_F(ConfigurationFiles, DescriptionsThatDifferOnlyAfterADotGetFilesOfTheirOwn) {
+    // Two devices with CAN id 9 in two networks.
+    QStringList paths;
+    std::vector<std::vector<std::uint8_t>> saved;
+    for (const QByteArray& description : {QByteArray("Hall 3.North"), QByteArray("Hall 3.South")}) {
+        auto image = createImage(ImageKind::Ixon200);
+        image->Setkennung(9);
+        image->SetGeraetebeschreibung(description);
+        std::int32_t id = 0;
+        QString path;
+        ASSERT_TRUE(image->BatchSave(id, path));
+        paths << path;
+        saved.push_back(bytesOf(*image));
+    }
+    ASSERT_NE(saved[0], saved[1]);
+    EXPECT_EQ(QFileInfo(paths[0]).fileName(), "9_Ixon 200_Hall 3.North.ixc");
+    EXPECT_EQ(QFileInfo(paths[1]).fileName(), "9_Ixon 200_Hall 3.South.ixc");
+    for (int i = 0; i < 2; ++i) {
+        QFile f(paths[i]);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), asBytes(saved[static_cast<std::size_t>(i)])) << "the first file was kept";
     }
 }
 
