@@ -29,7 +29,7 @@ QString upperAnsi(const QString& text);
 // is clamped to N when the text is read; the raw bytes themselves are left as they are.
 QString readShortString(std::span<const std::uint8_t> field);
 // Writes length byte and text, cut to the field's capacity (field.size() - 1). Bytes behind the text
-// keep their previous contents, as a record assignment of the original program does.
+// keep their previous contents: they belong to the stored record, which must travel unchanged.
 void writeShortString(std::span<std::uint8_t> field, const QString& text);
 
 // Fixed-width text of a device image: blank padded, no length byte, no terminator.

@@ -16,8 +16,8 @@ std::atomic<std::int32_t> alertHandle{0};
 std::atomic<std::int32_t> lineHandle{1};
 
 // Take-then-increment for counters that may pass the top of the 32-bit range: an atomic's
-// fetch_add wraps (it is defined as two's-complement arithmetic), as the original 32-bit counters
-// did, instead of overflowing a signed integer.
+// fetch_add wraps (it is defined as two's-complement arithmetic), so past the top the counter goes
+// on at the lowest value instead of overflowing a signed integer.
 std::int32_t takeWrapping(std::atomic<std::int32_t>& counter) {
     return counter.fetch_add(1, std::memory_order_relaxed);
 }

@@ -14,7 +14,7 @@ using measuring::testing::FakeChannel;
 
 namespace {
 
-TEST(DataLine, ANewLineStartsWithTheDocumentedValues) {
+TEST(DataLine, ANewLineStartsWithItsDefaultSettingsNoValueAndTheNextHandle) {
     measuring::testing::ScopedServices scoped;
     int needToSave = 0;
     services().needToSave = [&] { ++needToSave; };
