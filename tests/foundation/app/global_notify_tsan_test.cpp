@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -117,14 +118,26 @@ TEST(GlobalNotifyThreads, InstallProgressBarFromAWorkerWaitsForTheMainThreadsAns
 }
 
 // A record handed on from another thread must not leak when the hub goes before the main thread got
-// to it (the address sanitizer checks).
+// to it. The record's answer holds a token: the token is gone once the record is.
 TEST(GlobalNotifyThreads, AQueuedAlertIsReleasedWhenTheHubGoes) {
     coreApp();
     auto hub = std::make_unique<tGlobalNotifyObject>();
-    std::thread worker([&] { hub->AlertIt(hub->getAlertEventRecord()); });
+    bool handled = false;
+    hub->SetOnAlert([&](std::unique_ptr<AlertRecord>) { handled = true; });
+    std::weak_ptr<int> token;
+    std::thread worker([&] {
+        auto record = hub->getAlertEventRecord();
+        auto held = std::make_shared<int>(0);
+        token = held;
+        record->answer = [held](const AlertAnswerArgs&) { return *held; };
+        hub->AlertIt(std::move(record));
+    });
     worker.join();
+    EXPECT_FALSE(token.expired()) << "the record waits for the main thread";
     hub.reset();
     QCoreApplication::processEvents();
+    EXPECT_TRUE(token.expired()) << "the queued record outlived its hub";
+    EXPECT_FALSE(handled);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QFontMetrics>
+#include <QImage>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
@@ -34,6 +35,17 @@ QStringList buttonNames(QWidget* dialog) {
         names << b->objectName();
     }
     return names;
+}
+
+// Pixels of rect in the picture that differ from the background.
+int inkIn(const QImage& shot, const QRect& rect, QRgb background) {
+    int ink = 0;
+    for (int y = rect.top(); y <= rect.bottom(); ++y) {
+        for (int x = rect.left(); x <= rect.right(); ++x) {
+            ink += shot.pixel(x, y) != background ? 1 : 0;
+        }
+    }
+    return ink;
 }
 
 }  // namespace
@@ -238,15 +250,36 @@ TEST_F(MessageBoxTest, CaughtExceptionShowsClassNameLineBreakAndMessage) {
     EXPECT_EQ(shown, QStringLiteral("out_of_range\nKanal 17"));
 }
 
-TEST_F(MessageBoxTest, Screenshots) {
+TEST_F(MessageBoxTest, ScreenshotsShowIconTextAndButtonsWhereTheLayoutPutsThem) {
     const auto warning = CreateMessageDialog(
         QStringLiteral("Die Verbindung zum Logger ist unterbrochen.\\nSoll erneut gewählt werden?")
             .replace(QStringLiteral("\\n"), QStringLiteral("\n")),
         mt::Confirmation, mb::Yes | mb::No | mb::Cancel | mb::Help);
     warning->show();
-    EXPECT_TRUE(
-        QFileInfo::exists(dialogs_test::saveScreenshot(warning.get(), QStringLiteral("message_box"))));
+    // The saved file is read back, so what is checked is what a reviewer sees.
+    const QImage shot(dialogs_test::saveScreenshot(warning.get(), QStringLiteral("message_box")));
+    ASSERT_EQ(warning->devicePixelRatio(), 1.0) << "widget and picture pixels are one";
+    ASSERT_EQ(shot.size(), warning->size());
+    const QRgb background = shot.pixel(0, 0);
+    EXPECT_EQ(QColor(background), warning->palette().color(QPalette::Window));
+    const QRect icon = warning->findChild<QLabel*>(QStringLiteral("Image"))->geometry();
+    const QRect text = warning->findChild<QLabel*>(QStringLiteral("Message"))->geometry();
+    EXPECT_GT(inkIn(shot, icon, background), 100) << "the question mark";
+    EXPECT_GT(inkIn(shot, text, background), 200) << "two lines of text";
+    EXPECT_EQ(
+        inkIn(shot, QRect(icon.right() + 1, 0, text.left() - icon.right() - 1, text.bottom()), background), 0)
+        << "nothing between icon and text";
+    for (const char* name : {"YES", "NO", "CANCEL", "HELP"}) {
+        const QRect button = warning->findChild<QPushButton*>(QString::fromLatin1(name))->geometry();
+        EXPECT_GT(inkIn(shot, button, background), button.width()) << name << ": frame and caption";
+    }
+
     const auto custom = CreateMessageDialog(QStringLiteral("Nur Text."), mt::Custom, mb::OK);
     custom->show();
-    dialogs_test::saveScreenshot(custom.get(), QStringLiteral("message_box_custom"));
+    const QImage plain(dialogs_test::saveScreenshot(custom.get(), QStringLiteral("message_box_custom")));
+    ASSERT_EQ(plain.size(), custom->size());
+    const QRect only = custom->findChild<QLabel*>(QStringLiteral("Message"))->geometry();
+    EXPECT_EQ(custom->findChild<QLabel*>(QStringLiteral("Image")), nullptr);
+    EXPECT_EQ(inkIn(plain, QRect(0, 0, only.left(), only.bottom()), background), 0) << "no icon";
+    EXPECT_GT(inkIn(plain, only, background), 20);
 }
