@@ -46,8 +46,9 @@ TEST(EventWait, BlockingWaitOnHandMovedClockEndsOnlyWhenTheClockPassesTheDeadlin
     Flag never;
     std::atomic<bool> finished{false};
     bool result = true;
+    // Started here, not in the waiter: a waiter that starts late must not move the deadline on.
+    const TickTimer timer(clock, 10);
     std::thread waiter([&] {
-        const TickTimer timer(clock, 10);
         result = waitFor(never.point, std::ref(never), Deadline::at(timer));
         finished = true;
     });

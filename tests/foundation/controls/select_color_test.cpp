@@ -82,9 +82,11 @@ TEST_F(SelectColor, APressChoosesACellAndTellsTheOwnerButARightClickDoesNothing)
                              int y) {
         presses.push_back({button, shift, x, y});
     };
+    // Every press is released again: QTest keeps the buttons it pressed down for later tests.
     QTest::mousePress(&picker, Qt::RightButton, Qt::NoModifier, QPoint(130, 40));
     EXPECT_EQ(picker.selectedCell(), 0);
     EXPECT_TRUE(presses.empty());
+    QTest::mouseRelease(&picker, Qt::RightButton, Qt::NoModifier, QPoint(130, 40));
 
     QTest::mousePress(&picker, Qt::LeftButton, Qt::ShiftModifier, QPoint(130, 40));
     EXPECT_EQ(picker.selectedCell(), 13);
@@ -98,6 +100,7 @@ TEST_F(SelectColor, APressChoosesACellAndTellsTheOwnerButARightClickDoesNothing)
     QTest::mousePress(&picker, Qt::MiddleButton, Qt::NoModifier, QPoint(30, 5));
     EXPECT_EQ(picker.selectedCell(), 1);
     EXPECT_EQ(presses.size(), 2u);
+    QTest::mouseRelease(&picker, Qt::MiddleButton, Qt::NoModifier, QPoint(30, 5));
 
     // The owner sets black again after the user chose another cell: black is chosen again.
     picker.SetAktColor(QColor(Qt::black));
