@@ -3,7 +3,11 @@
 
 #include <unistd.h>
 
+#include <QScopeGuard>
+
+#include <atomic>
 #include <chrono>
+#include <thread>
 
 #include "logger/connect/connect_fixture.h"
 #include "logger/connect/tcp_connector.h"
@@ -102,11 +106,33 @@ TEST_F(ConnectTest, ServerThatNeverAcceptsTimesOutAfterFiveSecondsWith10060) {
     connector.SetOnWSError([&](std::int32_t code) { codes.push_back(code); });
     connector.SetHost("127.0.0.1");
     connector.SetPort(QString::number(listener.port()));
-    const auto start = Clock::now();
-    connector.SetOpen(true);
-    const auto waited = Clock::now() - start;
-    EXPECT_GE(waited, std::chrono::milliseconds(5000));
-    EXPECT_LT(waited, std::chrono::milliseconds(6500));
+
+    // The five seconds run on a clock moved by hand, so a slow machine cannot end the wait early or
+    // late. The wait starts at tick 0 or, when the opening thread comes late, after it.
+    platform::ManualTickClock clock;
+    platform::setTickClock(&clock);
+    const auto realClock = qScopeGuard([] { platform::setTickClock(nullptr); });
+    std::atomic<bool> finished{false};
+    std::thread opener([&] {
+        connector.SetOpen(true);
+        finished = true;
+    });
+    for (int i = 0; i < 10000 && !connector.getOpen() && !finished; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_TRUE(connector.getOpen()) << "connecting has begun";
+    const std::int64_t fiveSeconds = platform::secondsToTicks(5);
+    clock.advance(fiveSeconds);
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_FALSE(finished) << "given up before five seconds had passed";
+    EXPECT_TRUE(connector.getOpen()) << "still connecting";
+    // One tick beyond them ends the wait (or more, for an opener that started its wait late).
+    for (int i = 0; i < 10 * fiveSeconds && !finished; ++i) {
+        clock.advance(1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    EXPECT_TRUE(finished) << "the wait did not end on the clock";
+    clock.advance(1'000'000);  // ends a wait that missed its deadline, so that the test fails, not hangs
+    opener.join();
     EXPECT_FALSE(connector.getOpen());
     EXPECT_EQ(manager_->io().call([&] { return codes; }), std::vector<std::int32_t>{10060});
 }
