@@ -1,0 +1,85 @@
+#include "reports/print/printer_settings.h"
+
+#include "foundation/settings/ini.h"
+#include "foundation/settings/ini_file.h"
+#include "foundation/settings/program_folder.h"
+#include "foundation/util/ansi.h"
+
+#include <QFile>
+
+#include <algorithm>
+#include <cmath>
+
+namespace reports::print {
+namespace {
+
+const QString kPrinter = QStringLiteral("PRINTER");
+const QString kDefPrinter = QStringLiteral("DefPrinter");
+
+}  // namespace
+
+PrinterSettings readPrinterSettings() {
+    using foundation::settings::IniSnapshot;
+    const IniSnapshot ini(foundation::settings::returnIniFile());
+    PrinterSettings s;
+    s.left = ini.readFloat(kPrinter, QStringLiteral("Left"), s.left);
+    s.right = ini.readFloat(kPrinter, QStringLiteral("Right"), s.right);
+    s.top = ini.readFloat(kPrinter, QStringLiteral("Top"), s.top);
+    s.bottom = ini.readFloat(kPrinter, QStringLiteral("Bottom"), s.bottom);
+    s.orientation = ini.readString(kPrinter, QStringLiteral("Orientation"), s.orientation);
+    s.useColors = ini.readBoolean(kPrinter, QStringLiteral("UseColors"), s.useColors);
+    return s;
+}
+
+void writePrinterSettings(const PrinterSettings& s) {
+    foundation::settings::IniFile(foundation::settings::returnIniFile())
+        .update([&s](foundation::settings::IniDocument& doc) {
+            doc.setValue(kPrinter, QStringLiteral("Left"), marginText(s.left));
+            doc.setValue(kPrinter, QStringLiteral("Right"), marginText(s.right));
+            doc.setValue(kPrinter, QStringLiteral("Top"), marginText(s.top));
+            doc.setValue(kPrinter, QStringLiteral("Bottom"), marginText(s.bottom));
+            doc.setValue(kPrinter, QStringLiteral("Orientation"), s.orientation);
+            doc.setValue(kPrinter, QStringLiteral("UseColors"),
+                         s.useColors ? QStringLiteral("1") : QStringLiteral("0"));
+        });
+}
+
+std::int16_t marginUnits(double centimetres) {
+    // A hand-edited value beyond the 16-bit range stays at its end instead of wrapping.
+    return static_cast<std::int16_t>(std::clamp(std::nearbyint(centimetres * 100.0), -32768.0, 32767.0));
+}
+
+QString marginText(double centimetres) {
+    return QString::number(centimetres, 'f', 4);
+}
+
+bool isLandscape(const QString& orientation) {
+    return foundation::util::upperAnsi(orientation) == QLatin1String("LANDSCAPE");
+}
+
+QString programPrinterSetting() {
+    return foundation::settings::ReadIniString(kPrinter, QStringLiteral("Device"), QString());
+}
+
+void setProgramPrinterSetting(const QString& name) {
+    foundation::settings::WriteIniString(kPrinter, QStringLiteral("Device"), name);
+}
+
+QString setupFilePrinter() {
+    return foundation::settings::ReadIniString(kDefPrinter, QStringLiteral("Printer"), QString());
+}
+
+QString printerSetupFile() {
+    return foundation::settings::programmPfad() + QStringLiteral("pgst.cfg");
+}
+
+bool adoptSetupFilePrinter(const QString& name) {
+    if (name == setupFilePrinter()) {
+        return false;
+    }
+    QFile::remove(printerSetupFile());
+    foundation::settings::WriteIniString(kDefPrinter, QStringLiteral("Printer"), name);
+    return true;
+}
+
+}  // namespace reports::print

@@ -1,0 +1,49 @@
+#pragma once
+// The printer settings of the program INI file that the print document and the printer set-up dialog
+// share: section "PRINTER" (margins, orientation, colours, and the printer the program prints on) and
+// section "DefPrinter" (the printer that the set-up file "pgst.cfg" belongs to).
+//
+// Margins are kept in centimetres as text with four decimals and a point ("2.5000"); a read takes a
+// point or a comma, and a text that is no number gives the default of 1 cm.
+
+#include <QString>
+
+#include <cstdint>
+
+namespace reports::print {
+
+struct PrinterSettings {
+    double left = 1.0;  // cm
+    double right = 1.0;
+    double top = 1.0;
+    double bottom = 1.0;
+    QString orientation = QStringLiteral("Landscape");
+    bool useColors = true;
+};
+
+PrinterSettings readPrinterSettings();
+// Writes all six keys at once.
+void writePrinterSettings(const PrinterSettings& settings);
+
+// Centimetres as units of 0.1 mm, rounded half to even (2.5 gives 250).
+std::int16_t marginUnits(double centimetres);
+// The stored form of a margin: four decimals and a point.
+QString marginText(double centimetres);
+// Orientation texts are compared upper-cased with "LANDSCAPE"; every other text is portrait.
+bool isLandscape(const QString& orientation);
+
+// The printer the program prints on ([PRINTER] Device); empty means the system's default printer.
+// It stands in for the system-wide default printer of other platforms: the program never changes the
+// system's default.
+QString programPrinterSetting();
+void setProgramPrinterSetting(const QString& name);
+
+// [DefPrinter] Printer: the printer "pgst.cfg" was made for.
+QString setupFilePrinter();
+// The printer set-up file "pgst.cfg" in the program folder.
+QString printerSetupFile();
+// Makes name the printer of the set-up file: when it differs from the one stored, the file is deleted
+// (a missing file is no error). Returns true when the file was deleted or the printer changed.
+bool adoptSetupFilePrinter(const QString& name);
+
+}  // namespace reports::print

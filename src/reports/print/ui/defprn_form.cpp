@@ -1,0 +1,201 @@
+#include "reports/print/ui/defprn_form.h"
+
+#include "foundation/dialogs/dialog_texts.h"
+#include "foundation/dialogs/help_topic.h"
+#include "foundation/dialogs/message_box.h"
+#include "foundation/dialogs/spin_edit.h"
+#include "foundation/settings/ini_document.h"
+#include "foundation/text/ui/form_registry.h"
+#include "foundation/text/ui/widget_texts.h"
+#include "reports/print/printer_settings.h"
+#include "reports/print/ui/my_vpe.h"
+#include "reports/print/ui/printer_setup.h"
+
+#include <QCheckBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+VRG_REGISTER_FORM("print", reports::print::TfrmDefprn)
+
+namespace reports::print {
+namespace {
+
+using foundation::dialogs::TMySpinEdit;
+
+TMySpinEdit* marginEdit(const char* name, double centimetres) {
+    auto* edit = new TMySpinEdit;
+    edit->setObjectName(QString::fromLatin1(name));
+    edit->setFloating(2);
+    edit->setMinValue(100);
+    edit->setMaxValue(1000);
+    edit->setIncrement(10);
+    edit->setValue(marginUnits(centimetres));
+    return edit;
+}
+
+QLabel* label(const char* name, const QString& text, QWidget* buddy) {
+    auto* l = new QLabel(text);
+    l->setObjectName(QString::fromLatin1(name));
+    l->setBuddy(buddy);
+    return l;
+}
+
+QPushButton* button(const char* name, const QString& text) {
+    auto* b = new QPushButton(text);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setAutoDefault(false);
+    return b;
+}
+
+}  // namespace
+
+TfrmDefprn::TfrmDefprn(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("frmDefprn"));
+    setWindowTitle(QStringLiteral("Drucker einrichten"));
+    const PrinterSettings s = readPrinterSettings();
+
+    printers_ = new QListWidget;
+    printers_->setObjectName(QStringLiteral("lbPrinters"));
+    current_ = new QLabel;
+    current_->setObjectName(QStringLiteral("lblPrinter"));
+    current_->setProperty(foundation::text::ui::kTagProperty, foundation::text::ui::kKeepDesignedTexts);
+    setDefault_ = button("BitBtn1", QStringLiteral("Als Standarddrucker setzen"));
+    setup_ = button("btnEinrichten", QStringLiteral("&Einrichten"));
+    ok_ = button("OKBtn", QStringLiteral("&Ok"));
+    ok_->setDefault(true);
+    cancel_ = button("CancelBtn", QStringLiteral("&Abbrechen"));
+    help_ = button("HelpBtn", QStringLiteral("&Hilfe"));
+
+    auto* printerGroup = new QGroupBox(QStringLiteral("Standarddrucker:"));
+    printerGroup->setObjectName(QStringLiteral("gbPrinter"));
+    auto* printerLayout = new QVBoxLayout(printerGroup);
+    printerLayout->addWidget(current_);
+
+    top_ = marginEdit("seTop", s.top);
+    bottom_ = marginEdit("seBottom", s.bottom);
+    left_ = marginEdit("seLeft", s.left);
+    right_ = marginEdit("seRight", s.right);
+    useColors_ = new QCheckBox(QStringLiteral("Farben benutzen"));
+    useColors_->setObjectName(QStringLiteral("cbUseColors"));
+    useColors_->setChecked(s.useColors);
+    colors_ = s.useColors;
+    auto* marginGroup = new QGroupBox(QStringLiteral("Seitenränder:"));
+    marginGroup->setObjectName(QStringLiteral("gbMargins"));
+    auto* marginLayout = new QFormLayout(marginGroup);
+    marginLayout->addRow(label("lblTop", QStringLiteral("O&ben:"), top_), top_);
+    marginLayout->addRow(label("lblBottom", QStringLiteral("&Unten:"), bottom_), bottom_);
+    marginLayout->addRow(label("lblLeft", QStringLiteral("&Links:"), left_), left_);
+    marginLayout->addRow(label("lblRight", QStringLiteral("&Rechts:"), right_), right_);
+    marginLayout->addRow(useColors_);
+
+    portrait_ = new QRadioButton(QStringLiteral("Hochformat"));
+    portrait_->setObjectName(QStringLiteral("rbPortrait"));
+    landscape_ = new QRadioButton(QStringLiteral("Querformat"));
+    landscape_->setObjectName(QStringLiteral("rbLandscape"));
+    auto* orientGroup = new QGroupBox(QStringLiteral("Papierausrichtung:"));
+    orientGroup->setObjectName(QStringLiteral("rgOrientation"));
+    auto* orientLayout = new QVBoxLayout(orientGroup);
+    orientLayout->addWidget(portrait_);
+    orientLayout->addWidget(landscape_);
+
+    auto* buttons = new QVBoxLayout;
+    for (QPushButton* b : {setDefault_, setup_, ok_, cancel_, help_}) {
+        buttons->addWidget(b);
+    }
+    buttons->addStretch();
+    auto* top = new QHBoxLayout;
+    auto* left = new QVBoxLayout;
+    left->addWidget(printers_);
+    left->addWidget(printerGroup);
+    top->addLayout(left, 1);
+    top->addLayout(buttons);
+    auto* bottom = new QHBoxLayout;
+    bottom->addWidget(marginGroup);
+    bottom->addWidget(orientGroup);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addLayout(bottom);
+
+    const QString printer = currentPrinterName();
+    for (const QString& name : installedPrinters().names) {
+        auto* item = new QListWidgetItem(name, printers_);
+        if (name == printer) {
+            printers_->setCurrentItem(item);
+        }
+    }
+    SetzeDrucker();
+
+    orientation_ = s.orientation;
+    if (!isLandscape(orientation_)) {
+        orientation_ = QStringLiteral("Portrait");
+        portrait_->setChecked(true);
+    } else {
+        landscape_->setChecked(true);
+    }
+    orientClick();
+
+    connect(setDefault_, &QPushButton::clicked, this, &TfrmDefprn::BitBtn1Click);
+    connect(printers_, &QListWidget::itemDoubleClicked, this, &TfrmDefprn::BitBtn1Click);
+    connect(setup_, &QPushButton::clicked, this, &TfrmDefprn::EinrichtenClick);
+    connect(portrait_, &QRadioButton::toggled, this, &TfrmDefprn::orientClick);
+    connect(useColors_, &QCheckBox::toggled, this, &TfrmDefprn::UseColorClick);
+    connect(ok_, &QPushButton::clicked, this, &QDialog::accept);
+    connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
+    connect(help_, &QPushButton::clicked, this, [] { foundation::dialogs::ShowHelpTopic(0); });
+    foundation::dialogs::attachFormTranslator(this, QStringLiteral("TfrmDefprn"));
+}
+
+void TfrmDefprn::SetzeDrucker() {
+    current_->setText(currentPrinterName());
+}
+
+void TfrmDefprn::BitBtn1Click() {
+    if (const QListWidgetItem* item = printers_->currentItem()) {
+        ChangeDefaultPrinter(item->text());
+    }
+    SetzeDrucker();
+}
+
+void TfrmDefprn::EinrichtenClick() {
+    BitBtn1Click();
+    adoptSetupFilePrinter(currentPrinterName());
+    PrintJob job(this);
+    if (!job) {
+        return;  // a printout runs: its document is left alone
+    }
+    job->BeginDoc();
+    job->VPEngine.SetupPrinter(printerSetupFile(), 2, this);
+    job->EndDoc();
+}
+
+void TfrmDefprn::orientClick() {
+    orientation_ = portrait_->isChecked() ? QStringLiteral("Portrait") : QStringLiteral("Landscape");
+}
+
+void TfrmDefprn::UseColorClick() {
+    colors_ = useColors_->isChecked();
+}
+
+void TfrmDefprn::done(int result) {
+    PrinterSettings s;
+    s.top = top_->Value() / 100.0;
+    s.bottom = bottom_->Value() / 100.0;
+    s.left = left_->Value() / 100.0;
+    s.right = right_->Value() / 100.0;
+    s.orientation = orientation_;
+    s.useColors = colors_;
+    try {
+        writePrinterSettings(s);
+    } catch (const foundation::settings::IniWriteError& e) {
+        foundation::dialogs::ShowExceptionBox(e);
+    }
+    QDialog::done(result);
+}
+
+}  // namespace reports::print

@@ -1,0 +1,78 @@
+#pragma once
+// The printer set-up dialog ("Drucker einrichten"): the printer the program prints on, the printer's
+// own set-up ("pgst.cfg"), the page margins, the orientation and the use of colours. Margins, orientation
+// and colours are stored whenever the dialog closes, with "&Ok" and "&Abbrechen" alike.
+
+#include <QDialog>
+#include <QString>
+
+class QCheckBox;
+class QLabel;
+class QListWidget;
+class QPushButton;
+class QRadioButton;
+
+namespace foundation::dialogs {
+class TMySpinEdit;
+}
+
+namespace reports::print {
+
+class TfrmDefprn : public QDialog {
+    Q_OBJECT
+public:
+    // Lists the installed printers and reads [PRINTER].
+    explicit TfrmDefprn(QWidget* parent = nullptr);
+
+    // "Als Standarddrucker setzen" (and a double click in the list): the selected printer becomes the
+    // program's printer.
+    void BitBtn1Click();
+    // "&Einrichten": the selected printer becomes the program's printer, "pgst.cfg" is deleted when it
+    // belonged to another one, and the printer dialog stores the set-up in it.
+    void EinrichtenClick();
+    void orientClick();
+    void UseColorClick();
+
+    QListWidget* printerList() const { return printers_; }
+    QLabel* currentPrinterLabel() const { return current_; }
+    foundation::dialogs::TMySpinEdit* topEdit() const { return top_; }
+    foundation::dialogs::TMySpinEdit* bottomEdit() const { return bottom_; }
+    foundation::dialogs::TMySpinEdit* leftEdit() const { return left_; }
+    foundation::dialogs::TMySpinEdit* rightEdit() const { return right_; }
+    QCheckBox* useColorsBox() const { return useColors_; }
+    QRadioButton* portraitButton() const { return portrait_; }
+    QRadioButton* landscapeButton() const { return landscape_; }
+    QPushButton* okButton() const { return ok_; }
+    QPushButton* cancelButton() const { return cancel_; }
+    QPushButton* setupButton() const { return setup_; }
+
+    // The orientation text and colour flag as they will be stored.
+    QString orientation() const { return orientation_; }
+    bool useColors() const { return colors_; }
+
+protected:
+    // FormClose: every close stores the margins, the orientation and the colour flag.
+    void done(int result) override;
+
+private:
+    void SetzeDrucker();
+
+    QListWidget* printers_;
+    QLabel* current_;
+    foundation::dialogs::TMySpinEdit* top_;
+    foundation::dialogs::TMySpinEdit* bottom_;
+    foundation::dialogs::TMySpinEdit* left_;
+    foundation::dialogs::TMySpinEdit* right_;
+    QCheckBox* useColors_;
+    QRadioButton* portrait_;
+    QRadioButton* landscape_;
+    QPushButton* setDefault_;
+    QPushButton* setup_;
+    QPushButton* ok_;
+    QPushButton* cancel_;
+    QPushButton* help_;
+    QString orientation_;
+    bool colors_ = true;
+};
+
+}  // namespace reports::print

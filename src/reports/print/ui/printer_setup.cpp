@@ -1,0 +1,275 @@
+#include "reports/print/ui/printer_setup.h"
+
+#include "foundation/settings/ini.h"
+#include "foundation/settings/ini_file.h"
+#include "foundation/text/lang.h"
+#include "reports/print/printer_settings.h"
+#include "reports/print/ui/my_vpe.h"
+#include "reports/print/ui/page_renderer.h"
+
+#include <QFile>
+#include <QPdfWriter>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QSaveFile>
+
+namespace reports::print {
+namespace {
+
+const QString kSection = QStringLiteral("Setup");
+
+std::function<InstalledPrinters()>& printerSource() {
+    static std::function<InstalledPrinters()> source;
+    return source;
+}
+
+// Resets the printing flag however the pass ends.
+class PrintingFlag {
+public:
+    explicit PrintingFlag(bool& flag) : flag_(flag) { flag_ = true; }
+    ~PrintingFlag() { flag_ = false; }
+    PrintingFlag(const PrintingFlag&) = delete;
+    PrintingFlag& operator=(const PrintingFlag&) = delete;
+
+private:
+    bool& flag_;
+};
+
+}  // namespace
+
+InstalledPrinters installedPrinters() {
+    if (printerSource()) {
+        return printerSource()();
+    }
+    return {QPrinterInfo::availablePrinterNames(), QPrinterInfo::defaultPrinterName()};
+}
+
+void setInstalledPrintersForTesting(std::function<InstalledPrinters()> source) {
+    printerSource() = std::move(source);
+}
+
+QString currentPrinterName() {
+    const QString own = programPrinterSetting();
+    return own.isEmpty() ? installedPrinters().systemDefault : own;
+}
+
+bool ChangeDefaultPrinter(const QString& name) {
+    if (name.isEmpty() || !installedPrinters().names.contains(name)) {
+        return false;
+    }
+    setProgramPrinterSetting(name);
+    return true;
+}
+
+PrinterSetup defaultSetup(const QString& printerName) {
+    PrinterSetup setup;
+    setup.printerName = printerName;
+    const QPrinterInfo info = QPrinterInfo::printerInfo(printerName);
+    if (info.isNull()) {
+        return setup;  // A4, colour
+    }
+    QPrinter printer(info, QPrinter::HighResolution);
+    setup = setupOf(printer);
+    setup.printerName = printerName;
+    if (!setup.pageSize.isValid()) {
+        setup.pageSize = QPageSize(QPageSize::A4);
+    }
+    return setup;
+}
+
+std::optional<PrinterSetup> readPrinterSetup(const QString& file) {
+    if (!QFile::exists(file)) {
+        return std::nullopt;
+    }
+    const foundation::settings::IniSnapshot ini(file);
+    PrinterSetup s;
+    s.printerName = ini.readString(kSection, QStringLiteral("Printer"), QString());
+    const int id = ini.readLongInt(kSection, QStringLiteral("PageSize"), QPageSize::A4);
+    const double w = ini.readFloat(kSection, QStringLiteral("PageWidth"), 0);
+    const double h = ini.readFloat(kSection, QStringLiteral("PageHeight"), 0);
+    if (id == QPageSize::Custom && w > 0 && h > 0) {
+        s.pageSize = QPageSize(QSizeF(w, h), QPageSize::Millimeter);
+    } else if (id >= 0 && id < QPageSize::LastPageSize && id != QPageSize::Custom) {
+        s.pageSize = QPageSize(static_cast<QPageSize::PageSizeId>(id));
+    }
+    s.landscape =
+        ini.readString(kSection, QStringLiteral("Orientation"), QString()) == QLatin1String("Landscape");
+    s.duplex = ini.readLongInt(kSection, QStringLiteral("Duplex"), s.duplex);
+    s.color = ini.readString(kSection, QStringLiteral("ColorMode"), QStringLiteral("Color")) !=
+              QLatin1String("GrayScale");
+    s.resolution = ini.readLongInt(kSection, QStringLiteral("Resolution"), s.resolution);
+    return s;
+}
+
+void writePrinterSetup(const QString& file, const PrinterSetup& s) {
+    const QSizeF mm = s.pageSize.definitionSize();
+    const bool millimetres = s.pageSize.definitionUnits() == QPageSize::Millimeter;
+    const QSizeF size = millimetres ? mm : s.pageSize.size(QPageSize::Millimeter);
+    foundation::settings::IniFile(file).update([&](foundation::settings::IniDocument& doc) {
+        doc.setValue(kSection, QStringLiteral("Printer"), s.printerName);
+        doc.setValue(kSection, QStringLiteral("PageSize"), QString::number(s.pageSize.id()));
+        doc.setValue(kSection, QStringLiteral("PageWidth"), QString::number(size.width(), 'f', 2));
+        doc.setValue(kSection, QStringLiteral("PageHeight"), QString::number(size.height(), 'f', 2));
+        doc.setValue(kSection, QStringLiteral("Orientation"),
+                     s.landscape ? QStringLiteral("Landscape") : QStringLiteral("Portrait"));
+        doc.setValue(kSection, QStringLiteral("Duplex"), QString::number(s.duplex));
+        doc.setValue(kSection, QStringLiteral("ColorMode"),
+                     s.color ? QStringLiteral("Color") : QStringLiteral("GrayScale"));
+        doc.setValue(kSection, QStringLiteral("Resolution"), QString::number(s.resolution));
+    });
+}
+
+void applyPrinterSetup(QPrinter& printer, const PrinterSetup& s) {
+    printer.setPageSize(s.pageSize);
+    printer.setPageOrientation(s.landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
+    printer.setDuplex(static_cast<QPrinter::DuplexMode>(s.duplex));
+    printer.setColorMode(s.color ? QPrinter::Color : QPrinter::GrayScale);
+    if (s.resolution > 0) {
+        printer.setResolution(s.resolution);
+    }
+}
+
+PrinterSetup setupOf(const QPrinter& printer) {
+    PrinterSetup s;
+    s.printerName = printer.printerName();
+    s.pageSize = printer.pageLayout().pageSize();
+    s.landscape = printer.pageLayout().orientation() == QPageLayout::Landscape;
+    s.duplex = static_cast<int>(printer.duplex());
+    s.color = printer.colorMode() == QPrinter::Color;
+    s.resolution = printer.resolution();
+    return s;
+}
+
+// ---- the engine's printer side
+
+QPageSize PrintEngine::DevPaperFormat() const {
+    if (setupLoaded_ && setup_.pageSize.isValid()) {
+        return setup_.pageSize;
+    }
+    const QPageSize size = defaultSetup(currentPrinterName()).pageSize;
+    return size.isValid() ? size : QPageSize(QPageSize::A4);
+}
+
+bool PrintEngine::SetupPrinter(const QString& file, int mode, QWidget* parent) {
+    const QString printerName = currentPrinterName();
+    const std::optional<PrinterSetup> stored = readPrinterSetup(file);
+    try {
+        if (mode == 2) {
+            QPrinter printer(QPrinter::HighResolution);
+            if (!printerName.isEmpty()) {
+                printer.setPrinterName(printerName);
+            }
+            applyPrinterSetup(printer, stored ? *stored : defaultSetup(printerName));
+            QPrintDialog dialog(&printer, parent);
+            dialog.setOption(QAbstractPrintDialog::PrintToFile, false);
+            dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
+            dialog.setOption(QAbstractPrintDialog::PrintCollateCopies, false);
+            if (dialog.exec() != QDialog::Accepted) {
+                return false;
+            }
+            setup_ = setupOf(printer);
+            writePrinterSetup(file, setup_);
+        } else if (stored) {
+            setup_ = *stored;
+        } else {
+            setup_ = defaultSetup(printerName);
+            writePrinterSetup(file, setup_);
+        }
+    } catch (const foundation::settings::IniWriteError& e) {
+        lastError_ = QString::fromUtf8(e.what());
+        qWarning("print engine: %s", qPrintable(lastError_));
+        return false;
+    }
+    setupLoaded_ = true;
+    return true;
+}
+
+bool PrintEngine::PrintDoc(QString* error) {
+    if (!needsDocument("PrintDoc")) {
+        *error = lastError_;
+        return false;
+    }
+    const InstalledPrinters printers = installedPrinters();
+    const QString name = currentPrinterName();
+    if (name.isEmpty()) {
+        *error = foundation::text::GetText(0, QStringLiteral("StResKeinDrucker"));
+        return false;
+    }
+    if (!printers.names.contains(name)) {
+        *error = foundation::text::GetText(0, QStringLiteral("StResDruckerFehlt")) + QLatin1Char(' ') + name;
+        return false;
+    }
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPrinterName(name);
+    if (setupLoaded_) {
+        applyPrinterSetup(printer, setup_);
+    }
+    return PrintOn(printer, error);
+}
+
+bool PrintEngine::PrintOn(QPrinter& printer, QString* error) {
+    if (!needsDocument("PrintOn")) {
+        *error = lastError_;
+        return false;
+    }
+    printer.setFullPage(true);
+    printer.setDocName(title_);
+    if (!RenderTo(printer)) {
+        const QString where =
+            printer.outputFileName().isEmpty() ? printer.printerName() : printer.outputFileName();
+        *error = foundation::text::GetText(0, QStringLiteral("StResDruckFehler")) + QLatin1Char(' ') + where;
+        return false;
+    }
+    return true;
+}
+
+bool PrintEngine::RenderTo(QPagedPaintDevice& device) {
+    if (!needsDocument("RenderTo")) {
+        return false;
+    }
+    const PrintingFlag printing(printing_);
+    setSheet(device, model_);
+    return renderDocument(device, model_);
+}
+
+void PrintEngine::RenderPage(QPainter& painter, int page) const {
+    renderPage(painter, model_, page - 1);
+}
+
+bool PrintEngine::WritePdf(const QString& file) {
+    if (!needsDocument("WritePdf")) {
+        return false;
+    }
+    QSaveFile out(file);
+    if (!out.open(QIODevice::WriteOnly)) {
+        lastError_ = out.errorString();
+        return false;
+    }
+    {
+        QPdfWriter writer(&out);
+        writer.setResolution(1200);
+        writer.setTitle(title_);
+        writer.setCreator(QStringLiteral("VRG7"));
+        if (!RenderTo(writer)) {
+            out.cancelWriting();
+            return false;
+        }
+    }
+    return out.commit();
+}
+
+// ---- the main window's check
+
+void CheckDefaultPrinter() {
+    adoptSetupFilePrinter(currentPrinterName());
+    if (MyVPE()) {
+        return;  // the running job's document stays as it is
+    }
+    PrintJob job;
+    job->BeginDoc();
+    job->VPEngine.SetupPrinter(printerSetupFile(), 0);
+    job->EndDoc();
+}
+
+}  // namespace reports::print

@@ -1,0 +1,53 @@
+#pragma once
+// The printers the program can print on, the program's own printer choice and the printer set-up
+// file "pgst.cfg".
+//
+// The program keeps its printer in its settings ([PRINTER] Device, printer_settings.h); empty means
+// the system's default printer. The system-wide default is never changed. Printer names carry no
+// port here.
+
+#include "reports/print/ui/print_engine.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <optional>
+
+class QPrinter;
+
+namespace reports::print {
+
+struct InstalledPrinters {
+    QStringList names;
+    QString systemDefault;  // empty when the system has none
+};
+
+// The installed printers (QPrinterInfo), or what a test put in their place.
+InstalledPrinters installedPrinters();
+// Tests: another source of the printer list; an empty function restores the system's.
+void setInstalledPrintersForTesting(std::function<InstalledPrinters()> source);
+
+// The printer the program prints on: its own choice, else the system's default; empty when neither.
+QString currentPrinterName();
+
+// Makes name the program's printer. False, and nothing changes, when no installed printer has that
+// name.
+bool ChangeDefaultPrinter(const QString& name);
+
+// The set-up of a printer as it comes (A4 for a printer that is not installed).
+PrinterSetup defaultSetup(const QString& printerName);
+// "pgst.cfg": none when the file is missing.
+std::optional<PrinterSetup> readPrinterSetup(const QString& file);
+// Throws foundation::settings::IniWriteError when the file cannot be written.
+void writePrinterSetup(const QString& file, const PrinterSetup& setup);
+// The set-up onto a printer, and back.
+void applyPrinterSetup(QPrinter& printer, const PrinterSetup& setup);
+PrinterSetup setupOf(const QPrinter& printer);
+
+// The check the main window runs at start and when the system's default printer changes: when the
+// printer in use is not the one "pgst.cfg" was made for, the file is deleted; then, unless a print job
+// runs, a print document makes it anew from the printer without a dialog.
+void CheckDefaultPrinter();
+
+}  // namespace reports::print
