@@ -84,6 +84,11 @@ TfrmAuswerteStatus::TfrmAuswerteStatus(QWidget* parent)
     if (!frames_.front().isNull()) {
         picture_->setFixedSize(frames_.front().size());
     }
+    // The picture where the last window stopped, until the first step moves it on.
+    const QPixmap& first = frames_[static_cast<std::size_t>(std::clamp(g_frame, 1, kFrameCount) - 1)];
+    if (!first.isNull()) {
+        picture_->setPixmap(first);
+    }
     foundation::dialogs::centreOnScreen(this);
     timerEnd_ = now() + kTickMs;
 }

@@ -17,7 +17,9 @@
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QSpinBox>
+#include <QStyle>
 #include <QToolBar>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -54,13 +56,25 @@ TfrmPreviewForm::TfrmPreviewForm(QWidget* parent)
         a->setObjectName(QString::fromLatin1(name));
         connect(a, &QAction::triggered, this, [run = std::move(run)] { run(); });
         toolBar_->addAction(a);
+        return a;
     };
-    action("actFirst", QStringLiteral("Erste Seite"), [this] { firstPage(); });
-    action("actPrevious", QStringLiteral("Vorherige Seite"), [this] { previousPage(); });
+    // Page moves as arrows (their names show as tool tips), so that printing and closing stay in view.
+    const auto arrow = [this](QAction* a, QStyle::StandardPixmap icon) {
+        a->setIcon(style()->standardIcon(icon));
+        if (auto* b = qobject_cast<QToolButton*>(toolBar_->widgetForAction(a))) {
+            b->setToolButtonStyle(Qt::ToolButtonIconOnly);
+        }
+    };
+    arrow(action("actFirst", QStringLiteral("Erste Seite"), [this] { firstPage(); }),
+          QStyle::SP_MediaSkipBackward);
+    arrow(action("actPrevious", QStringLiteral("Vorherige Seite"), [this] { previousPage(); }),
+          QStyle::SP_MediaSeekBackward);
     toolBar_->addWidget(pageEdit_);
     toolBar_->addWidget(pageTotal_);
-    action("actNext", QStringLiteral("Nächste Seite"), [this] { nextPage(); });
-    action("actLast", QStringLiteral("Letzte Seite"), [this] { lastPage(); });
+    arrow(action("actNext", QStringLiteral("Nächste Seite"), [this] { nextPage(); }),
+          QStyle::SP_MediaSeekForward);
+    arrow(action("actLast", QStringLiteral("Letzte Seite"), [this] { lastPage(); }),
+          QStyle::SP_MediaSkipForward);
     toolBar_->addSeparator();
     action("actZoomIn", QStringLiteral("Vergrößern"), [this] { zoomIn(); });
     action("actZoomOut", QStringLiteral("Verkleinern"), [this] { zoomOut(); });

@@ -36,6 +36,16 @@ private:
     bool& flag_;
 };
 
+QPageSize pageSizeOfKey(const QString& key) {
+    for (int id = 0; id <= QPageSize::LastPageSize; ++id) {
+        const auto size = static_cast<QPageSize::PageSizeId>(id);
+        if (size != QPageSize::Custom && QPageSize::key(size) == key) {
+            return QPageSize(size);
+        }
+    }
+    return {};
+}
+
 }  // namespace
 
 InstalledPrinters installedPrinters() {
@@ -85,13 +95,16 @@ std::optional<PrinterSetup> readPrinterSetup(const QString& file) {
     const foundation::settings::IniSnapshot ini(file);
     PrinterSetup s;
     s.printerName = ini.readString(kSection, QStringLiteral("Printer"), QString());
-    const int id = ini.readLongInt(kSection, QStringLiteral("PageSize"), QPageSize::A4);
+    // The paper by its name ("A4", "Letter"); "Custom" and unknown names by their size in millimetres.
+    const QString key = ini.readString(kSection, QStringLiteral("PageSize"), QStringLiteral("A4"));
     const double w = ini.readFloat(kSection, QStringLiteral("PageWidth"), 0);
     const double h = ini.readFloat(kSection, QStringLiteral("PageHeight"), 0);
-    if (id == QPageSize::Custom && w > 0 && h > 0) {
+    s.pageSize = pageSizeOfKey(key);
+    if (!s.pageSize.isValid() && w > 0 && h > 0) {
         s.pageSize = QPageSize(QSizeF(w, h), QPageSize::Millimeter);
-    } else if (id >= 0 && id < QPageSize::LastPageSize && id != QPageSize::Custom) {
-        s.pageSize = QPageSize(static_cast<QPageSize::PageSizeId>(id));
+    }
+    if (!s.pageSize.isValid()) {
+        s.pageSize = QPageSize(QPageSize::A4);
     }
     s.landscape =
         ini.readString(kSection, QStringLiteral("Orientation"), QString()) == QLatin1String("Landscape");
@@ -108,7 +121,9 @@ void writePrinterSetup(const QString& file, const PrinterSetup& s) {
     const QSizeF size = millimetres ? mm : s.pageSize.size(QPageSize::Millimeter);
     foundation::settings::IniFile(file).update([&](foundation::settings::IniDocument& doc) {
         doc.setValue(kSection, QStringLiteral("Printer"), s.printerName);
-        doc.setValue(kSection, QStringLiteral("PageSize"), QString::number(s.pageSize.id()));
+        doc.setValue(kSection, QStringLiteral("PageSize"),
+                     s.pageSize.id() == QPageSize::Custom ? QStringLiteral("Custom")
+                                                          : QPageSize::key(s.pageSize.id()));
         doc.setValue(kSection, QStringLiteral("PageWidth"), QString::number(size.width(), 'f', 2));
         doc.setValue(kSection, QStringLiteral("PageHeight"), QString::number(size.height(), 'f', 2));
         doc.setValue(kSection, QStringLiteral("Orientation"),
