@@ -10,6 +10,7 @@
 #include "reports/print/auto_auswertung.h"
 #include "reports/print/services.h"
 #include "reports/print/ui/defprn_form.h"
+#include "reports/print/ui/form_parts.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -55,27 +56,6 @@ QDateTimeEdit* timeEdit(const char* name) {
     return edit;
 }
 
-QCheckBox* checkBox(const char* name, const QString& text, bool checked) {
-    auto* box = new QCheckBox(text);
-    box->setObjectName(QString::fromLatin1(name));
-    box->setChecked(checked);
-    return box;
-}
-
-QPushButton* button(const char* name, const QString& text) {
-    auto* b = new QPushButton(text);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setAutoDefault(false);
-    return b;
-}
-
-QLabel* label(const char* name, const QString& text, QWidget* buddy) {
-    auto* l = new QLabel(text);
-    l->setObjectName(QString::fromLatin1(name));
-    l->setBuddy(buddy);
-    return l;
-}
-
 }  // namespace
 
 TfrmAutoAuswertung::TfrmAutoAuswertung(QWidget* parent) : QDialog(parent) {
@@ -98,22 +78,22 @@ TfrmAutoAuswertung::TfrmAutoAuswertung(QWidget* parent) : QDialog(parent) {
     grey.setColor(QPalette::Base, palette().color(QPalette::Window));
     pages_->setPalette(grey);
 
-    all_ = checkBox("cbAlle", QStringLiteral("Alle (Y/t-) Diagramme"), s.all);
-    preview_ = checkBox("cbVorschau", QStringLiteral("Druckvorschau"), s.asPreview);
-    overview_ = checkBox("cbUebersicht", QStringLiteral("Mit Übersichtsdia"), s.withOverview);
-    legend_ = checkBox("cbLegende", QStringLiteral("Mit Legende"), s.withLegend);
-    autoScale_ = checkBox("cbAutoScale", QStringLiteral("Autoskalierung Y-Achsen"), s.autoYScale);
-    printer_ = button("btnEinstellung", QStringLiteral("Einstellung"));
-    ok_ = button("OKBtn", QStringLiteral("&Start"));
+    all_ = namedCheckBox("cbAlle", QStringLiteral("Alle (Y/t-) Diagramme"), s.all);
+    preview_ = namedCheckBox("cbVorschau", QStringLiteral("Druckvorschau"), s.asPreview);
+    overview_ = namedCheckBox("cbUebersicht", QStringLiteral("Mit Übersichtsdia"), s.withOverview);
+    legend_ = namedCheckBox("cbLegende", QStringLiteral("Mit Legende"), s.withLegend);
+    autoScale_ = namedCheckBox("cbAutoScale", QStringLiteral("Autoskalierung Y-Achsen"), s.autoYScale);
+    printer_ = namedButton("btnEinstellung", QStringLiteral("Einstellung"));
+    ok_ = namedButton("OKBtn", QStringLiteral("&Start"));
     ok_->setDefault(true);
-    cancel_ = button("CancelBtn", QStringLiteral("&Abbrechen"));
-    help_ = button("HelpBtn", QStringLiteral("&Hilfe"));
+    cancel_ = namedButton("CancelBtn", QStringLiteral("&Abbrechen"));
+    help_ = namedButton("HelpBtn", QStringLiteral("&Hilfe"));
 
     auto* form = new QFormLayout;
-    form->addRow(label("lblStart", QStringLiteral("Start der Auswertung:"), start_), start_);
-    form->addRow(label("lblEnde", QStringLiteral("Ende der Auswertung:"), end_), end_);
-    form->addRow(label("lblAuswertezeit", QStringLiteral("Auswertezeit:"), evaluation_), evaluation_);
-    form->addRow(label("lblSeiten", QStringLiteral("Anzahl Druckseiten:"), pages_), pages_);
+    form->addRow(namedLabel("lblStart", QStringLiteral("Start der Auswertung:"), start_), start_);
+    form->addRow(namedLabel("lblEnde", QStringLiteral("Ende der Auswertung:"), end_), end_);
+    form->addRow(namedLabel("lblAuswertezeit", QStringLiteral("Auswertezeit:"), evaluation_), evaluation_);
+    form->addRow(namedLabel("lblSeiten", QStringLiteral("Anzahl Druckseiten:"), pages_), pages_);
     auto* boxes = new QVBoxLayout;
     for (QCheckBox* box : {all_, preview_, overview_, legend_, autoScale_}) {
         boxes->addWidget(box);

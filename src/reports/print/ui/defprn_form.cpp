@@ -8,6 +8,7 @@
 #include "foundation/text/ui/form_registry.h"
 #include "foundation/text/ui/widget_texts.h"
 #include "reports/print/printer_settings.h"
+#include "reports/print/ui/form_parts.h"
 #include "reports/print/ui/my_vpe.h"
 #include "reports/print/ui/printer_setup.h"
 
@@ -39,20 +40,6 @@ TMySpinEdit* marginEdit(const char* name, double centimetres) {
     return edit;
 }
 
-QLabel* label(const char* name, const QString& text, QWidget* buddy) {
-    auto* l = new QLabel(text);
-    l->setObjectName(QString::fromLatin1(name));
-    l->setBuddy(buddy);
-    return l;
-}
-
-QPushButton* button(const char* name, const QString& text) {
-    auto* b = new QPushButton(text);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setAutoDefault(false);
-    return b;
-}
-
 }  // namespace
 
 TfrmDefprn::TfrmDefprn(QWidget* parent) : QDialog(parent) {
@@ -65,12 +52,12 @@ TfrmDefprn::TfrmDefprn(QWidget* parent) : QDialog(parent) {
     current_ = new QLabel;
     current_->setObjectName(QStringLiteral("lblPrinter"));
     current_->setProperty(foundation::text::ui::kTagProperty, foundation::text::ui::kKeepDesignedTexts);
-    setDefault_ = button("BitBtn1", QStringLiteral("Als Standarddrucker setzen"));
-    setup_ = button("btnEinrichten", QStringLiteral("&Einrichten"));
-    ok_ = button("OKBtn", QStringLiteral("&Ok"));
+    setDefault_ = namedButton("BitBtn1", QStringLiteral("Als Standarddrucker setzen"));
+    setup_ = namedButton("btnEinrichten", QStringLiteral("&Einrichten"));
+    ok_ = namedButton("OKBtn", QStringLiteral("&Ok"));
     ok_->setDefault(true);
-    cancel_ = button("CancelBtn", QStringLiteral("&Abbrechen"));
-    help_ = button("HelpBtn", QStringLiteral("&Hilfe"));
+    cancel_ = namedButton("CancelBtn", QStringLiteral("&Abbrechen"));
+    help_ = namedButton("HelpBtn", QStringLiteral("&Hilfe"));
 
     auto* printerGroup = new QGroupBox(QStringLiteral("Standarddrucker:"));
     printerGroup->setObjectName(QStringLiteral("gbPrinter"));
@@ -81,17 +68,15 @@ TfrmDefprn::TfrmDefprn(QWidget* parent) : QDialog(parent) {
     bottom_ = marginEdit("seBottom", s.bottom);
     left_ = marginEdit("seLeft", s.left);
     right_ = marginEdit("seRight", s.right);
-    useColors_ = new QCheckBox(QStringLiteral("Farben benutzen"));
-    useColors_->setObjectName(QStringLiteral("cbUseColors"));
-    useColors_->setChecked(s.useColors);
+    useColors_ = namedCheckBox("cbUseColors", QStringLiteral("Farben benutzen"), s.useColors);
     colors_ = s.useColors;
     auto* marginGroup = new QGroupBox(QStringLiteral("Seitenränder:"));
     marginGroup->setObjectName(QStringLiteral("gbMargins"));
     auto* marginLayout = new QFormLayout(marginGroup);
-    marginLayout->addRow(label("lblTop", QStringLiteral("O&ben:"), top_), top_);
-    marginLayout->addRow(label("lblBottom", QStringLiteral("&Unten:"), bottom_), bottom_);
-    marginLayout->addRow(label("lblLeft", QStringLiteral("&Links:"), left_), left_);
-    marginLayout->addRow(label("lblRight", QStringLiteral("&Rechts:"), right_), right_);
+    marginLayout->addRow(namedLabel("lblTop", QStringLiteral("O&ben:"), top_), top_);
+    marginLayout->addRow(namedLabel("lblBottom", QStringLiteral("&Unten:"), bottom_), bottom_);
+    marginLayout->addRow(namedLabel("lblLeft", QStringLiteral("&Links:"), left_), left_);
+    marginLayout->addRow(namedLabel("lblRight", QStringLiteral("&Rechts:"), right_), right_);
     marginLayout->addRow(useColors_);
 
     portrait_ = new QRadioButton(QStringLiteral("Hochformat"));

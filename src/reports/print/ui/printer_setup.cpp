@@ -184,6 +184,9 @@ bool PrintEngine::SetupPrinter(const QString& file, int mode, QWidget* parent) {
                 return false;
             }
             setup_ = setupOf(printer);
+            if (setup_.printerName.isEmpty()) {
+                setup_.printerName = printerName;  // a printer Qt does not reach: the set-up is still its own
+            }
             writePrinterSetup(file, setup_);
         } else if (stored) {
             setup_ = *stored;

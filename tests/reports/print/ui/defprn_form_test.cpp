@@ -168,5 +168,27 @@ TEST_F(DefprnFormTest, SetupFileRoundTrip) {
     EXPECT_FALSE(readPrinterSetup(folder() + "missing.cfg"));
 }
 
+TEST_F(DefprnFormTest, ThePrintersOwnDialogStoresItsChoiceInTheSetupFile) {
+    foundation::settings::WriteIniString("DefPrinter", "Printer", "Office");
+    writeFile(printerSetupFile(),
+              "[Setup]\nPrinter=Office\nPageSize=A3\nOrientation=Landscape\nColorMode=GrayScale\n");
+    TfrmDefprn dialog;
+    bool shown = false;
+    dialogs_test::whenModal([&shown](QWidget* printDialog) {
+        shown = true;
+        qobject_cast<QDialog*>(printDialog)->accept();
+    });
+    dialog.EinrichtenClick();
+    ASSERT_TRUE(shown);
+    const std::optional<PrinterSetup> stored = readPrinterSetup(printerSetupFile());
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->printerName, "Office");
+    EXPECT_EQ(stored->pageSize.id(), QPageSize::A3);  // what the dialog was opened with
+    EXPECT_TRUE(stored->landscape);
+    EXPECT_FALSE(stored->color);
+    EXPECT_EQ(MyVPE(), nullptr);
+    dialog.reject();
+}
+
 }  // namespace
 }  // namespace reports::print
