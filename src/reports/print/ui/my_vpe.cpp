@@ -150,7 +150,9 @@ int tMyVPE::WriteBoxwBkg(int x, int y, int x2, int y2, const QString& text) {
 int tMyVPE::OutTextXy(int x, int y, const QString& text) {
     const int right = GetClientRect().right;
     QString line = text;
-    while (!line.isEmpty() && x + TextWidth(line) > right) {
+    // Measured as one line: a text longer than the client width would wrap on the measuring engine and
+    // seem to fit, then run past the edge.
+    while (!line.isEmpty() && x + measuring_.MeasureLine(line) > right) {
         line.chop(line.size() >= 2 && line.back().isLowSurrogate() ? 2 : 1);
     }
     if (line.isEmpty()) {

@@ -92,8 +92,8 @@ public:
     // WriteBox on a light grey box (RGB 231, 231, 231).
     int WriteBoxwBkg(int x, int y, int x2, int y2, const QString& text);
     // One line that never passes the client rectangle's right edge: characters are removed from the
-    // end until it fits. Nothing left: nothing is written and y comes back. Otherwise the bottom of the
-    // written text, smaller than y when it went onto a new page.
+    // end until it fits, measured as one line. Nothing left: nothing is written and y comes back. Otherwise
+    // the bottom of the written text, smaller than y when it went onto a new page.
     int OutTextXy(int x, int y, const QString& text);
     std::int16_t TextWidth(const QString& text);
     std::int16_t TextHeight(const QString& text);

@@ -149,8 +149,19 @@ TextItem PrintEngine::textItem(const UnitRect& box, const QString& text, bool fr
 }
 
 UnitRect PrintEngine::MeasurePrint(int x, int y, const QString& text) const {
-    const TextBlock block(text, font_, std::max(0, outRect_.right - x), align_);
+    const TextBlock block(text, font_, freeWrap(x), align_);
     return {x, y, x + block.widthUnits(), y + block.heightUnits()};
+}
+
+int PrintEngine::MeasureLine(const QString& text) const {
+    return TextBlock(text, font_, std::nullopt, align_).widthUnits();
+}
+
+std::optional<double> PrintEngine::freeWrap(int x) const {
+    // A text that starts at or beyond the right edge runs on in one line instead of breaking after
+    // every character.
+    const int room = outRect_.right - x;
+    return room > 0 ? std::optional<double>(room) : std::nullopt;
 }
 
 int PrintEngine::Print(int x, int y, const QString& text) {
@@ -169,7 +180,8 @@ int PrintEngine::placeText(int x, int y, int x2, int y2, const QString& text, bo
     const bool freeWidth = x2 == -1;
     const bool freeHeight = y2 == -1;
     const int right = freeWidth ? 0 : resolveCorner(x, x2);
-    const int wrap = std::max(0, (freeWidth ? outRect_.right : right) - x);
+    const std::optional<double> wrap =
+        freeWidth ? freeWrap(x) : std::optional<double>(std::max(0, right - x));
     const TextBlock block(text, font_, wrap, align_);
     UnitRect box{x, y, freeWidth ? x + block.widthUnits() : right, 0};
     box.bottom = freeHeight ? y + block.heightUnits() : resolveCorner(y, y2);
@@ -255,8 +267,10 @@ void PrintEngine::Box(int x1, int y1, int x2, int y2) {
 
 UnitRect PrintEngine::definitionBox(int x, int y, int x2, int y2, const QString& text) const {
     const bool freeWidth = x2 == -1;
-    const int right = freeWidth ? outRect_.right : resolveCorner(x, x2);
-    const TextBlock block(text, font_, std::max(0, right - x), align_);
+    const std::optional<double> wrap =
+        freeWidth ? freeWrap(x) : std::optional<double>(std::max(0, resolveCorner(x, x2) - x));
+    const TextBlock block(text, font_, wrap, align_);
+    const int right = freeWidth ? 0 : resolveCorner(x, x2);
     return {x, y, freeWidth ? x + block.widthUnits() : right,
             y2 == -1 ? y + block.heightUnits() : resolveCorner(y, y2)};
 }

@@ -130,6 +130,8 @@ public:
     // The rectangle a Print at (x, y) would take, without adding anything to the document (the page
     // break is not applied). Works also without an open document.
     UnitRect MeasurePrint(int x, int y, const QString& text) const;
+    // The width of text laid out without wrapping (it breaks only at its own line breaks).
+    int MeasureLine(const QString& text) const;
 
     // ---- output
     // Zoom of the preview (1 = 100 %).
@@ -166,6 +168,8 @@ public:
 
 private:
     bool needsDocument(const char* operation);
+    // The width a text of free width wraps at when it starts at x: up to the output rectangle's right.
+    std::optional<double> freeWrap(int x) const;
     int placeText(int x, int y, int x2, int y2, const QString& text, bool framed);
     void addItem(PageItem item);
     TextItem textItem(const UnitRect& box, const QString& text, bool framed) const;

@@ -35,19 +35,20 @@ TEST_F(MyVpeTest, OutTextXyWritesTheLongestPrefixThatFitsAndNothingBeyondTheEdge
     const UnitRect client = job->GetClientRect();
     const int lineHeight = job->TextHeight(kSentence);
 
+    // A text longer than the client width (which the measuring engine would wrap) is cut as well.
+    const QString longer = QStringList(4, kSentence).join(QLatin1Char(' '));
     struct Case {
         int x;
+        QString text;
         bool writes;
     };
-    const Case cases[] = {{client.right - 800, true},
-                          {client.right - 40, true},
-                          {client.right, false},
-                          {client.right + 10, false},
-                          {client.left, true}};
+    const Case cases[] = {{client.right - 800, kSentence, true}, {client.right - 40, kSentence, true},
+                          {client.right, kSentence, false},      {client.right + 10, kSentence, false},
+                          {client.left, kSentence, true},        {client.left, longer, true}};
     int y = client.top;
     for (const Case& c : cases) {
         const int before = job->VPEngine.Dump().size();
-        const int next = job->OutTextXy(c.x, y, kSentence);
+        const int next = job->OutTextXy(c.x, y, c.text);
         if (!c.writes) {
             EXPECT_EQ(next, y) << c.x;
             EXPECT_EQ(job->VPEngine.Dump().size(), before) << c.x;
@@ -56,10 +57,11 @@ TEST_F(MyVpeTest, OutTextXyWritesTheLongestPrefixThatFitsAndNothingBeyondTheEdge
         EXPECT_EQ(next, y + lineHeight) << c.x;
         ASSERT_EQ(job->VPEngine.Dump().size(), before + 1) << c.x;
         const auto& item = std::get<TextItem>(job->VPEngine.model().pages[0].items.back());
-        ASSERT_TRUE(kSentence.startsWith(item.text)) << item.text.toStdString();
-        EXPECT_LE(c.x + job->TextWidth(item.text), client.right) << c.x;
-        if (item.text.size() < kSentence.size()) {
-            EXPECT_GT(c.x + job->TextWidth(kSentence.left(item.text.size() + 1)), client.right) << c.x;
+        ASSERT_TRUE(c.text.startsWith(item.text)) << item.text.toStdString();
+        const PrintEngine& engine = job->VPEngine;
+        EXPECT_LE(c.x + engine.MeasureLine(item.text), client.right) << c.x;
+        if (item.text.size() < c.text.size()) {
+            EXPECT_GT(c.x + engine.MeasureLine(c.text.left(item.text.size() + 1)), client.right) << c.x;
         }
         EXPECT_EQ(item.box.left, c.x);
         y = next;
