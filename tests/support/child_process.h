@@ -13,8 +13,9 @@ namespace rig {
 class ChildProcess {
 public:
     // Starts program (searched on PATH when it has no "/") with args; its output goes to logFile.
+    // environment holds "NAME=value" entries that are added to (or replace) the test's own.
     ChildProcess(const std::string& program, const std::vector<std::string>& args,
-                 const std::string& logFile = "/dev/null");
+                 const std::string& logFile = "/dev/null", const std::vector<std::string>& environment = {});
     ~ChildProcess() { stop(); }
     ChildProcess(const ChildProcess&) = delete;
     ChildProcess& operator=(const ChildProcess&) = delete;

@@ -1,0 +1,84 @@
+#pragma once
+// TFileTransfer copies one file into the backup folder and reports the outcome as a state code with
+// its text (copier_texts.h). The blocks are read and written on a worker thread of the copier; every
+// report and callback reaches the copier's own thread as a queued call, in order, so that thread
+// goes on serving its events during the copy. A stop request ends the copy after the current block.
+//
+// The copy goes to a temporary name in the backup folder and takes the final name only when it is
+// whole, so an earlier backup of the file stays until then and no half file ever carries the name.
+// The source is compared before and after (size, modification time): a file that others changed
+// meanwhile gives a copy error instead of a mixed copy.
+
+#include <QObject>
+#include <QString>
+
+#include <sys/types.h>
+
+#include <atomic>
+#include <cstddef>
+#include <functional>
+#include <thread>
+
+namespace backup {
+
+class TFileTransfer : public QObject {
+    Q_OBJECT
+
+public:
+    using ReportCallback = std::function<void(int code, const QString& text)>;
+    using SizeCallback = std::function<void(qint64 bytes)>;
+    using EndCallback = std::function<void()>;
+    // Reads up to size bytes of the source into buffer, as read(2) does.
+    using BlockReader = std::function<ssize_t(int fd, void* buffer, std::size_t size)>;
+
+    // 65537, not 65536.
+    static constexpr qint64 kBlockSize = 0x10001;
+
+    // Reports code 1 with an empty text at once.
+    explicit TFileTransfer(ReportCallback report = {}, QObject* parent = nullptr);
+    // Stops a running copy and waits for its current block.
+    ~TFileTransfer() override;
+    TFileTransfer(const TFileTransfer&) = delete;
+    TFileTransfer& operator=(const TFileTransfer&) = delete;
+
+    // Starts copying source into folder and returns at once. start receives the source size, progress
+    // the bytes copied so far after each block, end nothing once a copy that created its target ends;
+    // then comes the final report (code 2 on success, an error code otherwise) and finished().
+    // A copier copies one file.
+    void CopyOneFile(const QString& source, const QString& folder, EndCallback end = {},
+                     SizeCallback progress = {}, SizeCallback start = {});
+    // Any thread.
+    void StopCopy() { stop_ = true; }
+    // Hands code and text to the report callback; without one the text goes to the warning log.
+    void ReportState(int code, const QString& text);
+
+    // folder with a trailing "/" and the source's file name.
+    static QString BuildTargetName(const QString& source, const QString& folder);
+    // The name a copy is written under until it is whole: a hidden file beside the target.
+    static QString TemporaryName(const QString& target);
+
+    // Replaces read(2) for the source (tests inject failing and racing reads). Before CopyOneFile.
+    void setBlockReader(BlockReader reader) { reader_ = std::move(reader); }
+
+signals:
+    // After the final report.
+    void finished();
+
+private:
+    struct Outcome;
+    void work(const QString& source, const QString& folder);
+    void copyBlocks(int in, int out, qint64 size, Outcome& outcome);
+    // Queues call onto the copier's thread; dropped when the copier is gone by then.
+    void post(std::function<void()> call);
+    void postReport(int code, const QString& source, const QString& target, int error);
+
+    ReportCallback report_;
+    EndCallback end_;
+    SizeCallback progress_;
+    SizeCallback start_;
+    BlockReader reader_;
+    std::atomic<bool> stop_{false};
+    std::thread worker_;
+};
+
+}  // namespace backup
