@@ -176,7 +176,15 @@ void SaveScheduler::SetJobState(int code, const QString& text) {
     if (current_ == nullptr) {
         return;
     }
-    logFailure("storing a job's state", [&] { queue_.setState(current_, static_cast<std::uint8_t>(code), text); });
+    if (code == kDone) {
+        // A done job leaves the queue when the copy ends, and only then is the file written: a
+        // queue file never keeps a job as done.
+        current_->state = kDone;
+        current_->text = text;
+    } else {
+        logFailure("storing a job's state",
+                   [&] { queue_.setState(current_, static_cast<std::uint8_t>(code), text); });
+    }
     emit jobsChanged();
 }
 

@@ -101,7 +101,9 @@ PrivateBus::~PrivateBus() {
 }
 
 QDBusConnection PrivateBus::connect(const QString& name) {
-    names_.append(name);
+    if (!names_.contains(name)) {
+        names_.append(name);
+    }
     return QDBusConnection::connectToBus(QString::fromStdString(bus_->address()), name);
 }
 

@@ -1,0 +1,99 @@
+// The built rlmback on a private session bus: started by the bus for its callers, serving them, and
+// ending with its queue saved when the last one has left; started by hand, it does nothing.
+#include "module_test_support.h"
+
+#include "backup/pending_file.h"
+#include "backup/service_file.h"
+#include "foundation/backup_client/backup_names.h"
+
+#include <QDBusVariant>
+#include <QFile>
+#include <QProcess>
+
+#include <optional>
+
+namespace backup_test {
+namespace {
+
+namespace bc = foundation::backup_client;
+
+using Module = ModuleTest;
+
+QVariant value(const QDBusMessage& reply) {
+    return reply.arguments().value(0).value<QDBusVariant>().variant();
+}
+
+TEST_F(Module, AClientOnTheBusStartsItByItsFirstCallAndIsServed) {
+    registerModule();
+    writeBytes(folder.moduleIniFile(),
+               QStringLiteral("[SYSTEM]\nPriority=0\nPATH=%1\n").arg(backupFolder()).toUtf8());
+    const QByteArray bytes = patternBytes(300'000);
+    writeBytes(dataFile(QStringLiteral("a.vrg")), bytes);
+    EXPECT_FALSE(moduleOnBus());
+    // The caller's connection: only once no object refers to it does it leave the bus.
+    auto caller = std::make_optional(client());
+
+    const QDBusMessage added = callModule(*caller, bc::kAddFileToBackup, {dataFile(QStringLiteral("a.vrg"))});
+    ASSERT_EQ(added.type(), QDBusMessage::ReplyMessage) << added.errorMessage().toStdString();
+    EXPECT_TRUE(moduleOnBus());
+    const QString copy = backupFolder() + QStringLiteral("/a.vrg");
+    ASSERT_TRUE(pumpUntil([&] { return readBytes(copy) == bytes; }));
+    ASSERT_TRUE(pumpUntil([&] { return !QFile::exists(pending()); }));  // the job is done
+
+    EXPECT_EQ(value(getProperty(*caller, bc::kBackupVersion)).toInt(), 11);
+    EXPECT_EQ(setProperty(*caller, bc::kBackupVersion, 12).type(), QDBusMessage::ReplyMessage);
+    EXPECT_EQ(value(getProperty(*caller, bc::kBackupVersion)).toInt(), 11);
+    EXPECT_EQ(setProperty(*caller, bc::kPriority, 7).type(), QDBusMessage::ReplyMessage);
+    EXPECT_EQ(value(getProperty(*caller, bc::kPriority)).toInt(), 0);  // the settings file's value
+
+    const QDBusMessage refused = callModule(*caller, bc::kAddFileToBackup, {QStringLiteral("/data/Ωμέγα.vrg")});
+    EXPECT_EQ(refused.errorName(), QString(bc::kErrorName));
+    EXPECT_FALSE(refused.errorMessage().isEmpty());
+
+    caller.reset();
+    bus.disconnect(QStringLiteral("client"));
+    EXPECT_TRUE(waitForModuleEnd());
+    EXPECT_FALSE(QFile::exists(pending()));
+}
+
+TEST_F(Module, AJobSentByDbusSendAloneIsInTheQueueFileOnceTheModuleEnded) {
+    registerModule();
+    moduleSettings(true);  // copying stopped: the job stays queued
+    const QString file = dataFile(QStringLiteral("b.vrg"));
+    QProcess send;
+    send.start(QStringLiteral("dbus-send"),
+               {QStringLiteral("--bus=") + QString::fromStdString(bus.bus().address()), QStringLiteral("--print-reply"),
+                QStringLiteral("--dest=") + bc::kServiceName, bc::kObjectPath,
+                bc::kInterfaceName + QLatin1Char('.') + bc::kAddFileToBackup, QStringLiteral("string:") + file});
+    ASSERT_TRUE(send.waitForFinished(30000));
+    EXPECT_EQ(send.exitCode(), 0) << send.readAllStandardError().toStdString();
+
+    // dbus-send has left the bus, and with it the module's last caller.
+    EXPECT_TRUE(waitForModuleEnd());
+    const std::vector<backup::TBackupJob> jobs = backup::readPendingFile(pending()).jobs;
+    ASSERT_EQ(jobs.size(), 1u);
+    EXPECT_EQ(jobs[0], (backup::TBackupJob{file, backup::kToDo, QString()}));
+}
+
+TEST_F(Module, StartedByHandItShowsNothingAndLeavesTheQueueFileAsItIs) {
+    backup::writePendingFile(pending(), {{dataFile(QStringLiteral("a.vrg")), backup::kBeingCopied, QString()},
+                                         {dataFile(QStringLiteral("b.vrg")), 7, QStringLiteral("gone")}});
+    writeBytes(pending(), readBytes(pending()) + "partial");
+    const QByteArray before = readBytes(pending());
+    EXPECT_EQ(runModule({}), 0);
+    EXPECT_EQ(readBytes(pending()), before);
+    EXPECT_FALSE(moduleOnBus());
+    EXPECT_FALSE(QFile::exists(folder.moduleIniFile()));  // no window was made, nothing was stored
+}
+
+TEST_F(Module, RegisteringWritesTheServiceFileAndUnregisteringRemovesIt) {
+    const QString file = backup::serviceFileName(QString::fromStdString(bus.bus().servicesFolder()));
+    EXPECT_EQ(runModule({QStringLiteral("--register")}), 0);
+    EXPECT_EQ(QString::fromUtf8(readBytes(file)), backup::serviceFileText(QStringLiteral(VRG_RLMBACK)));
+    EXPECT_TRUE(readBytes(file).contains(" --dbus-activated\n"));
+    EXPECT_EQ(runModule({QStringLiteral("--UNREGISTER")}), 0);  // switches are whole words in any case
+    EXPECT_FALSE(QFile::exists(file));
+}
+
+}  // namespace
+}  // namespace backup_test
