@@ -57,7 +57,8 @@ struct TFileTransfer::Outcome {
     bool complete = false;
 };
 
-TFileTransfer::TFileTransfer(ReportCallback report, QObject* parent) : QObject(parent), report_(std::move(report)) {
+TFileTransfer::TFileTransfer(ReportCallback report, QObject* parent)
+    : QObject(parent), report_(std::move(report)) {
     ReportState(copy_state::kCreated, QString());
 }
 
@@ -77,7 +78,8 @@ void TFileTransfer::ReportState(int code, const QString& text) {
 }
 
 QString TFileTransfer::BuildTargetName(const QString& source, const QString& folder) {
-    return foundation::util::AddBackslash(QFileInfo(folder).absoluteFilePath()) + QFileInfo(source).fileName();
+    return foundation::util::AddBackslash(QFileInfo(folder).absoluteFilePath()) +
+           QFileInfo(source).fileName();
 }
 
 QString TFileTransfer::TemporaryName(const QString& target) {
@@ -106,7 +108,9 @@ void TFileTransfer::post(std::function<void()> call) {
 
 void TFileTransfer::postReport(int code, const QString& source, const QString& target, int error) {
     // The text is looked up on the copier's thread, in the language the window shows then.
-    post([this, code, source, target, error] { ReportState(code, copyStateText(code, source, target, error)); });
+    post([this, code, source, target, error] {
+        ReportState(code, copyStateText(code, source, target, error));
+    });
 }
 
 void TFileTransfer::work(const QString& source, const QString& folder) {
@@ -127,8 +131,8 @@ void TFileTransfer::work(const QString& source, const QString& folder) {
     const int in = ::open(encoded(source).constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
     if (in < 0) {
         const int error = errno;
-        postReport(accessDenied(error) ? copy_state::kOpenAccessError : copy_state::kOpenError, source, target,
-                   error);
+        postReport(accessDenied(error) ? copy_state::kOpenAccessError : copy_state::kOpenError, source,
+                   target, error);
         return finish();
     }
 
@@ -143,7 +147,8 @@ void TFileTransfer::work(const QString& source, const QString& folder) {
         // A part left by a copy that was cut off goes first; O_EXCL then makes sure that what is
         // written is a new file of our own, whatever stood under the name.
         ::unlink(encoded(temporary).constData());
-        out = ::open(encoded(temporary).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
+        out = ::open(encoded(temporary).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW,
+                     0666);
         error = errno;
     }
     if (out < 0) {

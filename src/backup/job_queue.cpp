@@ -62,7 +62,8 @@ void JobQueue::Reactivate() {
 }
 
 TBackupJob* JobQueue::firstToDo() {
-    const auto it = std::find_if(jobs_.begin(), jobs_.end(), [](const auto& job) { return job->state == kToDo; });
+    const auto it =
+        std::find_if(jobs_.begin(), jobs_.end(), [](const auto& job) { return job->state == kToDo; });
     return it == jobs_.end() ? nullptr : it->get();
 }
 

@@ -20,7 +20,8 @@ PendingContents readPendingFile(const QString& file) {
     const QByteArray bytes = in.readAll();
     const qsizetype records = bytes.size() / qsizetype(kJobRecordSize);
     for (qsizetype i = 0; i < records; ++i) {
-        contents.jobs.push_back(jobFromRecord(QByteArrayView(bytes).sliced(i * qsizetype(kJobRecordSize), qsizetype(kJobRecordSize))));
+        contents.jobs.push_back(jobFromRecord(
+            QByteArrayView(bytes).sliced(i * qsizetype(kJobRecordSize), qsizetype(kJobRecordSize))));
     }
     contents.ignoredBytes = bytes.size() - records * qsizetype(kJobRecordSize);
     return contents;

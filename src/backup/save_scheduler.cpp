@@ -46,34 +46,28 @@ SaveScheduler::~SaveScheduler() {
     shutdown();
 }
 
-void SaveScheduler::AddJob(const QString& fileName) {
+template <typename Change>
+void SaveScheduler::changeQueue(Change&& change) {
+    // The list shows the change also when the queue file could not be written.
     try {
-        queue_.AddJob(fileName);
+        change();
     } catch (...) {
         emit jobsChanged();
         throw;
     }
     emit jobsChanged();
+}
+
+void SaveScheduler::AddJob(const QString& fileName) {
+    changeQueue([&] { queue_.AddJob(fileName); });
 }
 
 void SaveScheduler::RemoveIdleJobs() {
-    try {
-        queue_.RemoveIdleJobs();
-    } catch (...) {
-        emit jobsChanged();
-        throw;
-    }
-    emit jobsChanged();
+    changeQueue([this] { queue_.RemoveIdleJobs(); });
 }
 
 void SaveScheduler::Reactivate() {
-    try {
-        queue_.Reactivate();
-    } catch (...) {
-        emit jobsChanged();
-        throw;
-    }
-    emit jobsChanged();
+    changeQueue([this] { queue_.Reactivate(); });
 }
 
 void SaveScheduler::toggleStartStop(bool fromControl) {
@@ -168,7 +162,8 @@ void SaveScheduler::CopyNextJob() {
         copier_->setBlockReader(reader_);
     }
     copier_->CopyOneFile(
-        current_->fileName, folder_, [this] { emit copyFinished(); }, [this](qint64 bytes) { emit copyProgress(bytes); },
+        current_->fileName, folder_, [this] { emit copyFinished(); },
+        [this](qint64 bytes) { emit copyProgress(bytes); },
         [this](qint64 total) { emit copyStarted(total); });
 }
 

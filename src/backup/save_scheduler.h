@@ -90,6 +90,8 @@ signals:
     void copyFinished();
 
 private:
+    template <typename Change>
+    void changeQueue(Change&& change);
     void tick();
     void SetJobState(int code, const QString& text);
     void copyEnded();

@@ -27,7 +27,8 @@ QString quotedForExec(const QString& path) {
 }  // namespace
 
 QString userServicesFolder() {
-    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/dbus-1/services");
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
+           QStringLiteral("/dbus-1/services");
 }
 
 QString serviceFileName(const QString& folder) {

@@ -40,7 +40,8 @@ bool isOurInterface(const QString& name) {
 
 }  // namespace
 
-Tvnbackup::Tvnbackup(SaveScheduler& scheduler, QObject* parent) : QDBusVirtualObject(parent), scheduler_(scheduler) {}
+Tvnbackup::Tvnbackup(SaveScheduler& scheduler, QObject* parent)
+    : QDBusVirtualObject(parent), scheduler_(scheduler) {}
 
 QString Tvnbackup::introspect(const QString& /*path*/) const {
     return QStringLiteral(
@@ -72,7 +73,8 @@ bool Tvnbackup::handleMessage(const QDBusMessage& message, const QDBusConnection
         emit called(message.service());
     }
     const QString interface = message.interface();
-    const bool standard = message.member() == QLatin1String("Introspect") || message.member() == QLatin1String("Ping");
+    const bool standard =
+        message.member() == QLatin1String("Introspect") || message.member() == QLatin1String("Ping");
     if (interface != bc::kInterfaceName && interface != kProperties && !(interface.isEmpty() && !standard)) {
         return false;  // introspection and ping are answered by the bus library
     }
@@ -97,20 +99,24 @@ QDBusMessage Tvnbackup::answer(const QDBusMessage& message) {
     const QList<QVariant> args = message.arguments();
     const QString member = message.member();
     const QString signature = message.signature();
-    if (member == QLatin1String("Get") && signature == QLatin1String("ss") && isOurInterface(args[0].toString())) {
+    if (member == QLatin1String("Get") && signature == QLatin1String("ss") &&
+        isOurInterface(args[0].toString())) {
         const QVariant value = property(args[1].toString());
         if (!value.isValid()) {
             throw Refusal{kInvalidArgs, QStringLiteral("no property ") + args[1].toString()};
         }
         return message.createReply(QVariant::fromValue(QDBusVariant(value)));
     }
-    if (member == QLatin1String("Set") && signature == QLatin1String("ssv") && isOurInterface(args[0].toString())) {
+    if (member == QLatin1String("Set") && signature == QLatin1String("ssv") &&
+        isOurInterface(args[0].toString())) {
         if (!setProperty(args[1].toString(), args[2].value<QDBusVariant>().variant())) {
-            throw Refusal{kInvalidArgs, QStringLiteral("no writable property of that type: ") + args[1].toString()};
+            throw Refusal{kInvalidArgs,
+                          QStringLiteral("no writable property of that type: ") + args[1].toString()};
         }
         return message.createReply();
     }
-    if (member == QLatin1String("GetAll") && signature == QLatin1String("s") && isOurInterface(args[0].toString())) {
+    if (member == QLatin1String("GetAll") && signature == QLatin1String("s") &&
+        isOurInterface(args[0].toString())) {
         QVariantMap all;
         for (const QString& name : propertyNames()) {
             all.insert(name, property(name));
@@ -129,7 +135,9 @@ QDBusMessage Tvnbackup::callMethod(const QDBusMessage& message) {
         // name of another file.
         if (!fitsWindows1252(name)) {
             throw std::runtime_error(
-                foundation::text::GetText(0, QStringLiteral("StResBackupNameNotStorable")).arg(name).toStdString());
+                foundation::text::GetText(0, QStringLiteral("StResBackupNameNotStorable"))
+                    .arg(name)
+                    .toStdString());
         }
         scheduler_.AddJob(name);
         return message.createReply();
@@ -158,7 +166,8 @@ QDBusMessage Tvnbackup::callMethod(const QDBusMessage& message) {
     } else if (member == bc::kEndUpdate) {
         scheduler_.EndUpdate();
     } else {
-        throw Refusal{QStringLiteral("org.freedesktop.DBus.Error.UnknownMethod"), QStringLiteral("no method ") + member};
+        throw Refusal{QStringLiteral("org.freedesktop.DBus.Error.UnknownMethod"),
+                      QStringLiteral("no method ") + member};
     }
     return message.createReply();
 }

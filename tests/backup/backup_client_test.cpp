@@ -14,8 +14,8 @@ namespace {
 
 using backup_test::FakeModule;
 
-const QStringList kAllMembers{"Show",     "Hide",        "AddFileToBackup", "BackupPath",   "Priority",
-                              "GuiLanguage", "BackupVersion", "StartBackup",  "Stopbackup", "EndUpdate"};
+const QStringList kAllMembers{"Show",        "Hide",          "AddFileToBackup", "BackupPath", "Priority",
+                              "GuiLanguage", "BackupVersion", "StartBackup",     "Stopbackup", "EndUpdate"};
 
 class Client : public ::testing::Test {
 protected:
@@ -25,7 +25,9 @@ protected:
         return fakes.serve(members, version);
     }
     QDBusConnection clientBus() { return bus.connect(QStringLiteral("client")); }
-    void backupSetting(bool on) const { folder.writeIni(QStringLiteral("[SYSTEM]\nBackup=%1\n").arg(on ? 1 : 0)); }
+    void backupSetting(bool on) const {
+        folder.writeIni(QStringLiteral("[SYSTEM]\nBackup=%1\n").arg(on ? 1 : 0));
+    }
 
     backup_test::ProgramFolder folder;
     backup_test::PrivateBus bus{folder.path()};
@@ -46,7 +48,8 @@ TEST_F(Client, AModuleIsCalledAsTheSettingsAndItsMembersAllow) {
     client.AddFileToBackup(QStringLiteral("/data/b.vrg"));
     client.SetLanguage(1);
     client.Show();
-    EXPECT_EQ(module.calls().mid(2), (QStringList{"AddFileToBackup /data/b.vrg", "Set GuiLanguage=1", "Show"}));
+    EXPECT_EQ(module.calls().mid(2),
+              (QStringList{"AddFileToBackup /data/b.vrg", "Set GuiLanguage=1", "Show"}));
 
     client.ReleaseBackupModule();
     client.Show();

@@ -124,8 +124,9 @@ QDBusMessage answered(const QDBusConnection& connection, const QDBusMessage& mes
 
 QDBusMessage callModule(const QDBusConnection& connection, const QString& member, const QVariantList& args,
                         const QString& interface) {
-    QDBusMessage message = QDBusMessage::createMethodCall(
-        bc::kServiceName, bc::kObjectPath, interface.isNull() ? QString(bc::kInterfaceName) : interface, member);
+    QDBusMessage message =
+        QDBusMessage::createMethodCall(bc::kServiceName, bc::kObjectPath,
+                                       interface.isNull() ? QString(bc::kInterfaceName) : interface, member);
     message.setArguments(args);
     return answered(connection, message);
 }

@@ -17,9 +17,9 @@
 #include <atomic>
 #include <condition_variable>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <ostream>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -30,7 +30,8 @@ inline void PrintTo(const QString& text, std::ostream* os) {
 
 namespace backup {
 inline void PrintTo(const TBackupJob& job, std::ostream* os) {
-    *os << '{' << job.fileName.toStdString() << ", " << int(job.state) << ", \"" << job.text.toStdString() << "\"}";
+    *os << '{' << job.fileName.toStdString() << ", " << int(job.state) << ", \"" << job.text.toStdString()
+        << "\"}";
 }
 }  // namespace backup
 
@@ -99,8 +100,8 @@ private:
 };
 
 // A call of a member of the module's automation object, answered while the loop runs.
-QDBusMessage callModule(const QDBusConnection& connection, const QString& member, const QVariantList& args = {},
-                        const QString& interface = QString());
+QDBusMessage callModule(const QDBusConnection& connection, const QString& member,
+                        const QVariantList& args = {}, const QString& interface = QString());
 QDBusMessage getProperty(const QDBusConnection& connection, const QString& name);
 QDBusMessage setProperty(const QDBusConnection& connection, const QString& name, const QVariant& value);
 // A call to the bus itself (org.freedesktop.DBus).

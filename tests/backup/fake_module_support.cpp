@@ -13,8 +13,9 @@ QString FakeModule::introspect(const QString&) const {
     QString xml = QStringLiteral("<interface name=\"%1\">").arg(kInterfaceName);
     for (const QString& member : members_) {
         const bool property = member == kBackupVersion || member == kGuiLanguage || member == kBackupPath;
-        xml += property ? QStringLiteral("<property name=\"%1\" type=\"i\" access=\"readwrite\"/>").arg(member)
-                        : QStringLiteral("<method name=\"%1\"/>").arg(member);
+        xml += property
+                   ? QStringLiteral("<property name=\"%1\" type=\"i\" access=\"readwrite\"/>").arg(member)
+                   : QStringLiteral("<method name=\"%1\"/>").arg(member);
     }
     return xml + QStringLiteral("</interface>");
 }
@@ -43,8 +44,9 @@ bool FakeModule::handleMessage(const QDBusMessage& message, const QDBusConnectio
     if (call.startsWith(kAddFileToBackup) && failAdd) {
         connection.send(message.createErrorReply(QString(kErrorName), QStringLiteral("disk full")));
     } else if (call == QLatin1String("Get BackupVersion")) {
-        connection.send(version_.isValid() ? message.createReply(QVariant::fromValue(QDBusVariant(version_)))
-                                           : message.createErrorReply(QString(kErrorName), QStringLiteral("no version")));
+        connection.send(version_.isValid()
+                            ? message.createReply(QVariant::fromValue(QDBusVariant(version_)))
+                            : message.createErrorReply(QString(kErrorName), QStringLiteral("no version")));
     } else {
         connection.send(message.createReply());
     }

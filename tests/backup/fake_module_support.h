@@ -19,7 +19,8 @@ namespace backup_test {
 
 class FakeModule : public QDBusVirtualObject {
 public:
-    FakeModule(QStringList members, QVariant version) : members_(std::move(members)), version_(std::move(version)) {}
+    FakeModule(QStringList members, QVariant version)
+        : members_(std::move(members)), version_(std::move(version)) {}
 
     QString introspect(const QString&) const override;
     bool handleMessage(const QDBusMessage& message, const QDBusConnection& connection) override;

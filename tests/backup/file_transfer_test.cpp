@@ -68,8 +68,8 @@ public:
     QString source() const { return dir.filePath(QStringLiteral("data.vrg")); }
     QString target() const { return dir.filePath(QStringLiteral("backup/data.vrg")); }
 
-    CopyRun copy(const QString& from, const QString& to, const std::function<void(TFileTransfer&)>& prepare = {},
-                 bool asOrdinaryUser = false) {
+    CopyRun copy(const QString& from, const QString& to,
+                 const std::function<void(TFileTransfer&)>& prepare = {}, bool asOrdinaryUser = false) {
         CopyRun run;
         bool finished = false;
         TFileTransfer copier([&run](int code, const QString& text) {
@@ -140,7 +140,8 @@ TEST_F(Copier, CopiesInBlocksOf65537BytesAndReportsEachStep) {
 }
 
 // A reader that fails in its own way at the second block.
-TFileTransfer::BlockReader secondBlock(const std::function<ssize_t(int fd, void* buffer, std::size_t size)>& then) {
+TFileTransfer::BlockReader secondBlock(
+    const std::function<ssize_t(int fd, void* buffer, std::size_t size)>& then) {
     auto calls = std::make_shared<int>(0);
     return [calls, then](int fd, void* buffer, std::size_t size) -> ssize_t {
         return ++*calls == 2 ? then(fd, buffer, size) : ::read(fd, buffer, size);
@@ -150,7 +151,7 @@ TFileTransfer::BlockReader secondBlock(const std::function<ssize_t(int fd, void*
 TEST_F(Copier, AFailedCopyLeavesTheEarlierBackupAndNoPartOfItself) {
     struct Case {
         const char* what;
-        std::function<void(Copier&)> arrange;  // on the files
+        std::function<void(Copier&)> arrange;                  // on the files
         std::function<void(Copier&, TFileTransfer&)> prepare;  // on the copier
         bool asOrdinaryUser;
         int code;
@@ -158,13 +159,25 @@ TEST_F(Copier, AFailedCopyLeavesTheEarlierBackupAndNoPartOfItself) {
     };
     const Case cases[] = {
         {"unreadable source",
-         [](Copier& t) { ::chmod(QFile::encodeName(t.source()).constData(), 0); }, {}, true,
-         copy_state::kOpenAccessError, false},
-        {"missing source", [](Copier& t) { QFile::remove(t.source()); }, {}, false, copy_state::kOpenError, false},
+         [](Copier& t) { ::chmod(QFile::encodeName(t.source()).constData(), 0); },
+         {},
+         true,
+         copy_state::kOpenAccessError,
+         false},
+        {"missing source",
+         [](Copier& t) { QFile::remove(t.source()); },
+         {},
+         false,
+         copy_state::kOpenError,
+         false},
         {"backup folder unwritable",
-         [](Copier& t) { ::chmod(QFile::encodeName(t.folder()).constData(), 0555); }, {}, true,
-         copy_state::kCreateAccessError, false},
-        {"stop in the last block", {},
+         [](Copier& t) { ::chmod(QFile::encodeName(t.folder()).constData(), 0555); },
+         {},
+         true,
+         copy_state::kCreateAccessError,
+         false},
+        {"stop in the last block",
+         {},
          [](Copier&, TFileTransfer& copier) {
              auto calls = std::make_shared<int>(0);
              copier.setBlockReader([calls, &copier](int fd, void* buffer, std::size_t size) {
@@ -174,21 +187,30 @@ TEST_F(Copier, AFailedCopyLeavesTheEarlierBackupAndNoPartOfItself) {
                  return ::read(fd, buffer, size);
              });
          },
-         false, copy_state::kCopyStopped, true},
-        {"failing read", {},
+         false,
+         copy_state::kCopyStopped,
+         true},
+        {"failing read",
+         {},
          [](Copier&, TFileTransfer& copier) {
              copier.setBlockReader(secondBlock([](int, void*, std::size_t) -> ssize_t {
                  errno = EIO;
                  return -1;
              }));
          },
-         false, copy_state::kCopyError, true},
-        {"end of file before the size taken at the start", {},
+         false,
+         copy_state::kCopyError,
+         true},
+        {"end of file before the size taken at the start",
+         {},
          [](Copier&, TFileTransfer& copier) {
              copier.setBlockReader(secondBlock([](int, void*, std::size_t) -> ssize_t { return 0; }));
          },
-         false, copy_state::kCopyError, true},
-        {"source written during the copy", {},
+         false,
+         copy_state::kCopyError,
+         true},
+        {"source written during the copy",
+         {},
          [](Copier& t, TFileTransfer& copier) {
              const QString source = t.source();
              copier.setBlockReader(secondBlock([source](int fd, void* buffer, std::size_t size) {
@@ -199,7 +221,9 @@ TEST_F(Copier, AFailedCopyLeavesTheEarlierBackupAndNoPartOfItself) {
                  return ::read(fd, buffer, size);
              }));
          },
-         false, copy_state::kCopyError, true},
+         false,
+         copy_state::kCopyError,
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -210,9 +234,13 @@ TEST_F(Copier, AFailedCopyLeavesTheEarlierBackupAndNoPartOfItself) {
         if (c.arrange) {
             c.arrange(*this);
         }
-        const CopyRun run =
-            copy(source(), folder(), [&](TFileTransfer& copier) { if (c.prepare) c.prepare(*this, copier); },
-                 c.asOrdinaryUser);
+        const CopyRun run = copy(
+            source(), folder(),
+            [&](TFileTransfer& copier) {
+                if (c.prepare)
+                    c.prepare(*this, copier);
+            },
+            c.asOrdinaryUser);
         EXPECT_EQ(run.codes, (std::vector<int>{copy_state::kCreated, c.code}));
         EXPECT_EQ(run.order.contains(QStringLiteral("end")), c.ended);
         if (c.ended) {

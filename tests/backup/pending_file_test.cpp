@@ -62,7 +62,8 @@ TEST_F(PendingFile, AnEmptyQueueLeavesNoFile) {
 }
 
 TEST_F(PendingFile, APartialRecordAtTheEndIsLeftOutAndCounted) {
-    writePendingFile(file(), {{QStringLiteral("/a"), kToDo, QString()}, {QStringLiteral("/b"), 8, QStringLiteral("x")}});
+    writePendingFile(
+        file(), {{QStringLiteral("/a"), kToDo, QString()}, {QStringLiteral("/b"), 8, QStringLiteral("x")}});
     QByteArray bytes = readBytes(file());
     bytes += bytes.left(100);  // a third record cut off after 100 bytes
     writeBytes(file(), bytes);

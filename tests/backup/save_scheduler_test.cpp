@@ -37,7 +37,8 @@ protected:
     QString backupOf(const QString& name) const { return folder.file(QStringLiteral("backup/") + name); }
     QString pending() const { return folder.file(QStringLiteral("Pending.Dat")); }
     void settings(bool stopped) const {
-        folder.writeIni(QStringLiteral("[SYSTEM]\nStopped=%1\nPATH=%2\n").arg(stopped ? 1 : 0).arg(backupFolder()));
+        folder.writeIni(
+            QStringLiteral("[SYSTEM]\nStopped=%1\nPATH=%2\n").arg(stopped ? 1 : 0).arg(backupFolder()));
     }
     QString iniValue(const QString& key) const {
         return foundation::settings::ReadIniString(QStringLiteral("SYSTEM"), key, QStringLiteral("<none>"));
@@ -45,11 +46,20 @@ protected:
     static std::vector<std::pair<QString, int>> states(const SaveScheduler& scheduler) {
         std::vector<std::pair<QString, int>> jobs;
         for (std::size_t i = 0; i < scheduler.queue().size(); ++i) {
-            jobs.emplace_back(QFileInfo(scheduler.queue().at(i).fileName).fileName(), scheduler.queue().at(i).state);
+            jobs.emplace_back(QFileInfo(scheduler.queue().at(i).fileName).fileName(),
+                              scheduler.queue().at(i).state);
         }
         return jobs;
     }
     using Jobs = std::vector<std::pair<QString, int>>;
+
+    // Queues big.vrg of blocks × 65537 bytes and waits until its copy is held in the second block.
+    bool holdCopy(SaveScheduler& scheduler, const backup_test::BlockGate& gate, qint64 blocks) const {
+        writeBytes(data(QStringLiteral("big.vrg")), patternBytes(blocks * TFileTransfer::kBlockSize));
+        scheduler.setBlockReader(gate.reader());
+        scheduler.AddJob(data(QStringLiteral("big.vrg")));
+        return pumpUntil([&] { return gate.reached(); });
+    }
 
     backup_test::ProgramFolder folder;
 };
@@ -85,14 +95,11 @@ TEST_F(Scheduler, StartsStoppedWithTheStoredQueueAndCopiesOnceStarted) {
 }
 
 TEST_F(Scheduler, StoppingACopyEndsItsJobWhichOnlyTheControlsPutBack) {
-    writeBytes(data(QStringLiteral("big.vrg")), patternBytes(8 * TFileTransfer::kBlockSize));
     writeBytes(backupOf(QStringLiteral("big.vrg")), "earlier");
     settings(false);
     SaveScheduler scheduler;
     backup_test::BlockGate gate;
-    scheduler.setBlockReader(gate.reader());
-    scheduler.AddJob(data(QStringLiteral("big.vrg")));
-    ASSERT_TRUE(pumpUntil([&] { return gate.reached(); }));
+    ASSERT_TRUE(holdCopy(scheduler, gate, 8));
     EXPECT_EQ(states(scheduler), (Jobs{{"big.vrg", kBeingCopied}}));
     scheduler.AddJob(data(QStringLiteral("big.vrg")));  // being copied: nothing changes
     EXPECT_EQ(scheduler.queue().size(), 1u);
@@ -117,14 +124,11 @@ TEST_F(Scheduler, StoppingACopyEndsItsJobWhichOnlyTheControlsPutBack) {
 }
 
 TEST_F(Scheduler, TheCopiedJobIsFollowedWhileOthersAreRemoved) {
-    writeBytes(data(QStringLiteral("big.vrg")), patternBytes(4 * TFileTransfer::kBlockSize));
     settings(false);
     SaveScheduler scheduler;
     backup_test::BlockGate gate;
-    scheduler.setBlockReader(gate.reader());
-    scheduler.AddJob(data(QStringLiteral("big.vrg")));
+    ASSERT_TRUE(holdCopy(scheduler, gate, 4));
     scheduler.AddJob(data(QStringLiteral("other.vrg")));
-    ASSERT_TRUE(pumpUntil([&] { return gate.reached(); }));
     scheduler.RemoveIdleJobs();
     EXPECT_EQ(states(scheduler), (Jobs{{"big.vrg", kBeingCopied}}));
     gate.open();
@@ -133,14 +137,11 @@ TEST_F(Scheduler, TheCopiedJobIsFollowedWhileOthersAreRemoved) {
 }
 
 TEST_F(Scheduler, TheProgramEndKeepsACutOffCopyForTheNextStart) {
-    writeBytes(data(QStringLiteral("big.vrg")), patternBytes(4 * TFileTransfer::kBlockSize));
     settings(false);
     {
         SaveScheduler scheduler;
         backup_test::BlockGate gate;
-        scheduler.setBlockReader(gate.reader());
-        scheduler.AddJob(data(QStringLiteral("big.vrg")));
-        ASSERT_TRUE(pumpUntil([&] { return gate.reached(); }));
+        ASSERT_TRUE(holdCopy(scheduler, gate, 4));
         scheduler.setBackupFolder(folder.path());  // the automation's folder: stored at the end only
         EXPECT_EQ(iniValue(QStringLiteral("PATH")), backupFolder());
         // The end asks the copy to stop and waits for its block, which the gate lets go a moment later.

@@ -1,6 +1,6 @@
 // How rlmback was started, and the service file that lets the bus start it.
-#include "backup/service_file.h"
 #include "backup/start_mode.h"
+#include "backup/service_file.h"
 
 #include "backup_test_support.h"
 
@@ -34,7 +34,8 @@ TEST(StartModes, SwitchesAreWholeArgumentsInAnyCase) {
 
 TEST(ServiceFile, ExecNamesTheExecutableAsTheBusSplitsIt) {
     EXPECT_EQ(serviceFileText(QStringLiteral("/opt/vrg7/rlmback")),
-              QStringLiteral("[D-BUS Service]\nName=Ruzoruruz.vnbackup\nExec=/opt/vrg7/rlmback --dbus-activated\n"));
+              QStringLiteral(
+                  "[D-BUS Service]\nName=Ruzoruruz.vnbackup\nExec=/opt/vrg7/rlmback --dbus-activated\n"));
     EXPECT_EQ(serviceFileText(QStringLiteral("/opt/VRG 7/it's/rlmback")),
               QStringLiteral("[D-BUS Service]\nName=Ruzoruruz.vnbackup\n"
                              "Exec='/opt/VRG 7/it'\\''s/rlmback' --dbus-activated\n"));
@@ -48,7 +49,8 @@ TEST(ServiceFile, RegisteringWritesIntoTheUsersServicesFolder) {
     QString error;
     ASSERT_TRUE(registerService(QStringLiteral("/opt/vrg7/rlmback"), &error)) << error.toStdString();
     const QString file = home.path() + QStringLiteral("/dbus-1/services/Ruzoruruz.vnbackup.service");
-    EXPECT_EQ(QString::fromUtf8(backup_test::readBytes(file)), serviceFileText(QStringLiteral("/opt/vrg7/rlmback")));
+    EXPECT_EQ(QString::fromUtf8(backup_test::readBytes(file)),
+              serviceFileText(QStringLiteral("/opt/vrg7/rlmback")));
     EXPECT_TRUE(unregisterService(&error));
     EXPECT_FALSE(QFile::exists(file));
     EXPECT_TRUE(unregisterService(&error));  // nothing to remove is no error

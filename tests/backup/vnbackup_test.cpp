@@ -37,7 +37,8 @@ protected:
         scheduler = std::make_unique<SaveScheduler>();
         object = std::make_unique<Tvnbackup>(*scheduler);
         object->setWindowHooks({[this] { ++shown; }, [this] { ++hidden; }});
-        QObject::connect(object.get(), &Tvnbackup::called, [this](const QString& caller) { callers.insert(caller); });
+        QObject::connect(object.get(), &Tvnbackup::called,
+                         [this](const QString& caller) { callers.insert(caller); });
         module = bus.connect(QStringLiteral("module"));
         EXPECT_TRUE(module.registerVirtualObject(bc::kObjectPath, object.get()));
         EXPECT_TRUE(module.registerService(bc::kServiceName));
@@ -74,11 +75,13 @@ TEST_F(Automation, PropertiesKeepTheirRules) {
     EXPECT_EQ(value(getProperty(client, bc::kPriority)).toInt(), 2);  // the settings file's value
 
     EXPECT_EQ(value(getProperty(client, bc::kBackupPath)).toString(), folder.path());
-    EXPECT_EQ(setProperty(client, bc::kBackupPath, QStringLiteral("/srv/backup")).type(), QDBusMessage::ReplyMessage);
+    EXPECT_EQ(setProperty(client, bc::kBackupPath, QStringLiteral("/srv/backup")).type(),
+              QDBusMessage::ReplyMessage);
     EXPECT_EQ(value(getProperty(client, bc::kBackupPath)).toString(), QStringLiteral("/srv/backup"));
     EXPECT_EQ(scheduler->backupFolder(), QStringLiteral("/srv/backup"));
-    EXPECT_EQ(foundation::settings::ReadIniString(QStringLiteral("SYSTEM"), QStringLiteral("PATH"), QString()),
-              folder.path());  // written at the end only
+    EXPECT_EQ(
+        foundation::settings::ReadIniString(QStringLiteral("SYSTEM"), QStringLiteral("PATH"), QString()),
+        folder.path());  // written at the end only
 
     const QDBusMessage all = callModule(client, QStringLiteral("GetAll"), {QString(bc::kInterfaceName)},
                                         QStringLiteral("org.freedesktop.DBus.Properties"));
@@ -94,12 +97,14 @@ TEST_F(Automation, PropertiesKeepTheirRules) {
 }
 
 TEST_F(Automation, TheLanguageIsTheCataloguesLanguage) {
-    foundation::text::CatalogueUser window(QStringLiteral("window"), [](foundation::text::TLanguageSwitcher&) {});
+    foundation::text::CatalogueUser window(QStringLiteral("window"),
+                                           [](foundation::text::TLanguageSwitcher&) {});
     EXPECT_EQ(value(getProperty(client, bc::kGuiLanguage)).toInt(), 0);
     EXPECT_EQ(setProperty(client, bc::kGuiLanguage, 1).type(), QDBusMessage::ReplyMessage);
     EXPECT_EQ(value(getProperty(client, bc::kGuiLanguage)).toInt(), 1);
     EXPECT_EQ(window.switcher().CurrentLanguage(), foundation::text::lEnglish);
-    EXPECT_EQ(setProperty(client, bc::kGuiLanguage, 9).type(), QDBusMessage::ReplyMessage);  // no such language
+    EXPECT_EQ(setProperty(client, bc::kGuiLanguage, 9).type(),
+              QDBusMessage::ReplyMessage);  // no such language
     EXPECT_EQ(value(getProperty(client, bc::kGuiLanguage)).toInt(), 1);
 }
 
@@ -134,7 +139,8 @@ TEST_F(Automation, FailuresAnswerWithAnErrorAndNothingLeavesTheCall) {
     // A name the queue file cannot keep would come back as another name: it is refused.
     const QDBusMessage refused = callModule(client, bc::kAddFileToBackup, {QStringLiteral("/data/测试.vrg")});
     EXPECT_EQ(refused.errorName(), QString(bc::kErrorName));
-    EXPECT_TRUE(refused.errorMessage().contains(QStringLiteral("测试"))) << refused.errorMessage().toStdString();
+    EXPECT_TRUE(refused.errorMessage().contains(QStringLiteral("测试")))
+        << refused.errorMessage().toStdString();
     EXPECT_TRUE(queued().isEmpty());
 
     // The queue file cannot be written: the caller learns it (the job is queued all the same).
@@ -159,13 +165,13 @@ TEST_F(Automation, EveryCallerIsRecordedByItsUniqueName) {
 }
 
 TEST_F(Automation, IntrospectionNamesEveryMember) {
-    const QDBusMessage reply =
-        callModule(client, QStringLiteral("Introspect"), {}, QStringLiteral("org.freedesktop.DBus.Introspectable"));
+    const QDBusMessage reply = callModule(client, QStringLiteral("Introspect"), {},
+                                          QStringLiteral("org.freedesktop.DBus.Introspectable"));
     ASSERT_EQ(reply.type(), QDBusMessage::ReplyMessage);
     EXPECT_EQ(bc::interfaceMembers(reply.arguments().value(0).toString()),
-              (QStringList{"AddFileToBackup", "BackupPath", "BackupVersion", "BeginUpdate", "DeleteAllEntries",
-                           "EndUpdate", "GuiLanguage", "Hide", "Priority", "RevokeBackupOnErrorFiles", "Show",
-                           "StartBackup", "Stopbackup"}));
+              (QStringList{"AddFileToBackup", "BackupPath", "BackupVersion", "BeginUpdate",
+                           "DeleteAllEntries", "EndUpdate", "GuiLanguage", "Hide", "Priority",
+                           "RevokeBackupOnErrorFiles", "Show", "StartBackup", "Stopbackup"}));
 }
 
 }  // namespace

@@ -15,7 +15,7 @@ namespace rig {
 namespace {
 
 void makeFolders(const std::string& path) {
-    for (std::size_t slash = path.find('/', 1); ; slash = path.find('/', slash + 1)) {
+    for (std::size_t slash = path.find('/', 1);; slash = path.find('/', slash + 1)) {
         ::mkdir(path.substr(0, slash).c_str(), 0755);
         if (slash == std::string::npos)
             break;
@@ -34,7 +34,8 @@ bool accepts(const std::string& socketPath) {
 
 }  // namespace
 
-SessionBus::SessionBus(const std::string& folder, const std::vector<std::string>& environment) : folder_(folder) {
+SessionBus::SessionBus(const std::string& folder, const std::vector<std::string>& environment)
+    : folder_(folder) {
     const std::string socketPath = folder_ + "/bus";
     if (socketPath.size() >= sizeof(sockaddr_un::sun_path))
         throw std::runtime_error("rig: bus socket path too long: " + socketPath);
@@ -42,19 +43,24 @@ SessionBus::SessionBus(const std::string& folder, const std::vector<std::string>
     makeFolders(servicesFolder());
 
     const std::string config = folder_ + "/bus.conf";
-    std::ofstream(config) << "<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN\"\n"
-                             " \"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n"
-                             "<busconfig>\n"
-                             "  <type>session</type>\n"
-                             "  <listen>" << address_ << "</listen>\n"
-                             "  <auth>EXTERNAL</auth>\n"
-                             "  <servicedir>" << servicesFolder() << "</servicedir>\n"
-                             "  <policy context=\"default\">\n"
-                             "    <allow send_destination=\"*\" eavesdrop=\"true\"/>\n"
-                             "    <allow eavesdrop=\"true\"/>\n"
-                             "    <allow own=\"*\"/>\n"
-                             "  </policy>\n"
-                             "</busconfig>\n";
+    std::ofstream(config)
+        << "<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN\"\n"
+           " \"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n"
+           "<busconfig>\n"
+           "  <type>session</type>\n"
+           "  <listen>"
+        << address_
+        << "</listen>\n"
+           "  <auth>EXTERNAL</auth>\n"
+           "  <servicedir>"
+        << servicesFolder()
+        << "</servicedir>\n"
+           "  <policy context=\"default\">\n"
+           "    <allow send_destination=\"*\" eavesdrop=\"true\"/>\n"
+           "    <allow eavesdrop=\"true\"/>\n"
+           "    <allow own=\"*\"/>\n"
+           "  </policy>\n"
+           "</busconfig>\n";
 
     std::vector<std::string> env = environment;
     env.push_back("DBUS_SESSION_BUS_ADDRESS=" + address_);

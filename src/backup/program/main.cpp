@@ -52,8 +52,8 @@ int startedByHand(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     const backup::PendingContents contents = backup::readPendingFile(backup::pendingFileName());
     if (contents.ignoredBytes > 0) {
-        qWarning().noquote() << "backup: the last" << contents.ignoredBytes << "bytes of" << backup::pendingFileName()
-                             << "are no whole job record";
+        qWarning().noquote() << "backup: the last" << contents.ignoredBytes << "bytes of"
+                             << backup::pendingFileName() << "are no whole job record";
     }
     return 0;
 }
@@ -64,9 +64,10 @@ int serve(int argc, char** argv) {
     QApplication::setQuitOnLastWindowClosed(false);
 
     // The bus that started the module, else the session bus.
-    QDBusConnection bus = qEnvironmentVariableIsSet("DBUS_STARTER_ADDRESS")
-                              ? QDBusConnection::connectToBus(QDBusConnection::ActivationBus, QStringLiteral("rlmback"))
-                              : QDBusConnection::sessionBus();
+    QDBusConnection bus =
+        qEnvironmentVariableIsSet("DBUS_STARTER_ADDRESS")
+            ? QDBusConnection::connectToBus(QDBusConnection::ActivationBus, QStringLiteral("rlmback"))
+            : QDBusConnection::sessionBus();
     if (!bus.isConnected()) {
         std::fprintf(stderr, "rlmback: no session bus: %s\n", qPrintable(bus.lastError().message()));
         return 1;

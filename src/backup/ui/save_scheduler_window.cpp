@@ -54,8 +54,9 @@ TfrmSaveScheduler::TfrmSaveScheduler(SaveScheduler& scheduler, bool mayClose, QW
     setObjectName(QStringLiteral("frmSaveScheduler"));
     setWindowTitle(QStringLiteral("Backupmodul"));
     // Without a close button unless the window may close.
-    Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                            Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint;
+    Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                            Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                            Qt::WindowMaximizeButtonHint;
     if (mayClose_) {
         flags |= Qt::WindowCloseButtonHint;
     }
@@ -93,13 +94,15 @@ TfrmSaveScheduler::~TfrmSaveScheduler() {
 void TfrmSaveScheduler::buildControls() {
     auto* menu = menuBar()->addMenu(QStringLiteral("Einstellungen"));
     menu->setObjectName(QStringLiteral("Einstellungen1"));
-    const auto item = [this, menu](const char* name, const QString& text, void (TfrmSaveScheduler::*handler)()) {
+    const auto item = [this, menu](const char* name, const QString& text,
+                                   void (TfrmSaveScheduler::*handler)()) {
         QAction* action = menu->addAction(text);
         action->setObjectName(QLatin1String(name));
         connect(action, &QAction::triggered, this, handler);
         return action;
     };
-    item("Sicherungspfadwhlen1", QStringLiteral("Sicherungspfad wählen..."), &TfrmSaveScheduler::ChooseFolderClick);
+    item("Sicherungspfadwhlen1", QStringLiteral("Sicherungspfad wählen..."),
+         &TfrmSaveScheduler::ChooseFolderClick);
     item("AlleAuftrgelschen1", QStringLiteral("Alle Aufträge löschen"), &TfrmSaveScheduler::DeleteAllClick);
     item("AbgebrocheneAuftrgereaktivieren1", QStringLiteral("Abgebrochene Aufträge reaktivieren"),
          &TfrmSaveScheduler::ReactivateClick);
@@ -109,7 +112,8 @@ void TfrmSaveScheduler::buildControls() {
     // The folder chooser's caption, translated with the window.
     browseCaption_ = new QAction(QStringLiteral("Verzeichnis wählen"), this);
     browseCaption_->setObjectName(QStringLiteral("BrowseDir1"));
-    browseCaption_->setProperty(foundation::text::ui::kCatalogueClassProperty, QStringLiteral("TBrowseDirDlg"));
+    browseCaption_->setProperty(foundation::text::ui::kCatalogueClassProperty,
+                                QStringLiteral("TBrowseDirDlg"));
 
     auto* central = new QWidget(this);
     auto* layout = new QVBoxLayout(central);
@@ -124,7 +128,8 @@ void TfrmSaveScheduler::buildControls() {
     stopBtn_ = toolButton(toolbar, "StopBtn", QStringLiteral("Kopiervorgänge stoppen"));
     auto* deleteBtn = toolButton(toolbar, "DeleteBtn", QStringLiteral("Alle Aufträge löschen"));
     auto* pathBtn = toolButton(toolbar, "PathBtn", QStringLiteral("Sicherungspfad wählen..."));
-    auto* reactivateBtn = toolButton(toolbar, "ReactivateBtn", QStringLiteral("Abgebrochene Aufträge reaktivieren"));
+    auto* reactivateBtn =
+        toolButton(toolbar, "ReactivateBtn", QStringLiteral("Abgebrochene Aufträge reaktivieren"));
     for (QToolButton* button : {startBtn_, stopBtn_, deleteBtn, pathBtn, reactivateBtn}) {
         tools->addWidget(button);
     }

@@ -68,8 +68,8 @@ std::int32_t TBackupClass::readBackupVersion() {
     if (!hasMember(kBackupVersion)) {
         return 1;
     }
-    QDBusMessage get =
-        QDBusMessage::createMethodCall(kServiceName, kObjectPath, kPropertiesInterface, QStringLiteral("Get"));
+    QDBusMessage get = QDBusMessage::createMethodCall(kServiceName, kObjectPath, kPropertiesInterface,
+                                                      QStringLiteral("Get"));
     get << QString(kInterfaceName) << QString(kBackupVersion);
     const QDBusMessage reply = bus_.call(get, QDBus::Block, kCallTimeoutMs);
     if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty()) {
@@ -114,8 +114,8 @@ void TBackupClass::SetLanguage(std::int32_t language) {
     if (!connected_ || !hasMember(kGuiLanguage)) {
         return;
     }
-    QDBusMessage set =
-        QDBusMessage::createMethodCall(kServiceName, kObjectPath, kPropertiesInterface, QStringLiteral("Set"));
+    QDBusMessage set = QDBusMessage::createMethodCall(kServiceName, kObjectPath, kPropertiesInterface,
+                                                      QStringLiteral("Set"));
     set << QString(kInterfaceName) << QString(kGuiLanguage) << QVariant::fromValue(QDBusVariant(language));
     bus_.call(set, QDBus::Block, kCallTimeoutMs);  // a failed language change is no error for the program
 }
@@ -131,7 +131,8 @@ QStringList interfaceMembers(const QString& introspectionXml) {
                 const QString name = xml.attributes().value(QLatin1String("name")).toString();
                 if (element == QLatin1String("interface")) {
                     inInterface = name == kInterfaceName;
-                } else if (inInterface && (element == QLatin1String("method") || element == QLatin1String("property")) &&
+                } else if (inInterface &&
+                           (element == QLatin1String("method") || element == QLatin1String("property")) &&
                            !name.isEmpty() && !names.contains(name, Qt::CaseInsensitive)) {
                     names.append(name);
                 }

@@ -46,7 +46,8 @@ TEST_F(Module, AClientOnTheBusStartsItByItsFirstCallAndIsServed) {
     EXPECT_EQ(setProperty(*caller, bc::kPriority, 7).type(), QDBusMessage::ReplyMessage);
     EXPECT_EQ(value(getProperty(*caller, bc::kPriority)).toInt(), 0);  // the settings file's value
 
-    const QDBusMessage refused = callModule(*caller, bc::kAddFileToBackup, {QStringLiteral("/data/Ωμέγα.vrg")});
+    const QDBusMessage refused =
+        callModule(*caller, bc::kAddFileToBackup, {QStringLiteral("/data/Ωμέγα.vrg")});
     EXPECT_EQ(refused.errorName(), QString(bc::kErrorName));
     EXPECT_FALSE(refused.errorMessage().isEmpty());
 
@@ -61,10 +62,11 @@ TEST_F(Module, AJobSentByDbusSendAloneIsInTheQueueFileOnceTheModuleEnded) {
     moduleSettings(true);  // copying stopped: the job stays queued
     const QString file = dataFile(QStringLiteral("b.vrg"));
     QProcess send;
-    send.start(QStringLiteral("dbus-send"),
-               {QStringLiteral("--bus=") + QString::fromStdString(bus.bus().address()), QStringLiteral("--print-reply"),
-                QStringLiteral("--dest=") + bc::kServiceName, bc::kObjectPath,
-                bc::kInterfaceName + QLatin1Char('.') + bc::kAddFileToBackup, QStringLiteral("string:") + file});
+    send.start(
+        QStringLiteral("dbus-send"),
+        {QStringLiteral("--bus=") + QString::fromStdString(bus.bus().address()),
+         QStringLiteral("--print-reply"), QStringLiteral("--dest=") + bc::kServiceName, bc::kObjectPath,
+         bc::kInterfaceName + QLatin1Char('.') + bc::kAddFileToBackup, QStringLiteral("string:") + file});
     ASSERT_TRUE(send.waitForFinished(30000));
     EXPECT_EQ(send.exitCode(), 0) << send.readAllStandardError().toStdString();
 

@@ -37,7 +37,7 @@ TEST_F(KilledModule, NeverLeavesAPartialBackupNorLosesAcceptedJobs) {
         contents.push_back(patternBytes(kSourceSize, char('a' + s)));
         writeBytes(dataFile(QStringLiteral("source%1").arg(s)), contents.back());
     }
-    std::mt19937 random(20240611u);  // fixed, so that a failure can be run again
+    std::mt19937 random(20240611u);   // fixed, so that a failure can be run again
     std::map<QString, int> accepted;  // job name -> its source
     QDBusConnection caller = client();
     int killedWhileCopying = 0;
@@ -52,8 +52,8 @@ TEST_F(KilledModule, NeverLeavesAPartialBackupNorLosesAcceptedJobs) {
             const QString name = dataFile(QStringLiteral("r%1_%2.dat").arg(kill).arg(names.size()));
             ::link(QFile::encodeName(dataFile(QStringLiteral("source%1").arg(source))).constData(),
                    QFile::encodeName(name).constData());
-            QDBusMessage add =
-                QDBusMessage::createMethodCall(bc::kServiceName, bc::kObjectPath, bc::kInterfaceName, bc::kAddFileToBackup);
+            QDBusMessage add = QDBusMessage::createMethodCall(bc::kServiceName, bc::kObjectPath,
+                                                              bc::kInterfaceName, bc::kAddFileToBackup);
             add << name;
             calls.push_back(caller.asyncCall(add, 20000));
             names.push_back(name);
@@ -66,10 +66,12 @@ TEST_F(KilledModule, NeverLeavesAPartialBackupNorLosesAcceptedJobs) {
         // Parts of copies killed before stay in the backup folder; a new copy makes a new file.
         const auto parts = [this] {
             std::map<QString, ino_t> found;
-            for (const QString& part : QDir(backupFolder()).entryList({QStringLiteral(".*.rlmback-part")},
-                                                                      QDir::Files | QDir::Hidden)) {
+            for (const QString& part :
+                 QDir(backupFolder())
+                     .entryList({QStringLiteral(".*.rlmback-part")}, QDir::Files | QDir::Hidden)) {
                 struct stat info {};
-                if (::stat(QFile::encodeName(backupFolder() + QLatin1Char('/') + part).constData(), &info) == 0) {
+                if (::stat(QFile::encodeName(backupFolder() + QLatin1Char('/') + part).constData(), &info) ==
+                    0) {
                     found[part] = info.st_ino;
                 }
             }
@@ -100,7 +102,9 @@ TEST_F(KilledModule, NeverLeavesAPartialBackupNorLosesAcceptedJobs) {
                 break;
             }
         }
-        pumpUntil([&] { return std::all_of(calls.begin(), calls.end(), [](const auto& c) { return c.isFinished(); }); });
+        pumpUntil([&] {
+            return std::all_of(calls.begin(), calls.end(), [](const auto& c) { return c.isFinished(); });
+        });
         for (std::size_t i = 0; i < calls.size(); ++i) {
             if (!calls[i].isError()) {
                 accepted[names[i]] = int(i) % kSources;

@@ -1,7 +1,7 @@
 #include "module_test_support.h"
 
-#include "foundation/dialogs/dialog_test_support.h"
 #include "foundation/backup_client/backup_names.h"
+#include "foundation/dialogs/dialog_test_support.h"
 
 #include <QDir>
 #include <QFile>
@@ -60,13 +60,16 @@ void ModuleTest::registerModule() {
 
 pid_t ModuleTest::modulePid() {
     const QDBusMessage reply =
-        callBus(client(QStringLiteral("observer")), QStringLiteral("GetConnectionUnixProcessID"), {QString(bc::kServiceName)});
-    return reply.type() == QDBusMessage::ReplyMessage ? static_cast<pid_t>(reply.arguments().value(0).toUInt()) : 0;
+        callBus(client(QStringLiteral("observer")), QStringLiteral("GetConnectionUnixProcessID"),
+                {QString(bc::kServiceName)});
+    return reply.type() == QDBusMessage::ReplyMessage
+               ? static_cast<pid_t>(reply.arguments().value(0).toUInt())
+               : 0;
 }
 
 bool ModuleTest::moduleOnBus() {
-    const QDBusMessage reply =
-        callBus(client(QStringLiteral("observer")), QStringLiteral("NameHasOwner"), {QString(bc::kServiceName)});
+    const QDBusMessage reply = callBus(client(QStringLiteral("observer")), QStringLiteral("NameHasOwner"),
+                                       {QString(bc::kServiceName)});
     return reply.arguments().value(0).toBool();
 }
 
@@ -76,8 +79,9 @@ bool ModuleTest::waitForModuleEnd() {
 }
 
 void ModuleTest::moduleSettings(bool stopped) const {
-    writeBytes(folder.moduleIniFile(),
-               QStringLiteral("[SYSTEM]\nStopped=%1\nPATH=%2\n").arg(stopped ? 1 : 0).arg(backupFolder()).toUtf8());
+    writeBytes(
+        folder.moduleIniFile(),
+        QStringLiteral("[SYSTEM]\nStopped=%1\nPATH=%2\n").arg(stopped ? 1 : 0).arg(backupFolder()).toUtf8());
 }
 
 }  // namespace backup_test

@@ -2,12 +2,12 @@
 // controls of copying, and the operator's commands.
 #include "backup/ui/save_scheduler_window.h"
 
+#include "backup/backup_test_support.h"
 #include "backup/copier_texts.h"
 #include "backup/pending_file.h"
 #include "backup/save_scheduler.h"
 #include "backup/ui/job_list_delegate.h"
 #include "backup/ui/status_light.h"
-#include "backup/backup_test_support.h"
 #include "foundation/dialogs/dialog_test_support.h"
 #include "foundation/settings/ini.h"
 #include "foundation/text/lang.h"
@@ -44,7 +44,8 @@ protected:
     QString data(const QString& name) const { return folder.file(QStringLiteral("data/") + name); }
     QString backupFolder() const { return folder.file(QStringLiteral("backup")); }
     void settings(bool stopped) const {
-        folder.writeIni(QStringLiteral("[SYSTEM]\nStopped=%1\nPATH=%2\n").arg(stopped ? 1 : 0).arg(backupFolder()));
+        folder.writeIni(
+            QStringLiteral("[SYSTEM]\nStopped=%1\nPATH=%2\n").arg(stopped ? 1 : 0).arg(backupFolder()));
     }
     void open(bool mayClose = false) {
         scheduler = std::make_unique<SaveScheduler>();
@@ -95,7 +96,8 @@ TEST_F(Window, ShowsAJobInEachStateAndTheMeterOfTheCopy) {
         QImage expected(16, 16, QImage::Format_RGB32);
         expected.fill(window->jobList()->palette().base().color());
         QPainter(&expected).drawPixmap(0, 0, statePicture(static_cast<std::uint8_t>(listedStates()[row])));
-        EXPECT_EQ(list.copy(rect.left() + 2, rect.top() + (rect.height() - 16) / 2, 16, 16), expected) << "row " << row;
+        EXPECT_EQ(list.copy(rect.left() + 2, rect.top() + (rect.height() - 16) / 2, 16, 16), expected)
+            << "row " << row;
     }
     const QString shot = dialogs_test::saveScreenshot(window.get(), QStringLiteral("backup_queue_window"));
     EXPECT_TRUE(QFile::exists(shot));
@@ -109,7 +111,8 @@ TEST_F(Window, ShowsAJobInEachStateAndTheMeterOfTheCopy) {
 
 TEST_F(Window, TheControlsFollowTheCopyingState) {
     settings(false);
-    writePendingFile(folder.file(QStringLiteral("Pending.Dat")), {{data(QStringLiteral("x.vrg")), 11, QStringLiteral("x")}});
+    writePendingFile(folder.file(QStringLiteral("Pending.Dat")),
+                     {{data(QStringLiteral("x.vrg")), 11, QStringLiteral("x")}});
     open();
     window->show();
     // Running: the stop button, a green light that blinks with the timer.
@@ -124,10 +127,13 @@ TEST_F(Window, TheControlsFollowTheCopyingState) {
     EXPECT_TRUE(scheduler->stopped());
     EXPECT_TRUE(window->startButton()->isVisible());
     EXPECT_FALSE(window->stopButton()->isVisible());
-    EXPECT_EQ(window->startStopItem()->text(), foundation::text::GetText(0, QStringLiteral("StResKopyStart")));
+    EXPECT_EQ(window->startStopItem()->text(),
+              foundation::text::GetText(0, QStringLiteral("StResKopyStart")));
     EXPECT_EQ(window->light()->color(), QColor(Qt::red));
     EXPECT_TRUE(window->light()->lit());
-    EXPECT_EQ(foundation::settings::ReadIniBoolean(QStringLiteral("SYSTEM"), QStringLiteral("Stopped"), false), true);
+    EXPECT_EQ(
+        foundation::settings::ReadIniBoolean(QStringLiteral("SYSTEM"), QStringLiteral("Stopped"), false),
+        true);
 
     // Starting with a control puts the failed job back.
     window->startStopItem()->trigger();
@@ -181,14 +187,14 @@ TEST_F(Window, DoubleClickingAFailedJobShowsItsText) {
 
 TEST_F(Window, DeletingAllJobsAsksFirst) {
     settings(true);
-    writePendingFile(folder.file(QStringLiteral("Pending.Dat")),
-                     {{data(QStringLiteral("a.vrg")), kToDo, QString()}, {data(QStringLiteral("b.vrg")), 8, QString()}});
+    writePendingFile(
+        folder.file(QStringLiteral("Pending.Dat")),
+        {{data(QStringLiteral("a.vrg")), kToDo, QString()}, {data(QStringLiteral("b.vrg")), 8, QString()}});
     open();
     window->show();
     for (const char* answer : {"NO", "YES"}) {
-        dialogs_test::whenModal([answer](QWidget* dialog) {
-            dialog->findChild<QPushButton*>(QLatin1String(answer))->click();
-        });
+        dialogs_test::whenModal(
+            [answer](QWidget* dialog) { dialog->findChild<QPushButton*>(QLatin1String(answer))->click(); });
         window->DeleteAllClick();
         EXPECT_EQ(window->jobList()->count(), QLatin1String(answer) == QLatin1String("NO") ? 2 : 0);
     }
@@ -209,8 +215,9 @@ TEST_F(Window, TheChosenFolderBecomesTheBackupFolder) {
     window->ChooseFolderClick();
     EXPECT_EQ(scheduler->backupFolder(), folder.file(QStringLiteral("data")));
     EXPECT_EQ(window->folderLabel()->text(), folder.file(QStringLiteral("data")));
-    EXPECT_EQ(foundation::settings::ReadIniString(QStringLiteral("SYSTEM"), QStringLiteral("PATH"), QString()),
-              folder.file(QStringLiteral("data")));
+    EXPECT_EQ(
+        foundation::settings::ReadIniString(QStringLiteral("SYSTEM"), QStringLiteral("PATH"), QString()),
+        folder.file(QStringLiteral("data")));
 
     dialogs_test::whenModal([](QWidget* dialog) { qobject_cast<QDialog*>(dialog)->reject(); });
     window->ChooseFolderClick();
@@ -218,7 +225,8 @@ TEST_F(Window, TheChosenFolderBecomesTheBackupFolder) {
 }
 
 TEST_F(Window, ALanguageChangeRelabelsTheWindow) {
-    ASSERT_TRUE(QFile::copy(QStringLiteral(VRG_LANGUAGE_DATABASE), folder.file(QStringLiteral("LSWITCH.DBF"))));
+    ASSERT_TRUE(
+        QFile::copy(QStringLiteral(VRG_LANGUAGE_DATABASE), folder.file(QStringLiteral("LSWITCH.DBF"))));
     settings(true);
     open();
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Backupmodul"));

@@ -4,8 +4,8 @@
 #include "backup/ui/save_scheduler_window.h"
 #include "backup/vnbackup.h"
 
-#include "backup/copier_texts.h"
 #include "backup/backup_test_support.h"
+#include "backup/copier_texts.h"
 #include "foundation/backup_client/backup_names.h"
 #include "foundation/dialogs/dialog_test_support.h"
 
