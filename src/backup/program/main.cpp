@@ -14,6 +14,7 @@
 #include "backup/ui/save_scheduler_window.h"
 #include "backup/vnbackup.h"
 #include "foundation/backup_client/backup_names.h"
+#include "foundation/settings/program_folder.h"
 
 #include <QApplication>
 #include <QDBusConnection>
@@ -38,7 +39,7 @@ int registration(int argc, char** argv, backup::StartMode mode) {
     QCoreApplication app(argc, argv);
     QString error;
     const bool done = mode == backup::StartMode::Register
-                          ? backup::registerService(QCoreApplication::applicationFilePath(), &error)
+                          ? backup::registerService(foundation::settings::executableFile(), &error)
                           : backup::unregisterService(&error);
     if (!done) {
         std::fprintf(stderr, "rlmback: %s\n", qPrintable(error));
@@ -60,7 +61,6 @@ int startedByHand(int argc, char** argv) {
 
 int serve(int argc, char** argv) {
     QApplication app(argc, argv);
-    QApplication::setApplicationDisplayName(QStringLiteral("Backupmodul"));
     QApplication::setQuitOnLastWindowClosed(false);
 
     // The bus that started the module, else the session bus.
