@@ -44,7 +44,7 @@ SIDE_LIBRARY_CEILING = "events"
 # Order of the logic sub-folders inside a library, lowest first; "" stands for the files directly in
 # the library's folder. A sub-folder missing from a library's list is not ordered.
 SUBFOLDER_ORDER = {
-    "foundation": ["", "time", "util", "colors", "settings", "text", "app"],
+    "foundation": ["", "time", "util", "colors", "settings", "text", "app", "backup_client"],
 }
 
 WINDOW_FOLDERS = {"ui", "dialogs", "controls"}

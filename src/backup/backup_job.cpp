@@ -1,6 +1,6 @@
 #include "backup/backup_job.h"
 
-#include "foundation/text/ansi.h"
+#include "foundation/util/ansi.h"
 
 #include <span>
 
@@ -24,9 +24,9 @@ std::span<const std::uint8_t> field(QByteArrayView bytes, std::size_t offset) {
 
 QByteArray jobRecord(const TBackupJob& job) {
     QByteArray bytes(kJobRecordSize, '\0');
-    foundation::text::writeShortString(field(bytes, kNameOffset), job.fileName);
+    foundation::util::writeShortString(field(bytes, kNameOffset), job.fileName);
     bytes[kStateOffset] = static_cast<char>(job.state);
-    foundation::text::writeShortString(field(bytes, kTextOffset), job.text);
+    foundation::util::writeShortString(field(bytes, kTextOffset), job.text);
     return bytes;
 }
 
@@ -35,14 +35,14 @@ TBackupJob jobFromRecord(QByteArrayView record) {
     if (static_cast<std::size_t>(record.size()) < kJobRecordSize) {
         return job;
     }
-    job.fileName = foundation::text::readShortString(field(record, kNameOffset));
+    job.fileName = foundation::util::readShortString(field(record, kNameOffset));
     job.state = static_cast<std::uint8_t>(record[kStateOffset]);
-    job.text = foundation::text::readShortString(field(record, kTextOffset));
+    job.text = foundation::util::readShortString(field(record, kTextOffset));
     return job;
 }
 
 bool fitsWindows1252(const QString& text) {
-    return foundation::text::fromAnsi(foundation::text::toAnsi(text)) == text;
+    return foundation::util::fromAnsi(foundation::util::toAnsi(text)) == text;
 }
 
 }  // namespace backup
