@@ -7,7 +7,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QMetaObject>
 #include <QtDebug>
 
 #include <fcntl.h>
@@ -103,7 +102,7 @@ void TFileTransfer::CopyOneFile(const QString& source, const QString& folder, En
 }
 
 void TFileTransfer::post(std::function<void()> call) {
-    QMetaObject::invokeMethod(this, std::move(call), Qt::QueuedConnection);
+    owner_.postCall(std::move(call));
 }
 
 void TFileTransfer::postReport(int code, const QString& source, const QString& target, int error) {

@@ -9,6 +9,8 @@
 // The source is compared before and after (size, modification time): a file that others changed
 // meanwhile gives a copy error instead of a mixed copy.
 
+#include "platform/message_target.h"
+
 #include <QObject>
 #include <QString>
 
@@ -72,6 +74,8 @@ private:
     void post(std::function<void()> call);
     void postReport(int code, const QString& source, const QString& target, int error);
 
+    // The copier's thread, to which the worker hands its calls.
+    platform::MessageTarget owner_;
     ReportCallback report_;
     EndCallback end_;
     SizeCallback progress_;

@@ -37,6 +37,10 @@ SaveScheduler::SaveScheduler(QObject* parent) : QObject(parent), queue_(pendingF
     stopped_ = !settings::stopped();
     logFailure("storing the copying state", [this] { toggleStartStop(false); });
 
+    messages_.setHandler(kCopyNextJobMessage, [this](platform::WParam, platform::LParam) {
+        CopyNextJob();
+        return platform::LResult{0};
+    });
     timer_.setInterval(kTickMs);
     connect(&timer_, &QTimer::timeout, this, &SaveScheduler::tick);
     timer_.start();
@@ -137,7 +141,7 @@ void SaveScheduler::tick() {
         emit blink();
     }
     // As a message to itself: the step runs after what is already waiting.
-    QMetaObject::invokeMethod(this, &SaveScheduler::CopyNextJob, Qt::QueuedConnection);
+    messages_.post(kCopyNextJobMessage);
 }
 
 void SaveScheduler::CopyNextJob() {

@@ -11,6 +11,7 @@
 
 #include "backup/file_transfer.h"
 #include "backup/job_queue.h"
+#include "platform/message_target.h"
 
 #include <QObject>
 #include <QPointer>
@@ -26,6 +27,8 @@ class SaveScheduler : public QObject {
 
 public:
     static constexpr int kTickMs = 500;
+    // The message the timer posts for the next copy step.
+    static constexpr int kCopyNextJobMessage = platform::WM_USER + 133;
     // The module's version; shown as 1.1.
     static constexpr std::int32_t kVersion = 11;
 
@@ -107,6 +110,7 @@ private:
     QPointer<TFileTransfer> copier_;
     TFileTransfer::BlockReader reader_;
     QTimer timer_;
+    platform::MessageTarget messages_;
 };
 
 }  // namespace backup
