@@ -54,6 +54,7 @@ void TdbBasedEventFileAdapter::startLoad(const LoadView& view, bool filterReques
     CancelLoading();
     filterRequest_ = filterRequest;
     resetRequest_ = resetRequest;
+    reloadAfterEnd_ = false;
     cancelled_ = false;
     DoFilterInProgress(true);
     StartTempList();
@@ -130,9 +131,14 @@ void TdbBasedEventFileAdapter::ThreadTerminate(std::uint64_t serial) {
         if (resetRequest_)
             filterActive_ = false;
     }
+    const bool reload = reloadAfterEnd_ && !cancelled_ && !loader_->failed();
+    const LoadView view = current_;
     loader_.reset();
     filterRequest_ = false;
     resetRequest_ = false;
+    reloadAfterEnd_ = false;
+    if (reload)
+        startLoad(view, false, false);
 }
 
 void TdbBasedEventFileAdapter::CancelLoading() {
@@ -196,8 +202,12 @@ void TdbBasedEventFileAdapter::Change(std::int32_t handle, std::uint8_t kind, Ev
         UnlockList();
         module_->ChangeInDataBase(copy);
     }
-    if (loader_)
-        loader_->requestRestart();
+    restartLoad();
+}
+
+void TdbBasedEventFileAdapter::restartLoad() {
+    if (loader_ && !loader_->requestRestart())
+        reloadAfterEnd_ = true;
 }
 
 std::int32_t TdbBasedEventFileAdapter::Add(const EventRecord& record) {
@@ -217,9 +227,14 @@ std::int32_t TdbBasedEventFileAdapter::Add(const EventRecord& record) {
         view.from = std::min(view.from, time);
         view.to = std::max(view.to, time);
     }
-    if (loader_)
-        loader_->requestRestart();
+    restartLoad();
     return handle;
+}
+
+std::vector<EventRecord> TdbBasedEventFileAdapter::viewRecords() const {
+    std::vector<EventRecord> records;
+    forEachRecord([&records](const EventRecord& r) { records.push_back(r); });
+    return records;
 }
 
 void TdbBasedEventFileAdapter::report(const QString& text) {

@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace platform {
 class MessageTarget;
@@ -74,12 +75,16 @@ public:
     std::int32_t Add(const EventRecord& record) override;
 
     bool filterActive() const { return filterActive_; }
+    // Copies of the records of the view, in list order (the load's EVENTTIME order).
+    std::vector<EventRecord> viewRecords() const;
     TdmEventsModul& module() { return *module_; }
 
 private:
     void startLoad(const LoadView& view, bool filterRequest, bool resetRequest);
     // The end of a load, on the main thread (serial: the load it belongs to).
     void ThreadTerminate(std::uint64_t serial);
+    // A running load starts its pass again, so that it holds the change just written.
+    void restartLoad();
     void DBISChangedCallBack() { ReFilter(); }
     void report(const QString& text);
 
@@ -94,6 +99,8 @@ private:
     LoadView saved_{kNoTime, kNoTime, QString(), true, false};
     bool filterRequest_ = false;
     bool resetRequest_ = false;
+    // A change came after the loader had read its last row: the view is loaded once more.
+    bool reloadAfterEnd_ = false;
     std::unique_ptr<platform::WaitPoint> loaderEnd_;
     std::unique_ptr<platform::MessageTarget> mainThread_;
 };

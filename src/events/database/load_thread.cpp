@@ -20,8 +20,16 @@ void TLoadDBThread::join() {
         thread_.join();
 }
 
+bool TLoadDBThread::requestRestart() {
+    int expected = kRunning;
+    if (state_.compare_exchange_strong(expected, kRestartRequested))
+        return true;
+    return expected == kRestartRequested;
+}
+
 void TLoadDBThread::Execute() {
     DBLoadAlternate();
+    state_ = kEnded;
     if (setup_.onEnd)
         setup_.onEnd();
 }
@@ -53,8 +61,8 @@ void TLoadDBThread::DBLoadAlternate() {
         };
         bind(select);
         bind(count);
-        do {
-            restart_ = false;
+        for (;;) {
+            state_ = kRunning;
             if (cancel_)
                 return;
             if (setup_.OnRestart)
@@ -67,7 +75,7 @@ void TLoadDBThread::DBLoadAlternate() {
             progressShown = true;
             select.execute(tr);
             int counter = 1;
-            while (!cancel_ && !restart_ && select.fetch()) {
+            while (!cancel_ && state_ != kRestartRequested && select.fetch()) {
                 EventRecord record;
                 const QByteArray data = select.getBytes(5);
                 std::memcpy(record.bytes().data(), data.constData(),
@@ -81,12 +89,11 @@ void TLoadDBThread::DBLoadAlternate() {
             if (setup_.onProgressEnd)
                 setup_.onProgressEnd();
             progressShown = false;
-            // A restart reads what was committed since: a new snapshot.
-            if (restart_ && !cancel_) {
-                tr.commit();
-                tr.start();
-            }
-        } while (restart_ && !cancel_);
+            // The pass ends unless a restart was asked for meanwhile; from here on a request is refused.
+            int expected = kRunning;
+            if (cancel_ || state_.compare_exchange_strong(expected, kEnded))
+                break;
+        }
         tr.commit();
     } catch (const fb::Error& e) {
         if (progressShown && setup_.onProgressEnd)

@@ -42,7 +42,8 @@ public:
     TLoadDBThread& operator=(const TLoadDBThread&) = delete;
 
     void start();
-    void requestRestart() { restart_ = true; }
+    // False when the pass has already ended: the change it was told of is not in what it loaded.
+    bool requestRestart();
     void requestCancel() { cancel_ = true; }
     // Waits for the thread to end (it must have been told to end or be about to).
     void join();
@@ -57,7 +58,8 @@ private:
     void DBLoadAlternate();
 
     Setup setup_;
-    std::atomic<bool> restart_{false};
+    enum State { kRunning, kRestartRequested, kEnded };
+    std::atomic<int> state_{kRunning};
     std::atomic<bool> cancel_{false};
     std::atomic<bool> failed_{false};
     QString error_;
