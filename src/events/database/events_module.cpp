@@ -104,6 +104,7 @@ TdmEventsModul::~TdmEventsModul() {
         SetzeSignal();
     }
     watch_.reset();
+    generatorTr_.reset();
     statements_.reset();
     db_.detach();
 }
@@ -148,6 +149,7 @@ bool TdmEventsModul::prepareStatements() {
         return false;
     }
     statements_ = std::move(s);
+    generatorTr_ = std::make_unique<fb::Transaction>(db_, fb::Transaction::Mode::ReadOnly);
     return true;
 }
 
@@ -192,6 +194,7 @@ void TdmEventsModul::goOffline() {
             queueRecord(r);
         b->written.clear();
     }
+    generatorTr_.reset();
     statements_.reset();
     db_.detach();
     if (!reconnectTimer_.isActive())
@@ -266,16 +269,12 @@ void TdmEventsModul::onNotification(const std::vector<unsigned char>& updated) {
 // ---- handles ----
 
 std::int32_t TdmEventsModul::generatorNext(std::int64_t step) {
-    fb::Transaction tr(db_);
-    tr.start();
+    // Generators stand outside transactions: one read-only transaction serves every call.
+    if (!generatorTr_->active())
+        generatorTr_->start();
     statements_->next.setInt(0, step);
-    statements_->next.execute(tr);
-    std::int64_t value = 0;
-    if (statements_->next.fetch())
-        value = statements_->next.getInt(0);
-    statements_->next.closeCursor();
-    tr.commit();
-    return static_cast<std::int32_t>(value);
+    statements_->next.executeSingleton(*generatorTr_);
+    return static_cast<std::int32_t>(statements_->next.getInt(0));
 }
 
 void TdmEventsModul::drawReserve() {

@@ -130,6 +130,7 @@ private:
     std::function<void()> onDBIsChanged_;
     fb::Attachment db_;
     std::unique_ptr<Statements> statements_;
+    std::unique_ptr<fb::Transaction> generatorTr_;
     std::unique_ptr<fb::EventWatch> watch_;
     std::unique_ptr<WriteQueue> queue_;
     std::unique_ptr<Bracket> massInsert_;

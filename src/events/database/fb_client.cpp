@@ -358,6 +358,14 @@ void Statement::execute(Transaction& tr) {
     }
 }
 
+void Statement::executeSingleton(Transaction& tr) {
+    closeCursor();
+    ISC_STATUS_ARRAY status{};
+    XSQLDA* in = in_->count() > 0 ? in_->sqlda() : nullptr;
+    isc_dsql_execute2(status, tr.handle(), &handle_, 1, in, out_->sqlda());
+    check(status);
+}
+
 bool Statement::fetch() {
     if (!cursorOpen_)
         return false;

@@ -117,6 +117,8 @@ public:
 
     // Runs the statement; a SELECT opens its cursor, read with fetch().
     void execute(Transaction& tr);
+    // Runs a SELECT that gives exactly one row and reads it in the same exchange with the server.
+    void executeSingleton(Transaction& tr);
     // The next row of the cursor; false at the end (the cursor is then closed).
     bool fetch();
     void closeCursor() noexcept;

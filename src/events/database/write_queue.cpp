@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QSaveFile>
 
+#include <atomic>
 #include <cstring>
 
 #include <fcntl.h>
@@ -35,7 +36,10 @@ int openLocked(const QString& path, bool wait) {
 }  // namespace
 
 WriteQueue::WriteQueue(QString folder) : folder_(std::move(folder)) {
-    const QString stem = QLatin1String(kPrefix) + QString::number(QCoreApplication::applicationPid());
+    // Several stores of one process (tests) each keep a file of their own.
+    static std::atomic<int> serial{0};
+    const QString stem = QLatin1String(kPrefix) + QString::number(QCoreApplication::applicationPid()) +
+                         QLatin1Char('-') + QString::number(serial.fetch_add(1));
     file_ = QDir(folder_).filePath(stem + QLatin1String(".dat"));
     lockFile_ = QDir(folder_).filePath(QLatin1Char('.') + stem + QLatin1String(".lock"));
 }

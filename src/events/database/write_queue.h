@@ -4,7 +4,7 @@
 // event replaces the earlier one in its place, since a retry writes the whole record by handle.
 //
 // The queue is also kept in a file of this program instance in the event folder
-// ("EventQueue-<process id>.dat", written to a temporary file and renamed), so that events written
+// ("EventQueue-<process id>-<n>.dat", written to a temporary file and renamed), so that events written
 // while the server was away survive the end of the program. Each instance holds a lock on a file of
 // its own beside it; a queue file whose lock nobody holds belongs to an instance that has ended, and
 // the next instance takes its entries over (adoptLeftovers) and writes them first.
