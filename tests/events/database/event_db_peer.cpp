@@ -11,6 +11,7 @@
 
 #include "events/database/db_adapter.h"
 #include "events/store/event_record.h"
+#include "lsan_suppressions.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
