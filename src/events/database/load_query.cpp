@@ -5,6 +5,9 @@
 #include <utility>
 
 namespace events::database {
+namespace {
+constexpr qsizetype kColumnWidth = 40;
+}
 
 std::optional<LoadQuery> buildLoadQuery(const LoadView& view, bool exactChannels) {
     std::int32_t from = view.from;
@@ -33,7 +36,8 @@ std::optional<LoadQuery> buildLoadQuery(const LoadView& view, bool exactChannels
             lines << (where ? " AND (" : " WHERE (");
             where = true;
             for (qsizetype i = 0; i < items.size(); ++i) {
-                const QByteArray value = asciiChannel(items.at(i));
+                // The column holds 40 characters; a longer text could match nothing anyway.
+                const QByteArray value = asciiChannel(items.at(i)).left(kColumnWidth);
                 if (exactChannels) {
                     lines << (i + 1 < items.size() ? " (EVGXXMXX = ?)  OR " : " (EVGXXMXX = ?) ");
                     q.parameters.emplace_back(value);

@@ -27,8 +27,8 @@ struct EventStoreSetup {
     // Program-wide options.
     bool hasEventDatabase = false;
     bool isTalvenor50Anpassung = true;
-    // Creates the database store. Empty while the program has none; the database store then counts
-    // as not connected.
+    // Creates the database store (events::database::databaseStoreFactory). Empty while the program
+    // has none; the database store then counts as not connected.
     std::function<std::unique_ptr<TEventfileBasisAdapter>()> createDatabaseStore;
 };
 
