@@ -80,6 +80,7 @@ start() {
   wait_port
   local password data
   # Test databases are written by the server's own user and by the tests: a folder both can use.
+  if [ -f "$STATE_DIR/data_dir" ]; then as_root rm -rf "$(cat "$STATE_DIR/data_dir")"; fi
   data=$(mktemp -d /tmp/vrg-fbtest-data.XXXXXX)
   chmod 1777 "$data"
   echo "$data" > "$STATE_DIR/data_dir"
