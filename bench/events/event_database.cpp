@@ -95,10 +95,12 @@ private:
         for (int i = 0; i < kEvents; ++i) {
             EventRecord r = sample(i);
             r.set(field::Handle, 900000000 + i);
-            const QByteArray data(reinterpret_cast<const char*>(r.bytes().data()), qsizetype(kEventRecordSize));
-            f.write("INSERT INTO EVENTTABLE (EVENTTIME, EVENTHANDLE, EVENTUNQUIT, EVGXXMXX, EVDATA) VALUES (" +
-                    QByteArray::number(r.time()) + ", " + QByteArray::number(r.handle()) + ", 1, 'IX" +
-                    QByteArray::number(i % 40).rightJustified(2, '0') + "M01 ?C', x'" + data.toHex() + "');\n");
+            const QByteArray data(reinterpret_cast<const char*>(r.bytes().data()),
+                                  qsizetype(kEventRecordSize));
+            f.write(
+                "INSERT INTO EVENTTABLE (EVENTTIME, EVENTHANDLE, EVENTUNQUIT, EVGXXMXX, EVDATA) VALUES (" +
+                QByteArray::number(r.time()) + ", " + QByteArray::number(r.handle()) + ", 1, 'IX" +
+                QByteArray::number(i % 40).rightJustified(2, '0') + "M01 ?C', x'" + data.toHex() + "');\n");
         }
         f.write("COMMIT;\n");
     }

@@ -40,8 +40,9 @@ bool testServer(Server& server, std::string& problem) {
     server.dataDir = env("VRG_FB_DATA_DIR");
     server.control = env("VRG_FB_CONTROL");
     if (server.user.empty() || server.password.empty() || server.dataDir.empty()) {
-        problem = "no Firebird test server: VRG_FB_USER, VRG_FB_PASSWORD and VRG_FB_DATA_DIR are not set. "
-                  "Run the tests through ./x test, which starts the server (tools/firebird/test_server.sh start).";
+        problem =
+            "no Firebird test server: VRG_FB_USER, VRG_FB_PASSWORD and VRG_FB_DATA_DIR are not set. "
+            "Run the tests through ./x test, which starts the server (tools/firebird/test_server.sh start).";
         return false;
     }
     return true;

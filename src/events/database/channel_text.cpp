@@ -1,6 +1,6 @@
 #include "events/database/channel_text.h"
 
-#include "foundation/text/ansi.h"
+#include "foundation/util/ansi.h"
 
 namespace events::database {
 
@@ -9,21 +9,37 @@ QByteArray asciiChannel(const QByteArray& ansi) {
     out.reserve(ansi.size() * 2);
     for (const char c : ansi) {
         switch (static_cast<unsigned char>(c)) {
-            case 0xC4: out += "AE"; break;
-            case 0xD6: out += "OE"; break;
-            case 0xDC: out += "UE"; break;
-            case 0xDF: out += "ss"; break;
-            case 0xE4: out += "ae"; break;
-            case 0xF6: out += "oe"; break;
-            case 0xFC: out += "ue"; break;
-            default: out += static_cast<unsigned char>(c) >= 0x80 ? '?' : c; break;
+            case 0xC4:
+                out += "AE";
+                break;
+            case 0xD6:
+                out += "OE";
+                break;
+            case 0xDC:
+                out += "UE";
+                break;
+            case 0xDF:
+                out += "ss";
+                break;
+            case 0xE4:
+                out += "ae";
+                break;
+            case 0xF6:
+                out += "oe";
+                break;
+            case 0xFC:
+                out += "ue";
+                break;
+            default:
+                out += static_cast<unsigned char>(c) >= 0x80 ? '?' : c;
+                break;
         }
     }
     return out;
 }
 
 QByteArray asciiChannel(const QString& text) {
-    return asciiChannel(foundation::text::toAnsi(text));
+    return asciiChannel(foundation::util::toAnsi(text));
 }
 
 QByteArray columnChannel(const EventRecord& record) {
@@ -33,8 +49,8 @@ QByteArray columnChannel(const EventRecord& record) {
     const auto& bytes = record.bytes();
     const std::size_t offset = field::Channel.offset;
     const std::size_t length = std::min<std::size_t>(bytes[offset], field::Channel.capacity);
-    return asciiChannel(QByteArray(reinterpret_cast<const char*>(bytes.data() + offset + 1),
-                                   static_cast<qsizetype>(length)));
+    return asciiChannel(
+        QByteArray(reinterpret_cast<const char*>(bytes.data() + offset + 1), static_cast<qsizetype>(length)));
 }
 
 QByteArray upperAscii(QByteArray text) {

@@ -2,8 +2,8 @@
 
 #include "events/database/load_thread.h"
 #include "foundation/app/global_notify.h"
-#include "foundation/app/log_device.h"
 #include "foundation/text/lang.h"
+#include "foundation/util/log_device.h"
 #include "platform/event_wait.h"
 #include "platform/message_target.h"
 
@@ -12,8 +12,9 @@ namespace {
 
 QString progressCaption() {
     const QString text = foundation::text::GetText(0, QStringLiteral("StResLoadEvents"));
-    return text.isEmpty() || text == QLatin1String("No StrRes found") ? QStringLiteral("Filtern der Ereignisdaten")
-                                                                      : text;
+    return text.isEmpty() || text == QLatin1String("No StrRes found")
+               ? QStringLiteral("Filtern der Ereignisdaten")
+               : text;
 }
 
 }  // namespace
@@ -147,7 +148,8 @@ void TdbBasedEventFileAdapter::CancelLoading() {
     cancelled_ = true;
     loader_->requestCancel();
     const auto ended = loaderEnded_;
-    platform::waitFor(*loaderEnd_, [ended] { return ended->load(); }, platform::Deadline::never());
+    platform::waitFor(
+        *loaderEnd_, [ended] { return ended->load(); }, platform::Deadline::never());
     ThreadTerminate(loadSerial_);
 }
 
@@ -241,7 +243,7 @@ void TdbBasedEventFileAdapter::report(const QString& text) {
     if (options_.module.report)
         options_.module.report(text);
     else
-        foundation::app::LogDevice().WriteLn(text);
+        foundation::util::LogDevice().WriteLn(text);
 }
 
 std::function<std::unique_ptr<TEventfileBasisAdapter>()> databaseStoreFactory(bool isQuellis,

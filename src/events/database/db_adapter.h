@@ -107,7 +107,7 @@ private:
 
 // The factory for the store choice (EventStoreSetup::createDatabaseStore): the connection settings of
 // the program's INI file and the event folder.
-std::function<std::unique_ptr<TEventfileBasisAdapter>()> databaseStoreFactory(bool isQuellis,
-                                                                              UpgradeProgress* progress = nullptr);
+std::function<std::unique_ptr<TEventfileBasisAdapter>()> databaseStoreFactory(
+    bool isQuellis, UpgradeProgress* progress = nullptr);
 
 }  // namespace events::database

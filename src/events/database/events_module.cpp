@@ -3,8 +3,8 @@
 #include "events/database/channel_text.h"
 #include "events/database/schema.h"
 #include "events/database/schema_upgrade.h"
-#include "foundation/app/log_device.h"
 #include "foundation/text/lang.h"
+#include "foundation/util/log_device.h"
 #include "platform/message_target.h"
 
 #include <QFile>
@@ -130,13 +130,15 @@ bool TdmEventsModul::prepareStatements() {
     try {
         fb::Transaction tr(db_);
         tr.start();
-        s->insert.prepare(tr,
-                          "insert into EVENTTABLE(\n  EVENTTIME,\n  EVENTHANDLE,\n  EVENTUNQUIT,\n  EVGXXMXX,\n"
-                          "  EVDATA)\nvalues (\n  ?,\n  ?,\n  ?,\n  ?,\n  ?)");
+        s->insert.prepare(
+            tr,
+            "insert into EVENTTABLE(\n  EVENTTIME,\n  EVENTHANDLE,\n  EVENTUNQUIT,\n  EVGXXMXX,\n"
+            "  EVDATA)\nvalues (\n  ?,\n  ?,\n  ?,\n  ?,\n  ?)");
         s->update.prepare(tr,
                           "UPDATE EVENTTABLE SET\n   EVENTTIME = ?,\n   EVENTUNQUIT = ?,\n   EVDATA = ?,\n"
                           "   EVGXXMXX = ?\n WHERE EVENTHANDLE = ?");
-        s->find.prepare(tr, "  SELECT EVENTIDX,\n         EVENTHANDLE\nFROM EVENTTABLE WHERE EVENTHANDLE = ?");
+        s->find.prepare(tr,
+                        "  SELECT EVENTIDX,\n         EVENTHANDLE\nFROM EVENTTABLE WHERE EVENTHANDLE = ?");
         s->load.prepare(tr,
                         "  SELECT EVENTIDX,\n         EVENTHANDLE,\n         EVDATA\n"
                         "FROM EVENTTABLE WHERE EVENTHANDLE = ?");
@@ -558,7 +560,7 @@ void TdmEventsModul::report(const QString& text) {
     if (options_.report)
         options_.report(text);
     else
-        foundation::app::LogDevice().WriteLn(text);
+        foundation::util::LogDevice().WriteLn(text);
 }
 
 }  // namespace events::database

@@ -18,16 +18,19 @@ std::optional<LoadQuery> buildLoadQuery(const LoadView& view, bool exactChannels
         return std::nullopt;
 
     LoadQuery q;
-    QByteArrayList lines{"  SELECT EVENTIDX", "       , EVENTTIME", "       , EVENTHANDLE", "       , EVENTUNQUIT",
-                         "       , EVGXXMXX", "       , EVDATA", "FROM EVENTTABLE"};
+    QByteArrayList lines{"  SELECT EVENTIDX",    "       , EVENTTIME", "       , EVENTHANDLE",
+                         "       , EVENTUNQUIT", "       , EVGXXMXX",  "       , EVDATA",
+                         "FROM EVENTTABLE"};
     bool where = false;
     if (from != kNoTime) {
-        lines << " WHERE " << " (EVENTTIME >= ? AND EVENTTIME <= ?)";
+        lines << " WHERE "
+              << " (EVENTTIME >= ? AND EVENTTIME <= ?)";
         q.parameters.emplace_back(std::int64_t{from});
         q.parameters.emplace_back(std::int64_t{to});
         where = true;
     } else if (view.unacknowledgedOnly) {
-        lines << " WHERE" << " (EVENTUNQUIT = 1) ";
+        lines << " WHERE"
+              << " (EVENTUNQUIT = 1) ";
         where = true;
     }
     if (!view.unacknowledgedOnly && !view.channel.isEmpty()) {
@@ -50,7 +53,8 @@ std::optional<LoadQuery> buildLoadQuery(const LoadView& view, bool exactChannels
         }
     }
     if (view.withUnacknowledged && where)
-        lines << " OR " << " (EVENTUNQUIT = 1) ";
+        lines << " OR "
+              << " (EVENTUNQUIT = 1) ";
     lines << " ORDER BY EVENTTIME";
     q.sql = lines.join('\n');
     return q;

@@ -78,10 +78,17 @@ void runCreationScript(fb::Attachment& db) {
 bool runStepScript(fb::Attachment& db, int version) noexcept {
     try {
         switch (version) {
-            case 11: runEach(db, kStep11); return true;
-            case 12: runEach(db, kStep12); return true;
-            case 13: runEach(db, kStep13); return true;
-            default: return false;
+            case 11:
+                runEach(db, kStep11);
+                return true;
+            case 12:
+                runEach(db, kStep12);
+                return true;
+            case 13:
+                runEach(db, kStep13);
+                return true;
+            default:
+                return false;
         }
     } catch (const fb::Error&) {
         return false;
@@ -111,8 +118,9 @@ bool writeVersion(fb::Attachment& db, int version) noexcept {
         fb::Transaction tr(db);
         tr.start();
         fb::Statement st(db);
-        st.prepare(tr, version <= 11 ? QByteArray("INSERT INTO VERSION ( VERSIONSNUMMER, ID )\nVALUES ( ?, ? )")
-                                     : QByteArray("UPDATE VERSION \nSET\n  VERSIONSNUMMER = ?\n  WHERE ID = ?"));
+        st.prepare(tr, version <= 11
+                           ? QByteArray("INSERT INTO VERSION ( VERSIONSNUMMER, ID )\nVALUES ( ?, ? )")
+                           : QByteArray("UPDATE VERSION \nSET\n  VERSIONSNUMMER = ?\n  WHERE ID = ?"));
         st.setInt(0, version);
         st.setInt(1, 1);
         st.execute(tr);
@@ -142,7 +150,8 @@ bool fillChannelColumn(const fb::ConnectParams& params, const FillProgress& prog
                             std::min<std::size_t>(kEventRecordSize, static_cast<std::size_t>(data.size())));
                 const std::uint8_t kind = record.kind();
                 const bool alarm = !select.isNull(1) && (kind == kSensorBreak || kind == kLimitViolation);
-                rows.emplace_back(select.getInt(0), alarm ? std::optional(columnChannel(record)) : std::nullopt);
+                rows.emplace_back(select.getInt(0),
+                                  alarm ? std::optional(columnChannel(record)) : std::nullopt);
             }
         }
         if (progress.begin)

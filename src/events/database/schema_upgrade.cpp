@@ -42,7 +42,8 @@ bool TChangeToVer13DBThread::run() {
         finished = true;
         point.wake();
     });
-    platform::waitFor(point, [&finished] { return finished.load(); }, platform::Deadline::never());
+    platform::waitFor(
+        point, [&finished] { return finished.load(); }, platform::Deadline::never());
     worker.join();
     // What the pass posted and the loop has not run yet (the window's close) runs before we go on.
     if (QCoreApplication::instance() != nullptr)
@@ -50,7 +51,8 @@ bool TChangeToVer13DBThread::run() {
     return ok;
 }
 
-std::vector<int> upgradeSchema(fb::Attachment& db, const fb::ConnectParams& params, UpgradeProgress* progress) {
+std::vector<int> upgradeSchema(fb::Attachment& db, const fb::ConnectParams& params,
+                               UpgradeProgress* progress) {
     std::vector<int> steps;
     int version = schema::readVersion(db);
     if (version >= schema::kCurrentVersion)

@@ -14,7 +14,8 @@ namespace events::database {
 class UpgradeProgress;
 
 // Answers the steps (11 to 14) that ran to their end. Called on the main thread.
-std::vector<int> upgradeSchema(fb::Attachment& db, const fb::ConnectParams& params, UpgradeProgress* progress);
+std::vector<int> upgradeSchema(fb::Attachment& db, const fb::ConnectParams& params,
+                               UpgradeProgress* progress);
 
 // The fill pass of steps 13 and 14 on a thread of its own; the progress reaches the window through
 // queued calls on the main thread, and the main thread waits for the end in a local event loop.

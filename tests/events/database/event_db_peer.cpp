@@ -62,7 +62,8 @@ int main(int argc, char** argv) {
 
     if (command == "add" && argc >= 5) {
         const int posted = store.module().postCount();
-        const std::int32_t handle = store.Add(alarmRecord(std::atoi(argv[4]), QString::fromLocal8Bit(argv[3])));
+        const std::int32_t handle =
+            store.Add(alarmRecord(std::atoi(argv[4]), QString::fromLocal8Bit(argv[3])));
         QDeadlineTimer limit(10000);
         while (store.module().postCount() == posted && !limit.hasExpired())
             QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);

@@ -35,10 +35,11 @@ class Listener {
 public:
     explicit Listener(const ConnectionSettings& settings) {
         db_.attach(settings.params());
-        watch_ = std::make_unique<fb::EventWatch>(db_, "NEWORCHANGEDROW", [this](std::vector<unsigned char> u) {
-            std::lock_guard lock(lock_);
-            arrived_.push_back(std::move(u));
-        });
+        watch_ =
+            std::make_unique<fb::EventWatch>(db_, "NEWORCHANGEDROW", [this](std::vector<unsigned char> u) {
+                std::lock_guard lock(lock_);
+                arrived_.push_back(std::move(u));
+            });
         watch_->start();
     }
     // Takes what arrived (on the test's thread) and answers the posts counted so far.

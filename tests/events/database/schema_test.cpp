@@ -30,7 +30,8 @@ protected:
         fb::Transaction tr(db);
         tr.start();
         fb::Statement insert(db);
-        insert.prepare(tr, "INSERT INTO EVENTTABLE (EVENTTIME, EVENTHANDLE, EVENTUNQUIT, EVDATA) VALUES (?, ?, 0, ?)");
+        insert.prepare(
+            tr, "INSERT INTO EVENTTABLE (EVENTTIME, EVENTHANDLE, EVENTUNQUIT, EVDATA) VALUES (?, ?, 0, ?)");
         for (const EventRecord& r : records) {
             insert.setInt(0, r.time());
             insert.setInt(1, r.handle());
@@ -39,7 +40,9 @@ protected:
         }
         tr.commit();
     }
-    int version() const { return static_cast<int>(scalar("SELECT VERSIONSNUMMER FROM \"VERSION\" WHERE ID = 1")); }
+    int version() const {
+        return static_cast<int>(scalar("SELECT VERSIONSNUMMER FROM \"VERSION\" WHERE ID = 1"));
+    }
 };
 
 EventRecord withHandle(EventRecord r, std::int32_t handle) {
@@ -84,7 +87,9 @@ TEST_F(Schema, UpgradesRunOnlyTheMissingStepsAndFillTheChannelColumn) {
 TEST_F(Schema, AFillStoppedByAnErrorLeavesTheVersionBelow13AndRunsAgain) {
     makeVersion12({withHandle(alarm(kLimitViolation, 10, QStringLiteral("A")), 7)});
     execute("CREATE EXCEPTION NO_FILL 'the fill is refused'");
-    execute("CREATE TRIGGER REFUSE_FILL FOR EVENTTABLE ACTIVE BEFORE UPDATE POSITION 0 AS BEGIN EXCEPTION NO_FILL; END");
+    execute(
+        "CREATE TRIGGER REFUSE_FILL FOR EVENTTABLE ACTIVE BEFORE UPDATE POSITION 0 AS BEGIN EXCEPTION "
+        "NO_FILL; END");
     {
         TdmEventsModul module(moduleOptions());
         ASSERT_TRUE(module.connected());

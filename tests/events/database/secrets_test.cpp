@@ -3,7 +3,7 @@
 
 #include "db_fixture.h"
 
-#include "foundation/app/log_device.h"
+#include "foundation/util/log_device.h"
 
 #include <QDirIterator>
 #include <QFile>
@@ -33,7 +33,7 @@ TEST_F(Secrets, ThePasswordAppearsInNoLogReportOrErrorText) {
     const QString wrong = QStringLiteral("Wr0ngSecret4711");
     QStringList texts;
     const QtMessageHandler previous = qInstallMessageHandler(captureMessage);
-    foundation::app::LogDevice().Assign([&texts](const QString& line) { texts.append(line); });
+    foundation::util::LogDevice().Assign([&texts](const QString& line) { texts.append(line); });
 
     // Logging on with a wrong password, and with the right one to a database that is not there.
     ModuleOptions badPassword = moduleOptions();
@@ -61,15 +61,17 @@ TEST_F(Secrets, ThePasswordAppearsInNoLogReportOrErrorText) {
     TdmEventsModul module(good);
     ASSERT_TRUE(module.connected());
     execute("CREATE EXCEPTION NO_WRITE 'refused'");
-    execute("CREATE TRIGGER REFUSE_WRITE FOR EVENTTABLE ACTIVE BEFORE INSERT POSITION 0 AS BEGIN EXCEPTION NO_WRITE; END");
+    execute(
+        "CREATE TRIGGER REFUSE_WRITE FOR EVENTTABLE ACTIVE BEFORE INSERT POSITION 0 AS BEGIN EXCEPTION "
+        "NO_WRITE; END");
     EventRecord r = alarm(kLimitViolation, 1, QStringLiteral("X"));
     r.set(field::Handle, module.GetNextEventHandle());
     TdmEventsModul writer(good);
     writer.StoreInDataBase(r);
     writer.ChangeInDataBase(r);
 
-    foundation::app::LogDevice().Flush();
-    foundation::app::LogDevice().Close();
+    foundation::util::LogDevice().Flush();
+    foundation::util::LogDevice().Close();
     qInstallMessageHandler(previous);
     {
         std::lock_guard lock(gMessagesLock);

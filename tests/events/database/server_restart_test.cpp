@@ -58,7 +58,8 @@ TEST_F(ServerRestart, EveryEventAddedWhileTheServerStopsAndStartsIsWrittenOnce) 
         const std::int32_t handle = store.Add(r);
         ASSERT_NE(handle, -1);
         r.set(field::Handle, handle);
-        added[handle] = QByteArray(reinterpret_cast<const char*>(r.bytes().data()), qsizetype(kEventRecordSize));
+        added[handle] =
+            QByteArray(reinterpret_cast<const char*>(r.bytes().data()), qsizetype(kEventRecordSize));
     });
     writer.start();
     pumpFor(1000);
@@ -93,7 +94,8 @@ TEST_F(ServerRestart, AProgramEndedWhileTheServerWasAwayWritesItsQueueAtTheNextS
         ASSERT_TRUE(create.connected());
     }
     QProcess peer;
-    peer.start(QStringLiteral(VRG_EVENT_DB_PEER), {QStringLiteral("queue"), QString::fromStdString(folder), "3"});
+    peer.start(QStringLiteral(VRG_EVENT_DB_PEER),
+               {QStringLiteral("queue"), QString::fromStdString(folder), "3"});
     ASSERT_TRUE(testsupport::pumpUntil([&peer] { return peer.canReadLine(); }, 30000));
     ASSERT_EQ(peer.readLine().trimmed(), "ready");
     ASSERT_TRUE(testsupport::firebird::serverDown(server));
