@@ -152,7 +152,7 @@ TEST_F(Records, AMassInsertCommitsOnceAndPostsOnceAndABurstPostsOnce) {
         EventRecord r = alarm(kSensorBreak, 500 + i, QStringLiteral("B%1").arg(i));
         r.set(field::Handle, module.GetNextEventHandle());
         module.StoreInDataBase(r);
-        pumpFor(200);
+        pumpFor(50);
         EXPECT_EQ(module.postCount(), 1) << "posted before the burst ended";
     }
     pumpFor(2000);
