@@ -7,6 +7,7 @@
 #include "events/database/db_adapter.h"
 #include "events/database/events_module.h"
 #include "events/database/fb_client.h"
+#include "events/store/event_fixtures.h"
 #include "events/store/event_record.h"
 #include "platform/qt_test_app.h"
 #include "support/firebird_server.h"
@@ -51,9 +52,11 @@ protected:
     QStringList reports;
 };
 
-// An alarm (kind 1 or 2, unacknowledged) or a user action (kind 3), filled as the writers do.
-EventRecord alarm(std::uint8_t kind, std::int32_t time, const QString& channel);
-EventRecord action(std::int32_t time);
+// Event records filled as the writers fill them (unacknowledged alarms, user actions).
+using events::test::action;
+using events::test::alarm;
+// Runs the main thread's events for a while (the change signal waits a second after the last write).
+void pumpFor(int ms);
 // Handles of the store's view, in list order.
 std::vector<std::int32_t> viewHandles(const TdbBasedEventFileAdapter& store);
 // Channels of the view, in list order.

@@ -1,5 +1,7 @@
 #include "db_fixture.h"
 
+#include <QDeadlineTimer>
+
 #include <cstring>
 
 namespace events::database::test {
@@ -92,25 +94,9 @@ std::int64_t DbTest::scalar(const QByteArray& sql) const {
     return value;
 }
 
-EventRecord alarm(std::uint8_t kind, std::int32_t time, const QString& channel) {
-    EventRecord r;
-    r.set(field::Kind, kind);
-    r.set(field::Time, time);
-    r.set(field::Validity, kValidityTag);
-    r.setText(field::Channel, channel);
-    r.set(field::EndTime, kNoTime);
-    r.set(field::AlarmAckTime, kNoTime);
-    return r;
-}
-
-EventRecord action(std::int32_t time) {
-    EventRecord r;
-    r.set(field::Kind, std::uint8_t{kUserAction});
-    r.set(field::Time, time);
-    r.set(field::Validity, kValidityTag);
-    r.setText(field::Channel, QStringLiteral("n.A."));
-    r.set(field::Action, std::uint8_t{7});
-    return r;
+void pumpFor(int ms) {
+    QDeadlineTimer limit(ms);
+    testsupport::pumpUntil([&limit] { return limit.hasExpired(); }, ms + 5000);
 }
 
 std::vector<std::int32_t> viewHandles(const TdbBasedEventFileAdapter& store) {

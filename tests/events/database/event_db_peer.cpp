@@ -10,6 +10,7 @@
 // Exit code 100 when the store cannot connect, as the program does.
 
 #include "events/database/db_adapter.h"
+#include "events/store/event_fixtures.h"
 #include "events/store/event_record.h"
 #include "lsan_suppressions.h"
 
@@ -32,17 +33,6 @@ QString env(const char* name) {
     return value ? QString::fromLocal8Bit(value) : QString();
 }
 
-EventRecord alarmRecord(std::int32_t time, const QString& channel) {
-    EventRecord r;
-    r.set(field::Kind, std::uint8_t{kLimitViolation});
-    r.set(field::Time, time);
-    r.set(field::Validity, kValidityTag);
-    r.setText(field::Channel, channel);
-    r.set(field::EndTime, kNoTime);
-    r.set(field::AlarmAckTime, kNoTime);
-    return r;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -62,8 +52,8 @@ int main(int argc, char** argv) {
 
     if (command == "add" && argc >= 5) {
         const int posted = store.module().postCount();
-        const std::int32_t handle =
-            store.Add(alarmRecord(std::atoi(argv[4]), QString::fromLocal8Bit(argv[3])));
+        const std::int32_t handle = store.Add(
+            events::test::alarm(kLimitViolation, std::atoi(argv[4]), QString::fromLocal8Bit(argv[3])));
         QDeadlineTimer limit(10000);
         while (store.module().postCount() == posted && !limit.hasExpired())
             QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
@@ -76,7 +66,8 @@ int main(int argc, char** argv) {
         std::string line;
         std::getline(std::cin, line);
         for (int i = 1; i <= std::atoi(argv[3]); ++i)
-            std::printf("%d\n", store.Add(alarmRecord(1000 + i, QStringLiteral("Q%1").arg(i))));
+            std::printf("%d\n", store.Add(events::test::alarm(kLimitViolation, 1000 + i,
+                                                              QStringLiteral("Q%1").arg(i))));
         std::fflush(stdout);
         return 0;
     }

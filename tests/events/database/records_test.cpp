@@ -62,12 +62,6 @@ private:
     int posts_ = 0;
 };
 
-// Pumps events for a while (the change signal waits one second after the last write).
-void pumpFor(int ms) {
-    QDeadlineTimer limit(ms);
-    testsupport::pumpUntil([&limit] { return limit.hasExpired(); }, ms + 5000);
-}
-
 }  // namespace
 
 TEST_F(Records, InsertChangeAndLoadByHandleKeepEveryByte) {

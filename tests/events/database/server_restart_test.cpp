@@ -35,11 +35,6 @@ protected:
     }
 };
 
-void pumpFor(int ms) {
-    QDeadlineTimer limit(ms);
-    testsupport::pumpUntil([&limit] { return limit.hasExpired(); }, ms + 5000);
-}
-
 }  // namespace
 
 TEST_F(ServerRestart, EveryEventAddedWhileTheServerStopsAndStartsIsWrittenOnce) {

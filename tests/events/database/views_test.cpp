@@ -17,12 +17,6 @@ EventRecord acknowledged(std::int32_t time, const QString& channel) {
     return r;
 }
 
-EventRecord failure(std::int32_t time) {
-    EventRecord r = alarm(kSystemFailure, time, QStringLiteral("n.A."));
-    r.set(field::FailureAckTime, kNoTime);
-    return r;
-}
-
 class Views : public DbTest {
 protected:
     // Writes the events of the table below straight into the database (not into a view), by name.
@@ -33,7 +27,7 @@ protected:
             {"beta", alarm(kSensorBreak, 300, QStringLiteral("Beta"))},
             {"action", action(250)},
             {"gamma", alarm(kLimitViolation, 50, QStringLiteral("Gamma"))},
-            {"failure", failure(40)},
+            {"failure", alarm(kSystemFailure, 40, QStringLiteral("n.A."))},
             {"quote", acknowledged(260, QStringLiteral("O'Brien;--%"))},
             {"underscore", acknowledged(270, QStringLiteral("O_Brien;--x"))},
             {"a", acknowledged(280, QStringLiteral("A"))},
