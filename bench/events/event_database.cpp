@@ -14,6 +14,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -39,7 +40,8 @@ EventRecord sample(int i) {
     r.set(field::Time, 100000 + i);
     r.set(field::Validity, kValidityTag);
     r.setText(field::Channel, QStringLiteral("IX%1M01 °C").arg(i % 40, 2, 10, QLatin1Char('0')));
-    r.set(field::AlarmAckTime, kNoTime);
+    // Acknowledged, so that the store's view (the unacknowledged alarms) stays empty between rounds.
+    r.set(field::AlarmAckTime, 100000 + i + 60);
     r.set(field::Value, 21.5 + i);
     return r;
 }
@@ -99,7 +101,7 @@ private:
                                   qsizetype(kEventRecordSize));
             f.write(
                 "INSERT INTO EVENTTABLE (EVENTTIME, EVENTHANDLE, EVENTUNQUIT, EVGXXMXX, EVDATA) VALUES (" +
-                QByteArray::number(r.time()) + ", " + QByteArray::number(r.handle()) + ", 1, 'IX" +
+                QByteArray::number(r.time()) + ", " + QByteArray::number(r.handle()) + ", 0, 'IX" +
                 QByteArray::number(i % 40).rightJustified(2, '0') + "M01 ?C', x'" + data.toHex() + "');\n");
         }
         f.write("COMMIT;\n");
@@ -142,7 +144,8 @@ void run(benchmark::State& state, bool bracket) {
         storeSeconds += t.nsecsElapsed() / 1e9;
         state.PauseTiming();
         store.Clear();  // the view only; the rows stay in the database
-        QCoreApplication::processEvents();
+        while (store.Filtering())
+            QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 10);
         state.ResumeTiming();
     }
     if (store.module().pendingWrites() != 0)
