@@ -88,3 +88,24 @@ bool readContinuousScan() {
 }
 
 }  // namespace logger
+
+namespace logger {
+
+QString readCurrentModem() {
+    return foundation::settings::ReadIniString(QStringLiteral("CURRENTMODEM"), QStringLiteral("MODEM"), QString());
+}
+
+QString readLastUsedPhoneName() {
+    return foundation::settings::ReadIniString(QStringLiteral("LASTUSEDNUMBER"), QStringLiteral("NUMBER"),
+                                               QString());
+}
+
+void writeLastUsedPhoneName(const QString& name) {
+    foundation::settings::WriteIniString(QStringLiteral("LASTUSEDNUMBER"), QStringLiteral("NUMBER"), name);
+}
+
+QString modemMonitorPositionSection() {
+    return QStringLiteral("MODEMCONTROL");
+}
+
+}  // namespace logger

@@ -56,3 +56,17 @@ bool readFastScan();        // FastScan, true
 bool readContinuousScan();  // ContScan, true
 
 }  // namespace logger
+
+// ---- The modem line: [CURRENTMODEM], [LASTUSEDNUMBER], [MODEMCONTROL]
+namespace logger {
+
+// The modem entry in use: [CURRENTMODEM] MODEM, empty by default; read at every modem connect.
+QString readCurrentModem();
+// The phone book entry last confirmed with OK: [LASTUSEDNUMBER] NUMBER, empty by default; read when the
+// phone book opens, written by its OK.
+QString readLastUsedPhoneName();
+void writeLastUsedPhoneName(const QString& name);
+// The section that keeps the modem monitor's position.
+QString modemMonitorPositionSection();
+
+}  // namespace logger

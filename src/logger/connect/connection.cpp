@@ -284,7 +284,14 @@ std::uint8_t TBasisConnection::GetChar() {
         const std::shared_ptr<TTCPIPConnector> c = connector();
         return c ? c->GetChar() : 0;
     }
-    return io_.call([this] { return serial_ ? serial_->getChar() : std::uint8_t(0); });
+    return io_.call([this] { return serial_ ? readSerialDataByte() : std::uint8_t(0); });
+}
+
+std::uint8_t TBasisConnection::readSerialDataByte() {
+    const std::uint8_t byte = serial_->getChar();
+    if (onModemData_)
+        onModemData_(*this, byte);
+    return byte;
 }
 
 void TBasisConnection::PutChar(std::uint8_t byte) {
@@ -338,6 +345,10 @@ void TBasisConnection::setOnConnectPhaseChar(CharObserver observer) {
     io_.call([&] { onConnectPhaseChar_ = std::move(observer); });
 }
 
+void TBasisConnection::setOnModemData(CharObserver observer) {
+    io_.call([&] { onModemData_ = std::move(observer); });
+}
+
 void TBasisConnection::setModemObservers(ModemObservers observers) {
     io_.call([&] { modemObservers_ = std::move(observers); });
 }
@@ -376,7 +387,7 @@ void TBasisConnection::bytesAvailable(int count) {
     }
     // Nobody listens: what arrived is dropped, so that it cannot pass for a later reply.
     while (waitingBytes() > 0)
-        readByte();
+        serial_ ? readSerialDataByte() : readByte();
 }
 
 void TBasisConnection::triggerFired(std::uint16_t trigger) {

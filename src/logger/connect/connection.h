@@ -133,6 +133,9 @@ public:
     void setOnTrigger(TriggerObserver observer);
     void setOnConnectPhaseChar(CharObserver observer);
     void setModemObservers(ModemObservers observers);
+    // Every byte read from the serial port outside the connect phase (what the engine reads, and what
+    // is dropped while nobody listens): a modem reports a lost carrier within the data.
+    void setOnModemData(CharObserver observer);
     ModemObservers modemObservers() const;
 
     // The TCP kind's server reset port (9084; tests use another).
@@ -150,6 +153,8 @@ private:
     void bytesAvailable(int count);
     void triggerFired(std::uint16_t trigger);
     std::uint8_t readByte();
+    // A data byte of the serial port, shown to the modem data observer.
+    std::uint8_t readSerialDataByte();
     int waitingBytes();
 
     TCustomConnectionManager& manager_;
@@ -183,6 +188,7 @@ private:
     BytesAvailableObserver onBytesAvailable_;
     TriggerObserver onTrigger_;
     CharObserver onConnectPhaseChar_;
+    CharObserver onModemData_;
     ModemObservers modemObservers_;
 };
 
