@@ -301,8 +301,9 @@ void TModemDialler::dial(TBasisConnection& connection, Line& line) {
             break;
         }
     }
-    if (line.userCancelled && !line.connected) {
-        // The modem is still dialling: any byte stops it.
+    if ((line.userCancelled || timedOut) && !line.connected) {
+        // The modem is still dialling: any byte stops it, so that it does not go on ringing (and
+        // perhaps connect) after the dial was given up.
         sendText(connection, entry.cancelDial, {});
     }
     if (line.delayedText)
