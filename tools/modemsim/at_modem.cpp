@@ -10,15 +10,22 @@ namespace modemsim {
 
 namespace {
 
-const QMap<QString, QString> kDefaultReplies = {
-    {"ok", "OK"},       {"connect", "CONNECT"},   {"busy", "BUSY"},   {"noCarrier", "NO CARRIER"},
-    {"noDialtone", "NO DIALTONE"}, {"error", "ERROR"}, {"ring", "RING"}, {"delayed", "DELAYED"}};
+const QMap<QString, QString> kDefaultReplies = {{"ok", "OK"},
+                                                {"connect", "CONNECT"},
+                                                {"busy", "BUSY"},
+                                                {"noCarrier", "NO CARRIER"},
+                                                {"noDialtone", "NO DIALTONE"},
+                                                {"error", "ERROR"},
+                                                {"ring", "RING"},
+                                                {"delayed", "DELAYED"}};
 
-const QMap<QString, NumberOutcome::Kind> kOutcomes = {
-    {"connect", NumberOutcome::Kind::Connect},     {"busy", NumberOutcome::Kind::Busy},
-    {"noCarrier", NumberOutcome::Kind::NoCarrier}, {"noDialtone", NumberOutcome::Kind::NoDialtone},
-    {"delayed", NumberOutcome::Kind::Delayed},     {"error", NumberOutcome::Kind::Error},
-    {"none", NumberOutcome::Kind::None}};
+const QMap<QString, NumberOutcome::Kind> kOutcomes = {{"connect", NumberOutcome::Kind::Connect},
+                                                      {"busy", NumberOutcome::Kind::Busy},
+                                                      {"noCarrier", NumberOutcome::Kind::NoCarrier},
+                                                      {"noDialtone", NumberOutcome::Kind::NoDialtone},
+                                                      {"delayed", NumberOutcome::Kind::Delayed},
+                                                      {"error", NumberOutcome::Kind::Error},
+                                                      {"none", NumberOutcome::Kind::None}};
 
 }  // namespace
 
@@ -75,19 +82,19 @@ void AtModem::reply(const QString& key, std::int64_t nowUs, const QString& suffi
 void AtModem::receive(QByteArrayView bytes, std::int64_t nowUs) {
     for (const char byte : bytes) {
         switch (mode_) {
-        case Mode::Dialling:
-            // Any byte stops the dial; it is not taken as a command.
-            log_("event", "dial aborted", nowUs);
-            mode_ = Mode::Command;
-            reply("noCarrier", nowUs);
-            break;
-        case Mode::Data:
-            dataBytes(QByteArrayView(&byte, 1), nowUs);
-            break;
-        case Mode::Command:
-        case Mode::OnlineCommand:
-            commandByte(byte, nowUs);
-            break;
+            case Mode::Dialling:
+                // Any byte stops the dial; it is not taken as a command.
+                log_("event", "dial aborted", nowUs);
+                mode_ = Mode::Command;
+                reply("noCarrier", nowUs);
+                break;
+            case Mode::Data:
+                dataBytes(QByteArrayView(&byte, 1), nowUs);
+                break;
+            case Mode::Command:
+            case Mode::OnlineCommand:
+                commandByte(byte, nowUs);
+                break;
         }
     }
 }
@@ -96,16 +103,19 @@ void AtModem::commandByte(char byte, std::int64_t nowUs) {
     if (echo_)
         out_ += byte;
     if (byte == '\r') {
-        const QString line = QString::fromLatin1(line_).trimmed();
+        // Like a real modem, it looks for "AT" and ignores whatever came before (telegrams of a line
+        // that was hung up from the far end, for one).
+        const qsizetype at = line_.toUpper().indexOf("AT");
+        const QString line = at < 0 ? QString() : QString::fromLatin1(line_.mid(at)).trimmed();
         line_.clear();
         command(line, nowUs);
-    } else if (byte != '\n') {
+    } else if (byte != '\n' && line_.size() < 256) {
         line_ += byte;
     }
 }
 
 void AtModem::command(const QString& line, std::int64_t nowUs) {
-    if (!line.startsWith("AT", Qt::CaseInsensitive))
+    if (line.isEmpty())
         return;  // not a command: a real modem ignores it as well
     log_("rx", line, nowUs);
     if (muteNext_ || mute_) {
@@ -175,8 +185,9 @@ void AtModem::dataBytes(QByteArrayView bytes, std::int64_t nowUs) {
     const char byte = bytes.front();
     // "+++" counts as the escape only with the guard time of silence before it; within it the
     // pluses are held back until it is clear what they are.
-    const bool plusOfEscape = byte == '+' && ((pluses_ == 0 && nowUs - lastDataUs_ >= fixture_.guardUs) ||
-                                              (pluses_ > 0 && pluses_ < 3 && nowUs - lastPlusUs_ < fixture_.guardUs));
+    const bool plusOfEscape =
+        byte == '+' && ((pluses_ == 0 && nowUs - lastDataUs_ >= fixture_.guardUs) ||
+                        (pluses_ > 0 && pluses_ < 3 && nowUs - lastPlusUs_ < fixture_.guardUs));
     if (plusOfEscape) {
         ++pluses_;
         lastPlusUs_ = nowUs;
@@ -194,39 +205,39 @@ QByteArray AtModem::takeDue(std::int64_t nowUs) {
         const NumberOutcome o = fixture_.numbers.value(dialled_);
         using Kind = NumberOutcome::Kind;
         switch (o.kind) {
-        case Kind::Connect: {
-            ixonsim::Options options;
-            options.baud = o.rate;
-            options.keepLog = false;
-            sim_ = std::make_unique<ixonsim::Simulator>(*o.network, options);
-            mode_ = Mode::Data;
-            lastDataUs_ = nowUs;
-            reply("connect", nowUs, QString(" %1").arg(o.rate));
-            break;
-        }
-        case Kind::Busy:
-            mode_ = Mode::Command;
-            reply("busy", nowUs);
-            break;
-        case Kind::NoCarrier:
-            mode_ = Mode::Command;
-            reply("noCarrier", nowUs);
-            break;
-        case Kind::NoDialtone:
-            mode_ = Mode::Command;
-            reply("noDialtone", nowUs);
-            break;
-        case Kind::Delayed:
-            mode_ = Mode::Command;
-            reply("delayed", nowUs);
-            break;
-        case Kind::Error:
-            mode_ = Mode::Command;
-            reply("error", nowUs);
-            break;
-        case Kind::None:
-            dialDueUs_ = std::numeric_limits<std::int64_t>::max();  // rings for ever
-            break;
+            case Kind::Connect: {
+                ixonsim::Options options;
+                options.baud = o.rate;
+                options.keepLog = false;
+                sim_ = std::make_unique<ixonsim::Simulator>(*o.network, options);
+                mode_ = Mode::Data;
+                lastDataUs_ = nowUs;
+                reply("connect", nowUs, QString(" %1").arg(o.rate));
+                break;
+            }
+            case Kind::Busy:
+                mode_ = Mode::Command;
+                reply("busy", nowUs);
+                break;
+            case Kind::NoCarrier:
+                mode_ = Mode::Command;
+                reply("noCarrier", nowUs);
+                break;
+            case Kind::NoDialtone:
+                mode_ = Mode::Command;
+                reply("noDialtone", nowUs);
+                break;
+            case Kind::Delayed:
+                mode_ = Mode::Command;
+                reply("delayed", nowUs);
+                break;
+            case Kind::Error:
+                mode_ = Mode::Command;
+                reply("error", nowUs);
+                break;
+            case Kind::None:
+                dialDueUs_ = std::numeric_limits<std::int64_t>::max();  // rings for ever
+                break;
         }
     }
     if (mode_ == Mode::Data && pluses_ == 3 && nowUs - lastPlusUs_ >= fixture_.guardUs) {

@@ -1,11 +1,11 @@
 #pragma once
 // A simulated AT modem with a telephone line behind it.
 //
-// Command mode: lines ending in CR, echoed while echo is on (ATE0/ATE1, ATZ turns it on); a line that
-// does not begin with "AT" is ignored, as a real modem ignores it. Replies are the words of the
-// fixture ("\r\n" WORD "\r\n"). A command listed in the fixture's "commands" gets that reply (or none:
-// "silent"); otherwise ATD dials, ATH hangs up, ATO goes back on line and every other command is
-// answered with OK.
+// Command mode: lines ending in CR, echoed while echo is on (ATE0/ATE1, ATZ turns it on); a line
+// without "AT" is ignored, as a real modem ignores it. Replies are the words of the
+// fixture ("\r\n" WORD "\r\n"); what precedes "AT" in a line is ignored. A command listed in the fixture's
+// "commands" gets that reply (or none: "silent"); otherwise ATD dials, ATH hangs up, ATO goes back on line
+// and every other command is answered with OK.
 //
 // Dialling: each number of the fixture has an outcome (connect with a rate after a delay, busy,
 // no carrier, no dialtone, delayed, error, or none: no answer at all). Any byte received while
@@ -29,8 +29,8 @@
 #include <QString>
 
 #include <cstdint>
-#include <limits>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <optional>
 
@@ -44,8 +44,8 @@ struct NumberOutcome {
 };
 
 struct Fixture {
-    QMap<QString, QString> replies;    // ok, connect, busy, noCarrier, noDialtone, error, ring, delayed
-    QMap<QString, QString> commands;   // upper-case command line -> reply word, or "silent"
+    QMap<QString, QString> replies;   // ok, connect, busy, noCarrier, noDialtone, error, ring, delayed
+    QMap<QString, QString> commands;  // upper-case command line -> reply word, or "silent"
     QMap<QString, NumberOutcome> numbers;
     std::int64_t guardUs = 500'000;
 

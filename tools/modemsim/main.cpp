@@ -128,16 +128,16 @@ int main(int argc, char** argv) {
     FILE* logFile = nullptr;
     if (!logPath.isEmpty() && !(logFile = std::fopen(QFile::encodeName(logPath).constData(), "w")))
         fail("cannot write " + logPath);
-    modemsim::AtModem modem(std::move(*fixture), [logFile](const QString& dir, const QString& text,
-                                                            std::int64_t us) {
-        if (!logFile)
-            return;
-        const QJsonObject entry{{"t", double(us) / 1000.0}, {"dir", dir}, {"text", text}};
-        const QByteArray line = QJsonDocument(entry).toJson(QJsonDocument::Compact);
-        std::fwrite(line.constData(), 1, size_t(line.size()), logFile);
-        std::fputc('\n', logFile);
-        std::fflush(logFile);
-    });
+    modemsim::AtModem modem(
+        std::move(*fixture), [logFile](const QString& dir, const QString& text, std::int64_t us) {
+            if (!logFile)
+                return;
+            const QJsonObject entry{{"t", double(us) / 1000.0}, {"dir", dir}, {"text", text}};
+            const QByteArray line = QJsonDocument(entry).toJson(QJsonDocument::Compact);
+            std::fwrite(line.constData(), 1, size_t(line.size()), logFile);
+            std::fputc('\n', logFile);
+            std::fflush(logFile);
+        });
 
     const int fd = ::open(QFile::encodeName(ttyPath).constData(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)

@@ -21,8 +21,9 @@ const QString kDialTimeoutKey = QStringLiteral("DialTimeout");
 // Values are read with blanks around them removed and one pair of enclosing quotes stripped: a text
 // that would lose something that way is written in quotes.
 QString stored(const QString& text) {
-    const bool quote = !text.isEmpty() && (text.front() == QLatin1Char(' ') || text.back() == QLatin1Char(' ') ||
-                                           text.front() == QLatin1Char('"') || text.front() == QLatin1Char('\''));
+    const bool quote =
+        !text.isEmpty() && (text.front() == QLatin1Char(' ') || text.back() == QLatin1Char(' ') ||
+                            text.front() == QLatin1Char('"') || text.front() == QLatin1Char('\''));
     return quote ? QLatin1Char('"') + text + QLatin1Char('"') : text;
 }
 

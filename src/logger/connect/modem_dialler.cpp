@@ -89,7 +89,9 @@ TModemDialler::~TModemDialler() = default;
 void TModemDialler::install(ConnectionServices& services) {
     services.connectModem = [this](TBasisConnection& c) { ConnectModem(c); };
     services.disconnectModem = [this](TBasisConnection& c) { DisconnectModem(c); };
-    services.detectNoCarrier = [this](TBasisConnection& c, const QString& text) { return detectNoCarrier(c, text); };
+    services.detectNoCarrier = [this](TBasisConnection& c, const QString& text) {
+        return detectNoCarrier(c, text);
+    };
 }
 
 std::optional<ModemEntry> TModemDialler::CanUseModem() {
@@ -156,39 +158,39 @@ void TModemDialler::replyLine(TBasisConnection& connection, Line& line, const QS
         line.noCarrierText = true;
     const TBasisConnection::ModemObservers observers = connection.modemObservers();
     switch (classifyReply(line.currentEntry(), text)) {
-    case ModemReply::Ok:
-        line.succeeded = true;
-        break;
-    case ModemReply::Error:
-        line.failed = true;
-        if (line.dialEvents && line.dialling)
-            line.cancelled = true;  // the modem's error ends the dial
-        break;
-    case ModemReply::Busy:
-        if (line.dialEvents && line.dialling)
-            line.cancelled = true;
-        break;
-    case ModemReply::Connect:
-        if (line.dialEvents) {
-            line.connected = true;
-            if (observers.modemConnected)
-                observers.modemConnected(connection);
-        }
-        break;
-    case ModemReply::NoCarrier:
-    case ModemReply::NoDialTone:
-        if (!line.dialling)
-            line.failed = true;  // the answer to a command
-        line.connected = false;
-        line.noCarrierEvent = true;
-        break;
-    case ModemReply::Voice:
-    case ModemReply::Ring:
-        if (observers.modemEvent)
-            observers.modemEvent(text);
-        break;
-    case ModemReply::None:
-        break;
+        case ModemReply::Ok:
+            line.succeeded = true;
+            break;
+        case ModemReply::Error:
+            line.failed = true;
+            if (line.dialEvents && line.dialling)
+                line.cancelled = true;  // the modem's error ends the dial
+            break;
+        case ModemReply::Busy:
+            if (line.dialEvents && line.dialling)
+                line.cancelled = true;
+            break;
+        case ModemReply::Connect:
+            if (line.dialEvents) {
+                line.connected = true;
+                if (observers.modemConnected)
+                    observers.modemConnected(connection);
+            }
+            break;
+        case ModemReply::NoCarrier:
+        case ModemReply::NoDialTone:
+            if (!line.dialling)
+                line.failed = true;  // the answer to a command
+            line.connected = false;
+            line.noCarrierEvent = true;
+            break;
+        case ModemReply::Voice:
+        case ModemReply::Ring:
+            if (observers.modemEvent)
+                observers.modemEvent(text);
+            break;
+        case ModemReply::None:
+            break;
     }
     line.changed.wake();
 }
@@ -289,7 +291,8 @@ void TModemDialler::dial(TBasisConnection& connection, Line& line) {
     sendText(connection, entry.dial + connection.number() + entry.dialSuffix, {});
 
     auto over = [&] {
-        return line.connected || line.noCarrierEvent || line.cancelled || line.noCarrierText || line.delayedText;
+        return line.connected || line.noCarrierEvent || line.cancelled || line.noCarrierText ||
+               line.delayedText;
     };
     bool timedOut = true;
     for (int remaining = entry.dialTimeoutSeconds; remaining > 0; --remaining) {

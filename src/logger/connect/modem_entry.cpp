@@ -40,11 +40,20 @@ bool isDialableNumber(const QString& number) {
         if (c.isDigit() && c.unicode() < 128)
             continue;
         switch (c.toUpper().unicode()) {
-        case ' ': case '+': case '*': case '#': case ',': case '-': case '(': case ')':
-        case 'W': case 'P': case 'T':
-            continue;
-        default:
-            return false;
+            case ' ':
+            case '+':
+            case '*':
+            case '#':
+            case ',':
+            case '-':
+            case '(':
+            case ')':
+            case 'W':
+            case 'P':
+            case 'T':
+                continue;
+            default:
+                return false;
         }
     }
     return true;

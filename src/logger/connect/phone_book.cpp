@@ -34,7 +34,8 @@ PhoneRecord makePhoneRecord(const PhoneEntry& entry) {
 
 PhoneEntry readPhoneRecord(const PhoneRecord& record) {
     const std::span<const std::uint8_t> r(record);
-    return {foundation::util::readShortString(r.first(32)), foundation::util::readShortString(r.subspan(32, 32))};
+    return {foundation::util::readShortString(r.first(32)),
+            foundation::util::readShortString(r.subspan(32, 32))};
 }
 
 QString TPhoneBook::defaultFile() {
@@ -73,7 +74,8 @@ std::optional<PhoneEntry> TPhoneBook::find(const QString& name) const {
     const std::optional<QString> section = sectionOf(doc, name);
     if (!section)
         return std::nullopt;
-    return PhoneEntry{doc.value(*section, kName).value_or(QString()), doc.value(*section, kNumber).value_or(QString())};
+    return PhoneEntry{doc.value(*section, kName).value_or(QString()),
+                      doc.value(*section, kNumber).value_or(QString())};
 }
 
 void TPhoneBook::add(const PhoneEntry& entry) {

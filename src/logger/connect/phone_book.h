@@ -51,7 +51,8 @@ public:
 
 private:
     // The section holding name, if any.
-    static std::optional<QString> sectionOf(const foundation::settings::IniDocument& doc, const QString& name);
+    static std::optional<QString> sectionOf(const foundation::settings::IniDocument& doc,
+                                            const QString& name);
     QString file_;
 };
 

@@ -16,13 +16,13 @@
 #include <memory>
 #include <mutex>
 
+#include "../protocol/sim_line_support.h"
 #include "foundation/settings/ini.h"
 #include "foundation/settings/program_dir_fixture.h"
 #include "logger/connect/connection_manager.h"
 #include "logger/connect/modem_database.h"
 #include "logger/connect/modem_dialler.h"
 #include "logger/connect/modem_texts.h"
-#include "../protocol/sim_line_support.h"
 #include "modem_sim_support.h"
 #include "platform/qt_test_app.h"
 #include "platform/tick_clock.h"
@@ -37,7 +37,8 @@ inline constexpr const char* kOtherConnectNumber = "0821";
 inline constexpr const char* kLetterNumber = "0822W";
 
 // Entries of the modem database; the commands that end in a digit get a scripted reply.
-inline ModemEntry testEntry(const QString& name, const QString& init = "ATZ", const QString& configure = "ATE0V1") {
+inline ModemEntry testEntry(const QString& name, const QString& init = "ATZ",
+                            const QString& configure = "ATE0V1") {
     ModemEntry e;
     e.name = name;
     e.initialise = init + "^M";
@@ -92,8 +93,8 @@ protected:
         db.add(shortDial);
         db.save(TModemDatabase::defaultFile());
 
-        sim_ = std::make_unique<ModemSimProcess>(fixture(), std::vector<std::pair<QString, QByteArray>>{
-                                                                {"net.json", networkJson()}});
+        sim_ = std::make_unique<ModemSimProcess>(
+            fixture(), std::vector<std::pair<QString, QByteArray>>{{"net.json", networkJson()}});
         ASSERT_TRUE(sim_->ok()) << sim_->error().toStdString();
         foundation::settings::WriteIniString("COMSETTINGS", "Com", sim_->ptyPath());
         foundation::settings::WriteIniBoolean("COMSETTINGS", "Modem", true);
@@ -108,8 +109,12 @@ protected:
                 if (monitor_.onDialStarted)
                     monitor_.onDialStarted();
             };
-            hooks.observers.dialEnded = [this](TBasisConnection&) { monitor_.add(monitor_.events, "dial ended"); };
-            hooks.observers.modemConnected = [this](TBasisConnection&) { monitor_.add(monitor_.events, "connected"); };
+            hooks.observers.dialEnded = [this](TBasisConnection&) {
+                monitor_.add(monitor_.events, "dial ended");
+            };
+            hooks.observers.modemConnected = [this](TBasisConnection&) {
+                monitor_.add(monitor_.events, "connected");
+            };
             hooks.observers.modemDisconnected = [this](TBasisConnection&) {
                 monitor_.add(monitor_.events, "disconnected");
             };
@@ -132,22 +137,23 @@ protected:
     static QByteArray networkJson() { return logger::protocol::testing::kLoggerNetwork; }
 
     static QByteArray fixture() {
-        return QJsonDocument(QJsonObject{
-                                 {"guardMs", 30},
-                                 {"commands", QJsonObject{{"ATZ1", "NO CARRIER"},
-                                                          {"ATE0V1S1", "NO CARRIER"},
-                                                          {"ATZ2", "ERROR"},
-                                                          {"ATE0V1S2", "ERROR"}}},
-                                 {"numbers", QJsonObject{
-                                                 {kConnectNumber, connectTo()},
-                                                 {kOtherConnectNumber, connectTo()},
-                                                 {kLetterNumber, connectTo()},
-                                                 {"0816", QJsonObject{{"outcome", "busy"}, {"delayMs", 20}}},
-                                                 {"0817", QJsonObject{{"outcome", "noCarrier"}, {"delayMs", 20}}},
-                                                 {"0818", QJsonObject{{"outcome", "noDialtone"}, {"delayMs", 20}}},
-                                                 {"0819", QJsonObject{{"outcome", "delayed"}, {"delayMs", 20}}},
-                                                 {"0820", QJsonObject{{"outcome", "none"}}},
-                                             }}})
+        return QJsonDocument(
+                   QJsonObject{{"guardMs", 30},
+                               {"commands", QJsonObject{{"ATZ1", "NO CARRIER"},
+                                                        {"ATE0V1S1", "NO CARRIER"},
+                                                        {"ATZ2", "ERROR"},
+                                                        {"ATE0V1S2", "ERROR"}}},
+                               {"numbers",
+                                QJsonObject{
+                                    {kConnectNumber, connectTo()},
+                                    {kOtherConnectNumber, connectTo()},
+                                    {kLetterNumber, connectTo()},
+                                    {"0816", QJsonObject{{"outcome", "busy"}, {"delayMs", 20}}},
+                                    {"0817", QJsonObject{{"outcome", "noCarrier"}, {"delayMs", 20}}},
+                                    {"0818", QJsonObject{{"outcome", "noDialtone"}, {"delayMs", 20}}},
+                                    {"0819", QJsonObject{{"outcome", "delayed"}, {"delayMs", 20}}},
+                                    {"0820", QJsonObject{{"outcome", "none"}}},
+                                }}})
             .toJson();
     }
     static QJsonObject connectTo() {

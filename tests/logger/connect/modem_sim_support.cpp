@@ -43,10 +43,10 @@ ModemSimProcess::ModemSimProcess(const QByteArray& fixture,
         ptyPath_ = QString::fromStdString(pair_->a());
         modem_ = std::make_unique<rig::ChildProcess>(
             rig::toolPath("modemsim"),
-            std::vector<std::string>{"--tty", pair_->b(), "--fixture", file("modem.json").toStdString(), "--log",
-                                     file("modem.jsonl").toStdString(), "--control", file("control").toStdString(),
-                                     "--pid-file", file("pid").toStdString(), "--ready-file",
-                                     file("ready").toStdString()},
+            std::vector<std::string>{"--tty", pair_->b(), "--fixture", file("modem.json").toStdString(),
+                                     "--log", file("modem.jsonl").toStdString(), "--control",
+                                     file("control").toStdString(), "--pid-file", file("pid").toStdString(),
+                                     "--ready-file", file("ready").toStdString()},
             file("modemsim.out").toStdString());
         awaitFile(file("ready"));
         pid_ = pid_t(awaitFile(file("pid")).toInt());
@@ -72,7 +72,8 @@ std::vector<ModemLogEntry> ModemSimProcess::log() const {
     for (const QByteArray& line : f.readAll().split('\n')) {
         const QJsonObject o = QJsonDocument::fromJson(line).object();
         if (!o.isEmpty())
-            entries.push_back({o.value("t").toDouble(), o.value("dir").toString(), o.value("text").toString()});
+            entries.push_back(
+                {o.value("t").toDouble(), o.value("dir").toString(), o.value("text").toString()});
     }
     return entries;
 }
