@@ -255,4 +255,8 @@ void TransferExit();
 QString CurrentDialNumber();
 void setCurrentDialNumber(const QString& number);
 
+// The phone book's choice of a dial number for engines whose open hooks bring no choice of their own
+// (the program entry plugs in the phone book window); empty: nothing is chosen.
+void setPhoneBookChoice(std::function<QString()> choose);
+
 }  // namespace logger::protocol

@@ -18,7 +18,16 @@ QString& dialNumber() {
     static QString n;
     return n;
 }
+std::function<QString()>& phoneBookChoice() {
+    static std::function<QString()> choose;
+    return choose;
+}
 }  // namespace
+
+void setPhoneBookChoice(std::function<QString()> choose) {
+    std::lock_guard l(dialLock());
+    phoneBookChoice() = std::move(choose);
+}
 
 QString CurrentDialNumber() {
     std::lock_guard l(dialLock());
@@ -100,8 +109,13 @@ void TTransfer::SetOpen(bool open) {
             standardHandle_ = -1;
         };
         if (hooks_.needsDialNumber && hooks_.needsDialNumber() && CurrentDialNumber().isEmpty()) {
-            if (hooks_.chooseDialNumber)
-                setCurrentDialNumber(hooks_.chooseDialNumber());
+            std::function<QString()> choose = hooks_.chooseDialNumber;
+            if (!choose) {
+                std::lock_guard l(dialLock());
+                choose = phoneBookChoice();
+            }
+            if (choose)
+                setCurrentDialNumber(choose());
             if (CurrentDialNumber().isEmpty()) {
                 giveUp();
                 return;
