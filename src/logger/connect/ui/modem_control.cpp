@@ -46,6 +46,7 @@ TfrmModemControl::TfrmModemControl(QWidget* parent)
     dialTimeLabel_->setObjectName(QStringLiteral("lblDialTime"));
     remaining_ = new QLabel;
     remaining_->setObjectName(QStringLiteral("lblSeconds"));
+    remaining_->setMinimumWidth(remaining_->fontMetrics().horizontalAdvance(QStringLiteral("00000")));
     dialTimeLabel_->hide();
     remaining_->hide();
 

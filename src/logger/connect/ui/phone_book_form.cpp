@@ -65,7 +65,7 @@ void TfrmPhoneIniDB::selectName(const QString& name) {
     }
     int row = 0;
     for (int i = 0; i < list_->count(); ++i) {
-        if (list_->item(i)->text() == name)
+        if (list_->item(i)->text().compare(name, Qt::CaseInsensitive) == 0)  // names are unique so
             row = i;
     }
     list_->setCurrentRow(row);
