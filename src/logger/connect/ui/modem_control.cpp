@@ -125,7 +125,8 @@ void TfrmModemControl::SetDisConnected() {
 void TfrmModemControl::setLook(bool connected) {
     connected_ = connected;
     QPalette p = palette();
-    p.setColor(QPalette::Window, connected ? kConnectedColour : QApplication::palette().color(QPalette::Button));
+    p.setColor(QPalette::Window,
+               connected ? kConnectedColour : QApplication::palette().color(QPalette::Button));
     setPalette(p);
     update();
 }
@@ -187,7 +188,9 @@ ModemMonitorHooks makeModemMonitor(TBasisConnection&, std::function<void()> canc
     };
     hooks.observers.dialEnded = [post](TBasisConnection&) { post(&TfrmModemControl::OnEndDialCount); };
     hooks.observers.modemConnected = [post](TBasisConnection&) { post(&TfrmModemControl::SetConnected); };
-    hooks.observers.modemDisconnected = [post](TBasisConnection&) { post(&TfrmModemControl::SetDisConnected); };
+    hooks.observers.modemDisconnected = [post](TBasisConnection&) {
+        post(&TfrmModemControl::SetDisConnected);
+    };
     hooks.observers.modemEvent = [](const QString&) {};  // shown as a reply line already
     hooks.close = [post] {
         post([](TfrmModemControl& w) {

@@ -73,7 +73,8 @@ TModemForm::TModemForm(QWidget* parent, const TModemDatabase* database, ModemEnt
         (i == 0 ? nameForm : i < kFirstReply ? commandForm : replyForm)->addRow(label, edit);
     }
     // The name is an INI section name, which cannot hold brackets.
-    edits_[0]->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[^\\[\\]]*")), this));
+    edits_[0]->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[^\\[\\]]*")), this));
 
     auto* ok = new QPushButton(QStringLiteral("&OK"));
     ok->setObjectName(QStringLiteral("btnOk"));

@@ -143,8 +143,8 @@ void TfrmModemSelect::deleteEntry() {
         QApplication::beep();
         return;
     }
-    if (dlg::ShowMessageBox(connectText(kTextConfirmDelete), dlg::mt::Confirmation, dlg::mb::Yes | dlg::mb::No,
-                            false, 0) != dlg::mr::Yes)
+    if (dlg::ShowMessageBox(connectText(kTextConfirmDelete), dlg::mt::Confirmation,
+                            dlg::mb::Yes | dlg::mb::No, false, 0) != dlg::mr::Yes)
         return;
     database_.remove(selected.front()->text());
     delete selected.front();
@@ -155,8 +155,9 @@ void TfrmModemSelect::save() {
     if (!modified_)
         return;
     if (!hasFileName_) {
-        const QString chosen = QFileDialog::getSaveFileName(
-            this, windowTitle(), QFileInfo(fileName_).absolutePath(), QStringLiteral("Modem Databases (*.ini)"));
+        const QString chosen =
+            QFileDialog::getSaveFileName(this, windowTitle(), QFileInfo(fileName_).absolutePath(),
+                                         QStringLiteral("Modem Databases (*.ini)"));
         if (chosen.isEmpty())
             return;
         fileName_ = chosen;

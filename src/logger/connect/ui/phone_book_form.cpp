@@ -129,8 +129,8 @@ void TfrmPhoneIniDB::deleteEntry() {
         QApplication::beep();
         return;
     }
-    if (dlg::ShowMessageBox(connectText(kTextConfirmDelete), dlg::mt::Confirmation, dlg::mb::Yes | dlg::mb::No,
-                            false, 0) != dlg::mr::Yes)
+    if (dlg::ShowMessageBox(connectText(kTextConfirmDelete), dlg::mt::Confirmation,
+                            dlg::mb::Yes | dlg::mb::No, false, 0) != dlg::mr::Yes)
         return;
     try {
         book_.remove(selected.front()->text());

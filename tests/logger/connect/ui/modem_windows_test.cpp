@@ -87,8 +87,8 @@ TEST_F(ModemWindowsTest, MonitorShowsRepliesDialTimeAndConnectionAndStaysUsableU
         clickThroughWindow(monitor->cancelButton());
         QTest::keyClick(dialog, Qt::Key_Escape);
     });
-    foundation::dialogs::ShowMessageBox("modal", foundation::dialogs::mt::Information, foundation::dialogs::mb::OK,
-                                        false, 0);
+    foundation::dialogs::ShowMessageBox("modal", foundation::dialogs::mt::Information,
+                                        foundation::dialogs::mb::OK, false, 0);
     EXPECT_EQ(cancels, 1);
 
     hooks.observers.dialEnded(*connection);
