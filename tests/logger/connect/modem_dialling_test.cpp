@@ -11,7 +11,7 @@ QString lastLine(const QString& report) {
     return report.split("\r\n").back();
 }
 
-TEST_F(ModemLineTest, OpeningEndsAsTheModemAnswers) {
+TEST_F(DialledLineTest, OpeningEndsAsTheModemAnswers) {
     struct Case {
         const char* what;
         const char* modem;
@@ -58,7 +58,7 @@ TEST_F(ModemLineTest, OpeningEndsAsTheModemAnswers) {
     EXPECT_TRUE(monitor_.copy(monitor_.events).contains("closed"));
 }
 
-TEST_F(ModemLineTest, CancelButtonAndMuteModemAndRefusedNumber) {
+TEST_F(DialledLineTest, CancelButtonAndMuteModemAndRefusedNumber) {
     // The cancel button while the modem rings: 1987, and the modem stops dialling.
     monitor_.onDialStarted = [this] { QTimer::singleShot(100, [this] { monitor_.cancel(); }); };
     EXPECT_EQ(lastLine(open("0820")), connectText(kTextModemDialCancelled));
@@ -79,7 +79,7 @@ TEST_F(ModemLineTest, CancelButtonAndMuteModemAndRefusedNumber) {
     EXPECT_EQ(sim_->texts("rx").size(), commands);
 }
 
-TEST_F(ModemLineTest, NewNumberRedialsAConnectedLine) {
+TEST_F(DialledLineTest, NewNumberRedialsAConnectedLine) {
     ASSERT_EQ(open(kLetterNumber), "");
     // The same number in other letter case: nothing happens.
     manager_->SetNewPhoneNumber(QString(kLetterNumber).toLower());

@@ -59,7 +59,7 @@ inline ModemEntry testEntry(const QString& name, const QString& init = "ATZ",
     return e;
 }
 
-class ModemLineTest : public ProgramDirTest {
+class DialledLineTest : public ProgramDirTest {
 protected:
     struct Monitor {
         std::mutex lock;

@@ -10,10 +10,10 @@ using logger::protocol::MeasurementRecord;
 using logger::protocol::TTransfer;
 using logger::protocol::testing::StoredImages;
 
-class ModemPollingTest : public ModemLineTest {
+class ModemPollingTest : public DialledLineTest {
 protected:
     void SetUp() override {
-        ModemLineTest::SetUp();
+        DialledLineTest::SetUp();
         if (HasFatalFailure())
             return;
         engine_ = std::make_unique<TTransfer>();
@@ -29,7 +29,7 @@ protected:
         if (engine_)
             engine_->SetOpen(false);
         engine_.reset();
-        ModemLineTest::TearDown();
+        DialledLineTest::TearDown();
     }
     std::vector<int> query() {
         MeasurementRecord r;
@@ -101,6 +101,28 @@ TEST_F(ModemPollingTest, FarEndHangsUpOrLineGoesSilentWhilePolling) {
         engine_->SetOpen(false);
         EXPECT_EQ(sim_->texts("rx").count("ATH0") - hangUpsBefore, c.hangUps);
     }
+}
+
+// The engine asks the phone book plugged in by the program entry when its open hooks bring no choice.
+TEST_F(DialledLineTest, OpeningAsksThePluggedInPhoneBook) {
+    TTransfer engine;
+    engine.useConnectionManager(manager_.get());
+    TTransfer::OpenHooks hooks;
+    hooks.needsDialNumber = [] { return true; };
+    engine.setOpenHooks(hooks);
+    int asked = 0;
+    logger::protocol::setPhoneBookChoice([&] {
+        ++asked;
+        return QString(kConnectNumber);
+    });
+    logger::protocol::setCurrentDialNumber({});
+    engine.SetOpen(true);
+    EXPECT_TRUE(engine.getOpen());
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(logger::protocol::CurrentDialNumber(), kConnectNumber);
+    engine.SetOpen(false);
+    logger::protocol::setPhoneBookChoice({});
+    logger::protocol::setCurrentDialNumber({});
 }
 
 }  // namespace
