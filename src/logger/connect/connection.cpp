@@ -326,8 +326,18 @@ void TBasisConnection::flush(bool input) {
             return;
         }
         io_.call([&] {
-            if (serial_)
-                input ? serial_->flushIn() : serial_->flushOut();
+            if (!serial_)
+                return;
+            if (!input) {
+                serial_->flushOut();
+                return;
+            }
+            // What the engine throws away may hold the modem's report of a lost carrier.
+            const QByteArray discarded = serial_->flushIn();
+            if (onModemData_ && !inConnectPhase_) {
+                for (const char byte : discarded)
+                    onModemData_(*this, std::uint8_t(byte));
+            }
         });
     } catch (...) {  // flushing is best effort
     }

@@ -1,5 +1,8 @@
 #include "logger/connect/serial_line.h"
 
+#include <sys/ioctl.h>
+#include <unistd.h>
+
 #include "logger/connect/connection_errors.h"
 
 namespace logger::connect {
@@ -51,14 +54,24 @@ int SerialLine::putBlock(std::span<const std::uint8_t> bytes) {
     return written < 0 ? 0 : int(written);
 }
 
-void SerialLine::flushIn() {
+QByteArray SerialLine::flushIn() {
+    QByteArray discarded = received_.mid(readPos_) + incoming_;
     if (port_.isOpen()) {
+        discarded += port_.readAll();
+        // And what the system holds that the port has not fetched yet.
+        int pending = 0;
+        if (::ioctl(port_.handle(), FIONREAD, &pending) == 0 && pending > 0) {
+            QByteArray rest(pending, '\0');
+            const ssize_t n = ::read(port_.handle(), rest.data(), std::size_t(pending));
+            if (n > 0)
+                discarded += rest.left(n);
+        }
         port_.clear(QSerialPort::Input);
-        port_.readAll();
     }
     incoming_.clear();
     received_.clear();
     readPos_ = 0;
+    return discarded;
 }
 
 void SerialLine::flushOut() {

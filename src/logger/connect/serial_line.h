@@ -45,7 +45,8 @@ public:
     std::uint8_t getChar();
     // Bytes the port accepted (0 when it is not open).
     int putBlock(std::span<const std::uint8_t> bytes);
-    void flushIn();
+    // Discards what was received; hands back the bytes it discarded (a modem's reply among them).
+    QByteArray flushIn();
     void flushOut();
 
     const QSerialPort& port() const { return port_; }
