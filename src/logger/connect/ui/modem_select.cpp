@@ -14,6 +14,7 @@
 #include "foundation/text/ui/form_registry.h"
 #include "foundation/text/ui/language_wizard.h"
 #include "logger/connect/modem_texts.h"
+#include "logger/connect/ui/entry_list.h"
 #include "logger/connect/ui/modem_form.h"
 
 VRG_REGISTER_FORM("modem", logger::connect::TfrmModemSelect)
@@ -28,17 +29,11 @@ TfrmModemSelect::TfrmModemSelect(QWidget* parent) : QDialog(parent) {
     list_ = new QListWidget;
     list_->setObjectName(QStringLiteral("ModemList"));
     list_->setSortingEnabled(true);
-    auto button = [this](const char* text, const char* name) {
-        auto* b = new QPushButton(QString::fromUtf8(text));
-        b->setObjectName(QLatin1String(name));
-        b->setAutoDefault(false);
-        return b;
-    };
-    QPushButton* add = button("&Hinzufügen", "btnAdd");
-    QPushButton* change = button("Ä&ndern", "btnChange");
-    QPushButton* remove = button("&Löschen", "btnDelete");
-    QPushButton* cancel = button("&Abbrechen", "btnCancel");
-    QPushButton* ok = button("&OK", "btnOk");
+    QPushButton* add = listButton("&Hinzufügen", "btnAdd");
+    QPushButton* change = listButton("Ä&ndern", "btnChange");
+    QPushButton* remove = listButton("&Löschen", "btnDelete");
+    QPushButton* cancel = listButton("&Abbrechen", "btnCancel");
+    QPushButton* ok = listButton("&OK", "btnOk");
     ok->setDefault(true);
     connect(add, &QPushButton::clicked, this, &TfrmModemSelect::addEntry);
     connect(change, &QPushButton::clicked, this, &TfrmModemSelect::changeEntry);
@@ -109,12 +104,10 @@ void TfrmModemSelect::addEntry() {
 }
 
 void TfrmModemSelect::changeEntry() {
-    const QList<QListWidgetItem*> selected = list_->selectedItems();
-    if (selected.isEmpty()) {
-        QApplication::beep();
+    QListWidgetItem* const selected = selectedEntryOrBeep(list_);
+    if (!selected)
         return;
-    }
-    current_ = selected.front()->text().left(kModemNameCapacity);
+    current_ = selected->text().left(kModemNameCapacity);
     const std::optional<ModemEntry> stored = database_.read(current_);
     if (!stored)
         return;
@@ -130,7 +123,7 @@ void TfrmModemSelect::changeEntry() {
     }
     modified_ = true;
     if (entry.name != stored->name) {
-        delete selected.front();
+        delete selected;
         list_->addItem(entry.name);
         current_ = entry.name;
         selectName(entry.name);
@@ -138,16 +131,13 @@ void TfrmModemSelect::changeEntry() {
 }
 
 void TfrmModemSelect::deleteEntry() {
-    const QList<QListWidgetItem*> selected = list_->selectedItems();
-    if (selected.isEmpty()) {
-        QApplication::beep();
+    QListWidgetItem* const selected = selectedEntryOrBeep(list_);
+    if (!selected)
         return;
-    }
-    if (dlg::ShowMessageBox(connectText(kTextConfirmDelete), dlg::mt::Confirmation,
-                            dlg::mb::Yes | dlg::mb::No, false, 0) != dlg::mr::Yes)
+    if (!confirmDelete())
         return;
-    database_.remove(selected.front()->text());
-    delete selected.front();
+    database_.remove(selected->text());
+    delete selected;
     modified_ = true;
 }
 

@@ -10,6 +10,7 @@
 #include "foundation/text/ui/form_registry.h"
 #include "foundation/text/ui/language_wizard.h"
 #include "logger/connect/modem_texts.h"
+#include "logger/connect/ui/entry_list.h"
 #include "logger/connect/ui/phone_edit.h"
 #include "logger/logger_settings.h"
 
@@ -25,18 +26,12 @@ TfrmPhoneIniDB::TfrmPhoneIniDB(QWidget* parent) : QDialog(parent) {
     list_ = new QListWidget;
     list_->setObjectName(QStringLiteral("lbNames"));
     list_->setSortingEnabled(true);
-    auto button = [](const char* text, const char* name) {
-        auto* b = new QPushButton(QString::fromUtf8(text));
-        b->setObjectName(QLatin1String(name));
-        b->setAutoDefault(false);
-        return b;
-    };
-    QPushButton* ok = button("&OK", "btnOk");
+    QPushButton* ok = listButton("&OK", "btnOk");
     ok->setDefault(true);
-    QPushButton* cancel = button("&Abbrechen", "btnCancel");
-    QPushButton* add = button("&Zufügen", "btnAdd");
-    QPushButton* change = button("&Ändern", "btnChange");
-    QPushButton* remove = button("&Löschen", "btnDelete");
+    QPushButton* cancel = listButton("&Abbrechen", "btnCancel");
+    QPushButton* add = listButton("&Zufügen", "btnAdd");
+    QPushButton* change = listButton("&Ändern", "btnChange");
+    QPushButton* remove = listButton("&Löschen", "btnDelete");
     connect(ok, &QPushButton::clicked, this, &TfrmPhoneIniDB::accept);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(add, &QPushButton::clicked, this, &TfrmPhoneIniDB::addEntry);
@@ -100,12 +95,10 @@ void TfrmPhoneIniDB::addEntry() {
 }
 
 void TfrmPhoneIniDB::changeEntry() {
-    const QList<QListWidgetItem*> selected = list_->selectedItems();
-    if (selected.isEmpty()) {
-        QApplication::beep();
+    QListWidgetItem* const selected = selectedEntryOrBeep(list_);
+    if (!selected)
         return;
-    }
-    const QString oldName = selected.front()->text();
+    const QString oldName = selected->text();
     PhoneEntry entry = book_.find(oldName).value_or(PhoneEntry{oldName, {}});
     TfrmPhoneEdit edit(this, &book_, &entry);
     if (edit.exec() != QDialog::Accepted)
@@ -117,28 +110,25 @@ void TfrmPhoneIniDB::changeEntry() {
         return;
     }
     if (entry.name != oldName) {
-        delete selected.front();
+        delete selected;
         list_->addItem(entry.name);
     }
     selectName(entry.name);
 }
 
 void TfrmPhoneIniDB::deleteEntry() {
-    const QList<QListWidgetItem*> selected = list_->selectedItems();
-    if (selected.isEmpty()) {
-        QApplication::beep();
+    QListWidgetItem* const selected = selectedEntryOrBeep(list_);
+    if (!selected)
         return;
-    }
-    if (dlg::ShowMessageBox(connectText(kTextConfirmDelete), dlg::mt::Confirmation,
-                            dlg::mb::Yes | dlg::mb::No, false, 0) != dlg::mr::Yes)
+    if (!confirmDelete())
         return;
     try {
-        book_.remove(selected.front()->text());
+        book_.remove(selected->text());
     } catch (const std::exception& e) {
         dlg::ShowExceptionBox(e);
         return;
     }
-    delete selected.front();
+    delete selected;
     loadSelected();
 }
 
