@@ -2,7 +2,6 @@
 
 #include "foundation/util/ansi.h"
 #include "logger/images/float_equal.h"
-#include "logger/images/image_factory.h"
 #include "logger/setup/unit_table.h"
 
 #include <algorithm>
@@ -135,11 +134,10 @@ bool TCanDisplayMediator::preAlarmApplies(const TIxon200& display, const tIxon20
 }
 
 QString TCanDisplayMediator::ReturnPassendeEinheit(const tIxon200Kanal& channel) const {
-    const setup::TEinheitDat& units = setup::Einheit();
-    QString name = typeCodeOf(channel) == kEightChannelLogger ? units.RtLongLong(channel.getEinheitLang())
-                                                              : units.RtLong(channel.getEinheit());
+    QString name = typeCodeOf(channel) == kEightChannelLogger ? units_.RtLongLong(channel.getEinheitLang())
+                                                              : units_.RtLong(channel.getEinheit());
     if (name.size() > 3)
-        name = units.RtKurz(name);
+        name = units_.RtKurz(name);
     return trimmedRight(name);
 }
 
@@ -460,7 +458,7 @@ void TCanDisplayMediator::KopiereKanal(TCanDisplay& d, int n) const {
 }
 
 TCanDisplayMediator& CanDisplayMediator() {
-    static TCanDisplayMediator mediator;
+    static TCanDisplayMediator mediator(setup::Einheit());
     return mediator;
 }
 

@@ -17,6 +17,10 @@
 #include <memory>
 #include <vector>
 
+namespace logger::setup {
+class TEinheitDat;
+}
+
 namespace logger::images {
 
 // A logger network as the mediator sees it: its devices in list order, and the image the system
@@ -38,6 +42,9 @@ struct MediatorNetwork {
 
 class TCanDisplayMediator {
 public:
+    // The unit table names the units the slots show.
+    explicit TCanDisplayMediator(const setup::TEinheitDat& units) : units_(units) {}
+
     // The unit text a display shows for a channel: the unit table's name of the channel's unit code,
     // its two-character code when the name is longer than 3 characters, trailing blanks removed.
     QString ReturnPassendeEinheit(const tIxon200Kanal& channel) const;
@@ -129,9 +136,11 @@ private:
     static bool preAlarmApplies(const TIxon200& display, const tIxon200Kanal& channel);
     bool slotMatches(const TIxon200& display, const tIxon200Kanal& channel, int n) const;
     void adaptSlot(TIxon200& display, const tIxon200Kanal& channel, int n) const;
+
+    const setup::TEinheitDat& units_;
 };
 
-// The program's mediator.
+// The program's mediator, over the program's unit table.
 TCanDisplayMediator& CanDisplayMediator();
 
 }  // namespace logger::images
