@@ -21,12 +21,19 @@ TKanalRecord::TKanalRecord() {
     foundation::util::putLE<std::int16_t>(b, kPreAlarmLow, kRawNone);
     foundation::util::putLE<std::int16_t>(b, kPreAlarmHigh, kRawNone);
     foundation::util::putLE<std::int16_t>(b, kLayoutMark, kLayoutMarkValue);
+    updateKey();
+}
+
+void TKanalRecord::updateKey() {
+    key_ = keyOf(foundation::util::getLE<std::int16_t>(bytes_, kAddress),
+                 foundation::util::getLE<std::int16_t>(bytes_, kChannel));
 }
 
 TKanalRecord::TKanalRecord(const TKanalRecord& other) {
     std::lock_guard lock(other.lock_);
     bytes_ = other.bytes_;
     channel_ = other.channel_;
+    updateKey();
 }
 
 TKanalRecord& TKanalRecord::operator=(const TKanalRecord& other) {
@@ -42,6 +49,7 @@ TKanalRecord& TKanalRecord::operator=(const TKanalRecord& other) {
     std::lock_guard lock(lock_);
     bytes_ = bytes;
     channel_ = std::move(channel);
+    updateKey();
     return *this;
 }
 
@@ -53,6 +61,7 @@ TKanalRecord::Bytes TKanalRecord::bytes() const {
 void TKanalRecord::setBytes(const Bytes& bytes) {
     std::lock_guard lock(lock_);
     bytes_ = bytes;
+    updateKey();
 }
 
 TKanalRecord::ChannelPtr TKanalRecord::channelObject() const {
@@ -80,6 +89,9 @@ template <typename T>
 void TKanalRecord::set(std::size_t offset, T value) {
     std::lock_guard lock(lock_);
     foundation::util::putLE<T>(bytes_, offset, value);
+    const bool keyField = offset < kAddress + 2 || (offset < kChannel + 2 && offset + sizeof(T) > kChannel);
+    if (keyField)
+        updateKey();
 }
 
 QString TKanalRecord::text(std::size_t offset, std::size_t field) const {

@@ -13,6 +13,7 @@
 #include <QString>
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -79,6 +80,9 @@ public:
     void setChannelObject(ChannelPtr channel);
     // Whether the record equals another in all 420 bytes (stored bytes and channel object).
     bool sameAs(const Bytes& bytes, const images::ChannelObject* channel) const;
+    // Whether the record has this network address and channel number; without taking the lock, for
+    // the searches through all records.
+    bool is(std::int16_t address, std::int16_t channel) const { return key_ == keyOf(address, channel); }
 
     // Fields the data lines and the set-up read and write.
     std::uint8_t unusable() const { return u8(channel_field::kUnusable); }
@@ -126,9 +130,16 @@ public:
     void setText(std::size_t offset, std::size_t field, const QString& value);
 
 private:
+    static std::uint32_t keyOf(std::int16_t address, std::int16_t channel) {
+        return static_cast<std::uint16_t>(address) | std::uint32_t{static_cast<std::uint16_t>(channel)} << 16;
+    }
+    // Under the lock, after the bytes changed.
+    void updateKey();
+
     mutable std::mutex lock_;
     Bytes bytes_{};
     ChannelPtr channel_;
+    std::atomic<std::uint32_t> key_{0};
 };
 
 extern template std::int16_t TKanalRecord::get<std::int16_t>(std::size_t) const;

@@ -43,7 +43,7 @@ bool DArudezo::getKanal(int index, TKanalRecord*& record) const {
 
 TKanalRecord* DArudezo::FindeKanalRecord(std::int16_t address, std::int16_t channel) const {
     for (const auto& r : own_.channels) {
-        if (r->device() == address && r->channel() == channel)
+        if (r->is(address, channel))
             return r.get();
     }
     return nullptr;
