@@ -217,6 +217,23 @@ TEST_F(ConfigurationBlock, DamagedFilesGiveClearErrors) {
     EXPECT_TRUE(f->setup->lastError().isEmpty());
 }
 
+// Counts are stored as int16: a list that does not fit is refused before anything is written.
+TEST_F(ConfigurationBlock, ACountThatWouldWrapIsNeverWritten) {
+    setup->setFileComment(QStringList(32768, QStringLiteral("x")));
+    Sink out;
+    EXPECT_FALSE(setup->SaveToFile(out.io()));
+    EXPECT_TRUE(out.bytes().isEmpty());
+    EXPECT_TRUE(setup->lastError().startsWith(QString::fromUtf8("Die Messung ist zu groß")));
+    EXPECT_TRUE(setup->changed());
+
+    tables::tIxonArray network;
+    for (std::int32_t id = 0; id < 32768; ++id)
+        network.addCanID(id, 1);
+    Sink block;
+    EXPECT_FALSE(network.SaveToFile(block.io()));
+    EXPECT_TRUE(block.bytes().isEmpty());
+}
+
 // The ROVORA-5 fields belong to their record: inserting a network in front of it keeps them, and
 // positions beyond the 100 flags read as 0.
 TEST_F(ConfigurationBlock, RovoraFiveFieldsStayWithTheirRecord) {
