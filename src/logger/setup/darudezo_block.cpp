@@ -44,6 +44,27 @@ bool acceptedBanner(const std::array<std::uint8_t, kBannerSize>& read) {
     });
 }
 
+// An int16 count and that many fixed records; a missing count or a cut record is a format error.
+template <typename Record>
+bool readRecords(BlockReader& reader, std::vector<std::unique_ptr<Record>>& records) {
+    int count = 0;
+    qint64 at = reader.pos();
+    if (reader.count(static_cast<int>(sizeof(Record::bytes)), count) != BlockReader::Count::Read) {
+        reader.failCutShort(at);
+        return false;
+    }
+    for (int i = 0; i < count; ++i) {
+        auto record = std::make_unique<Record>();
+        at = reader.pos();
+        if (!reader.read(record->bytes)) {
+            reader.failCutShort(at);
+            return false;
+        }
+        records.push_back(std::move(record));
+    }
+    return true;
+}
+
 bool hasTag(const TKanalRecord::Bytes& b, std::size_t offset, std::uint32_t tag) {
     return foundation::util::getLE<std::uint32_t>(b, offset) == tag;
 }
@@ -239,38 +260,14 @@ bool DArudezo::readBlock(QIODevice& stream, bool merge) {
         info_ = info;
 
     Lists read;
-    int count = 0;
-    qint64 at = reader.pos();
-    if (reader.count(static_cast<int>(kDeviceRecordSize), count) != BlockReader::Count::Read) {
-        reader.failCutShort(at);
+    if (!readRecords(reader, read.devices) || !readRecords(reader, read.networks))
         return fail(reader.error());
-    }
-    for (int i = 0; i < count; ++i) {
-        auto device = std::make_unique<DeviceRecord>();
-        at = reader.pos();
-        if (!reader.read(device->bytes)) {
-            reader.failCutShort(at);
-            return fail(reader.error());
-        }
-        read.devices.push_back(std::move(device));
-    }
-    at = reader.pos();
-    if (reader.count(static_cast<int>(kNetworkRecordSize), count) != BlockReader::Count::Read) {
-        reader.failCutShort(at);
-        return fail(reader.error());
-    }
-    for (int i = 0; i < count; ++i) {
-        auto network = std::make_unique<NetworkRecord>();
-        at = reader.pos();
-        if (!reader.read(network->bytes)) {
-            reader.failCutShort(at);
-            return fail(reader.error());
-        }
+    for (std::size_t i = 0; i < read.networks.size(); ++i) {
         // The flags cover positions 0 to 99 in file order; later records have none.
-        network->rovora5Valid = i < static_cast<int>(kFlagsSize) && flags[static_cast<std::size_t>(i)] != 0;
-        if (!network->rovora5Valid)
-            network->bytes[46] = 0;  // the version text is emptied
-        read.networks.push_back(std::move(network));
+        NetworkRecord& network = *read.networks[i];
+        network.rovora5Valid = i < kFlagsSize && flags[i] != 0;
+        if (!network.rovora5Valid)
+            network.bytes[46] = 0;  // the version text is emptied
     }
 
     if (merge) {
@@ -300,7 +297,7 @@ bool DArudezo::readBlock(QIODevice& stream, bool merge) {
 
     if (!readChannels(reader, merge))
         return fail(reader.error());
-    at = reader.pos();
+    qint64 at = reader.pos();
     if (!(merge ? cycle_.DazuLaden(stream) : cycle_.LoadFromFile(stream))) {
         reader.failCutShort(at);
         return fail(reader.error());

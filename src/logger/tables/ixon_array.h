@@ -160,6 +160,8 @@ private:
     };
     std::optional<ParsedBlock> parseBlock(BlockReader& reader) const;
     static Trailer readTrailer(BlockReader& reader);
+    // Takes the trailer fields that were read; the whole trailer clears the change flag.
+    void applyTrailer(const Trailer& trailer);
     void SetMergeDarstMinMax(std::int32_t canId, const EntryPtr& entry);
 
     // Under the lock.

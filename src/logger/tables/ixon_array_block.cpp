@@ -81,21 +81,19 @@ bool tIxonArray::SaveToFile(QIODevice& stream, bool clearsChanged) {
 
 tIxonArray::Trailer tIxonArray::readTrailer(BlockReader& reader) {
     Trailer t;
-    if (!reader.tag(kPhoneTag))
-        return t;
-    const auto phone = reader.lengthPrefixed();
-    if (!phone)
-        return t;
-    t.phone = foundation::util::fromAnsi(*phone);
-    t.phoneRead = true;
-    if (!reader.tag(kHostTag))
-        return t;
-    const auto host = reader.lengthPrefixed();
-    if (!host)
-        return t;
-    t.host = foundation::util::fromAnsi(*host);
-    t.hostRead = true;
-    if (!reader.tag(kTcpTag))
+    // A tag and its text; false when the tag is missing or the text cut off.
+    const auto taggedText = [&reader](std::uint32_t tag, QString& text, bool& read) {
+        if (!reader.tag(tag))
+            return false;
+        const auto bytes = reader.lengthPrefixed();
+        if (!bytes)
+            return false;
+        text = foundation::util::fromAnsi(*bytes);
+        read = true;
+        return true;
+    };
+    if (!taggedText(kPhoneTag, t.phone, t.phoneRead) || !taggedText(kHostTag, t.host, t.hostRead) ||
+        !reader.tag(kTcpTag))
         return t;
     const qint64 at = reader.pos();
     const auto useTcp = reader.value<std::uint8_t>();
@@ -106,6 +104,20 @@ tIxonArray::Trailer tIxonArray::readTrailer(BlockReader& reader) {
     t.useTcp = *useTcp == 1;
     t.whole = true;
     return t;
+}
+
+void tIxonArray::applyTrailer(const Trailer& t) {
+    {
+        Guard guard(*lock_);
+        if (t.phoneRead)
+            phone_ = t.phone;
+        if (t.hostRead)
+            host_ = t.host;
+        if (t.whole)
+            useTcp_ = t.useTcp;
+    }
+    if (t.whole)
+        SetNTS(false);
 }
 
 std::optional<tIxonArray::ParsedBlock> tIxonArray::parseBlock(BlockReader& reader) const {
@@ -162,16 +174,8 @@ void tIxonArray::LoadFromFile(BlockReader& reader) {
         Guard guard(*lock_);
         for (const EntryPtr& e : block->entries)
             insertSorted(devices_, e);
-        const Trailer& t = block->trailer;
-        if (t.phoneRead)
-            phone_ = t.phone;
-        if (t.hostRead)
-            host_ = t.host;
-        if (t.whole)
-            useTcp_ = t.useTcp;
     }
-    if (block->trailer.whole)
-        SetNTS(false);
+    applyTrailer(block->trailer);
 }
 
 void tIxonArray::DazuLaden(BlockReader& reader) {
@@ -200,18 +204,7 @@ void tIxonArray::DazuLaden(BlockReader& reader) {
         SetMergeDarstMinMax(e->canId(), e);
     for (const EntryPtr& e : joined)
         SetMergeDarstMinMax(e->canId(), e);
-    {
-        Guard guard(*lock_);
-        const Trailer& t = block->trailer;
-        if (t.phoneRead)
-            phone_ = t.phone;
-        if (t.hostRead)
-            host_ = t.host;
-        if (t.whole)
-            useTcp_ = t.useTcp;
-    }
-    if (block->trailer.whole)
-        SetNTS(false);
+    applyTrailer(block->trailer);
 }
 
 void tIxonArray::SetMergeDarstMinMax(std::int32_t canId, const EntryPtr& entry) {
