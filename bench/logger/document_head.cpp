@@ -69,8 +69,8 @@ struct Document {
         DArudezo setup(tables, cycle, dir.path() + "/VRG7IXON.DAT", units, sensors);
         tables.setChannelRegistrar(&setup);
         QFile file(path);
-        return file.open(QIODevice::ReadOnly) && setup.LoadFromFile(file) && setup.channelCount() == kChannels &&
-               tables.master()->GetCount() == kDevices;
+        return file.open(QIODevice::ReadOnly) && setup.LoadFromFile(file) &&
+               setup.channelCount() == kChannels && tables.master()->GetCount() == kDevices;
     }
 };
 

@@ -3,9 +3,9 @@
 //
 // The channel records, the cycle settings, the time queue, the sensor and unit tables and the system
 // tables belong to the logger subsystem; the notification hub, the text catalogue and the main
-// window's value-table lock belong to the foundation and the main window. The owners implement these interfaces and the program entry plugs
-// them in; until then every call does what the program does without that service, and tests plug in
-// fakes.
+// window's value-table lock belong to the foundation and the main window. The owners implement these
+// interfaces and the program entry plugs them in; until then every call does what the program does without
+// that service, and tests plug in fakes.
 //
 // services() is set up on the main thread at start-up, before the cycle thread runs, and is not
 // changed while a measurement runs.

@@ -100,8 +100,8 @@ std::uint8_t TCanDisplayMediator::BerechneMesswertPointer(int count, std::uint8_
     }
 }
 
-std::uint8_t TCanDisplayMediator::ermittleMesswertPointer(std::uint8_t displayMode, const tIxon200Kanal& channel,
-                                                          int channelNumber) {
+std::uint8_t TCanDisplayMediator::ermittleMesswertPointer(std::uint8_t displayMode,
+                                                          const tIxon200Kanal& channel, int channelNumber) {
     const std::uint8_t mode = channel.getSpeicherModus();
     int pointer = BerechneMesswertPointer(kindCount(mode), mode, displayMode);
     if (typeCodeOf(channel) < kEightChannelLogger && channelNumber == 2) {
@@ -222,13 +222,15 @@ void TCanDisplayMediator::SetzeSpeichermodus(TIxon200& d, const tIxon200Kanal& c
 }
 
 bool TCanDisplayMediator::PruefeAnzeigeModus(const TIxon200& d, const tIxon200Kanal& c, int n) const {
-    return d.getCDAnzeigeModus(n) == ermittleGueltigenAnzeigeModus(c.getSpeicherModus(), d.getCDAnzeigeModus(n));
+    return d.getCDAnzeigeModus(n) ==
+           ermittleGueltigenAnzeigeModus(c.getSpeicherModus(), d.getCDAnzeigeModus(n));
 }
 void TCanDisplayMediator::SetzeAnzeigeModus(TIxon200& d, const tIxon200Kanal& c, int n) const {
     d.setCDAnzeigeModus(n, ermittleGueltigenAnzeigeModus(c.getSpeicherModus(), d.getCDAnzeigeModus(n)));
 }
 
-bool TCanDisplayMediator::PruefeMesswertPointer(const TIxon200& d, const tIxon200Kanal& c, int n, int k) const {
+bool TCanDisplayMediator::PruefeMesswertPointer(const TIxon200& d, const tIxon200Kanal& c, int n,
+                                                int k) const {
     return d.getCDMesswertPointer(n) == ermittleMesswertPointer(d.getCDAnzeigeModus(n), c, k);
 }
 void TCanDisplayMediator::SetzeMesswertPointer(TIxon200& d, const tIxon200Kanal& c, int n, int k) const {
@@ -279,7 +281,8 @@ void TCanDisplayMediator::SetzeAlarmAuswertung(TIxon200& d, const tIxon200Kanal&
 
 // --- a slot against its channel ----------------------------------------------------------------
 
-const tIxon200Kanal* TCanDisplayMediator::slotChannel(const TIxon200& display, const TIxon200& logger, int n) {
+const tIxon200Kanal* TCanDisplayMediator::slotChannel(const TIxon200& display, const TIxon200& logger,
+                                                      int n) {
     return logger.getKanal(display.GetCDKanal(n));
 }
 
@@ -332,7 +335,8 @@ bool TCanDisplayMediator::IsEqual(const TIxon200& display, const TIxon200* logge
     return true;
 }
 
-bool TCanDisplayMediator::PruefeLoadedCanDisplay(const TIxon200& display, const MediatorNetwork& network) const {
+bool TCanDisplayMediator::PruefeLoadedCanDisplay(const TIxon200& display,
+                                                 const MediatorNetwork& network) const {
     for (int n = 1; n <= slotsInUse(display); ++n) {
         const std::uint16_t id = display.GetCDCanKennung(n);
         if (network.FindCanID(id) < 0)
@@ -344,7 +348,8 @@ bool TCanDisplayMediator::PruefeLoadedCanDisplay(const TIxon200& display, const 
     return false;
 }
 
-bool TCanDisplayMediator::PruefeCanDisplayGueltig(const TIxon200& display, const MediatorNetwork& network) const {
+bool TCanDisplayMediator::PruefeCanDisplayGueltig(const TIxon200& display,
+                                                  const MediatorNetwork& network) const {
     return !PruefeLoadedCanDisplay(display, network);
 }
 
@@ -374,7 +379,8 @@ std::vector<std::pair<int, std::shared_ptr<TCanDisplay>>> TCanDisplayMediator::P
     return adapted;
 }
 
-void TCanDisplayMediator::passeLoadedCandisplayAn(TCanDisplay& display, const MediatorNetwork& network) const {
+void TCanDisplayMediator::passeLoadedCandisplayAn(TCanDisplay& display,
+                                                  const MediatorNetwork& network) const {
     for (int n = slotsInUse(display); n >= 1; --n) {
         if (n > slotsInUse(display))
             continue;  // removals below moved the slots down

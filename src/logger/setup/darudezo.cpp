@@ -47,7 +47,11 @@ QString NetworkRecord::rovora5Version() const {
 
 DArudezo::DArudezo(tables::TSystemtabelle& tables, TZyklus& cycle, QString descriptionFilePath,
                    const TEinheitDat& units, const TFuehlerDat& sensors)
-    : tables_(tables), cycle_(cycle), units_(units), sensors_(sensors), description_(std::move(descriptionFilePath)) {}
+    : tables_(tables),
+      cycle_(cycle),
+      units_(units),
+      sensors_(sensors),
+      description_(std::move(descriptionFilePath)) {}
 
 DArudezo::~DArudezo() {
     if (tables_.channelRegistrar() == this)
@@ -171,7 +175,8 @@ bool DArudezo::AddRovora5Stuff(std::int16_t address, const QString& version, std
     NetworkRecord* record = nullptr;
     if (IsInNetzListe(address, &record, nullptr)) {
         record->bytes[45] = kind;
-        foundation::util::writeShortString(std::span(record->bytes).subspan(kVersion, kVersionField), version.left(8));
+        foundation::util::writeShortString(std::span(record->bytes).subspan(kVersion, kVersionField),
+                                           version.left(8));
         record->rovora5Valid = true;
         if (networksChanged_)
             networksChanged_();
@@ -213,13 +218,15 @@ bool DArudezo::IsInGeraeteListe(std::int32_t typeNumber, int& index) const {
 }
 
 NetworkRecord* DArudezo::GetpNetzRecord(int index) const {
-    return index >= 0 && index < static_cast<int>(own_.networks.size()) ? own_.networks[static_cast<std::size_t>(index)].get()
-                                                                         : nullptr;
+    return index >= 0 && index < static_cast<int>(own_.networks.size())
+               ? own_.networks[static_cast<std::size_t>(index)].get()
+               : nullptr;
 }
 
 DeviceRecord* DArudezo::GetpInternRec(int index) const {
-    return index >= 0 && index < static_cast<int>(own_.devices.size()) ? own_.devices[static_cast<std::size_t>(index)].get()
-                                                                        : nullptr;
+    return index >= 0 && index < static_cast<int>(own_.devices.size())
+               ? own_.devices[static_cast<std::size_t>(index)].get()
+               : nullptr;
 }
 
 int DArudezo::GetpNetzByPointer(const NetworkRecord* record) const {
@@ -283,7 +290,8 @@ bool DArudezo::ToolIsRovora() const {
 
 DArudezo& MeasurementSetup() {
     static DArudezo setup(tables::SystemTables(), Zyklus(),
-                          foundation::settings::programmPfad() + QStringLiteral("VRG7IXON.DAT"), Einheit(), fuehler());
+                          foundation::settings::programmPfad() + QStringLiteral("VRG7IXON.DAT"), Einheit(),
+                          fuehler());
     static const bool bound = [] {
         tables::SystemTables().setChannelRegistrar(&setup);
         return true;

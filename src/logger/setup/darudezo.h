@@ -45,20 +45,21 @@ struct NetworkRecord {
 
     std::int16_t deviceIndex() const;  // index of the device record in the device list
     std::int16_t address() const;
-    QString name() const;               // String[40] at 4
+    QString name() const;  // String[40] at 4
     void setName(const QString& name);
     std::uint8_t rovora5Kind() const { return bytes[45]; }
-    QString rovora5Version() const;     // String[8] at 46
+    QString rovora5Version() const;  // String[8] at 46
 };
 
 class DArudezo : public tables::ChannelRegistrar {
 public:
     using Observer = std::function<void()>;
-    using ChannelCallback = std::function<void(std::int16_t address, std::int16_t channel, std::uint8_t mode)>;
+    using ChannelCallback =
+        std::function<void(std::int16_t address, std::int16_t channel, std::uint8_t mode)>;
 
     // The unit and sensor tables name the units of device channels and the decimal places of sensors.
-    DArudezo(tables::TSystemtabelle& tables, TZyklus& cycle, QString descriptionFilePath, const TEinheitDat& units,
-             const TFuehlerDat& sensors);
+    DArudezo(tables::TSystemtabelle& tables, TZyklus& cycle, QString descriptionFilePath,
+             const TEinheitDat& units, const TFuehlerDat& sensors);
     ~DArudezo() override;
 
     void setNetworksChangedObserver(Observer o) { networksChanged_ = std::move(o); }
@@ -122,11 +123,13 @@ public:
     // A new record with the defaults; marks the set-up changed.
     std::unique_ptr<TKanalRecord> newKanalRecord();
     bool AddToKanalListe(std::int16_t address, std::int16_t channel, std::int32_t sensor, std::int32_t unit,
-                         double scale1, double scale2, double lowerLimit, double upperLimit, std::uint8_t flag50,
-                         const QString& shortName, const QString& unitText, const QString& description,
-                         const QString& formula, std::uint8_t channelMode, TKanalRecord** record = nullptr);
+                         double scale1, double scale2, double lowerLimit, double upperLimit,
+                         std::uint8_t flag50, const QString& shortName, const QString& unitText,
+                         const QString& description, const QString& formula, std::uint8_t channelMode,
+                         TKanalRecord** record = nullptr);
     bool AddIxonToKanalListe(std::int32_t canId, int channel, bool force, bool derived, bool inNetwork,
-                             std::uint8_t typeCode, std::shared_ptr<const images::tIxon200Kanal> channelObject,
+                             std::uint8_t typeCode,
+                             std::shared_ptr<const images::tIxon200Kanal> channelObject,
                              const QString& name) override;
     void loescheKanal(int index);
     void LoescheKanalMitKanalRecord(TKanalRecord* record);

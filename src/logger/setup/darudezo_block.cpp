@@ -1,8 +1,8 @@
 // The configuration block at the head of every data file: writing it, and reading it back with the
 // four banners and every older layout.
 
-#include "foundation/time/markers.h"
 #include "foundation/text/lang.h"
+#include "foundation/time/markers.h"
 #include "foundation/util/le_bytes.h"
 #include "logger/services.h"
 #include "logger/setup/cycle_settings.h"
@@ -276,7 +276,8 @@ bool DArudezo::readBlock(QIODevice& stream, bool merge) {
             const int device = n->deviceIndex();
             if (device < 0 || device >= static_cast<int>(read.devices.size()))
                 continue;  // a record without its device cannot be looked up
-            const std::int32_t type = FindGeraet(read.devices[static_cast<std::size_t>(device)]->name(), true);
+            const std::int32_t type =
+                FindGeraet(read.devices[static_cast<std::size_t>(device)]->name(), true);
             if (type < 0)
                 continue;
             AddTonetzWerk(type, n->address());

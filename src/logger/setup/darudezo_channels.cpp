@@ -33,7 +33,8 @@ double limitValue(const images::tIxon200Kanal& channel, std::uint16_t word) {
 }  // namespace
 
 TKanalRecord* DArudezo::getpKanalrecord(int index) const {
-    return index >= 0 && index < channelCount() ? own_.channels[static_cast<std::size_t>(index)].get() : nullptr;
+    return index >= 0 && index < channelCount() ? own_.channels[static_cast<std::size_t>(index)].get()
+                                                : nullptr;
 }
 
 bool DArudezo::getKanal(int index, TKanalRecord*& record) const {
@@ -60,11 +61,11 @@ std::uint8_t DArudezo::sensorDecimals(std::int32_t sensor) const {
     return sensors_.rtRecNoByIndex(sensor, record) >= 0 ? record.decimals() : kDerivedDecimals;
 }
 
-bool DArudezo::AddToKanalListe(std::int16_t address, std::int16_t channel, std::int32_t sensor, std::int32_t unit,
-                               double scale1, double scale2, double lowerLimit, double upperLimit,
-                               std::uint8_t flag50, const QString& shortName, const QString& unitText,
-                               const QString& description, const QString& formula, std::uint8_t channelMode,
-                               TKanalRecord** out) {
+bool DArudezo::AddToKanalListe(std::int16_t address, std::int16_t channel, std::int32_t sensor,
+                               std::int32_t unit, double scale1, double scale2, double lowerLimit,
+                               double upperLimit, std::uint8_t flag50, const QString& shortName,
+                               const QString& unitText, const QString& description, const QString& formula,
+                               std::uint8_t channelMode, TKanalRecord** out) {
     if (channel >= 0 && !IsInNetzListe(address, nullptr, nullptr))
         return false;
     TKanalRecord* record = FindeKanalRecord(address, channel);
@@ -102,8 +103,9 @@ bool DArudezo::AddToKanalListe(std::int16_t address, std::int16_t channel, std::
     return true;
 }
 
-bool DArudezo::AddIxonToKanalListe(std::int32_t canId, int channel, bool force, bool /*derived*/, bool inNetwork,
-                                   std::uint8_t typeCode, std::shared_ptr<const images::tIxon200Kanal> channelObject,
+bool DArudezo::AddIxonToKanalListe(std::int32_t canId, int channel, bool force, bool /*derived*/,
+                                   bool inNetwork, std::uint8_t typeCode,
+                                   std::shared_ptr<const images::tIxon200Kanal> channelObject,
                                    const QString& name) {
     if (!channelObject)
         return force;
@@ -121,8 +123,8 @@ bool DArudezo::AddIxonToKanalListe(std::int32_t canId, int channel, bool force, 
         record = added.get();
     }
     const images::tIxon200Kanal& c = *channelObject;
-    const QString unitName =
-        typeCode == kEightChannelLogger ? units_.RtLongLong(c.getEinheitLang()) : units_.RtLong(c.getEinheit());
+    const QString unitName = typeCode == kEightChannelLogger ? units_.RtLongLong(c.getEinheitLang())
+                                                             : units_.RtLong(c.getEinheit());
 
     record->setDevice(address);
     record->setChannel(number);

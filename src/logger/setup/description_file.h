@@ -22,9 +22,9 @@ struct DeviceRecord {
 
     QString name() const;  // String[10] at 0, the record's key
     QByteArray upperName() const;
-    std::int32_t typeNumber() const;        // int32 at 20
+    std::int32_t typeNumber() const;  // int32 at 20
     std::uint8_t flag() const { return bytes[24]; }
-    std::uint16_t firstChannel() const;     // low 16 bits of the int32 at 12
+    std::uint16_t firstChannel() const;  // low 16 bits of the int32 at 12
 };
 
 using CommandResult = std::array<std::uint8_t, kCommandResultSize>;

@@ -55,7 +55,8 @@ EntryPtr tIxonArray::at(int index) const {
 
 bool tIxonArray::anyType(std::uint8_t type) const {
     Guard guard(*lock_);
-    return std::any_of(devices_.begin(), devices_.end(), [type](const EntryPtr& e) { return e->typeCode() == type; });
+    return std::any_of(devices_.begin(), devices_.end(),
+                       [type](const EntryPtr& e) { return e->typeCode() == type; });
 }
 
 // --- lookups -----------------------------------------------------------------------------------
@@ -104,7 +105,8 @@ QString tIxonArray::GetIxonName(std::int32_t canId, bool withType) const {
         return QStringLiteral("NAN");
     if (!withType || !e->image())
         return e->name();
-    const QString suffix = getIxonKennung(e->image()->GetIxonTyp()) + QStringLiteral(" ID: ") + QString::number(canId);
+    const QString suffix =
+        getIxonKennung(e->image()->GetIxonTyp()) + QStringLiteral(" ID: ") + QString::number(canId);
     return e->name().isEmpty() ? suffix : e->name() + QStringLiteral(" (") + suffix + QLatin1Char(')');
 }
 
@@ -206,8 +208,8 @@ void tIxonArray::SetIxonName(std::int32_t canId, const QString& name) {
         Guard guard(*lock_);
         const int i = indexOf(canId);
         if (i >= 0)
-            devices_[static_cast<std::size_t>(i)] =
-                std::make_shared<const TIxonEntry>(devices_[static_cast<std::size_t>(i)]->withName(name.left(kNameLength)));
+            devices_[static_cast<std::size_t>(i)] = std::make_shared<const TIxonEntry>(
+                devices_[static_cast<std::size_t>(i)]->withName(name.left(kNameLength)));
     }
     SetNTS(true);
 }
@@ -223,7 +225,8 @@ void tIxonArray::replaceImage(std::int32_t canId, std::shared_ptr<const TIxon200
     // The entry's type code always picks the class of the image it stores, so that the next load
     // reads as many bytes as were written.
     const std::uint8_t code = images::consistentTypeCode(old->typeCode(), image->kind());
-    devices_[static_cast<std::size_t>(i)] = std::make_shared<const TIxonEntry>(old->withTypeCode(code).withImage(std::move(image)));
+    devices_[static_cast<std::size_t>(i)] =
+        std::make_shared<const TIxonEntry>(old->withTypeCode(code).withImage(std::move(image)));
 }
 
 void tIxonArray::SetEEPromData(std::int32_t canId, const TIxon200& image) {
@@ -275,7 +278,8 @@ void tIxonArray::UpdateIxonEntryFromMaster(std::int32_t canId, const TIxonEntry&
         if (i < 0)
             return;
         const EntryPtr old = devices_[static_cast<std::size_t>(i)];
-        devices_[static_cast<std::size_t>(i)] = std::make_shared<const TIxonEntry>(old->withName(masterEntry.name()));
+        devices_[static_cast<std::size_t>(i)] =
+            std::make_shared<const TIxonEntry>(old->withName(masterEntry.name()));
         if (masterEntry.image())
             replaceImage(canId, freshImage(*masterEntry.image(), old->image().get()));
     }
@@ -291,8 +295,8 @@ void tIxonArray::AssignIxonEntryFromMaster(std::int32_t canId, const TIxonEntry&
         Guard guard(*lock_);
         const int i = indexOf(canId);
         if (i >= 0) {
-            devices_[static_cast<std::size_t>(i)] =
-                std::make_shared<const TIxonEntry>(devices_[static_cast<std::size_t>(i)]->withName(masterEntry.name()));
+            devices_[static_cast<std::size_t>(i)] = std::make_shared<const TIxonEntry>(
+                devices_[static_cast<std::size_t>(i)]->withName(masterEntry.name()));
         }
     }
     if (masterEntry.image())

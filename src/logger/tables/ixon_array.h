@@ -45,7 +45,8 @@ public:
 
     // A network guarded by the given lock (its system tables' one); a network of its own makes one.
     // registry: the system tables the network belongs to, asked about other tables and the master.
-    explicit tIxonArray(std::shared_ptr<std::recursive_mutex> lock = nullptr, TSystemtabelle* registry = nullptr);
+    explicit tIxonArray(std::shared_ptr<std::recursive_mutex> lock = nullptr,
+                        TSystemtabelle* registry = nullptr);
     ~tIxonArray() override;
 
     std::recursive_mutex& lock() const { return *lock_; }
@@ -53,8 +54,8 @@ public:
     // --- lookups ---------------------------------------------------------------------------------
     int FindCanID(std::int32_t canId) const;
     EntryPtr ReturnIxonEntry(std::int32_t canId) const;
-    std::int32_t GetCanID(int index) const;     // -1 outside the list
-    std::uint8_t GetIxonTyp(int index) const;   // 0 outside the list
+    std::int32_t GetCanID(int index) const;    // -1 outside the list
+    std::uint8_t GetIxonTyp(int index) const;  // 0 outside the list
     std::shared_ptr<const images::TIxon200> getEEPromData(std::int32_t canId) const;
     std::shared_ptr<const images::TIxon200> GetIxonWithIndex(int index) const;
     int GetCount() const;
@@ -74,7 +75,8 @@ public:
     std::vector<EntryPtr> entries() const;
     QStringList FillStringList() const;
     // Names with their images, of every entry the filter accepts by type code (all without filter).
-    std::vector<NamedImage> SelectiveFillStringList(const std::function<bool(std::uint8_t)>& filter = {}) const;
+    std::vector<NamedImage> SelectiveFillStringList(
+        const std::function<bool(std::uint8_t)>& filter = {}) const;
 
     // --- changes ---------------------------------------------------------------------------------
     // The new list index, or -1 when the identifier is there already.

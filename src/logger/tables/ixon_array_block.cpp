@@ -56,7 +56,8 @@ bool tIxonArray::SaveToFile(QIODevice& stream, bool clearsChanged) {
     w.value(static_cast<std::int16_t>(list.size()));
     for (const EntryPtr& e : list) {
         const auto& image = e->image();
-        const bool withImage = e->hasImage() && image && image->getEEPromData().size() == image->GetStructSize();
+        const bool withImage =
+            e->hasImage() && image && image->getEEPromData().size() == image->GetStructSize();
         // An entry that should have an image but has none is stored without: an image-less record
         // with the flag set would make the next load read the following bytes as an image.
         TIxonEntry::Record record = e->record();
@@ -155,7 +156,8 @@ std::optional<tIxonArray::ParsedBlock> tIxonArray::parseBlock(BlockReader& reade
                 return std::nullopt;
             // The older layout always holds a two-channel image; its type byte may name another
             // kind, which would make the next load read another size.
-            const std::uint8_t code = images::consistentTypeCode(image->GetIxonTyp(), images::ImageKind::Ixon200);
+            const std::uint8_t code =
+                images::consistentTypeCode(image->GetIxonTyp(), images::ImageKind::Ixon200);
             entry = entry.withTypeCode(code).withHasImage(true).withImage(std::move(image));
         }
         block.entries.push_back(std::make_shared<const TIxonEntry>(std::move(entry)));
@@ -246,7 +248,8 @@ void tIxonArray::SetMergeDarstMinMax(std::int32_t canId, const EntryPtr& entry) 
             !images::sameFloat(high, own->getDarstellungsgroesse_max())) {
             mergeWarned_ = true;  // one merge warns at most once
             if (showJoinMessage_ && loggerServices().showWarning)
-                loggerServices().showWarning(foundation::text::GetText(1805, QStringLiteral("StResIxon200Aufloesung")));
+                loggerServices().showWarning(
+                    foundation::text::GetText(1805, QStringLiteral("StResIxon200Aufloesung")));
         }
     }
 }
@@ -257,8 +260,9 @@ void tIxonArray::EndMerge() {
         if (join_) {
             for (std::size_t i = 0; i < devices_.size(); ++i) {
                 const EntryPtr device = devices_[i];
-                const auto twin = std::find_if(join_->begin(), join_->end(),
-                                               [&](const EntryPtr& j) { return j->canId() == device->canId(); });
+                const auto twin = std::find_if(join_->begin(), join_->end(), [&](const EntryPtr& j) {
+                    return j->canId() == device->canId();
+                });
                 if (twin == join_->end())
                     continue;
                 if ((*twin)->image() && device->image()) {
@@ -269,10 +273,10 @@ void tIxonArray::EndMerge() {
                         const images::tIxon200Kanal* other = (*twin)->image()->getKanal(n);
                         if (!channel || !other)
                             continue;
-                        channel->setDarstellungsgroesse_min(
-                            std::min(channel->getDarstellungsgroesse_min(), other->getDarstellungsgroesse_min()));
-                        channel->setDarstellungsgroesse_max(
-                            std::max(channel->getDarstellungsgroesse_max(), other->getDarstellungsgroesse_max()));
+                        channel->setDarstellungsgroesse_min(std::min(channel->getDarstellungsgroesse_min(),
+                                                                     other->getDarstellungsgroesse_min()));
+                        channel->setDarstellungsgroesse_max(std::max(channel->getDarstellungsgroesse_max(),
+                                                                     other->getDarstellungsgroesse_max()));
                     }
                     devices_[i] = std::make_shared<const TIxonEntry>(device->withImage(std::move(widened)));
                 }

@@ -84,9 +84,10 @@ std::vector<TSystemtabelle::TablePtr> TSystemtabelle::tables() const {
 
 void TSystemtabelle::insertByName(TablePtr table) {
     const QByteArray name = storedNameBytes(table->stored);
-    const auto it = std::lower_bound(tables_.begin(), tables_.end(), name, [](const TablePtr& t, const QByteArray& n) {
-        return compareStoredNames(storedNameBytes(t->stored), n) < 0;
-    });
+    const auto it =
+        std::lower_bound(tables_.begin(), tables_.end(), name, [](const TablePtr& t, const QByteArray& n) {
+            return compareStoredNames(storedNameBytes(t->stored), n) < 0;
+        });
     tables_.insert(it, std::move(table));
 }
 
@@ -117,7 +118,8 @@ void TSystemtabelle::rename(int index, const QString& name) {
         return;
     {
         Guard guard(*lock_);
-        if (index < 0 || index >= static_cast<int>(tables_.size()) || tables_[static_cast<std::size_t>(index)]->name() == name)
+        if (index < 0 || index >= static_cast<int>(tables_.size()) ||
+            tables_[static_cast<std::size_t>(index)]->name() == name)
             return;
         auto renamed = std::make_shared<TableRecord>(*tables_[static_cast<std::size_t>(index)]);
         foundation::util::writeShortString(std::span(renamed->stored).subspan(4, kNameField), name);

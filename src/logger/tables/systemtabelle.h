@@ -33,8 +33,9 @@ inline constexpr std::size_t kTableRecordSize = 45;
 class ChannelRegistrar {
 public:
     virtual ~ChannelRegistrar() = default;
-    virtual bool AddIxonToKanalListe(std::int32_t canId, int channel, bool force, bool derived, bool inNetwork,
-                                     std::uint8_t typeCode, std::shared_ptr<const images::tIxon200Kanal> channelObject,
+    virtual bool AddIxonToKanalListe(std::int32_t canId, int channel, bool force, bool derived,
+                                     bool inNetwork, std::uint8_t typeCode,
+                                     std::shared_ptr<const images::tIxon200Kanal> channelObject,
                                      const QString& name) = 0;
     virtual void SetNTS(bool changed) = 0;
 };

@@ -115,10 +115,11 @@ void TSystemtabelle::bindChannels(const std::vector<EntryPtr>& entries) {
                 continue;
             const QString name = foundation::util::fromAnsi(image->getKanalBeschreibung(n));
             const bool force = reconnecting_;
-            if (registrar_->AddIxonToKanalListe(e->canId(), n, force, false, inTable, e->typeCode(), channel, name)) {
+            if (registrar_->AddIxonToKanalListe(e->canId(), n, force, false, inTable, e->typeCode(), channel,
+                                                name)) {
                 for (int series : {n + 100, n + 200})
-                    registrar_->AddIxonToKanalListe(e->canId(), series, force, true, inTable, e->typeCode(), channel,
-                                                    name);
+                    registrar_->AddIxonToKanalListe(e->canId(), series, force, true, inTable, e->typeCode(),
+                                                    channel, name);
             }
         }
     }

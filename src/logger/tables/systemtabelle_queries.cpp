@@ -66,8 +66,9 @@ bool TSystemtabelle::SomethingtoMeasure() const {
 
 bool TSystemtabelle::HasPartikel() const {
     const auto list = master()->entries();
-    return std::any_of(list.begin(), list.end(),
-                       [](const EntryPtr& e) { return e->image() && e->image()->GetIsAsPartikelConfigured(); });
+    return std::any_of(list.begin(), list.end(), [](const EntryPtr& e) {
+        return e->image() && e->image()->GetIsAsPartikelConfigured();
+    });
 }
 
 // Only one channel in the system may drive the central actuator; the channel argument takes no part.
@@ -91,7 +92,8 @@ void TSystemtabelle::UpdateAllCandisplays() {
 
 bool TSystemtabelle::PruefeAlleCandisplays() const {
     const auto list = tables();
-    return std::all_of(list.begin(), list.end(), [](const TablePtr& t) { return t->network->PruefeAlleCandisplays(); });
+    return std::all_of(list.begin(), list.end(),
+                       [](const TablePtr& t) { return t->network->PruefeAlleCandisplays(); });
 }
 
 }  // namespace logger::tables

@@ -18,8 +18,9 @@ namespace measuring::line {
 namespace {
 
 SampleStore::Encoding encodingFor(const TKanalRecord* record) {
-    return record != nullptr && keepsWords(record->device(), record->channel()) ? SampleStore::Encoding::Words
-                                                                            : SampleStore::Encoding::Floats;
+    return record != nullptr && keepsWords(record->device(), record->channel())
+               ? SampleStore::Encoding::Words
+               : SampleStore::Encoding::Floats;
 }
 
 }  // namespace

@@ -65,7 +65,9 @@ protected:
         ASSERT_TRUE(units.SaveToFilePos(celsius, 1));
         ASSERT_TRUE(units.SaveToFilePos(millibar, 2));
     }
-    static std::uint16_t code(const char* two) { return std::uint16_t(std::uint8_t(two[0]) | std::uint8_t(two[1]) << 8); }
+    static std::uint16_t code(const char* two) {
+        return std::uint16_t(std::uint8_t(two[0]) | std::uint8_t(two[1]) << 8);
+    }
 
     QTemporaryDir dir;
     setup::TEinheitDat units{dir.path() + "/VRGEINH.DAT"};
@@ -76,16 +78,18 @@ TEST_F(Mediator, ValueKindAndValuePointerRules) {
     struct Case {
         std::uint8_t storage, requested, mode;
     };
-    for (const Case c : {Case{6, 1, 2}, Case{7, 1, 1}, Case{7, 0, 0}, Case{8, 1, 8}, Case{4, 2, 4}, Case{0, 2, 2}})
-        EXPECT_EQ(M::ermittleGueltigenAnzeigeModus(c.storage, c.requested), c.mode) << int(c.storage) << "/" << int(c.requested);
+    for (const Case c :
+         {Case{6, 1, 2}, Case{7, 1, 1}, Case{7, 0, 0}, Case{8, 1, 8}, Case{4, 2, 4}, Case{0, 2, 2}})
+        EXPECT_EQ(M::ermittleGueltigenAnzeigeModus(c.storage, c.requested), c.mode)
+            << int(c.storage) << "/" << int(c.requested);
 
     struct Pointer {
         int count;
         std::uint8_t storage, display, position;
     };
-    const Pointer pointers[] = {{1, 1, 1, 0}, {1, 2, 2, 0}, {2, 5, 1, 1}, {2, 6, 2, 1}, {2, 3, 2, 0}, {2, 6, 4, 0},
-                                {2, 9, 8, 1}, {3, 7, 1, 2}, {3, 7, 2, 1}, {3, 7, 4, 0}, {3, 14, 8, 2}, {4, 7, 1, 0},
-                                {3, 7, 3, 0}};
+    const Pointer pointers[] = {{1, 1, 1, 0},  {1, 2, 2, 0}, {2, 5, 1, 1}, {2, 6, 2, 1}, {2, 3, 2, 0},
+                                {2, 6, 4, 0},  {2, 9, 8, 1}, {3, 7, 1, 2}, {3, 7, 2, 1}, {3, 7, 4, 0},
+                                {3, 14, 8, 2}, {4, 7, 1, 0}, {3, 7, 3, 0}};
     for (const Pointer& p : pointers)
         EXPECT_EQ(M::BerechneMesswertPointer(p.count, p.storage, p.display), p.position)
             << p.count << "/" << int(p.storage) << "/" << int(p.display);
@@ -139,7 +143,8 @@ TEST_F(Mediator, AdaptingADisplayToOneLogger) {
     EXPECT_EQ(d.getCDBeschriftung(4), QByteArray(20, ' '));
     EXPECT_EQ(d.getCDAnzeigeModus(4), 1);
 
-    EXPECT_EQ(d.getCDEinheit(1), QByteArray("\xB0" "C "));
+    EXPECT_EQ(d.getCDEinheit(1), QByteArray("\xB0"
+                                            "C "));
     EXPECT_EQ(d.getCDKommastelle(1), 1);
     EXPECT_EQ(d.getCDDST_Max(1), 100.0f);
     EXPECT_EQ(d.getCDAlarmMax(1), 60000);

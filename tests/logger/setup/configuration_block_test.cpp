@@ -191,11 +191,13 @@ TEST_F(ConfigurationBlock, DamagedFilesGiveClearErrors) {
     const Case cases[] = {
         {"negative device count", negative.data, "Die Datei ist beschädigt: ungültige Anzahl"},
         {"channel count beyond the file", tooMany.data, "Die Datei ist beschädigt: ungültige Anzahl"},
-        {"network records cut off", c.b.data.left(c.networksAt + 2 + 30), "Die Datei ist beschädigt: ungültige Anzahl"},
+        {"network records cut off", c.b.data.left(c.networksAt + 2 + 30),
+         "Die Datei ist beschädigt: ungültige Anzahl"},
         {"no device count", c.b.data.left(c.devicesAt + 1), "Die Datei ist beschädigt: sie endet"},
         {"cycle block cut short", c.b.data.left(c.cycleAt + 8), "Die Datei ist beschädigt: sie endet"},
         {"813-byte block cut short", cut813.data, "Die Datei ist beschädigt: sie endet"},
-        {"file information cut short", c.b.data.left(51 + 100 + 4 + 3), "Die Datei ist beschädigt: sie endet"},
+        {"file information cut short", c.b.data.left(51 + 100 + 4 + 3),
+         "Die Datei ist beschädigt: sie endet"},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.what);
@@ -203,7 +205,8 @@ TEST_F(ConfigurationBlock, DamagedFilesGiveClearErrors) {
         Stream in(k.bytes);
         EXPECT_FALSE(f->setup->LoadFromFile(in.io()));
         EXPECT_TRUE(f->setup->headerAccepted());
-        EXPECT_TRUE(f->setup->lastError().startsWith(QString::fromUtf8(k.error))) << f->setup->lastError().toStdString();
+        EXPECT_TRUE(f->setup->lastError().startsWith(QString::fromUtf8(k.error)))
+            << f->setup->lastError().toStdString();
     }
 
     // No accepted banner: nothing beyond the 51 bytes is read, and it is no damage.

@@ -14,7 +14,8 @@ namespace logger::setup {
 namespace {
 
 // A 512-byte record: name, first channel, type number, flag, and the texts of a few commands.
-QByteArray record(const QByteArray& name, std::int32_t type, std::uint8_t flag, std::int32_t firstChannel = 0) {
+QByteArray record(const QByteArray& name, std::int32_t type, std::uint8_t flag,
+                  std::int32_t firstChannel = 0) {
     QByteArray r(512, '\0');
     r[0] = static_cast<char>(name.size());
     std::memcpy(r.data() + 1, name.constData(), name.size());
@@ -59,11 +60,10 @@ TEST_F(DescriptionFileTest, FindingAnInstrumentByTheTextItAnswers) {
         std::int32_t type;
     };
     const Case cases[] = {
-        {"Typ tmx 2.1", false, 4},   // the first record whose name occurs wins
-        {"ABC TM 12", false, 5},     // TMX is not in it, TM is
-        {"unbekannt", false, -1},
-        {"unbekannt", true, 9},      // the "ROVORA" record
-        {"t0", true, -1},            // without reading
+        {"Typ tmx 2.1", false, 4},                          // the first record whose name occurs wins
+        {"ABC TM 12", false, 5},                            // TMX is not in it, TM is
+        {"unbekannt", false, -1},  {"unbekannt", true, 9},  // the "ROVORA" record
+        {"t0", true, -1},                                   // without reading
     };
     for (const Case& c : cases)
         EXPECT_EQ(file().FindGeraet(c.text, c.fallback), c.type) << c.text;
@@ -95,7 +95,8 @@ TEST_F(DescriptionFileTest, CommandEntries) {
     EXPECT_EQ(sel[0], 1);
     EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(sel.data() + 1), 5), QByteArray("\x04XSEL"));
     const CommandResult template100 = DescriptionFile::command(r, 43);
-    EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(template100.data() + 1), 4), QByteArray("\x03" "CXX"));
+    EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(template100.data() + 1), 4), QByteArray("\x03"
+                                                                                               "CXX"));
     const CommandResult type = DescriptionFile::command(r, 4);
     EXPECT_EQ(type[1], 4);
     EXPECT_EQ(type[2], 0);

@@ -66,7 +66,8 @@ TEST_F(DocumentWithSimulator, ALoadedDocumentQueriesTheLoggersThroughItsChannelR
         const TKanalRecord* r = f->setup->getpKanalrecord(i);
         const auto image = f->tables.getEEPromData(r->device());
         ASSERT_TRUE(image);
-        EXPECT_EQ(r->channelObject().get(), image->getKanal(r->channel() % 100)) << r->device() << "/" << r->channel();
+        EXPECT_EQ(r->channelObject().get(), image->getKanal(r->channel() % 100))
+            << r->device() << "/" << r->channel();
         EXPECT_EQ(r->inUse(), 1);
     }
 

@@ -46,14 +46,15 @@ TEST_F(SetupChannels, DerivedAndInstrumentChannelRecords) {
     EXPECT_EQ(setup->channelCount(), 0);
 
     setup->AddTonetzWerk(4, 7);
-    ASSERT_TRUE(setup->AddToKanalListe(7, 3, 3, 7, 0, 1, 1.5, 9.5, 1, "K3", "bar", "Beschreibung", "F", 1, &record));
-    EXPECT_EQ(record->decimals(), 1);            // its sensor's
-    EXPECT_EQ(record->description(), "");        // descriptions and formulas only for derived lines
+    ASSERT_TRUE(
+        setup->AddToKanalListe(7, 3, 3, 7, 0, 1, 1.5, 9.5, 1, "K3", "bar", "Beschreibung", "F", 1, &record));
+    EXPECT_EQ(record->decimals(), 1);      // its sensor's
+    EXPECT_EQ(record->description(), "");  // descriptions and formulas only for derived lines
     EXPECT_EQ(record->shortName(), "K3");
     EXPECT_EQ(record->get<std::uint32_t>(407), 0xBB517EFDu);
 
-    ASSERT_TRUE(setup->AddToKanalListe(-1, -1, 0, 0, 0, 1, kNoValue, kNoValue, 0, "A", "", "Summe", "IX07M03+1", 0,
-                                       &record));
+    ASSERT_TRUE(setup->AddToKanalListe(-1, -1, 0, 0, 0, 1, kNoValue, kNoValue, 0, "A", "", "Summe",
+                                       "IX07M03+1", 0, &record));
     EXPECT_EQ(record->decimals(), 2);
     EXPECT_EQ(record->formula(), "IX07M03+1");
     EXPECT_EQ(record->description(), "Summe");

@@ -35,7 +35,15 @@ inline Bytes channelRecord(std::int16_t address, std::int16_t channel, const QBy
     b.u8(0).i16(address).i32(3).i32(2).shortString("u", 4).i16(channel).f64(0.0).f64(1.0);
     b.f64(-5.0).f64(55.0).u8(1).shortString("F1", 10).shortString(description, 64);
     b.f64(0.0).f64(1.0).f64(0.0).f64(1.0).u8(0).shortString(formula, 50);
-    b.u32(0x5E1C4BAD).u32(0xAFDE915E).f64(12.5).i32(60).u32(0xAFDE915D).u8(1).u32(0xEB94D692).i16(100).i16(-3);
+    b.u32(0x5E1C4BAD)
+        .u32(0xAFDE915E)
+        .f64(12.5)
+        .i32(60)
+        .u32(0xAFDE915D)
+        .u8(1)
+        .u32(0xEB94D692)
+        .i16(100)
+        .i16(-3);
     b.zeros(162).u8(decimals).u32(0xBB517EFD).u8(0).u8(0).u8(0).i16(-7718);
     return b;
 }
@@ -90,7 +98,8 @@ protected:
     };
     std::unique_ptr<Fresh> fresh() const {
         auto f = std::make_unique<Fresh>();
-        f->setup = std::make_unique<DArudezo>(f->tables, f->cycle, folder() + "VRG7IXON.DAT", *units, *sensors);
+        f->setup =
+            std::make_unique<DArudezo>(f->tables, f->cycle, folder() + "VRG7IXON.DAT", *units, *sensors);
         f->tables.setChannelRegistrar(f->setup.get());
         return f;
     }

@@ -62,7 +62,9 @@ inline QByteArray pattern(int size, int seed) {
 // A read-only stream over bytes.
 class Stream {
 public:
-    explicit Stream(const QByteArray& bytes) : data_(bytes), buffer_(&data_) { buffer_.open(QIODevice::ReadOnly); }
+    explicit Stream(const QByteArray& bytes) : data_(bytes), buffer_(&data_) {
+        buffer_.open(QIODevice::ReadOnly);
+    }
     QBuffer& io() { return buffer_; }
     qint64 pos() const { return buffer_.pos(); }
 

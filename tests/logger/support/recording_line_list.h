@@ -40,12 +40,16 @@ public:
     QByteArray listBytes = "LINES";
     QByteArray readBack;
 
-    bool SaveListe(QIODevice& s) override { return note("SaveListe"), s.write(listBytes) == listBytes.size(); }
+    bool SaveListe(QIODevice& s) override {
+        return note("SaveListe"), s.write(listBytes) == listBytes.size();
+    }
     bool SavePartListe(QIODevice& s, std::int32_t from, std::int32_t to) override {
         note(QStringLiteral("SavePartListe %1 %2").arg(from).arg(to));
         return s.write(listBytes) == listBytes.size();
     }
-    bool OPartSave(QIODevice& s, std::int32_t, std::int32_t) override { return note("OPartSave"), s.write(listBytes) > 0; }
+    bool OPartSave(QIODevice& s, std::int32_t, std::int32_t) override {
+        return note("OPartSave"), s.write(listBytes) > 0;
+    }
     bool LoadListe(QIODevice& s) override { return note("LoadListe"), (readBack = s.readAll(), true); }
     bool LoadALot(QIODevice& s) override { return note("LoadALot"), (readBack = s.readAll(), true); }
     bool NeedToSave() const override { return needToSave; }

@@ -2,8 +2,8 @@
 // damaged counts and records, and the older layout.
 
 #include "logger/images/image_factory.h"
-#include "logger/tables/ixon_array.h"
 #include "logger/support/block_bytes.h"
+#include "logger/tables/ixon_array.h"
 
 #include <gtest/gtest.h>
 
@@ -86,8 +86,8 @@ TEST(NetworkBlock, CutAtEachTagAndCount) {
     const Fixture f;
     struct Case {
         const char* what;
-        int cut;         // bytes of the block that are there
-        int stopsAt;     // stream position after loading
+        int cut;      // bytes of the block that are there
+        int stopsAt;  // stream position after loading
         int devices;
         const char* phone;
         const char* host;

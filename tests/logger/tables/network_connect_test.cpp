@@ -36,7 +36,8 @@ public:
     class Session : public DisplayProgrammingSession {
     public:
         explicit Session(ScriptedProgrammer& p) : p_(p) { ++p_.sessions; }
-        int Run(std::int32_t canId, const images::TIxon200&, const QString& message, std::int32_t handle) override {
+        int Run(std::int32_t canId, const images::TIxon200&, const QString& message,
+                std::int32_t handle) override {
             p_.runs.push_back({canId, message, handle});
             return p_.results.empty() ? 0 : p_.results[std::min(p_.runs.size(), p_.results.size()) - 1];
         }
@@ -44,7 +45,9 @@ public:
     private:
         ScriptedProgrammer& p_;
     };
-    std::unique_ptr<DisplayProgrammingSession> openSession() override { return std::make_unique<Session>(*this); }
+    std::unique_ptr<DisplayProgrammingSession> openSession() override {
+        return std::make_unique<Session>(*this);
+    }
     std::vector<int> results;
     std::vector<Run> runs;
     int sessions = 0;
@@ -97,7 +100,8 @@ TEST_F(NetworkConnect, OtherNetworksShareTheStandardConnection) {
     EXPECT_NE(a, -1);
     EXPECT_EQ(a, b);
     EXPECT_EQ(manager.GetConnectionCount(), 1);
-    EXPECT_EQ(actuators.calls, (QStringList{"AddGruppenAktoren", "AddGruppenAktoren"}));  // no central actuator
+    EXPECT_EQ(actuators.calls,
+              (QStringList{"AddGruppenAktoren", "AddGruppenAktoren"}));  // no central actuator
     first.RemoveNecessaryConnection();
     second.RemoveNecessaryConnection();
 }

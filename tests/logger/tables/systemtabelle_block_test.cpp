@@ -25,8 +25,9 @@ public:
         bool inNetwork;
         const images::tIxon200Kanal* object;
     };
-    bool AddIxonToKanalListe(std::int32_t canId, int channel, bool, bool derived, bool inNetwork, std::uint8_t,
-                             std::shared_ptr<const images::tIxon200Kanal> object, const QString&) override {
+    bool AddIxonToKanalListe(std::int32_t canId, int channel, bool, bool derived, bool inNetwork,
+                             std::uint8_t, std::shared_ptr<const images::tIxon200Kanal> object,
+                             const QString&) override {
         calls.push_back({canId, channel, derived, inNetwork, object.get()});
         return answer;
     }
@@ -46,7 +47,8 @@ QByteArray loggerImage(float low1, float high1, float high2) {
     return QByteArray(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size()));
 }
 
-Bytes& networkBlock(Bytes& b, const std::vector<std::pair<std::int32_t, QByteArray>>& devices, const QByteArray& phone) {
+Bytes& networkBlock(Bytes& b, const std::vector<std::pair<std::int32_t, QByteArray>>& devices,
+                    const QByteArray& phone) {
     b.u32(0xEAF41555).i16(static_cast<std::int16_t>(devices.size()));
     for (const auto& [id, image] : devices)
         b.i32(id).shortString("Geraet " + QByteArray::number(id), 40).u8(1).u8(1).zeros(50).raw(image);

@@ -1,17 +1,18 @@
 // The registry of logger networks: tables in name order, devices through the master, and the questions
 // asked over the known devices.
 
+#include "logger/tables/systemtabelle.h"
 #include "foundation/util/handles.h"
 #include "logger/images/image_factory.h"
 #include "logger/support/recording_line_list.h"
-#include "logger/tables/systemtabelle.h"
 
 #include <gtest/gtest.h>
 
 namespace logger::tables {
 namespace {
 
-std::unique_ptr<images::TIxon200> loggerImage(std::uint8_t typeCode, std::uint32_t rate1, std::uint32_t rate2) {
+std::unique_ptr<images::TIxon200> loggerImage(std::uint8_t typeCode, std::uint32_t rate1,
+                                              std::uint32_t rate2) {
     auto image = images::createImageForTypeCode(typeCode);
     image->SetIxonTyp(typeCode);
     const std::uint32_t rates[] = {rate1, rate2};
@@ -61,9 +62,9 @@ TEST(SystemTables, DevicesGoThroughTheMasterToEveryTableThatHoldsThem) {
     const std::int32_t halle = tables.GetHandle(0);
     const std::int32_t keller = tables.GetHandle(1);
     EXPECT_EQ(tables.addCanID(halle, 5, 1), 0);
-    EXPECT_EQ(tables.addCanID(halle, 5, 1), -1);   // that table holds it already
-    EXPECT_EQ(tables.addCanID(keller, 5, 1), 0);   // the master knows it: another table may take it
-    EXPECT_EQ(tables.addCanID(-7, 6, 1), -1);      // no such table
+    EXPECT_EQ(tables.addCanID(halle, 5, 1), -1);  // that table holds it already
+    EXPECT_EQ(tables.addCanID(keller, 5, 1), 0);  // the master knows it: another table may take it
+    EXPECT_EQ(tables.addCanID(-7, 6, 1), -1);     // no such table
     EXPECT_FALSE(tables.GetCanIDExists(6));
     EXPECT_TRUE(tables.GetCanIDExists(5));
 
@@ -98,7 +99,7 @@ TEST(SystemTables, DeviceIdentityShiftsUnsigned) {
         std::vector<std::int32_t> ids;
         std::uint32_t identity;
     };
-    const Case cases[] = {{{}, 0xFFFFFFFF},  {{8}, 0xFFFFFFF8}, {{1, 8}, 0xFFFFFFF8},
+    const Case cases[] = {{{}, 0xFFFFFFFF},  {{8}, 0xFFFFFFF8},  {{1, 8}, 0xFFFFFFF8},
                           {{2}, 0x7FFFFFFE}, {{-1}, 0xFFFFFFFF}, {{-3}, 0xFFFFFFEB}};
     for (const Case& c : cases) {
         TSystemtabelle tables;
@@ -113,8 +114,8 @@ TEST(SystemTables, StorageRateIsTheCommonDivisorOfTheWholeSeconds) {
         std::uint32_t first, second;
         std::int32_t rate;
     };
-    for (const Case c : {Case{10000, 15000, 5000}, Case{500, 1500, 1000}, Case{0, 0, 10000}, Case{6000, 0, 6000},
-                         Case{4000, 6000, 2000}, Case{7000, 11000, 1000}}) {
+    for (const Case c : {Case{10000, 15000, 5000}, Case{500, 1500, 1000}, Case{0, 0, 10000},
+                         Case{6000, 0, 6000}, Case{4000, 6000, 2000}, Case{7000, 11000, 1000}}) {
         TSystemtabelle tables;
         tables.Add("T");
         tables.addCanID(tables.GetHandle(0), 5, 1);

@@ -113,7 +113,8 @@ class NotMeasured : public ProgramDirTest {
 protected:
     // One cycle step of a primary line: decode, and store what the reply gave.
     void measureInto(TDLine& line, const MeasurementRecord& reply) {
-        const std::optional<IxonValueRecord> v = ErmittleWerte(reply, 1, image->getKanal(1), image->getKanal(2));
+        const std::optional<IxonValueRecord> v =
+            ErmittleWerte(reply, 1, image->getKanal(1), image->getKanal(2));
         if (v) {
             TWertRecord r;
             BelegeWertRecord(r, 1000 + line.getAnzahl(), v->kind, v->value);
