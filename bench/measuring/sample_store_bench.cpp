@@ -33,9 +33,12 @@ RangeChannel channel;
 
 TKanalRecord deviceRecord() {
     TKanalRecord r;
-    r.device = 1;
-    r.channel = 1;
-    r.channelObject = &channel;
+    r.setDevice(1);
+    r.setChannel(1);
+    r.setUnitIndex(-1);
+    r.setLowerLimit(foundation::time::kNoValue);
+    r.setUpperLimit(foundation::time::kNoValue);
+    r.setChannelObject(std::shared_ptr<const ChannelObject>(std::shared_ptr<const void>(), &channel));
     return r;
 }
 

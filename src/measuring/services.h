@@ -1,18 +1,19 @@
 #pragma once
 // What the measurement code needs of other subsystems, as small interfaces.
 //
-// The measurement set-up with its channel records, the device images, the cycle settings, the time
-// queue, the sensor and unit tables and the system tables belong to the logger subsystem; the
-// notification hub, the text catalogue and the main window's value-table lock belong to the
-// foundation and the main window. The owners implement these interfaces and the program entry plugs
-// them in; until then every call does what the program does without that service, and tests plug in
-// fakes.
+// The channel records, the cycle settings, the time queue, the sensor and unit tables and the system
+// tables belong to the logger subsystem; the notification hub, the text catalogue and the main
+// window's value-table lock belong to the foundation and the main window. The owners implement these
+// interfaces and the program entry plugs them in; until then every call does what the program does without
+// that service, and tests plug in fakes.
 //
 // services() is set up on the main thread at start-up, before the cycle thread runs, and is not
 // changed while a measurement runs.
 
 #include "foundation/time/markers.h"
 #include "foundation/time/time_scale.h"
+#include "logger/images/channel_object.h"
+#include "logger/setup/channel_record.h"
 
 #include <QByteArray>
 #include <QString>
@@ -23,52 +24,12 @@
 namespace measuring {
 
 // ---------------------------------------------------------------------------------------------
-// Device images (logger subsystem): the channel object of a logger channel, as far as lines read it.
+// The channel record a line is tied to (the measurement set-up owns it; a line keeps a pointer for its
+// whole life), and the channel object of the device image that the record binds, as far as lines read
+// it. Both belong to the logger subsystem.
 
-class ChannelObject {
-public:
-    virtual ~ChannelObject() = default;
-    // Ends of the display range; the stored words of a device line are scaled over it.
-    virtual float getDarstellungsgroesse_min() const = 0;
-    virtual float getDarstellungsgroesse_max() const = 0;
-    // 0: the channel does not log.
-    virtual std::uint8_t getLoggingModus() const = 0;
-    // Bits: 1 value, 8 value, 2 maximum, 4 minimum.
-    virtual std::uint8_t getSpeicherModus() const = 0;
-    // Sensor number of the channel.
-    virtual std::uint8_t getSensorart_Benutzer() const = 0;
-    // Pre-limits as stored words; 0xFFFD when the device has no active pre-alarm.
-    virtual std::uint16_t GetVorAlarmMin() const = 0;
-    virtual std::uint16_t GetVorAlarmMax() const = 0;
-    // Model family of the device: 0 two-channel logger, 1 eight-channel logger, 2 display, 3 actuator.
-    virtual int getMIxonTyp() const = 0;
-    // Device unit codes: two characters as one word (memory order), and the six characters of the
-    // eight-channel logger.
-    virtual std::uint16_t getEinheit() const = 0;
-    virtual QByteArray getEinheitLang() const = 0;
-};
-
-// ---------------------------------------------------------------------------------------------
-// Measurement set-up (logger subsystem): the channel record a line is tied to. The set-up owns it;
-// a line keeps a pointer for its whole life.
-
-struct TKanalRecord {
-    std::uint8_t unusable = 0;     // non-zero while the channel is not part of the set-up
-    std::int16_t device = 0;       // device number, or the negative kind code of a derived line
-    std::int16_t channel = 0;      // channel number; negative for derived lines
-    std::uint8_t inUse = 1;        // the channel is in use
-    std::int32_t unitIndex = -1;   // unit table index (formula and derived lines)
-    std::int32_t sensorIndex = 0;  // sensor number (formula and derived lines)
-    double lowerLimit = foundation::time::kNoValue;  // a marker value: no limit
-    double upperLimit = foundation::time::kNoValue;
-    double alarmThreshold = foundation::time::kNoValue;
-    std::int32_t alarmExpiry = 0;  // seconds
-    std::uint8_t decimals = 0;
-    std::uint8_t forceNewDia = 0;
-    QString description;
-    QString formula;
-    ChannelObject* channelObject = nullptr;  // device channels only
-};
+using ChannelObject = logger::images::ChannelObject;
+using TKanalRecord = logger::setup::TKanalRecord;
 
 // ---------------------------------------------------------------------------------------------
 // Cycle settings (logger subsystem, `TZyklus`) and the time queue of measured cycle times

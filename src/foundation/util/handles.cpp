@@ -43,6 +43,15 @@ std::int32_t GetGUIHandle() {
     return GetSystemHandle();
 }
 
+void MoveSystemHandlePast(std::int32_t restored) {
+    if (restored < 0 || restored >= kSystemHandleLimit - 1)
+        return;  // past the largest handle the counter wraps to 0 anyway
+    const std::int32_t next = restored + 1;
+    std::int32_t current = systemHandle.load(std::memory_order_relaxed);
+    while (current < next && !systemHandle.compare_exchange_weak(current, next, std::memory_order_relaxed)) {
+    }
+}
+
 void ResetHandleWhenPossible() {
     std::int32_t full = kSystemHandleLimit;
     systemHandle.compare_exchange_strong(full, 0, std::memory_order_relaxed);

@@ -16,6 +16,9 @@ namespace foundation::util {
 std::int32_t GetSystemHandle();
 std::int32_t GetDeviceHandle();
 std::int32_t GetGUIHandle();
+// Moves the system handle counter past a handle that was restored from a file, so that no later
+// taking call gives it out again; nothing when the counter is past it already.
+void MoveSystemHandlePast(std::int32_t restored);
 // Restarts the system handle counter at 0 once it holds 2147483647; the taking calls do this
 // themselves, so 2147483646 is the largest handle ever given out.
 void ResetHandleWhenPossible();

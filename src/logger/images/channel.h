@@ -3,6 +3,7 @@
 // (eight-channel logger) record inside the owner's image. A channel keeps its owner and the record's
 // offset, never a pointer into the buffer, so a replaced buffer can never leave it dangling.
 
+#include "logger/images/channel_object.h"
 #include "logger/images/layout.h"
 
 #include <QByteArray>
@@ -19,13 +20,12 @@ class TIxon200;
 // Words of the raw scale that mark a limit that is not set.
 inline constexpr std::uint16_t kRawNotSet = 0xFFFD;
 
-class tKanalBaseClass {
+class tKanalBaseClass : public ChannelObject {
 public:
-    virtual ~tKanalBaseClass() = default;
     void setIxonBaseClass(TIxon200* owner) { owner_ = owner; }
     TIxon200* owner() const { return owner_; }
     // Kind code of the owner: 0 two-channel, 1 eight-channel logger.
-    int getMIxonTyp() const;
+    int getMIxonTyp() const override;
     bool GetNewEEprom() const;
 
 protected:
@@ -40,8 +40,8 @@ public:
 
     // Pre-alarm and alarm groups: answered only in the new layout (see the owner's NewEEProm).
     virtual std::uint8_t GetAlarmGroup() const;
-    virtual std::uint16_t GetVorAlarmMax() const;
-    virtual std::uint16_t GetVorAlarmMin() const;
+    std::uint16_t GetVorAlarmMax() const override;
+    std::uint16_t GetVorAlarmMin() const override;
     virtual std::uint16_t GetCVorAlarmMax() const;
     virtual std::uint16_t GetCVorAlarmMin() const;
     virtual void SetAlarmGroup(std::uint8_t v);
@@ -77,22 +77,22 @@ public:
     virtual std::uint16_t getC76() const;
     virtual float getDarstellungsbereichMax() const;
     virtual float getDarstellungsbereichMin() const;
-    virtual float getDarstellungsgroesse_max() const;
-    virtual float getDarstellungsgroesse_min() const;
+    float getDarstellungsgroesse_max() const override;
+    float getDarstellungsgroesse_min() const override;
     // The two unit characters as one word, in memory order; two blanks on the eight-channel logger.
-    virtual std::uint16_t getEinheit() const;
+    std::uint16_t getEinheit() const override;
     // The six unit characters of the eight-channel logger; six blanks on the two-channel logger.
-    virtual QByteArray getEinheitLang() const;
+    QByteArray getEinheitLang() const override;
     virtual std::uint8_t getExtern_VGL() const;
     virtual float getFuehlerbruchstrom() const;
     virtual std::uint8_t getKommastelle() const;
-    virtual std::uint8_t getLoggingModus() const;
+    std::uint8_t getLoggingModus() const override;
     virtual float GetOffset() const;
     virtual std::uint8_t getRelModus() const;
     virtual std::uint8_t getSensorArt() const;
-    virtual std::uint8_t getSensorart_Benutzer() const;
+    std::uint8_t getSensorart_Benutzer() const override;
     virtual std::uint8_t getSpeicherart() const;
-    virtual std::uint8_t getSpeicherModus() const;
+    std::uint8_t getSpeicherModus() const override;
     virtual std::uint32_t getSpeicherRate() const;
     virtual std::uint8_t getStartJahr() const;
     virtual std::uint8_t getStartMinute() const;

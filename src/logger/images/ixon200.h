@@ -12,6 +12,7 @@
 #include <QIODevice>
 #include <QString>
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -35,12 +36,13 @@ public:
 
     // Run-time handle drawn from the program-wide device handle counter.
     std::int32_t deviceHandle() const { return handle_; }
-    void SetPumpeIstAn(bool on) { pumpOn_ = on; }
+    // The pump flag is switched on the cycle thread while images are read elsewhere.
+    void SetPumpeIstAn(bool on) const { pumpOn_ = on; }
     bool GetPumpeIstAn() const { return pumpOn_; }
 
 protected:
     std::int32_t handle_;
-    bool pumpOn_ = true;
+    mutable std::atomic<bool> pumpOn_{true};
 };
 
 class TIxon200 : public tIxonBaseClass {

@@ -240,8 +240,8 @@ void TTransfer::wakeUp() {
 
 // --- measurement query ------------------------------------------------------------------------------
 
-void TTransfer::IxonCycle(std::int32_t canId, std::int32_t channel, const images::tIxon200Kanal* first,
-                          const images::tIxon200Kanal* second, MeasurementRecord& reply) {
+void TTransfer::IxonCycle(std::int32_t canId, std::int32_t channel, const images::ChannelObject* first,
+                          const images::ChannelObject* second, MeasurementRecord& reply) {
     const connect::ExchangeGate::Turn turn = gate_.enter();
     reply.clear();
     if (!turn || !first)

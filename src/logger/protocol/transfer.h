@@ -32,7 +32,7 @@
 #include <vector>
 
 namespace logger::images {
-class tIxon200Kanal;
+class ChannelObject;
 }
 namespace logger::connect {
 class TConnectionManager;
@@ -131,8 +131,8 @@ public:
     // eight-channel logger: first = the channel, second none) and fills the 27-byte reply record. The
     // record stays not measured (MeasurementState) when no query ran to its end: the turn was
     // refused, the measurement was stopped meanwhile, or no channel logs.
-    void IxonCycle(std::int32_t canId, std::int32_t channel, const images::tIxon200Kanal* first,
-                   const images::tIxon200Kanal* second, MeasurementRecord& reply);
+    void IxonCycle(std::int32_t canId, std::int32_t channel, const images::ChannelObject* first,
+                   const images::ChannelObject* second, MeasurementRecord& reply);
     // Sets the network's clocks ("&T") when the throttle allows it; true also when it did not.
     bool SendUhrZeit();
     bool SendHeartbeat();

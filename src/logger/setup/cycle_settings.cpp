@@ -91,6 +91,12 @@ void TZyklus::SetDruckZyklus(std::int32_t seconds) {
 }
 
 bool TZyklus::SaveToFile(QIODevice& stream) {
+    const bool written = writeBlock(stream);
+    changed_ = false;
+    return written;
+}
+
+bool TZyklus::writeBlock(QIODevice& stream) const {
     std::array<std::uint8_t, kCycleBlockSize> block{};
     const std::span<std::uint8_t> b(block);
     putLE(b, 0, cycleSeconds_.load());
@@ -100,7 +106,6 @@ bool TZyklus::SaveToFile(QIODevice& stream) {
     putLE(b, 16, kCycleBlockTag);
     putLE(b, 20, printSeconds_.load());
     block[24] = usePrintCycle_ ? 1 : 0;
-    changed_ = false;
     return stream.write(reinterpret_cast<const char*>(block.data()), kCycleBlockSize) == kCycleBlockSize;
 }
 

@@ -45,6 +45,8 @@ public:
     // tag is missing; false (settings unchanged) when not even that could be read. Both leave the
     // settings not changed.
     bool SaveToFile(QIODevice& stream);
+    // Writes the block and leaves the changed flag as it is (a file that is not the document).
+    bool writeBlock(QIODevice& stream) const;
     bool LoadFromFile(QIODevice& stream);
     // Reads a block of a merged file and drops it: the cycle settings stay as they are.
     bool DazuLaden(QIODevice& stream);

@@ -18,8 +18,9 @@ namespace measuring::line {
 namespace {
 
 SampleStore::Encoding encodingFor(const TKanalRecord* record) {
-    return record != nullptr && keepsWords(record->device, record->channel) ? SampleStore::Encoding::Words
-                                                                            : SampleStore::Encoding::Floats;
+    return record != nullptr && keepsWords(record->device(), record->channel())
+               ? SampleStore::Encoding::Words
+               : SampleStore::Encoding::Floats;
 }
 
 }  // namespace
@@ -84,26 +85,26 @@ void TDLine::SetNTS(std::uint8_t flag) {
 }
 
 std::int32_t TDLine::getEinheit() const {
-    return KanalRecord != nullptr ? KanalRecord->unitIndex : -1;
+    return KanalRecord != nullptr ? KanalRecord->unitIndex() : -1;
 }
 
 void TDLine::setEinheit(std::int32_t unit) {
     if (KanalRecord != nullptr) {
-        KanalRecord->unitIndex = unit;
+        KanalRecord->setUnitIndex(unit);
     }
     markChanged();
 }
 
 std::uint8_t TDLine::getNkStellen() const {
-    return KanalRecord != nullptr ? KanalRecord->decimals : 0;
+    return KanalRecord != nullptr ? KanalRecord->decimals() : 0;
 }
 
 std::int16_t TDLine::getGeraet() const {
-    return KanalRecord != nullptr ? KanalRecord->device : 0;
+    return KanalRecord != nullptr ? KanalRecord->device() : 0;
 }
 
 std::int16_t TDLine::getKanalNumber() const {
-    return KanalRecord != nullptr ? KanalRecord->channel : 0;
+    return KanalRecord != nullptr ? KanalRecord->channel() : 0;
 }
 
 void TDLine::setPdWertVars(const TPdParams& params) {
@@ -364,10 +365,10 @@ std::uint8_t TDLine::limitState(double value) const {
         state = 3;
     }
     if (KanalRecord != nullptr) {
-        if (!ft::compWrongData(KanalRecord->lowerLimit) && !(value >= KanalRecord->lowerLimit)) {
+        if (!ft::compWrongData(KanalRecord->lowerLimit()) && !(value >= KanalRecord->lowerLimit())) {
             state = 2;
         }
-        if (!ft::compWrongData(KanalRecord->upperLimit) && value > KanalRecord->upperLimit) {
+        if (!ft::compWrongData(KanalRecord->upperLimit()) && value > KanalRecord->upperLimit()) {
             state = 1;
         }
     }
@@ -375,12 +376,12 @@ std::uint8_t TDLine::limitState(double value) const {
 }
 
 double TDLine::GetPreMin() const {
-    const ChannelObject* c = KanalRecord != nullptr ? KanalRecord->channelObject : nullptr;
+    const auto c = KanalRecord != nullptr ? KanalRecord->channelObject() : nullptr;
     return c != nullptr ? BerechneFloatValue(c->GetVorAlarmMin()) : ft::kNoValue;
 }
 
 double TDLine::GetPreMax() const {
-    const ChannelObject* c = KanalRecord != nullptr ? KanalRecord->channelObject : nullptr;
+    const auto c = KanalRecord != nullptr ? KanalRecord->channelObject() : nullptr;
     return c != nullptr ? BerechneFloatValue(c->GetVorAlarmMax()) : ft::kNoValue;
 }
 

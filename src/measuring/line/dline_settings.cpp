@@ -75,24 +75,24 @@ void TDLine::SetFireCount(std::uint8_t count) {
 
 void TDLine::setAlarmAblauf(std::int32_t seconds) {
     if (KanalRecord != nullptr) {
-        KanalRecord->alarmExpiry = seconds;
+        KanalRecord->setAlarmExpiry(seconds);
     }
 }
 
 void TDLine::setAlarmSchwellwert(double value) {
     if (KanalRecord != nullptr) {
-        KanalRecord->alarmThreshold = value;
+        KanalRecord->setAlarmThreshold(value);
     }
 }
 
 void TDLine::SetForceNewDia(std::uint8_t flag) {
     if (KanalRecord != nullptr) {
-        KanalRecord->forceNewDia = flag;
+        KanalRecord->setForceNewDia(flag);
     }
 }
 
 std::uint8_t TDLine::GetForceNewDia() const {
-    return KanalRecord != nullptr ? KanalRecord->forceNewDia : 0;
+    return KanalRecord != nullptr ? KanalRecord->forceNewDia() : 0;
 }
 
 // Derived-line extension: each setter marks the extension used.
@@ -127,16 +127,16 @@ void TDLine::SetIsItSumme(std::uint8_t flag) {
 }
 
 std::int32_t TDLine::getAlarmAblauf() const {
-    return KanalRecord != nullptr ? KanalRecord->alarmExpiry : ft::kInvalidTime;
+    return KanalRecord != nullptr ? KanalRecord->alarmExpiry() : ft::kInvalidTime;
 }
 
 double TDLine::getAlarmSchwellwert() const {
-    return KanalRecord != nullptr ? KanalRecord->alarmThreshold : ft::kNoValue;
+    return KanalRecord != nullptr ? KanalRecord->alarmThreshold() : ft::kNoValue;
 }
 
 void TDLine::getLVRecord(double& lower, double& upper) const {
-    lower = KanalRecord != nullptr ? KanalRecord->lowerLimit : ft::kNoValue;
-    upper = KanalRecord != nullptr ? KanalRecord->upperLimit : ft::kNoValue;
+    lower = KanalRecord != nullptr ? KanalRecord->lowerLimit() : ft::kNoValue;
+    upper = KanalRecord != nullptr ? KanalRecord->upperLimit() : ft::kNoValue;
 }
 
 QString TDLine::GetMinStr() const {

@@ -32,10 +32,10 @@ QString TDLine::sensorText() const {
         return s.getText ? s.getText(1100, QStringLiteral("ViZidEVORUV293"))
                          : QStringLiteral("ViZidEVORUV293");
     }
-    if (KanalRecord->channel < 0) {
-        return s.derivedSensorName ? s.derivedSensorName(KanalRecord->sensorIndex) : QString();
+    if (KanalRecord->channel() < 0) {
+        return s.derivedSensorName ? s.derivedSensorName(KanalRecord->sensorIndex()) : QString();
     }
-    const ChannelObject* c = KanalRecord->channelObject;
+    const auto c = KanalRecord->channelObject();
     if (c == nullptr || !s.deviceSensorName) {
         return {};
     }
@@ -57,10 +57,10 @@ QString TDLine::unitText() const {
         return {};
     }
     const LineServices& s = services();
-    if (getisFormel() || KanalRecord->channel < 0) {
-        return s.unitName ? s.unitName(KanalRecord->unitIndex) : QString();
+    if (getisFormel() || KanalRecord->channel() < 0) {
+        return s.unitName ? s.unitName(KanalRecord->unitIndex()) : QString();
     }
-    const ChannelObject* c = KanalRecord->channelObject;
+    const auto c = KanalRecord->channelObject();
     if (c == nullptr) {
         return {};
     }
@@ -72,8 +72,8 @@ QString TDLine::unitText() const {
 
 QString TDLine::deviceAndChannel(std::int32_t mask) const {
     const LineServices& s = services();
-    const std::int16_t device = KanalRecord->device;
-    const std::int16_t channel = KanalRecord->channel;
+    const std::int16_t device = KanalRecord->device();
+    const std::int16_t channel = KanalRecord->channel();
     QString devicePart = trimRight(call(s.deviceDescription, device));
     if (devicePart.isEmpty() && isDeviceKind(device)) {
         devicePart = deviceTag(device);
@@ -99,8 +99,8 @@ QString TDLine::deviceAndChannel(std::int32_t mask) const {
 }
 
 QString TDLine::descriptionOrSensor() const {
-    const QString description = KanalRecord->description.trimmed();
-    return description.isEmpty() ? sensorText() : KanalRecord->description;
+    const QString description = KanalRecord->description().trimmed();
+    return description.isEmpty() ? sensorText() : KanalRecord->description();
 }
 
 QString TDLine::getFormelNameForVarTab() const {
@@ -112,8 +112,8 @@ QString TDLine::getErstelletext(std::int32_t mask) const {
         return {};
     }
     const LineServices& s = services();
-    const std::int16_t device = KanalRecord->device;
-    const std::int16_t channel = KanalRecord->channel;
+    const std::int16_t device = KanalRecord->device();
+    const std::int16_t channel = KanalRecord->channel();
     QChar separator = QLatin1Char(' ');
     if (mask & 0x0100) {
         separator = QLatin1Char(';');
@@ -151,7 +151,7 @@ QString TDLine::getErstelletext(std::int32_t mask) const {
         append(trimRight(call(s.deviceDescription, device)));
     }
     if (mask & 0x100000) {
-        append(trimRight(getisFormel()          ? KanalRecord->formula
+        append(trimRight(getisFormel()          ? KanalRecord->formula()
                          : s.channelDescription ? s.channelDescription(device, baseChannel(channel))
                                                 : QString()));
     }
@@ -165,10 +165,10 @@ QString TDLine::getErstelletext(std::int32_t mask) const {
         append(sensorText());
     }
     if (mask & 0x10) {
-        append(KanalRecord->description);
+        append(KanalRecord->description());
     }
     if (mask & 0x20) {
-        append(KanalRecord->formula);
+        append(KanalRecord->formula());
     }
     if (mask & 0x0800) {
         append(descriptionOrSensor());
@@ -182,7 +182,7 @@ QString TDLine::getErstelletext(std::int32_t mask) const {
     }
     if (mask & 0x2000) {
         append(varTabName + QLatin1Char('\t') + unitText() + QLatin1Char('\t') +
-               (getisFormel() ? KanalRecord->formula : KanalRecord->description));
+               (getisFormel() ? KanalRecord->formula() : KanalRecord->description()));
     }
     if (mask & 0x010000) {
         append(logger::setup::ReturnDeviceChannelString(device, channel));

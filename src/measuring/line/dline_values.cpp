@@ -11,7 +11,7 @@ namespace ft = foundation::time;
 namespace measuring::line {
 
 TDLine::Range TDLine::wordRange() const {
-    const ChannelObject* c = KanalRecord != nullptr ? KanalRecord->channelObject : nullptr;
+    const auto c = KanalRecord != nullptr ? KanalRecord->channelObject() : nullptr;
     if (getIsNormalChannel() && c != nullptr) {
         return {c->getDarstellungsgroesse_min(), c->getDarstellungsgroesse_max()};
     }
@@ -34,11 +34,11 @@ double TDLine::BerechneMergeFloatValue(std::uint16_t word) const {
 }
 
 bool TDLine::getIsNormalChannel() const {
-    return KanalRecord != nullptr && keepsWords(KanalRecord->device, KanalRecord->channel);
+    return KanalRecord != nullptr && keepsWords(KanalRecord->device(), KanalRecord->channel());
 }
 
 bool TDLine::getisFormel() const {
-    return KanalRecord != nullptr && isFormulaKind(KanalRecord->device, KanalRecord->channel);
+    return KanalRecord != nullptr && isFormulaKind(KanalRecord->device(), KanalRecord->channel());
 }
 
 bool TDLine::getisHalvorMittel() const {
@@ -75,8 +75,8 @@ bool TDLine::IstKanalAktiviert(std::uint8_t flag) const {
     if (!getIsNormalChannel()) {
         return flag != 0;
     }
-    const ChannelObject* c = KanalRecord->channelObject;
-    if (KanalRecord->inUse == 0 || c == nullptr || c->getLoggingModus() == 0) {
+    const auto c = KanalRecord->channelObject();
+    if (KanalRecord->inUse() == 0 || c == nullptr || c->getLoggingModus() == 0) {
         return false;
     }
     const std::uint8_t mode = c->getSpeicherModus();
@@ -124,9 +124,9 @@ double TDLine::GetValue(std::uint8_t kind) const {
         case 0:
             return getLastValue();
         case 1:
-            return KanalRecord != nullptr ? KanalRecord->lowerLimit : ft::kNoValue;
+            return KanalRecord != nullptr ? KanalRecord->lowerLimit() : ft::kNoValue;
         case 2:
-            return KanalRecord != nullptr ? KanalRecord->upperLimit : ft::kNoValue;
+            return KanalRecord != nullptr ? KanalRecord->upperLimit() : ft::kNoValue;
         case 3:
             return GetPreMin();
         case 4:

@@ -167,8 +167,8 @@ TEST(DataLineSamples, ATextLineStoresNothingAndStaysUnchanged) {
 }
 
 TEST_F(DeviceLine, LimitStatesOfValues) {
-    record.lowerLimit = 0.0;
-    record.upperLimit = 100.0;
+    record.setLowerLimit(0.0);
+    record.setUpperLimit(100.0);
     channel.preMin = line.berechneWordValue(10.0);
     channel.preMax = line.berechneWordValue(90.0);
     struct Case {

@@ -63,12 +63,12 @@ TEST_F(Settings, ChannelRecordForwarding) {
     line.setAlarmAblauf(3600);
     line.setAlarmSchwellwert(4.5);
     line.SetForceNewDia(1);
-    EXPECT_EQ(record.alarmExpiry, 3600);
+    EXPECT_EQ(record.alarmExpiry(), 3600);
     EXPECT_EQ(line.getAlarmAblauf(), 3600);
     EXPECT_EQ(line.getAlarmSchwellwert(), 4.5);
     EXPECT_EQ(line.GetForceNewDia(), 1);
     line.setEinheit(3);
-    EXPECT_EQ(record.unitIndex, 3);
+    EXPECT_EQ(record.unitIndex(), 3);
     EXPECT_EQ(line.getEinheit(), 3);
 
     TDLine orphan(nullptr);

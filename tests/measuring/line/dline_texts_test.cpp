@@ -97,7 +97,7 @@ TEST(LineConv, ChannelActivity) {
         channel.logging = c.logging;
         channel.storageMode = c.mode;
         TKanalRecord record = measuring::testing::deviceRecord(channel, 5, c.channel);
-        record.inUse = c.inUse;
+        record.setInUse(c.inUse);
         TDLine line(&record);
         EXPECT_EQ(line.IstKanalAktiviert(0), c.active) << c.channel << " mode " << int(c.mode);
         EXPECT_EQ(line.IstKanalAktiviert(1), c.active) << c.channel << " mode " << int(c.mode);
@@ -178,9 +178,9 @@ TEST_F(LineText, DescriptionsAreCutToTheConfiguredLengths) {
 
 TEST_F(LineText, FormulaLineTexts) {
     TKanalRecord record = measuring::testing::derivedRecord(-1, -1);
-    record.unitIndex = 7;
-    record.formula = QStringLiteral("IX05M01*2;");
-    record.description = QStringLiteral("  ");
+    record.setUnitIndex(7);
+    record.setFormula(QStringLiteral("IX05M01*2;"));
+    record.setDescription(QStringLiteral("  "));
     services().xmlProgId = [] { return QStringLiteral("00042"); };
     TDLine line(&record);
     EXPECT_EQ(line.getErstelletext(0x03), QStringLiteral("F01"));
@@ -209,7 +209,7 @@ private:
 TEST(LineFormat, ValuesWithTheLinesDecimalsUnderTwoLocales) {
     measuring::testing::ScopedServices scoped;
     TKanalRecord record = measuring::testing::derivedRecord(-1, -1);
-    record.decimals = 2;
+    record.setDecimals(2);
     TDLine line(&record);
     {
         LocaleGuard german(QLocale(QLocale::German, QLocale::Germany));
@@ -228,7 +228,7 @@ TEST(LineFormat, ValuesWithTheLinesDecimalsUnderTwoLocales) {
     EXPECT_EQ(line.MyFormat(ft::kPumpStart), QStringLiteral("- - -"));
     EXPECT_EQ(line.FormatIt(ft::kNoValue), QStringLiteral("-"));
     EXPECT_EQ(line.getFormated(7), QStringLiteral("- - -"));
-    record.upperLimit = 20.5;
+    record.setUpperLimit(20.5);
     LocaleGuard c(QLocale::c());
     EXPECT_EQ(line.getFormated(2), QStringLiteral("20.50 "));
     EXPECT_EQ(line.GetMaxStr(), QStringLiteral("20.50 "));

@@ -6,6 +6,8 @@
 
 #include <QByteArray>
 
+#include <memory>
+
 namespace measuring::testing {
 
 class FakeChannel final : public ChannelObject {
@@ -49,20 +51,31 @@ private:
     LineServices saved_;
 };
 
+// The channel object without taking ownership: the test keeps the channel alive.
+inline std::shared_ptr<const ChannelObject> unowned(const ChannelObject& channel) {
+    return std::shared_ptr<const ChannelObject>(std::shared_ptr<const void>(), &channel);
+}
+
+// A record as the set-up makes one for a line: no alarm limits, no unit.
+inline TKanalRecord lineRecord(std::int16_t device, std::int16_t number) {
+    TKanalRecord r;
+    r.setDevice(device);
+    r.setChannel(number);
+    r.setUnitIndex(-1);
+    r.setLowerLimit(foundation::time::kNoValue);
+    r.setUpperLimit(foundation::time::kNoValue);
+    return r;
+}
+
 // A device channel record on the fake channel.
 inline TKanalRecord deviceRecord(FakeChannel& channel, std::int16_t device, std::int16_t number) {
-    TKanalRecord r;
-    r.device = device;
-    r.channel = number;
-    r.channelObject = &channel;
+    TKanalRecord r = lineRecord(device, number);
+    r.setChannelObject(unowned(channel));
     return r;
 }
 
 inline TKanalRecord derivedRecord(std::int16_t kind, std::int16_t number) {
-    TKanalRecord r;
-    r.device = kind;
-    r.channel = number;
-    return r;
+    return lineRecord(kind, number);
 }
 
 // A device line whose stored words are its values (display range 0 .. 65520), for tests that check

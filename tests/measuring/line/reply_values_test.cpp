@@ -8,7 +8,6 @@
 #include "logger/images/ixon200.h"
 #include "logger/protocol/transfer.h"
 #include "measuring/line/dline.h"
-#include "measuring/line/image_channel.h"
 
 #include <gtest/gtest.h>
 
@@ -114,7 +113,8 @@ class NotMeasured : public ProgramDirTest {
 protected:
     // One cycle step of a primary line: decode, and store what the reply gave.
     void measureInto(TDLine& line, const MeasurementRecord& reply) {
-        const std::optional<IxonValueRecord> v = ErmittleWerte(reply, 1, &firstObject, &secondObject);
+        const std::optional<IxonValueRecord> v =
+            ErmittleWerte(reply, 1, image->getKanal(1), image->getKanal(2));
         if (v) {
             TWertRecord r;
             BelegeWertRecord(r, 1000 + line.getAnzahl(), v->kind, v->value);
@@ -133,8 +133,6 @@ protected:
     logger::protocol::TTransfer engine;
     std::unique_ptr<logger::images::TIxon200> image =
         logger::images::createImage(logger::images::ImageKind::Ixon200);
-    ImageChannelObject firstObject{*image->getKanal(1)};
-    ImageChannelObject secondObject{*image->getKanal(2)};
 };
 
 TEST_F(NotMeasured, AStoppedQueryAndALoggerWithNothingToLogStoreNoSample) {
@@ -144,10 +142,8 @@ TEST_F(NotMeasured, AStoppedQueryAndALoggerWithNothingToLogStoreNoSample) {
         image->getKanal(ch)->setDarstellungsgroesse_min(-50.0f);
         image->getKanal(ch)->setDarstellungsgroesse_max(150.0f);
     }
-    TKanalRecord record;
-    record.device = 1;
-    record.channel = 1;
-    record.channelObject = &firstObject;
+    TKanalRecord record = measuring::testing::lineRecord(1, 1);
+    record.setChannelObject(measuring::testing::unowned(*image->getKanal(1)));
     TDLine line(&record);
 
     engine.setStopMeasurement(true);

@@ -1,0 +1,151 @@
+#pragma once
+// `TSystemtabelle`: the program's one registry of logger networks. A system table is a named network
+// with a run-time handle; beside the tables the registry keeps the master network, every device the
+// program knows with its name and image, of which each table holds copies. Every device change goes
+// through the master and is copied to the tables that hold the device. The registry is written into
+// every measurement document as the system-table block.
+//
+// Threads: the cycle thread looks tables and devices up while the main thread edits them. The lock is
+// one recursive mutex, shared by the registry and all its networks; tables and networks are held by
+// shared pointers, so a network or image that a reader holds is never freed under it.
+
+#include "logger/block_io.h"
+#include "logger/tables/ixon_array.h"
+
+#include <QIODevice>
+#include <QString>
+#include <QStringList>
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <vector>
+
+namespace logger::tables {
+
+inline constexpr std::uint32_t kSystemTableBlockTag = 0xAB4975A7;
+inline constexpr std::size_t kTableRecordSize = 45;
+
+// What the registry asks of the measurement set-up when it binds the channels of its devices again.
+class ChannelRegistrar {
+public:
+    virtual ~ChannelRegistrar() = default;
+    virtual bool AddIxonToKanalListe(std::int32_t canId, int channel, bool force, bool derived,
+                                     bool inNetwork, std::uint8_t typeCode,
+                                     std::shared_ptr<const images::tIxon200Kanal> channelObject,
+                                     const QString& name) = 0;
+    virtual void SetNTS(bool changed) = 0;
+};
+
+class TSystemtabelle : public tIxonBasis {
+public:
+    // A table: the 45 stored bytes (int32 handle, String[40] name) and its network.
+    struct TableRecord {
+        std::array<std::uint8_t, kTableRecordSize> stored{};
+        std::shared_ptr<tIxonArray> network;
+        std::int32_t handle() const;
+        QString name() const;
+    };
+
+    TSystemtabelle();
+    ~TSystemtabelle() override;
+
+    // Empties the registry for a new document: no tables, a new master network, change flag clear.
+    void Neu();
+    // The registry's own change flag, the master's or any table's network's.
+    bool GetNTS() const override;
+    void setChannelRegistrar(ChannelRegistrar* registrar) { registrar_ = registrar; }
+    ChannelRegistrar* channelRegistrar() const { return registrar_; }
+    std::shared_ptr<tIxonArray> master() const;
+    std::recursive_mutex& lock() const { return *lock_; }
+
+    // --- tables ----------------------------------------------------------------------------------
+    // Sorted by name: characters first, then length ("AB" before "B"); equal names are allowed.
+    int Add(const QString& name);
+    // A new name (not empty, differing): stored, and the table moves to its place in the name order.
+    void rename(int index, const QString& name);
+    void Delete(int index);
+    int GetCount() const;
+    std::int32_t GetHandle(int index) const;
+    int getIndexFromHandle(std::int32_t handle) const;
+    QString getHandleName(std::int32_t handle) const;
+    std::optional<TableRecord> GetSystemRecord(std::int32_t handle) const;
+    std::shared_ptr<tIxonArray> getIxonArray(std::int32_t handle) const;
+    std::shared_ptr<tIxonArray> getIIxonArray(int index) const;
+    // The network at index when it holds a central or group actuator.
+    std::shared_ptr<tIxonArray> getZAIxonArray(int index) const;
+    std::int32_t getHandleWithArray(const tIxonArray* network) const;
+    QStringList FillStringList(bool withAll) const;
+    void SetShowJoinMessage(bool show);
+
+    // --- devices of the master -----------------------------------------------------------------
+    EntryPtr getIxonEntry(std::int32_t canId) const;
+    bool GetCanIDExists(std::int32_t canId) const;
+    std::shared_ptr<const images::TIxon200> getEEPromData(std::int32_t canId) const;
+    // Adds the device to the master and to the table with the handle; the index in that table's
+    // network, -1 when there is no such table or it holds the device already.
+    int addCanID(std::int32_t handle, std::int32_t canId, std::uint8_t typeCode);
+    void SetEEPromData(std::int32_t canId, const images::TIxon200& image);
+    void SetIxonName(std::int32_t canId, const QString& name);
+    QString GetIxonName(std::int32_t canId, bool withType) const;
+    QString GetIxonBeschreibung(std::int32_t canId) const;
+    QString GetIxonKanalBeschreibung(std::int32_t canId, int channel) const;
+    void deleteWithCanID(std::int32_t canId);
+    void DeleteAllIxonWithoutEEprom();
+    void AssignAll(tIxonArray& network);
+    void Iterate(const tIxonArray::IterateCallback& callback) const;
+    // The first table in name order whose network holds the device.
+    std::shared_ptr<tIxonArray> FindeIxonArrayForCanID(std::int32_t canId) const;
+    bool IsThisAlsoAssignedToOtherArrays(std::int32_t canId, std::int32_t handle) const;
+    bool IsNotAssigned(std::int32_t canId, const tIxonArray* network) const;
+    bool FindThisOneInOtherArray(std::int32_t canId, const tIxonArray* network) const;
+    bool isOneNotAssigned() const;
+    void SetPumpenStatus(std::int32_t canId, bool record, bool pumpOn);
+
+    // --- queries over the master devices (systemtabelle_queries.cpp) ------------------------------
+    bool SomeKonfigurationLoaded() const;
+    std::uint32_t BuildDeviceKennung() const;
+    std::int32_t getSmallestSaveRate() const;
+    bool SomethingtoMeasure() const;
+    bool HasPartikel() const;
+    bool isThereAnotherZentralAktor(std::int32_t canId, std::int32_t channel) const;
+    void UpdateAllCandisplays();
+    bool PruefeAlleCandisplays() const;
+
+    // --- documents and channels (systemtabelle_block.cpp) ------------------------------------------
+    // Clears the change flags unless the file is not the document (clearsChanged false).
+    bool SaveToFile(QIODevice& stream, bool clearsChanged = true);
+    void LoadFromFile(BlockReader& reader);
+    void DazuLaden(BlockReader& reader);
+    void PrepareJoin(bool warned);
+    void EndMerge();
+    void JoinListReconnectChannels();
+    void ReconnectChannels();
+    std::vector<std::pair<QString, std::int32_t>> BatchSave() const;
+
+private:
+    using TablePtr = std::shared_ptr<const TableRecord>;
+    std::shared_ptr<tIxonArray> newNetwork();
+    std::vector<TablePtr> tables() const;
+    void insertByName(TablePtr table);
+    void bindChannels(const std::vector<EntryPtr>& entries);
+    std::vector<std::int32_t> measuredRates() const;
+
+    std::shared_ptr<std::recursive_mutex> lock_;
+    std::vector<TablePtr> tables_;
+    std::shared_ptr<tIxonArray> master_;
+    std::atomic<bool> showJoinMessage_{true};
+    std::atomic<bool> reconnecting_{false};
+    ChannelRegistrar* registrar_ = nullptr;
+};
+
+// Pascal order of stored names: byte by byte, then the shorter first.
+int compareStoredNames(const QByteArray& a, const QByteArray& b);
+
+// The program's registry, created on first use.
+TSystemtabelle& SystemTables();
+
+}  // namespace logger::tables
