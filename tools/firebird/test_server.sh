@@ -1,12 +1,16 @@
 #!/usr/bin/env bash
 # The Firebird 3 server that the event database tests run against.
 #
-#   test_server.sh start   starts the server when it is not running (through the init script or fbguard,
+#   test_server.sh start PID
+#                          starts the server when it is not running (through the init script or fbguard,
 #                          never systemd), makes the test user with a fresh random password and a
 #                          folder for the test databases, and prints the environment for the tests
 #                          as shell assignments (VRG_FB_SERVER, VRG_FB_USER, VRG_FB_PASSWORD,
 #                          VRG_FB_DATA_DIR, VRG_FB_CONTROL). Nothing else goes to standard output.
-#   test_server.sh stop    stops the server only when "start" started it, and removes the folder.
+#                          PID is the process that runs the tests; it holds the server until "stop".
+#   test_server.sh stop PID
+#                          removes the folder; stops the server when "start" started it and no other
+#                          test run (of this or another checkout) still holds it.
 #   test_server.sh down    stops the server whoever started it (the restart test).
 #   test_server.sh up      starts it again.
 #
@@ -14,11 +18,16 @@
 # environment only: it is never put on a command line or written to a file.
 set -euo pipefail
 
-STATE_DIR=${VRG_FB_STATE_DIR:-/tmp/vrg-fbtest-state-$(id -u)}
+# Test runs of several checkouts may share the one server: each checkout has its own test user,
+# password and folder, and the server stays up while any run holds it.
+CHECKOUT_KEY=$(cd "$(dirname "$0")/../.." && pwd | md5sum | cut -c1-8)
+STATE_DIR=${VRG_FB_STATE_DIR:-/tmp/vrg-fbtest-state-$(id -u)-$CHECKOUT_KEY}
+SHARED_DIR=/tmp/vrg-fbtest-shared
 FB_ETC=/etc/firebird/3.0
 FBGUARD=/usr/sbin/fbguard
 INIT_SCRIPT=/etc/init.d/firebird3.0
-TEST_USER=VRGTEST
+TEST_USER=VRGTEST_$CHECKOUT_KEY
+HOLDER=${2:-$PPID}
 
 as_root() { if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo -n "$@"; fi; }
 say() { echo "test_server: $*" >&2; }
@@ -69,13 +78,25 @@ sysdba_password() {
   as_root sh -c ". $FB_ETC/SYSDBA.password; printf '%s' \"\$ISC_PASSWORD\""
 }
 
+# Runs that hold the server: one file per holding process, named after its process id.
+hold() { mkdir -p "$SHARED_DIR/holders" && { chmod 1777 "$SHARED_DIR" "$SHARED_DIR/holders" 2>/dev/null || true; }; touch "$SHARED_DIR/holders/$HOLDER"; }
+release() { rm -f "$SHARED_DIR/holders/$HOLDER"; }
+others_hold() {
+  local f
+  for f in "$SHARED_DIR"/holders/*; do
+    [ -e "$f" ] || continue
+    if kill -0 "$(basename "$f")" 2>/dev/null; then return 0; fi
+    rm -f "$f"
+  done
+  return 1
+}
+
 start() {
   mkdir -p "$STATE_DIR"
-  if running; then
-    rm -f "$STATE_DIR/started"
-  else
+  hold
+  if ! running; then
     server_up
-    touch "$STATE_DIR/started"
+    touch "$SHARED_DIR/started"
   fi
   wait_port
   local password data
@@ -100,9 +121,10 @@ stop() {
     as_root rm -rf "$(cat "$STATE_DIR/data_dir")"
     rm -f "$STATE_DIR/data_dir"
   fi
-  if [ -f "$STATE_DIR/started" ]; then
+  release
+  if [ -f "$SHARED_DIR/started" ] && ! others_hold; then
     server_down
-    rm -f "$STATE_DIR/started"
+    rm -f "$SHARED_DIR/started"
   fi
 }
 
