@@ -127,12 +127,51 @@ public:
 // Main window (main window subsystem). Its messages go to platform::mainMessageTarget().
 
 namespace main_messages {
+// Windows' own message, posted by the main window to itself once at the end of its start-up: the
+// default-printer check.
+inline constexpr int kWinIniChange = 0x001A;
+inline constexpr int kSplashEnd = platform::WM_USER + 124;
 inline constexpr int kNeedToSave = platform::WM_USER + 125;
+inline constexpr int kRestart = platform::WM_USER + 139;      // "/I": restart after an interruption
+inline constexpr int kLogonWindow = platform::WM_USER + 141;
+inline constexpr int kCloseDiagram = platform::WM_USER + 142;  // lParam = diagram handle
+inline constexpr int kZoomDiagram = platform::WM_USER + 143;   // lParam = the diagram
+inline constexpr int kSpeedBarNoAction = platform::WM_USER + 147;
+inline constexpr int kWatchdogStamp = platform::WM_USER + 152;
 inline constexpr int kAutoReadOutDue = platform::WM_USER + 156;
 inline constexpr int kFormCall = platform::WM_USER + 157;     // wParam = form-call code; deferred while busy
 inline constexpr int kFormCallNow = platform::WM_USER + 158;  // wParam = form-call code
+inline constexpr int kUserPanel = platform::WM_USER + 211;
+inline constexpr int kHideDiagram = platform::WM_USER + 214;  // lParam = the diagram
 inline constexpr int kClearLoggerMemories = platform::WM_USER + 218;
+inline constexpr int kStop = platform::WM_USER + 240;
+inline constexpr int kUpdateMenuItems = platform::WM_USER + 245;
+inline constexpr int kAfterCycle = platform::WM_USER + 246;
 inline constexpr int kClockJumped = platform::WM_USER + 248;  // 1272, both parameters 0
+inline constexpr int kWebPicture = platform::WM_USER + 250;   // lParam = the wait record
+inline constexpr int kAcknowledge = platform::WM_USER + 252;  // sent; lParam = the request
+inline constexpr int kValueListsAdapt = platform::WM_USER + 255;  // to the main window's list windows
+inline constexpr int kRemoteHangUp = platform::WM_USER + 256;
+inline constexpr int kReportLauncher = platform::WM_USER + 257;  // wParam = report kind
+inline constexpr int kJobFcp = platform::WM_USER + 258;
+inline constexpr int kJobDbf = platform::WM_USER + 259;
+inline constexpr int kJobEvpr = platform::WM_USER + 260;
+inline constexpr int kHistoryAdd = platform::WM_USER + 261;
+inline constexpr int kPartName = platform::WM_USER + 262;
+inline constexpr int kFileError = platform::WM_USER + 263;
+inline constexpr int kJobRpdFcp = platform::WM_USER + 264;
+inline constexpr int kStartFcpJob = platform::WM_USER + 265;
+inline constexpr int kNoAction266 = platform::WM_USER + 266;
+inline constexpr int kStartMktJob = platform::WM_USER + 267;
+inline constexpr int kJobMkt = platform::WM_USER + 268;
+inline constexpr int kMktDialog = platform::WM_USER + 270;
+inline constexpr int kNoAction271 = platform::WM_USER + 271;
+inline constexpr int kValueListOnTop = platform::WM_USER + 274;
+inline constexpr int kCantClose = platform::WM_USER + 275;
+inline constexpr int kSaveBeforeFilter = platform::WM_USER + 276;  // sent
+inline constexpr int kJobEmail = platform::WM_USER + 277;
+// WM_USER + 249 (log the built-in master account on) has no handler: no sender needs it, and any
+// process could send it.
 }  // namespace main_messages
 
 // Kinds of the texts a job instance sends to the main window (TransmitData).
@@ -147,6 +186,9 @@ inline constexpr std::int32_t kBringToTop = 7;
 inline constexpr std::int32_t kErrorText = 8;
 inline constexpr std::int32_t kEventPrintoutDone = 20;
 inline constexpr std::int32_t kValueListShowing = 30;
+// Answer to 7 and 30: the receiver brings its own window to the top (a program can raise only its
+// own windows here).
+inline constexpr std::int32_t kRaiseYourWindow = 100;
 }  // namespace transmit_kind
 
 class MainWindow {

@@ -225,6 +225,8 @@ void InstanceChannel::finish(Connection* c, ChannelReply reply) {
     c->stall.stop();
     const char byte = static_cast<char>(reply);
     c->socket->write(&byte, 1);
+    // Out at once: work the handler queued must not run before the sender is released.
+    c->socket->flush();
     c->socket->disconnectFromServer();  // after the answer has been written
 }
 

@@ -1,0 +1,105 @@
+#pragma once
+// TMainCore: the main window of VRG7 without its widgets. It runs the window's life (FormCreate,
+// FormShow, FormResize, FormCloseQuery, FormClose, FormDestroy) in the program's order, owns the
+// window's message target with its handlers, its timers and its state, and asks the window
+// (MainWindowHost) for everything that shows.
+//
+// Main thread.
+
+#include "mainwindow/command_line.h"
+#include "mainwindow/main_settings.h"
+#include "mainwindow/main_window_host.h"
+#include "mainwindow/need_to_save.h"
+#include "mainwindow/status_texts.h"
+#include "platform/instance_channel.h"
+#include "platform/message_target.h"
+
+#include <QObject>
+#include <QStringList>
+#include <QTimer>
+
+#include <memory>
+
+namespace mainwindow {
+
+class TMainCore : public QObject {
+    Q_OBJECT
+public:
+    // parameters: the command line without the program name.
+    TMainCore(MainWindowHost& host, QStringList parameters, QObject* parent = nullptr);
+    ~TMainCore() override;
+
+    void FormCreate();
+    void FormShow();
+    void FormResize();
+    // True when the window may close; then closing stays set, the program-ended event is written.
+    bool FormCloseQuery();
+    void FormClose();
+    void FormDestroy();
+
+    // Asks for a menu refresh (posted), unless closing.
+    void UpdateMenuItems();
+    // The refresh itself (WM_USER+245); skipped while a menu is open.
+    void wmUpdateMenuItems();
+    void setInMenuLoop(bool open) { inMenuLoop_ = open; }
+    // Files dropped on the window.
+    void dropFiles(const QStringList& files, bool shift);
+
+    platform::MessageTarget& target() { return target_; }
+    // The name of this instance's channel, which job files carry; empty when it could not be opened.
+    QString channelName() const;
+    const MainSwitches& switches() const { return switches_; }
+    // The document needs saving (never in a job instance).
+    bool needToSave() const;
+    // The help folder set at start and after a language change.
+    QString helpFile() const { return helpFile_; }
+    void setHelpFile(const QString& folder) { helpFile_ = folder; }
+    bool hintsOn() const { return hintsOn_; }
+    void setHintsOn(bool on) { hintsOn_ = on; }
+    bool channelListAtStart() const { return channelListAtStart_; }
+    bool logonAtStart() const { return logonAtStart_; }
+
+    // Tests: the clock of the 2 s need-to-save timer.
+    void setNeedToSaveClock(NeedToSaveCoalescing::Clock clock);
+
+private:
+    void installMessageHandlers();
+    void CallNeedToSave();
+    void installProgressHandlers();
+    void removeProgressHandlers();
+    void openDocumentAtStart();
+    void splashTick();
+    void splashEnd();
+    void blinkTick();
+    void userPanel();
+    void fileError();
+    void formCall(platform::WParam code);
+    void copyData(const platform::ChannelMessage& message);
+    void askToRaise(const QString& channel);
+    MenuInputs menuInputs() const;
+
+    MainWindowHost& host_;
+    QStringList parameters_;
+    MainSwitches switches_;
+    platform::MessageTarget target_;
+    std::unique_ptr<platform::InstanceChannel> channel_;
+    std::unique_ptr<NeedToSaveCoalescing> needToSave_;
+    ProgressMeter progress_;
+    QTimer splashTimer_;
+    QTimer blinkTimer_;
+    int menuRefreshTimer_ = -1;
+    bool splashEnded_ = false;
+    bool inMenuLoop_ = false;
+    bool allowMinMaxUpdate_ = true;
+    bool logonAtStart_ = false;
+    bool backgroundVisible_ = true;
+    bool hintsOn_ = true;
+    bool channelListAtStart_ = false;
+    bool eventBlinkOn_ = false;
+    bool created_ = false;
+    bool destroyed_ = false;
+    QString helpFile_;
+    InstallationOptions options_;
+};
+
+}  // namespace mainwindow

@@ -1,0 +1,100 @@
+#pragma once
+// What the main window needs of parts that later come into the program: documents, measuring, the
+// diagram manager, the web server, printing, the alarms and plug-ins, the job instances. Each slot
+// is plugged in by the part that implements it (through the program entry); while a slot is empty
+// the main window does what the program does without that part, and its menu entries stay disabled.
+//
+// Main thread only; set up before the main window is created.
+
+#include <QString>
+
+#include <cstdint>
+#include <functional>
+#include <map>
+
+class QWidget;
+
+namespace mainwindow {
+
+// Measurement documents.
+struct DocumentServices {
+    // The document has unsaved changes (never in a job instance).
+    std::function<bool()> needToSave;
+    // The save question; true unless it was answered Cancel (withCancel offers Cancel).
+    std::function<bool(bool withCancel)> saveQuestion;
+    // Opens a document, which becomes the current one; false when it could not be read.
+    std::function<bool(const QString& file)> open;
+    // Merges a document into the open one (the first call shows the merge window and prepares the
+    // system tables); finishMerge renumbers the lines, reloads the events and shows the new lines.
+    std::function<void(const QString& file)> merge;
+    std::function<void()> finishMerge;
+    // "/C": drops the data of lines and diagrams and clears a file-based event store.
+    std::function<void()> dropData;
+    // Saves when the document needs saving and has a name (before the value list filters).
+    std::function<void()> saveBeforeFiltering;
+};
+
+// State of the loggers and lines, for the menu rules.
+struct MeasurementState {
+    std::function<bool()> measurable;         // some logger channel is switched on
+    std::function<bool()> configured;         // some channel is configured
+    std::function<bool()> loaded;             // some system table or device is loaded
+    std::function<bool()> someLineHoldsData;
+    std::function<bool()> someLineExists;
+    std::function<bool()> focusedIsYt;        // the focused diagram is a Y/t diagram
+};
+
+// The print layer.
+struct PrintServices {
+    // The default-printer check, once at start.
+    std::function<void()> checkDefaultPrinter;
+    std::function<bool()> documentExists;  // a print job has its print document
+    std::function<bool()> printing;
+    std::function<void()> closePreviews;
+};
+
+// Alarms, plug-ins and users.
+struct AlarmHostServices {
+    std::function<void()> loadPlugins;        // first instance only
+    std::function<bool()> pluginRunBusy;
+    std::function<bool()> alarmClientExists;
+    std::function<bool()> alarmClientAgreesToQuit;
+    std::function<void()> shutDownAccounts;   // user accounts at the end
+};
+
+// The main window's job and window services that other parts take over.
+struct WindowServices {
+    std::function<void()> startWebServer;     // FormShow, when its settings ask for it
+    std::function<void()> stopWebServer;      // a running server, at closing
+    std::function<void(bool closing)> diagramsClosing;  // the diagram manager is marked as closing
+    std::function<void()> diagramsHeightChanged;
+    // All diagrams take their stored visibility (after files were dropped).
+    std::function<void()> diagramsAllVisible;
+    // At the end, with [ZEIT] XML: everything exported as XML.
+    std::function<void()> exportAllXml;
+    std::function<bool()> backupReached;      // the backup module was reached
+    // A window of the window list was added, shown, hidden, removed or renamed (the views tree).
+    std::function<void(QWidget* window, const QString& caption, std::uint8_t kind)> windowListChanged;
+    // WM_COPYDATA while the MKT progress window exists (codes 1 to 8).
+    std::function<bool()> mktProgressExists;
+    std::function<void(std::int32_t code, const QString& text)> mktProgressMessage;
+    // WM_COPYDATA code 20: the event printout finished.
+    std::function<void()> eventPrintoutFinished;
+};
+
+struct MainServices {
+    DocumentServices documents;
+    MeasurementState state;
+    PrintServices print;
+    AlarmHostServices alarms;
+    WindowServices windows;
+    // The commands of menu entries by the entry's object name; an entry without a command stays
+    // disabled. The main window installs its own (help, about, hints, background colour, end).
+    std::map<QString, std::function<void(QWidget* mainWindow)>> commands;
+    // Form calls of WM_USER+158 by their code (1183 formula entry, 1184 cycle settings).
+    std::map<std::uintptr_t, std::function<void()>> formCalls;
+};
+
+MainServices& mainServices();
+
+}  // namespace mainwindow

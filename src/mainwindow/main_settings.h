@@ -1,0 +1,50 @@
+#pragma once
+// The main window's own keys in the program INI file, one typed reader (and writer where the main
+// window writes) per key, and the installation's variant switches.
+//
+// Every reader goes to the file when called and falls back to the key's default. Writers throw
+// foundation::settings::IniWriteError when the file cannot be written.
+
+#include <QString>
+
+#include <cstdint>
+
+namespace mainwindow {
+
+// [Visual] SplitPos: width of the picture-screen panel, 200.
+std::int16_t readSplitPos();
+void writeSplitPos(std::int16_t width);
+// [Background] visible: the background pictures of the diagram area are shown, true.
+bool readBackgroundVisible();
+// [Hintergrund] Farbe: colour of the diagram area as a COLORREF (0x00BBGGRR), 10247233.
+std::uint32_t readBackgroundColour();
+void writeBackgroundColour(std::uint32_t colorref);
+// [SYSTEM] Hints: the window's hints are shown, true.
+bool readHints();
+void writeHints(bool on);
+// [SYSTEM] Channellist: the channel list window opens at start, false.
+bool readChannelListAtStart();
+// [HALVOR] DOLOAD (false) and LOADONSTART (empty): a document opened as a configuration when the
+// command line names none.
+struct LoadOnStart {
+    bool doLoad = false;
+    QString document;
+};
+LoadOnStart readLoadOnStart();
+
+// The colour of the diagram area with the WendrikVariant (0xC0840F as a COLORREF).
+inline constexpr std::uint32_t kWendrikBackground = 12616719;
+
+// Switches of an installation, fixed for a run: read once at start from [Variant] (each key named as
+// the switch; all off by default except isTalvenor50Anpassung).
+struct InstallationOptions {
+    bool wendrikVariant = false;        // fixed diagram-area colour, no views panel
+    bool talvenorVariant = false;       // administrator rights for the system tables and memory clearing
+    bool isHalvorSpec = false;          // rules run in every cycle
+    bool isWendrikXML = false;          // value texts with a point and no trailing blank
+    bool hasEventDatabase = false;      // events in the event database instead of event files
+    bool isTalvenor50Anpassung = true;  // user accounts, whole event files
+};
+InstallationOptions readInstallationOptions();
+
+}  // namespace mainwindow

@@ -1,0 +1,30 @@
+#pragma once
+// Program-wide flags of the main program that other parts read. Atomic: the cycle thread and the
+// web server's threads read them too.
+
+#include "foundation/services.h"
+
+#include <atomic>
+
+namespace mainwindow {
+
+// This process is a job instance (a second copy started for one job); set once by the main window
+// right after its scan of the command line.
+bool jobInstance();
+void setJobInstance(bool value);
+
+// Closing was accepted, or its save question is open: no menu refresh is asked for, resizing does
+// nothing and nothing raises the need-to-save notification meanwhile.
+inline bool closing() {
+    return foundation::g_shuttingDown.load();
+}
+inline void setClosing(bool value) {
+    foundation::g_shuttingDown = value;
+}
+
+// A memory read-out from the menu runs, or the read-out scheduler window is open.
+inline std::atomic<bool> memoryReadActive{false};
+// A restart after an interruption runs.
+inline std::atomic<bool> restartInProgress{false};
+
+}  // namespace mainwindow

@@ -1,0 +1,111 @@
+#include "mainwindow/program_objects.h"
+
+#include "events/store/event_file_facade.h"
+#include "foundation/app/instance_marker.h"
+#include "foundation/app/program_start.h"
+#include "foundation/services.h"
+#include "foundation/settings/accessors.h"
+#include "foundation/time/rlm.h"
+#include "logger/protocol/transfer.h"
+#include "logger/services.h"
+#include "mainwindow/program_flags.h"
+#include "measuring/cycle/cycle_calls.h"
+#include "measuring/services.h"
+
+namespace mainwindow {
+
+namespace {
+
+// The foundation's view of the event store.
+class EventStoreBridge final : public foundation::EventStore {
+public:
+    std::int32_t Add(const foundation::EventRecordBytes& record) override {
+        events::tEventFile* store = events::eventFile();
+        return store ? store->Add(events::EventRecord(record)) : -1;
+    }
+    void StartMassenInsert() override {
+        if (events::tEventFile* store = events::eventFile())
+            store->StartMassenInsert();
+    }
+    void BeendeMassenInsert() override {
+        if (events::tEventFile* store = events::eventFile())
+            store->BeendeMassenInsert();
+    }
+};
+
+// The logger's view of the cycle callback registry.
+class CycleCallBridge final : public logger::CycleCallRegistry {
+public:
+    void addBeforeCycle(std::int32_t key, std::function<void()> handler, const void*) override {
+        measuring::cycle::CycleCallClass().addBeforeCycle(key, wrap(std::move(handler)));
+    }
+    void addOnCycle(std::int32_t key, std::function<void()> handler, const void*) override {
+        measuring::cycle::CycleCallClass().addOnCycle(key, wrap(std::move(handler)));
+    }
+
+private:
+    static measuring::cycle::tCycleCallClass::Handler wrap(std::function<void()> handler) {
+        if (!handler)
+            return {};
+        return [h = std::move(handler)](measuring::cycle::tCycleCallClass&) { h(); };
+    }
+};
+
+}  // namespace
+
+struct ProgramObjects::Bridges {
+    EventStoreBridge eventStore;
+    CycleCallBridge cycleCalls;
+};
+
+ProgramObjects::ProgramObjects(const QStringList& parameters) : bridges_(std::make_unique<Bridges>()) {
+    options_ = readInstallationOptions();
+
+    foundation::app::CreateInstanceMarker();
+    marker_ = true;
+    foundation::time::rlm();
+
+    measuring::LineServices& lines = measuring::services();
+    lines.isJobInstance = [] { return jobInstance(); };
+    lines.options.isHalvorSpec = options_.isHalvorSpec;
+    lines.options.isWendrikXML = options_.isWendrikXML;
+    logger::loggerServices().cycleCalls = &bridges_->cycleCalls;
+
+    events::EventStoreSetup setup;
+    setup.parameters = parameters;
+    setup.anotherInstanceRunning = foundation::app::AnotherInstanceWasRunning();
+    setup.hasEventDatabase = options_.hasEventDatabase;
+    setup.isTalvenor50Anpassung = options_.isTalvenor50Anpassung;
+    events::EventStoreServices storeServices;
+    storeServices.isClosing = [] { return closing(); };
+    storeServices.activeUser = [] { return foundation::AktiverBenutzer(); };
+    eventStore_ = events::CreateEventHandler(setup, std::move(storeServices));
+    if (!eventStore_)
+        return;
+    foundation::services().eventStore = &bridges_->eventStore;
+
+    foundation::app::InitProgramSettings();
+    settings_ = true;
+    const foundation::settings::CachedSettings& held = foundation::settings::cachedSettings();
+    lines.deviceNameLength = held.deviceNameLength;
+    lines.channelNameLength = held.channelNameLength;
+}
+
+ProgramObjects::~ProgramObjects() {
+    if (settings_) {
+        foundation::UserExit();
+        foundation::app::ExitProgramSettings();
+    }
+    // The protocol engine, made on first use, goes before the store and the marker.
+    logger::protocol::TransferExit();
+    if (eventStore_) {
+        foundation::services().eventStore = nullptr;
+        events::eventFileExit();
+    }
+    logger::loggerServices().cycleCalls = nullptr;
+    measuring::services().isJobInstance = nullptr;
+    if (marker_)
+        foundation::app::ReleaseInstanceMarker();
+}
+
+}  // namespace mainwindow

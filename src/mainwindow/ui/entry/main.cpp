@@ -1,0 +1,73 @@
+// VRG7: the program entry. The program-wide objects come first, then the command line decides which
+// window this process shows: the main window, the main window of a job instance, or the value list of
+// a "/Y" instance; the splash window shows while the main window is built, unless the command line
+// asks for none.
+
+#include "events/store/event_file_facade.h"
+#include "foundation/app/crash_report.h"
+#include "foundation/app/ui/splash_form.h"
+#include "foundation/dialogs/logwin.h"
+#include "foundation/dialogs/message_box.h"
+#include "mainwindow/command_line.h"
+#include "mainwindow/program_objects.h"
+#include "mainwindow/ui/main_window.h"
+
+#include <QApplication>
+#include <QFileInfo>
+
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+int runProgram(const QStringList& parameters) {
+    using namespace mainwindow;
+    ProgramObjects objects(parameters);
+    if (!objects.eventStoreConnected()) {
+        namespace fd = foundation::dialogs;
+        fd::ShowMessageBox(events::noConnectionMessage(), fd::mt::Error, fd::mb::OK, false, 0);
+        return events::kNoConnectionExitCode;
+    }
+    foundation::app::InstallCrashReport();
+    foundation::dialogs::AssignLogDevice();
+
+    const EntrySwitches entry =
+        scanForEntry(parseCommandLine(parameters), [](const QString& file) { return QFileInfo(file).isFile(); });
+    if (!entry.normalStart && entry.valueListOnly) {
+        // The value list of a "/Y" instance; without its exchange file the instance ends at once.
+        if (!entry.jobFileName.isEmpty())
+            std::fputs("VRG7: this program has no value list window yet\n", stderr);
+        foundation::dialogs::CloseLogDevice();
+        return 0;
+    }
+
+    std::unique_ptr<foundation::app::ui::TfrmBrannorSplash> splash;
+    if (!entry.noSplash) {
+        splash = std::make_unique<foundation::app::ui::TfrmBrannorSplash>();
+        splash->show();
+        splash->repaint();
+        QApplication::processEvents();
+    }
+    QCoreApplication::setApplicationName(applicationTitle(entry));
+
+    int exitCode = 0;
+    {
+        ui::TfrmMain window(parameters);
+        window.setSplashRelease([&splash] { splash.reset(); });
+        window.setWindowState(window.windowState() | Qt::WindowMaximized);
+        window.show();
+        exitCode = QApplication::exec();
+    }
+    splash.reset();
+    foundation::dialogs::CloseLogDevice();
+    return exitCode;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (const std::optional<int> code = foundation::app::runCrashZipHelper(argc, argv))
+        return *code;
+    QApplication app(argc, argv);
+    return runProgram(QCoreApplication::arguments().mid(1));
+}

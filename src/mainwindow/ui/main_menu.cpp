@@ -1,0 +1,176 @@
+// TfrmMain: the menu. The entries the program shows, with their designed (German) captions; the
+// form translation gives them the captions of the chosen language. An entry is enabled when the menu
+// rules allow it and a command is installed for it; entries whose parts come later stay disabled
+// until those parts install their commands (mainServices().commands).
+
+#include "mainwindow/ui/main_window.h"
+
+#include "foundation/app/ui/splash_form.h"
+#include "foundation/util/colorref.h"
+#include "mainwindow/main_services.h"
+#include "mainwindow/main_settings.h"
+#include "mainwindow/ui/help_viewer.h"
+
+#include <QColorDialog>
+#include <QMenuBar>
+
+namespace mainwindow::ui {
+
+QMenu* TfrmMain::addMenu(QMenu* parent, const char* name, const char* caption) {
+    QMenu* menu = parent ? parent->addMenu(QString::fromUtf8(caption)) : menuBar()->addMenu(QString::fromUtf8(caption));
+    menu->setObjectName(QString::fromLatin1(name));
+    menu->menuAction()->setObjectName(QString::fromLatin1(name));
+    actions_[QString::fromLatin1(name)] = menu->menuAction();
+    connect(menu, &QMenu::aboutToShow, this, [this] { menuShown(true); });
+    connect(menu, &QMenu::aboutToHide, this, [this] { menuShown(false); });
+    return menu;
+}
+
+QAction* TfrmMain::addEntry(QMenu* menu, const char* name, const char* caption) {
+    auto* action = new QAction(QString::fromUtf8(caption), this);
+    action->setObjectName(QString::fromLatin1(name));
+    if (menu)
+        menu->addAction(action);
+    else
+        menuBar()->addAction(action);
+    actions_[action->objectName()] = action;
+    connect(action, &QAction::triggered, this, [this, n = action->objectName()] { runCommand(n); });
+    return action;
+}
+
+void TfrmMain::buildMenu() {
+    menuBar()->setObjectName(QStringLiteral("MainMenu1"));
+    QMenu* file = addMenu(nullptr, "Datei1", "&Datei");
+    addEntry(file, "Neu", "&Neu");
+    addEntry(file, "Oeffnen", "Ö&ffnen...");
+    addEntry(file, "Speichern", "&Speichern");
+    addEntry(file, "Speichernunter", "Speichern &unter...");
+    file->addSeparator();
+    addEntry(file, "Konfigurationladen", "Konfiguration &laden...");
+    addEntry(file, "Konfigurationspeichern", "Konfiguration s&peichern...");
+    addEntry(file, "Teilmessungspeichern", "&Teilmessung speichern...");
+    addEntry(file, "Zusammenfuehren", "&Zusammenführen...");
+    addEntry(file, "DateiInfo", "Datei&info...");
+    file->addSeparator();
+    addEntry(file, "Druckereinrichten", "&Drucker einrichten...");
+    file->addSeparator();
+    addEntry(file, "Beenden", "&Beenden");
+
+    QMenu* measure = addMenu(nullptr, "Messung1", "&Messung");
+    addEntry(measure, "Messungstarten", "Messung &starten");
+    addEntry(measure, "Messungbeenden1", "Messung &beenden");
+    measure->addSeparator();
+    addEntry(measure, "Speicherauslesen", "Speicher &auslesen...");
+    addEntry(measure, "AutoAbfrage", "Automatische &Abfrage...");
+    addEntry(measure, "mnuUhr", "&Uhren stellen");
+    addEntry(measure, "Geraetespeicherloeschen1", "Gerätespeicher &löschen...");
+    measure->addSeparator();
+    addEntry(measure, "ZykluszeitSteuerung", "&Zykluszeit...");
+
+    QMenu* settings = addMenu(nullptr, "Einstellungen1", "&Einstellungen");
+    addEntry(settings, "Schnittstelle", "&Schnittstelle...");
+    addEntry(settings, "ModemEinstellungen1", "&Modem...");
+    addEntry(settings, "Telefonnummern1", "&Telefonnummern...");
+    addEntry(settings, "MeAufbau1", "Mess&aufbau...");
+    addEntry(settings, "KanalListe1", "&Kanalliste");
+    addEntry(settings, "Exportkonfiguration1", "&Exportkonfiguration...");
+    addEntry(settings, "Backupmodul1", "&Backupmodul...");
+    settings->addSeparator();
+    QMenu* diagrams = addMenu(settings, "Diagrammeinstellungen", "&Diagrammeinstellungen");
+    addEntry(diagrams, "Laden1", "&Laden...");
+    addEntry(diagrams, "Speichern1", "&Speichern...");
+    addEntry(settings, "Hintergrund1", "&Hintergrundfarbe...");
+    addEntry(settings, "Kurzhilfen1", "K&urzhilfen")->setCheckable(true);
+    addEntry(settings, "Sprache", "S&prache...");
+
+    addEntry(nullptr, "Messungbeenden2", "Messung be&enden!");
+
+    QMenu* help = addMenu(nullptr, "Hilfe1", "&Hilfe");
+    addEntry(help, "Inhalt", "&Inhalt");
+    addEntry(help, "Info", "&Info...");
+}
+
+void TfrmMain::installOwnCommands() {
+    ownCommands_["Beenden"] = [this] { close(); };
+    ownCommands_["Kurzhilfen1"] = [this] {
+        core_->setHintsOn(!core_->hintsOn());
+        setHintsShown(core_->hintsOn());
+        writeHints(core_->hintsOn());
+    };
+    ownCommands_["Hintergrund1"] = [this] {
+        const QColor current = foundation::util::fromColorRef(readBackgroundColour());
+        const QColor chosen = QColorDialog::getColor(current, this);
+        if (!chosen.isValid())
+            return;
+        const std::uint32_t colorref = foundation::util::toColorRef(chosen);
+        setDiagramAreaColour(colorref);
+        writeBackgroundColour(colorref);
+    };
+    ownCommands_["Inhalt"] = [this] { showHelpIndex(core_->helpFile()); };
+    ownCommands_["Info"] = [this] {
+        foundation::app::ui::TfrmBrannorSplash about(this);
+        about.ShowModal();
+    };
+}
+
+bool TfrmMain::hasCommand(const QString& name) const {
+    if (ownCommands_.count(name))
+        return true;
+    const auto& commands = mainServices().commands;
+    const auto it = commands.find(name);
+    return it != commands.end() && it->second;
+}
+
+void TfrmMain::runCommand(const QString& name) {
+    if (const auto own = ownCommands_.find(name); own != ownCommands_.end()) {
+        own->second();
+    } else {
+        const auto& commands = mainServices().commands;
+        if (const auto it = commands.find(name); it != commands.end() && it->second)
+            it->second(this);
+    }
+    core_->UpdateMenuItems();
+}
+
+QAction* TfrmMain::menuAction(const QString& name) const {
+    const auto it = actions_.find(name);
+    return it != actions_.end() ? it->second : nullptr;
+}
+
+void TfrmMain::menuShown(bool open) {
+    openMenus_ = std::max(0, openMenus_ + (open ? 1 : -1));
+    core_->setInMenuLoop(openMenus_ > 0);
+}
+
+void TfrmMain::applyMenuState(const MenuState& state, bool followSizeRule) {
+    // Entries without a rule are enabled when they have a command.
+    for (const auto& [name, action] : actions_) {
+        if (action->menu())
+            continue;
+        action->setEnabled(hasCommand(name));
+    }
+    for (std::size_t i = 0; i < kMenuEntryCount; ++i) {
+        QAction* action = menuAction(menuEntryName(static_cast<MenuEntry>(i)));
+        if (!action)
+            continue;
+        bool available = hasCommand(action->objectName());
+        if (QMenu* sub = action->menu()) {
+            available = false;
+            for (QAction* child : sub->actions())
+                available = available || hasCommand(child->objectName());
+        }
+        action->setEnabled(state.enabled[i] && available);
+    }
+    if (QAction* hints = menuAction(QStringLiteral("Kurzhilfen1")))
+        hints->setChecked(state.hintsChecked);
+    if (followSizeRule) {
+        if (state.resizable) {
+            setMinimumSize(0, 0);
+            setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        } else {
+            setFixedSize(size());
+        }
+    }
+}
+
+}  // namespace mainwindow::ui

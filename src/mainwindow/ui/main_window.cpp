@@ -1,0 +1,309 @@
+#include "mainwindow/ui/main_window.h"
+
+#include "foundation/app/ui/window_list.h"
+#include "foundation/dialogs/help_topic.h"
+#include "foundation/dialogs/message_box.h"
+#include "foundation/text/ui/form_registry.h"
+#include "foundation/text/ui/language_wizard.h"
+#include "foundation/util/colorref.h"
+#include "mainwindow/help_map.h"
+#include "mainwindow/main_services.h"
+#include "mainwindow/ui/help_viewer.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QHelpEvent>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMimeData>
+#include <QProgressBar>
+#include <QScrollArea>
+#include <QSplitter>
+#include <QStackedWidget>
+#include <QStatusBar>
+#include <QTabBar>
+#include <QToolTip>
+#include <QVBoxLayout>
+
+VRG_REGISTER_FORM("mainwindow", mainwindow::ui::TfrmMain)
+
+namespace mainwindow::ui {
+
+namespace {
+
+constexpr int kHintHideMs = 10000;
+constexpr int kUserPanelPadding = 14;
+
+template <typename T>
+T* named(T* widget, const char* name) {
+    widget->setObjectName(QString::fromLatin1(name));
+    return widget;
+}
+
+}  // namespace
+
+TfrmMain::TfrmMain(const QStringList& parameters, QWidget* parent) : QMainWindow(parent) {
+    setObjectName(QStringLiteral("frmMain"));
+    setWindowTitle(QStringLiteral("Corvada"));
+    buildCentralArea();
+    buildStatusPanel();
+    buildMenu();
+    installOwnCommands();
+    auto* wizard = new foundation::text::ui::TLanguageWizard(this, QStringLiteral("TfrmMain"));
+    wizard->Loaded();
+    core_ = std::make_unique<TMainCore>(*this, parameters);
+    core_->FormCreate();
+    // The caption comes from the program's texts at every refresh, not from the form's entry.
+    connect(wizard, &foundation::text::ui::TLanguageWizard::OnAfterChange, this, [this] {
+        core_->setHelpFile(helpFolder());
+        core_->UpdateMenuItems();
+    });
+}
+
+TfrmMain::~TfrmMain() {
+    core_->FormDestroy();
+    qApp->removeEventFilter(this);
+    foundation::dialogs::setHelpViewer({});
+}
+
+void TfrmMain::buildCentralArea() {
+    Splitter2 = named(new QSplitter(Qt::Horizontal), "Splitter2");
+    PictureScreenPanel = named(new QWidget, "PictureScreenPanel");
+    Panel3 = named(new QLabel, "Panel3");
+    Panel3->setFrameShape(QFrame::Panel);
+    PictureScreenBox = named(new QScrollArea, "PictureScreenBox");
+    auto* panelLayout = new QVBoxLayout(PictureScreenPanel);
+    panelLayout->setContentsMargins(0, 0, 0, 0);
+    panelLayout->setSpacing(0);
+    panelLayout->addWidget(Panel3);
+    panelLayout->addWidget(PictureScreenBox, 1);
+
+    auto* diagramSide = named(new QWidget, "DiagramSide");
+    mDiaTabs = named(new QTabBar, "mDiaTabs");
+    mDiaNote = named(new QStackedWidget, "mDiaNote");
+    MDIArea = named(new QMdiArea, "MDIArea");
+    mDiaNote->addWidget(MDIArea);
+    mDiaTabs->addTab(QStringLiteral("Diagramme"));
+    connect(mDiaTabs, &QTabBar::currentChanged, mDiaNote, &QStackedWidget::setCurrentIndex);
+    auto* sideLayout = new QVBoxLayout(diagramSide);
+    sideLayout->setContentsMargins(0, 0, 0, 0);
+    sideLayout->setSpacing(0);
+    sideLayout->addWidget(mDiaTabs);
+    sideLayout->addWidget(mDiaNote, 1);
+
+    Splitter2->addWidget(PictureScreenPanel);
+    Splitter2->addWidget(diagramSide);
+    Splitter2->setStretchFactor(1, 1);
+    setCentralWidget(Splitter2);
+}
+
+void TfrmMain::buildStatusPanel() {
+    QStatusBar* bar = statusBar();
+    bar->setObjectName(QStringLiteral("StatusBar1"));
+    MeterCaption = named(new QLabel, "MeterCaption");
+    Meter = named(new QProgressBar, "MeterPanel");
+    Meter->setRange(0, 100);
+    Hinweis = named(new QLabel, "Hinweis");
+    Zeit = named(new QLabel, "Zeit");
+    AktZeit = named(new QLabel, "AktZeit");
+    UserPanel = named(new QLabel, "UserPanel");
+    ZAStatusPanel = named(new QLabel, "ZAStatusPanel");
+    // The meter stands in front and reaches to the right end while it is shown.
+    bar->addWidget(MeterCaption);
+    bar->addWidget(Meter, 1);
+    bar->addWidget(Hinweis, 1);
+    bar->addPermanentWidget(Zeit);
+    bar->addPermanentWidget(AktZeit);
+    bar->addPermanentWidget(UserPanel);
+    bar->addPermanentWidget(ZAStatusPanel);
+    UserPanel->setFixedWidth(0);
+    MeterCaption->hide();
+    Meter->hide();
+    bar->setAutoFillBackground(true);
+}
+
+void TfrmMain::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    if (!shown_) {
+        shown_ = true;
+        core_->FormShow();
+    }
+}
+
+void TfrmMain::resizeEvent(QResizeEvent* event) {
+    QMainWindow::resizeEvent(event);
+    if (core_)
+        core_->FormResize();
+}
+
+void TfrmMain::closeEvent(QCloseEvent* event) {
+    if (!core_->FormCloseQuery()) {
+        event->ignore();
+        return;
+    }
+    core_->FormClose();
+    event->accept();
+}
+
+void TfrmMain::dragEnterEvent(QDragEnterEvent* event) {
+    if (event->mimeData()->hasUrls())
+        event->acceptProposedAction();
+}
+
+void TfrmMain::dropEvent(QDropEvent* event) {
+    QStringList files;
+    for (const QUrl& url : event->mimeData()->urls()) {
+        if (url.isLocalFile())
+            files << url.toLocalFile();
+    }
+    const bool shift = QGuiApplication::keyboardModifiers().testFlag(Qt::ShiftModifier);
+    core_->dropFiles(files, shift);
+    event->acceptProposedAction();
+}
+
+bool TfrmMain::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::ToolTip) {
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (!widget)
+            return QMainWindow::eventFilter(watched, event);
+        // The program's hints show only while the main window's hints are on, with "\n" as line breaks.
+        if (!core_->hintsOn())
+            return true;
+        const QString hint = widget->toolTip();
+        if (hint.isEmpty())
+            return QMainWindow::eventFilter(watched, event);
+        const auto* help = static_cast<QHelpEvent*>(event);
+        QToolTip::showText(help->globalPos(), QString(hint).replace(QStringLiteral("\\n"), QStringLiteral("\n")),
+                           widget, QRect(), kHintHideMs);
+        return true;
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+// ---- MainWindowHost --------------------------------------------------------------------------------
+
+void TfrmMain::setDiagramAreaColour(std::uint32_t colorref) {
+    MDIArea->setBackground(foundation::util::fromColorRef(colorref));
+}
+
+void TfrmMain::installApplicationHandlers() {
+    // On activation the last modal window of the program comes to the front.
+    connect(qApp, &QGuiApplication::applicationStateChanged, this, [](Qt::ApplicationState state) {
+        if (state != Qt::ApplicationActive)
+            return;
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            modal->raise();
+            modal->activateWindow();
+        }
+    });
+    qApp->installEventFilter(this);
+}
+
+void TfrmMain::registerWindowListHandler() {
+    foundation::app::ui::AllWindowList().Setchanged(
+        [](foundation::app::ui::TWindowList*, QWidget* window, const QString& caption, std::uint8_t kind) {
+            if (const auto& changed = mainServices().windows.windowListChanged)
+                changed(window, caption, kind);
+        });
+}
+
+void TfrmMain::removeWindowListHandler() {
+    foundation::app::ui::AllWindowList().Setchanged({});
+}
+
+void TfrmMain::acceptDrops() {
+    setAcceptDrops(true);
+}
+
+void TfrmMain::installHelpHandler() {
+    foundation::dialogs::setHelpViewer([this](std::int32_t context) { showHelpContext(context, core_->helpFile()); });
+}
+
+void TfrmMain::setBackgroundVisible(bool) {
+    // The diagram area shows its colour; the program has no background pictures of its own.
+}
+
+void TfrmMain::setHintsShown(bool on) {
+    if (QAction* hints = menuAction(QStringLiteral("Kurzhilfen1")))
+        hints->setChecked(on);
+}
+
+void TfrmMain::minimise() {
+    setWindowState(windowState() | Qt::WindowMinimized);
+}
+
+void TfrmMain::layoutForShow(std::int16_t splitPos) {
+    PictureScreenBox->setFrameShape(QFrame::Box);
+    PictureScreenBox->setLineWidth(1);
+    const int total = Splitter2->width();
+    Splitter2->setSizes({splitPos, std::max(0, total - splitPos)});
+}
+
+void TfrmMain::layoutForResize() {
+    mDiaNote->setMinimumWidth(0);
+}
+
+std::int16_t TfrmMain::pictureScreenPanelWidth(std::int16_t) const {
+    return static_cast<std::int16_t>(PictureScreenPanel->width());
+}
+
+void TfrmMain::setCaption(const QString& caption) {
+    setWindowTitle(caption);
+}
+
+void TfrmMain::setUserPanel(const QString& text) {
+    UserPanel->setText(text);
+    UserPanel->setFixedWidth(text.isEmpty() ? 0 : UserPanel->fontMetrics().horizontalAdvance(text) + kUserPanelPadding);
+}
+
+void TfrmMain::setEventBlink(bool on) {
+    QPalette p = statusBar()->palette();
+    p.setColor(QPalette::Window, on ? QColor(Qt::red) : palette().color(QPalette::Button));
+    statusBar()->setPalette(p);
+}
+
+void TfrmMain::installProgressBar(const QString& caption) {
+    MeterCaption->setText(caption);
+    MeterCaption->show();
+    Meter->show();
+    Hinweis->hide();
+    meterShown_ = true;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+}
+
+void TfrmMain::showProgress(int percent) {
+    Meter->setValue(percent);
+}
+
+void TfrmMain::deinstallProgressBar() {
+    Meter->hide();
+    MeterCaption->hide();
+    Hinweis->show();
+    if (meterShown_)
+        QApplication::restoreOverrideCursor();
+    meterShown_ = false;
+}
+
+void TfrmMain::warning(const QString& text, bool beep) {
+    namespace fd = foundation::dialogs;
+    fd::ShowMessageBox(text, fd::mt::Warning, fd::mb::OK, beep, 0);
+}
+
+void TfrmMain::releaseSplash() {
+    if (releaseSplash_) {
+        releaseSplash_();
+        releaseSplash_ = nullptr;
+    }
+}
+
+void TfrmMain::raiseWindow() {
+    if (isMinimized())
+        setWindowState(windowState() & ~Qt::WindowMinimized);
+    show();
+    raise();
+    activateWindow();
+}
+
+}  // namespace mainwindow::ui

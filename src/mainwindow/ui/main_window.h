@@ -1,0 +1,114 @@
+#pragma once
+// TfrmMain: the main window of VRG7, maximised: the catalogue caption, the menu, the picture-screen
+// panel with its splitter beside the diagram area, and the status panel with its progress meter.
+// Its life, its messages and its rules are TMainCore's; this class shows them.
+
+#include "mainwindow/main_core.h"
+#include "mainwindow/main_window_host.h"
+
+#include <QMainWindow>
+
+#include <functional>
+#include <map>
+
+class QAction;
+class QLabel;
+class QMdiArea;
+class QMenu;
+class QProgressBar;
+class QScrollArea;
+class QSplitter;
+class QStackedWidget;
+class QTabBar;
+
+namespace mainwindow::ui {
+
+class TfrmMain : public QMainWindow, public MainWindowHost {
+    Q_OBJECT
+public:
+    // parameters: the command line without the program name. Runs the window's creation.
+    explicit TfrmMain(const QStringList& parameters = {}, QWidget* parent = nullptr);
+    ~TfrmMain() override;
+
+    TMainCore& core() { return *core_; }
+    // Called when the splash window is to go (3 s after the start).
+    void setSplashRelease(std::function<void()> release) { releaseSplash_ = std::move(release); }
+
+    QAction* menuAction(const QString& name) const;
+    QWidget* pictureScreenPanel() const { return PictureScreenPanel; }
+    QSplitter* splitter() const { return Splitter2; }
+    QMdiArea* diagramArea() const { return MDIArea; }
+    QLabel* userPanelLabel() const { return UserPanel; }
+    QProgressBar* meter() const { return Meter; }
+    QLabel* meterCaption() const { return MeterCaption; }
+
+    // Runs a menu command as the menu would (then asks for a menu refresh).
+    void runCommand(const QString& name);
+
+    // MainWindowHost
+    void setDiagramAreaColour(std::uint32_t colorref) override;
+    void installApplicationHandlers() override;
+    void registerWindowListHandler() override;
+    void removeWindowListHandler() override;
+    void acceptDrops() override;
+    void installHelpHandler() override;
+    void setBackgroundVisible(bool visible) override;
+    void setHintsShown(bool on) override;
+    void minimise() override;
+    void layoutForShow(std::int16_t splitPos) override;
+    void layoutForResize() override;
+    std::int16_t pictureScreenPanelWidth(std::int16_t stored) const override;
+    void applyMenuState(const MenuState& state, bool followSizeRule) override;
+    void setCaption(const QString& caption) override;
+    void setUserPanel(const QString& text) override;
+    void setEventBlink(bool on) override;
+    void installProgressBar(const QString& caption) override;
+    void showProgress(int percent) override;
+    void deinstallProgressBar() override;
+    void warning(const QString& text, bool beep) override;
+    void releaseSplash() override;
+    void raiseWindow() override;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+private:
+    void buildCentralArea();
+    void buildStatusPanel();
+    void buildMenu();
+    QMenu* addMenu(QMenu* parent, const char* name, const char* caption);
+    QAction* addEntry(QMenu* menu, const char* name, const char* caption);
+    void installOwnCommands();
+    bool hasCommand(const QString& name) const;
+    void menuShown(bool open);
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+    std::unique_ptr<TMainCore> core_;
+    std::map<QString, QAction*> actions_;
+    std::map<QString, std::function<void()>> ownCommands_;
+    std::function<void()> releaseSplash_;
+    bool shown_ = false;
+    bool meterShown_ = false;
+    int openMenus_ = 0;
+
+    QSplitter* Splitter2;
+    QWidget* PictureScreenPanel;
+    QLabel* Panel3;
+    QScrollArea* PictureScreenBox;
+    QTabBar* mDiaTabs;
+    QStackedWidget* mDiaNote;
+    QMdiArea* MDIArea;
+    QLabel* Hinweis;
+    QLabel* Zeit;
+    QLabel* AktZeit;
+    QLabel* UserPanel;
+    QLabel* ZAStatusPanel;
+    QLabel* MeterCaption;
+    QProgressBar* Meter;
+};
+
+}  // namespace mainwindow::ui
