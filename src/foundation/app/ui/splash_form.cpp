@@ -126,7 +126,8 @@ TfrmBrannorSplash::TfrmBrannorSplash(QWidget* parent)
     Label4->setFont(timesFont(15, false));
     Label4->move(16, 256);
 
-    OkButton = named(new QPushButton(QStringLiteral("OK"), this), "OkButton");
+    OkButton = new QPushButton(QStringLiteral("OK"), this);
+    OkButton->setObjectName(QStringLiteral("OkButton"));
     OkButton->setGeometry(451, 23, 65, 22);
     OkButton->setStyleSheet(QStringLiteral("background-color: white;"));
     OkButton->setFlat(true);
