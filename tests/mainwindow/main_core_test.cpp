@@ -1,0 +1,238 @@
+#include "mainwindow/main_core_support.h"
+
+#include "events/store/event_file_facade.h"
+#include "foundation/app/global_notify.h"
+#include "foundation/services.h"
+#include "foundation/settings/ini.h"
+#include "foundation/text/lang.h"
+#include "logger/protocol/transfer.h"
+#include "mainwindow/main_services.h"
+#include "mainwindow/program_events.h"
+#include "mainwindow/program_flags.h"
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+namespace mainwindow_test {
+namespace {
+
+using namespace mainwindow;
+namespace msg = foundation::main_messages;
+
+std::vector<std::uint8_t> actions() {
+    std::vector<std::uint8_t> out;
+    events::tEventFile* store = events::eventFile();
+    for (std::int32_t row = 1; store && row <= store->GetActionCount(); ++row) {
+        if (const events::EventRecord* r = store->getNamedItem(row, events::kUserAction))
+            out.push_back(r->get(events::field::Action));
+    }
+    return out;
+}
+
+foundation::app::tGlobalNotifyObject& hub() {
+    return *foundation::app::GlobalNotify();
+}
+
+using MainCore = ProgramTest;
+
+// The start and shutdown of the program without any widget: also run under the address sanitizer.
+TEST_F(MainCore, StartsWritesItsEventsAndEndsWithoutWidgets) {
+    start();
+    EXPECT_EQ(actions(), (std::vector<std::uint8_t>{user_action::kProgramStarted}));
+    EXPECT_FALSE(jobInstance());
+    EXPECT_EQ(platform::mainMessageTarget(), core->target().handle());
+    EXPECT_FALSE(core->channelName().isEmpty());
+    EXPECT_GE(host.count("menu"), 1);
+    ASSERT_FALSE(host.only("caption").empty());
+    EXPECT_EQ(host.only("caption").back().text, "Corvada 1.5");
+    EXPECT_EQ(host.count("minimise"), 0);
+
+    ASSERT_TRUE(core->FormCloseQuery());
+    EXPECT_TRUE(closing());
+    EXPECT_EQ(actions(), (std::vector<std::uint8_t>{user_action::kProgramStarted, user_action::kProgramEnded}));
+    core->FormClose();
+    core->FormDestroy();
+    EXPECT_EQ(platform::mainMessageTarget(), 0u);
+    EXPECT_EQ(foundation::settings::ReadIniInteger("Visual", "SplitPos", -1), 200);
+}
+
+TEST_F(MainCore, AJobInstanceRunsMinimisedAndClosesWithoutQuestionOrEvents) {
+    int questions = 0;
+    mainServices().documents.needToSave = [] { return true; };
+    mainServices().documents.saveQuestion = [&questions](bool) {
+        ++questions;
+        return true;
+    };
+    start({"/MKT", "/NS"});
+    EXPECT_TRUE(jobInstance());
+    EXPECT_EQ(host.count("minimise"), 1);
+    EXPECT_TRUE(core->FormCloseQuery());
+    EXPECT_EQ(questions, 0);
+    EXPECT_TRUE(actions().empty());
+    core->FormDestroy();
+    // A job instance leaves the picture-screen width alone.
+    EXPECT_EQ(foundation::settings::ReadIniInteger("Visual", "SplitPos", -1), -1);
+}
+
+TEST_F(MainCore, ClosingIsRefusedWhileMeasuringAndWhileAPlugInRuns) {
+    start();
+    hub().setMessungLaeuft(true);
+    EXPECT_FALSE(core->FormCloseQuery());
+    ASSERT_EQ(host.count("warning"), 1);
+    EXPECT_EQ(host.only("warning")[0].text, foundation::text::GetText(1357, "StResCantClose"));
+    EXPECT_TRUE(host.only("warning")[0].flag);  // with a beep
+    EXPECT_FALSE(closing());
+
+    hub().setMessungLaeuft(false);
+    mainServices().alarms.pluginRunBusy = [] { return true; };
+    EXPECT_FALSE(core->FormCloseQuery());
+    EXPECT_EQ(host.only("warning").back().text, foundation::text::GetText(1776, "StResPluginRunning"));
+
+    // The save question's Cancel keeps the window, and closing is taken back.
+    mainServices().alarms.pluginRunBusy = nullptr;
+    mainServices().documents.needToSave = [] { return true; };
+    mainServices().documents.saveQuestion = [](bool withCancel) {
+        EXPECT_TRUE(withCancel);
+        EXPECT_TRUE(closing());
+        return false;
+    };
+    EXPECT_FALSE(core->FormCloseQuery());
+    EXPECT_FALSE(closing());
+    EXPECT_EQ(actions(), (std::vector<std::uint8_t>{user_action::kProgramStarted}));
+}
+
+TEST_F(MainCore, MessagesPostedFromAWorkerRunOnTheMainThreadInOrder) {
+    start();
+    host.calls.clear();
+    std::thread worker([] {
+        for (int message : {msg::kUserPanel, msg::kFileError, msg::kCantClose, msg::kUpdateMenuItems})
+            EXPECT_TRUE(platform::postMessage(platform::mainMessageTarget(), message));
+    });
+    worker.join();
+    pump();
+    std::vector<QString> order;
+    for (const HostCall& c : host.calls) {
+        EXPECT_EQ(c.thread, QThread::currentThread()) << c.what.toStdString();
+        if (c.what != "caption")
+            order.push_back(c.what);
+    }
+    ASSERT_GE(order.size(), 4u);
+    EXPECT_EQ(std::vector<QString>(order.begin(), order.begin() + 4),
+              (std::vector<QString>{"userPanel", "warning", "warning", "menu"}));
+    const std::vector<HostCall> warnings = host.only("warning");
+    EXPECT_TRUE(warnings[0].text.contains(foundation::text::GetText(1862, "StResCantCreateFile").left(3)));
+    EXPECT_FALSE(warnings[0].text.contains("%1"));
+    EXPECT_EQ(warnings[1].text, foundation::text::GetText(1357, "StResCantClose"));
+    EXPECT_FALSE(warnings[1].flag);
+}
+
+TEST_F(MainCore, AFormCallWaitsWhileTheEngineIsBusy) {
+    int cycleDialogs = 0;
+    mainServices().formCalls[1184] = [&cycleDialogs] { ++cycleDialogs; };
+    start();
+    hub().setProtocolBusy(true);
+    platform::postMessage(platform::mainMessageTarget(), msg::kFormCall, 1184);
+    pump();
+    EXPECT_EQ(cycleDialogs, 0);
+    hub().setProtocolBusy(false);
+    logger::protocol::Trans().Abarbeiten();  // the engine hands its waiting calls back
+    pump();
+    EXPECT_EQ(cycleDialogs, 1);
+    platform::postMessage(platform::mainMessageTarget(), msg::kFormCall, 1184);
+    platform::postMessage(platform::mainMessageTarget(), msg::kFormCall, 4711);  // no such call
+    pump();
+    EXPECT_EQ(cycleDialogs, 2);
+}
+
+TEST_F(MainCore, ManyNeedToSaveCallsIn2SecondsGiveOneRefresh) {
+    std::int64_t now = 0;
+    start();
+    hub().timerPool().setClock([&now] { return now; });  // the 500 ms refresh waits for the test
+    core->setNeedToSaveClock([&now] { return now; });
+    pump();
+    host.calls.clear();
+    now = 2000;  // the 2 s have passed: the first call refreshes, the next 99 within 2 s do not
+    for (int i = 0; i < 100; ++i) {
+        hub().NeedToSave();
+        pump();
+        now += 19;
+    }
+    EXPECT_EQ(host.count("menu"), 1);
+    hub().timerPool().setClock(nullptr);
+}
+
+TEST_F(MainCore, ARefreshWhileAMenuIsOpenIsSkippedAndCaughtUp) {
+    std::int64_t now = 0;
+    start();
+    hub().timerPool().setClock([&now] { return now; });
+    host.calls.clear();
+    core->setInMenuLoop(true);
+    core->UpdateMenuItems();
+    pump();
+    EXPECT_EQ(host.count("menu"), 0);
+    core->setInMenuLoop(false);
+    now = 500;
+    hub().timerPool().fireDue();
+    pump();
+    EXPECT_EQ(host.count("menu"), 1);
+    hub().timerPool().setClock(nullptr);
+}
+
+TEST_F(MainCore, DroppedFilesOpenOneOrMergeWithShiftAndNothingWhileMeasuring) {
+    std::vector<QString> log;
+    DocumentServices& docs = mainServices().documents;
+    docs.saveQuestion = [&log](bool withCancel) {
+        log.push_back(withCancel ? "question with cancel" : "question");
+        return true;
+    };
+    docs.open = [&log](const QString& f) {
+        log.push_back("open " + f);
+        return true;
+    };
+    docs.merge = [&log](const QString& f) { log.push_back("merge " + f); };
+    docs.finishMerge = [&log] { log.push_back("finish"); };
+    start();
+    const QStringList three = {"/m/a.VRG", "/m/b.VRG", "/m/c.VRG"};
+
+    core->dropFiles(three, false);
+    EXPECT_EQ(log, (std::vector<QString>{"question", "open /m/a.VRG"}));
+    log.clear();
+    core->dropFiles(three, true);
+    EXPECT_EQ(log, (std::vector<QString>{"question", "open /m/a.VRG", "merge /m/b.VRG", "merge /m/c.VRG", "finish"}));
+    log.clear();
+    hub().setMessungLaeuft(true);
+    core->dropFiles(three, true);
+    EXPECT_TRUE(log.empty());
+    hub().setMessungLaeuft(false);
+}
+
+TEST_F(MainCore, TheStartDocumentOpensAndAConfigurationDropsItsData) {
+    writeFile(folder() + "Halle.vrg", "");
+    std::vector<QString> log;
+    mainServices().documents.open = [&log](const QString& f) {
+        log.push_back("open " + QFileInfo(f).fileName() + " as " + QFileInfo(hub().currentFile()).fileName());
+        return true;
+    };
+    mainServices().documents.dropData = [&log] { log.push_back("drop"); };
+    start({"/C", folder() + "HALLE"});
+    EXPECT_EQ(log, (std::vector<QString>{"open Halle.vrg as Halle.vrg", "drop"}));
+    EXPECT_TRUE(hub().currentFile().isEmpty());
+}
+
+TEST_F(MainCore, HalvorLoadsItsStartDocumentAsConfiguration) {
+    foundation::settings::WriteIniBoolean("HALVOR", "DOLOAD", true);
+    foundation::settings::WriteIniString("HALVOR", "LOADONSTART", "/m/start.VRG");
+    std::vector<QString> log;
+    mainServices().documents.open = [&log](const QString& f) {
+        log.push_back(f);
+        return true;
+    };
+    mainServices().documents.dropData = [&log] { log.push_back("drop"); };
+    start();
+    EXPECT_EQ(log, (std::vector<QString>{"/m/start.VRG", "drop"}));
+    EXPECT_TRUE(core->switches().configOnly);
+}
+
+}  // namespace
+}  // namespace mainwindow_test
