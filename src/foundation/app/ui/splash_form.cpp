@@ -129,8 +129,7 @@ TfrmBrannorSplash::TfrmBrannorSplash(QWidget* parent)
     OkButton = new QPushButton(QStringLiteral("OK"), this);
     OkButton->setObjectName(QStringLiteral("OkButton"));
     OkButton->setGeometry(451, 23, 65, 22);
-    OkButton->setStyleSheet(QStringLiteral("background-color: white;"));
-    OkButton->setFlat(true);
+    OkButton->setStyleSheet(QStringLiteral("background-color: white; border: 1px solid rgb(65, 92, 156);"));
     OkButton->hide();
     connect(OkButton, &QPushButton::clicked, this, &QDialog::reject);
 
