@@ -1,0 +1,170 @@
+#include "mainwindow/ui/main_window.h"
+
+#include "events/store/event_file_facade.h"
+#include "foundation/app/global_notify.h"
+#include "foundation/dialogs/dialog_test_support.h"
+#include "foundation/settings/ini.h"
+#include "foundation/settings/program_dir_fixture.h"
+#include "mainwindow/main_services.h"
+#include "mainwindow/program_events.h"
+#include "mainwindow/program_flags.h"
+#include "mainwindow/program_objects.h"
+
+#include <QAction>
+#include <QDialog>
+#include <QApplication>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QProgressBar>
+#include <QSplitter>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace mainwindow::ui {
+namespace {
+
+std::vector<std::uint8_t> userActions() {
+    std::vector<std::uint8_t> out;
+    events::tEventFile* store = events::eventFile();
+    for (std::int32_t row = 1; store && row <= store->GetActionCount(); ++row)
+        out.push_back(store->getNamedItem(row, events::kUserAction)->get(events::field::Action));
+    return out;
+}
+
+class MainWindow : public ProgramDirTest {
+protected:
+    static void SetUpTestSuite() { dialogs_test::ensureApplication(); }
+    void SetUp() override {
+        ProgramDirTest::SetUp();
+        mainServices() = MainServices{};
+        objects = std::make_unique<ProgramObjects>(QStringList{});
+        ASSERT_TRUE(objects->eventStoreConnected());
+    }
+    void TearDown() override {
+        window.reset();
+        objects.reset();
+        mainServices() = MainServices{};
+        setClosing(false);
+        ProgramDirTest::TearDown();
+    }
+    void open() {
+        window = std::make_unique<TfrmMain>(QStringList{});
+        window->resize(1024, 700);
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        QApplication::processEvents();
+    }
+    bool enabled(const char* name) const {
+        QAction* a = window->menuAction(QString::fromLatin1(name));
+        EXPECT_NE(a, nullptr) << name;
+        return a && a->isEnabled();
+    }
+
+    std::unique_ptr<ProgramObjects> objects;
+    std::unique_ptr<TfrmMain> window;
+};
+
+TEST_F(MainWindow, StartsWritesItsEventsClosesAndKeepsTheSplitterPosition) {
+    foundation::settings::WriteIniInteger("Visual", "SplitPos", 260);
+    open();
+    EXPECT_EQ(window->windowTitle(), "Corvada 1.5");
+    EXPECT_EQ(userActions(), (std::vector<std::uint8_t>{user_action::kProgramStarted}));
+    EXPECT_EQ(window->pictureScreenPanel()->width(), 260);
+    EXPECT_EQ(window->diagramArea()->background().color(), QColor(0x41, 0x5C, 0x9C));  // 10247233
+
+    // The menu: entries the program can carry out are enabled, the others wait for their parts.
+    for (const char* name : {"Beenden", "Kurzhilfen1", "Hintergrund1", "Inhalt", "Info"})
+        EXPECT_TRUE(enabled(name)) << name;
+    for (const char* name : {"Neu", "Oeffnen", "Speichern", "Messungstarten", "Messungbeenden1", "Sprache",
+                             "Druckereinrichten", "MeAufbau1", "Diagrammeinstellungen", "Backupmodul1"})
+        EXPECT_FALSE(enabled(name)) << name;
+    EXPECT_TRUE(window->menuAction("Kurzhilfen1")->isChecked());
+    dialogs_test::saveScreenshot(window.get(), "main_window");
+    for (const char* menuName : {"Datei1", "Messung1", "Einstellungen1", "Hilfe1"}) {
+        QMenu* menu = window->findChild<QMenu*>(QString::fromLatin1(menuName));
+        ASSERT_NE(menu, nullptr) << menuName;
+        menu->popup(window->mapToGlobal(QPoint(0, 0)));
+        QApplication::processEvents();
+        dialogs_test::saveScreenshot(menu, QStringLiteral("main_window_menu_%1").arg(menuName));
+        menu->hide();
+    }
+
+    // A part that comes later installs its command; the entry follows the rules from then on.
+    mainServices().commands["Neu"] = [](QWidget*) {};
+    window->core().wmUpdateMenuItems();
+    EXPECT_TRUE(enabled("Neu"));
+    foundation::app::GlobalNotify()->setMessungLaeuft(true);
+    window->core().wmUpdateMenuItems();
+    EXPECT_FALSE(enabled("Neu"));
+    foundation::app::GlobalNotify()->setMessungLaeuft(false);
+
+    window->splitter()->setSizes({310, 700});
+    EXPECT_TRUE(window->close());
+    EXPECT_EQ(userActions(), (std::vector<std::uint8_t>{user_action::kProgramStarted, user_action::kProgramEnded}));
+    window.reset();
+    EXPECT_EQ(foundation::settings::ReadIniInteger("Visual", "SplitPos", -1), 310);
+}
+
+TEST_F(MainWindow, ClosingWhileMeasuringIsRefusedWithAWarning) {
+    open();
+    foundation::app::GlobalNotify()->setMessungLaeuft(true);
+    QString shown;
+    dialogs_test::whenModal([&shown](QWidget* box) {
+        shown = box->findChild<QLabel*>("Message") ? box->findChild<QLabel*>("Message")->text() : QString();
+        if (shown.isEmpty()) {
+            for (QLabel* l : box->findChildren<QLabel*>())
+                shown += l->text();
+        }
+        dialogs_test::saveScreenshot(box, "main_window_cant_close");
+        static_cast<QDialog*>(box)->accept();
+    });
+    EXPECT_FALSE(window->close());
+    EXPECT_TRUE(shown.contains("solange eine Messung läuft")) << shown.toStdString();
+    EXPECT_TRUE(window->isVisible());
+    foundation::app::GlobalNotify()->setMessungLaeuft(false);
+}
+
+TEST_F(MainWindow, TheProgressBarShowsInTheStatusPanel) {
+    open();
+    auto* hub = foundation::app::GlobalNotify();
+    ASSERT_TRUE(hub->InstallProgressBar("Speicher lesen", 200));
+    EXPECT_FALSE(hub->InstallProgressBar("Noch einer", 10));
+    EXPECT_TRUE(window->meter()->isVisible());
+    EXPECT_EQ(window->meterCaption()->text(), "Speicher lesen");
+    hub->Progress(50);
+    EXPECT_EQ(window->meter()->value(), 25);
+    hub->Progress(900);
+    EXPECT_EQ(window->meter()->value(), 100);
+    dialogs_test::saveScreenshot(window.get(), "main_window_progress");
+    hub->DeInstallProgressBar();
+    EXPECT_FALSE(window->meter()->isVisible());
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+TEST_F(MainWindow, DroppedDocumentsReachTheDocuments) {
+    QStringList opened;
+    mainServices().documents.open = [&opened](const QString& f) {
+        opened << f;
+        return true;
+    };
+    open();
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile("/m/a.VRG"), QUrl::fromLocalFile("/m/b.VRG")});
+    QDropEvent drop(QPointF(100, 100), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    // As the desktop does: the drag enters the window, then drops.
+    QDragEnterEvent enter(QPoint(100, 100), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(window.get(), &enter);
+    ASSERT_TRUE(enter.isAccepted());
+    QApplication::sendEvent(window.get(), &drop);
+    EXPECT_TRUE(drop.isAccepted());
+    EXPECT_EQ(opened, QStringList({"/m/a.VRG"}));
+}
+
+}  // namespace
+}  // namespace mainwindow::ui
