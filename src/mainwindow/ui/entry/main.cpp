@@ -8,6 +8,8 @@
 #include "foundation/app/ui/splash_form.h"
 #include "foundation/dialogs/logwin.h"
 #include "foundation/dialogs/message_box.h"
+#include "foundation/services.h"
+#include "logger/connect/connection_manager.h"
 #include "mainwindow/command_line.h"
 #include "mainwindow/program_objects.h"
 #include "mainwindow/ui/main_window.h"
@@ -30,6 +32,13 @@ int runProgram(const QStringList& parameters) {
     }
     foundation::app::InstallCrashReport();
     foundation::dialogs::AssignLogDevice();
+    logger::connect::ConnectionServices connections;
+    connections.showError = [](const QString& text) {
+        namespace fd = foundation::dialogs;
+        fd::ShowMessageBox(text, fd::mt::Error, fd::mb::OK, true, 0);
+    };
+    connections.automaticRestart = [] { return foundation::g_automaticRestart.load(); };
+    logger::connect::InstallConnectionServices(std::move(connections));
 
     const EntrySwitches entry =
         scanForEntry(parseCommandLine(parameters), [](const QString& file) { return QFileInfo(file).isFile(); });
@@ -69,5 +78,8 @@ int main(int argc, char** argv) {
     if (const std::optional<int> code = foundation::app::runCrashZipHelper(argc, argv))
         return *code;
     QApplication app(argc, argv);
-    return runProgram(QCoreApplication::arguments().mid(1));
+    const int exitCode = runProgram(QCoreApplication::arguments().mid(1));
+    // The connections go before the application object.
+    logger::connect::FreeConnectionManager();
+    return exitCode;
 }
