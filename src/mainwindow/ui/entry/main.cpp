@@ -17,7 +17,6 @@
 #include <QApplication>
 #include <QFileInfo>
 
-#include <cstdio>
 #include <memory>
 
 namespace {
@@ -43,9 +42,8 @@ int runProgram(const QStringList& parameters) {
     const EntrySwitches entry =
         scanForEntry(parseCommandLine(parameters), [](const QString& file) { return QFileInfo(file).isFile(); });
     if (!entry.normalStart && entry.valueListOnly) {
-        // The value list of a "/Y" instance; without its exchange file the instance ends at once.
-        if (!entry.jobFileName.isEmpty())
-            std::fputs("VRG7: this program has no value list window yet\n", stderr);
+        // The value list of a "/Y" instance; without its exchange file the instance ends at once. The
+        // value list window is not part of the program yet: the instance ends as well.
         foundation::dialogs::CloseLogDevice();
         return 0;
     }
