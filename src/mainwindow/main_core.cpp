@@ -91,8 +91,10 @@ void TMainCore::FormCreate() {
     host_.installApplicationHandlers();
     // 4. No job until the command line names one.
     switches_ = MainSwitches{};
-    // 6. The window list's change handler.
+    // 6. The window list's change handler; the backup module's client.
     host_.registerWindowListHandler();
+    if (mainServices().windows.createBackupClient)
+        mainServices().windows.createBackupClient();
     // 7. The hub's need-to-save notifications.
     if (hub())
         hub()->SetOnNeedToSave([this] { CallNeedToSave(); });

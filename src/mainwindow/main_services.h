@@ -72,7 +72,11 @@ struct WindowServices {
     std::function<void()> diagramsAllVisible;
     // At the end, with [ZEIT] XML: everything exported as XML.
     std::function<void()> exportAllXml;
-    std::function<bool()> backupReached;      // the backup module was reached
+    // The backup module's client, made while the window is created; whether it reached the module.
+    std::function<void()> createBackupClient;
+    std::function<bool()> backupReached;
+    // The interface language changed (the backup module follows it).
+    std::function<void(int language)> languageChanged;
     // A window of the window list was added, shown, hidden, removed or renamed (the views tree).
     std::function<void(QWidget* window, const QString& caption, std::uint8_t kind)> windowListChanged;
     // WM_COPYDATA while the MKT progress window exists (codes 1 to 8).

@@ -52,6 +52,7 @@ InstallationOptions readInstallationOptions() {
     o.isHalvorSpec = ini.readBoolean("Variant", "isHalvorSpec", o.isHalvorSpec);
     o.isWendrikXML = ini.readBoolean("Variant", "isWendrikXML", o.isWendrikXML);
     o.hasEventDatabase = ini.readBoolean("Variant", "hasEventDatabase", o.hasEventDatabase);
+    o.isQuellis = ini.readBoolean("Variant", "isQuellis", o.isQuellis);
     o.isTalvenor50Anpassung = ini.readBoolean("Variant", "isTalvenor50Anpassung", o.isTalvenor50Anpassung);
     return o;
 }

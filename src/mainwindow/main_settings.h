@@ -43,6 +43,7 @@ struct InstallationOptions {
     bool isHalvorSpec = false;          // rules run in every cycle
     bool isWendrikXML = false;          // value texts with a point and no trailing blank
     bool hasEventDatabase = false;      // events in the event database instead of event files
+    bool isQuellis = false;             // the event filter by an exact list of channels
     bool isTalvenor50Anpassung = true;  // user accounts, whole event files
 };
 InstallationOptions readInstallationOptions();

@@ -1,5 +1,6 @@
 #include "mainwindow/program_objects.h"
 
+#include "events/database/db_adapter.h"
 #include "events/store/event_file_facade.h"
 #include "foundation/app/instance_marker.h"
 #include "foundation/app/program_start.h"
@@ -76,6 +77,8 @@ ProgramObjects::ProgramObjects(const QStringList& parameters) : bridges_(std::ma
     setup.anotherInstanceRunning = foundation::app::AnotherInstanceWasRunning();
     setup.hasEventDatabase = options_.hasEventDatabase;
     setup.isTalvenor50Anpassung = options_.isTalvenor50Anpassung;
+    // The schema upgrade's fill runs without a progress window until the transfer window exists.
+    setup.createDatabaseStore = events::database::databaseStoreFactory(options_.isQuellis);
     events::EventStoreServices storeServices;
     storeServices.isClosing = [] { return closing(); };
     storeServices.activeUser = [] { return foundation::AktiverBenutzer(); };

@@ -8,11 +8,11 @@
 #include "foundation/app/ui/splash_form.h"
 #include "foundation/dialogs/logwin.h"
 #include "foundation/dialogs/message_box.h"
-#include "foundation/services.h"
 #include "logger/connect/connection_manager.h"
 #include "mainwindow/command_line.h"
 #include "mainwindow/program_objects.h"
 #include "mainwindow/ui/main_window.h"
+#include "mainwindow/ui/program_wiring.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -32,11 +32,7 @@ int runProgram(const QStringList& parameters) {
     foundation::app::InstallCrashReport();
     foundation::dialogs::AssignLogDevice();
     logger::connect::ConnectionServices connections;
-    connections.showError = [](const QString& text) {
-        namespace fd = foundation::dialogs;
-        fd::ShowMessageBox(text, fd::mt::Error, fd::mb::OK, true, 0);
-    };
-    connections.automaticRestart = [] { return foundation::g_automaticRestart.load(); };
+    ui::wireProgramServices(connections);
     logger::connect::InstallConnectionServices(std::move(connections));
 
     const EntrySwitches entry =
@@ -44,6 +40,7 @@ int runProgram(const QStringList& parameters) {
     if (!entry.normalStart && entry.valueListOnly) {
         // The value list of a "/Y" instance; without its exchange file the instance ends at once. The
         // value list window is not part of the program yet: the instance ends as well.
+        ui::unwireProgramServices();
         foundation::dialogs::CloseLogDevice();
         return 0;
     }
@@ -66,6 +63,7 @@ int runProgram(const QStringList& parameters) {
         exitCode = QApplication::exec();
     }
     splash.reset();
+    ui::unwireProgramServices();
     foundation::dialogs::CloseLogDevice();
     return exitCode;
 }

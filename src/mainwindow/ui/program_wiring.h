@@ -1,0 +1,16 @@
+#pragma once
+// What the program entry plugs into the main window's services and the libraries' services from the
+// parts that are in the program: the print layer, the backup module's client and the modem line.
+// Parts that come later add their own lines here.
+
+#include "logger/connect/services.h"
+
+namespace mainwindow::ui {
+
+// Main thread, before the main window is created; connections: the services the connections are
+// then created with (the modem line adds its dialogue).
+void wireProgramServices(logger::connect::ConnectionServices& connections);
+// Program end: what the wiring made.
+void unwireProgramServices();
+
+}  // namespace mainwindow::ui
