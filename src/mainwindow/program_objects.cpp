@@ -9,6 +9,9 @@
 #include "foundation/time/rlm.h"
 #include "logger/protocol/transfer.h"
 #include "logger/services.h"
+#include "logger/setup/darudezo.h"
+#include "logger/tables/systemtabelle.h"
+#include "mainwindow/main_services.h"
 #include "mainwindow/program_flags.h"
 #include "measuring/cycle/cycle_calls.h"
 #include "measuring/services.h"
@@ -72,6 +75,13 @@ ProgramObjects::ProgramObjects(const QStringList& parameters) : bridges_(std::ma
     lines.options.isWendrikXML = options_.isWendrikXML;
     logger::loggerServices().cycleCalls = &bridges_->cycleCalls;
 
+    // The system tables, and what the menu rules ask of them and of the measurement set-up.
+    logger::tables::SystemTables();
+    MeasurementState& state = mainServices().state;
+    state.measurable = [] { return logger::tables::SystemTables().SomethingtoMeasure(); };
+    state.loaded = [] { return logger::tables::SystemTables().SomeKonfigurationLoaded(); };
+    state.configured = [] { return logger::setup::MeasurementSetup().getSomeChannelsInit(); };
+
     events::EventStoreSetup setup;
     setup.parameters = parameters;
     setup.anotherInstanceRunning = foundation::app::AnotherInstanceWasRunning();
@@ -106,6 +116,7 @@ ProgramObjects::~ProgramObjects() {
         events::eventFileExit();
     }
     logger::loggerServices().cycleCalls = nullptr;
+    mainServices().state = MeasurementState{};
     measuring::services().isJobInstance = nullptr;
     if (marker_)
         foundation::app::ReleaseInstanceMarker();
