@@ -1,0 +1,296 @@
+// Painting of the owner-drawn list view and its two drawing parts (row image, cell label).
+
+#include "foundation/controls/od_list_view.h"
+
+#include <QPaintEvent>
+#include <QPainter>
+
+#include <algorithm>
+
+namespace foundation::controls {
+
+namespace {
+
+// A line from (x1, y1) to (x2, y2) without its end point, as the platform's line drawing does.
+void lineTo(QPainter& p, int x1, int y1, int x2, int y2) {
+    if (x1 == x2 && y1 == y2) {
+        return;
+    }
+    const int ex = x2 - (x2 > x1 ? 1 : (x2 < x1 ? -1 : 0));
+    const int ey = y2 - (y2 > y1 ? 1 : (y2 < y1 ? -1 : 0));
+    if (x1 == x2 || y1 == y2) {
+        p.drawLine(x1, y1, ex, ey);
+    } else {
+        p.drawLine(x1, y1, x2, y2);
+    }
+}
+
+QString view(QStringView text) {
+    return QString::fromRawData(text.data(), text.size());
+}
+
+void drawFocusRect(QPainter& p, const QRect& r, const QColor& colour) {
+    QPen pen(colour, 1, Qt::DotLine);
+    p.setPen(pen);
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(r.adjusted(0, 0, -1, -1));
+}
+
+// Text in rect (already narrowed), one line, vertically centred, with the "..." rule.
+void drawFitted(QPainter& p, QStringView text, const QRect& rect, TODAlignment align) {
+    if (text.isEmpty() || rect.width() <= 0) {
+        return;
+    }
+    const QString fitted = TODCustomListView::fitText(text, rect.width(), p.fontMetrics());
+    const int flags = Qt::TextSingleLine | Qt::AlignVCenter |
+                      (align == TODAlignment::Right ? Qt::AlignRight : Qt::AlignLeft);
+    p.save();
+    p.setClipRect(rect, Qt::IntersectClip);
+    p.drawText(rect, flags, fitted);
+    p.restore();
+}
+
+class TLVImagePart : public TODDrawPart {
+public:
+    using TODDrawPart::TODDrawPart;
+    void Draw(QPainter& p, int, int column, TODDrawItemState, QRect& cell) override {
+        const QImage& image = view_.ItemImage();
+        if (column != 0 || image.isNull()) {
+            return;
+        }
+        p.drawImage(cell.left() + 3, cell.top() + cell.height() / 2 - image.height() / 2, image);
+        cell.setLeft(cell.left() + image.width() + 6);
+    }
+    void MouseDown(Qt::MouseButton b, Qt::KeyboardModifiers s, bool dbl, QPoint pos, const QRect&) override {
+        view_.BackgroundMouseDown(b, s, dbl, pos);
+    }
+    int GetWidth(int, int column) override {
+        return column == 0 && !view_.ItemImage().isNull() ? view_.ItemImage().width() + 6 : 0;
+    }
+};
+
+class TLVLabelPart : public TODDrawPart {
+public:
+    using TODDrawPart::TODDrawPart;
+    void Draw(QPainter& p, int row, int column, TODDrawItemState state, QRect& cell) override {
+        p.setFont(view_.font());
+        const QPalette& pal = view_.palette();
+        if (state & diSelected) {
+            p.setBrush(pal.color(QPalette::Highlight));
+            p.setPen(pal.color(QPalette::HighlightedText));
+        } else {
+            p.setBrush(Qt::NoBrush);
+            p.setPen(pal.color(QPalette::Text));
+        }
+        view_.raiseSetFont(p, row, state);
+        const TODColumnItem& col = view_.Columns().Items(column);
+        drawFitted(p, cellText(view_.Items().Strings(row), column), cell.adjusted(6, 0, -6, 0), col.Alignment);
+        cell.setLeft(cell.right() + 1);
+    }
+    void MouseDown(Qt::MouseButton b, Qt::KeyboardModifiers s, bool dbl, QPoint pos, const QRect&) override {
+        view_.BackgroundMouseDown(b, s, dbl, pos);
+    }
+    int GetWidth(int row, int column) override { return view_.labelPartWidth(row, column); }
+};
+
+}  // namespace
+
+QString TODCustomListView::fitText(QStringView text, int room, const QFontMetrics& fm) {
+    const QString whole = view(text);
+    if (fm.horizontalAdvance(whole) <= room) {
+        return whole;
+    }
+    static const QString dots = QStringLiteral("...");
+    room -= fm.horizontalAdvance(dots);
+    qsizetype len = text.size();
+    while (len > 1 && fm.horizontalAdvance(whole, static_cast<int>(len)) > room) {
+        --len;
+    }
+    if (fm.horizontalAdvance(whole, static_cast<int>(len)) <= room) {
+        return text.left(len).toString() + dots;
+    }
+    return view(text.left(len));
+}
+
+int TODCustomListView::labelPartWidth(int row, int column) const {
+    return QFontMetrics(font()).horizontalAdvance(view(cellText(items_.Strings(row), column))) + 12;
+}
+
+int TODCustomListView::partsWidthBeforeLabel(int row) const {
+    if (parts_.size() < 2 || columns_.Count() == 0) {
+        return 0;
+    }
+    int w = 0;
+    for (std::size_t i = 0; i + 1 < parts_.size(); ++i) {
+        w += parts_[i]->GetWidth(row, 0);
+    }
+    return std::min(w, columns_.Items(0).Width);
+}
+
+void TODCustomListView::InitParts() {
+    parts_.clear();
+    parts_.push_back(std::make_unique<TLVImagePart>(*this));
+    parts_.push_back(std::make_unique<TLVLabelPart>(*this));
+}
+
+void TODCustomListView::paintEvent(QPaintEvent* event) {
+    QPainter p(viewport());
+    if (headerHeight_ > 0 && event->rect().intersects(GetHeaderRect())) {
+        PaintHeader(p);
+    }
+    PaintDetail(p);
+    if (sizingLineShown_) {
+        p.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+        p.setPen(Qt::white);
+        p.drawLine(sizingLineX_, 0, sizingLineX_, viewport()->height() - 1);
+    }
+}
+
+void TODCustomListView::paintHeaderCell(QPainter& p, const QRect& cellRect, int column, bool down) {
+    const QPalette& pal = palette();
+    const int L = cellRect.left(), T = cellRect.top();
+    const int R = cellRect.left() + cellRect.width(), B = cellRect.top() + cellRect.height();
+    p.fillRect(cellRect, pal.color(QPalette::Button));
+    if (down) {
+        p.setPen(pal.color(QPalette::Dark));
+        lineTo(p, L, B - 1, L, T);
+        lineTo(p, L, T, R, T);
+    } else {
+        p.setPen(pal.color(QPalette::Light));
+        lineTo(p, L, B - 1, L, T);
+        lineTo(p, L, T, R, T);
+        p.setPen(pal.color(QPalette::Dark));
+        lineTo(p, R - 1, T, R - 1, B - 2);
+        lineTo(p, R - 1, B - 2, L, B - 2);
+    }
+    p.setPen(Qt::black);
+    lineTo(p, L, B - 1, R, B - 1);
+    if (column < 0) {
+        return;
+    }
+    QRect cell = cellRect;
+    if (down) {
+        cell.translate(1, 1);
+    }
+    if (has(TODListViewOption::loShowIndicators) && sorted_ && column == sortedColumn_) {
+        const QFontMetrics fm(font());
+        const int h = fm.ascent() - fm.descent();
+        const int w = h % 2 == 0 ? h + 1 : h;
+        cell.setRight(cell.right() - (w + 6));
+        const int x0 = cell.right() + 1;
+        const int top = cell.top() + cell.height() / 2 - h / 2 - (h % 2 != 0 ? 1 : 0);
+        const int bottom = top + h;
+        if (sortedDirection_ == TODListViewSortedDir::sdAscending) {
+            p.setPen(pal.color(QPalette::Light));
+            lineTo(p, x0, bottom, x0 + w, bottom);
+            lineTo(p, x0 + w, bottom, x0 + w / 2, top);
+            p.setPen(pal.color(QPalette::Dark));
+            lineTo(p, x0 + w / 2, top, x0, bottom);
+        } else {
+            p.setPen(pal.color(QPalette::Dark));
+            lineTo(p, x0 + w / 2, bottom, x0, top);
+            lineTo(p, x0, top, x0 + w, top);
+            p.setPen(pal.color(QPalette::Light));
+            lineTo(p, x0 + w, top, x0 + w / 2, bottom);
+        }
+    }
+    const TODColumnItem& col = columns_.Items(column);
+    p.setPen(pal.color(QPalette::ButtonText));
+    drawFitted(p, col.Name, cell.adjusted(6, 0, -6, 0), col.Alignment);
+}
+
+void TODCustomListView::PaintHeader(QPainter& p) {
+    const QRect header = GetHeaderRect();
+    p.setFont(font());
+    int x = header.left() - horzOffset_;
+    for (int c = 0; c < columns_.Count(); ++c) {
+        const int w = columns_.Items(c).Width;
+        paintHeaderCell(p, QRect(x, header.top(), w, headerHeight_), c, c == pressedColumn_ && pressedLook_);
+        p.setPen(Qt::black);
+        p.drawLine(x + w, header.top(), x + w, header.top() + headerHeight_ - 1);
+        x += w + 1;
+    }
+    if (x <= header.right() + 1) {
+        paintHeaderCell(p, QRect(x, header.top(), header.right() + 2 - x, headerHeight_), -1, false);
+    }
+}
+
+void TODCustomListView::PaintDetail(QPainter& p) {
+    const QRect detail = GetDetailRect();
+    const QColor colour = Color();
+    const bool focused = hasViewFocus();
+    const int count = items_.Count();
+    const int total = GetTotalColumnsWidth();
+    int y = detail.top();
+    p.save();
+    p.setClipRect(detail);
+    if (columns_.Count() > 0) {
+        const int last = std::min(count - 1, topItem_ + GetItemsShown());
+        for (int row = topItem_; row <= last; ++row) {
+            const QRect rowRect = GetItemRect(row);
+            TODDrawItemState state = 0;
+            if (items_.Selected(row)) {
+                state |= diSelected;
+            }
+            if (focused && (row == itemIndex_ || (itemIndex_ == -1 && row == 0))) {
+                state |= diFocused;
+            }
+            DrawBackground(p, row, rowRect, state);
+            int x = rowRect.left();
+            for (int c = 0; c < columns_.Count(); ++c) {
+                const int w = columns_.Items(c).Width + 1;
+                QRect cell(x, rowRect.top(), w, rowRect.height());
+                const QRect clip = cell.intersected(detail);
+                if (!clip.isEmpty()) {
+                    p.save();
+                    p.setClipRect(clip);
+                    for (const auto& part : parts_) {
+                        part->Draw(p, row, c, state, cell);
+                    }
+                    p.restore();
+                }
+                x += w;
+            }
+            DrawFocus(p, row, rowRect, state);
+            if (rowRect.left() + total <= detail.right()) {
+                const QRect rest(rowRect.left() + total, rowRect.top(), detail.right() + 1 - rowRect.left() - total,
+                                 rowRect.height());
+                background_.Draw(p, detail, rest, colour);
+            }
+            y = rowRect.bottom() + 1;
+        }
+    }
+    if (y <= detail.bottom()) {
+        background_.Draw(p, detail, QRect(detail.left(), y, detail.width(), detail.bottom() + 1 - y), colour);
+    }
+    if ((count == 0 || columns_.Count() == 0) && focused) {
+        drawFocusRect(p, QRect(detail.left(), detail.top(), detail.width(), itemHeight_),
+                      palette().color(QPalette::Text));
+    }
+    p.restore();
+}
+
+void TODCustomListView::DrawBackground(QPainter& p, int row, const QRect& rect, TODDrawItemState state) {
+    const QRect detail = GetDetailRect();
+    if (!(state & diSelected)) {
+        p.setBrush(Color());
+        raiseSetFont(p, row, state);
+        background_.Draw(p, detail, rect, p.brush().color());
+        return;
+    }
+    const int w = partsWidthBeforeLabel(row);
+    if (w > 0) {
+        background_.Draw(p, detail, QRect(rect.left(), rect.top(), w, rect.height()), Color());
+    }
+    p.setBrush(palette().color(QPalette::Highlight));
+    raiseSetFont(p, row, state);
+    p.fillRect(QRect(rect.left() + w, rect.top(), rect.width() - w, rect.height()), p.brush().color());
+}
+
+void TODCustomListView::DrawFocus(QPainter& p, int row, const QRect& rect, TODDrawItemState state) {
+    if (state & diFocused) {
+        drawFocusRect(p, rect.adjusted(partsWidthBeforeLabel(row), 0, 0, 0), palette().color(QPalette::Text));
+    }
+}
+
+}  // namespace foundation::controls
