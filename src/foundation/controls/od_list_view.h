@@ -151,6 +151,8 @@ public:
         }
     }
     QColor Color() const;
+    // Fills rect of the rows area with the background in colour.
+    void fillBackground(QPainter& p, const QRect& rect, const QColor& colour) const;
 
     // Header state, for the cursor and the tests.
     bool headerSizing() const { return headerSizing_; }

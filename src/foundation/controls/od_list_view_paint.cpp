@@ -127,6 +127,12 @@ int TODCustomListView::partsWidthBeforeLabel(int row) const {
     return std::min(w, columns_.Items(0).Width);
 }
 
+void TODCustomListView::fillBackground(QPainter& p, const QRect& rect, const QColor& colour) const {
+    // Tiles start from the rectangle's place on the form, so the views of one form line up.
+    const QPoint onForm = rect.topLeft() + viewport()->mapTo(window(), QPoint(0, 0));
+    background_.Draw(p, GetDetailRect(), rect, colour, 100, onForm);
+}
+
 void TODCustomListView::InitParts() {
     parts_.clear();
     parts_.push_back(std::make_unique<TLVImagePart>(*this));
@@ -255,13 +261,13 @@ void TODCustomListView::PaintDetail(QPainter& p) {
             if (rowRect.left() + total <= detail.right()) {
                 const QRect rest(rowRect.left() + total, rowRect.top(), detail.right() + 1 - rowRect.left() - total,
                                  rowRect.height());
-                background_.Draw(p, detail, rest, colour);
+                fillBackground(p, rest, colour);
             }
             y = rowRect.bottom() + 1;
         }
     }
     if (y <= detail.bottom()) {
-        background_.Draw(p, detail, QRect(detail.left(), y, detail.width(), detail.bottom() + 1 - y), colour);
+        fillBackground(p, QRect(detail.left(), y, detail.width(), detail.bottom() + 1 - y), colour);
     }
     if ((count == 0 || columns_.Count() == 0) && focused) {
         drawFocusRect(p, QRect(detail.left(), detail.top(), detail.width(), itemHeight_),
@@ -271,16 +277,15 @@ void TODCustomListView::PaintDetail(QPainter& p) {
 }
 
 void TODCustomListView::DrawBackground(QPainter& p, int row, const QRect& rect, TODDrawItemState state) {
-    const QRect detail = GetDetailRect();
     if (!(state & diSelected)) {
         p.setBrush(Color());
         raiseSetFont(p, row, state);
-        background_.Draw(p, detail, rect, p.brush().color());
+        fillBackground(p, rect, p.brush().color());
         return;
     }
     const int w = partsWidthBeforeLabel(row);
     if (w > 0) {
-        background_.Draw(p, detail, QRect(rect.left(), rect.top(), w, rect.height()), Color());
+        fillBackground(p, QRect(rect.left(), rect.top(), w, rect.height()), Color());
     }
     p.setBrush(palette().color(QPalette::Highlight));
     raiseSetFont(p, row, state);

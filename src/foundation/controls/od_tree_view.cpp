@@ -425,7 +425,7 @@ QImage TODCustomTreeView::defaultLeaf() {
 }
 
 void TODCustomTreeView::DrawBackground(QPainter& p, int, const QRect& rect, TODDrawItemState) {
-    Background().Draw(p, GetDetailRect(), rect, Color());
+    fillBackground(p, rect, Color());
 }
 
 void TODCustomTreeView::DblClick() {
