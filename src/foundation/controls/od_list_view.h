@@ -6,9 +6,11 @@
 
 #include "foundation/controls/od_background.h"
 #include "foundation/controls/od_rows.h"
+#include "foundation/controls/od_text_painter.h"
 
 #include <QAbstractScrollArea>
 #include <QImage>
+#include <QPen>
 
 #include <cstdint>
 #include <functional>
@@ -134,6 +136,16 @@ public:
 
     // The "..." rule of captions and cells: the text as it fits into room pixels.
     static QString fitText(QStringView text, int room, const QFontMetrics& fm);
+    // The same rule on any measure: how many characters stay, and whether "..." follows them.
+    struct Fit {
+        qsizetype length;
+        bool dots;
+    };
+    static Fit fitLength(QStringView text, int room, const std::function<int(QStringView)>& width);
+    // Draws text into rect (narrowed already) by the "..." rule, one line, vertically centred.
+    void drawCellText(QPainter& p, QStringView text, const QRect& rect, TODAlignment align);
+    // Pens of the cell texts, kept so that painting a row allocates nothing.
+    const QPen& textPen(bool selected) const { return selected ? highlightTextPen_ : textPen_; }
     // Width of the label part of a cell, and the width before the label part in column 0.
     int labelPartWidth(int row, int column) const;
     int partsWidthBeforeLabel(int row) const;
@@ -252,6 +264,8 @@ private:
     bool headerCapture_ = false;
     bool scrollingQuietly_ = false;
     QPoint lastMousePos_;
+    TODTextPainter text_;
+    QPen textPen_, highlightTextPen_;
 };
 
 class TODListView : public TODCustomListView {

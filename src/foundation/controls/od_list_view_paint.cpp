@@ -58,7 +58,15 @@ public:
         if (column != 0 || image.isNull()) {
             return;
         }
+        const bool clip = image.width() + 6 > cell.width();
+        if (clip) {
+            p.save();
+            p.setClipRect(cell, Qt::IntersectClip);
+        }
         p.drawImage(cell.left() + 3, cell.top() + cell.height() / 2 - image.height() / 2, image);
+        if (clip) {
+            p.restore();
+        }
         cell.setLeft(cell.left() + image.width() + 6);
     }
     void MouseDown(Qt::MouseButton b, Qt::KeyboardModifiers s, bool dbl, QPoint pos, const QRect&) override {
@@ -73,18 +81,14 @@ class TLVLabelPart : public TODDrawPart {
 public:
     using TODDrawPart::TODDrawPart;
     void Draw(QPainter& p, int row, int column, TODDrawItemState state, QRect& cell) override {
-        p.setFont(view_.font());
-        const QPalette& pal = view_.palette();
-        if (state & diSelected) {
-            p.setBrush(pal.color(QPalette::Highlight));
-            p.setPen(pal.color(QPalette::HighlightedText));
-        } else {
-            p.setBrush(Qt::NoBrush);
-            p.setPen(pal.color(QPalette::Text));
+        p.setPen(view_.textPen(state & diSelected));
+        if (view_.OnSetFont) {
+            p.setFont(view_.font());
+            view_.raiseSetFont(p, row, state);
         }
-        view_.raiseSetFont(p, row, state);
         const TODColumnItem& col = view_.Columns().Items(column);
-        drawFitted(p, cellText(view_.Items().Strings(row), column), cell.adjusted(6, 0, -6, 0), col.Alignment);
+        view_.drawCellText(p, cellText(view_.Items().Strings(row), column), cell.adjusted(6, 0, -6, 0),
+                           col.Alignment);
         cell.setLeft(cell.right() + 1);
     }
     void MouseDown(Qt::MouseButton b, Qt::KeyboardModifiers s, bool dbl, QPoint pos, const QRect&) override {
@@ -95,23 +99,54 @@ public:
 
 }  // namespace
 
-QString TODCustomListView::fitText(QStringView text, int room, const QFontMetrics& fm) {
-    const QString whole = view(text);
-    if (fm.horizontalAdvance(whole) <= room) {
-        return whole;
+TODCustomListView::Fit TODCustomListView::fitLength(QStringView text, int room,
+                                                     const std::function<int(QStringView)>& width) {
+    if (width(text) <= room) {
+        return {text.size(), false};
     }
-    static const QString dots = QStringLiteral("...");
-    room -= fm.horizontalAdvance(dots);
+    room -= width(u"...");
     qsizetype len = text.size();
-    while (len > 1 && fm.horizontalAdvance(whole, static_cast<int>(len)) > room) {
+    while (len > 1 && width(text.left(len)) > room) {
         --len;
     }
-    if (fm.horizontalAdvance(whole, static_cast<int>(len)) <= room) {
-        return text.left(len).toString() + dots;
-    }
-    return view(text.left(len));
+    return {len, width(text.left(len)) <= room};
 }
 
+QString TODCustomListView::fitText(QStringView text, int room, const QFontMetrics& fm) {
+    const Fit fit = fitLength(text, room, [&fm](QStringView t) {
+        return fm.horizontalAdvance(view(t));
+    });
+    return fit.dots ? text.left(fit.length).toString() + QStringLiteral("...") : view(text.left(fit.length));
+}
+
+void TODCustomListView::drawCellText(QPainter& p, QStringView text, const QRect& rect, TODAlignment align) {
+    if (text.isEmpty() || rect.width() <= 0) {
+        return;
+    }
+    if (OnSetFont) {
+        // The handler may have changed the painter's font: the painter measures and draws.
+        drawFitted(p, text, rect, align);
+        return;
+    }
+    text_.setFont(font());
+    const Fit fit = fitLength(text, rect.width(), [this](QStringView t) { return text_.width(t); });
+    const QStringView shown = text.left(fit.length);
+    const int total = text_.width(shown) + (fit.dots ? text_.width(u"...") : 0);
+    const int x = align == TODAlignment::Right ? rect.right() + 1 - total : rect.left();
+    const qreal baseline = rect.top() + (rect.height() - text_.height()) / 2 + text_.ascent();
+    const bool clip = !fit.dots && total > rect.width();  // not even one character fits
+    if (clip) {
+        p.save();
+        p.setClipRect(rect, Qt::IntersectClip);
+    }
+    text_.draw(p, QPointF(x, baseline), shown);
+    if (fit.dots) {
+        text_.draw(p, QPointF(x + text_.width(shown), baseline), u"...");
+    }
+    if (clip) {
+        p.restore();
+    }
+}
 int TODCustomListView::labelPartWidth(int row, int column) const {
     return QFontMetrics(font()).horizontalAdvance(view(cellText(items_.Strings(row), column))) + 12;
 }
@@ -202,7 +237,7 @@ void TODCustomListView::paintHeaderCell(QPainter& p, const QRect& cellRect, int 
     }
     const TODColumnItem& col = columns_.Items(column);
     p.setPen(pal.color(QPalette::ButtonText));
-    drawFitted(p, col.Name, cell.adjusted(6, 0, -6, 0), col.Alignment);
+    drawCellText(p, col.Name, cell.adjusted(6, 0, -6, 0), col.Alignment);
 }
 
 void TODCustomListView::PaintHeader(QPainter& p) {
@@ -223,6 +258,14 @@ void TODCustomListView::PaintHeader(QPainter& p) {
 
 void TODCustomListView::PaintDetail(QPainter& p) {
     const QRect detail = GetDetailRect();
+    const QColor text = palette().color(QPalette::Text), highlighted = palette().color(QPalette::HighlightedText);
+    if (textPen_.color() != text) {
+        textPen_ = QPen(text);
+    }
+    if (highlightTextPen_.color() != highlighted) {
+        highlightTextPen_ = QPen(highlighted);
+    }
+    p.setFont(font());
     const QColor colour = Color();
     const bool focused = hasViewFocus();
     const int count = items_.Count();
@@ -246,14 +289,11 @@ void TODCustomListView::PaintDetail(QPainter& p) {
             for (int c = 0; c < columns_.Count(); ++c) {
                 const int w = columns_.Items(c).Width + 1;
                 QRect cell(x, rowRect.top(), w, rowRect.height());
-                const QRect clip = cell.intersected(detail);
-                if (!clip.isEmpty()) {
-                    p.save();
-                    p.setClipRect(clip);
+                // Only cells in view are drawn; each part keeps inside its cell.
+                if (cell.right() >= detail.left() && cell.left() <= detail.right()) {
                     for (const auto& part : parts_) {
                         part->Draw(p, row, c, state, cell);
                     }
-                    p.restore();
                 }
                 x += w;
             }
@@ -277,19 +317,25 @@ void TODCustomListView::PaintDetail(QPainter& p) {
 }
 
 void TODCustomListView::DrawBackground(QPainter& p, int row, const QRect& rect, TODDrawItemState state) {
-    if (!(state & diSelected)) {
-        p.setBrush(Color());
+    // The brush is set only for a font handler that may change it: painting allocates nothing else.
+    const auto brushColour = [&](const QColor& colour) {
+        if (!OnSetFont) {
+            return colour;
+        }
+        p.setBrush(colour);
         raiseSetFont(p, row, state);
-        fillBackground(p, rect, p.brush().color());
+        return p.brush().color();
+    };
+    if (!(state & diSelected)) {
+        fillBackground(p, rect, brushColour(Color()));
         return;
     }
     const int w = partsWidthBeforeLabel(row);
     if (w > 0) {
         fillBackground(p, QRect(rect.left(), rect.top(), w, rect.height()), Color());
     }
-    p.setBrush(palette().color(QPalette::Highlight));
-    raiseSetFont(p, row, state);
-    p.fillRect(QRect(rect.left() + w, rect.top(), rect.width() - w, rect.height()), p.brush().color());
+    p.fillRect(QRect(rect.left() + w, rect.top(), rect.width() - w, rect.height()),
+               brushColour(palette().color(QPalette::Highlight)));
 }
 
 void TODCustomListView::DrawFocus(QPainter& p, int row, const QRect& rect, TODDrawItemState state) {
