@@ -168,28 +168,28 @@ bool TMySpinEdit::IsValidChar(QChar c) const {
     return valid;
 }
 
+std::int32_t TMySpinEdit::NextIncrement(std::int32_t current) const {
+    switch (current) {
+        case 1:
+            return 50;
+        case 50:
+            return 100;
+        case 100:
+            return 1000;
+        case 1000:
+            return 10000;
+        default:
+            return current;
+    }
+}
+
 void TMySpinEdit::UpDateCounter() {
     if (!pressed_) {
         return;
     }
     if (counter_ >= 60) {
         counter_ = 0;
-        switch (increment_) {
-            case 1:
-                increment_ = 50;
-                break;
-            case 50:
-                increment_ = 100;
-                break;
-            case 100:
-                increment_ = 1000;
-                break;
-            case 1000:
-                increment_ = 10000;
-                break;
-            default:
-                break;
-        }
+        increment_ = NextIncrement(increment_);
     }
     ++counter_;
 }

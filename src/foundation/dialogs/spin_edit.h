@@ -83,6 +83,13 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
 
+protected:
+    // The next stage of the increment while an arrow is held (one stage every 60 steps).
+    virtual std::int32_t NextIncrement(std::int32_t current) const;
+    bool hasPreviousValue() const { return hasPrevious_; }
+    std::int32_t previousValue() const { return previous_; }
+    bool hasValidateHandler() const { return static_cast<bool>(onValidate_); }
+
 private:
     void step(std::int32_t sign);
     void pasteChecked(bool selection);

@@ -1,0 +1,89 @@
+#include "foundation/dialogs/fm_od_list_view.h"
+
+#include "foundation/settings/ini.h"
+
+#include <QAbstractButton>
+
+#include <algorithm>
+#include <limits>
+
+namespace foundation::dialogs {
+
+namespace {
+
+const QString kSection = QStringLiteral("ODL");
+
+}  // namespace
+
+TFMODListView::TFMODListView(QWidget* parent) : controls::TODListView(parent) {}
+
+void TFMODListView::attach(QAbstractButton* button, int topOffset, void (TFMODListView::*handler)()) {
+    if (!button) {
+        return;
+    }
+    button->disconnect(this);
+    connect(button, &QAbstractButton::clicked, this, [this, handler] { (this->*handler)(); });
+    button->setGeometry(x() + width() + 1, y() + topOffset, kButtonSize, kButtonSize);
+}
+
+void TFMODListView::SetEditButton(QAbstractButton* button) {
+    editButton_ = button;
+    attach(button, 0, &TFMODListView::enterEditMode);
+}
+
+void TFMODListView::SetExitAndSaveButton(QAbstractButton* button) {
+    exitAndSaveButton_ = button;
+    attach(button, 12, &TFMODListView::SaveAndExitEditMode);
+}
+
+void TFMODListView::SetExitButton(QAbstractButton* button) {
+    exitButton_ = button;
+    attach(button, 24, &TFMODListView::ExitEditMode);
+}
+
+void TFMODListView::Loaded() {
+    LoadColumns();
+    for (QAbstractButton* b : {exitButton_.data(), exitAndSaveButton_.data(), editButton_.data()}) {
+        if (b) {
+            b->disconnect(this);
+        }
+    }
+    if (exitButton_) {
+        connect(exitButton_, &QAbstractButton::clicked, this, &TFMODListView::ExitEditMode);
+    }
+    if (exitAndSaveButton_) {
+        connect(exitAndSaveButton_, &QAbstractButton::clicked, this, &TFMODListView::SaveAndExitEditMode);
+    }
+    if (editButton_) {
+        connect(editButton_, &QAbstractButton::clicked, this, &TFMODListView::enterEditMode);
+    }
+}
+
+void TFMODListView::enterEditMode() {
+    SetOptions(Options() | controls::opt(controls::TODListViewOption::loShowHeader));
+}
+
+void TFMODListView::ExitEditMode() {
+    SetOptions(Options() & ~controls::opt(controls::TODListViewOption::loShowHeader));
+    LoadColumns();
+}
+
+void TFMODListView::SaveAndExitEditMode() {
+    // The key holds 16 bits: a wider column is saved as the widest width the key can hold.
+    const int n = std::min(kSavedColumns, Columns().Count());
+    for (int c = 0; c < n; ++c) {
+        const int w = std::clamp<int>(Columns().Items(c).Width, std::numeric_limits<std::int16_t>::min(),
+                                      std::numeric_limits<std::int16_t>::max());
+        settings::WriteIniInteger(kSection, QString::number(c), static_cast<std::int16_t>(w));
+    }
+    ExitEditMode();
+}
+
+void TFMODListView::LoadColumns() {
+    const int n = std::min(kSavedColumns, Columns().Count());
+    for (int c = 0; c < n; ++c) {
+        Columns().SetWidth(c, settings::ReadIniInteger(kSection, QString::number(c), kDefaultWidths[c]));
+    }
+}
+
+}  // namespace foundation::dialogs
