@@ -5,6 +5,10 @@
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusVariant>
+#include <QThread>
+
+#include <chrono>
+#include <stdexcept>
 
 namespace backup_test {
 using namespace foundation::backup_client;
@@ -75,7 +79,14 @@ FakeModule& FakeModules::serve(const QStringList& members, const QVariant& versi
     fake.moveToThread(&thread_);
     QDBusConnection module = bus_.connect(QStringLiteral("fake"));
     module.registerVirtualObject(kObjectPath, &fake);
-    module.registerService(kServiceName);
+    // A fake served just before this one may still own the name until the bus has seen its
+    // connection close: ask again until the name is ours.
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!module.registerService(kServiceName)) {
+        if (std::chrono::steady_clock::now() > end)
+            throw std::runtime_error("the fake module did not get its bus name");
+        QThread::msleep(10);
+    }
     return fake;
 }
 
