@@ -89,7 +89,14 @@ void AtModem::receive(QByteArrayView bytes, std::int64_t nowUs) {
                 reply("noCarrier", nowUs);
                 break;
             case Mode::Data:
-                dataBytes(QByteArrayView(&byte, 1), nowUs);
+                // A byte that comes after the guard time has passed behind "+++" finds the modem
+                // already in command mode, however late this loop got round to noticing the escape.
+                if (escapeDue(nowUs)) {
+                    escape(nowUs);
+                    commandByte(byte, nowUs);
+                } else {
+                    dataBytes(QByteArrayView(&byte, 1), nowUs);
+                }
                 break;
             case Mode::Command:
             case Mode::OnlineCommand:
@@ -200,6 +207,17 @@ void AtModem::dataBytes(QByteArrayView bytes, std::int64_t nowUs) {
         sim_->receive(bytes, nowUs);
 }
 
+bool AtModem::escapeDue(std::int64_t nowUs) const {
+    return mode_ == Mode::Data && pluses_ == 3 && nowUs - lastPlusUs_ >= fixture_.guardUs;
+}
+
+void AtModem::escape(std::int64_t nowUs) {
+    pluses_ = 0;
+    mode_ = Mode::OnlineCommand;
+    log_("event", "escape", nowUs);
+    reply("ok", nowUs);
+}
+
 QByteArray AtModem::takeDue(std::int64_t nowUs) {
     if (mode_ == Mode::Dialling && nowUs >= dialDueUs_) {
         const NumberOutcome o = fixture_.numbers.value(dialled_);
@@ -240,12 +258,8 @@ QByteArray AtModem::takeDue(std::int64_t nowUs) {
                 break;
         }
     }
-    if (mode_ == Mode::Data && pluses_ == 3 && nowUs - lastPlusUs_ >= fixture_.guardUs) {
-        pluses_ = 0;
-        mode_ = Mode::OnlineCommand;
-        log_("event", "escape", nowUs);
-        reply("ok", nowUs);
-    }
+    if (escapeDue(nowUs))
+        escape(nowUs);
     if (sim_) {
         sim_->expireStale(nowUs);
         const QByteArray data = sim_->takeDue(nowUs);

@@ -80,6 +80,8 @@ private:
     void dataBytes(QByteArrayView bytes, std::int64_t nowUs);
     void hangUp(std::int64_t nowUs);
     void flushPluses(std::int64_t nowUs);
+    bool escapeDue(std::int64_t nowUs) const;
+    void escape(std::int64_t nowUs);
 
     Fixture fixture_;
     Log log_;

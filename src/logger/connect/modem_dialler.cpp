@@ -42,9 +42,12 @@ struct TModemDialler::Line {
         std::lock_guard l(lock);
         return entry;
     }
+    // Forgets the answer to the previous command, a no-carrier reply among them: one that came late
+    // must not pass for the answer to the next command.
     void clearResult() {
         succeeded = false;
         failed = false;
+        noCarrierText = false;
     }
 };
 

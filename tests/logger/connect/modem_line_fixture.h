@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdio>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -127,6 +128,13 @@ protected:
         manager_ = std::make_unique<TConnectionManager>(services);
     }
     void TearDown() override {
+        if (HasFailure() && sim_) {
+            // What the modem and the monitor saw, for a failure that does not repeat at will.
+            for (const ModemLogEntry& e : sim_->log())
+                std::fprintf(stderr, "modem %10.1f %-5s %s\n", e.ms, qPrintable(e.dir), qPrintable(e.text));
+            for (const QString& line : monitor_.copy(monitor_.lines))
+                std::fprintf(stderr, "monitor line %s\n", qPrintable(line));
+        }
         manager_.reset();
         dialler_.reset();
         sim_.reset();
