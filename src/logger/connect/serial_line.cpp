@@ -58,15 +58,17 @@ QByteArray SerialLine::flushIn() {
     QByteArray discarded = received_.mid(readPos_) + incoming_;
     if (port_.isOpen()) {
         discarded += port_.readAll();
-        // And what the system holds that the port has not fetched yet.
+        // And what the system holds that the port has not fetched yet. Read, not flushed by the
+        // system: bytes arriving between the read and a system flush would be lost unseen, a
+        // modem's no-carrier report among them.
         int pending = 0;
-        if (::ioctl(port_.handle(), FIONREAD, &pending) == 0 && pending > 0) {
+        while (::ioctl(port_.handle(), FIONREAD, &pending) == 0 && pending > 0) {
             QByteArray rest(pending, '\0');
             const ssize_t n = ::read(port_.handle(), rest.data(), std::size_t(pending));
-            if (n > 0)
-                discarded += rest.left(n);
+            if (n <= 0)
+                break;
+            discarded += rest.left(n);
         }
-        port_.clear(QSerialPort::Input);
     }
     incoming_.clear();
     received_.clear();
