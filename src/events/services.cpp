@@ -1,0 +1,10 @@
+#include "events/services.h"
+
+namespace events {
+
+EventsServices& services() {
+    static EventsServices s;
+    return s;
+}
+
+}  // namespace events
