@@ -1,0 +1,69 @@
+#include "events/alarms/alarm_event.h"
+
+#include "foundation/text/lang.h"
+
+#include <QLocale>
+
+namespace events::alarms {
+
+EventRecord alarmEvent(const foundation::app::AlertRecord& record) {
+    EventRecord e;
+    e.set(field::Time, record.begin);
+    e.setText(field::Channel, record.channelText);
+    e.setText(field::ShortText, record.shortText);
+    e.setText(field::Description, record.description);
+    e.set(field::Kind, record.kind);
+    e.set(field::EndTime, kNoTime);
+    e.set(field::CarriedOver, std::uint8_t{0});
+    e.set(field::SampleKind, record.markerKind);
+    e.set(field::Validity, kValidityTag);
+    e.set(field::PreAlarm, record.preAlarm);
+    switch (record.kind) {
+        case kLimitViolation:
+            e.set(field::Value, record.value);
+            e.set(field::LowerLimit, record.lower);
+            e.set(field::UpperLimit, record.upper);
+            e.set(field::Decimals, record.decimals);
+            e.set(field::AlarmAckTime, kNoTime);
+            break;
+        case kSystemFailure:
+            e.set(field::FailureTime, record.failureTime);
+            e.set(field::RestartTime, record.restartTime);
+            e.set(field::FailureAckTime, kNoTime);
+            break;
+        default:
+            e.set(field::AlarmAckTime, kNoTime);
+            break;
+    }
+    return e;
+}
+
+QString alarmValueText(double value, int decimals) {
+    if (value == kNoLimit)
+        return QStringLiteral("-");
+    QString text = QString::asprintf("%.*f", decimals, value);
+    const QString point = QLocale::system().decimalPoint();
+    if (point != QLatin1String("."))
+        text.replace(QLatin1Char('.'), point);
+    return text + QLatin1Char(' ');
+}
+
+QString alarmValuesText(const foundation::app::AlertRecord& record, const QString& unit) {
+    const QString u = unit.left(6);
+    return foundation::text::GetText(1212, QStringLiteral("StResAlertMsgMessage"))
+        .arg(alarmValueText(record.value, record.decimals), u, alarmValueText(record.lower, record.decimals), u,
+             alarmValueText(record.upper, record.decimals), u);
+}
+
+void closeAlarmEvent(EventRecord& event, std::int32_t lastFired, bool acknowledgedHere, std::int32_t now,
+                     const QString& user, const QString& text) {
+    if (lastFired != kNoTime)
+        event.set(field::EndTime, lastFired);
+    if (!acknowledgedHere)
+        return;
+    event.setAcknowledgment(now, user);
+    event.setText(field::UserText, text.left(255));
+    event.set(field::CarriedOver, std::uint8_t{0});
+}
+
+}  // namespace events::alarms

@@ -1,0 +1,53 @@
+#pragma once
+// tAlertMsgList: the open alarm windows, in the order they opened (not owned: a window leaves the
+// list when it closes). Through it an acknowledgment made elsewhere closes the matching window, and
+// one window acknowledges all others. AlertWindowFactory is what the active-alarm client sees of the
+// windows; InitAlertClient makes the program's client with its windows and its sound.
+
+#include "events/alarms/alert_windows.h"
+
+#include <QPointer>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace events::alarms {
+
+class TfrmAlertMessage;
+class tAlertClient;
+
+class tAlertMsgList {
+public:
+    int AddAlertMsg(TfrmAlertMessage* window);
+    void deleteAlertMSG(TfrmAlertMessage* window);
+    // Handlequit of every window, from the last to the first.
+    void QuittiereMSGMitHandle(std::int32_t eventHandle);
+    // AutoQuit of every window but the given one, from the last to the first.
+    void QuittiereAlle(TfrmAlertMessage* except, const QString& text);
+    void AlertDestroy();
+    int count() const { return int(windows_.size()); }
+    TfrmAlertMessage* at(int index) const { return windows_.at(std::size_t(index)); }
+
+private:
+    std::vector<QPointer<TfrmAlertMessage>> snapshot() const;
+    std::vector<QPointer<TfrmAlertMessage>> windows_;
+};
+
+// The program's list, created on first use.
+tAlertMsgList& AlertMsgList();
+
+class AlertWindowFactory : public AlertWindows {
+public:
+    void open(foundation::app::AlertRecord* record, bool show) override;
+    void Handlequit(std::int32_t eventHandle) override;
+    void AlertDestroy() override;
+};
+
+// Creates the program's active-alarm client (the hub must exist) with the alarm windows and the
+// looping aplay sound, and answers it for the program entry to plug in
+// (foundation::services().alarmClient). AlertClientExit frees it at program end.
+tAlertClient* InitAlertClient();
+void AlertClientExit();
+
+}  // namespace events::alarms

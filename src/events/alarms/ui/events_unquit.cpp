@@ -1,0 +1,308 @@
+#include "events/alarms/ui/events_unquit.h"
+
+#include "events/store/event_file_facade.h"
+#include "foundation/app/global_notify.h"
+#include "foundation/dialogs/help_topic.h"
+#include "foundation/services.h"
+#include "foundation/settings/ui/form_position.h"
+#include "foundation/text/ui/form_registry.h"
+#include "foundation/text/ui/language_wizard.h"
+
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include <exception>
+#include <utility>
+
+VRG_REGISTER_FORM("alarms", events::alarms::TfrmEventsUnquit)
+VRG_REGISTER_FORM("alarms", events::alarms::TfrmSPEventsUnquit)
+
+namespace events::alarms {
+namespace {
+
+constexpr int kLineRole = Qt::UserRole;
+
+QToolButton* speedButton(const char* name, const QString& text) {
+    auto* b = new QToolButton;
+    b->setObjectName(QString::fromLatin1(name));
+    b->setText(text);
+    b->setToolTip(text);
+    b->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    return b;
+}
+
+// Resumes the store's change notifications however the acknowledging ends.
+class ChangesLocked {
+public:
+    explicit ChangesLocked(tEventFile* store) : store_(store) {
+        if (store_)
+            store_->LockChanges();
+    }
+    ~ChangesLocked() {
+        if (store_)
+            store_->UnLockChanges();
+    }
+    ChangesLocked(const ChangesLocked&) = delete;
+    ChangesLocked& operator=(const ChangesLocked&) = delete;
+
+private:
+    tEventFile* store_;
+};
+
+}  // namespace
+
+std::int32_t handleOfLine(const QString& line) {
+    const qsizetype tab = line.indexOf(QLatin1Char('\t'));
+    if (tab < 0)
+        return -1;
+    bool ok = false;
+    const int handle = line.left(tab).trimmed().toInt(&ok);
+    return ok ? handle : -1;
+}
+
+TfrmEventsUnquit::TfrmEventsUnquit(bool onlyReadout, QWidget* parent) : QDialog(parent), onlyReadout_(onlyReadout) {
+    setAttribute(Qt::WA_DeleteOnClose);
+    setModal(false);
+    setObjectName(onlyReadout_ ? QStringLiteral("frmSPEventsUnquit") : QStringLiteral("frmEventsUnquit"));
+    setWindowTitle(onlyReadout_ ? QStringLiteral("Beim Speicherauslesen ermittelte Ereignisse...")
+                                : QStringLiteral("Nicht quittierte Alarme"));
+
+    close_ = speedButton("SpeedButton1", QStringLiteral("Schliessen"));
+    acknowledge_ = speedButton("SpeedButton2", QStringLiteral("Quittieren der selektierten Alarme"));
+    help_ = speedButton("SpeedButton3", QStringLiteral("Hilfe"));
+    auto* label = new QLabel(QStringLiteral("Quittierungstext:"));
+    label->setObjectName(QStringLiteral("Label1"));
+    edit_ = new QLineEdit;
+    edit_->setObjectName(QStringLiteral("Edit1"));
+    edit_->setMaxLength(255);
+    list_ = new QTreeWidget;
+    list_->setObjectName(QStringLiteral("ListBox1"));
+    list_->setRootIsDecorated(false);
+    list_->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    list_->setHeaderLabels({QStringLiteral("Nr."), QStringLiteral("Art"), QStringLiteral("Zeit"),
+                            QStringLiteral("Kanal"), QStringLiteral("Wert"), QStringLiteral("Untergrenze"),
+                            QStringLiteral("Obergrenze")});
+    list_->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+
+    auto* panel = new QHBoxLayout;
+    panel->addWidget(close_);
+    panel->addWidget(acknowledge_);
+    panel->addWidget(help_);
+    panel->addSpacing(12);
+    panel->addWidget(label);
+    panel->addWidget(edit_, 1);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(panel);
+    layout->addWidget(list_);
+    resize(720, 320);
+
+    connect(close_, &QToolButton::clicked, this, [this] { SpeedButton1Click(); });
+    connect(acknowledge_, &QToolButton::clicked, this, [this] { SpeedButton2Click(); });
+    connect(help_, &QToolButton::clicked, this, [this] { SpeedButton3Click(); });
+    connect(edit_, &QLineEdit::textChanged, this, [this] { Edit1Change(); });
+    target_.setHandler(kEventsChangedMessage, [this](platform::WParam, platform::LParam) {
+        SaveMarkedEntries();
+        ReloadUnquitMessages();
+        MarkEntriesFromSaved();
+        return platform::LResult{0};
+    });
+    target_.setHandler(kReFilterMessage, [](platform::WParam, platform::LParam) {
+        if (tEventFile* store = eventFile())
+            store->ReFilter();
+        return platform::LResult{0};
+    });
+
+    auto* wizard = new foundation::text::ui::TLanguageWizard(
+        this, onlyReadout_ ? QStringLiteral("TfrmSPEventsUnquit") : QStringLiteral("TfrmEventsUnquit"));
+    wizard->Loaded();
+
+    // `FormCreate`
+    acknowledge_->setEnabled(false);
+    ReloadUnquitMessages();
+    if (tEventFile* store = eventFile()) {
+        storeKey_ = GetFormNotifyHandle();
+        store->AddEventsChanged(storeKey_, [this](tEventFile*) { EventsAreChanged(); });
+    }
+    if (foundation::UserAccounts* accounts = foundation::userAccounts()) {
+        accountsKey_ = foundation::GetUserVFormNotifyHandle();
+        accounts->AddFormOpenChanged(accountsKey_, [this] { CloseOpenChanged(); }, this);
+    }
+    foundation::settings::ReadFormPosition(this, section(), false, false);
+    CloseOpenChanged();
+}
+
+TfrmEventsUnquit::~TfrmEventsUnquit() {
+    removeTimer();
+    if (tEventFile* store = eventFile(); store && storeKey_ >= 0)
+        store->AddEventsChanged(storeKey_, {});
+    if (foundation::UserAccounts* accounts = foundation::userAccounts(); accounts && accountsKey_ >= 0)
+        accounts->AddFormOpenChanged(accountsKey_, {}, this);
+    tellEnde();
+}
+
+TfrmSPEventsUnquit::TfrmSPEventsUnquit(QWidget* parent) : TfrmEventsUnquit(true, parent) {}
+
+QString TfrmEventsUnquit::section() const {
+    return onlyReadout_ ? QStringLiteral("TfrmSPEventsUnquit") : QStringLiteral("EVNTUNQUIT");
+}
+
+void TfrmEventsUnquit::ReloadUnquitMessages() {
+    QStringList lines;
+    if (tEventFile* store = eventFile())
+        store->FillStringsWithUnquit(lines, onlyReadout_);
+    list_->clear();
+    for (const QString& line : lines) {
+        auto* item = new QTreeWidgetItem(line.split(QLatin1Char('\t')));
+        item->setData(0, kLineRole, line);
+        list_->addTopLevelItem(item);
+    }
+    const bool closeNow = reloadCloses_ && lines.isEmpty();
+    reloadCloses_ = false;
+    if (closeNow)
+        close();
+}
+
+std::vector<std::int32_t> TfrmEventsUnquit::selectedHandles() const {
+    std::vector<std::int32_t> handles;
+    for (int i = 0; i < list_->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem* item = list_->topLevelItem(i);
+        if (item->isSelected())
+            handles.push_back(handleOfLine(item->data(0, kLineRole).toString()));
+    }
+    return handles;
+}
+
+void TfrmEventsUnquit::SaveMarkedEntries() {
+    std::vector<std::int32_t> handles = selectedHandles();
+    if (!handles.empty())
+        remembered_ = std::move(handles);
+}
+
+void TfrmEventsUnquit::MarkEntriesFromSaved() {
+    for (std::int32_t handle : remembered_)
+        Selektiere(handle);
+}
+
+void TfrmEventsUnquit::Selektiere(std::int32_t eventHandle) {
+    const QString number = QString::number(eventHandle);
+    for (int i = 0; i < list_->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* item = list_->topLevelItem(i);
+        const QString line = item->data(0, kLineRole).toString();
+        if (line.left(line.indexOf(QLatin1Char('\t'))) == number)
+            item->setSelected(true);
+    }
+}
+
+void TfrmEventsUnquit::EventsAreChanged() {
+    if (refreshTimer_ >= 0)
+        return;
+    if (auto* hub = foundation::app::GlobalNotify())
+        refreshTimer_ = hub->timerPool().add(1000, [this](int, int, std::int64_t) { CanDoTrigger(); }, this);
+}
+
+void TfrmEventsUnquit::CanDoTrigger() {
+    removeTimer();
+    target_.post(kEventsChangedMessage);
+}
+
+void TfrmEventsUnquit::removeTimer() {
+    if (refreshTimer_ < 0)
+        return;
+    if (auto* hub = foundation::app::GlobalNotify())
+        hub->timerPool().remove(refreshTimer_);
+    refreshTimer_ = -1;
+}
+
+void TfrmEventsUnquit::CloseOpenChanged() {
+    const bool open = foundation::SystemOffen();
+    edit_->setEnabled(open);
+    acknowledge_->setEnabled(open && !edit_->text().isEmpty());
+}
+
+void TfrmEventsUnquit::Edit1Change() {
+    acknowledge_->setEnabled(!edit_->text().isEmpty());
+}
+
+void TfrmEventsUnquit::SpeedButton1Click() {
+    close();
+}
+
+void TfrmEventsUnquit::SpeedButton2Click() {
+    mayClose_ = false;
+    close_->setEnabled(false);
+    acknowledge_->setEnabled(false);
+    // Only an open system acknowledges, also with a text typed before it closed.
+    tEventFile* store = eventFile();
+    const std::vector<std::int32_t> handles = selectedHandles();
+    if (store && !handles.empty() && foundation::SystemOffen()) {
+        const ChangesLocked locked(store);
+        const QString text = edit_->text().left(255);
+        for (std::int32_t handle : handles) {
+            if (store->QuittiereEvent(handle, text)) {
+                platform::sendMessage(platform::mainMessageTarget(), foundation::main_messages::kHandleQuit, 0,
+                                      handle);
+                reloadCloses_ = true;
+            }
+        }
+        list_->clearSelection();
+    }
+    edit_->clear();
+    mayClose_ = true;
+    close_->setEnabled(true);
+    CloseOpenChanged();
+    target_.post(kReFilterMessage);
+}
+
+void TfrmEventsUnquit::SpeedButton3Click() {
+    foundation::dialogs::ShowHelpTopic(onlyReadout_ ? 1621 : 1620);
+}
+
+void TfrmEventsUnquit::closeEvent(QCloseEvent* event) {
+    if (!mayClose_) {
+        event->ignore();
+        return;
+    }
+    try {
+        foundation::settings::WriteFormPosition(this, section());
+    } catch (const std::exception&) {
+        // A settings file that cannot be written keeps the old position; closing goes on.
+    }
+    removeTimer();
+    if (tEventFile* store = eventFile(); store && storeKey_ >= 0)
+        store->AddEventsChanged(storeKey_, {});
+    storeKey_ = -1;
+    if (foundation::UserAccounts* accounts = foundation::userAccounts(); accounts && accountsKey_ >= 0)
+        accounts->AddFormOpenChanged(accountsKey_, {}, this);
+    accountsKey_ = -1;
+    tellEnde();
+    remembered_.clear();
+    event->accept();
+}
+
+void TfrmEventsUnquit::reject() {
+    // Escape closes as "Schliessen" does, through the close query.
+    close();
+}
+
+void TfrmEventsUnquit::tellEnde() {
+    if (auto method = std::exchange(onEnde_, nullptr))
+        method(this);
+}
+
+void TfrmEventsUnquit::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        if (acknowledge_->isEnabled())
+            SpeedButton2Click();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+}  // namespace events::alarms

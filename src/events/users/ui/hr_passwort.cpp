@@ -1,0 +1,264 @@
+#include "events/users/ui/hr_passwort.h"
+
+#include "events/users/ui/delete_user.h"
+#include "events/users/ui/neuer_user.h"
+#include "events/users/ui/user_messages.h"
+#include "events/users/user_verwaltung.h"
+#include "foundation/dialogs/message_box.h"
+#include "foundation/dialogs/validate_edit.h"
+#include "foundation/services.h"
+#include "foundation/text/lang.h"
+#include "foundation/text/ui/form_registry.h"
+#include "foundation/text/ui/language_wizard.h"
+#include "foundation/util/ansi.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+VRG_REGISTER_FORM("users", events::users::TfrmHRPasswort)
+
+namespace events::users {
+namespace {
+
+namespace mr = foundation::dialogs::mr;
+
+QPushButton* button(const char* name, const QString& text) {
+    auto* b = new QPushButton(text);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setAutoDefault(false);
+    return b;
+}
+
+QPointer<TfrmHRPasswort>& logonWindow() {
+    static QPointer<TfrmHRPasswort> window;
+    return window;
+}
+
+}  // namespace
+
+TfrmHRPasswort::TfrmHRPasswort(tUserVerwaltung* accounts, QWidget* parent)
+    : QDialog(parent),
+      accounts_(accounts ? accounts : tUserVerwaltung::instance()),
+      notifyKey_(foundation::GetUserVFormNotifyHandle()) {
+    setAttribute(Qt::WA_DeleteOnClose);
+    setObjectName(QStringLiteral("frmHRPasswort"));
+    setWindowTitle(QStringLiteral("Passworteingabe"));
+
+    users_ = new QComboBox;
+    users_->setObjectName(QStringLiteral("ComboBox1"));
+    password_ = new foundation::dialogs::TValidateEdit;
+    password_->setObjectName(QStringLiteral("ValidateEdit1"));
+    password_->setEchoMode(QLineEdit::Password);
+    auto* userLabel = new QLabel(QStringLiteral("Benutzer:"));
+    userLabel->setObjectName(QStringLiteral("Label1"));
+    auto* passwordLabel = new QLabel(QStringLiteral("Passwort:"));
+    passwordLabel->setObjectName(QStringLiteral("Label2"));
+    auto* ok = button("OKBtn", QStringLiteral("&Ok"));
+    ok->setDefault(true);
+    auto* cancel = button("CancelBtn", QStringLiteral("&Abbrechen"));
+    add_ = button("AddBtn", QStringLiteral("&Zufügen"));
+    delete_ = button("DeleteBtn", QStringLiteral("&Löschen"));
+    change_ = button("changebtn", QStringLiteral("Passwort ändern"));
+
+    auto* grid = new QGridLayout;
+    grid->addWidget(userLabel, 0, 0);
+    grid->addWidget(users_, 0, 1);
+    grid->addWidget(passwordLabel, 1, 0);
+    grid->addWidget(password_, 1, 1);
+    auto* accountButtons = new QHBoxLayout;
+    accountButtons->addWidget(add_);
+    accountButtons->addWidget(delete_);
+    accountButtons->addWidget(change_);
+    auto* closing = new QHBoxLayout;
+    closing->addStretch();
+    closing->addWidget(ok);
+    closing->addWidget(cancel);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(grid);
+    layout->addLayout(accountButtons);
+    layout->addLayout(closing);
+
+    connect(ok, &QPushButton::clicked, this, [this] { OKBtnClick(); });
+    connect(cancel, &QPushButton::clicked, this, [this] { CancelBtnClick(); });
+    connect(add_, &QPushButton::clicked, this, [this] { AddBtnClick(); });
+    connect(delete_, &QPushButton::clicked, this, [this] { DeleteBtnClick(); });
+    connect(change_, &QPushButton::clicked, this, [this] { changebtnClick(); });
+    connect(users_, &QComboBox::activated, this, [this] { ComboBox1Change(); });
+    connect(password_, &QLineEdit::textEdited, this, [this] { ValidateEdit1Change(); });
+    password_->setOnValidate([this](QObject*, bool& valid) {
+        valid = true;
+        ValidateEdit1Validate();
+    });
+
+    auto* wizard = new foundation::text::ui::TLanguageWizard(this, QStringLiteral("TfrmHRPasswort"));
+    wizard->Loaded();
+
+    // `FormCreate`
+    fill();
+    if (systemOpen()) {
+        change_->setEnabled(true);
+        users_->setCurrentIndex(users_->findText(accounts_->activeUser()));
+        const bool admin = accounts_->getUserRole() == kRoleAdministrator;
+        add_->setEnabled(admin);
+        delete_->setEnabled(admin);
+    } else {
+        change_->setEnabled(false);
+        add_->setEnabled(false);
+        delete_->setEnabled(false);
+    }
+    if (accounts_) {
+        accounts_->setUsersChanged(notifyKey_, [this] { uvChanged(); });
+        accounts_->setOpenChanged(notifyKey_, [this] { uvOpenChanged(); });
+    }
+}
+
+TfrmHRPasswort::~TfrmHRPasswort() {
+    if (endMethod_)
+        endMethod_(this);
+    if (accounts_) {
+        accounts_->setOpenChanged(notifyKey_, {});
+        accounts_->setUsersChanged(notifyKey_, {});
+    }
+}
+
+bool TfrmHRPasswort::systemOpen() const {
+    return accounts_ && accounts_->getSystemOffen();
+}
+
+void TfrmHRPasswort::fill() {
+    users_->clear();
+    if (accounts_)
+        accounts_->DoForAll([this](const QString& name) { users_->addItem(name); });
+}
+
+void TfrmHRPasswort::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    // The accounts could not read their file: say so once, where the user wants to log on.
+    if (accounts_ && accounts_->userFileUnreadable() && !fileReported_) {
+        fileReported_ = true;
+        const QString text = foundation::text::GetText(0, QStringLiteral("StResUserFileUnreadable"))
+                                 .arg(accounts_->userFileName(), accounts_->lastError());
+        QTimer::singleShot(0, this, [text] {
+            foundation::dialogs::ShowMessageBox(text, foundation::dialogs::mt::Error, foundation::dialogs::mb::OK,
+                                                true, 0);
+        });
+    }
+}
+
+void TfrmHRPasswort::uvOpenChanged() {
+    if (systemOpen()) {
+        change_->setEnabled(true);
+        const bool admin = accounts_->getUserRole() == kRoleAdministrator;
+        add_->setEnabled(admin);
+        delete_->setEnabled(admin);
+    } else {
+        change_->setEnabled(false);
+        add_->setEnabled(false);
+        delete_->setEnabled(false);
+        password_->clear();
+    }
+}
+
+void TfrmHRPasswort::uvChanged() {
+    const QString name = users_->currentText();
+    const QString password = password_->text();
+    fill();
+    if (const int index = users_->findText(name); index >= 0) {
+        users_->setCurrentIndex(index);
+        password_->setText(password);
+    }
+    ValidateEdit1Validate();
+}
+
+void TfrmHRPasswort::ComboBox1Change() {
+    validated_ = false;
+    uvOpenChanged();
+    ValidateEdit1Validate();
+}
+
+void TfrmHRPasswort::ValidateEdit1Change() {
+    validated_ = false;
+}
+
+void TfrmHRPasswort::ValidateEdit1Validate() {
+    if (!accounts_)
+        return;
+    if (users_->currentIndex() < 0) {
+        accounts_->CloseSystem();
+    } else {
+        switch (const std::uint8_t answer = accounts_->ValidateUser(users_->currentText(), password_->text())) {
+            case result::kWarnedLogon:
+            case result::kPasswordExpired:
+                if (showAccountResult(answer) == mr::OK)
+                    changebtnClick();
+                break;
+            case result::kLocked:
+                showAccountResult(answer);
+                break;
+            default:
+                break;
+        }
+    }
+    validated_ = true;
+}
+
+void TfrmHRPasswort::OKBtnClick() {
+    if (!validated_)
+        ValidateEdit1Validate();
+    close();
+}
+
+void TfrmHRPasswort::CancelBtnClick() {
+    close();
+}
+
+void TfrmHRPasswort::AddBtnClick() {
+    // Enabled only for an administrator of an open system; asked again, as enabling is no check.
+    if (!systemOpen() || accounts_->getUserRole() != kRoleAdministrator)
+        return;
+    TfrmNeuerUser dialog(accounts_, this);
+    dialog.exec();
+}
+
+void TfrmHRPasswort::DeleteBtnClick() {
+    if (!systemOpen() || accounts_->getUserRole() != kRoleAdministrator)
+        return;
+    TfrmDeleteUser dialog(accounts_, this);
+    dialog.exec();
+}
+
+void TfrmHRPasswort::changebtnClick() {
+    // Only the logged-on user changes a password, and only his own.
+    const QString name = users_->currentText();
+    if (!systemOpen() || foundation::util::upperAnsi(name) != foundation::util::upperAnsi(accounts_->activeUser()))
+        return;
+    TfrmNeuerUser dialog(accounts_, this);
+    dialog.ChangePassWord(name);
+    dialog.exec();
+}
+
+TfrmHRPasswort* passwortEingabe(std::function<void(TfrmHRPasswort*)> end) {
+    if (!tUserVerwaltung::instance())
+        return nullptr;
+    if (TfrmHRPasswort* open = logonWindow()) {
+        open->raise();
+        open->activateWindow();
+        return open;
+    }
+    auto* window = new TfrmHRPasswort;
+    window->setEndMethod(std::move(end));
+    logonWindow() = window;
+    window->show();
+    return window;
+}
+
+TfrmHRPasswort* openLogonWindow() {
+    return logonWindow();
+}
+
+}  // namespace events::users
