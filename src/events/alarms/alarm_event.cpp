@@ -50,9 +50,21 @@ QString alarmValueText(double value, int decimals) {
 
 QString alarmValuesText(const foundation::app::AlertRecord& record, const QString& unit) {
     const QString u = unit.left(6);
-    return foundation::text::GetText(1212, QStringLiteral("StResAlertMsgMessage"))
-        .arg(alarmValueText(record.value, record.decimals), u, alarmValueText(record.lower, record.decimals), u,
-             alarmValueText(record.upper, record.decimals), u);
+    const QString texts[] = {alarmValueText(record.value, record.decimals), u,
+                             alarmValueText(record.lower, record.decimals), u,
+                             alarmValueText(record.upper, record.decimals), u};
+    // The catalogue text takes its six texts as "%s" in order; a value ends with a blank, so "%s%s"
+    // reads "21.5 °C".
+    QString out = foundation::text::GetText(1212, QStringLiteral("StResAlertMsgMessage"));
+    qsizetype from = 0;
+    for (const QString& t : texts) {
+        const qsizetype at = out.indexOf(QLatin1String("%s"), from);
+        if (at < 0)
+            break;
+        out.replace(at, 2, t);
+        from = at + t.size();
+    }
+    return out;
 }
 
 void closeAlarmEvent(EventRecord& event, std::int32_t lastFired, bool acknowledgedHere, std::int32_t now,

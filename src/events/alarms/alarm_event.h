@@ -20,8 +20,8 @@ EventRecord alarmEvent(const foundation::app::AlertRecord& record);
 // separator; "-" for the no-value marker.
 QString alarmValueText(double value, int decimals);
 
-// The values line of a limit violation: catalogue text 1212 filled with value, unit, lower limit,
-// unit, upper limit, unit (the unit cut to 6 characters).
+// The values line of a limit violation: catalogue text 1212, whose six "%s" take value, unit, lower
+// limit, unit, upper limit, unit in this order (the unit cut to 6 characters).
 QString alarmValuesText(const foundation::app::AlertRecord& record, const QString& unit);
 
 // The end of an alarm in its event. EndTime becomes the line's last-fired time unless that is no
