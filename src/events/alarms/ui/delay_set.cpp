@@ -54,6 +54,16 @@ void showEnabled(QWidget* edit, bool enabled) {
     edit->setPalette(p);
 }
 
+// The time edits count seconds, which a unit beside them says.
+QWidget* inSeconds(QWidget* edit) {
+    auto* row = new QWidget;
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(edit, 1);
+    layout->addWidget(new QLabel(QStringLiteral("s")));
+    return row;
+}
+
 TDLine* lineOf(const QString& text) {
     AlarmLineList* list = services().lineList;
     return list ? list->FindALineByText(text) : nullptr;
@@ -80,13 +90,14 @@ TfrmDelaySet::TfrmDelaySet(QWidget* parent) : QDialog(parent), thresholdValue_(k
 
     pages_ = new QTabWidget;
     pages_->setObjectName(QStringLiteral("PageControl1"));
+    pages_->setUsesScrollButtons(false);
     auto* delayPage = new QWidget;
     auto* delayForm = new QFormLayout(delayPage);
-    delayForm->addRow(label("Label2", QStringLiteral("Verzögerung:")), delay_);
+    delayForm->addRow(label("Label2", QStringLiteral("Verzögerung:")), inSeconds(delay_));
     delayForm->addRow(label("Label3", QStringLiteral("Verletzungen:")), count_);
     auto* thresholdPage = new QWidget;
     auto* thresholdForm = new QFormLayout(thresholdPage);
-    thresholdForm->addRow(label("Label4", QStringLiteral("Ablaufzeit:")), expiry_);
+    thresholdForm->addRow(label("Label4", QStringLiteral("Ablaufzeit:")), inSeconds(expiry_));
     thresholdForm->addRow(label("Label5", QStringLiteral("Schwellwert:")), threshold_);
     pages_->addTab(delayPage, QStringLiteral("Alarmierungsverzögerung"));
     pages_->addTab(thresholdPage, QStringLiteral("Schwellwerte und Unterdückung"));

@@ -1,0 +1,175 @@
+// The unacknowledged-alarm dialogs offscreen: acknowledging the selected lines with one text, the
+// messages to the main window, the delayed reload that keeps the selection and closes an empty
+// dialog, the read-out variant and the open state.
+
+#include "events/alarms/ui/events_unquit.h"
+
+#include "events/alarms/ui/alarm_ui_fixture.h"
+#include "events/store/event_fixtures.h"
+
+#include <gtest/gtest.h>
+
+#include <QLineEdit>
+#include <QTest>
+#include <QToolButton>
+#include <QTreeWidget>
+
+using namespace events;
+using namespace events::alarms;
+using namespace events::alarms::test;
+
+namespace {
+
+class Unquit : public AlarmWorld {
+protected:
+    void SetUp() override {
+        AlarmWorld::SetUp();
+        mainWindow.setHandler(foundation::main_messages::kHandleQuit, [this](platform::WParam, platform::LParam l) {
+            handledQuits.push_back(std::int32_t(l));
+            return platform::LResult{0};
+        });
+        platform::setMainMessageTarget(mainWindow.handle());
+    }
+    void TearDown() override {
+        platform::setMainMessageTarget(0);
+        AlarmWorld::TearDown();
+    }
+
+    std::int32_t addAlarm(const QString& channel, bool readout = false) {
+        EventRecord r = events::test::alarm(kLimitViolation, kNow - 600, channel);
+        if (readout)
+            r.set(field::ReadoutMark, kReadoutMarkTag);
+        return store()->Add(r);
+    }
+    static QStringList handlesShown(const TfrmEventsUnquit& d) {
+        QStringList out;
+        for (int i = 0; i < d.list()->topLevelItemCount(); ++i)
+            out << d.list()->topLevelItem(i)->text(0);
+        return out;
+    }
+    static void select(TfrmEventsUnquit& d, std::int32_t handle) {
+        for (int i = 0; i < d.list()->topLevelItemCount(); ++i) {
+            if (d.list()->topLevelItem(i)->text(0) == QString::number(handle))
+                d.list()->topLevelItem(i)->setSelected(true);
+        }
+    }
+    // The store told of changes: one second later the dialog reloads.
+    void reloadDue() {
+        timers->advance(1000);
+        QCoreApplication::processEvents();
+    }
+
+    platform::MessageTarget mainWindow;
+    std::vector<std::int32_t> handledQuits;
+};
+
+}  // namespace
+
+TEST_F(Unquit, ThreeSelectedLinesAreAcknowledgedWithOneTextAndTheDialogCloses) {
+    const std::int32_t a = addAlarm("IX12 M01"), b = addAlarm("IX12 M02"), c = addAlarm("IX13 M01");
+    EventRecord done = events::test::alarm(kLimitViolation, kNow - 900, "IX14 M01");
+    done.set(field::AlarmAckTime, kNow - 800);
+    store()->Add(done);
+    QPointer<TfrmEventsUnquit> d = new TfrmEventsUnquit;
+    bool ended = false;
+    d->SetOnUnQuitEnde([&](TfrmEventsUnquit* sender) { ended = sender == d; });
+    d->show();
+    EXPECT_EQ(handlesShown(*d), QStringList({QString::number(a), QString::number(b), QString::number(c)}));
+    EXPECT_FALSE(d->acknowledgeButton()->isEnabled());
+    for (std::int32_t h : {a, b, c})
+        select(*d, h);
+    QTest::keyClicks(d->textEdit(), "Kontrolliert");
+    EXPECT_TRUE(d->acknowledgeButton()->isEnabled());
+    dialogs_test::saveScreenshot(d, "unacknowledged_alarms");
+
+    QTest::mouseClick(d->acknowledgeButton(), Qt::LeftButton);
+    EXPECT_EQ(handledQuits, (std::vector<std::int32_t>{a, b, c}));
+    for (std::int32_t h : {a, b, c}) {
+        const EventRecord e = event(h);
+        EXPECT_EQ(e.text(field::UserText), "Kontrolliert");
+        EXPECT_EQ(e.text(field::AlarmAckUser), "Wache");
+        EXPECT_EQ(e.get(field::AlarmAckTime), kNow);
+    }
+    EXPECT_TRUE(d->textEdit()->text().isEmpty());
+    EXPECT_FALSE(d->acknowledgeButton()->isEnabled());
+    EXPECT_TRUE(d->closeButton()->isEnabled());
+    EXPECT_EQ(timers->count(), 1) << "the store told once after its changes were locked";
+
+    reloadDue();
+    EXPECT_TRUE(settle([&] { return d.isNull(); })) << "closes itself once nothing is left";
+    EXPECT_TRUE(ended);
+}
+
+TEST_F(Unquit, ANewAlarmMeanwhileKeepsTheSelection) {
+    const std::int32_t a = addAlarm("IX12 M01"), b = addAlarm("IX12 M02");
+    QPointer<TfrmEventsUnquit> d = new TfrmEventsUnquit;
+    select(*d, b);
+    const std::int32_t c = addAlarm("IX13 M01");
+    addAlarm("IX13 M02");
+    EXPECT_EQ(timers->count(), 1) << "a burst of changes, one reload";
+    EXPECT_EQ(d->list()->topLevelItemCount(), 2) << "not yet";
+    reloadDue();
+    EXPECT_EQ(d->list()->topLevelItemCount(), 4);
+    EXPECT_EQ(d->selectedHandles(), std::vector<std::int32_t>{b});
+    EXPECT_EQ(timers->count(), 0);
+
+    // Nothing selected at the next reload: the handles remembered before are selected again.
+    d->list()->clearSelection();
+    store()->QuittiereEvent(c, "anderswo");
+    reloadDue();
+    EXPECT_EQ(d->list()->topLevelItemCount(), 3);
+    EXPECT_EQ(d->selectedHandles(), std::vector<std::int32_t>{b});
+    (void)a;
+    delete d;
+}
+
+TEST_F(Unquit, TheReadOutDialogListsOnlyMarkedAlarms) {
+    addAlarm("IX12 M01");
+    const std::int32_t marked = addAlarm("IX12 M02", true);
+    addAlarm("IX13 M01");
+    const std::int32_t second = addAlarm("IX13 M02", true);
+    QPointer<TfrmEventsUnquit> d = new TfrmSPEventsUnquit;
+    d->show();
+    EXPECT_TRUE(d->onlyReadout());
+    EXPECT_EQ(handlesShown(*d), QStringList({QString::number(marked), QString::number(second)}));
+    dialogs_test::saveScreenshot(d, "unacknowledged_readout_alarms");
+    select(*d, marked);
+    d->textEdit()->setText("ausgelesen");
+    d->SpeedButton2Click();
+    EXPECT_EQ(event(marked).get(field::ReadoutMark), 0) << "the mark goes with the acknowledgment";
+    reloadDue();
+    EXPECT_EQ(handlesShown(*d), QStringList({QString::number(second)}));
+    EXPECT_FALSE(d.isNull()) << "one is left";
+    delete d;
+}
+
+TEST_F(Unquit, AClosedSystemAcknowledgesNothing) {
+    const std::int32_t a = addAlarm("IX12 M01");
+    QPointer<TfrmEventsUnquit> d = new TfrmEventsUnquit;
+    select(*d, a);
+    d->textEdit()->setText("vorher getippt");
+    EXPECT_TRUE(d->acknowledgeButton()->isEnabled());
+    accounts()->CloseSystem();
+    EXPECT_FALSE(d->textEdit()->isEnabled()) << "told by the accounts";
+    EXPECT_FALSE(d->acknowledgeButton()->isEnabled());
+    QTest::keyClick(d, Qt::Key_Return);
+    d->SpeedButton2Click();
+    EXPECT_TRUE(handledQuits.empty());
+    EXPECT_EQ(event(a).get(field::AlarmAckTime), foundation::time::kInvalidTime);
+    dialogs_test::saveScreenshot(d, "unacknowledged_alarms_system_closed");
+
+    // Logged on again, Return acknowledges.
+    ASSERT_EQ(accounts()->ValidateUser("Wache", "wache-1"), users::result::kDone);
+    select(*d, a);
+    d->textEdit()->setText("jetzt");
+    QTest::keyClick(d, Qt::Key_Return);
+    EXPECT_EQ(handledQuits, std::vector<std::int32_t>{a});
+    delete d;
+}
+
+TEST(UnquitLines, TheHandleIsTheTextBeforeTheFirstTab) {
+    EXPECT_EQ(handleOfLine("17\tGW\t01.01.2060"), 17);
+    EXPECT_EQ(handleOfLine("17"), -1);
+    EXPECT_EQ(handleOfLine("x\tGW"), -1);
+    EXPECT_EQ(handleOfLine("\tGW"), -1);
+}
