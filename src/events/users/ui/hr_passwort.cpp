@@ -17,6 +17,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -186,8 +187,11 @@ void TfrmHRPasswort::ValidateEdit1Change() {
 }
 
 void TfrmHRPasswort::ValidateEdit1Validate() {
-    if (!accounts_)
+    // The message of a logon takes the focus from the password edit, which would try the same logon
+    // again (and count it twice); one try at a time.
+    if (!accounts_ || validating_)
         return;
+    const QScopedValueRollback oneTry(validating_, true);
     if (users_->currentIndex() < 0) {
         accounts_->CloseSystem();
     } else {

@@ -59,6 +59,7 @@ private:
     tUserVerwaltung* accounts_;
     std::int32_t notifyKey_;
     bool validated_ = false;
+    bool validating_ = false;
     bool fileReported_ = false;
     std::function<void(TfrmHRPasswort*)> endMethod_;
     QComboBox* users_;
