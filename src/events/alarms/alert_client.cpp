@@ -221,7 +221,8 @@ void tAlertClient::toggle(Network network, bool on, std::uint8_t group, bool pul
     }
 }
 
-void tAlertClient::send(Network network, std::uint8_t group, std::uint8_t command, bool force, bool useCentral) {
+void tAlertClient::send(Network network, std::uint8_t group, std::uint8_t command, bool force,
+                        bool useCentral) {
     ActuatorManager* manager = services().actuators;
     if (!manager)
         return;

@@ -8,7 +8,8 @@ std::optional<double> PruefeDouble(const QString& text) {
         t.chop(1);
     for (const QChar c : t) {
         const bool digit = c >= QLatin1Char('0') && c <= QLatin1Char('9');
-        if (!digit && c != QLatin1Char('+') && c != QLatin1Char(',') && c != QLatin1Char('-') && c != QLatin1Char('.'))
+        if (!digit && c != QLatin1Char('+') && c != QLatin1Char(',') && c != QLatin1Char('-') &&
+            c != QLatin1Char('.'))
             return std::nullopt;
     }
     const qsizetype comma = t.indexOf(QLatin1Char(','));

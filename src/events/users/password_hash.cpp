@@ -29,8 +29,7 @@ QByteArray hashInput(QByteArrayView nameBytes, QByteArrayView upperPassword) {
 }
 
 QByteArray derive(const QByteArray& input, const QByteArray& salt, int iterations) {
-    return QPasswordDigestor::deriveKeyPbkdf2(QCryptographicHash::Sha256, input, salt, iterations,
-                                               kKeyBytes);
+    return QPasswordDigestor::deriveKeyPbkdf2(QCryptographicHash::Sha256, input, salt, iterations, kKeyBytes);
 }
 
 QByteArray tagged(const QByteArray& salt, int iterations, const QByteArray& key) {
@@ -53,8 +52,10 @@ bool parse(QByteArrayView field, Parsed& out) {
     out.iterations = parts[2].toInt(&ok);
     if (!ok || out.iterations <= 0)
         return false;
-    const auto salt = QByteArray::fromBase64Encoding(parts[3], kBase64 | QByteArray::AbortOnBase64DecodingErrors);
-    const auto key = QByteArray::fromBase64Encoding(parts[4], kBase64 | QByteArray::AbortOnBase64DecodingErrors);
+    const auto salt =
+        QByteArray::fromBase64Encoding(parts[3], kBase64 | QByteArray::AbortOnBase64DecodingErrors);
+    const auto key =
+        QByteArray::fromBase64Encoding(parts[4], kBase64 | QByteArray::AbortOnBase64DecodingErrors);
     if (!salt || !key || (*salt).isEmpty() || (*key).size() != kKeyBytes)
         return false;
     out.salt = *salt;

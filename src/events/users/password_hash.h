@@ -25,8 +25,7 @@ inline constexpr int kDefaultIterations = 100000;
 
 // A fresh random salt, the iteration count of new hashes.
 QByteArray hashPassword(const QString& name, const QString& password);
-QByteArray hashPassword(const QString& name, const QString& password, const QByteArray& salt,
-                        int iterations);
+QByteArray hashPassword(const QString& name, const QString& password, const QByteArray& salt, int iterations);
 
 // The field parses as a tagged hash (tag, positive iteration count, salt, 32-byte key).
 bool isTaggedHash(QByteArrayView field);

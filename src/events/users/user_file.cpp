@@ -15,7 +15,8 @@ namespace {
 using foundation::util::getLE;
 using foundation::util::putLE;
 
-std::span<const std::uint8_t> fieldOf(const TUserRecord::Bytes& bytes, std::size_t offset, std::size_t width) {
+std::span<const std::uint8_t> fieldOf(const TUserRecord::Bytes& bytes, std::size_t offset,
+                                      std::size_t width) {
     return std::span<const std::uint8_t>(bytes).subspan(offset, width);
 }
 
@@ -32,7 +33,8 @@ QString TUserRecord::key() const {
 }
 
 void TUserRecord::setKey(const QString& key) {
-    foundation::util::writeShortString(std::span(bytes_).subspan(user_field::kKey, user_field::kTextField), key);
+    foundation::util::writeShortString(std::span(bytes_).subspan(user_field::kKey, user_field::kTextField),
+                                       key);
 }
 
 QString TUserRecord::name() const {
@@ -111,7 +113,8 @@ UserFileContents readUserFile(const QString& path, std::int32_t now) {
 
     for (qsizetype at = 0; at < data.size(); at += qsizetype(kUserRecordSize)) {
         TUserRecord::Bytes bytes;
-        std::copy_n(reinterpret_cast<const std::uint8_t*>(data.constData() + at), kUserRecordSize, bytes.begin());
+        std::copy_n(reinterpret_cast<const std::uint8_t*>(data.constData() + at), kUserRecordSize,
+                    bytes.begin());
         out.records.emplace_back(bytes);
     }
     if (!out.records.empty() && isUserFileHeader(out.records.front())) {

@@ -24,10 +24,10 @@ std::int32_t passwordExpireDays() {
 }
 
 QByteArray masterPasswordHash() {
-    const QByteArray stored = foundation::settings::ReadIniString(QStringLiteral("Password"),
-                                                                  QStringLiteral("MasterHash"),
-                                                                  QString::fromLatin1(kDefaultMasterHash))
-                                  .toLatin1();
+    const QByteArray stored =
+        foundation::settings::ReadIniString(QStringLiteral("Password"), QStringLiteral("MasterHash"),
+                                            QString::fromLatin1(kDefaultMasterHash))
+            .toLatin1();
     return isTaggedHash(stored) ? stored : QByteArray(kDefaultMasterHash);
 }
 

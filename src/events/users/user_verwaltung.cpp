@@ -77,7 +77,8 @@ void tUserVerwaltung::LoadFromFile() {
     if (fileUnreadable_) {
         lastError_ = contents.error;
         foundation::util::LogDevice().WriteLn(
-            QStringLiteral("User file %1 cannot be read (%2); it is left as it is.").arg(fileName_, lastError_));
+            QStringLiteral("User file %1 cannot be read (%2); it is left as it is.")
+                .arg(fileName_, lastError_));
     }
     // Fields that older files scrambled reversibly become hashes now; they reach the file with the
     // next save.
@@ -145,8 +146,8 @@ std::vector<TUserRecord> tUserVerwaltung::records() const {
     return list_;
 }
 
-std::uint8_t tUserVerwaltung::AddUser(const QString& name, const QString& password, const QString& confirmation,
-                                      std::uint8_t role, bool countLogons) {
+std::uint8_t tUserVerwaltung::AddUser(const QString& name, const QString& password,
+                                      const QString& confirmation, std::uint8_t role, bool countLogons) {
     if (adminMax_ > 1 && role == kRoleAdministrator && adminCount() >= adminMax_)
         return result::kTooManyAdmins;
     if (int(list_.size()) >= kMaxUsers)
@@ -249,7 +250,8 @@ std::uint8_t tUserVerwaltung::ValidateUser(const QString& name, const QString& p
         return result::kEmptyPassword;
     }
     if (!verifyPassword(list_[std::size_t(index)].password(), name, password)) {
-        writeEvent(name, 4, kIntruder, foundation::text::GetText(1788, QStringLiteral("StResUserVBenutzerkomment2")));
+        writeEvent(name, 4, kIntruder,
+                   foundation::text::GetText(1788, QStringLiteral("StResUserVBenutzerkomment2")));
         CloseSystem();
         return result::kWrongPassword;
     }
@@ -395,7 +397,8 @@ void tUserVerwaltung::openChanged() {
     openChanged_.callForward();
 }
 
-void tUserVerwaltung::writeEvent(const QString& userName, int level, std::uint8_t action, const QString& text) {
+void tUserVerwaltung::writeEvent(const QString& userName, int level, std::uint8_t action,
+                                 const QString& text) {
     tEventFile* store = services_.eventStore ? services_.eventStore() : eventFile();
     if (store)
         store->Add(userEvent(userName, level, static_cast<UserEventAction>(action), text, now()));

@@ -104,7 +104,8 @@ public:
     std::uint8_t AddUser(const QString& name, const QString& password, const QString& confirmation,
                          std::uint8_t role, bool countLogons);
     void DeleteUser(const QString& name);
-    std::uint8_t ChangeUserPasswort(const QString& name, const QString& password, const QString& confirmation);
+    std::uint8_t ChangeUserPasswort(const QString& name, const QString& password,
+                                    const QString& confirmation);
     std::uint8_t ValidateUser(const QString& name, const QString& password);
     // The log-off.
     void CloseSystem();

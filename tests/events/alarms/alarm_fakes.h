@@ -111,7 +111,9 @@ struct Command {
 class FakeActuator : public ZentralAktor {
 public:
     FakeActuator(QString name, std::vector<Command>* log) : name_(std::move(name)), log_(log) {}
-    void SendRelaisBefehl(std::uint8_t command, bool force) override { log_->push_back({name_, command, force}); }
+    void SendRelaisBefehl(std::uint8_t command, bool force) override {
+        log_->push_back({name_, command, force});
+    }
 
 private:
     QString name_;
@@ -148,7 +150,9 @@ public:
         const auto it = net->groups.find(group);
         return it == net->groups.end() ? nullptr : it->second.get();
     }
-    ZentralAktor* ZAForIxonArray(Network network) override { return static_cast<const Net*>(network)->central.get(); }
+    ZentralAktor* ZAForIxonArray(Network network) override {
+        return static_cast<const Net*>(network)->central.get();
+    }
     ZentralAktor* ZAForCanID(std::int16_t canId) override {
         const Network n = FindeIxonArrayForCanID(canId);
         return n ? ZAForIxonArray(n) : nullptr;

@@ -83,7 +83,8 @@ TEST_F(AlertClient, TakenAlarmsOpenTheirWindowAndEnterTheList) {
     EXPECT_EQ(resets, 2);
     EXPECT_EQ(client->getAlertCount(), 2);
     EXPECT_FALSE(client->CanQuit());
-    EXPECT_EQ(shown.codes, (std::vector<std::int32_t>{6, 4, 0, 5})) << "5: asked whether it uses the actuator";
+    EXPECT_EQ(shown.codes, (std::vector<std::int32_t>{6, 4, 0, 5}))
+        << "5: asked whether it uses the actuator";
     EXPECT_EQ(hidden.codes, (std::vector<std::int32_t>{6, 4, 9})) << "pre-alarm codes";
 
     shown.lastFired = 1000300;
@@ -168,7 +169,9 @@ TEST_F(AlertClient, AnAcknowledgedSystemFailurePulsesEveryFreeActuator) {
     EXPECT_EQ(world.networks.of("A/central"), (Sent{{kRelaisAlarm, false}, {kRelaisReset, false}}));
     EXPECT_EQ(world.networks.of("B/central"), (Sent{{kRelaisAlarm, false}, {kRelaisReset, false}}));
     for (int g = 1; g <= kHighestAlarmGroup; ++g)
-        ASSERT_EQ(world.networks.of(QStringLiteral("B/%1").arg(g)), (Sent{{kRelaisAlarm, false}, {kRelaisReset, false}})) << g;
+        ASSERT_EQ(world.networks.of(QStringLiteral("B/%1").arg(g)),
+                  (Sent{{kRelaisAlarm, false}, {kRelaisReset, false}}))
+            << g;
     EXPECT_EQ(sent().size(), 2u * (2 + kHighestAlarmGroup));
 
     // The last alarm gone: a plain reset to every actuator of every group.

@@ -20,25 +20,28 @@ QByteArray latin(const char* text) {
 
 // Made with Python's hashlib.pbkdf2_hmac("sha256", b"M\xfcller\0STRA\xdfE1", b"0123456789abcdef", 1000).
 TEST(PasswordHash, MatchesAReferenceOfTheSameInput) {
-    EXPECT_EQ(hashPassword(QStringLiteral("Müller"), QStringLiteral("straße1"), latin("0123456789abcdef"), 1000),
-              latin("$pbkdf2-sha256$1000$MDEyMzQ1Njc4OWFiY2RlZg$tKspqDXd5JI0H2VYQJv/t8t1emR/K7jwXAeYRYOnTcU"));
+    EXPECT_EQ(
+        hashPassword(QStringLiteral("Müller"), QStringLiteral("straße1"), latin("0123456789abcdef"), 1000),
+        latin("$pbkdf2-sha256$1000$MDEyMzQ1Njc4OWFiY2RlZg$tKspqDXd5JI0H2VYQJv/t8t1emR/K7jwXAeYRYOnTcU"));
 }
 
 TEST(PasswordHash, PasswordsIgnoreCaseNamesDoNot) {
-    const QByteArray stored = hashPassword(QStringLiteral("Müller"), QStringLiteral("geHeim7"), latin("salt"), 500);
+    const QByteArray stored =
+        hashPassword(QStringLiteral("Müller"), QStringLiteral("geHeim7"), latin("salt"), 500);
     struct Case {
         const char* name;
         const char* password;
         bool accepted;
     };
     const Case cases[] = {
-        {"Müller", "geHeim7", true},  {"Müller", "GEHEIM7", true}, {"Müller", "geheim7", true},
+        {"Müller", "geHeim7", true},  {"Müller", "GEHEIM7", true},  {"Müller", "geheim7", true},
         {"MÜLLER", "geHeim7", false}, {"müller", "geHeim7", false}, {"Müller", "geheim8", false},
         {"Müller", "", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.name) + " / " + c.password);
-        EXPECT_EQ(verifyPassword(stored, QString::fromUtf8(c.name), QString::fromUtf8(c.password)), c.accepted);
+        EXPECT_EQ(verifyPassword(stored, QString::fromUtf8(c.name), QString::fromUtf8(c.password)),
+                  c.accepted);
     }
 }
 

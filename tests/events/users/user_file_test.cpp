@@ -68,7 +68,10 @@ TEST_F(UserFile, CurrentFileLoadsEveryAccountAndSavesHashesWithTheOtherFieldsKep
     const std::int32_t changed = kStartTime - 5 * kDay;
     const QByteArray records[] = {
         userRecord("ADMIN", "Admin", "TOPSECRET", kUserValidityTag, changed, 4, 0),
-        userRecord("MEIER", "Meier", QByteArray("STRA\xdf" "E1"), kUserValidityTag, changed, 2, 1),
+        userRecord("MEIER", "Meier",
+                   QByteArray("STRA\xdf"
+                              "E1"),
+                   kUserValidityTag, changed, 2, 1),
         // The key is rebuilt from the name when it differs.
         userRecord("old", "Kurz", "KURZ12", kUserValidityTag, changed, 4, 2),
         // Never listed.
@@ -144,7 +147,8 @@ TEST_F(UserFile, OlderFileTakesRolesFromTheAdministratorFlagAndGetsTagAndHeader)
 }
 
 TEST_F(UserFile, AFileThatCannotBeReadWholeIsNeverReplaced) {
-    const QByteArray cut = header() + userRecord("ADMIN", "Admin", "TOPSECRET", kUserValidityTag, 0, 4, 0).left(700);
+    const QByteArray cut =
+        header() + userRecord("ADMIN", "Admin", "TOPSECRET", kUserValidityTag, 0, 4, 0).left(700);
     writeFile(usrFile(), cut);
 
     tUserVerwaltung& a = start();
@@ -174,7 +178,8 @@ TEST_F(UserFile, WithoutAFileTheMasterAccountIsMadeExpired) {
     EXPECT_EQ(master.logonCounter(), kCounterNormal);
     EXPECT_EQ(master.lastChange(), foundation::time::kInvalidTime);
     EXPECT_TRUE(isTaggedHash(master.password()));
-    EXPECT_EQ(readFile(usrFile()), header() + QByteArray(reinterpret_cast<const char*>(master.bytes().data()), kRecord));
+    EXPECT_EQ(readFile(usrFile()),
+              header() + QByteArray(reinterpret_cast<const char*>(master.bytes().data()), kRecord));
 
     EXPECT_EQ(a.ValidateUser("Brannor", "pelam"), result::kPasswordExpired);
     EXPECT_TRUE(a.loggedOn());

@@ -51,7 +51,8 @@ struct UserEventSeen {
 std::vector<UserEventSeen> seen(const std::vector<EventRecord>& events) {
     std::vector<UserEventSeen> out;
     for (const EventRecord& e : events)
-        out.push_back({e.text(field::UserName), e.get(field::UserLevel), e.get(field::UserAction), e.text(field::UserText)});
+        out.push_back({e.text(field::UserName), e.get(field::UserLevel), e.get(field::UserAction),
+                       e.text(field::UserText)});
     return out;
 }
 
@@ -95,7 +96,8 @@ TEST_F(Accounts, AddingAndChangingAnswerTheirResultCodes) {
 
     // The hundredth account is the last; the count is checked before the name.
     for (int i = a.userCount(); i < kMaxUsers; ++i)
-        ASSERT_EQ(a.AddUser(QStringLiteral("u%1").arg(i), "abcdef", "abcdef", kRoleUser, false), result::kDone);
+        ASSERT_EQ(a.AddUser(QStringLiteral("u%1").arg(i), "abcdef", "abcdef", kRoleUser, false),
+                  result::kDone);
     EXPECT_EQ(a.AddUser("Chef", "abcdef", "abcdef", kRoleUser, false), result::kTooManyUsers);
 }
 
@@ -270,11 +272,16 @@ TEST_F(Accounts, TheOpenPeriodEndsWithoutKeysAndButtons) {
         QEvent::Type type;
         bool counts;
     } kinds[] = {
-        {QEvent::KeyPress, true},         {QEvent::KeyRelease, true},
-        {QEvent::MouseButtonPress, true}, {QEvent::MouseButtonRelease, true},
-        {QEvent::MouseButtonDblClick, true}, {QEvent::NonClientAreaMouseButtonPress, true},
-        {QEvent::Wheel, true},            {QEvent::MouseMove, false},
-        {QEvent::HoverMove, false},       {QEvent::NonClientAreaMouseMove, false},
+        {QEvent::KeyPress, true},
+        {QEvent::KeyRelease, true},
+        {QEvent::MouseButtonPress, true},
+        {QEvent::MouseButtonRelease, true},
+        {QEvent::MouseButtonDblClick, true},
+        {QEvent::NonClientAreaMouseButtonPress, true},
+        {QEvent::Wheel, true},
+        {QEvent::MouseMove, false},
+        {QEvent::HoverMove, false},
+        {QEvent::NonClientAreaMouseMove, false},
         {QEvent::Paint, false},
     };
     for (const auto& k : kinds) {
@@ -315,9 +322,12 @@ TEST_F(Accounts, WindowsThatGoOutOfOrderLeaveTheOthersInstalled) {
     EXPECT_EQ(calls, (std::vector<QString>{"delete"}));
 
     std::vector<int> order;
-    a.AddFormOpenChanged(1, [&] { order.push_back(1); }, nullptr);
-    a.AddFormOpenChanged(2, [&] { order.push_back(2); }, nullptr);
-    a.AddFormOpenChanged(1, [&] { order.push_back(11); }, nullptr);
+    a.AddFormOpenChanged(
+        1, [&] { order.push_back(1); }, nullptr);
+    a.AddFormOpenChanged(
+        2, [&] { order.push_back(2); }, nullptr);
+    a.AddFormOpenChanged(
+        1, [&] { order.push_back(11); }, nullptr);
     a.CloseSystem();
     EXPECT_EQ(order, (std::vector<int>{2, 11}));
     a.AddFormOpenChanged(2, {}, nullptr);

@@ -75,7 +75,8 @@ TfrmAlertMessage::TfrmAlertMessage(QWidget* parent)
     setAttribute(Qt::WA_DeleteOnClose);
     build();
     if (auto* hub = foundation::app::GlobalNotify())
-        refreshTimer_ = hub->timerPool().add(500, [this](int, int, std::int64_t) { CanDoTrigger(); }, this);
+        refreshTimer_ = hub->timerPool().add(
+            500, [this](int, int, std::int64_t) { CanDoTrigger(); }, this);
     userText_->clear();
     if (!withTexts()) {
         // No text is asked for.

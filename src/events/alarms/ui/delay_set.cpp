@@ -50,7 +50,8 @@ QLabel* label(const char* name, const QString& text) {
 void showEnabled(QWidget* edit, bool enabled) {
     edit->setEnabled(enabled);
     QPalette p = edit->palette();
-    p.setColor(QPalette::Base, enabled ? QPalette().color(QPalette::Base) : QPalette().color(QPalette::Button));
+    p.setColor(QPalette::Base,
+               enabled ? QPalette().color(QPalette::Base) : QPalette().color(QPalette::Button));
     edit->setPalette(p);
 }
 
@@ -80,10 +81,12 @@ TfrmDelaySet::TfrmDelaySet(QWidget* parent) : QDialog(parent), thresholdValue_(k
     lines_->setObjectName(QStringLiteral("All_Lines"));
     lines_->setSelectionMode(QAbstractItemView::ExtendedSelection);
     delay_ = secondsEdit("OnlyTimeSpinEdit1", std::numeric_limits<std::int32_t>::max());
-    delay_->setToolTip(QStringLiteral("Zeitabstand zwischen Auftreten und \nProtokollierung einer Grenzwertverletzung"));
+    delay_->setToolTip(
+        QStringLiteral("Zeitabstand zwischen Auftreten und \nProtokollierung einer Grenzwertverletzung"));
     count_ = secondsEdit("MySpinEdit1", 255);
-    count_->setToolTip(QStringLiteral(
-        "Zahl der Verletzungen im Verzögerungsintervall, \nnach deren Auftreten eine Protokollierung erfolgt"));
+    count_->setToolTip(
+        QStringLiteral("Zahl der Verletzungen im Verzögerungsintervall, \nnach deren Auftreten eine "
+                       "Protokollierung erfolgt"));
     expiry_ = secondsEdit("StartAfter", std::numeric_limits<std::int32_t>::max());
     threshold_ = new foundation::dialogs::TValidateEdit;
     threshold_->setObjectName(QStringLiteral("Schwellwert"));

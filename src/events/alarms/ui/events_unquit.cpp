@@ -67,7 +67,8 @@ std::int32_t handleOfLine(const QString& line) {
     return ok ? handle : -1;
 }
 
-TfrmEventsUnquit::TfrmEventsUnquit(bool onlyReadout, QWidget* parent) : QDialog(parent), onlyReadout_(onlyReadout) {
+TfrmEventsUnquit::TfrmEventsUnquit(bool onlyReadout, QWidget* parent)
+    : QDialog(parent), onlyReadout_(onlyReadout) {
     setAttribute(Qt::WA_DeleteOnClose);
     setModal(false);
     setObjectName(onlyReadout_ ? QStringLiteral("frmSPEventsUnquit") : QStringLiteral("frmEventsUnquit"));
@@ -132,7 +133,8 @@ TfrmEventsUnquit::TfrmEventsUnquit(bool onlyReadout, QWidget* parent) : QDialog(
     }
     if (foundation::UserAccounts* accounts = foundation::userAccounts()) {
         accountsKey_ = foundation::GetUserVFormNotifyHandle();
-        accounts->AddFormOpenChanged(accountsKey_, [this] { CloseOpenChanged(); }, this);
+        accounts->AddFormOpenChanged(
+            accountsKey_, [this] { CloseOpenChanged(); }, this);
     }
     foundation::settings::ReadFormPosition(this, section(), false, false);
     CloseOpenChanged();
@@ -204,7 +206,8 @@ void TfrmEventsUnquit::EventsAreChanged() {
     if (refreshTimer_ >= 0)
         return;
     if (auto* hub = foundation::app::GlobalNotify())
-        refreshTimer_ = hub->timerPool().add(1000, [this](int, int, std::int64_t) { CanDoTrigger(); }, this);
+        refreshTimer_ = hub->timerPool().add(
+            1000, [this](int, int, std::int64_t) { CanDoTrigger(); }, this);
 }
 
 void TfrmEventsUnquit::CanDoTrigger() {
@@ -246,8 +249,8 @@ void TfrmEventsUnquit::SpeedButton2Click() {
         const QString text = edit_->text().left(255);
         for (std::int32_t handle : handles) {
             if (store->QuittiereEvent(handle, text)) {
-                platform::sendMessage(platform::mainMessageTarget(), foundation::main_messages::kHandleQuit, 0,
-                                      handle);
+                platform::sendMessage(platform::mainMessageTarget(), foundation::main_messages::kHandleQuit,
+                                      0, handle);
                 reloadCloses_ = true;
             }
         }

@@ -101,17 +101,8 @@ TfrmHRPasswort::TfrmHRPasswort(tUserVerwaltung* accounts, QWidget* parent)
 
     // `FormCreate`
     fill();
-    if (systemOpen()) {
-        change_->setEnabled(true);
+    if (enableByOpenState())
         users_->setCurrentIndex(users_->findText(accounts_->activeUser()));
-        const bool admin = accounts_->getUserRole() == kRoleAdministrator;
-        add_->setEnabled(admin);
-        delete_->setEnabled(admin);
-    } else {
-        change_->setEnabled(false);
-        add_->setEnabled(false);
-        delete_->setEnabled(false);
-    }
     if (accounts_) {
         accounts_->setUsersChanged(notifyKey_, [this] { uvChanged(); });
         accounts_->setOpenChanged(notifyKey_, [this] { uvOpenChanged(); });
@@ -145,24 +136,24 @@ void TfrmHRPasswort::showEvent(QShowEvent* event) {
         const QString text = foundation::text::GetText(0, QStringLiteral("StResUserFileUnreadable"))
                                  .arg(accounts_->userFileName(), accounts_->lastError());
         QTimer::singleShot(0, this, [text] {
-            foundation::dialogs::ShowMessageBox(text, foundation::dialogs::mt::Error, foundation::dialogs::mb::OK,
-                                                true, 0);
+            foundation::dialogs::ShowMessageBox(text, foundation::dialogs::mt::Error,
+                                                foundation::dialogs::mb::OK, true, 0);
         });
     }
 }
 
+bool TfrmHRPasswort::enableByOpenState() {
+    const bool open = systemOpen();
+    const bool admin = open && accounts_->getUserRole() == kRoleAdministrator;
+    change_->setEnabled(open);
+    add_->setEnabled(admin);
+    delete_->setEnabled(admin);
+    return open;
+}
+
 void TfrmHRPasswort::uvOpenChanged() {
-    if (systemOpen()) {
-        change_->setEnabled(true);
-        const bool admin = accounts_->getUserRole() == kRoleAdministrator;
-        add_->setEnabled(admin);
-        delete_->setEnabled(admin);
-    } else {
-        change_->setEnabled(false);
-        add_->setEnabled(false);
-        delete_->setEnabled(false);
+    if (!enableByOpenState())
         password_->clear();
-    }
 }
 
 void TfrmHRPasswort::uvChanged() {
@@ -195,7 +186,8 @@ void TfrmHRPasswort::ValidateEdit1Validate() {
     if (users_->currentIndex() < 0) {
         accounts_->CloseSystem();
     } else {
-        switch (const std::uint8_t answer = accounts_->ValidateUser(users_->currentText(), password_->text())) {
+        switch (const std::uint8_t answer =
+                    accounts_->ValidateUser(users_->currentText(), password_->text())) {
             case result::kWarnedLogon:
             case result::kPasswordExpired:
                 if (showAccountResult(answer) == mr::OK)
@@ -239,7 +231,8 @@ void TfrmHRPasswort::DeleteBtnClick() {
 void TfrmHRPasswort::changebtnClick() {
     // Only the logged-on user changes a password, and only his own.
     const QString name = users_->currentText();
-    if (!systemOpen() || foundation::util::upperAnsi(name) != foundation::util::upperAnsi(accounts_->activeUser()))
+    if (!systemOpen() ||
+        foundation::util::upperAnsi(name) != foundation::util::upperAnsi(accounts_->activeUser()))
         return;
     TfrmNeuerUser dialog(accounts_, this);
     dialog.ChangePassWord(name);

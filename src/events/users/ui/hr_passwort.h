@@ -55,6 +55,9 @@ protected:
 private:
     void fill();
     bool systemOpen() const;
+    // "Passwort ändern" while the system is open, adding and deleting for an administrator; answers
+    // whether the system is open.
+    bool enableByOpenState();
 
     tUserVerwaltung* accounts_;
     std::int32_t notifyKey_;

@@ -46,7 +46,8 @@ TfrmNeuerUser::TfrmNeuerUser(tUserVerwaltung* accounts, QWidget* parent)
     confirmation_->setEchoMode(QLineEdit::Password);
     roles_ = new QListWidget;
     roles_->setObjectName(QStringLiteral("ListBox1"));
-    roles_->addItems({QStringLiteral("Administrator"), QStringLiteral("Hauptbenutzer"), QStringLiteral("Anwender")});
+    roles_->addItems(
+        {QStringLiteral("Administrator"), QStringLiteral("Hauptbenutzer"), QStringLiteral("Anwender")});
     roles_->setMaximumHeight(roles_->sizeHintForRow(0) * 3 + 2 * roles_->frameWidth() + 4);
     mainUserBox_ = new QCheckBox(QStringLiteral("Hauptbenutzer"));
     mainUserBox_->setObjectName(QStringLiteral("CheckBox1"));
@@ -120,7 +121,8 @@ void TfrmNeuerUser::OKBtnClick() {
                                     static_cast<std::uint8_t>(std::max(0, roles_->currentRow())), true);
     } else {
         // Only the logged-on user changes his own password.
-        if (foundation::util::upperAnsi(name_->text()) != foundation::util::upperAnsi(accounts_->activeUser()) ||
+        if (foundation::util::upperAnsi(name_->text()) !=
+                foundation::util::upperAnsi(accounts_->activeUser()) ||
             !accounts_->getSystemOffen())
             return;
         answer = accounts_->ChangeUserPasswort(name_->text(), password_->text(), confirmation_->text());

@@ -82,8 +82,8 @@ TEST_F(AlertWindow, OpeningWritesTheEventOfTheAlarmKind) {
     EXPECT_EQ(e.bytes()[637], 0);
     const auto& unitName = measuring::services().unitName;
     const QString unit = unitName ? unitName(0).left(6) : QString();
-    EXPECT_EQ(w->valuesLabel()->text(), "Messwert: " + alarmValueText(31.25, 1) + unit + "  untere Grenze: 10.0 " + unit +
-                                            "  obere Grenze: -" + unit);
+    EXPECT_EQ(w->valuesLabel()->text(), "Messwert: " + alarmValueText(31.25, 1) + unit +
+                                            "  untere Grenze: 10.0 " + unit + "  obere Grenze: -" + unit);
     EXPECT_EQ(w->durationLabel()->text(), "00:00:00");
     // The window registered its automatic acknowledgment and its destroy observer with the line.
     EXPECT_EQ(count(line.codes, 3), 1);
@@ -166,7 +166,8 @@ TEST_F(AlertWindow, AcknowledgeAllAcknowledgesEveryWindowOnce) {
     windows[1]->ackAllBox()->setChecked(true);
     windows[1]->userTextEdit()->setText("Sammelquittung");
     windows[1]->BitBtn1Click();
-    EXPECT_TRUE(settle([&] { return std::all_of(windows.begin(), windows.end(), [](auto& w) { return w.isNull(); }); }));
+    EXPECT_TRUE(settle(
+        [&] { return std::all_of(windows.begin(), windows.end(), [](auto& w) { return w.isNull(); }); }));
     EXPECT_EQ(client->getAlertCount(), 0);
     for (int i = 0; i < 3; ++i) {
         SCOPED_TRACE(i);

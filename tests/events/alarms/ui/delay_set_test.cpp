@@ -119,8 +119,8 @@ TEST_F(DelaySet, TheThresholdTakesACommaAndRefusesAnExponent) {
         bool valid;
         double stored;
     } cases[] = {
-        {"1,5", true, 1.5}, {"1e3", false, 1.5}, {"-2.25  ", true, -2.25},
-        {"1,5,5", false, -2.25}, {"+3", true, 3.0}, {"", true, kNoValue},
+        {"1,5", true, 1.5},      {"1e3", false, 1.5}, {"-2.25  ", true, -2.25},
+        {"1,5,5", false, -2.25}, {"+3", true, 3.0},   {"", true, kNoValue},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);

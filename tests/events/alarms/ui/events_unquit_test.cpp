@@ -24,10 +24,11 @@ class Unquit : public AlarmWorld {
 protected:
     void SetUp() override {
         AlarmWorld::SetUp();
-        mainWindow.setHandler(foundation::main_messages::kHandleQuit, [this](platform::WParam, platform::LParam l) {
-            handledQuits.push_back(std::int32_t(l));
-            return platform::LResult{0};
-        });
+        mainWindow.setHandler(foundation::main_messages::kHandleQuit,
+                              [this](platform::WParam, platform::LParam l) {
+                                  handledQuits.push_back(std::int32_t(l));
+                                  return platform::LResult{0};
+                              });
         platform::setMainMessageTarget(mainWindow.handle());
     }
     void TearDown() override {
