@@ -13,7 +13,6 @@
 #include "events/alarms/alert_windows.h"
 #include "events/services.h"
 #include "foundation/app/alert_record.h"
-#include "foundation/services.h"
 
 #include <QString>
 
@@ -35,7 +34,7 @@ inline constexpr std::int16_t kSystemFailureDevice = -200;
 // The answer command a line gets for an alarm, or for a pre-alarm (codes 9 to 12 stand for 0 to 3).
 std::int32_t answerCode(std::int32_t alarmCode, bool preAlarm);
 
-class tAlertClient : public foundation::AlarmClient {
+class tAlertClient {
 public:
     using AlertRecord = foundation::app::AlertRecord;
 
@@ -44,7 +43,7 @@ public:
     tAlertClient(AlertWindows* windows, AlarmSound* sound, QString soundFile = {});
     // Detaches every alarm window from its line, removes the handler and frees the records; the
     // sound is not stopped.
-    ~tAlertClient() override;
+    ~tAlertClient();
     tAlertClient(const tAlertClient&) = delete;
     tAlertClient& operator=(const tAlertClient&) = delete;
 
@@ -64,9 +63,11 @@ public:
     std::int32_t returnLastFiredByHandle(std::int32_t alertHandle);
     std::int32_t getAlertCount() const { return std::int32_t(list_.size()); }
 
-    // ---- foundation::AlarmClient ----
-    bool CanQuit() const override { return list_.empty(); }
-    void Handlequit(std::int32_t eventHandle) override;
+    // No alarm is active; otherwise the main window refuses to close (unless the event store lets it).
+    bool CanQuit() const { return list_.empty(); }
+    // The main window's WM_USER+252 (kAcknowledge, lParam = the event handle): the event was
+    // acknowledged elsewhere; its alarm window closes without writing the acknowledgment again.
+    void Handlequit(std::int32_t eventHandle);
 
     void ToggleSound(bool on);
     void SetSoundOn();

@@ -45,8 +45,8 @@ public:
 };
 
 // Creates the program's active-alarm client (the hub must exist) with the alarm windows and the
-// looping aplay sound, and answers it for the program entry to plug in
-// (foundation::services().alarmClient). AlertClientExit frees it at program end.
+// looping aplay sound, and answers it for the program entry to plug into the main window (close
+// question, WM_USER+252). AlertClientExit frees it at program end.
 tAlertClient* InitAlertClient();
 void AlertClientExit();
 

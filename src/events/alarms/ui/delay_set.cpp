@@ -4,6 +4,7 @@
 #include "events/services.h"
 #include "foundation/dialogs/help_topic.h"
 #include "foundation/dialogs/spin_edit.h"
+#include "foundation/dialogs/time_spin_edits.h"
 #include "foundation/dialogs/validate_edit.h"
 #include "foundation/text/ui/form_registry.h"
 #include "foundation/text/ui/language_wizard.h"
@@ -20,8 +21,6 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-#include <limits>
-
 VRG_REGISTER_FORM("alarms", events::alarms::TfrmDelaySet)
 
 namespace events::alarms {
@@ -31,9 +30,11 @@ using foundation::dialogs::TMySpinEdit;
 using measuring::line::TDLine;
 
 constexpr double kNoValue = foundation::time::kNoValue;
+constexpr std::int32_t kLastSecondOfDay = 86399;
 
-TMySpinEdit* secondsEdit(const char* name, std::int32_t max) {
-    auto* edit = new TMySpinEdit;
+template <typename Edit>
+Edit* spinEdit(const char* name, std::int32_t max) {
+    auto* edit = new Edit;
     edit->setObjectName(QString::fromLatin1(name));
     edit->setMinValue(0);
     edit->setMaxValue(max);
@@ -55,16 +56,6 @@ void showEnabled(QWidget* edit, bool enabled) {
     edit->setPalette(p);
 }
 
-// The time edits count seconds, which a unit beside them says.
-QWidget* inSeconds(QWidget* edit) {
-    auto* row = new QWidget;
-    auto* layout = new QHBoxLayout(row);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(edit, 1);
-    layout->addWidget(new QLabel(QStringLiteral("s")));
-    return row;
-}
-
 TDLine* lineOf(const QString& text) {
     AlarmLineList* list = services().lineList;
     return list ? list->FindALineByText(text) : nullptr;
@@ -80,14 +71,15 @@ TfrmDelaySet::TfrmDelaySet(QWidget* parent) : QDialog(parent), thresholdValue_(k
     lines_ = new QListWidget;
     lines_->setObjectName(QStringLiteral("All_Lines"));
     lines_->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    delay_ = secondsEdit("OnlyTimeSpinEdit1", std::numeric_limits<std::int32_t>::max());
+    // The time edits hold seconds and show them as hh:nn:ss.
+    delay_ = spinEdit<foundation::dialogs::TOnlyTimeSpinEdit>("OnlyTimeSpinEdit1", kLastSecondOfDay);
     delay_->setToolTip(
         QStringLiteral("Zeitabstand zwischen Auftreten und \nProtokollierung einer Grenzwertverletzung"));
-    count_ = secondsEdit("MySpinEdit1", 255);
+    count_ = spinEdit<TMySpinEdit>("MySpinEdit1", 255);
     count_->setToolTip(
         QStringLiteral("Zahl der Verletzungen im Verzögerungsintervall, \nnach deren Auftreten eine "
                        "Protokollierung erfolgt"));
-    expiry_ = secondsEdit("StartAfter", std::numeric_limits<std::int32_t>::max());
+    expiry_ = spinEdit<foundation::dialogs::TOnlyTimeSpinEdit>("StartAfter", kLastSecondOfDay);
     threshold_ = new foundation::dialogs::TValidateEdit;
     threshold_->setObjectName(QStringLiteral("Schwellwert"));
 
@@ -96,11 +88,11 @@ TfrmDelaySet::TfrmDelaySet(QWidget* parent) : QDialog(parent), thresholdValue_(k
     pages_->setUsesScrollButtons(false);
     auto* delayPage = new QWidget;
     auto* delayForm = new QFormLayout(delayPage);
-    delayForm->addRow(label("Label2", QStringLiteral("Verzögerung:")), inSeconds(delay_));
+    delayForm->addRow(label("Label2", QStringLiteral("Verzögerung:")), delay_);
     delayForm->addRow(label("Label3", QStringLiteral("Verletzungen:")), count_);
     auto* thresholdPage = new QWidget;
     auto* thresholdForm = new QFormLayout(thresholdPage);
-    thresholdForm->addRow(label("Label4", QStringLiteral("Ablaufzeit:")), inSeconds(expiry_));
+    thresholdForm->addRow(label("Label4", QStringLiteral("Ablaufzeit:")), expiry_);
     thresholdForm->addRow(label("Label5", QStringLiteral("Schwellwert:")), threshold_);
     pages_->addTab(delayPage, QStringLiteral("Alarmierungsverzögerung"));
     pages_->addTab(thresholdPage, QStringLiteral("Schwellwerte und Unterdückung"));

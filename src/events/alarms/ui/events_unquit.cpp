@@ -2,6 +2,7 @@
 
 #include "events/store/event_file_facade.h"
 #include "foundation/app/global_notify.h"
+#include "foundation/app/ui/window_list.h"
 #include "foundation/dialogs/help_topic.h"
 #include "foundation/services.h"
 #include "foundation/settings/ui/form_position.h"
@@ -123,6 +124,8 @@ TfrmEventsUnquit::TfrmEventsUnquit(bool onlyReadout, QWidget* parent)
     auto* wizard = new foundation::text::ui::TLanguageWizard(
         this, onlyReadout_ ? QStringLiteral("TfrmSPEventsUnquit") : QStringLiteral("TfrmEventsUnquit"));
     wizard->Loaded();
+    connect(wizard, &foundation::text::ui::TLanguageWizard::OnAfterChange, this,
+            [this] { foundation::app::ui::AllWindowList().CaptionChanged(windowTitle(), this); });
 
     // `FormCreate`
     acknowledge_->setEnabled(false);
@@ -138,9 +141,12 @@ TfrmEventsUnquit::TfrmEventsUnquit(bool onlyReadout, QWidget* parent)
     }
     foundation::settings::ReadFormPosition(this, section(), false, false);
     CloseOpenChanged();
+    invoker_ = new foundation::app::ui::TWindowListInvoker(this);
+    invoker_->Hook(this);
 }
 
 TfrmEventsUnquit::~TfrmEventsUnquit() {
+    invoker_->unHook(this);
     removeTimer();
     if (tEventFile* store = eventFile(); store && storeKey_ >= 0)
         store->AddEventsChanged(storeKey_, {});
@@ -249,7 +255,7 @@ void TfrmEventsUnquit::SpeedButton2Click() {
         const QString text = edit_->text().left(255);
         for (std::int32_t handle : handles) {
             if (store->QuittiereEvent(handle, text)) {
-                platform::sendMessage(platform::mainMessageTarget(), foundation::main_messages::kHandleQuit,
+                platform::sendMessage(platform::mainMessageTarget(), foundation::main_messages::kAcknowledge,
                                       0, handle);
                 reloadCloses_ = true;
             }

@@ -21,6 +21,10 @@ class QLineEdit;
 class QTreeWidget;
 class QToolButton;
 
+namespace foundation::app::ui {
+class TWindowListInvoker;
+}
+
 namespace events::alarms {
 
 // WM_USER+251: reload the list, keeping the selection. WM_USER+254: the store reloads its view.
@@ -88,6 +92,7 @@ private:
     QToolButton* close_;
     QToolButton* acknowledge_;
     QToolButton* help_;
+    foundation::app::ui::TWindowListInvoker* invoker_ = nullptr;
     platform::MessageTarget target_;
 };
 

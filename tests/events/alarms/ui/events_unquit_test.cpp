@@ -6,6 +6,7 @@
 
 #include "events/alarms/ui/alarm_ui_fixture.h"
 #include "events/store/event_fixtures.h"
+#include "foundation/app/ui/window_list.h"
 
 #include <gtest/gtest.h>
 
@@ -24,7 +25,7 @@ class Unquit : public AlarmWorld {
 protected:
     void SetUp() override {
         AlarmWorld::SetUp();
-        mainWindow.setHandler(foundation::main_messages::kHandleQuit,
+        mainWindow.setHandler(foundation::main_messages::kAcknowledge,
                               [this](platform::WParam, platform::LParam l) {
                                   handledQuits.push_back(std::int32_t(l));
                                   return platform::LResult{0};
@@ -75,6 +76,12 @@ TEST_F(Unquit, ThreeSelectedLinesAreAcknowledgedWithOneTextAndTheDialogCloses) {
     bool ended = false;
     d->SetOnUnQuitEnde([&](TfrmEventsUnquit* sender) { ended = sender == d; });
     d->show();
+    const auto listed = [&] {
+        QStringList captions;
+        foundation::app::ui::AllWindowList().FillVisualList(captions);
+        return captions.contains("Nicht quittierte Alarme");
+    };
+    EXPECT_TRUE(listed()) << "in the window list while open";
     EXPECT_EQ(handlesShown(*d), QStringList({QString::number(a), QString::number(b), QString::number(c)}));
     EXPECT_FALSE(d->acknowledgeButton()->isEnabled());
     for (std::int32_t h : {a, b, c})
@@ -99,6 +106,7 @@ TEST_F(Unquit, ThreeSelectedLinesAreAcknowledgedWithOneTextAndTheDialogCloses) {
     reloadDue();
     EXPECT_TRUE(settle([&] { return d.isNull(); })) << "closes itself once nothing is left";
     EXPECT_TRUE(ended);
+    EXPECT_FALSE(listed());
 }
 
 TEST_F(Unquit, ANewAlarmMeanwhileKeepsTheSelection) {
