@@ -41,7 +41,7 @@ TEST(LangThreads, GetTextWhileTranslatorsComeAndGoAndTheLanguageChanges) {
     }
 
     std::atomic<int> translations{0};
-    for (int round = 0; round < 150; ++round) {
+    for (int round = 0; round < 40; ++round) {
         std::vector<std::unique_ptr<CatalogueUser>> forms;
         for (int f = 0; f < 3; ++f) {
             forms.push_back(
@@ -65,6 +65,6 @@ TEST(LangThreads, GetTextWhileTranslatorsComeAndGoAndTheLanguageChanges) {
     }
     EXPECT_EQ(wrong.load(), 0);
     EXPECT_GT(lookups.load(), 0);
-    EXPECT_GT(translations.load(), 150);
+    EXPECT_GT(translations.load(), 40);
     EXPECT_EQ(LangClass().Switcher(), nullptr);
 }

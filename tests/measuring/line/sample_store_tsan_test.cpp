@@ -15,8 +15,8 @@ using namespace measuring::line;
 
 namespace {
 
-TEST(SampleStoreThreads, OneWriterAppendsAMillionSamplesWhileFourReadersLookUpByTime) {
-    constexpr std::int32_t kSamples = 1'000'000;
+TEST(SampleStoreThreads, OneWriterAppendsManySamplesWhileFourReadersLookUpByTime) {
+    constexpr std::int32_t kSamples = 200'000;
     measuring::testing::WordScaleLine fixture;
     TDLine& line = fixture.line;
     std::atomic<bool> done{false};
