@@ -35,7 +35,8 @@ public:
             cell.setLeft(cell.left() + (n->Level - 1) * lw);
             return;
         }
-        p.setPen(tree_.palette().color(QPalette::Text));
+        const TODCustomTreeView::PaintTools& tools = tree_.tools();
+        p.setPen(tools.line);
         p.setBrush(Qt::NoBrush);
         const int top = cell.top(), bottom = cell.top() + cell.height();
         const int mid = top + cell.height() / 2;
@@ -47,7 +48,7 @@ public:
             const TODTreeViewItem* lastChild = ancestor->LastChild();
             const int last = lastChild ? lastChild->VisibleIndex : -1;
             if (k == n->Level && n->HasChildren()) {
-                drawButton(p, cx, mid, n->Expanded);
+                drawButton(p, tools, cx, mid, n->Expanded);
                 lineTo(p, cx + 5, mid, x + lw, mid);
                 if (row != 0) {
                     lineTo(p, cx, top, cx, mid - 4);
@@ -66,7 +67,8 @@ public:
         }
         cell.setLeft(cell.left() + n->Level * lw);
     }
-    void MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers, bool, QPoint pos, const QRect& part) override {
+    void MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers, bool, QPoint pos,
+                   const QRect& part) override {
         if (button != Qt::LeftButton || !tree_.hasTree(TODTreeViewOption::toShowTree)) {
             return;
         }
@@ -83,11 +85,12 @@ public:
     }
 
 private:
-    static void drawButton(QPainter& p, int cx, int mid, bool expanded) {
+    static void drawButton(QPainter& p, const TODCustomTreeView::PaintTools& tools, int cx, int mid,
+                           bool expanded) {
         const QPen pen = p.pen();
         const QBrush brush = p.brush();
-        p.setPen(Qt::black);
-        p.setBrush(Qt::white);
+        p.setPen(tools.black);
+        p.setBrush(tools.white);
         p.drawRect(cx - 4, mid - 4, 8, 8);
         lineTo(p, cx - 2, mid, cx + 3, mid);
         if (!expanded) {
@@ -110,13 +113,14 @@ public:
         const int mid = cell.top() + cell.height() / 2;
         const QPoint at(cell.left() + lw / 2 - image.width() / 2, mid - image.height() / 2);
         if (tree_.hasTree(TODTreeViewOption::toShowTree)) {
-            p.setPen(tree_.palette().color(QPalette::Text));
+            p.setPen(tree_.tools().line);
             lineTo(p, cell.left(), mid, at.x(), mid);
         }
         p.drawImage(at, image);
         cell.setLeft(cell.left() + lw);
     }
-    void MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers, bool dbl, QPoint pos, const QRect&) override {
+    void MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers, bool dbl, QPoint pos,
+                   const QRect&) override {
         pressLabelOrImage(tree_, button, dbl, pos);
     }
     int GetWidth(int, int) override {
@@ -139,31 +143,36 @@ public:
 class TTVLabelPart : public TreePartBase {
 public:
     using TreePartBase::TreePartBase;
+    // The text is drawn as a glyph run of the tree font from cached pens and brushes: a row costs
+    // no allocation.
     void Draw(QPainter& p, int row, int, TODDrawItemState state, QRect& cell) override {
-        p.setFont(tree_.font());
+        TODCustomTreeView::PaintTools& tools = tree_.tools();
         const QString& text = node(row)->Text;
-        const QRect box(cell.left(), cell.top(), p.fontMetrics().horizontalAdvance(text) + 2, cell.height());
-        const QPalette& pal = tree_.palette();
+        const QRect box(cell.left(), cell.top(), tools.label.width(text) + 2, cell.height());
         if (state & diSelected) {
-            p.fillRect(box, pal.color(QPalette::Highlight));
-            p.setPen(pal.color(QPalette::HighlightedText));
+            p.fillRect(box, tools.highlight);
+            p.setPen(tools.highlightText);
         } else {
-            p.setPen(pal.color(QPalette::Text));
+            p.setPen(tools.text);
         }
-        p.drawText(box.adjusted(1, 0, -1, 0), Qt::TextSingleLine | Qt::AlignVCenter | Qt::AlignLeft, text);
+        const QRect inner = box.adjusted(1, 0, -1, 0);
+        const qreal baseline =
+            inner.top() + (inner.height() - tools.label.height()) / 2 + tools.label.ascent();
+        tools.label.draw(p, QPointF(inner.left(), baseline), text);
         if (state & diFocused) {
-            p.setPen(QPen(pal.color(QPalette::Text), 1, Qt::DotLine));
+            p.setPen(tools.focus);
             p.setBrush(Qt::NoBrush);
             p.drawRect(box.adjusted(0, 0, -1, -1));
         }
         cell.setLeft(box.right() + 1);
     }
-    void MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers, bool dbl, QPoint pos, const QRect&) override {
+    void MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers, bool dbl, QPoint pos,
+                   const QRect&) override {
         TTVImagePart::pressLabelOrImage(tree_, button, dbl, pos);
     }
     int GetWidth(int row, int) override {
         const TODTreeViewItem* n = node(row);
-        return n ? QFontMetrics(tree_.font()).horizontalAdvance(n->Text) + 2 : 2;
+        return n ? tree_.paintTools().label.width(n->Text) + 2 : 2;
     }
 };
 

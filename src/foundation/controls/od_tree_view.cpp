@@ -424,6 +424,33 @@ QImage TODCustomTreeView::defaultLeaf() {
     return img;
 }
 
+TODCustomTreeView::PaintTools& TODCustomTreeView::paintTools() {
+    const QPalette& pal = palette();
+    const auto keep = [](QPen& pen, const QColor& colour, Qt::PenStyle style) {
+        if (pen.color() != colour || pen.style() != style) {
+            pen = QPen(colour, 0, style);
+        }
+    };
+    keep(tools_.line, pal.color(QPalette::Text), Qt::SolidLine);
+    keep(tools_.black, Qt::black, Qt::SolidLine);
+    keep(tools_.text, pal.color(QPalette::Text), Qt::SolidLine);
+    keep(tools_.highlightText, pal.color(QPalette::HighlightedText), Qt::SolidLine);
+    keep(tools_.focus, pal.color(QPalette::Text), Qt::DotLine);
+    if (tools_.white.color() != Qt::white) {
+        tools_.white = QBrush(Qt::white);
+    }
+    if (tools_.highlight.color() != pal.color(QPalette::Highlight)) {
+        tools_.highlight = QBrush(pal.color(QPalette::Highlight));
+    }
+    tools_.label.setFont(font());
+    return tools_;
+}
+
+void TODCustomTreeView::PaintDetail(QPainter& p) {
+    paintTools();
+    TODCustomListView::PaintDetail(p);
+}
+
 void TODCustomTreeView::DrawBackground(QPainter& p, int, const QRect& rect, TODDrawItemState) {
     fillBackground(p, rect, Color());
 }

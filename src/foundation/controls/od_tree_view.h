@@ -3,8 +3,11 @@
 // parts are the tree lines with their expand buttons, a branch or leaf image and the label.
 
 #include "foundation/controls/od_list_view.h"
+#include "foundation/controls/od_text_painter.h"
 
+#include <QBrush>
 #include <QImage>
+#include <QPen>
 
 #include <cstdint>
 #include <functional>
@@ -46,7 +49,9 @@ public:
     ~TODCustomTreeView() override;
 
     TODTreeViewItem* Root() const { return root_; }
-    TODTreeViewItem* AddItem(TODTreeViewItem* parent, const QString& text) { return AttachItem(parent, text, 2); }
+    TODTreeViewItem* AddItem(TODTreeViewItem* parent, const QString& text) {
+        return AttachItem(parent, text, 2);
+    }
     // Modes: 0 last sibling, 1 first sibling, 2 last child, 3 first child, 4 sibling right after node.
     TODTreeViewItem* AttachItem(TODTreeViewItem* node, const QString& text, int mode);
     void DeleteItem(TODTreeViewItem* node);
@@ -78,6 +83,17 @@ public:
     TreeNotifyEvent OnExpand;
     TreeNotifyEvent OnCollapse;
 
+    // What the drawing parts paint with, kept between paints: setting a pen or brush made from a
+    // colour, or drawing text through the painter's layout, would allocate for every row.
+    struct PaintTools {
+        QPen line, black, text, highlightText, focus;
+        QBrush white, highlight;
+        TODTextPainter label;
+    };
+    // The tools for the current palette and font; tools() as the last paint or measurement left them.
+    PaintTools& paintTools();
+    PaintTools& tools() { return tools_; }
+
     // The expand button's hit box of a row whose tree part ends at partRight.
     QRect buttonHitBox(int partRight, const QRect& rowRect) const;
     void toggleNode(TODTreeViewItem* node);
@@ -87,6 +103,7 @@ protected:
     virtual void DoOnExpand(TODTreeViewItem* node);
     virtual void DoOnCollapse(TODTreeViewItem* node);
     void InitParts() override;
+    void PaintDetail(QPainter& p) override;
     void DrawBackground(QPainter& p, int row, const QRect& rect, TODDrawItemState state) override;
     void DrawFocus(QPainter&, int, const QRect&, TODDrawItemState) override {}
     void SetUpdateState(bool updating) override;
@@ -114,6 +131,7 @@ private:
     bool autoWidth_ = true;
     bool treeUpdating_ = false;
     bool visiblePending_ = false;
+    PaintTools tools_;
 };
 
 class TODTreeView : public TODCustomTreeView {

@@ -1,8 +1,10 @@
 #include "foundation/controls/od_tree_view.h"
 
+#include "foundation/controls/allocation_count.h"
 #include "foundation/dialogs/dialog_test_support.h"
 
 #include <QApplication>
+#include <QImage>
 #include <QKeyEvent>
 #include <QMouseEvent>
 
@@ -21,7 +23,9 @@ protected:
         tree->setFont(f);
         tree->resize(240, 220);
         tree->OnExpand = [this](TODCustomTreeView&, TODTreeViewItem* n) { events.push_back("+" + n->Text); };
-        tree->OnCollapse = [this](TODCustomTreeView&, TODTreeViewItem* n) { events.push_back("-" + n->Text); };
+        tree->OnCollapse = [this](TODCustomTreeView&, TODTreeViewItem* n) {
+            events.push_back("-" + n->Text);
+        };
     }
     QStringList rows() const {
         QStringList r;
@@ -124,8 +128,9 @@ TEST_F(ODTreeView, KeypadKeysAndThePlusMinusBox) {
     const int lw = tree->LevelWidth();
     EXPECT_EQ(lw, 19);
     const QPoint button(lw / 2, tree->ItemHeight() / 2);
-    QMouseEvent press(QEvent::MouseButtonPress, QPointF(button), tree->viewport()->mapToGlobal(QPointF(button)),
-                      Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(button),
+                      tree->viewport()->mapToGlobal(QPointF(button)), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
     QApplication::sendEvent(tree->viewport(), &press);
     EXPECT_EQ(rows(), (QStringList{"a", "a1"}));
 }
@@ -134,12 +139,50 @@ TEST_F(ODTreeView, ColumnZeroFollowsTheWidestRowButNeverBelow16) {
     EXPECT_EQ(tree->Columns().Items(0).Width, 16);
     TODTreeViewItem* a = tree->AddItem(tree->Root(), QStringLiteral("a rather long caption"));
     const int lw = tree->LevelWidth();
-    const int text = QFontMetrics(tree->font()).horizontalAdvance(a->Text) + 2;
+    TODTextPainter painter;  // the label is drawn as a glyph run of the tree font
+    painter.setFont(tree->font());
+    const int text = painter.width(a->Text) + 2;
     EXPECT_EQ(tree->Columns().Items(0).Width, lw + lw + text);
     tree->DeleteItem(a);
     EXPECT_EQ(tree->Columns().Items(0).Width, 16);
     tree->SetLevelWidth(3);
     EXPECT_EQ(tree->LevelWidth(), lw);
+}
+
+TEST_F(ODTreeView, PaintingARowAllocatesNothing) {
+    // Two trees of the same size, one with a page full of rows at several levels, one with three:
+    // rendering the full page may not cost more allocations than rows it paints more.
+    const auto fill = [](TODTreeView& view, int groups) {
+        for (int g = 0; g < groups; ++g) {
+            TODTreeViewItem* group = view.AddItem(view.Root(), QStringLiteral("Group %1").arg(g));
+            TODTreeViewItem* hall = view.AddItem(group, QStringLiteral("Hall %1").arg(g));
+            view.AddItem(hall, QStringLiteral("Channel %1 (\u00b0C)").arg(g));
+            view.AddItem(group, QStringLiteral("Store %1").arg(g));
+            view.FullExpand(group);
+        }
+        view.SetCurrentItem(view.VisibleIndexToItem(1));
+    };
+    TODTreeView few, full;
+    for (TODTreeView* view : {&few, &full}) {
+        view->setFont(tree->font());
+        view->resize(240, 400);
+        view->show();
+        view->setFocus();
+    }
+    fill(few, 1);
+    fill(full, 30);
+    ASSERT_EQ(few.Items().Count(), 4);
+    const int shown = std::min(full.Items().Count(), full.GetItemsShown() + 1);
+    ASSERT_GT(shown, 20);
+    QImage target(full.viewport()->size(), QImage::Format_RGB32);
+    const auto allocationsOf = [&target](TODTreeView& view) {
+        view.viewport()->render(&target);  // first use: fonts, glyph caches, pens
+        controls_test::AllocationCount count;
+        view.viewport()->render(&target);
+        return count.count();
+    };
+    const long long fewRows = allocationsOf(few), fullPage = allocationsOf(full);
+    EXPECT_LT(fullPage - fewRows, shown - few.Items().Count()) << fewRows << " against " << fullPage;
 }
 
 TEST_F(ODTreeView, ScreenshotShowsLinesButtonsAndImages) {
