@@ -3,8 +3,13 @@
 #include <QCalendarWidget>
 #include <QCheckBox>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QLineEdit>
+#include <QScreen>
+#include <QTableView>
+#include <QTextCharFormat>
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
@@ -13,6 +18,11 @@ namespace foundation::dialogs {
 namespace {
 
 const QDate kBaseDate(1899, 12, 30);
+
+// A text of separators and blanks only holds no value (the separators may stay when the digits go).
+bool isBlank(const QString& text) {
+    return std::none_of(text.begin(), text.end(), [](QChar c) { return c.isLetterOrNumber(); });
+}
 
 }  // namespace
 
@@ -23,7 +33,8 @@ double dateTimeValueOf(const QDateTime& dt) {
 QDateTime dateTimeOfValue(double value) {
     const double days = std::floor(value);
     const auto ms = static_cast<int>(std::llround((value - days) * 86400000.0));
-    return QDateTime(kBaseDate.addDays(static_cast<qint64>(days)), QTime(0, 0).addMSecs(std::min(ms, 86399999)));
+    return QDateTime(kBaseDate.addDays(static_cast<qint64>(days)),
+                     QTime(0, 0).addMSecs(std::min(ms, 86399999)));
 }
 
 double datePart(double value) {
@@ -49,6 +60,180 @@ TVNDateTimePicker::TVNDateTimePicker(QWidget* parent) : QDateTimeEdit(parent) {
     adjustHeight();
 }
 
+void TVNDateTimePicker::watchCalendar() {
+    QCalendarWidget* calendar = calendarPopup() ? calendarWidget() : nullptr;
+    QWidget* popup = calendar ? calendar->window() : nullptr;
+    if (popup && popup != calendarPopup_) {
+        calendarPopup_ = popup;
+        popup->installEventFilter(this);
+    }
+}
+
+bool TVNDateTimePicker::eventFilter(QObject* watched, QEvent* event) {
+    if (watched != calendarPopup_) {
+        return QDateTimeEdit::eventFilter(watched, event);
+    }
+    if (event->type() == QEvent::Show) {
+        droppingDown();
+    } else if (event->type() == QEvent::Hide && droppedDown_ && !closingUp_) {
+        // The calendar's own hiding sets the picked date first; the handler then sees it.
+        closingUp_ = true;
+        static_cast<QObject*>(calendarPopup_.data())->event(event);  // QObject::event is public
+        closingUp_ = false;
+        droppedDown_ = false;
+        if (OnCloseUp) {
+            OnCloseUp(this);
+        }
+        return true;
+    }
+    return QDateTimeEdit::eventFilter(watched, event);
+}
+
+void TVNDateTimePicker::droppingDown() {
+    dropDate_ = DateTime();
+    droppedDown_ = true;
+    applyCalColors();
+    const bool mirrored = layoutDirection() == Qt::RightToLeft;
+    if ((calAlignment_ == TDTCalAlignment::dtaRight) != mirrored) {
+        // Right edge on the picker's right edge; the system lines the calendar up on the left.
+        QWidget* popup = calendarPopup_;
+        int x = mapToGlobal(QPoint(width(), 0)).x() - popup->width();
+        if (const QScreen* s = screen()) {
+            const QRect room = s->availableGeometry();
+            x = std::clamp(x, room.left(), std::max(room.left(), room.right() + 1 - popup->width()));
+        }
+        popup->move(x, popup->y());
+    } else if (mirrored) {
+        calendarPopup_->move(mapToGlobal(QPoint(0, 0)).x(), calendarPopup_->y());
+    }
+    if (OnDropDown) {
+        OnDropDown(this);
+    }
+}
+
+void TVNDateTimePicker::SetCalColors(const TMonthCalColors& colours) {
+    calColors_ = colours;
+    if (droppedDown_) {
+        applyCalColors();
+    }
+}
+
+void TVNDateTimePicker::applyCalColors() {
+    QCalendarWidget* calendar = calendarWidget();
+    if (!calendar) {
+        return;
+    }
+    const auto recolour = [](QWidget* w, std::initializer_list<std::pair<QPalette::ColorRole, QColor>> roles,
+                             QPalette::ColorGroup group = QPalette::All) {
+        if (!w) {
+            return;
+        }
+        QPalette pal = w->palette();
+        for (const auto& [role, colour] : roles) {
+            if (colour.isValid()) {
+                pal.setColor(group, role, colour);
+            }
+        }
+        w->setPalette(pal);
+    };
+    const TMonthCalColors& c = calColors_;
+    recolour(calendar, {{QPalette::Window, c.BackColor}});
+    auto* title = calendar->findChild<QWidget*>(QStringLiteral("qt_calendar_navigationbar"));
+    recolour(title, {{QPalette::Highlight, c.TitleBackColor},
+                     {QPalette::HighlightedText, c.TitleTextColor},
+                     {QPalette::ButtonText, c.TitleTextColor},
+                     {QPalette::WindowText, c.TitleTextColor}});
+    auto* days = calendar->findChild<QTableView*>(QStringLiteral("qt_calendar_calendarview"));
+    recolour(days, {{QPalette::Base, c.MonthBackColor},
+                    {QPalette::AlternateBase, c.MonthBackColor},
+                    {QPalette::Text, c.TextColor}});
+    // The calendar draws the days of other months in the disabled text colour.
+    recolour(days, {{QPalette::Text, c.TrailingTextColor}}, QPalette::Disabled);
+    if (c.TextColor.isValid()) {
+        QTextCharFormat format;
+        format.setForeground(c.TextColor);
+        for (int day = Qt::Monday; day <= Qt::Sunday; ++day) {
+            calendar->setWeekdayTextFormat(static_cast<Qt::DayOfWeek>(day), format);
+        }
+    }
+}
+
+std::optional<double> TVNDateTimePicker::parseUserText(const QString& text) const {
+    const QString t = text.simplified();
+    const bool time = kind_ == TDateTimeKind::dtkTime;
+    static const char* const dateForms[] = {"d.M.yyyy H:m:s", "d.M.yyyy H:m", "d.M.yyyy"};
+    static const char* const timeForms[] = {"H:m:s", "H:m"};
+    if (time) {
+        for (const char* form : timeForms) {
+            const QTime parsed = QTime::fromString(t, QString::fromLatin1(form));
+            if (parsed.isValid()) {
+                return parsed.msecsSinceStartOfDay() / 86400000.0;
+            }
+        }
+    }
+    for (const char* form : dateForms) {
+        const QDateTime parsed = QDateTime::fromString(t, QString::fromLatin1(form));
+        if (parsed.isValid()) {
+            return dateTimeValueOf(parsed);
+        }
+    }
+    return std::nullopt;
+}
+
+QValidator::State TVNDateTimePicker::validate(QString& input, int& pos) const {
+    if (checkBox_ && isBlank(input)) {
+        return QValidator::Intermediate;  // a blank value unchecks when the typing ends
+    }
+    const QValidator::State state = QDateTimeEdit::validate(input, pos);
+    return state == QValidator::Invalid && parseInput_ ? QValidator::Intermediate : state;
+}
+
+bool TVNDateTimePicker::takeTypedText() {
+    const QString text = lineEdit()->text();
+    if (checkBox_ && isBlank(text)) {
+        SetChecked(false);
+        return true;
+    }
+    if (!parseInput_ || QDateTime::fromString(text, displayFormat()).isValid()) {
+        return false;  // the edit's own form
+    }
+    double value = 0;
+    bool allow = true;
+    if (OnUserInput) {
+        value = dateTimeValueOf(QDateTime::currentDateTime());
+        OnUserInput(*this, text, value, allow);
+    } else if (const std::optional<double> parsed = parseUserText(text)) {
+        value = *parsed;
+    } else {
+        return false;  // no date: the text goes back to the value
+    }
+    if (!allow) {
+        SetChecked(false);  // no value; without a check box the value stays
+        return checkBox_ != nullptr;
+    }
+    if (kind_ == TDateTimeKind::dtkTime) {
+        SetTime(value);
+    } else if (datePart(value) >= 1 || checkBox_) {
+        SetDate(value);
+    }
+    return false;
+}
+
+void TVNDateTimePicker::keyPressEvent(QKeyEvent* event) {
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && takeTypedText()) {
+        // Unchecked: the text shows the kept value again, without the edit reporting it as new.
+        lineEdit()->setText(textFromDateTime(dateTime()));
+        event->accept();
+        return;
+    }
+    QDateTimeEdit::keyPressEvent(event);
+}
+
+void TVNDateTimePicker::focusOutEvent(QFocusEvent* event) {
+    takeTypedText();
+    QDateTimeEdit::focusOutEvent(event);
+}
+
 void TVNDateTimePicker::applyKind() {
     const bool time = kind_ == TDateTimeKind::dtkTime;
     setCalendarPopup(!time && dateMode_ == TDTDateMode::dmComboBox);
@@ -56,8 +241,9 @@ void TVNDateTimePicker::applyKind() {
         setDisplayFormat(QStringLiteral("HH:mm:ss"));
     } else {
         setDisplayFormat(dateFormat_ == TDTDateFormat::dfLong ? QStringLiteral("dddd, d. MMMM yyyy")
-                                                               : QStringLiteral("dd.MM.yyyy"));
+                                                              : QStringLiteral("dd.MM.yyyy"));
     }
+    watchCalendar();
 }
 
 void TVNDateTimePicker::SetKind(TDateTimeKind kind) {

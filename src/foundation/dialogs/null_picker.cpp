@@ -3,8 +3,12 @@
 #include "foundation/time/rlm.h"
 
 #include <QCheckBox>
+#include <QDropEvent>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
 
 #include <algorithm>
 
@@ -42,6 +46,26 @@ TVNCustomDateTimeNullPicker::TVNCustomDateTimeNullPicker(QWidget* parent)
         SetHasDateTime(checked);
         changed(checkBox_);
     });
+    datePicker_->OnDropDown = [this](QObject* sender) {
+        if (OnDropDown) {
+            OnDropDown(sender);
+        }
+    };
+    datePicker_->OnCloseUp = [this](QObject* sender) {
+        if (OnCloseUp) {
+            OnCloseUp(sender);
+        }
+    };
+    for (QWidget* w : {static_cast<QWidget*>(datePicker_), static_cast<QWidget*>(datePicker_->textField()),
+                       static_cast<QWidget*>(timePicker_), static_cast<QWidget*>(timePicker_->textField()),
+                       static_cast<QWidget*>(checkBox_)}) {
+        w->installEventFilter(this);
+    }
+    // Drags over a text field go on to its picker; the controls refuse them unless OnDragOver takes them.
+    for (QWidget* w : {static_cast<QWidget*>(datePicker_), static_cast<QWidget*>(timePicker_),
+                       static_cast<QWidget*>(checkBox_)}) {
+        w->setAcceptDrops(true);
+    }
     resize(270, 25);
     layoutParts();
 }
@@ -207,6 +231,95 @@ void TVNCustomDateTimeNullPicker::layoutParts() {
     }
 }
 
+QObject* TVNCustomDateTimeNullPicker::innerControl(QObject* watched) const {
+    if (watched == datePicker_->textField()) {
+        return datePicker_;
+    }
+    if (watched == timePicker_->textField()) {
+        return timePicker_;
+    }
+    return watched;
+}
+
+bool TVNCustomDateTimeNullPicker::passKey(QObject* sender, QEvent* event) {
+    auto* key = static_cast<QKeyEvent*>(event);
+    const bool down = event->type() == QEvent::KeyPress;
+    if (const KeyEvent& handler = down ? OnKeyDown : OnKeyUp) {
+        int code = key->key();
+        handler(sender, code, key->modifiers());
+        if (code == 0) {
+            return true;
+        }
+    }
+    if (down && OnKeyPress && !key->text().isEmpty()) {
+        QChar c = key->text().front();
+        OnKeyPress(sender, c);
+        if (c.isNull()) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool TVNCustomDateTimeNullPicker::eventFilter(QObject* watched, QEvent* event) {
+    QObject* sender = innerControl(watched);
+    const bool textField = sender != watched;
+    const auto raise = [sender](const NotifyEvent& handler) {
+        if (handler) {
+            handler(sender);
+        }
+    };
+    switch (event->type()) {
+        case QEvent::MouseButtonRelease: {
+            auto* mouse = static_cast<QMouseEvent*>(event);
+            auto* w = static_cast<QWidget*>(watched);
+            if (mouse->button() == Qt::LeftButton && w->rect().contains(mouse->position().toPoint())) {
+                raise(OnClick);
+            }
+            break;
+        }
+        case QEvent::MouseButtonDblClick:
+            if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+                raise(OnDblClick);
+            }
+            break;
+        case QEvent::FocusIn:
+            if (!textField) {
+                raise(OnEnter);
+            }
+            break;
+        case QEvent::FocusOut:
+            if (!textField) {
+                raise(OnExit);
+            }
+            break;
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+            if (!textField && passKey(sender, event)) {
+                return true;
+            }
+            break;
+        case QEvent::DragEnter:
+        case QEvent::DragMove:
+            if (OnDragOver) {
+                auto* drag = static_cast<QDragMoveEvent*>(event);
+                drag->ignore();
+                OnDragOver(sender, *drag);
+                return true;
+            }
+            break;
+        case QEvent::Drop:
+            if (OnDragDrop) {
+                OnDragDrop(sender, *static_cast<QDropEvent*>(event));
+                return true;
+            }
+            break;
+        default:
+            break;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
 void TVNCustomDateTimeNullPicker::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     layoutParts();
@@ -239,8 +352,10 @@ TVNRLMDateTimePicker::TVNRLMDateTimePicker(QWidget* parent) : TVNCustomDateTimeN
     SetHideCheckbox(true);
     resize(160, height());
     auto& scale = time::rlm();
-    SetMaxDate(scale.ConvertSecsToDateTimeValue(scale.MAkeLongFromString(QStringLiteral("31.12.2099 23:59:59"))));
-    SetMinDate(scale.ConvertSecsToDateTimeValue(scale.MAkeLongFromString(QStringLiteral("01.01.1995 00:00:00"))));
+    SetMaxDate(
+        scale.ConvertSecsToDateTimeValue(scale.MAkeLongFromString(QStringLiteral("31.12.2099 23:59:59"))));
+    SetMinDate(
+        scale.ConvertSecsToDateTimeValue(scale.MAkeLongFromString(QStringLiteral("01.01.1995 00:00:00"))));
 }
 
 std::int32_t TVNRLMDateTimePicker::RLMTime() const {

@@ -10,6 +10,8 @@
 #include <cstdint>
 
 class QCheckBox;
+class QDragMoveEvent;
+class QDropEvent;
 class QLabel;
 
 namespace foundation::dialogs {
@@ -19,6 +21,11 @@ class TVNCustomDateTimeNullPicker : public QWidget {
 public:
     enum Kind { kDate = 0, kTime = 1, kDateAndTime = 2 };
     using NotifyEvent = std::function<void(QObject* sender)>;
+    // A key handler that sets key to 0 (or the character to none) keeps the key from the control.
+    using KeyEvent = std::function<void(QObject* sender, int& key, Qt::KeyboardModifiers shift)>;
+    using KeyPressEvent = std::function<void(QObject* sender, QChar& key)>;
+    using DragOverEvent = std::function<void(QObject* sender, QDragMoveEvent& event)>;
+    using DragDropEvent = std::function<void(QObject* sender, QDropEvent& event)>;
 
     explicit TVNCustomDateTimeNullPicker(QWidget* parent = nullptr);
 
@@ -52,13 +59,31 @@ public:
     QCheckBox* checkBox() const { return checkBox_; }
     QLabel* nullLabel() const { return nullLabel_; }
 
+    // The panel's events, raised with the inner control (check box, date or time picker) as sender;
+    // OnDropDown and OnCloseUp are the date picker's.
     NotifyEvent OnChange;
+    NotifyEvent OnClick;
+    NotifyEvent OnDblClick;
+    NotifyEvent OnEnter;
+    NotifyEvent OnExit;
+    KeyEvent OnKeyDown;
+    KeyEvent OnKeyUp;
+    KeyPressEvent OnKeyPress;
+    DragOverEvent OnDragOver;
+    DragDropEvent OnDragDrop;
+    NotifyEvent OnDropDown;
+    NotifyEvent OnCloseUp;
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
     void layoutParts();
     void showParts(bool date, bool time, bool label);
+    // The inner control an event of watched belongs to (a picker for its text field).
+    QObject* innerControl(QObject* watched) const;
+    // Passes a key event to the key handlers; true when a handler kept the key.
+    bool passKey(QObject* sender, QEvent* event);
     // The time-scale forms always show their pickers, whatever the value.
     enum class Shown { ByValue, TimeOnly, Both };
     Shown shown_ = Shown::ByValue;
