@@ -3,22 +3,29 @@
 #include "foundation/dialogs/help_topic.h"
 #include "foundation/dialogs/my_form.h"
 
+#include <qdrawutil.h>
 #include <QDialog>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPainter>
 #include <QVariant>
-#include <qdrawutil.h>
 
 namespace foundation::dialogs {
 
 namespace {
 
 constexpr StockKind kStock[] = {
-    {"", false, false, 0},              {"OK", true, false, 1},         {"Abbrechen", false, true, 2},
-    {"&Hilfe", false, false, 0},        {"&Ja", true, false, 6},        {"&Nein", false, true, 7},
-    {"S&chliessen", false, false, 0},   {"Abbrechen", false, false, 3}, {"&Wiederholen", false, false, 4},
-    {"&Ignorieren", false, false, 5},   {"&Alle", false, false, 8},
+    {"", false, false, 0},
+    {"OK", true, false, 1},
+    {"Abbrechen", false, true, 2},
+    {"&Hilfe", false, false, 0},
+    {"&Ja", true, false, 6},
+    {"&Nein", false, true, 7},
+    {"S&chliessen", false, false, 0},
+    {"Abbrechen", false, false, 3},
+    {"&Wiederholen", false, false, 4},
+    {"&Ignorieren", false, false, 5},
+    {"&Alle", false, false, 8},
 };
 
 // The help context of a widget: a form's own, or a "HelpContext" property.
@@ -27,18 +34,6 @@ std::int32_t helpContextOf(const QWidget* w) {
         return form->HelpContext;
     }
     return w->property("HelpContext").toInt();
-}
-
-// Colour where the mask image (white = set) is set.
-void paintMask(QImage& target, const QImage& mask, QPoint offset, const QColor& colour) {
-    for (int y = 0; y < mask.height(); ++y) {
-        for (int x = 0; x < mask.width(); ++x) {
-            const int tx = x + offset.x(), ty = y + offset.y();
-            if (tx < target.width() && ty < target.height() && mask.pixelColor(x, y) == Qt::white) {
-                target.setPixelColor(tx, ty, colour);
-            }
-        }
-    }
 }
 
 }  // namespace
@@ -55,7 +50,8 @@ TFlatBitBtn::TFlatBitBtn(QWidget* parent) : QPushButton(parent), colour_(palette
 TBitBtnWithColorKind TFlatBitBtn::Kind() {
     if (kind_ != TBitBtnWithColorKind::bkCustom) {
         const StockKind& s = stockKind(kind_);
-        if (isDefault() != s.isDefault || cancel_ != s.isCancel || modalResult_ != s.modalResult || glyphReplaced_) {
+        if (isDefault() != s.isDefault || cancel_ != s.isCancel || modalResult_ != s.modalResult ||
+            glyphReplaced_) {
             kind_ = TBitBtnWithColorKind::bkCustom;
         }
     }
@@ -82,34 +78,42 @@ void TFlatBitBtn::SetKind(TBitBtnWithColorKind kind) {
 
 void TFlatBitBtn::SetColor(const QColor& colour) {
     colour_ = colour;
-    dropImages();
+    glyph_.Invalidate();
     update();
 }
 
 void TFlatBitBtn::SetGlyph(const QImage& strip) {
-    glyph_ = strip.convertToFormat(QImage::Format_ARGB32);
-    dropImages();
-    if (glyph_.height() > 0) {
-        transparent_ = glyph_.pixelColor(0, glyph_.height() - 1);
-        if (glyph_.width() % glyph_.height() == 0) {
-            const int n = glyph_.width() / glyph_.height();
-            numGlyphs_ = n < 5 ? n : 1;
-        }
-    }
+    glyph_.SetGlyph(strip);
     glyphReplaced_ = true;
     update();
 }
 
 void TFlatBitBtn::SetNumGlyphs(int n) {
-    if (n == 0) {
-        return;
-    }
-    n = std::min(n, 4);
-    if (n != numGlyphs_) {
-        numGlyphs_ = n;
-        dropImages();
+    const int before = glyph_.NumGlyphs();
+    glyph_.SetNumGlyphs(n);
+    if (glyph_.NumGlyphs() != before) {
         update();
     }
+}
+
+void TFlatBitBtn::SetStyle(TButtonStyle style) {
+    style_ = style;
+    update();
+}
+
+void TFlatBitBtn::SetAlignment(TAlignment alignment) {
+    alignment_ = alignment;
+    repaint();
+}
+
+void TFlatBitBtn::SetHotTrack(bool on) {
+    hotTrack_ = on;
+    repaint();
+}
+
+void TFlatBitBtn::SetHighlightColor(const QColor& colour) {
+    highlightColour_ = colour;
+    repaint();
 }
 
 void TFlatBitBtn::SetLayout(TButtonLayout layout) {
@@ -131,79 +135,16 @@ void TFlatBitBtn::SetSpacing(int spacing) {
 
 void TFlatBitBtn::SetFlat(bool on) {
     flat_ = on;
-    update();
+    repaint();
 }
 
 void TFlatBitBtn::SetDown(bool on) {
     down_ = on;
-    update();
-}
-
-void TFlatBitBtn::dropImages() {
-    for (QImage& i : images_) {
-        i = QImage();
-    }
+    repaint();
 }
 
 QImage TFlatBitBtn::glyphImage(GlyphState state) {
-    if (glyph_.isNull() || numGlyphs_ < 1) {
-        return {};
-    }
-    if (imagesColour_ != colour_) {
-        dropImages();
-        imagesColour_ = colour_;
-    }
-    if (state == gsDown && numGlyphs_ < 3) {
-        state = gsUp;
-    }
-    QImage& built = images_[state];
-    if (!built.isNull()) {
-        return built;
-    }
-    const int w = glyph_.width() / numGlyphs_;
-    const int cell = state < numGlyphs_ ? state : 0;
-    QImage image = glyph_.copy(cell * w, 0, w, glyph_.height());
-    const QPalette& pal = palette();
-    if (state == gsDisabled && numGlyphs_ == 1) {
-        // An embossed shape: highlight one pixel right and down of the dark pixels, shadow on them.
-        QImage mask(image.size(), QImage::Format_ARGB32);
-        mask.fill(Qt::black);
-        for (int y = 0; y < image.height(); ++y) {
-            for (int x = 0; x < image.width(); ++x) {
-                const QColor c = image.pixelColor(x, y);
-                if (c != transparent_ && qGray(c.rgb()) < 128) {
-                    mask.setPixelColor(x, y, Qt::white);
-                }
-            }
-        }
-        image.fill(colour_);
-        paintMask(image, mask, QPoint(1, 1), pal.color(QPalette::Light));
-        paintMask(image, mask, QPoint(0, 0), pal.color(QPalette::Dark));
-    } else if (state == gsDisabled) {
-        // The strip's disabled image: white becomes highlight, gray shadow, transparent the face.
-        for (int y = 0; y < image.height(); ++y) {
-            for (int x = 0; x < image.width(); ++x) {
-                const QColor c = image.pixelColor(x, y);
-                if (c == QColor(Qt::white)) {
-                    image.setPixelColor(x, y, pal.color(QPalette::Light));
-                } else if (c == QColor(128, 128, 128)) {
-                    image.setPixelColor(x, y, pal.color(QPalette::Dark));
-                } else if (c == transparent_) {
-                    image.setPixelColor(x, y, colour_);
-                }
-            }
-        }
-    } else if (state != gsExclusive) {
-        for (int y = 0; y < image.height(); ++y) {
-            for (int x = 0; x < image.width(); ++x) {
-                if (image.pixelColor(x, y) == transparent_) {
-                    image.setPixelColor(x, y, colour_);
-                }
-            }
-        }
-    }
-    built = image;
-    return built;
+    return glyph_.Image(static_cast<TButtonGlyph::State>(state), colour_, palette());
 }
 
 void TFlatBitBtn::paintEvent(QPaintEvent*) {
@@ -243,8 +184,9 @@ void TFlatBitBtn::paintEvent(QPaintEvent*) {
     p.setFont(font());
     const QImage image = glyphImage(!isEnabled() ? gsDisabled : (pressed ? gsDown : gsUp));
     const int flags = Qt::AlignCenter | Qt::TextShowMnemonic;
-    const QSize captionSize = text().isEmpty() ? QSize() : p.fontMetrics().boundingRect(QRect(0, 0, r.width(), 0),
-                                                                                        flags, text()).size();
+    const QSize captionSize =
+        text().isEmpty() ? QSize()
+                         : p.fontMetrics().boundingRect(QRect(0, 0, r.width(), 0), flags, text()).size();
     const ButtonPlacement place = CalcButtonLayout(r, image.size(), captionSize, layout_, margin_, spacing_,
                                                    layoutDirection() == Qt::RightToLeft);
     if (!image.isNull()) {
@@ -317,7 +259,7 @@ void TFlatBitBtn::mousePressEvent(QMouseEvent* event) {
 void TFlatBitBtn::changeEvent(QEvent* event) {
     QPushButton::changeEvent(event);
     if (event->type() == QEvent::PaletteChange) {
-        dropImages();
+        glyph_.Invalidate();  // the disabled images take highlight and shadow from the palette
     }
     update();
 }

@@ -3,6 +3,7 @@
 // is over it, stock kinds (OK, Cancel, Help, ...) with their own glyphs, captions and modal results,
 // and an optional drop-down menu. Space neither clicks it nor goes further.
 
+#include "foundation/dialogs/button_glyph.h"
 #include "foundation/dialogs/button_layout.h"
 
 #include <QImage>
@@ -13,11 +14,23 @@
 #include <cstdint>
 #include <functional>
 
-
-
 namespace foundation::dialogs {
 
-enum class TBitBtnWithColorKind { bkCustom, bkOK, bkCancel, bkHelp, bkYes, bkNo, bkClose, bkAbort, bkRetry, bkIgnore, bkAll };
+enum class TBitBtnWithColorKind {
+    bkCustom,
+    bkOK,
+    bkCancel,
+    bkHelp,
+    bkYes,
+    bkNo,
+    bkClose,
+    bkAbort,
+    bkRetry,
+    bkIgnore,
+    bkAll
+};
+enum class TButtonStyle { bsAutoDetect, bsWin31, bsNew };
+enum class TAlignment { taLeftJustify, taRightJustify, taCenter };
 
 struct StockKind {
     const char* caption;
@@ -48,9 +61,9 @@ public:
 
     QColor Color() const { return colour_; }
     void SetColor(const QColor& colour);
-    const QImage& Glyph() const { return glyph_; }
+    const QImage& Glyph() const { return glyph_.Glyph(); }
     void SetGlyph(const QImage& strip);
-    int NumGlyphs() const { return numGlyphs_; }
+    int NumGlyphs() const { return glyph_.NumGlyphs(); }
     void SetNumGlyphs(int n);
     TButtonLayout Layout() const { return layout_; }
     void SetLayout(TButtonLayout layout);
@@ -62,14 +75,26 @@ public:
     void SetFlat(bool on);
     bool Down() const { return down_; }
     void SetDown(bool on);
+    // Kept with the button and repainted on change; the face looks the same whatever they are, and
+    // the caption is drawn in the font colour in every state.
+    TButtonStyle Style() const { return style_; }
+    void SetStyle(TButtonStyle style);
+    TAlignment Alignment() const { return alignment_; }
+    void SetAlignment(TAlignment alignment);
+    bool HotTrack() const { return hotTrack_; }
+    void SetHotTrack(bool on);
+    QColor HighlightColor() const { return highlightColour_; }
+    void SetHighlightColor(const QColor& colour);
     QMenu* DropDownMenu() const { return menu_; }
     void SetDropDownMenu(QMenu* menu) { menu_ = menu; }
     bool mouseIn() const { return mouseIn_; }
 
-    // The image of a state for the current colour (built once per state and colour).
+    // The image of a state for the current colour (built once per state and colour, kept in the
+    // shared list of its size).
     QImage glyphImage(GlyphState state);
     // The transparent colour of the strip: its bottom-left pixel.
-    QColor transparentColour() const { return transparent_; }
+    QColor transparentColour() const { return glyph_.TransparentColour(); }
+    const TButtonGlyph& buttonGlyph() const { return glyph_; }
 
     // bkHelp shows the help topic of the nearest control with a help context, bkClose closes the
     // form; otherwise the modal result ends a dialog and OnClick is raised.
@@ -92,26 +117,24 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
-    void dropImages();
-
     TBitBtnWithColorKind kind_ = TBitBtnWithColorKind::bkCustom;
     int modalResult_ = 0;
     bool cancel_ = false;
     bool glyphReplaced_ = false;
     QColor colour_;
-    QImage glyph_;
-    QColor transparent_ = QColor(128, 128, 0);
-    int numGlyphs_ = 1;
+    TButtonGlyph glyph_;
     TButtonLayout layout_ = TButtonLayout::blGlyphLeft;
     int margin_ = -1;
     int spacing_ = 4;
     bool flat_ = true;
     bool down_ = false;
+    TButtonStyle style_ = TButtonStyle::bsAutoDetect;
+    TAlignment alignment_ = TAlignment::taLeftJustify;
+    bool hotTrack_ = false;
+    QColor highlightColour_ = Qt::black;
     bool mouseIn_ = false;
     bool dropDownOpen_ = false;
     QPointer<QMenu> menu_;
-    QImage images_[4];
-    QColor imagesColour_;
 };
 
 }  // namespace foundation::dialogs
