@@ -36,14 +36,10 @@ struct Tool {
     const char* hint;
 };
 constexpr Tool kTools[] = {
-    {"FirstBtn", "|<", "Erster Datensatz"},
-    {"PriorBtn", "<", "vorheriger Datensatz"},
-    {"NextBtn", ">", "nächster Datensatz"},
-    {"LastBtn", ">|", "letzter Datensatz"},
-    {"NewBtn", "+", "neuer Datensatz"},
-    {"LoadBtn", "...", "Sprachdatenbank laden (*.DBF)"},
-    {"SaveBtn", "OK", "Datensatz speichern"},
-    {"CloseBtn", "X", "Sprachdatenbank-Editor beenden"},
+    {"FirstBtn", "|<", "Erster Datensatz"},   {"PriorBtn", "<", "vorheriger Datensatz"},
+    {"NextBtn", ">", "nächster Datensatz"},   {"LastBtn", ">|", "letzter Datensatz"},
+    {"NewBtn", "+", "neuer Datensatz"},       {"LoadBtn", "...", "Sprachdatenbank laden (*.DBF)"},
+    {"SaveBtn", "OK", "Datensatz speichern"}, {"CloseBtn", "X", "Sprachdatenbank-Editor beenden"},
 };
 
 }  // namespace
@@ -72,8 +68,7 @@ TDbfEditform::TDbfEditform(const QString& file, QWidget* parent) : QDialog(paren
     connect(tools_[4], &QToolButton::clicked, this, &TDbfEditform::Append);
     connect(tools_[5], &QToolButton::clicked, this, [this] {
         saveIfModified();
-        const QString chosen = QFileDialog::getOpenFileName(this, QString(), QString(),
-                                                            QStringLiteral("DBase-Dateien (*.DBF *.dbf)"));
+        const QString chosen = chooseLanguageDatabase(this);
         if (!chosen.isEmpty()) {
             LoadFile(chosen);
         }
@@ -237,7 +232,8 @@ bool TDbfEditform::Writerecord() {
     edits_[1]->text().trimmed().toInt(&ok, 10);
     if (!ok) {
         // A key that is no number would be stored but never found: refused with a clear message.
-        onError(text::GetText(0, QStringLiteral("StResDbfEditKeyNoNumber")) + QLatin1Char(' ') + edits_[1]->text());
+        onError(text::GetText(0, QStringLiteral("StResDbfEditKeyNoNumber")) + QLatin1Char(' ') +
+                edits_[1]->text());
         return false;
     }
     text::LanguageRecord record = table_.getAktRecord();
@@ -282,7 +278,8 @@ void TDbfEditform::RecomputeAll() {
     for (int r = 0; r < count; ++r) {
         table_.Seek(r);
         text::LanguageRecord record = table_.getAktRecord();
-        record[text::kCompIndexField - 1] = QString::number(text::TLanguageSwitcher::BuildLong(QString(), record[0]));
+        record[text::kCompIndexField - 1] =
+            QString::number(text::TLanguageSwitcher::BuildLong(QString(), record[0]));
         record[text::kStrIndexField - 1] =
             QString::number(text::TLanguageSwitcher::BuildLong(QString(), record[text::kLanguageField - 1]));
         table_.setAktrecord(record);
@@ -295,6 +292,21 @@ void TDbfEditform::closeEvent(QCloseEvent* event) {
     saveIfModified();
     table_.Close();
     QDialog::closeEvent(event);
+}
+
+QString chooseLanguageDatabase(QWidget* parent) {
+    return QFileDialog::getOpenFileName(parent, QString(), QString(),
+                                        QStringLiteral("DBase-Dateien (*.DBF *.dbf)"));
+}
+
+QString EditLanguageDatabase(const QString& file, QWidget* parent) {
+    const QString chosen = file.isEmpty() ? chooseLanguageDatabase(parent) : file;
+    if (chosen.isEmpty()) {
+        return {};
+    }
+    TDbfEditform editor(chosen, parent);
+    editor.exec();
+    return chosen;
 }
 
 }  // namespace foundation::dialogs

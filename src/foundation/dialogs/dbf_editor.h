@@ -78,4 +78,11 @@ private:
     bool settingSpin_ = false;
 };
 
+// Asks for a language database file ("DBase-Dateien"); empty when none was chosen.
+QString chooseLanguageDatabase(QWidget* parent = nullptr);
+
+// The developer command "mklswitch-edit": the editor, modal, on file, or on a database chosen first
+// when file is empty (nothing happens when none is chosen). Returns the file the editor opened.
+QString EditLanguageDatabase(const QString& file, QWidget* parent = nullptr);
+
 }  // namespace foundation::dialogs

@@ -8,6 +8,7 @@
 #include "foundation/settings/program_dir_fixture.h"
 #include "foundation/text/language_database.h"
 
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -65,9 +66,10 @@ class DbfEditor : public LanguageWindows {
 protected:
     void SetUp() override {
         LanguageWindows::SetUp();
-        path = writeDatabase({makeLanguageRecord("StResA", {"Alpha", "A"}), makeLanguageRecord("StResB", {"Beta", "B"}),
-                              makeLanguageRecord("StResC", {"Gamma", "C"})},
-                             "EDIT.DBF");
+        path = writeDatabase(
+            {makeLanguageRecord("StResA", {"Alpha", "A"}), makeLanguageRecord("StResB", {"Beta", "B"}),
+             makeLanguageRecord("StResC", {"Gamma", "C"})},
+            "EDIT.DBF");
     }
     QString path;
 };
@@ -103,7 +105,8 @@ TEST_F(DbfEditor, RecomputeCoversEveryRecordAndABadKeyIsRefused) {
             ASSERT_TRUE(editor.Writerecord());
         }
         editor.RecomputeAll();
-        const LanguageRecord expected[] = {makeLanguageRecord("StResA", {"Alpha"}), makeLanguageRecord("StResB", {"Beta"}),
+        const LanguageRecord expected[] = {makeLanguageRecord("StResA", {"Alpha"}),
+                                           makeLanguageRecord("StResB", {"Beta"}),
                                            makeLanguageRecord("StResC", {"Gamma"})};
         for (int r = 0; r < 3; ++r) {
             editor.SpinChanged(r + 1);
@@ -123,6 +126,43 @@ TEST_F(DbfEditor, RecomputeCoversEveryRecordAndABadKeyIsRefused) {
     TDbfEditform reopened(path);
     reopened.SpinChanged(2);
     EXPECT_EQ(reopened.edit(3)->text(), "Beta");  // the record stayed unwritten
+}
+
+// Closes the editor once it is the modal window, noting what it shows.
+void closeEditorWhenShown(QString* shown) {
+    dialogs_test::whenModal([shown](QWidget* dialog) {
+        auto* editor = qobject_cast<TDbfEditform*>(dialog);
+        if (!editor) {
+            closeEditorWhenShown(shown);  // the file dialog is still on its way out
+            return;
+        }
+        *shown = editor->edit(0)->text() + " " + editor->recordLabel()->text();
+        editor->close();
+    });
+}
+
+TEST_F(DbfEditor, TheDeveloperCommandOpensTheEditorOnTheChosenDatabase) {
+    // The command asks for the database first, then shows the editor on it.
+    QString shown;
+    dialogs_test::whenModal([&](QWidget* dialog) {
+        auto* chooser = qobject_cast<QFileDialog*>(dialog);
+        ASSERT_NE(chooser, nullptr);
+        closeEditorWhenShown(&shown);
+        auto* name = chooser->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        ASSERT_NE(name, nullptr);
+        name->setText(path);  // as typed into the dialog
+        static_cast<QDialog*>(chooser)->accept();
+    });
+    EXPECT_EQ(EditLanguageDatabase(QString()), path);
+    EXPECT_EQ(shown, "StResA 1 / 3");
+
+    // Given a file it opens at once; a cancelled choice opens nothing.
+    shown.clear();
+    closeEditorWhenShown(&shown);
+    EXPECT_EQ(EditLanguageDatabase(path), path);
+    EXPECT_EQ(shown, "StResA 1 / 3");
+    dialogs_test::whenModal([](QWidget* dialog) { static_cast<QDialog*>(dialog)->reject(); });
+    EXPECT_EQ(EditLanguageDatabase(QString()), QString());
 }
 
 TEST_F(DbfEditor, WithoutADatabaseEverythingIsDisabled) {
