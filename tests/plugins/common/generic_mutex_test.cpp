@@ -1,0 +1,91 @@
+#include "plugins/common/generic_mutex.h"
+
+#include "plugins/plugin_test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+
+#include <atomic>
+#include <cstdlib>
+#include <string>
+#include <chrono>
+#include <thread>
+
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace plugins::common {
+namespace {
+
+class GenericMutexTest : public ::testing::Test {
+protected:
+    QTemporaryDir runtime;
+    testing::ScopedEnv env{"XDG_RUNTIME_DIR", runtime.path()};
+};
+
+TEST_F(GenericMutexTest, ASecondHolderInTheSameProcessWaitsUntilTheFirstReleases) {
+    TGenericMutex first(kIsdnMutexName);
+    TGenericMutex second(kIsdnMutexName);
+    ASSERT_TRUE(first.Get(kWaitForever));
+    EXPECT_FALSE(second.Get(50));
+    std::atomic<bool> got{false};
+    std::thread waiter([&] { got = second.Get(kWaitForever); });
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_FALSE(got);
+    EXPECT_TRUE(first.Release());
+    waiter.join();
+    EXPECT_TRUE(got);
+    EXPECT_FALSE(first.Get(0));
+    EXPECT_TRUE(second.Release());
+    EXPECT_FALSE(second.Release());
+    EXPECT_TRUE(first.Get(0));
+}
+
+// Run in a child process of the next test (this test program started again with a filter): takes the
+// mutex, says so on the descriptor it was given and waits to be killed.
+TEST(GenericMutexHolder, HoldsTheMutexUntilKilled) {
+    const char* fd = std::getenv("VRG_TEST_MUTEX_READY_FD");
+    if (fd == nullptr) {
+        GTEST_SKIP() << "runs only as the holder process of the cross-process test";
+    }
+    TGenericMutex m(kIsdnMutexName);
+    const char ok = m.Get(kWaitForever) ? '1' : '0';
+    (void)::write(std::atoi(fd), &ok, 1);
+    for (;;) {
+        ::pause();
+    }
+}
+
+TEST_F(GenericMutexTest, ASecondProcessWaitsAndAKilledHolderFreesTheMutex) {
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const std::string fdText = std::to_string(ready[1]);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::setenv("VRG_TEST_MUTEX_READY_FD", fdText.c_str(), 1);
+        ::execl("/proc/self/exe", "holder", "--gtest_filter=GenericMutexHolder.*", static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    ::close(ready[1]);
+    char ok = 0;
+    ASSERT_EQ(::read(ready[0], &ok, 1), 1);
+    ASSERT_EQ(ok, '1');
+    TGenericMutex mine(kIsdnMutexName);
+    EXPECT_FALSE(mine.Get(100));
+    ::kill(child, SIGKILL);
+    ::waitpid(child, nullptr, 0);
+    EXPECT_TRUE(mine.Get(5000));
+    ::close(ready[0]);
+}
+
+TEST_F(GenericMutexTest, TheLockFileIsNamedAfterTheMutexInTheRuntimeFolder) {
+    EXPECT_EQ(TGenericMutex::lockFileOf("M"), runtime.filePath("M.lock"));
+    testing::ScopedEnv none("XDG_RUNTIME_DIR", std::nullopt);
+    EXPECT_TRUE(TGenericMutex::lockFileOf("M").endsWith(QStringLiteral("M.%1.lock").arg(::getuid())));
+}
+
+}  // namespace
+}  // namespace plugins::common
