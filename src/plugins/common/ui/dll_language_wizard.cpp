@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QTabBar>
 #include <QWidget>
 
@@ -85,8 +86,13 @@ void TDllLanguageWizard::LanguageChanged() {
     if (caption != QLatin1String(kNoStrRes)) {
         form_->setWindowTitle(caption);
     }
+    // Changing a list may delete inner objects of a widget: every object is held by a guard.
+    QList<QPointer<QObject>> objects;
     for (QObject* object : form_->findChildren<QObject*>()) {
-        if (object != this && !isInternal(object)) {
+        objects << object;
+    }
+    for (const QPointer<QObject>& object : objects) {
+        if (object && object != this && !isInternal(object)) {
             translateObject(object);
         }
     }
