@@ -1,8 +1,8 @@
 // The exports of libisdn.so and libsms.so as the host sees them: each library loaded from the
 // "Plugin" folder with dlopen and every export looked up by its name.
 
-#include "events/plugin_api/notify_api.h"
 #include "plugins/common/plugin_exports.h"
+#include "events/plugin_api/notify_api.h"
 #include "plugins/plugin_test_support.h"
 
 #include <gtest/gtest.h>
@@ -21,7 +21,8 @@ namespace {
 
 class Library {
 public:
-    explicit Library(const QString& path) : handle_(::dlopen(QFile::encodeName(path).constData(), RTLD_NOW | RTLD_LOCAL)) {}
+    explicit Library(const QString& path)
+        : handle_(::dlopen(QFile::encodeName(path).constData(), RTLD_NOW | RTLD_LOCAL)) {}
     ~Library() {
         if (handle_ != nullptr) {
             ::dlclose(handle_);

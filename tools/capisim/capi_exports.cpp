@@ -120,15 +120,16 @@ __attribute__((visibility("default"))) unsigned capi20_register(unsigned maxLogi
                                                                 unsigned* applId) {
     if (socketMode()) {
         Bytes answer;
-        const unsigned r = remote(capisim::wire::Register, {maxLogicalConnection, maxBDataBlocks, maxBDataLen}, {},
-                                  &answer);
+        const unsigned r =
+            remote(capisim::wire::Register, {maxLogicalConnection, maxBDataBlocks, maxBDataLen}, {}, &answer);
         if (r == 0 && answer.size() >= 8) {
             *applId = capisim::rd32(answer.data() + 4);
         }
         return r;
     }
     Controller* c = inProcess();
-    return c != nullptr ? c->registerApp(maxLogicalConnection, maxBDataBlocks, maxBDataLen, applId) : kNotInstalled;
+    return c != nullptr ? c->registerApp(maxLogicalConnection, maxBDataBlocks, maxBDataLen, applId)
+                        : kNotInstalled;
 }
 
 __attribute__((visibility("default"))) unsigned capi20_release(unsigned applId) {
@@ -198,7 +199,8 @@ __attribute__((visibility("default"))) unsigned capi20_get_message(unsigned appl
     return 0;
 }
 
-__attribute__((visibility("default"))) unsigned capi20_waitformessage(unsigned applId, struct timeval* timeout) {
+__attribute__((visibility("default"))) unsigned capi20_waitformessage(unsigned applId,
+                                                                      struct timeval* timeout) {
     const int ms = timeout == nullptr ? 24 * 3600 * 1000
                                       : static_cast<int>(timeout->tv_sec * 1000 + timeout->tv_usec / 1000);
     if (socketMode()) {

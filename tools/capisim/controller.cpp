@@ -54,8 +54,8 @@ struct Controller::Call {
     bool outgoing = true;
     bool answered = false;
     bool b3Active = false;
-    bool gone = false;  // DISCONNECT_IND sent
-    int pendingReason = -1;  // DISCONNECT_IND to send after DISCONNECT_B3_RESP
+    bool gone = false;         // DISCONNECT_IND sent
+    int pendingReason = -1;    // DISCONNECT_IND to send after DISCONNECT_B3_RESP
     unsigned unconfirmed = 0;  // DATA_B3_REQ not yet confirmed
     unsigned unanswered = 0;   // DATA_B3_IND without DATA_B3_RESP
     std::uint16_t nextHandle = 0;
@@ -95,7 +95,8 @@ void Controller::log(const std::string& fields) {
 void Controller::logMessage(unsigned app, const char* dir, const Bytes& m) {
     const std::uint16_t length = rd16(m.data());
     std::string fields = "\"app\":" + std::to_string(app) + ",\"dir\":" + q(dir) +
-                         ",\"msg\":" + q(commandName(m[4], m[5])) + ",\"num\":" + std::to_string(rd16(m.data() + 6));
+                         ",\"msg\":" + q(commandName(m[4], m[5])) +
+                         ",\"num\":" + std::to_string(rd16(m.data() + 6));
     if (length >= 12) {
         fields += ",\"id\":" + std::to_string(rd32(m.data() + 8));
     }
@@ -226,7 +227,8 @@ unsigned Controller::putMessage(unsigned applId, const Bytes& m) {
     std::lock_guard l(lock_);
     const auto it = apps_.find(applId);
     if (it == apps_.end()) {
-        log("\"event\":\"violation\",\"app\":" + std::to_string(applId) + ",\"what\":\"put for an unknown application\"");
+        log("\"event\":\"violation\",\"app\":" + std::to_string(applId) +
+            ",\"what\":\"put for an unknown application\"");
         return kIllegalApp;
     }
     if (m.size() < 8 || rd16(m.data()) < 8 || rd16(m.data()) > m.size() || rd16(m.data() + 2) != applId) {
@@ -254,7 +256,8 @@ unsigned Controller::handleRequest(App& app, const Bytes& m) {
             const std::uint32_t controller = in.u32();
             in.u32();  // info mask
             app.cipMask = in.u32();
-            confirm(app, command, number, Out().u32(controller).u16(controller == 1 ? 0 : kIllegalController).b);
+            confirm(app, command, number,
+                    Out().u32(controller).u16(controller == 1 ? 0 : kIllegalController).b);
             for (std::size_t i = 0; i < script_.incoming.size(); ++i) {
                 auto& inc = script_.incoming[i];
                 if (!inc.placed && (app.cipMask & (1u << inc.cip)) != 0) {
@@ -271,7 +274,8 @@ unsigned Controller::handleRequest(App& app, const Bytes& m) {
         case 0x01: {  // ALERT
             const std::uint32_t plci = in.u32();
             Call* c = call(plci);
-            confirm(app, command, number, Out().u32(plci).u16(c != nullptr && !c->outgoing ? 0 : kIllegalId).b);
+            confirm(app, command, number,
+                    Out().u32(plci).u16(c != nullptr && !c->outgoing ? 0 : kIllegalId).b);
             return kOk;
         }
         case 0x82: {  // CONNECT_B3
@@ -324,11 +328,12 @@ unsigned Controller::handleRequest(App& app, const Bytes& m) {
             }
             return kOk;
         }
-        case 0x08:  // INFO
-        case 0x41:  // SELECT_B_PROTOCOL
+        case 0x08:    // INFO
+        case 0x41:    // SELECT_B_PROTOCOL
         case 0x87: {  // RESET_B3
             const std::uint32_t id = in.u32();
-            confirm(app, command, number, Out().u32(id).u16(call(id) != nullptr || command == 0x08 ? 0 : kIllegalId).b);
+            confirm(app, command, number,
+                    Out().u32(id).u16(call(id) != nullptr || command == 0x08 ? 0 : kIllegalId).b);
             return kOk;
         }
         case 0x80: {  // FACILITY: no facility here
@@ -338,7 +343,8 @@ unsigned Controller::handleRequest(App& app, const Bytes& m) {
             return kOk;
         }
         default:
-            log("\"event\":\"violation\",\"app\":" + std::to_string(app.id) + ",\"what\":\"unknown request\"");
+            log("\"event\":\"violation\",\"app\":" + std::to_string(app.id) +
+                ",\"what\":\"unknown request\"");
             return kIllegalMessage;
     }
 }
@@ -365,7 +371,13 @@ void Controller::connectReq(App& app, std::uint16_t number, In& in) {
     }
     if (b1 > 1 || b2 > 1 || b3 > 0) {
         // This controller offers the transparent protocols of a voice line and X.75 (B2 0) only.
-        confirm(app, 0x02, number, Out().u32(controller).u16(kB1NotSupported + (b1 > 1 ? 0 : b2 > 1 ? 1 : 2)).b);
+        confirm(app, 0x02, number,
+                Out()
+                    .u32(controller)
+                    .u16(kB1NotSupported + (b1 > 1   ? 0
+                                            : b2 > 1 ? 1
+                                                     : 2))
+                    .b);
         return;
     }
     auto c = std::make_unique<Call>();
@@ -394,7 +406,8 @@ void Controller::connectReq(App& app, std::uint16_t number, In& in) {
     }
     ref.peer = *peer;
     if (peer->cip != cip || peer->b1 != b1 || peer->b2 != b2 || peer->b3 != b3) {
-        log("\"event\":\"mismatch\",\"plci\":" + std::to_string(plci) + ",\"peerCip\":" + std::to_string(peer->cip));
+        log("\"event\":\"mismatch\",\"plci\":" + std::to_string(plci) +
+            ",\"peerCip\":" + std::to_string(peer->cip));
         clearLater(20, kIncompatibleDestination);
         return;
     }
@@ -426,7 +439,8 @@ void Controller::peerAnswered(std::uint32_t plci) {
     }
     c->answered = true;
     log("\"event\":\"answered\",\"plci\":" + std::to_string(plci));
-    indicate(*it->second, 0x03, Out().u32(plci).str(std::string(1, '\x01') + c->peer.number).empty().empty().b);
+    indicate(*it->second, 0x03,
+             Out().u32(plci).str(std::string(1, '\x01') + c->peer.number).empty().empty().b);
     if (c->peer.hangupAfterMs >= 0) {
         const unsigned gen = c->generation;
         const auto reason = static_cast<std::uint16_t>(c->peer.hangupReason);
@@ -477,7 +491,16 @@ void Controller::sendPendingData(std::uint32_t plci) {
     Bytes data(c->toSend.begin(), c->toSend.begin() + static_cast<long>(n));
     c->toSend.erase(c->toSend.begin(), c->toSend.begin() + static_cast<long>(n));
     // 30 bytes: NCCI, 32-bit pointer 0, length, handle, flags, 64-bit pointer 0.
-    indicate(app, 0x86, Out().u32(c->ncci).u32(0).u16(static_cast<std::uint16_t>(n)).u16(c->nextHandle++).u16(0).u32(0).u32(0).b,
+    indicate(app, 0x86,
+             Out()
+                 .u32(c->ncci)
+                 .u32(0)
+                 .u16(static_cast<std::uint16_t>(n))
+                 .u16(c->nextHandle++)
+                 .u16(0)
+                 .u32(0)
+                 .u32(0)
+                 .b,
              data);
     ++c->unanswered;
     c->sending = true;
@@ -510,7 +533,9 @@ unsigned Controller::dataB3Req(App& app, std::uint16_t number, const Bytes& m) {
     const std::uint16_t dataLength = in.u16();
     const std::uint16_t handle = in.u16();
     Call* c = call(ncci);
-    auto conf = [&](std::uint16_t info) { confirm(app, 0x86, number, Out().u32(ncci).u16(handle).u16(info).b); };
+    auto conf = [&](std::uint16_t info) {
+        confirm(app, 0x86, number, Out().u32(ncci).u16(handle).u16(info).b);
+    };
     if (c == nullptr || c->ncci != ncci || !c->b3Active) {
         conf(c == nullptr ? kIllegalId : kWrongState);
         return kOk;
@@ -521,7 +546,8 @@ unsigned Controller::dataB3Req(App& app, std::uint16_t number, const Bytes& m) {
         return kQueueFull;
     }
     if (dataLength > app.maxBDataLen) {
-        log("\"event\":\"violation\",\"app\":" + std::to_string(app.id) + ",\"what\":\"block longer than maxBDataLen\"");
+        log("\"event\":\"violation\",\"app\":" + std::to_string(app.id) +
+            ",\"what\":\"block longer than maxBDataLen\"");
         conf(kDataLengthNotSupported);
         return kOk;
     }
@@ -562,7 +588,8 @@ void Controller::handleResponse(App& app, const Bytes& m) {
                 return;
             }
             if (reject != 0) {
-                log("\"event\":\"incomingRejected\",\"plci\":" + std::to_string(id) + ",\"reject\":" + std::to_string(reject));
+                log("\"event\":\"incomingRejected\",\"plci\":" + std::to_string(id) +
+                    ",\"reject\":" + std::to_string(reject));
                 calls_.erase(c->plci);
                 return;
             }
@@ -594,7 +621,8 @@ void Controller::handleResponse(App& app, const Bytes& m) {
                 c->ncci = 0;
                 if (c->pendingReason >= 0 && !c->gone) {
                     c->gone = true;
-                    indicate(app, 0x04, Out().u32(c->plci).u16(static_cast<std::uint16_t>(c->pendingReason)).b);
+                    indicate(app, 0x04,
+                             Out().u32(c->plci).u16(static_cast<std::uint16_t>(c->pendingReason)).b);
                 }
             }
             return;
@@ -623,8 +651,18 @@ void Controller::placeIncoming(std::size_t index, unsigned applId) {
     calls_[plci] = std::move(c);
     log("\"event\":\"incoming\",\"plci\":" + std::to_string(plci) + ",\"calling\":" + q(inc.calling));
     indicate(*it->second, 0x02,
-             Out().u32(plci).u16(static_cast<std::uint16_t>(inc.cip)).str(std::string(1, '\x80') + inc.called)
-                 .str(std::string(1, '\x00') + std::string(1, '\x80') + inc.calling).empty().empty().empty().empty().empty().empty().b);
+             Out()
+                 .u32(plci)
+                 .u16(static_cast<std::uint16_t>(inc.cip))
+                 .str(std::string(1, '\x80') + inc.called)
+                 .str(std::string(1, '\x00') + std::string(1, '\x80') + inc.calling)
+                 .empty()
+                 .empty()
+                 .empty()
+                 .empty()
+                 .empty()
+                 .empty()
+                 .b);
 }
 
 }  // namespace capisim

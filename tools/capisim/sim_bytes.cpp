@@ -6,7 +6,8 @@
 
 namespace capisim {
 
-Bytes message(std::uint16_t app, std::uint8_t command, std::uint8_t sub, std::uint16_t number, const Bytes& params) {
+Bytes message(std::uint16_t app, std::uint8_t command, std::uint8_t sub, std::uint16_t number,
+              const Bytes& params) {
     Out o;
     o.u16(static_cast<std::uint16_t>(8 + params.size())).u16(app).u8(command).u8(sub).u16(number);
     o.b.insert(o.b.end(), params.begin(), params.end());
@@ -62,13 +63,23 @@ In In::sub() {
 }
 
 std::string commandName(std::uint8_t command, std::uint8_t sub) {
-    static const std::map<int, std::string> names = {
-        {0x01, "ALERT"},          {0x02, "CONNECT"},           {0x03, "CONNECT_ACTIVE"},
-        {0x04, "DISCONNECT"},     {0x05, "LISTEN"},            {0x08, "INFO"},
-        {0x41, "SELECT_B_PROTOCOL"}, {0x80, "FACILITY"},       {0x82, "CONNECT_B3"},
-        {0x83, "CONNECT_B3_ACTIVE"}, {0x84, "DISCONNECT_B3"},  {0x86, "DATA_B3"},
-        {0x87, "RESET_B3"},       {0x88, "CONNECT_B3_T90_ACTIVE"}, {0xFF, "MANUFACTURER"}};
-    static const std::map<int, std::string> subs = {{0x80, "REQ"}, {0x81, "CONF"}, {0x82, "IND"}, {0x83, "RESP"}};
+    static const std::map<int, std::string> names = {{0x01, "ALERT"},
+                                                     {0x02, "CONNECT"},
+                                                     {0x03, "CONNECT_ACTIVE"},
+                                                     {0x04, "DISCONNECT"},
+                                                     {0x05, "LISTEN"},
+                                                     {0x08, "INFO"},
+                                                     {0x41, "SELECT_B_PROTOCOL"},
+                                                     {0x80, "FACILITY"},
+                                                     {0x82, "CONNECT_B3"},
+                                                     {0x83, "CONNECT_B3_ACTIVE"},
+                                                     {0x84, "DISCONNECT_B3"},
+                                                     {0x86, "DATA_B3"},
+                                                     {0x87, "RESET_B3"},
+                                                     {0x88, "CONNECT_B3_T90_ACTIVE"},
+                                                     {0xFF, "MANUFACTURER"}};
+    static const std::map<int, std::string> subs = {
+        {0x80, "REQ"}, {0x81, "CONF"}, {0x82, "IND"}, {0x83, "RESP"}};
     const auto c = names.find(command);
     const auto s = subs.find(sub);
     char fallback[16];

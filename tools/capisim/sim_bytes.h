@@ -24,7 +24,9 @@ public:
         b.push_back(v);
         return *this;
     }
-    Out& u16(std::uint16_t v) { return u8(static_cast<std::uint8_t>(v)).u8(static_cast<std::uint8_t>(v >> 8)); }
+    Out& u16(std::uint16_t v) {
+        return u8(static_cast<std::uint8_t>(v)).u8(static_cast<std::uint8_t>(v >> 8));
+    }
     Out& u32(std::uint32_t v) {
         return u16(static_cast<std::uint16_t>(v)).u16(static_cast<std::uint16_t>(v >> 16));
     }
@@ -37,7 +39,8 @@ public:
 };
 
 // A message: header with the parameters after it; the total length is set.
-Bytes message(std::uint16_t app, std::uint8_t command, std::uint8_t sub, std::uint16_t number, const Bytes& params);
+Bytes message(std::uint16_t app, std::uint8_t command, std::uint8_t sub, std::uint16_t number,
+              const Bytes& params);
 
 // Walks the parameters of a received message, never past its end.
 class In {

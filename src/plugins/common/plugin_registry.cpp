@@ -168,9 +168,9 @@ bool PluginRegistry::writeList(const QString& key, const QString& sub, const QSt
         QDir().mkpath(QFileInfo(file_).path());
         IniFile(file_).update([&](IniDocument& doc) {
             doc.eraseSection(path);
-            doc.setValue(path, QStringLiteral("Items"),
-                         QLatin1String(kDwordPrefix) +
-                             QStringLiteral("%1").arg(items.size(), 8, 16, QChar(u'0')));
+            doc.setValue(
+                path, QStringLiteral("Items"),
+                QLatin1String(kDwordPrefix) + QStringLiteral("%1").arg(items.size(), 8, 16, QChar(u'0')));
             for (qsizetype i = 0; i < items.size(); ++i) {
                 doc.setValue(path, QString::number(i + 1), escaped(items[i]));
             }

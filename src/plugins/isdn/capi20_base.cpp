@@ -95,9 +95,9 @@ void TCapi20Base::Register() {
         return;
     }
     unsigned id = 0;
-    const unsigned result = e.capi20_register(static_cast<unsigned>(logicalConnection_),
-                                              static_cast<unsigned>(bDataBlocks_),
-                                              static_cast<unsigned>(bDataBlockSize_), &id);
+    const unsigned result =
+        e.capi20_register(static_cast<unsigned>(logicalConnection_), static_cast<unsigned>(bDataBlocks_),
+                          static_cast<unsigned>(bDataBlockSize_), &id);
     if (result != 0) {
         DoError(0, 0, result);
         return;

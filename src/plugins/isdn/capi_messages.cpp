@@ -154,7 +154,8 @@ std::vector<std::uint8_t> encodeRequest(std::uint16_t applId, std::uint8_t comma
         case capi::kManufacturer:
             if (!p.manufacturer.isEmpty()) {
                 const int count = static_cast<std::uint8_t>(p.manufacturer[0]);
-                w.raw(p.manufacturer.mid(1), std::min<int>(count, static_cast<int>(p.manufacturer.size()) - 1));
+                w.raw(p.manufacturer.mid(1),
+                      std::min<int>(count, static_cast<int>(p.manufacturer.size()) - 1));
             }
             break;
         default:
@@ -294,7 +295,8 @@ IndicationDatenType decodeMessage(const std::uint8_t* message, int pointerSize) 
             const auto [bStart, bLength] = info.capiStruct();
             if (bLength >= 2) {
                 d.hasBChannelInformation = true;
-                d.bChannelInformation = static_cast<std::uint16_t>(p[start + bStart] | p[start + bStart + 1] << 8);
+                d.bChannelInformation =
+                    static_cast<std::uint16_t>(p[start + bStart] | p[start + bStart + 1] << 8);
             }
             info.into(d.keypad);
             info.into(d.userUserData);

@@ -13,8 +13,8 @@ constexpr std::int32_t kWindowSamples = 100;
 void TSpektralFilter::Setup(int frequency, int sampleRate) {
     frequency_ = frequency;
     sampleRate_ = sampleRate;
-    const float w = 2.0f * std::numbers::pi_v<float> * static_cast<float>(frequency) /
-                    static_cast<float>(sampleRate);
+    const float w =
+        2.0f * std::numbers::pi_v<float> * static_cast<float>(frequency) / static_cast<float>(sampleRate);
     a_ = -std::cos(w);
     b_ = 2.0f * std::cos(w);
     c_ = std::sin(w);

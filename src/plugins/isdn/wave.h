@@ -18,14 +18,14 @@ namespace plugins::isdn {
 
 enum class WaveRefusal {
     None,
-    CannotOpen,    // the file cannot be opened for reading
-    ShortFile,     // shorter than the 44-byte header
-    NotRiffWave,   // no "RIFF" / "WAVE" / "fmt " marks
-    NotPcm,        // format tag other than 1 (PCM) or a format chunk of another size
-    NotMono,       // more than one channel
-    Not8000Hz,     // another sample rate
-    Not16Bit,      // other bits per sample, or a block align other than 2
-    NoDataChunk,   // "data" does not follow the format chunk
+    CannotOpen,   // the file cannot be opened for reading
+    ShortFile,    // shorter than the 44-byte header
+    NotRiffWave,  // no "RIFF" / "WAVE" / "fmt " marks
+    NotPcm,       // format tag other than 1 (PCM) or a format chunk of another size
+    NotMono,      // more than one channel
+    Not8000Hz,    // another sample rate
+    Not16Bit,     // other bits per sample, or a block align other than 2
+    NoDataChunk,  // "data" does not follow the format chunk
 };
 
 // A short English description of a refusal (for logs and tests; windows show catalogue texts).

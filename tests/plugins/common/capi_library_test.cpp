@@ -24,7 +24,8 @@ constexpr auto kOwnerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner | Q
 TEST(CapiLibraryChoice, TheSettingComesFirstThenTheProgramFolderThenTheLoaderSearchPath) {
     QTemporaryDir program;
     QTemporaryDir other;
-    const QString inProgram = copyOf(testing::capisimLibrary(), program.filePath(kCapiLibraryName), kOwnerOnly);
+    const QString inProgram =
+        copyOf(testing::capisimLibrary(), program.filePath(kCapiLibraryName), kOwnerOnly);
     const QString named = copyOf(testing::capisimLibrary(), other.filePath("sim.so"), kOwnerOnly);
 
     EXPECT_EQ(chooseCapiLibrary(named, program.path()).path, named);
@@ -48,7 +49,8 @@ TEST(CapiLibraryChoice, AFileOthersMayWriteIsRefused) {
     // So is one in a folder that others may write.
     QTemporaryDir open;
     QFile::setPermissions(open.path(), kOwnerOnly | QFileDevice::WriteOther | QFileDevice::ExeOther);
-    const QString inOpenFolder = copyOf(testing::capisimLibrary(), open.filePath(kCapiLibraryName), kOwnerOnly);
+    const QString inOpenFolder =
+        copyOf(testing::capisimLibrary(), open.filePath(kCapiLibraryName), kOwnerOnly);
     EXPECT_TRUE(chooseCapiLibrary(QString(), open.path()).refused);
     EXPECT_TRUE(chooseCapiLibrary(inOpenFolder, QString()).refused);
 }

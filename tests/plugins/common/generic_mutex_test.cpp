@@ -7,14 +7,14 @@
 #include <QTemporaryDir>
 
 #include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <string>
-#include <chrono>
 #include <thread>
 
-#include <csignal>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <csignal>
 
 namespace plugins::common {
 namespace {
@@ -66,7 +66,8 @@ TEST_F(GenericMutexTest, ASecondProcessWaitsAndAKilledHolderFreesTheMutex) {
     ASSERT_GE(child, 0);
     if (child == 0) {
         ::setenv("VRG_TEST_MUTEX_READY_FD", fdText.c_str(), 1);
-        ::execl("/proc/self/exe", "holder", "--gtest_filter=GenericMutexHolder.*", static_cast<char*>(nullptr));
+        ::execl("/proc/self/exe", "holder", "--gtest_filter=GenericMutexHolder.*",
+                static_cast<char*>(nullptr));
         ::_exit(127);
     }
     ::close(ready[1]);

@@ -55,8 +55,8 @@ TEST(ALaw, EverySampleMatchesTheReferenceCoderWithTheLineBitOrder) {
     for (int x = -32768; x <= 32767; ++x) {
         const auto got = LinearToALaw(static_cast<std::int16_t>(x));
         if (got != expectedLineByte(x)) {
-            ADD_FAILURE_AT(__FILE__, __LINE__) << "sample " << x << " gave " << int(got) << " expected "
-                                               << int(expectedLineByte(x));
+            ADD_FAILURE_AT(__FILE__, __LINE__)
+                << "sample " << x << " gave " << int(got) << " expected " << int(expectedLineByte(x));
             if (++mismatches > 10) {
                 return;
             }

@@ -257,7 +257,9 @@ TEST_F(SimulatedControllerTest, ACallItsDataAndItsClearingThroughTheSimulatorPro
     CapiParameters call;
     call.id = 1;
     call.cip = 1;
-    call.calledPartyNumber = QByteArray("\x80" "123");
+    call.calledPartyNumber = QByteArray(
+        "\x80"
+        "123");
     call.bProtocol.b1 = 1;
     call.bProtocol.b2 = 1;
     call.bProtocol.b3 = 0;

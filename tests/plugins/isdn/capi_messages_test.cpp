@@ -54,7 +54,9 @@ TEST(CapiMessages, EveryRequestKindByteForByte) {
     facility.facilitySelector = 1;
     facility.facilityParameter = q("0102");
     CapiParameters manufacturer;
-    manufacturer.manufacturer = QByteArray("\x03" "abcdef");
+    manufacturer.manufacturer = QByteArray(
+        "\x03"
+        "abcdef");
     CapiParameters fax = plci;
     fax.bProtocol.b1 = 4;
     fax.bProtocol.b2 = 4;
@@ -65,7 +67,8 @@ TEST(CapiMessages, EveryRequestKindByteForByte) {
     const std::vector<Case> cases = {
         {"ALERT_REQ", 0x01, plci, "1300 0100 01 80 0500 01010000 06020000000000"},
         {"CONNECT_REQ", 0x02, voiceCall(),
-         "2a00 0100 02 80 0500 01000000 0100 0480313233 00 00 00 09010001000000000000 00 00 00 06020000000000"},
+         "2a00 0100 02 80 0500 01000000 0100 0480313233 00 00 00 09010001000000000000 00 00 00 "
+         "06020000000000"},
         {"DISCONNECT_REQ", 0x04, plci, "1300 0100 04 80 0500 01010000 06020000000000"},
         {"LISTEN_REQ", 0x05, listen, "1a00 0100 05 80 0500 01000000 00000000 02000000 00000000 00 00"},
         {"INFO_REQ", 0x08, info, "1600 0100 08 80 0500 01010000 028039 06020000000000"},
@@ -136,11 +139,11 @@ TEST(CapiMessages, OverLongStructsAreCutToTheirLimits) {
     EXPECT_EQ(m[0] | m[1] << 8, static_cast<int>(m.size()));
     std::size_t at = 8 + 4 + 2;
     EXPECT_EQ(m[at], 80);
-    at += 1 + 80 + 3;  // calling and both subaddresses empty
+    at += 1 + 80 + 3;                  // calling and both subaddresses empty
     EXPECT_EQ(m[at], 6 + 9 + 86 + 1);  // B protocol: words, B1 8, B2 85, B3 empty
     EXPECT_EQ(m[at + 7], 8);
     EXPECT_EQ(m[at + 7 + 9], 85);
-    at += 1 + m[at] + 3;  // B protocol, BC, LLC, HLC
+    at += 1 + m[at] + 3;               // B protocol, BC, LLC, HLC
     EXPECT_EQ(m[at], 3 + 41 + 1 + 1);  // additional info
     EXPECT_EQ(m[at + 4], 40);
 }
@@ -152,8 +155,8 @@ TEST(CapiMessages, ConnectIndDecodedFieldByFieldWithOverLongStructsClamped) {
         put(std::string(1, static_cast<char>(s.size())));
         put(s);
     };
-    put(std::string("\x01\x01\x00\x00", 4));  // PLCI 0x101
-    put(std::string("\x10\x00", 2));          // CIP 16
+    put(std::string("\x01\x01\x00\x00", 4));                    // PLCI 0x101
+    put(std::string("\x10\x00", 2));                            // CIP 16
     capiStruct(std::string(1, '\x80') + std::string(49, '7'));  // called: 50 bytes, slot 40
     capiStruct(std::string("\x00\x80", 2) + "0301234");
     capiStruct("");
@@ -162,9 +165,9 @@ TEST(CapiMessages, ConnectIndDecodedFieldByFieldWithOverLongStructsClamped) {
     capiStruct("");
     capiStruct(std::string(90, 'h'));  // HLC: slot 80
     std::string info;
-    info += std::string("\x02\x01\x00", 3);  // B channel information: word 1
-    info += std::string("\x03") + "123";     // keypad
-    info += std::string(1, '\x00');          // user-user data
+    info += std::string("\x02\x01\x00", 3);                                  // B channel information: word 1
+    info += std::string("\x03") + "123";                                     // keypad
+    info += std::string(1, '\x00');                                          // user-user data
     info += std::string(1, static_cast<char>(130)) + std::string(130, 'f');  // facility: slot 128
     capiStruct(info);
     std::string m = std::string(2, '\0') + std::string("\x01\x00\x02\x82\x07\x00", 6) + params;
@@ -176,7 +179,9 @@ TEST(CapiMessages, ConnectIndDecodedFieldByFieldWithOverLongStructsClamped) {
     EXPECT_EQ(d.cip, 16);
     EXPECT_EQ(d.calledPartyNumber.size(), 40);
     EXPECT_EQ(d.calledPartyNumber.content(), QByteArray("\x80") + QByteArray(39, '7'));
-    EXPECT_EQ(d.callingPartyNumber.content(), QByteArray("\x00\x80" "0301234", 9));
+    EXPECT_EQ(d.callingPartyNumber.content(), QByteArray("\x00\x80"
+                                                         "0301234",
+                                                         9));
     EXPECT_EQ(d.calledPartySubaddress.size(), 0);
     EXPECT_EQ(d.callingPartySubaddress.content(), QByteArray(20, 's'));
     EXPECT_EQ(d.hlc.content(), QByteArray(80, 'h'));
@@ -198,7 +203,8 @@ TEST(CapiMessages, AConnectIndCutShortReadsNoFurtherThanItsLength) {
 }
 
 TEST(CapiMessages, DataB3IndOfThirtyBytesIsCopiedFromBehindItsSixtyFourBitPointer) {
-    std::vector<std::uint8_t> buffer = bytes("1e00 0100 86 82 0300 01010100 00000000 0400 0200 0000 0000000000000000");
+    std::vector<std::uint8_t> buffer =
+        bytes("1e00 0100 86 82 0300 01010100 00000000 0400 0200 0000 0000000000000000");
     const std::vector<std::uint8_t> payload = {0xD5, 0x2A, 0x55, 0xAA};
     buffer.insert(buffer.end(), payload.begin(), payload.end());
     const auto pointer = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(buffer.data() + 30));

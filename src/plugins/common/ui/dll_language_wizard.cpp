@@ -63,11 +63,13 @@ QString TDllLanguageWizard::Doread(const QString& key, const QString& className)
         return QLatin1String(kNoStrRes);
     }
     // One short string: at most 255 characters.
-    const QByteArray joined = foundation::util::toAnsi(key + className + formClass_).left(NOTIFY_TEXT_CAPACITY);
+    const QByteArray joined =
+        foundation::util::toAnsi(key + className + formClass_).left(NOTIFY_TEXT_CAPACITY);
     std::array<char, NOTIFY_TEXT_CAPACITY + 1> dest{};
     translate(NOTIFY_TEXT_CAPACITY, dest.data(), joined.constData());
     dest.back() = '\0';
-    return foundation::util::fromAnsi(QByteArrayView(dest.data(), static_cast<qsizetype>(std::strlen(dest.data()))));
+    return foundation::util::fromAnsi(
+        QByteArrayView(dest.data(), static_cast<qsizetype>(std::strlen(dest.data()))));
 }
 
 void TDllLanguageWizard::LanguageChanged() {

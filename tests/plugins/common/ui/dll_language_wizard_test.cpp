@@ -76,7 +76,9 @@ protected:
 
 TEST_F(DllLanguageWizardTest, AsksKeyClassAndFormClassAndKeepsCaptionsWithoutAText) {
     g_texts["frmSMSConfigTfrmSMSConfigTfrmSMSConfig"] = "SMS-Konfiguration";
-    g_texts["OkBtnTButtonTfrmSMSConfig"] = "\xDC" "bernehmen";
+    g_texts["OkBtnTButtonTfrmSMSConfig"] =
+        "\xDC"
+        "bernehmen";
     g_texts["cbProtocolItem0TComboBoxTfrmSMSConfig"] = "TAP";
     g_texts["cbProtocolItem1TComboBoxTfrmSMSConfig"] = "UCP";
     Form f;
@@ -92,10 +94,11 @@ TEST_F(DllLanguageWizardTest, AsksKeyClassAndFormClassAndKeepsCaptionsWithoutATe
     EXPECT_EQ(f.protocol->itemText(1), "UCP");
     EXPECT_TRUE(f.memo->toPlainText().isEmpty());
 
-    for (const char* key : {"frmSMSConfigHintTfrmSMSConfigTfrmSMSConfig", "frmSMSConfigTfrmSMSConfigTfrmSMSConfig",
-                            "OkBtnHintTButtonTfrmSMSConfig", "OkBtnTButtonTfrmSMSConfig", "Label1TLabelTfrmSMSConfig",
-                            "cbProtocolItem2TComboBoxTfrmSMSConfig", "Memo1Item0TMemoTfrmSMSConfig",
-                            "Memo1Item1TMemoTfrmSMSConfig"}) {
+    for (const char* key :
+         {"frmSMSConfigHintTfrmSMSConfigTfrmSMSConfig", "frmSMSConfigTfrmSMSConfigTfrmSMSConfig",
+          "OkBtnHintTButtonTfrmSMSConfig", "OkBtnTButtonTfrmSMSConfig", "Label1TLabelTfrmSMSConfig",
+          "cbProtocolItem2TComboBoxTfrmSMSConfig", "Memo1Item0TMemoTfrmSMSConfig",
+          "Memo1Item1TMemoTfrmSMSConfig"}) {
         EXPECT_NE(std::find(g_asked.begin(), g_asked.end(), key), g_asked.end()) << key;
     }
 }
