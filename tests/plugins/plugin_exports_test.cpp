@@ -54,6 +54,9 @@ protected:
 };
 
 TEST_P(PluginExports, VersionMenuNameAndNotReadyWithoutAJob) {
+#ifndef VRG_PLUGIN_LIBRARIES_BUILT
+    GTEST_SKIP() << "this tree builds no plug-in libraries";
+#endif
     const PluginCase c = GetParam();
     Library lib(testing::pluginFolder() + "/" + c.file);
     ASSERT_TRUE(lib.loaded()) << ::dlerror();

@@ -64,10 +64,13 @@ TEST(CapiLibrary, LoadsOnlyALibraryWithAllTenEntryPoints) {
     EXPECT_NE(lib.entry().capi20_isinstalled, nullptr);
     EXPECT_NE(lib.entry().capi20_get_serial_number, nullptr);
 
+#ifdef VRG_PLUGIN_LIBRARIES_BUILT
+    // A library without the CAPI functions: the SMS plug-in itself.
     CapiLibraryChoice notCapi;
     notCapi.path = testing::pluginFolder() + "/libsms.so";
     EXPECT_EQ(lib.loadChoice(notCapi), CapiLoadResult::MissingEntry);
     EXPECT_FALSE(lib.loaded());
+#endif
 
     QFile text(dir.filePath("text.so"));
     ASSERT_TRUE(text.open(QIODevice::WriteOnly));
