@@ -14,6 +14,7 @@
 
 #include <array>
 #include <cstring>
+#include <ostream>
 #include <string>
 
 namespace plugins {
@@ -44,6 +45,10 @@ struct PluginCase {
     int menuSize;
     bool hasEndDLL;
 };
+
+void PrintTo(const PluginCase& c, std::ostream* os) {
+    *os << c.file;
+}
 
 class PluginExports : public ::testing::TestWithParam<PluginCase> {
 protected:
@@ -105,7 +110,10 @@ TEST_P(PluginExports, VersionMenuNameAndNotReadyWithoutAJob) {
 
 INSTANTIATE_TEST_SUITE_P(BothPlugins, PluginExports,
                          ::testing::Values(PluginCase{"libisdn.so", "Voice Over ISDN", 16, true},
-                                           PluginCase{"libsms.so", "SMS", 4, false}));
+                                           PluginCase{"libsms.so", "SMS", 4, false}),
+                         [](const ::testing::TestParamInfo<PluginCase>& param) {
+                             return std::string(param.param.hasEndDLL ? "isdn" : "sms");
+                         });
 
 TEST(PluginResult, ALongResultIsCutTo254CharactersAndTheTerminatingZero) {
     std::array<char, NOTIFY_RESULT_CAPACITY + 1> buffer;

@@ -26,7 +26,8 @@ public:
     std::thread::id handlerThread;
 
 protected:
-    void HandleMessage(std::uint32_t command, std::uint32_t sub, std::uint32_t, IndicationDatenType&) override {
+    void HandleMessage(std::uint32_t command, std::uint32_t sub, std::uint32_t,
+                       IndicationDatenType&) override {
         handlerThread = std::this_thread::get_id();
         if (command == capi::kListen && sub == capi::kConf) {
             ++confirmations;
