@@ -61,18 +61,21 @@ struct Connection {
 
 bool call(const Bytes& request, Bytes& answer) {
     thread_local Connection c;
-    if (c.fd < 0) {
-        c.fd = capisim::wire::connectTo(env("CAPISIM_SOCKET"));
-    }
-    if (c.fd < 0 || !capisim::wire::writeFrame(c.fd, request) || !capisim::wire::readFrame(c.fd, answer) ||
-        answer.size() < 4) {
+    // A connection kept from an earlier simulator process fails once: then one fresh try.
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        if (c.fd < 0) {
+            c.fd = capisim::wire::connectTo(env("CAPISIM_SOCKET"));
+        }
+        if (c.fd >= 0 && capisim::wire::writeFrame(c.fd, request) && capisim::wire::readFrame(c.fd, answer) &&
+            answer.size() >= 4) {
+            return true;
+        }
         if (c.fd >= 0) {
             ::close(c.fd);
             c.fd = -1;
         }
-        return false;
     }
-    return true;
+    return false;
 }
 
 unsigned remote(capisim::wire::Op op, std::initializer_list<std::uint32_t> fields, const Bytes& tail,
