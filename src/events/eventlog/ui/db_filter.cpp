@@ -1,6 +1,7 @@
 #include "events/eventlog/ui/db_filter.h"
 
 #include "events/eventlog/filter_view.h"
+#include "foundation/dialogs/date_time_picker.h"
 #include "foundation/settings/ini.h"
 #include "foundation/text/ui/form_registry.h"
 #include "foundation/text/ui/language_wizard.h"
@@ -9,6 +10,7 @@
 #include <QDateTime>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -46,8 +48,9 @@ TKanalSelectForm::TKanalSelectForm(QWidget* parent) : QDialog(parent) {
     list_->setContextMenuPolicy(Qt::ActionsContextMenu);
     auto* all = new QAction(QStringLiteral("Alle auswählen"), list_);
     all->setObjectName(QStringLiteral("Alleauswhlen1"));
-    all->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_A));
+    all->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_A));  // shown in the menu; the list's filter acts on it
     all->setShortcutContext(Qt::WidgetShortcut);
+    list_->installEventFilter(this);
     auto* none = new QAction(QStringLiteral("Auswahl aufheben"), list_);
     none->setObjectName(QStringLiteral("Auswahlaufheben1"));
     auto* invert = new QAction(QStringLiteral("Auswahl umkehren"), list_);
@@ -74,6 +77,18 @@ TKanalSelectForm::TKanalSelectForm(QWidget* parent) : QDialog(parent) {
     layout->addLayout(buttons);
     resize(312, 245);
     (new foundation::text::ui::TLanguageWizard(this, QStringLiteral("TKanalSelectForm")))->Loaded();
+}
+
+bool TKanalSelectForm::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == list_ && (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress)) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_A && key->modifiers() == Qt::ControlModifier) {
+            if (event->type() == QEvent::KeyPress) SelectAll();
+            event->accept();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void TKanalSelectForm::SetAllChannels(QStringList* all) {

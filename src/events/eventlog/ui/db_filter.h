@@ -35,6 +35,10 @@ public:
 
     QListWidget* list() const { return list_; }
 
+protected:
+    // Ctrl+A on the list ticks every item (the list would only select them).
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     QStringList* all_ = nullptr;
     QStringList* chosen_ = nullptr;
@@ -44,7 +48,7 @@ private:
 class TfrmDbFilter : public foundation::dialogs::TFrmBasisFilterDLG {
     Q_OBJECT
 public:
-    TfrmDbFilter(bool isQuellis, bool isDunmore, QWidget* parent = nullptr);
+    explicit TfrmDbFilter(bool isQuellis = false, bool isDunmore = false, QWidget* parent = nullptr);
     ~TfrmDbFilter() override;
 
     void SetAllChannels(QStringList* all) { all_ = all; }

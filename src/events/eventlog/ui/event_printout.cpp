@@ -271,7 +271,7 @@ void EventPrintout::Caption(const QString& title, std::uint8_t kind) {
 
 QStringList EventPrintout::Comment(const EventRecord& record, std::uint8_t kind) const {
     const QString text = kind == kConfigChange ? record.text(field::ChangeText) : record.text(field::UserText);
-    return BreakLines(text, x1_ - x0_ - 100, [this](const QString& s) { return int(doc_.TextWidth(s)); });
+    return BreakLines(text, x1_ - x0_ - 100, [this](const QString& s) { return doc_.VPEngine.MeasureLine(s); });
 }
 
 void EventPrintout::Cells(const QStringList& texts, std::uint8_t kind, int row) {
@@ -287,8 +287,9 @@ void EventPrintout::Cells(const QStringList& texts, std::uint8_t kind, int row) 
 }
 
 void EventPrintout::PrintUserComment(const QString& text) {
+    // Measured as one line: the document's text width wraps at the page edge.
     const QStringList lines =
-        BreakLines(text, x1_ - x0_ - 100, [this](const QString& s) { return int(doc_.TextWidth(s)); });
+        BreakLines(text, x1_ - x0_ - 100, [this](const QString& s) { return doc_.VPEngine.MeasureLine(s); });
     const int n = int(lines.size());
     doc_.BoxLightGray(x0_, y_, x1_, y_ + std::max(n, 1) * lineHeight_, shading_);
     if (lines.isEmpty()) {

@@ -268,7 +268,12 @@ void TfrmEventliste::PageControl1Change(int page) {
     setupTable();
 }
 
-void TfrmEventliste::OnEventRecordAdded(std::int32_t, std::uint8_t) {
+void TfrmEventliste::OnEventRecordAdded(std::int32_t, std::uint8_t kind) {
+    // The table of the added kind learns its new row; a change of the whole list (kind 0) reaches all.
+    for (int page = 0; page < kPageCount; ++page) {
+        const std::uint8_t pageKind = kindOfPage(page);
+        if ((kind == 0 || kind == pageKind) && pageKind != currentKind_) models_[std::size_t(page)]->refresh();
+    }
     setupTable();
     enablePrintButton();
 }

@@ -6,7 +6,10 @@
 #include "foundation/settings/program_folder.h"
 #include "reports/print/ui/my_vpe.h"
 
+#include <QCoreApplication>
 #include <QRegularExpression>
+#include <QToolButton>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -179,8 +182,9 @@ TEST_F(EventPrintoutTest, ClosingDuringThePrintoutStopsItAndClosesTheWindowAfter
     EXPECT_EQ(outputs, 0);  // neither previewed nor printed
     EXPECT_TRUE(window->cancelPrinting());
     EXPECT_EQ(reports::print::MyVPE(), nullptr);
+    // The close timer closes it within 200 ms after the printout ended.
     for (int i = 0; i < 100 && window; ++i) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QTest::qWait(20);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     EXPECT_TRUE(window.isNull());

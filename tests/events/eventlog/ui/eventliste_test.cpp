@@ -6,6 +6,7 @@
 #include <QBrush>
 #include <QFont>
 #include <QLabel>
+#include <QLineEdit>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
@@ -64,7 +65,7 @@ TEST_F(EventLogTest, PreAlarmRowsBoldOrangeAndNoCellEditable) {
     QTableView* view = window->table(kLimitViolation);
     QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(limits->index(0, 2)).center());
     EXPECT_EQ(view->indexWidget(limits->index(0, 2)), nullptr);
-    EXPECT_EQ(view->state(), QAbstractItemView::NoState);
+    EXPECT_EQ(view->findChildren<QLineEdit*>().size(), 0);  // no editor was opened
 }
 
 TEST_F(EventLogTest, AnAddedEventAddsARowAndTheFileStoreHidesTheFilter) {
