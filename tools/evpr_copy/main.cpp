@@ -20,9 +20,11 @@ namespace {
 
 void logLine(const QByteArray& line) {
     const QByteArray file = qgetenv("EVPR_FAKE_LOG");
-    if (file.isEmpty()) return;
+    if (file.isEmpty())
+        return;
     QFile f(QFile::decodeName(file));
-    if (f.open(QIODevice::Append)) f.write(line + '\n');
+    if (f.open(QIODevice::Append))
+        f.write(line + '\n');
 }
 
 }  // namespace
@@ -42,7 +44,8 @@ int main(int argc, char** argv) {
     const auto event = fReadIniLongInt(job, "Event", "Handle", -1);
     const auto count = fReadIniLongInt(job, "Files", "Count", 0);
     QStringList files;
-    for (int i = 0; i < count; ++i) files << fReadIniString(job, "Files", QString::number(i), QString());
+    for (int i = 0; i < count; ++i)
+        files << fReadIniString(job, "Files", QString::number(i), QString());
     const QString receiver = fReadIniString(job, "Settings", "WNDHandle", "-1");
     logLine(QStringLiteral("start %1 %2 %3 %4 %5 %6")
                 .arg(von)
@@ -53,7 +56,9 @@ int main(int argc, char** argv) {
                 .arg(files.join(QLatin1Char('|')))
                 .toUtf8());
     QThread::msleep(qEnvironmentVariableIntValue("EVPR_FAKE_WORK_MS"));
-    const QString sender = QStringLiteral("%1-evpr-%2").arg(foundation::app::kInstanceChannelPrefix).arg(QCoreApplication::applicationPid());
+    const QString sender = QStringLiteral("%1-evpr-%2")
+                               .arg(foundation::app::kInstanceChannelPrefix)
+                               .arg(QCoreApplication::applicationPid());
     foundation::app::TransmitData(receiver, sender, 20, QStringLiteral(" "));
     QThread::msleep(qEnvironmentVariableIntValue("EVPR_FAKE_LINGER_MS"));
     logLine("end");

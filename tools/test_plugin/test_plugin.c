@@ -46,13 +46,16 @@ static int ready = TP_READY;
 
 static void logCall(const char* call) {
     const char* file = getenv("TEST_PLUGIN_LOG");
-    if (!file || !*file) return;
+    if (!file || !*file)
+        return;
     char line[256];
     int n = snprintf(line, sizeof line, "%s %s %ld %ld\n", TP_NAME, call, (long)getpid(),
                      (long)syscall(SYS_gettid));
     int fd = open(file, O_WRONLY | O_CREAT | O_APPEND, 0600);
-    if (fd < 0) return;
-    if (write(fd, line, (size_t)n) < 0) { /* a test log that cannot be written only loses a line */ }
+    if (fd < 0)
+        return;
+    if (write(fd, line, (size_t)n) < 0) { /* a test log that cannot be written only loses a line */
+    }
     close(fd);
 }
 
@@ -63,7 +66,8 @@ __attribute__((constructor)) static void crashWhileLoading(void) {
 #endif
 #if defined(TP_HANG_CTOR)
 __attribute__((constructor)) static void hangWhileLoading(void) {
-    for (;;) pause();
+    for (;;)
+        pause();
 }
 #endif
 
@@ -75,7 +79,8 @@ NOTIFY_EXPORT void NotifyGetVersion(int32_t* version) {
     logCall("NotifyGetVersion");
     *version = TP_VERSION;
 #if defined(TP_USE_DEP)
-    if (test_plugin_dep_value() != 42) *version = 0;
+    if (test_plugin_dep_value() != 42)
+        *version = 0;
 #endif
 }
 
@@ -83,7 +88,8 @@ NOTIFY_EXPORT void NotifyGetVersion(int32_t* version) {
 NOTIFY_EXPORT void NotifyMenuName(int32_t* size, char* buffer) {
     logCall("NotifyMenuName");
     *size = (int32_t)strlen(TP_NAME) + 1;
-    if (buffer) memcpy(buffer, TP_NAME, strlen(TP_NAME) + 1);
+    if (buffer)
+        memcpy(buffer, TP_NAME, strlen(TP_NAME) + 1);
 }
 #endif
 
@@ -112,8 +118,7 @@ NOTIFY_EXPORT void NotifyConfigure(int32_t reserved) {
 NOTIFY_EXPORT void NotifyRun(const char* deviceChannel, const char* programPath, const char* clientText,
                              int32_t sampleTime, char** result, PenFormatFn format, uint8_t* success,
                              const char* message) {
-    (void)deviceChannel, (void)programPath, (void)clientText, (void)sampleTime, (void)format,
-        (void)message;
+    (void)deviceChannel, (void)programPath, (void)clientText, (void)sampleTime, (void)format, (void)message;
     logCall("NotifyRun");
     if (TP_DELAY_MS > 0) {
         struct timespec wait = {TP_DELAY_MS / 1000, (TP_DELAY_MS % 1000) * 1000000L};

@@ -54,7 +54,8 @@ Costs measure(int n, int rounds) {
     CreateEventHandler(EventStoreSetup{});
     tEventFile& store = *eventFile();
     store.LockChanges();
-    for (int i = 0; i < n; ++i) store.Add(sample(i));
+    for (int i = 0; i < n; ++i)
+        store.Add(sample(i));
     store.UnLockChanges();
     Costs costs;
     QImage canvas(900, 587, QImage::Format_RGB32);

@@ -66,7 +66,8 @@ QString fillTexts(QString text, const QStringList& texts);
 
 // Comment breaking of the printout: words split at blanks; a line takes the next word while it stays
 // below width; a word wider than the line stands alone (the print layer cuts it at the page edge).
-QStringList breakCommentLines(const QString& text, int width, const std::function<int(const QString&)>& textWidth);
+QStringList breakCommentLines(const QString& text, int width,
+                              const std::function<int(const QString&)>& textWidth);
 
 // A limit record that counts as a pre-alarm (validity tag and pre-alarm flag).
 bool isPreAlarmRow(const EventRecord& record);

@@ -19,7 +19,8 @@ using foundation::time::ErmittleDateiname;
 tProcessStarter::tProcessStarter(QObject* parent) : QObject(parent), process_(new QProcess(this)) {
     QObject::connect(process_, &QProcess::finished, this, [this] { terminated(); });
     QObject::connect(process_, &QProcess::errorOccurred, this, [this](QProcess::ProcessError error) {
-        if (error == QProcess::FailedToStart) terminated();
+        if (error == QProcess::FailedToStart)
+            terminated();
     });
 }
 
@@ -27,15 +28,18 @@ tProcessStarter::~tProcessStarter() {
     if (process_->state() != QProcess::NotRunning) {
         QObject::disconnect(process_, nullptr, this, nullptr);
         process_->terminate();
-        if (!process_->waitForFinished(3000)) process_->kill();
+        if (!process_->waitForFinished(3000))
+            process_->kill();
         process_->waitForFinished(1000);
     }
 }
 
 bool tProcessStarter::Run(const QString& program, const QStringList& arguments) {
     process_->start(program, arguments);
-    if (!process_->waitForStarted()) return false;
-    for (TDlineEventPrint* o : std::vector<TDlineEventPrint*>(observers_)) o->ProcessStarterStarted();
+    if (!process_->waitForStarted())
+        return false;
+    for (TDlineEventPrint* o : std::vector<TDlineEventPrint*>(observers_))
+        o->ProcessStarterStarted();
     return true;
 }
 
@@ -44,11 +48,13 @@ bool tProcessStarter::running() const {
 }
 
 void tProcessStarter::DoTerminateProcess() {
-    if (running()) process_->kill();
+    if (running())
+        process_->kill();
 }
 
 void tProcessStarter::AddObServer(TDlineEventPrint* observer) {
-    if (std::find(observers_.begin(), observers_.end(), observer) == observers_.end()) observers_.push_back(observer);
+    if (std::find(observers_.begin(), observers_.end(), observer) == observers_.end())
+        observers_.push_back(observer);
 }
 
 void tProcessStarter::delObserver(TDlineEventPrint* observer) {
@@ -56,12 +62,15 @@ void tProcessStarter::delObserver(TDlineEventPrint* observer) {
 }
 
 void tProcessStarter::terminated() {
-    for (TDlineEventPrint* o : std::vector<TDlineEventPrint*>(observers_)) o->ProcessStarterTerminated();
+    for (TDlineEventPrint* o : std::vector<TDlineEventPrint*>(observers_))
+        o->ProcessStarterTerminated();
 }
 
-QStringList jobFileList(std::int32_t from, std::int32_t to, const QString& currentFile, const QString& dataFolder) {
+QStringList jobFileList(std::int32_t from, std::int32_t to, const QString& currentFile,
+                        const QString& dataFolder) {
     QStringList files;
-    if (!currentFile.isEmpty()) files << currentFile;
+    if (!currentFile.isEmpty())
+        files << currentFile;
     const QString folder = dataFolder.endsWith(QLatin1Char('/')) ? dataFolder : dataFolder + QLatin1Char('/');
     const auto fileOf = [&](int kind, std::int32_t t, std::int32_t& start, std::int32_t& end) {
         return folder + ErmittleDateiname(kind, t, start, end) + QStringLiteral(".VRG");
@@ -70,7 +79,8 @@ QStringList jobFileList(std::int32_t from, std::int32_t to, const QString& curre
     std::int32_t end = 0;
     // Day files from the local midnight of from.
     ErmittleDateiname(foundation::time::kPeriodDay, from, start, end);
-    for (std::int64_t t = start; t < to; t += 86400) files << fileOf(foundation::time::kPeriodDay, std::int32_t(t), start, end);
+    for (std::int64_t t = start; t < to; t += 86400)
+        files << fileOf(foundation::time::kPeriodDay, std::int32_t(t), start, end);
     // Week files.
     std::int32_t weekStart = 0;
     std::int32_t weekEnd = 0;
@@ -85,7 +95,8 @@ QStringList jobFileList(std::int32_t from, std::int32_t to, const QString& curre
     ErmittleDateiname(foundation::time::kPeriodMonth, to, start, monthEnd);
     for (std::int64_t t = monthStart; t < std::int64_t(monthEnd) + 1;) {
         files << fileOf(foundation::time::kPeriodMonth, std::int32_t(t), start, end);
-        if (std::int64_t(end) + 1 <= t) break;  // the end of the time scale
+        if (std::int64_t(end) + 1 <= t)
+            break;  // the end of the time scale
         t = std::int64_t(end) + 1;
     }
     return files;
@@ -112,7 +123,8 @@ TDlineEventPrint::TDlineEventPrint(tProcessStarter& starter, QString program, QS
     starter_.AddObServer(this);
     clock_ = [] {
         static QElapsedTimer timer;
-        if (!timer.isValid()) timer.start();
+        if (!timer.isValid())
+            timer.start();
         return timer.elapsed();
     };
 }
@@ -125,12 +137,14 @@ QString TDlineEventPrint::exchangeFile() const {
     return foundation::settings::programmPfad() + QStringLiteral("PrintEvents.Ini");
 }
 
-void TDlineEventPrint::Add(std::int32_t from, std::int32_t to, std::int32_t lineHandle, std::int32_t eventHandle) {
+void TDlineEventPrint::Add(std::int32_t from, std::int32_t to, std::int32_t lineHandle,
+                           std::int32_t eventHandle) {
     jobs_.push_back({from, to, lineHandle, eventHandle});
 }
 
 void TDlineEventPrint::Pump(const QString& currentDataFile) {
-    if (preparing_ || running_ || jobs_.empty()) return;
+    if (preparing_ || running_ || jobs_.empty())
+        return;
     PrepareAustauschListen(jobs_.front(), currentDataFile);
     jobs_.pop_front();
 }
@@ -164,7 +178,8 @@ void TDlineEventPrint::EvprReported() {
 }
 
 void TDlineEventPrint::KillTick() {
-    if (!watching_ || clock_() - reportedAt_ < 3000) return;
+    if (!watching_ || clock_() - reportedAt_ < 3000)
+        return;
     reportedAt_ = clock_();
     KillProcess();
 }
@@ -172,7 +187,8 @@ void TDlineEventPrint::KillTick() {
 void TDlineEventPrint::ProcessStarterTerminated() {
     running_ = false;
     watching_ = false;
-    if (onTerminated_) onTerminated_();
+    if (onTerminated_)
+        onTerminated_();
 }
 
 }  // namespace events::eventlog

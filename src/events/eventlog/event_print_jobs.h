@@ -57,7 +57,8 @@ private:
 
 // The files the copy loads for a range: the current data file (when named), then the day, week and
 // month files of the data folder that cover [from, to) ("<folder>/<period name>.VRG").
-QStringList jobFileList(std::int32_t from, std::int32_t to, const QString& currentFile, const QString& dataFolder);
+QStringList jobFileList(std::int32_t from, std::int32_t to, const QString& currentFile,
+                        const QString& dataFolder);
 
 // Writes the exchange file of one job (the [Files] section erased first).
 void writeExchangeFile(const QString& file, const PrintJobRecord& job, const QString& channelName,

@@ -13,8 +13,8 @@ namespace {
 std::int32_t secsOf(const QDateTime& at) {
     const QDate d = at.date();
     const QTime t = at.time();
-    return foundation::time::rlm().ConvertDateTimeToSecs(d.month(), d.day(), t.second(), t.minute(),
-                                                        t.hour(), d.year());
+    return foundation::time::rlm().ConvertDateTimeToSecs(d.month(), d.day(), t.second(), t.minute(), t.hour(),
+                                                         d.year());
 }
 
 }  // namespace
@@ -22,18 +22,18 @@ std::int32_t secsOf(const QDateTime& at) {
 EventView viewFromDialog(const FilterDialogValues& values) {
     EventView view;
     switch (values.filterType) {
-    case kFilterOneDay:
-        view.from = secsOf(QDateTime(values.first.date(), QTime(0, 0)));
-        view.to = view.from + 86399;
-        break;
-    case kFilterAll:
-        view.from = kNoTime;
-        view.to = kNoTime + 1;
-        break;
-    default:
-        view.from = secsOf(values.first);
-        view.to = secsOf(values.last);
-        break;
+        case kFilterOneDay:
+            view.from = secsOf(QDateTime(values.first.date(), QTime(0, 0)));
+            view.to = view.from + 86399;
+            break;
+        case kFilterAll:
+            view.from = kNoTime;
+            view.to = kNoTime + 1;
+            break;
+        default:
+            view.from = secsOf(values.first);
+            view.to = secsOf(values.last);
+            break;
     }
     view.withUnacknowledged = values.withUnacknowledged;
     if (values.isQuellis)
@@ -47,7 +47,8 @@ QString delimitedChannels(const QStringList& channels) {
     QStringList parts;
     for (const QString& channel : channels) {
         bool quote = false;
-        for (QChar c : channel) quote = quote || c <= QChar(' ') || c == QLatin1Char(';') || c == QLatin1Char('"');
+        for (QChar c : channel)
+            quote = quote || c <= QChar(' ') || c == QLatin1Char(';') || c == QLatin1Char('"');
         if (quote) {
             QString inner = channel;
             inner.replace(QLatin1String("\""), QLatin1String("\"\""));
@@ -61,19 +62,24 @@ QString delimitedChannels(const QStringList& channels) {
 
 QStringList readSelectedChannels(const QString& file) {
     QFile f(file);
-    if (!f.open(QIODevice::ReadOnly | QIODevice::Text)) return {};
+    if (!f.open(QIODevice::ReadOnly | QIODevice::Text))
+        return {};
     QStringList lines;
     QTextStream in(&f);
-    while (!in.atEnd()) lines << in.readLine();
-    if (f.error() != QFile::NoError) return {};
+    while (!in.atEnd())
+        lines << in.readLine();
+    if (f.error() != QFile::NoError)
+        return {};
     return lines;
 }
 
 bool writeSelectedChannels(const QString& file, const QStringList& channels) {
     QSaveFile f(file);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Text)) return false;
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Text))
+        return false;
     QTextStream out(&f);
-    for (const QString& channel : channels) out << channel << '\n';
+    for (const QString& channel : channels)
+        out << channel << '\n';
     out.flush();
     return f.commit();
 }

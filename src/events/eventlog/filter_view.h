@@ -18,10 +18,10 @@ struct FilterDialogValues {
     QDateTime first;
     QDateTime last;
     bool withUnacknowledged = true;
-    QString prefix;             // the channel-prefix edit
-    QStringList chosen;         // the chosen channels (exact-channel variant)
-    bool isQuellis = false;     // exact channels
-    bool isDunmore = false;     // channel prefix
+    QString prefix;          // the channel-prefix edit
+    QStringList chosen;      // the chosen channels (exact-channel variant)
+    bool isQuellis = false;  // exact channels
+    bool isDunmore = false;  // channel prefix
 };
 
 struct EventView {

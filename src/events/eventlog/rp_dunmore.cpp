@@ -7,6 +7,10 @@
 #include "foundation/text/lang.h"
 #include "foundation/util/ansi.h"
 
+#include <QCoreApplication>
+#include <QMetaObject>
+#include <QThread>
+
 #include <cmath>
 
 namespace events::eventlog {
@@ -34,8 +38,9 @@ bool TRpDunmoreAlertClass::isRegistered(std::int32_t handle) const {
     return episodes_.count(handle) != 0;
 }
 
-void TRpDunmoreAlertClass::registerEvent(std::int32_t handle, std::uint8_t kind, std::function<void()> release,
-                                         const QString& unit, std::int32_t time, double value, double limit) {
+void TRpDunmoreAlertClass::registerEvent(std::int32_t handle, std::uint8_t kind,
+                                         std::function<void()> release, const QString& unit,
+                                         std::int32_t time, double value, double limit) {
     std::lock_guard guard(lock_);
     tRpDunmoreAlert& e = episodes_[handle];
     e.handle = handle;
@@ -55,21 +60,24 @@ void TRpDunmoreAlertClass::Change(std::int32_t handle, std::int32_t time, double
     {
         std::lock_guard guard(lock_);
         auto it = episodes_.find(handle);
-        if (it == episodes_.end()) return;
+        if (it == episodes_.end())
+            return;
         tRpDunmoreAlert& e = it->second;
         const bool over = e.direction == 0 ? value - e.threshold <= 0 : value - e.threshold >= 0;
         if (!over) {
-            if (e.direction == 0 ? value > e.extreme : value < e.extreme) e.extreme = value;
+            if (e.direction == 0 ? value > e.extreme : value < e.extreme)
+                e.extreme = value;
             return;
         }
         e.end = time;
         const double deviation = std::fabs(e.threshold - e.extreme);
-        isSerious = std::int64_t(e.end) - e.start >= deltaEventTime_ || (e.unitKind == 1 && deviation >= deltaT_) ||
-                    (e.unitKind == 2 && deviation >= deltaH_);
+        isSerious = std::int64_t(e.end) - e.start >= deltaEventTime_ ||
+                    (e.unitKind == 1 && deviation >= deltaT_) || (e.unitKind == 2 && deviation >= deltaH_);
         ended = std::move(e);
         episodes_.erase(it);
     }
-    if (isSerious) serious(ended);
+    if (isSerious)
+        serious(ended);
     if (ended.release) {
         try {
             ended.release();
@@ -84,7 +92,8 @@ void TRpDunmoreAlertClass::ReleaseIt(std::int32_t handle) {
     {
         std::lock_guard guard(lock_);
         auto it = episodes_.find(handle);
-        if (it == episodes_.end()) return;
+        if (it == episodes_.end())
+            return;
         release = std::move(it->second.release);
         episodes_.erase(it);
     }
@@ -110,15 +119,20 @@ void TRpDunmoreAlertClass::serious(const tRpDunmoreAlert& episode) {
         else if (TDlineEventPrint* queue = DLineEventPrint())
             queue->Add(from, episode.end, episode.handle, event);
     };
-    if (services_.postToMain)
+    if (services_.postToMain) {
         services_.postToMain(std::move(work));
-    else
+    } else if (QCoreApplication* app = QCoreApplication::instance();
+               app && QThread::currentThread() != app->thread()) {
+        QMetaObject::invokeMethod(app, std::move(work), Qt::QueuedConnection);
+    } else {
         work();
+    }
 }
 
 std::int32_t TRpDunmoreAlertClass::AddEvent(const tRpDunmoreAlert& episode) {
     RpLineInfo line;
-    if (services_.lineInfo) line = services_.lineInfo(episode.handle);
+    if (services_.lineInfo)
+        line = services_.lineInfo(episode.handle);
     EventRecord r;
     r.set(field::Kind, std::uint8_t(kLimitViolation));
     r.set(field::Time, episode.start);
@@ -139,7 +153,8 @@ std::int32_t TRpDunmoreAlertClass::AddEvent(const tRpDunmoreAlert& episode) {
     }
     r.set(field::EndTime, std::int32_t(std::int64_t(episode.end) - line.storageSeconds));
     r.setAcknowledgment(episode.end, QStringLiteral("n.A."));
-    const QString deviation = valueText(std::fabs(episode.threshold - episode.extreme), line.exists ? line.decimals : 0, true);
+    const QString deviation =
+        valueText(std::fabs(episode.threshold - episode.extreme), line.exists ? line.decimals : 0, true);
     r.setText(field::UserText, fillTexts(foundation::text::GetText(1843, QStringLiteral("StResAutoAusdruck")),
                                          {deviation, episode.unit}));
     tEventFile* store = eventFile();
@@ -157,8 +172,10 @@ void examineRpDunmore(TRpDunmoreAlertClass& rule, std::int32_t lineHandle, std::
         rule.Change(lineHandle, time, value);
         return;
     }
-    if (lower != kNoLimit && value < lower) rule.registerEvent(lineHandle, 0, release, unitUpper, time, value, lower);
-    if (upper != kNoLimit && value > upper) rule.registerEvent(lineHandle, 1, release, unitUpper, time, value, upper);
+    if (lower != kNoLimit && value < lower)
+        rule.registerEvent(lineHandle, 0, release, unitUpper, time, value, lower);
+    if (upper != kNoLimit && value > upper)
+        rule.registerEvent(lineHandle, 1, release, unitUpper, time, value, upper);
 }
 
 }  // namespace events::eventlog

@@ -28,9 +28,9 @@ namespace events::eventlog {
 // What the rule asks of a line when it writes an episode's event (on the main thread).
 struct RpLineInfo {
     bool exists = false;
-    QString channel;      // device and channel text (text mask 3)
-    QString shortText;    // text mask 128
-    QString description;  // text mask 16
+    QString channel;                  // device and channel text (text mask 3)
+    QString shortText;                // text mask 128
+    QString description;              // text mask 16
     std::int32_t storageSeconds = 0;  // storage interval; 0 for a formula line
     double lower = kNoLimit;
     double upper = kNoLimit;
@@ -40,7 +40,8 @@ struct RpLineInfo {
 struct RpDunmoreServices {
     // The line of a handle; empty or not existing: the event's texts stay empty.
     std::function<RpLineInfo(std::int32_t lineHandle)> lineInfo;
-    // Runs work on the main thread (queued); empty: at once (tests on one thread).
+    // Runs work on the main thread (queued); empty: queued to the application's thread when called
+    // from another thread, else at once.
     std::function<void(std::function<void()>)> postToMain;
     // Queues the print job; empty: the program's event print queue when there is one.
     std::function<void(std::int32_t from, std::int32_t to, std::int32_t line, std::int32_t event)> queueJob;
@@ -66,8 +67,8 @@ public:
 
     bool isRegistered(std::int32_t handle) const;
     // kind 0 below the lower limit, 1 above the upper limit.
-    void registerEvent(std::int32_t handle, std::uint8_t kind, std::function<void()> release, const QString& unit,
-                       std::int32_t time, double value, double limit);
+    void registerEvent(std::int32_t handle, std::uint8_t kind, std::function<void()> release,
+                       const QString& unit, std::int32_t time, double value, double limit);
     void Change(std::int32_t handle, std::int32_t time, double value);
     void ReleaseIt(std::int32_t handle);
     // [RPDUNMORE] DELTAT, DELTAH, DELTAEVENTTIME, DELTATIME.
@@ -100,6 +101,7 @@ TRpDunmoreAlertClass& RpDunmoreAlertClass();
 // The line's part (`TDLine.examineRpDunmore`) for one committed sample that is not a marker: feeds a
 // registered line, otherwise registers a new episode when the value is beyond a valid limit.
 void examineRpDunmore(TRpDunmoreAlertClass& rule, std::int32_t lineHandle, std::int32_t time, double value,
-                      double lower, double upper, const QString& unitUpper, std::function<void()> release = {});
+                      double lower, double upper, const QString& unitUpper,
+                      std::function<void()> release = {});
 
 }  // namespace events::eventlog

@@ -21,24 +21,30 @@ Registry& registry() {
 
 void dispatchAdded(tEventFile* sender, std::int32_t handle, std::uint8_t kind) {
     Registry& r = registry();
-    if (r.keptAdded) r.keptAdded(sender, handle, kind);
+    if (r.keptAdded)
+        r.keptAdded(sender, handle, kind);
     // A handler may close a window: walk a copy of the keys.
     std::vector<std::int32_t> keys;
-    for (const auto& [key, hooks] : r.windows) keys.push_back(key);
+    for (const auto& [key, hooks] : r.windows)
+        keys.push_back(key);
     for (std::int32_t key : keys) {
         auto it = r.windows.find(key);
-        if (it != r.windows.end() && it->second.recordAdded) it->second.recordAdded(handle, kind);
+        if (it != r.windows.end() && it->second.recordAdded)
+            it->second.recordAdded(handle, kind);
     }
 }
 
 void dispatchProgress(bool running) {
     Registry& r = registry();
-    if (r.keptProgress) r.keptProgress(running);
+    if (r.keptProgress)
+        r.keptProgress(running);
     std::vector<std::int32_t> keys;
-    for (const auto& [key, hooks] : r.windows) keys.push_back(key);
+    for (const auto& [key, hooks] : r.windows)
+        keys.push_back(key);
     for (std::int32_t key : keys) {
         auto it = r.windows.find(key);
-        if (it != r.windows.end() && it->second.filterInProgress) it->second.filterInProgress(running);
+        if (it != r.windows.end() && it->second.filterInProgress)
+            it->second.filterInProgress(running);
     }
 }
 
@@ -61,9 +67,11 @@ std::int32_t addStoreHooks(tEventFile& store, WindowHooks hooks) {
 
 void removeStoreHooks(tEventFile& store, std::int32_t key) {
     Registry& r = registry();
-    if (r.store != &store) return;
+    if (r.store != &store)
+        return;
     r.windows.erase(key);
-    if (!r.windows.empty()) return;
+    if (!r.windows.empty())
+        return;
     store.SetOnRecordAdded(std::move(r.keptAdded));
     store.setFilterInProgress(std::move(r.keptProgress));
     r.keptAdded = {};

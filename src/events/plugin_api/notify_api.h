@@ -108,9 +108,9 @@ typedef void (*NotifyConfigureFn)(int32_t reserved);
  * format:        the host's PenFormatFn;
  * success:       preset to 0 by the host; the plug-in sets 1 when the delivery succeeded;
  * message:       the alarm message. */
-typedef void (*NotifyRunFn)(const char* deviceChannel, const char* programPath,
-                            const char* clientText, int32_t sampleTime, char** result,
-                            PenFormatFn format, uint8_t* success, const char* message);
+typedef void (*NotifyRunFn)(const char* deviceChannel, const char* programPath, const char* clientText,
+                            int32_t sampleTime, char** result, PenFormatFn format, uint8_t* success,
+                            const char* message);
 
 /* Called just before the host unloads the library: release what the plug-in holds. Optional. */
 typedef void (*NotifyEndDLLFn)(void);
@@ -123,9 +123,9 @@ NOTIFY_EXPORT void NotifyAppHandle(void* mainWindow);
 NOTIFY_EXPORT void NotifyPenTranslate(PenTranslateFn translate);
 NOTIFY_EXPORT void NotifyIsInit(uint8_t* ready);
 NOTIFY_EXPORT void NotifyConfigure(int32_t reserved);
-NOTIFY_EXPORT void NotifyRun(const char* deviceChannel, const char* programPath,
-                             const char* clientText, int32_t sampleTime, char** result,
-                             PenFormatFn format, uint8_t* success, const char* message);
+NOTIFY_EXPORT void NotifyRun(const char* deviceChannel, const char* programPath, const char* clientText,
+                             int32_t sampleTime, char** result, PenFormatFn format, uint8_t* success,
+                             const char* message);
 NOTIFY_EXPORT void NotifyEndDLL(void);
 
 #ifdef __cplusplus

@@ -15,12 +15,15 @@
 namespace events::plugin_host {
 
 void PenTranslate(std::int32_t maxLength, char* dest, const char* key) {
-    if (!dest) return;
+    if (!dest)
+        return;
     dest[0] = '\0';
-    if (!key) return;
+    if (!key)
+        return;
     const QByteArray keyBytes(key, qsizetype(strnlen(key, NOTIFY_TEXT_CAPACITY)));
     QString text = foundation::text::GetText(0, foundation::util::fromAnsi(keyBytes));
-    if (text.isEmpty()) text = foundation::text::kNoStrResFound;
+    if (text.isEmpty())
+        text = foundation::text::kNoStrResFound;
     const QByteArray bytes = foundation::util::toAnsi(text);
     const qsizetype most = std::clamp<qsizetype>(maxLength, 0, NOTIFY_TEXT_CAPACITY);
     const qsizetype count = std::min(most, bytes.size());
@@ -29,7 +32,8 @@ void PenTranslate(std::int32_t maxLength, char* dest, const char* key) {
 }
 
 QString myReplace(const QString& text, const QString& what, const QString& replacement) {
-    if (what.isEmpty()) return text;
+    if (what.isEmpty())
+        return text;
     QString out;
     qsizetype from = 0;
     for (qsizetype at = text.indexOf(what, from); at >= 0; at = text.indexOf(what, from)) {
@@ -44,11 +48,13 @@ QString myReplace(const QString& text, const QString& what, const QString& repla
 QString formatTemplate(const QString& text, const QString& begin, const QString& message,
                        std::int32_t maxLength) {
     QString out = text;
-    while (!out.isEmpty() && out.back() <= QChar(' ')) out.chop(1);
+    while (!out.isEmpty() && out.back() <= QChar(' '))
+        out.chop(1);
     out = myReplace(out, QStringLiteral("%d%"), begin);
     out = myReplace(out, QStringLiteral("%s%"), message);
     const qsizetype length = std::max<std::int32_t>(maxLength, 0);
-    if (out.size() > length) out.truncate(length);
+    if (out.size() > length)
+        out.truncate(length);
     return out.leftJustified(length, QLatin1Char(' '));
 }
 
@@ -59,7 +65,8 @@ QString dayCountText(double dayCount) {
 }
 
 void PenFormat(std::int32_t maxLength, char** text) {
-    if (!text) return;
+    if (!text)
+        return;
     thread_local QByteArray formatted;
     const QString templ = *text ? foundation::util::fromAnsi(QByteArrayView(*text)) : QString();
     alarms::pl_lock();

@@ -51,7 +51,8 @@ void ThreadedENS::run() {
             std::unique_lock guard(lock_);
             wake_.wait(guard, [this] { return signalled_; });
             signalled_ = false;
-            if (terminated_) return;
+            if (terminated_)
+                return;
             data = data_;
         }
         std::array<char, NOTIFY_RESULT_CAPACITY> result{};
@@ -59,7 +60,8 @@ void ThreadedENS::run() {
                                             programPath_, data.clientText, data.sampleTime, &PenFormat);
         PenRunEnd end;
         end.menuName = menuName_;
-        end.result = foundation::util::fromAnsi(QByteArrayView(result.data(), qsizetype(std::strlen(result.data()))));
+        end.result =
+            foundation::util::fromAnsi(QByteArrayView(result.data(), qsizetype(std::strlen(result.data()))));
         end.success = success;
         end.startTime = data.startTime;
         end.eventHandle = data.eventHandle;
@@ -98,7 +100,8 @@ int TPenRunClass::threadCount() const {
 }
 
 void TPenRunClass::ClearThreadList() {
-    for (auto it = threads_.rbegin(); it != threads_.rend(); ++it) (*it)->stop();
+    for (auto it = threads_.rbegin(); it != threads_.rend(); ++it)
+        (*it)->stop();
     threads_.clear();
 }
 
@@ -108,10 +111,12 @@ void TPenRunClass::reFillThreadList() {
     for (const PlugInEntry& entry : list_) {
         bool ready = false;
         EventNotifyIsInit(entry.library, ready);
-        if (!ready) continue;
+        if (!ready)
+            continue;
         auto thread = std::make_unique<ThreadedENS>(
             entry.library, entry.menuName, programPath_, [this](const PenRunEnd& end) {
-                QMetaObject::invokeMethod(this, [this, end] { ThreadRunEnds(end); }, Qt::QueuedConnection);
+                QMetaObject::invokeMethod(
+                    this, [this, end] { ThreadRunEnds(end); }, Qt::QueuedConnection);
             });
         thread->start(QThread::IdlePriority);
         threads_.push_back(std::move(thread));
@@ -122,7 +127,8 @@ namespace {
 
 void writePlugInEvent(std::int32_t handle, const QString& text, double start, std::uint8_t status) {
     tEventFile* store = eventFile();
-    if (!store || handle < 0) return;
+    if (!store || handle < 0)
+        return;
     store->LockList();
     EventRecord* record = store->getItemByHandle(handle);
     if (record) {
@@ -133,15 +139,18 @@ void writePlugInEvent(std::int32_t handle, const QString& text, double start, st
         record->set(field::PlugInStatus, status);
     }
     store->UnlockList();
-    if (record) store->Change(handle, kPlugInNotification, record);
+    if (record)
+        store->Change(handle, kPlugInNotification, record);
 }
 
 }  // namespace
 
 void TPenRunClass::RunAll() {
     const std::int32_t pending = alarms::pendingPlugInRuns().exchange(0);
-    if (pending <= 0) return;
-    if (!getAllDone() || InConfig()) return;  // the signal is dropped
+    if (pending <= 0)
+        return;
+    if (!getAllDone() || InConfig())
+        return;  // the signal is dropped
     alarms::pl_lock();
     const alarms::PlugInAlarmData alarm = alarms::plugInAlarmData();
     alarms::pl_unlock();
@@ -169,10 +178,12 @@ void TPenRunClass::RunAll() {
 void TPenRunClass::ThreadRunEnds(const PenRunEnd& end) {
     {
         std::lock_guard guard(lock_);
-        if (running_ > 0) --running_;
+        if (running_ > 0)
+            --running_;
     }
     try {
-        const QString text = (end.menuName + QStringLiteral(" (") + end.result + QStringLiteral(")")).left(255);
+        const QString text =
+            (end.menuName + QStringLiteral(" (") + end.result + QStringLiteral(")")).left(255);
         writePlugInEvent(end.eventHandle, text, end.startTime,
                          end.success ? kPlugInSucceeded : kPlugInFailed);
     } catch (...) {

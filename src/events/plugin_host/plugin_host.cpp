@@ -27,8 +27,8 @@ HostState& state() {
 }
 
 void reportRefusal(const HostSetup& setup, const QString& file, const QString& reason) {
-    const QString line = foundation::text::GetText(2801, QStringLiteral("StResPlugInRefused"))
-                             .arg(file, reason);
+    const QString line =
+        foundation::text::GetText(2801, QStringLiteral("StResPlugInRefused")).arg(file, reason);
     state().refused << line;
     if (setup.report) {
         setup.report(line);
@@ -42,15 +42,18 @@ void reportRefusal(const HostSetup& setup, const QString& file, const QString& r
 
 bool TestPlugIn(const QString& path, LibHandle& library, QString& reason) {
     library = LoadLib(path, &reason);
-    if (!library) return false;
+    if (!library)
+        return false;
     std::int32_t version = 0;
     QString name;
     const bool hasName = EventNotifyMenuName(library, name);
     const bool hasVersion = EventGetVersionInfo(library, version);
-    if (hasName && hasVersion && version >= NOTIFY_API_VERSION) return true;
-    reason = !hasName      ? QStringLiteral("no export %1").arg(QLatin1String(NOTIFY_SYM_MENU_NAME))
-             : !hasVersion ? QStringLiteral("no export %1").arg(QLatin1String(NOTIFY_SYM_GET_VERSION))
-                           : QStringLiteral("interface version %1, %2 needed").arg(version).arg(NOTIFY_API_VERSION);
+    if (hasName && hasVersion && version >= NOTIFY_API_VERSION)
+        return true;
+    reason = !hasName ? QStringLiteral("no export %1").arg(QLatin1String(NOTIFY_SYM_MENU_NAME))
+             : !hasVersion
+                 ? QStringLiteral("no export %1").arg(QLatin1String(NOTIFY_SYM_GET_VERSION))
+                 : QStringLiteral("interface version %1, %2 needed").arg(version).arg(NOTIFY_API_VERSION);
     freeLib(library);
     library = nullptr;
     return false;
@@ -72,7 +75,8 @@ namespace {
 
 bool BuildLibList(const HostSetup& setup, const QString& folder) {
     QDir dir(folder);
-    if (!dir.exists()) return true;
+    if (!dir.exists())
+        return true;
     const QString probe = setup.probeProgram.isEmpty()
                               ? setup.programFolder + QStringLiteral("vrg_plugin_probe")
                               : setup.probeProgram;
@@ -117,7 +121,8 @@ void unload() {
     HostState& host = state();
     host.coordinator.reset();
     for (auto it = host.list.rbegin(); it != host.list.rend(); ++it) {
-        if (it->loaded) freeLib(it->library);
+        if (it->loaded)
+            freeLib(it->library);
     }
     host.list.clear();
 }
@@ -128,7 +133,8 @@ const std::vector<PlugInEntry>& plugInList() {
 
 TPenRunClass* PenRunClass() {
     HostState& host = state();
-    if (!host.coordinator) host.coordinator = std::make_unique<TPenRunClass>(host.list, host.programPath);
+    if (!host.coordinator)
+        host.coordinator = std::make_unique<TPenRunClass>(host.list, host.programPath);
     return host.coordinator.get();
 }
 

@@ -35,8 +35,8 @@ bool EventNotifyEndDLL(LibHandle library);
 // Runs NotifyRun with the texts as zero-terminated buffers; result (NOTIFY_RESULT_CAPACITY bytes)
 // is terminated after the call whatever the plug-in wrote. The plug-in's success flag; false when
 // the export is missing.
-bool EventNotifyRun(LibHandle library, const QString& message, char* result,
-                    const QString& deviceChannel, const QString& programPath,
-                    const QString& clientText, std::int32_t sampleTime, PenFormatFn format);
+bool EventNotifyRun(LibHandle library, const QString& message, char* result, const QString& deviceChannel,
+                    const QString& programPath, const QString& clientText, std::int32_t sampleTime,
+                    PenFormatFn format);
 
 }  // namespace events::plugin_host

@@ -26,14 +26,14 @@ ProbeVerdict probeLibrary(const QString& path) {
     } else if (!hasVersion) {
         verdict.reason = QStringLiteral("no export %1").arg(QLatin1String(NOTIFY_SYM_GET_VERSION));
     } else if (verdict.version < NOTIFY_API_VERSION) {
-        verdict.reason = QStringLiteral("interface version %1, %2 needed")
-                             .arg(verdict.version)
-                             .arg(NOTIFY_API_VERSION);
+        verdict.reason =
+            QStringLiteral("interface version %1, %2 needed").arg(verdict.version).arg(NOTIFY_API_VERSION);
     } else {
         EventNotifyMenuName(library, verdict.menuName);
         verdict.accepted = true;
     }
-    if (!verdict.accepted) freeLib(library);
+    if (!verdict.accepted)
+        freeLib(library);
     // An accepted library stays loaded until the process ends: the probe only asks.
     return verdict;
 }
@@ -56,7 +56,8 @@ ProbeVerdict parseProbeLine(const QString& line) {
         verdict.version = rest.left(blank < 0 ? rest.size() : blank).toInt(&ok);
         verdict.menuName = blank < 0 ? QString() : rest.mid(blank + 1);
         verdict.accepted = ok;
-        if (!ok) verdict.reason = QStringLiteral("unreadable probe answer");
+        if (!ok)
+            verdict.reason = QStringLiteral("unreadable probe answer");
     } else if (line.startsWith(QLatin1String("REFUSE "))) {
         verdict.reason = line.mid(7);
     } else {
@@ -77,8 +78,8 @@ ProbeVerdict runProbe(const QString& probeProgram, const QString& library, int t
     if (!probe.waitForFinished(timeoutMs)) {
         probe.kill();
         probe.waitForFinished(2000);
-        verdict.reason = QStringLiteral("hangs while loading (no answer within %1 s)")
-                             .arg(double(timeoutMs) / 1000.0);
+        verdict.reason =
+            QStringLiteral("hangs while loading (no answer within %1 s)").arg(double(timeoutMs) / 1000.0);
         return verdict;
     }
     if (probe.exitStatus() == QProcess::CrashExit) {
@@ -88,7 +89,8 @@ ProbeVerdict runProbe(const QString& probeProgram, const QString& library, int t
     const QList<QByteArray> lines = probe.readAllStandardOutput().split('\n');
     QString answer;
     for (const QByteArray& line : lines) {
-        if (line.startsWith("ACCEPT ") || line.startsWith("REFUSE ")) answer = QString::fromUtf8(line);
+        if (line.startsWith("ACCEPT ") || line.startsWith("REFUSE "))
+            answer = QString::fromUtf8(line);
     }
     if (answer.isEmpty()) {
         verdict.reason = probe.exitCode() != 0
@@ -113,7 +115,8 @@ QString writableByOthers(const QString& path, const char* what) {
 }  // namespace
 
 QString unsafeLibraryReason(const QString& path) {
-    if (QString reason = writableByOthers(path, "the file"); !reason.isEmpty()) return reason;
+    if (QString reason = writableByOthers(path, "the file"); !reason.isEmpty())
+        return reason;
     return writableByOthers(QFileInfo(path).absolutePath(), "its folder");
 }
 

@@ -26,8 +26,8 @@ TFrmBasisFilterDLG::TFrmBasisFilterDLG(QWidget* parent) : QDialog(parent) {
     radio->setObjectName(QStringLiteral("RadioGroup1"));
     auto* radioLayout = new QVBoxLayout(radio);
     types_ = new QButtonGroup(this);
-    const char* items[] = {"Filtern der Ereignisse nach Datum/Uhrzeit", "Filtern der Ereignisse für einen Tag",
-                           "Zeige alle Ereignisse"};
+    const char* items[] = {"Filtern der Ereignisse nach Datum/Uhrzeit",
+                           "Filtern der Ereignisse für einen Tag", "Zeige alle Ereignisse"};
     for (int i = 0; i < 3; ++i) {
         auto* b = new QRadioButton(QString::fromUtf8(items[i]));
         b->setObjectName(QStringLiteral("RadioGroup1Item%1").arg(i));
@@ -45,7 +45,8 @@ TFrmBasisFilterDLG::TFrmBasisFilterDLG(QWidget* parent) : QDialog(parent) {
     first_->setObjectName(QStringLiteral("dtpFirst"));
     last_ = new TVNDateTimePicker;
     last_->setObjectName(QStringLiteral("dtpLast"));
-    for (auto* picker : {first_, last_}) picker->setDisplayFormat(QStringLiteral("dd.MM.yyyy HH:mm:ss"));
+    for (auto* picker : {first_, last_})
+        picker->setDisplayFormat(QStringLiteral("dd.MM.yyyy HH:mm:ss"));
     auto* grid = new QGridLayout(group1_);
     grid->addWidget(label1_, 0, 0);
     grid->addWidget(first_, 0, 1);
@@ -93,7 +94,8 @@ TFrmBasisFilterDLG::TFrmBasisFilterDLG(QWidget* parent) : QDialog(parent) {
     connect(close_, &QPushButton::clicked, this, &QDialog::reject);
 
     // `FormCreate`
-    withUnquited_ = settings::ReadIniBoolean(QStringLiteral("EVENTS"), QStringLiteral("FilterWithUnQuited"), true);
+    withUnquited_ =
+        settings::ReadIniBoolean(QStringLiteral("EVENTS"), QStringLiteral("FilterWithUnQuited"), true);
     settingBox_ = true;
     check_->setChecked(withUnquited_);
     settingBox_ = false;
@@ -101,7 +103,8 @@ TFrmBasisFilterDLG::TFrmBasisFilterDLG(QWidget* parent) : QDialog(parent) {
 
 TFrmBasisFilterDLG::~TFrmBasisFilterDLG() {
     try {
-        settings::WriteIniBoolean(QStringLiteral("EVENTS"), QStringLiteral("FilterWithUnQuited"), withUnquited_);
+        settings::WriteIniBoolean(QStringLiteral("EVENTS"), QStringLiteral("FilterWithUnQuited"),
+                                  withUnquited_);
     } catch (const std::exception&) {
         // A settings file that cannot be written keeps its old value.
     }
@@ -113,7 +116,8 @@ QRadioButton* TFrmBasisFilterDLG::typeButton(int type) const {
 
 void TFrmBasisFilterDLG::SetFilterType(std::uint8_t type) {
     filterType_ = type;
-    if (auto* b = typeButton(type)) b->setChecked(true);
+    if (auto* b = typeButton(type))
+        b->setChecked(true);
 }
 
 QString TFrmBasisFilterDLG::getChannel() const {
@@ -141,7 +145,8 @@ void TFrmBasisFilterDLG::SetLastDate(double value) {
 }
 
 void TFrmBasisFilterDLG::CheckBox1Click() {
-    if (!settingBox_) withUnquited_ = check_->isChecked();
+    if (!settingBox_)
+        withUnquited_ = check_->isChecked();
 }
 
 void TFrmBasisFilterDLG::RadioGroup1Click(int type) {
@@ -153,7 +158,8 @@ void TFrmBasisFilterDLG::RadioGroup1Click(int type) {
     label2_->setVisible(!oneDay);
     last_->setVisible(!oneDay);
     first_->setDisplayFormat(oneDay ? QStringLiteral("dd.MM.yyyy") : QStringLiteral("dd.MM.yyyy HH:mm:ss"));
-    const QString grey = type == 2 ? QStringLiteral("background: #c0c0c0") : QStringLiteral("background: white");
+    const QString grey =
+        type == 2 ? QStringLiteral("background: #c0c0c0") : QStringLiteral("background: white");
     first_->setStyleSheet(grey);
     last_->setStyleSheet(grey);
 }

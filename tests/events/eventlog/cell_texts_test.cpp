@@ -95,17 +95,22 @@ TEST(EventFilterView, DialogValuesToView) {
         FilterDialogValues values;
         EventView expected;
     } cases[] = {
-        {"one day", {kFilterOneDay, first, last, true, "x", {}, false, false},
+        {"one day",
+         {kFilterOneDay, first, last, true, "x", {}, false, false},
          {secs(2026, 3, 5), secs(2026, 3, 5) + 86399, "", true}},
         {"all", {kFilterAll, first, last, false, "", {}, false, false}, {kNoTime, kNoTime + 1, "", false}},
-        {"range as entered", {kFilterRange, first, last, true, "", {}, false, false},
+        {"range as entered",
+         {kFilterRange, first, last, true, "", {}, false, false},
          {secs(2026, 3, 5, 15, 30), secs(2026, 3, 4, 8), "", true}},
-        {"prefix", {kFilterRange, first, first, true, "ixon 5", {}, false, true},
+        {"prefix",
+         {kFilterRange, first, first, true, "ixon 5", {}, false, true},
          {secs(2026, 3, 5, 15, 30), secs(2026, 3, 5, 15, 30), "ixon 5", true}},
-        {"exact channels", {kFilterAll, first, first, true, "ignored", {"A", "B C", "x;\"y"}, true, true},
+        {"exact channels",
+         {kFilterAll, first, first, true, "ignored", {"A", "B C", "x;\"y"}, true, true},
          {kNoTime, kNoTime + 1, "A;\"B C\";\"x;\"\"y\"", true}},
     };
-    for (const auto& c : cases) EXPECT_EQ(viewFromDialog(c.values), c.expected) << c.name;
+    for (const auto& c : cases)
+        EXPECT_EQ(viewFromDialog(c.values), c.expected) << c.name;
 }
 
 class SelectionFileTest : public ProgramDirTest {};

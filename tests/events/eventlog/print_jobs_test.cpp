@@ -26,10 +26,16 @@ TEST(EventPrintJobFiles, FilesCoveringTheRange) {
         const char* current;
         QStringList expected;
     } cases[] = {
-        {"23:00 to 01:00 across a month end", secs(2026, 2, 28, 23), secs(2026, 3, 1, 1), "/doc/akt.vrg",
-         {"/doc/akt.vrg", "/data/26_02_28.VRG", "/data/26_03_01.VRG", "/data/26_09_W.VRG", "/data/26_02_M.VRG",
-          "/data/26_03_M.VRG"}},
-        {"a whole day from midnight", secs(2026, 3, 3), secs(2026, 3, 4), "",
+        {"23:00 to 01:00 across a month end",
+         secs(2026, 2, 28, 23),
+         secs(2026, 3, 1, 1),
+         "/doc/akt.vrg",
+         {"/doc/akt.vrg", "/data/26_02_28.VRG", "/data/26_03_01.VRG", "/data/26_09_W.VRG",
+          "/data/26_02_M.VRG", "/data/26_03_M.VRG"}},
+        {"a whole day from midnight",
+         secs(2026, 3, 3),
+         secs(2026, 3, 4),
+         "",
          {"/data/26_03_03.VRG", "/data/26_10_W.VRG", "/data/26_03_M.VRG"}},
     };
     for (const auto& c : cases)
@@ -47,8 +53,8 @@ protected:
         channel = foundation::app::openInstanceChannel();
         ASSERT_TRUE(channel);
         starter = std::make_unique<tProcessStarter>();
-        jobs = std::make_unique<TDlineEventPrint>(*starter, QStringLiteral(VRG_TOOLS_DIR "/evpr_copy/evpr_copy"),
-                                                   channel->name());
+        jobs = std::make_unique<TDlineEventPrint>(
+            *starter, QStringLiteral(VRG_TOOLS_DIR "/evpr_copy/evpr_copy"), channel->name());
         jobs->setClock([this] { return clockMs; });
         channel->setHandler([this](const platform::ChannelMessage& m) {
             if (m.kind == 20) {
@@ -105,7 +111,8 @@ TEST_F(EventPrintJobTest, TwoJobsRunOneAfterTheOther) {
     }));
     const QStringList lines = logLines();
     ASSERT_EQ(lines.size(), 4) << lines.join('\n').toStdString();
-    EXPECT_TRUE(lines[0].startsWith(QStringLiteral("start %1 %2 3 41 ").arg(secs(2026, 3, 3, 8)).arg(secs(2026, 3, 3, 12))))
+    EXPECT_TRUE(lines[0].startsWith(
+        QStringLiteral("start %1 %2 3 41 ").arg(secs(2026, 3, 3, 8)).arg(secs(2026, 3, 3, 12))))
         << lines[0].toStdString();
     EXPECT_TRUE(lines[0].contains("/doc/akt.vrg|"));
     EXPECT_EQ(lines[1], "end");

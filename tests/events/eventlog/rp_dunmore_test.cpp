@@ -113,7 +113,8 @@ TEST_F(RpDunmoreTest, AnUpperEpisodeEndedBelowTheLowerLimitOpensTheNextOnlyWithT
 
 TEST_F(RpDunmoreTest, ReleaseAndUnknownHandles) {
     int released = 0;
-    rule->registerEvent(9, 1, [&] { ++released; }, "°C", 10, 9.0, 8.0);
+    rule->registerEvent(
+        9, 1, [&] { ++released; }, "°C", 10, 9.0, 8.0);
     rule->Change(99, 20, 0.0);  // no episode: nothing
     rule->ReleaseIt(99);
     rule->ReleaseIt(9);

@@ -36,7 +36,8 @@ TEST_F(RpDunmoreThreadTest, CycleThreadEpisodesAreWrittenAndQueuedOnTheMainThrea
     std::atomic<int> offMain{0};
     RpDunmoreServices s;
     s.lineInfo = [&](std::int32_t) {
-        if (QThread::currentThread() != mainThread) ++offMain;
+        if (QThread::currentThread() != mainThread)
+            ++offMain;
         RpLineInfo info;
         info.exists = true;
         info.channel = "Ixon 1: K";
@@ -48,7 +49,8 @@ TEST_F(RpDunmoreThreadTest, CycleThreadEpisodesAreWrittenAndQueuedOnTheMainThrea
         QMetaObject::invokeMethod(QCoreApplication::instance(), std::move(work), Qt::QueuedConnection);
     };
     s.queueJob = [&](std::int32_t, std::int32_t, std::int32_t, std::int32_t) {
-        if (QThread::currentThread() != mainThread) ++offMain;
+        if (QThread::currentThread() != mainThread)
+            ++offMain;
         ++jobs;
     };
     TRpDunmoreAlertClass rule(s);
@@ -64,7 +66,8 @@ TEST_F(RpDunmoreThreadTest, CycleThreadEpisodesAreWrittenAndQueuedOnTheMainThrea
         }
     });
     // Meanwhile the main thread asks the rule as a line being destroyed would.
-    for (int i = 0; i < 200; ++i) rule.isRegistered(i % kLines);
+    for (int i = 0; i < 200; ++i)
+        rule.isRegistered(i % kLines);
     cycle.join();
     ASSERT_TRUE(testsupport::pumpUntil([&] { return jobs.load() == kLines * kEpisodes; }));
     EXPECT_EQ(offMain.load(), 0);

@@ -48,7 +48,8 @@ protected:
 
     // Copies a variant into the "Plugin" folder, readable and writable by its owner only.
     void install(const QString& variant, const QString& as = {}) {
-        const QString target = folder() + QStringLiteral("Plugin/") + (as.isEmpty() ? QStringLiteral("lib%1.so").arg(variant) : as);
+        const QString target = folder() + QStringLiteral("Plugin/") +
+                               (as.isEmpty() ? QStringLiteral("lib%1.so").arg(variant) : as);
         ASSERT_TRUE(QFile::copy(variantFile(variant), target)) << variantFile(variant).toStdString();
         QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
                                           QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther |
@@ -59,7 +60,7 @@ protected:
         HostSetup setup;
         setup.programFolder = folder();
         setup.programPath = QStringLiteral("/opt/vrg/VRG7");
-        setup.probeProgram = QStringLiteral(VRG_TOOLS_DIR "/plugin_probe/vrg_plugin_probe");
+        setup.probeProgram = QStringLiteral(VRG_BINARY_DIR "/bin/vrg_plugin_probe");
         setup.probeTimeoutMs = probeTimeoutMs;
         setup.report = [this](const QString& line) { reported << line; };
         return PCinitialize(setup);
@@ -68,10 +69,12 @@ protected:
     QList<LoggedCall> calls() const {
         QList<LoggedCall> out;
         QFile f(logFile);
-        if (!f.open(QIODevice::ReadOnly)) return out;
+        if (!f.open(QIODevice::ReadOnly))
+            return out;
         for (const QByteArray& raw : f.readAll().split('\n')) {
             const QStringList parts = QString::fromUtf8(raw).split(QLatin1Char(' '));
-            if (parts.size() < 4) continue;
+            if (parts.size() < 4)
+                continue;
             const qsizetype n = parts.size();
             out.push_back({parts.mid(0, n - 3).join(QLatin1Char(' ')), parts[n - 3], parts[n - 2].toLong(),
                            parts[n - 1].toLong()});
@@ -80,12 +83,14 @@ protected:
     }
     int count(const QString& plugIn, const QString& call) const {
         int n = 0;
-        for (const auto& c : calls()) n += c.plugIn == plugIn && c.call == call;
+        for (const auto& c : calls())
+            n += c.plugIn == plugIn && c.call == call;
         return n;
     }
     QStringList menuNames() const {
         QStringList names;
-        for (const auto& e : plugInList()) names << e.menuName;
+        for (const auto& e : plugInList())
+            names << e.menuName;
         return names;
     }
     // The kind-5 events in the store: "<text>|<status>".
@@ -94,7 +99,10 @@ protected:
         tEventFile* store = eventFile();
         for (int row = 1; row <= store->getPensCount(); ++row) {
             const EventRecord* r = store->getNamedItem(row, kPlugInNotification);
-            if (r) out << QStringLiteral("%1|%2").arg(r->text(field::PlugInText)).arg(r->get(field::PlugInStatus));
+            if (r)
+                out << QStringLiteral("%1|%2")
+                           .arg(r->text(field::PlugInText))
+                           .arg(r->get(field::PlugInStatus));
         }
         out.sort();
         return out;

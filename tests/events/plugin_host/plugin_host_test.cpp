@@ -98,7 +98,8 @@ TEST_F(PlugInHostTest, NotifyRunRunsOnTheWorkerAndEverythingElseOnTheMainThread)
     const long mainTid = ::getpid();  // the test's main thread
     int runs = 0;
     for (const auto& c : calls()) {
-        if (c.pid != ::getpid()) continue;  // the probe's process
+        if (c.pid != ::getpid())
+            continue;  // the probe's process
         if (c.call.startsWith("NotifyRun")) {
             ++runs;
             EXPECT_NE(c.tid, mainTid);
@@ -154,12 +155,8 @@ TEST(PenFormat, FillsCutsAndPadsToTheMaximum) {
         int max;
         const char* expected;
     } cases[] = {
-        {"Alarm %s%", 10, "Alarm Hot "},
-        {"%s% at %d%", 10, "Hot at 01."},
-        {"short   ", 10, "short     "},
-        {"tab\t\r\n", 6, "tab   "},
-        {"%s%%s%", 10, "HotHot    "},
-        {"x", 0, ""},
+        {"Alarm %s%", 10, "Alarm Hot "}, {"%s% at %d%", 10, "Hot at 01."}, {"short   ", 10, "short     "},
+        {"tab\t\r\n", 6, "tab   "},      {"%s%%s%", 10, "HotHot    "},     {"x", 0, ""},
     };
     for (const auto& c : cases) {
         const QString out = formatTemplate(QString::fromLatin1(c.templ), QStringLiteral("01.02.2026 10:00"),

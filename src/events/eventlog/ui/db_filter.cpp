@@ -80,10 +80,12 @@ TKanalSelectForm::TKanalSelectForm(QWidget* parent) : QDialog(parent) {
 }
 
 bool TKanalSelectForm::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == list_ && (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress)) {
+    if (watched == list_ &&
+        (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress)) {
         auto* key = static_cast<QKeyEvent*>(event);
         if (key->key() == Qt::Key_A && key->modifiers() == Qt::ControlModifier) {
-            if (event->type() == QEvent::KeyPress) SelectAll();
+            if (event->type() == QEvent::KeyPress)
+                SelectAll();
             event->accept();
             return true;
         }
@@ -94,7 +96,8 @@ bool TKanalSelectForm::eventFilter(QObject* watched, QEvent* event) {
 void TKanalSelectForm::SetAllChannels(QStringList* all) {
     all_ = all;
     list_->clear();
-    if (!all_) return;
+    if (!all_)
+        return;
     for (const QString& channel : *all_) {
         auto* item = new QListWidgetItem(channel, list_);
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
@@ -104,10 +107,12 @@ void TKanalSelectForm::SetAllChannels(QStringList* all) {
 
 void TKanalSelectForm::SetSelectedChannels(QStringList* chosen) {
     chosen_ = chosen;
-    if (!chosen_) return;
+    if (!chosen_)
+        return;
     for (const QString& text : *chosen_) {
         const auto found = list_->findItems(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
-        if (!found.isEmpty()) found.first()->setCheckState(Qt::Checked);
+        if (!found.isEmpty())
+            found.first()->setCheckState(Qt::Checked);
     }
 }
 
@@ -115,17 +120,20 @@ void TKanalSelectForm::OkClick() {
     if (chosen_) {
         chosen_->clear();
         for (int i = 0; i < list_->count(); ++i)
-            if (list_->item(i)->checkState() == Qt::Checked) chosen_->append(list_->item(i)->text());
+            if (list_->item(i)->checkState() == Qt::Checked)
+                chosen_->append(list_->item(i)->text());
     }
     accept();
 }
 
 void TKanalSelectForm::SelectAll() {
-    for (int i = 0; i < list_->count(); ++i) list_->item(i)->setCheckState(Qt::Checked);
+    for (int i = 0; i < list_->count(); ++i)
+        list_->item(i)->setCheckState(Qt::Checked);
 }
 
 void TKanalSelectForm::SelectNone() {
-    for (int i = 0; i < list_->count(); ++i) list_->item(i)->setCheckState(Qt::Unchecked);
+    for (int i = 0; i < list_->count(); ++i)
+        list_->item(i)->setCheckState(Qt::Unchecked);
 }
 
 void TKanalSelectForm::InvertSelection() {
@@ -180,7 +188,8 @@ TfrmDbFilter::~TfrmDbFilter() {
     using namespace foundation::settings;
     double first = getFirstDate();
     double last = getLastDate();
-    if (last < first) std::swap(first, last);
+    if (last < first)
+        std::swap(first, last);
     try {
         WriteIniFloat(kSection, QStringLiteral("First"), first);
         WriteIniFloat(kSection, QStringLiteral("Last"), last);

@@ -32,15 +32,23 @@ struct RowLayout {
 
 std::vector<RowLayout> rowsOf(std::uint8_t kind) {
     switch (kind) {
-    case kLimitViolation:
-        return {{{{0, 290}, {290, 475}, {475, 1750}}}, {{{0, 225}, {225, 450}, {450, 675}, {675, 965}, {965, 1750}}}};
-    case kSensorBreak: return {{{{0, 290}, {290, 475}, {475, 1750}}}, {{{0, 290}, {290, 1750}}}};
-    case kUserAction: return {{{{0, 290}, {290, 865}, {865, 1465}, {1465, 1750}}}};
-    case kSystemFailure: return {{{{0, 290}, {290, 580}, {580, 715}, {715, 1005}, {1005, 1750}}}};
-    case kUserEvent: return {{{{0, 450}, {450, 600}, {600, 890}, {890, 1240}, {1240, 1750}}}};
-    case kPlugInNotification: return {{{{0, 290}, {290, 1325}, {1325, 1750}}}};
-    case kConfigChange: return {{{{0, 270}, {270, 775}, {775, 1750}}}};
-    default: return {};
+        case kLimitViolation:
+            return {{{{0, 290}, {290, 475}, {475, 1750}}},
+                    {{{0, 225}, {225, 450}, {450, 675}, {675, 965}, {965, 1750}}}};
+        case kSensorBreak:
+            return {{{{0, 290}, {290, 475}, {475, 1750}}}, {{{0, 290}, {290, 1750}}}};
+        case kUserAction:
+            return {{{{0, 290}, {290, 865}, {865, 1465}, {1465, 1750}}}};
+        case kSystemFailure:
+            return {{{{0, 290}, {290, 580}, {580, 715}, {715, 1005}, {1005, 1750}}}};
+        case kUserEvent:
+            return {{{{0, 450}, {450, 600}, {600, 890}, {890, 1240}, {1240, 1750}}}};
+        case kPlugInNotification:
+            return {{{{0, 290}, {290, 1325}, {1325, 1750}}}};
+        case kConfigChange:
+            return {{{{0, 270}, {270, 775}, {775, 1750}}}};
+        default:
+            return {};
     }
 }
 
@@ -60,39 +68,47 @@ struct Heading {
 
 std::vector<std::vector<Heading>> headingsOf(std::uint8_t kind, const QString& channel) {
     switch (kind) {
-    case kLimitViolation:
-        return {{{0, t(1325, "StResZeit")}, {290, t(1313, "StResDauer")}, {475, channel}},
-                {{0, t(1324, "StResWert")},
-                 {225, t(1316, "StResGWMinShort")},
-                 {450, t(1315, "StResGWMaxShort")},
-                 {675, t(1320, "StResQuitUm")},
-                 {965, t(1321, "StResQuitVon")}},
-                {{0, t(1311, "StResBenBeschr")}}};
-    case kSensorBreak:
-        return {{{0, t(1325, "StResZeit")}, {290, t(1313, "StResDauer")}, {475, channel}},
-                {{0, t(1320, "StResQuitUm")}, {290, t(1321, "StResQuitVon")}},
-                {{0, t(1311, "StResBenBeschr")}}};
-    case kUserAction:
-        return {{{0, t(1325, "StResZeit")}, {290, channel}, {865, t(1307, "StResAktion")}, {1465, t(1310, "StResAusgefVon")}}};
-    case kSystemFailure:
-        return {{{0, t(1309, "StResAusfZeitpunkt")},
-                 {290, t(1319, "StResNeustart")},
-                 {580, t(1313, "StResDauer")},
-                 {715, t(1320, "StResQuitUm")},
-                 {1005, t(1321, "StResQuitVon")}},
-                {{0, t(1311, "StResBenBeschr")}}};
-    case kUserEvent:
-        return {{{0, t(2802, "StUSResUser")},
-                 {450, t(1432, "StUSResLevel")},
-                 {600, t(1433, "StUSResTime")},
-                 {890, t(1434, "StUSResAktion")},
-                 {1240, t(2803, "StUSResDescription")}}};
-    case kPlugInNotification:
-        return {{{0, t(1435, "StResPenTime")}, {290, t(1436, "StResPenModul")}, {1325, t(1437, "StResPenStatus")}}};
-    case kConfigChange:
-        return {{{0, t(1939, "StResEvntTime")}, {270, t(1940, "StResEvntUser")}, {775, t(1941, "StResEvntDevice")}},
-                {{0, t(1942, "StResEvntDescription")}}};
-    default: return {};
+        case kLimitViolation:
+            return {{{0, t(1325, "StResZeit")}, {290, t(1313, "StResDauer")}, {475, channel}},
+                    {{0, t(1324, "StResWert")},
+                     {225, t(1316, "StResGWMinShort")},
+                     {450, t(1315, "StResGWMaxShort")},
+                     {675, t(1320, "StResQuitUm")},
+                     {965, t(1321, "StResQuitVon")}},
+                    {{0, t(1311, "StResBenBeschr")}}};
+        case kSensorBreak:
+            return {{{0, t(1325, "StResZeit")}, {290, t(1313, "StResDauer")}, {475, channel}},
+                    {{0, t(1320, "StResQuitUm")}, {290, t(1321, "StResQuitVon")}},
+                    {{0, t(1311, "StResBenBeschr")}}};
+        case kUserAction:
+            return {{{0, t(1325, "StResZeit")},
+                     {290, channel},
+                     {865, t(1307, "StResAktion")},
+                     {1465, t(1310, "StResAusgefVon")}}};
+        case kSystemFailure:
+            return {{{0, t(1309, "StResAusfZeitpunkt")},
+                     {290, t(1319, "StResNeustart")},
+                     {580, t(1313, "StResDauer")},
+                     {715, t(1320, "StResQuitUm")},
+                     {1005, t(1321, "StResQuitVon")}},
+                    {{0, t(1311, "StResBenBeschr")}}};
+        case kUserEvent:
+            return {{{0, t(2802, "StUSResUser")},
+                     {450, t(1432, "StUSResLevel")},
+                     {600, t(1433, "StUSResTime")},
+                     {890, t(1434, "StUSResAktion")},
+                     {1240, t(2803, "StUSResDescription")}}};
+        case kPlugInNotification:
+            return {{{0, t(1435, "StResPenTime")},
+                     {290, t(1436, "StResPenModul")},
+                     {1325, t(1437, "StResPenStatus")}}};
+        case kConfigChange:
+            return {{{0, t(1939, "StResEvntTime")},
+                     {270, t(1940, "StResEvntUser")},
+                     {775, t(1941, "StResEvntDevice")}},
+                    {{0, t(1942, "StResEvntDescription")}}};
+        default:
+            return {};
     }
 }
 
@@ -104,61 +120,84 @@ QString printedTime(std::int32_t secs) {
 
 QString listTitle(std::uint8_t kind) {
     switch (kind) {
-    case kLimitViolation: return t(1317, "StResGWVerletzungen");
-    case kSensorBreak: return t(1314, "StResFuehlerBrueche");
-    case kUserAction: return t(1308, "StResAnwAktionen");
-    case kSystemFailure: return t(1323, "StResSysAusfaelle");
-    case kUserEvent: return t(1438, "StResUSCaption");
-    case kPlugInNotification: return t(1439, "StResPenCaption");
-    case kConfigChange: return t(1955, "StResEvntConfigChanged");
-    default: return {};
+        case kLimitViolation:
+            return t(1317, "StResGWVerletzungen");
+        case kSensorBreak:
+            return t(1314, "StResFuehlerBrueche");
+        case kUserAction:
+            return t(1308, "StResAnwAktionen");
+        case kSystemFailure:
+            return t(1323, "StResSysAusfaelle");
+        case kUserEvent:
+            return t(1438, "StResUSCaption");
+        case kPlugInNotification:
+            return t(1439, "StResPenCaption");
+        case kConfigChange:
+            return t(1955, "StResEvntConfigChanged");
+        default:
+            return {};
     }
 }
 
 QString singleTitle(std::uint8_t kind) {
     switch (kind) {
-    case kSensorBreak: return t(1957, "StResEvntFB");
-    case kLimitViolation: return t(1956, "StResEvntGW");
-    case kUserAction: return t(1958, "StResEvntUserActions");
-    case kSystemFailure: return t(1959, "StResEvntSystemausfall");
-    case kPlugInNotification: return t(1960, "StResEvntBenachrichtigung");
-    case kUserEvent: return t(1961, "StResEvntBenutzer");
-    case kConfigChange: return t(1962, "StResEvntCfgChanged");
-    default: return {};
+        case kSensorBreak:
+            return t(1957, "StResEvntFB");
+        case kLimitViolation:
+            return t(1956, "StResEvntGW");
+        case kUserAction:
+            return t(1958, "StResEvntUserActions");
+        case kSystemFailure:
+            return t(1959, "StResEvntSystemausfall");
+        case kPlugInNotification:
+            return t(1960, "StResEvntBenachrichtigung");
+        case kUserEvent:
+            return t(1961, "StResEvntBenutzer");
+        case kConfigChange:
+            return t(1962, "StResEvntCfgChanged");
+        default:
+            return {};
     }
 }
 
 QStringList printedCells(const EventRecord& r, std::uint8_t kind, int row) {
     const int decimals = r.get(field::Decimals);
     switch (kind) {
-    case kLimitViolation:
-        if (row == 0) return {printedTime(r.time()), durationText(r.time(), r.get(field::EndTime)), r.channel()};
-        return {limitText(r.get(field::Value), decimals, false), limitText(r.get(field::LowerLimit), decimals, false),
-                limitText(r.get(field::UpperLimit), decimals, false), printedTime(r.get(field::AlarmAckTime)),
-                r.text(field::AlarmAckUser)};
-    case kSensorBreak:
-        if (row == 0) return {printedTime(r.time()), durationText(r.time(), r.get(field::EndTime)), r.channel()};
-        return {printedTime(r.get(field::AlarmAckTime)), r.text(field::AlarmAckUser)};
-    case kUserAction:
-        return {printedTime(r.time()), r.channel(), actionText(r.get(field::Action)), r.text(field::ActionUser)};
-    case kSystemFailure: {
-        const std::int32_t failure = r.get(field::FailureTime);
-        const std::int32_t restart = r.get(field::RestartTime);
-        const QString duration = failure == kNoTime || restart == kNoTime
-                                     ? QString()
-                                     : foundation::time::rlm().MakeZeitString(std::int64_t(restart) - failure);
-        return {printedTime(failure), printedTime(restart), duration, printedTime(r.get(field::FailureAckTime)),
-                r.text(field::FailureAckUser)};
-    }
-    case kUserEvent:
-        return {r.text(field::UserName), userLevelText(r.get(field::UserLevel)),
-                foundation::time::rlm().ReturnDateTimeString(r.get(field::UserTime)),
-                userActionText(r.get(field::UserAction)), r.text(field::UserText)};
-    case kPlugInNotification:
-        return {dayCountText(r.get(field::PlugInStart)), r.text(field::PlugInText),
-                plugInStatusText(r.get(field::PlugInStatus))};
-    case kConfigChange: return {printedTime(r.time()), r.text(field::ChangeUser), r.text(field::UserText)};
-    default: return {};
+        case kLimitViolation:
+            if (row == 0)
+                return {printedTime(r.time()), durationText(r.time(), r.get(field::EndTime)), r.channel()};
+            return {limitText(r.get(field::Value), decimals, false),
+                    limitText(r.get(field::LowerLimit), decimals, false),
+                    limitText(r.get(field::UpperLimit), decimals, false),
+                    printedTime(r.get(field::AlarmAckTime)), r.text(field::AlarmAckUser)};
+        case kSensorBreak:
+            if (row == 0)
+                return {printedTime(r.time()), durationText(r.time(), r.get(field::EndTime)), r.channel()};
+            return {printedTime(r.get(field::AlarmAckTime)), r.text(field::AlarmAckUser)};
+        case kUserAction:
+            return {printedTime(r.time()), r.channel(), actionText(r.get(field::Action)),
+                    r.text(field::ActionUser)};
+        case kSystemFailure: {
+            const std::int32_t failure = r.get(field::FailureTime);
+            const std::int32_t restart = r.get(field::RestartTime);
+            const QString duration =
+                failure == kNoTime || restart == kNoTime
+                    ? QString()
+                    : foundation::time::rlm().MakeZeitString(std::int64_t(restart) - failure);
+            return {printedTime(failure), printedTime(restart), duration,
+                    printedTime(r.get(field::FailureAckTime)), r.text(field::FailureAckUser)};
+        }
+        case kUserEvent:
+            return {r.text(field::UserName), userLevelText(r.get(field::UserLevel)),
+                    foundation::time::rlm().ReturnDateTimeString(r.get(field::UserTime)),
+                    userActionText(r.get(field::UserAction)), r.text(field::UserText)};
+        case kPlugInNotification:
+            return {dayCountText(r.get(field::PlugInStart)), r.text(field::PlugInText),
+                    plugInStatusText(r.get(field::PlugInStatus))};
+        case kConfigChange:
+            return {printedTime(r.time()), r.text(field::ChangeUser), r.text(field::UserText)};
+        default:
+            return {};
     }
 }
 
@@ -226,7 +265,8 @@ void EventPrintout::PageHeader() {
         const std::int32_t at = options_.hasPrintTime ? options_.printTime : foundation::time::rlm().GMD();
         doc_.TextOut(x0_, 160, foundation::time::rlm().ReturnDateTimeString(at));
     }
-    doc_.TextOut(x0_, 205, GetText(1943, QStringLiteral("StResEvntPrintFrom")) + QLatin1Char(' ') + options_.userName);
+    doc_.TextOut(x0_, 205,
+                 GetText(1943, QStringLiteral("StResEvntPrintFrom")) + QLatin1Char(' ') + options_.userName);
     if (signHeader_) {
         doc_.Font.setStyle(fsBold);
         const QString checked = GetText(1944, QStringLiteral("StResEvntgeprueft"));
@@ -241,12 +281,14 @@ void EventPrintout::PageHeader() {
                      GetText(1945, QStringLiteral("StResEvntDateSign")));
         doc_.Font.setSize(10);
     }
-    if (!options_.viewLine.isEmpty()) doc_.TextOut(x0_, 250, options_.viewLine);
+    if (!options_.viewLine.isEmpty())
+        doc_.TextOut(x0_, 250, options_.viewLine);
     doc_.Font.setName(name);
     doc_.Font.setSize(size);
     doc_.Font.setColor(color);
     doc_.Font.setStyle(style);
-    if (options_.processMessages) options_.processMessages();
+    if (options_.processMessages)
+        options_.processMessages();
 }
 
 void EventPrintout::Caption(const QString& title, std::uint8_t kind) {
@@ -260,7 +302,8 @@ void EventPrintout::Caption(const QString& title, std::uint8_t kind) {
     doc_.Font.setSize(9);
     doc_.Font.setStyle(fsBold | fsUnderline);
     for (const auto& row : headingsOf(kind, options_.channelHeading)) {
-        for (const Heading& h : row) doc_.TextOut(x0_ + h.x + 4, y_, h.text);
+        for (const Heading& h : row)
+            doc_.TextOut(x0_ + h.x + 4, y_, h.text);
         y_ += lineHeight_;
     }
     y_ += lineHeight_;
@@ -270,18 +313,22 @@ void EventPrintout::Caption(const QString& title, std::uint8_t kind) {
 }
 
 QStringList EventPrintout::Comment(const EventRecord& record, std::uint8_t kind) const {
-    const QString text = kind == kConfigChange ? record.text(field::ChangeText) : record.text(field::UserText);
-    return BreakLines(text, x1_ - x0_ - 100, [this](const QString& s) { return doc_.VPEngine.MeasureLine(s); });
+    const QString text =
+        kind == kConfigChange ? record.text(field::ChangeText) : record.text(field::UserText);
+    return BreakLines(text, x1_ - x0_ - 100,
+                      [this](const QString& s) { return doc_.VPEngine.MeasureLine(s); });
 }
 
 void EventPrintout::Cells(const QStringList& texts, std::uint8_t kind, int row) {
     const auto rows = rowsOf(kind);
-    if (row >= int(rows.size())) return;
+    if (row >= int(rows.size()))
+        return;
     const auto& cells = rows[std::size_t(row)].cells;
     const int textDy = kind == kLimitViolation ? 4 : 2;
     for (std::size_t i = 0; i < cells.size() && i < std::size_t(texts.size()); ++i) {
         doc_.BoxLightGray(x0_ + cells[i].left, y_, x0_ + cells[i].right, y_ + lineHeight_, shading_);
-        if (!texts[qsizetype(i)].isEmpty()) doc_.OutTextXy(x0_ + cells[i].left + 4, y_ + textDy, texts[qsizetype(i)]);
+        if (!texts[qsizetype(i)].isEmpty())
+            doc_.OutTextXy(x0_ + cells[i].left + 4, y_ + textDy, texts[qsizetype(i)]);
     }
     y_ += lineHeight_;
 }
@@ -295,7 +342,8 @@ void EventPrintout::PrintUserComment(const QString& text) {
     if (lines.isEmpty()) {
         doc_.TextOut(x0_ + 4, y_ + 4, QStringLiteral(" "));
     } else {
-        for (int i = 0; i < n; ++i) doc_.OutTextXy(x0_ + 4, y_ + 4 + i * lineHeight_, lines[i]);
+        for (int i = 0; i < n; ++i)
+            doc_.OutTextXy(x0_ + 4, y_ + 4 + i * lineHeight_, lines[i]);
     }
     y_ += std::max(n, 1) * lineHeight_;
 }
@@ -303,7 +351,8 @@ void EventPrintout::PrintUserComment(const QString& text) {
 void EventPrintout::Entry(const EventRecord& record, std::uint8_t kind) {
     const int rows = int(rowsOf(kind).size());
     int room = rows;
-    if (hasComment(kind)) room += int(Comment(record, kind).size());
+    if (hasComment(kind))
+        room += int(Comment(record, kind).size());
     if (y_ + room * lineHeight_ >= pageBottom_ - 50) {
         NewPageWithHeader();
         Caption(currentCaption_, kind);
@@ -314,27 +363,33 @@ void EventPrintout::Entry(const EventRecord& record, std::uint8_t kind) {
         doc_.Font.setStyle(pre ? fsBold : 0);
         doc_.Font.setColor(pre && doc_.UseColors ? kPreAlarmColor : kBlack);
     }
-    for (int row = 0; row < rows; ++row) Cells(printedCells(record, kind, row), kind, row);
+    for (int row = 0; row < rows; ++row)
+        Cells(printedCells(record, kind, row), kind, row);
     if (hasComment(kind))
-        PrintUserComment(kind == kConfigChange ? record.text(field::ChangeText) : record.text(field::UserText));
+        PrintUserComment(kind == kConfigChange ? record.text(field::ChangeText)
+                                               : record.text(field::UserText));
 }
 
 bool EventPrintout::PrintList(tEventFile& store, std::uint8_t kind) {
     const std::int32_t count = countOf(store, kind);
-    if (count <= 0) return true;
-    if (!firstList_) NewPageWithHeader();
+    if (count <= 0)
+        return true;
+    if (!firstList_)
+        NewPageWithHeader();
     firstList_ = false;
     currentCaption_ = listTitle(kind);
     Caption(currentCaption_, kind);
     y_ = entriesStart_;
     shading_ = true;
     for (std::int32_t row = 1; row <= count; ++row) {
-        if (options_.processMessages && options_.processMessages()) return false;
+        if (options_.processMessages && options_.processMessages())
+            return false;
         store.LockList();
         const EventRecord* found = store.getNamedItem(row, kind);
         const EventRecord record = found ? *found : EventRecord();
         store.UnlockList();
-        if (!found) continue;
+        if (!found)
+            continue;
         shading_ = !shading_;
         Entry(record, kind);
     }
@@ -408,9 +463,11 @@ void EventPrintout::SignatureBlock() {
     doc_.TextOut(x0_ + 524, y_, GetText(1952, QStringLiteral("StResEvntKontrollleiter")));
     doc_.TextOut(x0_ + 1044, y_, GetText(1953, QStringLiteral("StResEvntQualitaetssicherung")));
     doc_.VPEngine.SetPen(3, reports::print::PenStyle::Solid, kBlack);
-    for (int x : {4, 524, 1044}) doc_.Line(x0_ + x, y_ + 200, x0_ + x + 490, y_ + 200);
+    for (int x : {4, 524, 1044})
+        doc_.Line(x0_ + x, y_ + 200, x0_ + x + 490, y_ + 200);
     doc_.Font.setSize(8);
-    for (int x : {4, 524, 1044}) doc_.TextOut(x0_ + x, y_ + 204, sign);
+    for (int x : {4, 524, 1044})
+        doc_.TextOut(x0_ + x, y_ + 204, sign);
     y_ += 204;
 }
 

@@ -13,7 +13,8 @@ namespace events::eventlog {
 
 EventTableModel::EventTableModel(std::uint8_t kind, QObject* parent)
     : QAbstractTableModel(parent), kind_(kind) {
-    if (const tEventFile* store = eventFile()) count_ = countOf(*store, kind_);
+    if (const tEventFile* store = eventFile())
+        count_ = countOf(*store, kind_);
 }
 
 int EventTableModel::rowCount(const QModelIndex& parent) const {
@@ -25,10 +26,13 @@ int EventTableModel::columnCount(const QModelIndex& parent) const {
 }
 
 QVariant EventTableModel::data(const QModelIndex& index, int role) const {
-    if (!index.isValid()) return {};
-    if (role != Qt::DisplayRole && role != Qt::FontRole && role != Qt::ForegroundRole) return {};
+    if (!index.isValid())
+        return {};
+    if (role != Qt::DisplayRole && role != Qt::FontRole && role != Qt::ForegroundRole)
+        return {};
     tEventFile* store = eventFile();
-    if (!store || index.row() >= count_) return {};
+    if (!store || index.row() >= count_)
+        return {};
     store->LockList();
     const EventRecord* record = store->getNamedItem(index.row() + 1, kind_);
     QVariant out;
@@ -52,7 +56,8 @@ QVariant EventTableModel::data(const QModelIndex& index, int role) const {
 }
 
 QVariant EventTableModel::headerData(int section, Qt::Orientation orientation, int role) const {
-    if (orientation != Qt::Horizontal || role != Qt::DisplayRole) return {};
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
+        return {};
     return columnHeading(kind_, section);
 }
 
@@ -65,7 +70,8 @@ void EventTableModel::refresh() {
     const tEventFile* store = eventFile();
     const std::int32_t count = store ? countOf(*store, kind_) : 0;
     if (count == count_) {
-        if (count_ > 0) emit dataChanged(index(0, 0), index(count_ - 1, columnCount() - 1));
+        if (count_ > 0)
+            emit dataChanged(index(0, 0), index(count_ - 1, columnCount() - 1));
         return;
     }
     if (count > count_) {
@@ -88,7 +94,8 @@ void EventTableModel::refresh() {
 
 std::int32_t EventTableModel::handleAt(int row) const {
     tEventFile* store = eventFile();
-    if (!store || row < 0 || row >= count_) return -1;
+    if (!store || row < 0 || row >= count_)
+        return -1;
     store->LockList();
     const EventRecord* record = store->getNamedItem(row + 1, kind_);
     const std::int32_t handle = record ? record->handle() : -1;

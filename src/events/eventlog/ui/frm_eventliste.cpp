@@ -62,13 +62,15 @@ TfrmEventliste::TfrmEventliste(QWidget* parent) : QWidget(parent, Qt::Window) {
 
     close_ = flatButton("CloseDeviceDLG", QStringLiteral("Ereignisprotokoll schließen"));
     print_ = flatButton("PrintDiaSpeedButton", QStringLiteral("Ereignisprotokoll drucken"));
-    printSingle_ = flatButton("Einzeleintragdrucken", QStringLiteral("Markierten Eintrag des Protokolls drucken"));
+    printSingle_ =
+        flatButton("Einzeleintragdrucken", QStringLiteral("Markierten Eintrag des Protokolls drucken"));
     help_ = flatButton("hlpBtn", QStringLiteral("?"));
     filter_ = flatButton("btnFilter", QStringLiteral("Filtern..."));
     restoreFilter_ = flatButton("btnRestoreFilter", QStringLiteral("Filter entfernen"));
     cancelFilter_ = flatButton("btnCancelFilter", QStringLiteral("Filtervorgang abbrechen"));
     auto* bar = new QHBoxLayout;
-    for (auto* b : {close_, print_, printSingle_, help_, filter_, restoreFilter_, cancelFilter_}) bar->addWidget(b);
+    for (auto* b : {close_, print_, printSingle_, help_, filter_, restoreFilter_, cancelFilter_})
+        bar->addWidget(b);
     bar->addStretch();
 
     pages_ = new QTabWidget;
@@ -191,23 +193,28 @@ TfrmEventliste::TfrmEventliste(QWidget* parent) : QWidget(parent, Qt::Window) {
 
     // `FormCreate`
     using foundation::settings::ReadIniBoolean;
-    footerAssessment_ = ReadIniBoolean(QStringLiteral("RPDUNMORE"), QStringLiteral("EREIGNISSMITFUSS"), false);
-    footerSignatures_ = ReadIniBoolean(QStringLiteral("RPDUNMORE"), QStringLiteral("EREIGNISSMITUNTERSCHRIFTEN"), false);
+    footerAssessment_ =
+        ReadIniBoolean(QStringLiteral("RPDUNMORE"), QStringLiteral("EREIGNISSMITFUSS"), false);
+    footerSignatures_ =
+        ReadIniBoolean(QStringLiteral("RPDUNMORE"), QStringLiteral("EREIGNISSMITUNTERSCHRIFTEN"), false);
     headerSign_ = ReadIniBoolean(QStringLiteral("RPDUNMORE"), QStringLiteral("HEADERSIGN"), false);
     if (foundation::UserAccounts* accounts = foundation::userAccounts()) {
         userKey_ = foundation::GetUserVFormNotifyHandle();
-        accounts->AddFormOpenChanged(userKey_, [this] { CloseOpenChanged(); }, this);
+        accounts->AddFormOpenChanged(
+            userKey_, [this] { CloseOpenChanged(); }, this);
     }
     if (tEventFile* store = eventFile()) {
-        hooksKey_ = addStoreHooks(*store, {[this](std::int32_t h, std::uint8_t k) { OnEventRecordAdded(h, k); },
-                                           [this](bool running) { OnFilterInProgress(running); }});
+        hooksKey_ =
+            addStoreHooks(*store, {[this](std::int32_t h, std::uint8_t k) { OnEventRecordAdded(h, k); },
+                                   [this](bool running) { OnFilterInProgress(running); }});
     }
     foundation::settings::ReadFormPosition(this, QStringLiteral("EVNTLIST"), false, false);
     const bool database = storeIsDatabase();
     filter_->setVisible(database);
     restoreFilter_->setVisible(database);
     cancelFilter_->setVisible(database);
-    if (database) cancelFilter_->setEnabled(eventFile()->Filtering());
+    if (database)
+        cancelFilter_->setEnabled(eventFile()->Filtering());
     enablePrintButton();
     CloseOpenChanged();
     invoker_ = new foundation::app::ui::TWindowListInvoker(this);
@@ -220,13 +227,16 @@ TfrmEventliste::TfrmEventliste(QWidget* parent) : QWidget(parent, Qt::Window) {
 TfrmEventliste::~TfrmEventliste() {
     foundation::settings::WriteFormPosition(this, QStringLiteral("EVNTLIST"));
     tEventFile* store = eventFile();
-    if (store && hooksKey_ >= 0) removeStoreHooks(*store, hooksKey_);
+    if (store && hooksKey_ >= 0)
+        removeStoreHooks(*store, hooksKey_);
     if (store) {
         store->CancelLoading();
         btnRestoreFilterClick();
     }
-    if (onFormEnde_) onFormEnde_(this);
-    if (invoker_) invoker_->unHook(this);
+    if (onFormEnde_)
+        onFormEnde_(this);
+    if (invoker_)
+        invoker_->unHook(this);
     if (foundation::UserAccounts* accounts = foundation::userAccounts(); accounts && userKey_ >= 0)
         accounts->AddFormOpenChanged(userKey_, {}, this);
 }
@@ -254,7 +264,8 @@ void TfrmEventliste::setPrintTimeOverride(bool on, std::int32_t at) {
 void TfrmEventliste::setupTable() {
     QTableView* view = table(currentKind_);
     EventTableModel* m = model(currentKind_);
-    if (!view || !m) return;
+    if (!view || !m)
+        return;
     view->setUpdatesEnabled(false);
     m->refresh();
     view->scrollToBottom();
@@ -272,7 +283,8 @@ void TfrmEventliste::OnEventRecordAdded(std::int32_t, std::uint8_t kind) {
     // The table of the added kind learns its new row; a change of the whole list (kind 0) reaches all.
     for (int page = 0; page < kPageCount; ++page) {
         const std::uint8_t pageKind = kindOfPage(page);
-        if ((kind == 0 || kind == pageKind) && pageKind != currentKind_) models_[std::size_t(page)]->refresh();
+        if ((kind == 0 || kind == pageKind) && pageKind != currentKind_)
+            models_[std::size_t(page)]->refresh();
     }
     setupTable();
     enablePrintButton();
@@ -285,7 +297,8 @@ void TfrmEventliste::OnFilterInProgress(bool running) {
 std::int32_t TfrmEventliste::activeHandle() const {
     QTableView* view = table(currentKind_);
     EventTableModel* m = model(currentKind_);
-    if (!view || !m) return -1;
+    if (!view || !m)
+        return -1;
     const QModelIndex current = view->currentIndex();
     return current.isValid() ? m->handleAt(current.row()) : -1;
 }
@@ -293,7 +306,8 @@ std::int32_t TfrmEventliste::activeHandle() const {
 void TfrmEventliste::enablePrintButton() {
     bool any = false;
     if (const tEventFile* store = eventFile())
-        for (int page = 0; page < kPageCount && !any; ++page) any = countOf(*store, kindOfPage(page)) > 0;
+        for (int page = 0; page < kPageCount && !any; ++page)
+            any = countOf(*store, kindOfPage(page)) > 0;
     print_->setEnabled(reports::print::MyVPE() == nullptr && any && foundation::SystemOffen());
 }
 
@@ -302,7 +316,8 @@ void TfrmEventliste::EnabledEInzelPrBtn() {
 }
 
 void TfrmEventliste::CloseOpenChanged() {
-    if (!storeIsDatabase()) return;
+    if (!storeIsDatabase())
+        return;
     const bool open = foundation::SystemOffen();
     filter_->setEnabled(open);
     restoreFilter_->setEnabled(open);
@@ -324,17 +339,21 @@ void TfrmEventliste::CloseDeviceDLGClick() {
 
 void TfrmEventliste::btnRestoreFilterClick() {
     auto& services = eventLogServices();
-    if (services.isClosing && services.isClosing()) return;
-    if (tEventFile* store = eventFile()) store->resetFilter();
+    if (services.isClosing && services.isClosing())
+        return;
+    if (tEventFile* store = eventFile())
+        store->resetFilter();
 }
 
 void TfrmEventliste::btnCancelFilterClick() {
-    if (tEventFile* store = eventFile()) store->CancelLoading();
+    if (tEventFile* store = eventFile())
+        store->CancelLoading();
 }
 
 void TfrmEventliste::btnFilterClick() {
     tEventFile* store = eventFile();
-    if (!store) return;
+    if (!store)
+        return;
     store->CancelLoading();
     const auto& services = eventLogServices();
     const QString selection = foundation::settings::programmPfad() + QStringLiteral("selchannels.txt");
@@ -364,24 +383,31 @@ void TfrmEventliste::btnFilterClick() {
             view = viewFromDialog(values);
         }
     }  // the dialog stores its settings, after OK and cancel alike
-    if (view) store->Filter(view->from, view->to, view->channel, view->withUnacknowledged);
-    if (services.isQuellis) writeSelectedChannels(selection, chosen);
+    if (view)
+        store->Filter(view->from, view->to, view->channel, view->withUnacknowledged);
+    if (services.isQuellis)
+        writeSelectedChannels(selection, chosen);
 }
 
 void TfrmEventliste::TableDoubleClick() {
-    if (!foundation::settings::cachedSettings().logTimeouts.load()) return;
-    if (currentKind_ != kLimitViolation && currentKind_ != kSensorBreak) return;
+    if (!foundation::settings::cachedSettings().logTimeouts.load())
+        return;
+    if (currentKind_ != kLimitViolation && currentKind_ != kSensorBreak)
+        return;
     const std::int32_t handle = activeHandle();
     tEventFile* store = eventFile();
-    if (handle < 0 || !store) return;
+    if (handle < 0 || !store)
+        return;
     store->LockList();
     const EventRecord* record = store->getItemByHandle(handle);
     const QString channel = record ? record->channel() : QString();
     const std::int32_t from = record ? record->time() : 0;
     const std::int32_t to = record ? record->get(field::EndTime) : 0;
     store->UnlockList();
-    if (!record) return;
-    if (const auto& show = eventLogServices().showDiaWithGXXMXX) show(channel, from, to);
+    if (!record)
+        return;
+    if (const auto& show = eventLogServices().showDiaWithGXXMXX)
+        show(channel, from, to);
 }
 
 void TfrmEventliste::closeEvent(QCloseEvent* event) {

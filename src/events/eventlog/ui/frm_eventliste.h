@@ -85,7 +85,6 @@ public:
     // Prepares the context menu as when it opens on the table of kind (0: not on a table).
     void prepareContextMenu(std::uint8_t kind);
 
-
 protected:
     void closeEvent(QCloseEvent* event) override;
 

@@ -20,12 +20,13 @@
 namespace events::eventlog {
 namespace {
 
-constexpr std::uint8_t kListOrder[] = {kLimitViolation, kSensorBreak, kUserAction,        kSystemFailure,
+constexpr std::uint8_t kListOrder[] = {kLimitViolation, kSensorBreak,        kUserAction,  kSystemFailure,
                                        kUserEvent,      kPlugInNotification, kConfigChange};
 
 bool anyEvent(const tEventFile& store) {
     for (std::uint8_t kind : kListOrder)
-        if (countOf(store, kind) > 0) return true;
+        if (countOf(store, kind) > 0)
+            return true;
     return false;
 }
 
@@ -33,11 +34,13 @@ bool anyEvent(const tEventFile& store) {
 
 QString TfrmEventliste::viewLine() const {
     tEventFile* store = eventFile();
-    if (!store) return {};
+    if (!store)
+        return {};
     if (store->isDBBased()) {
         const std::int32_t from = store->GetFilterL1();
         const std::int32_t to = store->GetFilterL2();
-        if (from == kNoTime || to == kNoTime) return {};
+        if (from == kNoTime || to == kNoTime)
+            return {};
         return fillTexts(foundation::text::GetText(1946, QStringLiteral("StResEvntEvents")),
                          {dateTimeText(from), dateTimeText(to)});
     }
@@ -46,17 +49,20 @@ QString TfrmEventliste::viewLine() const {
 }
 
 void TfrmEventliste::VPEngine1DestroyWindow() {
-    if (reports::print::tMyVPE* document = reports::print::MyVPE()) document->HidePreview();
+    if (reports::print::tMyVPE* document = reports::print::MyVPE())
+        document->HidePreview();
     previewClosed_ = true;
 }
 
 void TfrmEventliste::finishPrintout(bool preview) {
     reports::print::tMyVPE* document = reports::print::MyVPE();
-    if (!document) return;
+    if (!document)
+        return;
     document->VPEngine.SetScale(0.75);
     document->SetCurrentPage(1);
     previewClosed_ = false;
-    if (cancelPrinting_) return;
+    if (cancelPrinting_)
+        return;
     if (const PrintOutput& output = printOutput()) {
         output(*document, preview);
         return;
@@ -65,7 +71,8 @@ void TfrmEventliste::finishPrintout(bool preview) {
         // The print job waits with events running until the preview is closed.
         document->VPEngine.OnDestroyWindow = [this](reports::print::tMyVPE&) { previewClosed_ = true; };
         document->Preview();
-        while (!previewClosed_) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        while (!previewClosed_)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         document->VPEngine.OnDestroyWindow = nullptr;
     } else {
         document->Print();
@@ -73,7 +80,8 @@ void TfrmEventliste::finishPrintout(bool preview) {
 }
 
 void TfrmEventliste::PrintListen(bool preview) {
-    if (reports::print::MyVPE()) return;
+    if (reports::print::MyVPE())
+        return;
     const QString keptHint = hintPanel_->text();
     hintPanel_->setText(foundation::text::GetText(1954, QStringLiteral("StResEvntPrint")));
     tEventFile* store = eventFile();
@@ -115,15 +123,18 @@ void TfrmEventliste::PrintListen(bool preview) {
             EventPrintout printout(*job, options);
             printout.Prolog(services.isDunmore && headerSign_);
             for (std::uint8_t kind : kListOrder) {
-                if (cancelPrinting_) break;
+                if (cancelPrinting_)
+                    break;
                 printout.PrintList(*store, kind);
             }
             if (!cancelPrinting_) {
                 if (services.isQuellis) {
                     printout.FooterQuellis();
                 } else if (services.isDunmore) {
-                    if (footerAssessment_) printout.AssessmentBlock();
-                    if (footerSignatures_) printout.SignatureBlock();
+                    if (footerAssessment_)
+                        printout.AssessmentBlock();
+                    if (footerSignatures_)
+                        printout.SignatureBlock();
                 }
                 printout.PageNumbers();
             }
@@ -139,12 +150,14 @@ void TfrmEventliste::PrintListen(bool preview) {
 
 void TfrmEventliste::printEinzelEvent(std::int32_t handle, bool preview) {
     tEventFile* store = eventFile();
-    if (!store) return;
+    if (!store)
+        return;
     store->LockList();
     const EventRecord* found = store->getItemByHandle(handle);
     const EventRecord record = found ? *found : EventRecord();
     store->UnlockList();
-    if (!found) return;
+    if (!found)
+        return;
 
     setPrintTimeOverride(true, foundation::time::rlm().GMD());
     const auto restore = [this] {
@@ -203,18 +216,21 @@ void TfrmEventliste::printEinzelEvent(std::int32_t handle, bool preview) {
 
 void TfrmEventliste::AktivenEventEintragDrucken() {
     const std::int32_t handle = activeHandle();
-    if (handle >= 0) printEinzelEvent(handle, true);
+    if (handle >= 0)
+        printEinzelEvent(handle, true);
 }
 
 void TfrmEventliste::AutoPrintListen(std::int32_t, std::int32_t) {
     tEventFile* store = eventFile();
-    if (!store) return;
+    if (!store)
+        return;
     const std::int32_t from = store->GetFilterL1();
     const std::int32_t to = store->GetFilterL2();
     const bool withUnacknowledged = store->getFilterWUE();
     const QString channel = store->getFilterChannel();
     const auto waitForLoad = [store] {
-        while (store->Filtering()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        while (store->Filtering())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
     };
     store->Filter(kNoTime, kNoTime + 1, QString(), true);
     waitForLoad();

@@ -39,7 +39,8 @@ TfrmPenConfig::TfrmPenConfig(QWidget* parent) : QDialog(parent) {
     connect(configure_, &QPushButton::clicked, this, [this] { Button1Click(); });
     connect(list_, &QListWidget::itemDoubleClicked, this, [this] { Button1Click(); });
     connect(list_, &QListWidget::itemChanged, this, [this] {
-        if (!checking_) chkListClickCheck();
+        if (!checking_)
+            chkListClickCheck();
     });
     connect(close_, &QPushButton::clicked, this, &QDialog::accept);
     (new foundation::text::ui::TLanguageWizard(this, QStringLiteral("TfrmPenConfig")))->Loaded();
@@ -60,9 +61,11 @@ TfrmPenConfig::TfrmPenConfig(QWidget* parent) : QDialog(parent) {
 
 void TfrmPenConfig::CheckListCheck(int index) {
     const auto& entries = plugInList();
-    if (index < 0 || std::size_t(index) >= entries.size() || index >= list_->count()) return;
+    if (index < 0 || std::size_t(index) >= entries.size() || index >= list_->count())
+        return;
     bool ready = false;
-    if (!EventNotifyIsInit(entries[std::size_t(index)].library, ready)) return;
+    if (!EventNotifyIsInit(entries[std::size_t(index)].library, ready))
+        return;
     checking_ = true;
     list_->item(index)->setCheckState(ready ? Qt::Checked : Qt::Unchecked);
     checking_ = false;
@@ -70,19 +73,23 @@ void TfrmPenConfig::CheckListCheck(int index) {
 
 void TfrmPenConfig::chkListClickCheck() {
     for (int i = 0; i < list_->count(); ++i)
-        if (list_->item(i)->isSelected()) CheckListCheck(i);
+        if (list_->item(i)->isSelected())
+            CheckListCheck(i);
     // The user cannot change a mark: put every mark back to the plug-in's answer.
-    for (int i = 0; i < list_->count(); ++i) CheckListCheck(i);
+    for (int i = 0; i < list_->count(); ++i)
+        CheckListCheck(i);
 }
 
 void TfrmPenConfig::Button1Click() {
     TPenRunClass* coordinator = PenRunClass();
-    if (!coordinator->getAllDone()) return;
+    if (!coordinator->getAllDone())
+        return;
     coordinator->SetInConfig(true);
     try {
         const auto& entries = plugInList();
         for (int i = 0; i < list_->count() && std::size_t(i) < entries.size(); ++i) {
-            if (!list_->item(i)->isSelected()) continue;
+            if (!list_->item(i)->isSelected())
+                continue;
             EventNotifyConfigure(entries[std::size_t(i)].library);
             CheckListCheck(i);
             coordinator->reFillThreadList();

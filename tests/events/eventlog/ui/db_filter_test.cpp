@@ -50,7 +50,8 @@ TEST_F(DbFilterTest, CancelStoresTheSettingsAndTheChoiceButFiltersNothing) {
         EXPECT_FALSE(dialog->groupBox3()->isVisible());
         EXPECT_TRUE(dialog->groupBox4()->isVisible());
         dialog->typeButton(1)->click();
-        dialog->SetFirstDate(foundation::dialogs::dateTimeValueOf(QDateTime(QDate(2026, 3, 5), QTime(15, 30))));
+        dialog->SetFirstDate(
+            foundation::dialogs::dateTimeValueOf(QDateTime(QDate(2026, 3, 5), QTime(15, 30))));
         dialog->SetLastDate(foundation::dialogs::dateTimeValueOf(QDateTime(QDate(2026, 3, 1), QTime(8, 0))));
         dialogs_test::saveScreenshot(dialog, "eventlog_filter_dialog");
         dialog->reject();
@@ -94,7 +95,8 @@ TEST_F(DbFilterTest, TheChooserTicksTheChosenAndCtrlATicksAll) {
     chooser.show();
     chooser.list()->setFocus();
     QTest::keyClick(chooser.list(), Qt::Key_A, Qt::ControlModifier);
-    for (int i = 0; i < 3; ++i) EXPECT_EQ(chooser.list()->item(i)->checkState(), Qt::Checked);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(chooser.list()->item(i)->checkState(), Qt::Checked);
     dialogs_test::saveScreenshot(&chooser, "eventlog_channel_chooser");
     chooser.InvertSelection();
     chooser.list()->item(2)->setCheckState(Qt::Checked);

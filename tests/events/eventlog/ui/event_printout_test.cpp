@@ -8,9 +8,9 @@
 
 #include <QCoreApplication>
 #include <QRegularExpression>
-#include <QToolButton>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -41,21 +41,25 @@ protected:
     int pages() const {
         int n = 0;
         for (const QString& line : dump)
-            if (const auto m = QRegularExpression("^p(\\d+) ").match(line); m.hasMatch()) n = std::max(n, m.captured(1).toInt());
+            if (const auto m = QRegularExpression("^p(\\d+) ").match(line); m.hasMatch())
+                n = std::max(n, m.captured(1).toInt());
         return n;
     }
     // The y of the first text item with exactly this text, or -1.
     int textY(const QString& text) const {
         for (const QString& line : dump) {
-            if (!line.contains(" TEXT ") || !line.endsWith("'" + text + "'")) continue;
+            if (!line.contains(" TEXT ") || !line.endsWith("'" + text + "'"))
+                continue;
             const auto m = QRegularExpression(" TEXT (-?\\d+),(-?\\d+)").match(line);
-            if (m.hasMatch()) return m.captured(2).toInt();
+            if (m.hasMatch())
+                return m.captured(2).toInt();
         }
         return -1;
     }
     QString textLine(const QString& text) const {
         for (const QString& line : dump)
-            if (line.contains(" TEXT ") && line.endsWith("'" + text + "'")) return line;
+            if (line.contains(" TEXT ") && line.endsWith("'" + text + "'"))
+                return line;
         return {};
     }
 
@@ -66,7 +70,8 @@ protected:
 
 TEST_F(EventPrintoutTest, OneKindFitsOnPageOneWithoutABreak) {
     const std::int32_t t = secs(2026, 3, 1, 10);
-    for (int i = 0; i < 3; ++i) store().Add(limitEvent(t + i * 60, t + i * 60 + 30, QStringLiteral("Ixon 5: K%1").arg(i)));
+    for (int i = 0; i < 3; ++i)
+        store().Add(limitEvent(t + i * 60, t + i * 60 + 30, QStringLiteral("Ixon 5: K%1").arg(i)));
     open()->PrintListen(false);
     ASSERT_EQ(outputs, 1);
     EXPECT_EQ(pages(), 1);
@@ -115,7 +120,8 @@ TEST_F(EventPrintoutTest, AThreeLineCommentNeedsFiveLineHeightsAndAHugeWordEnds)
 
 TEST_F(EventPrintoutTest, PreAlarmBoldOrangeOnlyWithColours) {
     for (bool colours : {true, false}) {
-        writeFile(foundation::settings::returnIniFile(), colours ? "[PRINTER]\nUseColors=1\n" : "[PRINTER]\nUseColors=0\n");
+        writeFile(foundation::settings::returnIniFile(),
+                  colours ? "[PRINTER]\nUseColors=1\n" : "[PRINTER]\nUseColors=0\n");
         store().Clear();
         store().Add(limitEvent(secs(2026, 3, 1), kNoTime, "Ixon 5: Vor", true));
         store().Add(limitEvent(secs(2026, 3, 2), kNoTime, "Ixon 5: Normal"));
@@ -164,7 +170,8 @@ TEST_F(EventPrintoutTest, FootersPerOption) {
         EXPECT_EQ(all.contains("Beurteilung:"), c.hasAssessment) << index;
         EXPECT_EQ(all.contains("Herstellungsleiter"), c.hasSignatures) << index;
         EXPECT_EQ(all.contains("Genehmigt:"), c.hasApproval) << index;
-        EXPECT_EQ(all.contains(QRegularExpression("\\d\\d\\.\\d\\d\\.\\d{4} \\d\\d:\\d\\d:\\d\\d\\s*\\n\\s*Gedruckt")),
+        EXPECT_EQ(all.contains(
+                      QRegularExpression("\\d\\d\\.\\d\\d\\.\\d{4} \\d\\d:\\d\\d:\\d\\d\\s*\\n\\s*Gedruckt")),
                   c.hasPrintTime)
             << index;
         EXPECT_EQ(all.contains("Geprüft:"), c.single) << index;
@@ -175,7 +182,8 @@ TEST_F(EventPrintoutTest, FootersPerOption) {
 
 TEST_F(EventPrintoutTest, ClosingDuringThePrintoutStopsItAndClosesTheWindowAfterwards) {
     const std::int32_t t = secs(2026, 3, 1, 10);
-    for (int i = 0; i < 40; ++i) store().Add(limitEvent(t + i * 60, t + i * 60 + 30, "Ixon 5: K"));
+    for (int i = 0; i < 40; ++i)
+        store().Add(limitEvent(t + i * 60, t + i * 60 + 30, "Ixon 5: K"));
     open();
     QTimer::singleShot(0, window, [this] { window->close(); });
     window->PrintListen(false);
@@ -216,7 +224,8 @@ TEST_F(AutoPrintTest, TheFilterComesBackAfterAFailingPrintout) {
     EXPECT_TRUE(window->filterButton()->isVisibleTo(window));
     EXPECT_THROW(window->AutoPrintListen(0, 0), std::runtime_error);
     EXPECT_EQ(recording->views,
-              (QStringList{"1000|2000|Ixon|0", QStringLiteral("%1|%2||1").arg(kNoTime).arg(kNoTime + 1), "1000|2000|Ixon|0"}));
+              (QStringList{"1000|2000|Ixon|0", QStringLiteral("%1|%2||1").arg(kNoTime).arg(kNoTime + 1),
+                           "1000|2000|Ixon|0"}));
     EXPECT_FALSE(window->printing());
     EXPECT_EQ(reports::print::MyVPE(), nullptr);
 }

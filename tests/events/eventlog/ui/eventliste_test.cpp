@@ -105,7 +105,8 @@ TEST_F(EventLogTest, ScreenshotsOfEveryPage) {
     for (int page = 0; page < kPageCount; ++page) {
         window->pages()->setCurrentIndex(page);
         QCoreApplication::processEvents();
-        EXPECT_FALSE(dialogs_test::saveScreenshot(window, QStringLiteral("eventlog_page%1").arg(page)).isEmpty());
+        EXPECT_FALSE(
+            dialogs_test::saveScreenshot(window, QStringLiteral("eventlog_page%1").arg(page)).isEmpty());
     }
 }
 

@@ -8,8 +8,8 @@
 #include "foundation/settings/program_dir_fixture.h"
 #include "foundation/time/rlm.h"
 
-#include <QProcess>
 #include <QPointer>
+#include <QProcess>
 
 namespace events::eventlog::test {
 
@@ -17,7 +17,8 @@ inline std::int32_t secs(int y, int mo, int d, int h = 0, int mi = 0, int s = 0)
     return foundation::time::rlm().ConvertDateTimeToSecs(mo, d, s, mi, h, y);
 }
 
-inline EventRecord limitEvent(std::int32_t time, std::int32_t end, const QString& channel, bool preAlarm = false) {
+inline EventRecord limitEvent(std::int32_t time, std::int32_t end, const QString& channel,
+                              bool preAlarm = false) {
     EventRecord r;
     r.set(field::Kind, std::uint8_t{kLimitViolation});
     r.set(field::Time, time);
@@ -41,7 +42,8 @@ protected:
         ASSERT_TRUE(CreateEventHandler(EventStoreSetup{}));
     }
     void TearDown() override {
-        if (window) delete window.data();
+        if (window)
+            delete window.data();
         eventFileExit();
         ProgramDirTest::TearDown();
     }

@@ -12,7 +12,8 @@ namespace events::eventlog::test {
 class RecordingDbStore : public TFileBasedEventFileAdapter {
 public:
     bool isDBBased() override { return true; }
-    void Filter(std::int32_t from, std::int32_t to, const QString& channel, bool withUnacknowledged) override {
+    void Filter(std::int32_t from, std::int32_t to, const QString& channel,
+                bool withUnacknowledged) override {
         views << QStringLiteral("%1|%2|%3|%4").arg(from).arg(to).arg(channel).arg(withUnacknowledged);
         from_ = from;
         to_ = to;

@@ -1,5 +1,5 @@
-#include "events/plugin_host/plugin_host_fixture.h"
 #include "events/plugin_host/ui/pen_config.h"
+#include "events/plugin_host/plugin_host_fixture.h"
 #include "foundation/dialogs/dialog_test_support.h"
 
 #include <QListWidget>
