@@ -240,10 +240,29 @@ void TEventfileBasisAdapter::preScanList() {
         if (kindHasIndex(kind))
             index_[kind - 1].push_back(i);
     }
+    // The same order as one stable sort by (time, channel), in two steps: a stable sort by time alone
+    // (cheap integer keys), then a stable sort by channel inside each run of equal times, so that channel
+    // texts are only read and compared where times tie.
     for (std::uint8_t kind : {kSensorBreak, kLimitViolation}) {
         auto& index = index_[kind - 1];
-        std::stable_sort(index.begin(), index.end(),
-                         [this](std::int32_t a, std::int32_t b) { return indexLess(a, b); });
+        std::vector<std::pair<std::int32_t, std::int32_t>> keyed;  // (time, position)
+        keyed.reserve(index.size());
+        for (std::int32_t position : index)
+            keyed.emplace_back(events_->Get(position)->time(), position);
+        std::stable_sort(keyed.begin(), keyed.end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
+        for (std::size_t i = 0; i < keyed.size(); ++i)
+            index[i] = keyed[i].second;
+        for (std::size_t begin = 0; begin < keyed.size();) {
+            std::size_t end = begin + 1;
+            while (end < keyed.size() && keyed[end].first == keyed[begin].first)
+                ++end;
+            if (end - begin > 1) {
+                std::stable_sort(index.begin() + std::ptrdiff_t(begin), index.begin() + std::ptrdiff_t(end),
+                                 [this](std::int32_t a, std::int32_t b) { return indexLess(a, b); });
+            }
+            begin = end;
+        }
     }
 }
 

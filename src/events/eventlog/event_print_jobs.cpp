@@ -1,0 +1,194 @@
+#include "events/eventlog/event_print_jobs.h"
+
+#include "foundation/settings/folders.h"
+#include "foundation/settings/ini.h"
+#include "foundation/settings/program_folder.h"
+#include "foundation/time/periods.h"
+#include "foundation/time/rlm.h"
+
+#include <QElapsedTimer>
+#include <QProcess>
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace events::eventlog {
+
+using foundation::time::ErmittleDateiname;
+
+tProcessStarter::tProcessStarter(QObject* parent) : QObject(parent), process_(new QProcess(this)) {
+    QObject::connect(process_, &QProcess::finished, this, [this] { terminated(); });
+    QObject::connect(process_, &QProcess::errorOccurred, this, [this](QProcess::ProcessError error) {
+        if (error == QProcess::FailedToStart)
+            terminated();
+    });
+}
+
+tProcessStarter::~tProcessStarter() {
+    if (process_->state() != QProcess::NotRunning) {
+        QObject::disconnect(process_, nullptr, this, nullptr);
+        process_->terminate();
+        if (!process_->waitForFinished(3000))
+            process_->kill();
+        process_->waitForFinished(1000);
+    }
+}
+
+bool tProcessStarter::Run(const QString& program, const QStringList& arguments) {
+    process_->start(program, arguments);
+    if (!process_->waitForStarted())
+        return false;
+    for (TDlineEventPrint* o : std::vector<TDlineEventPrint*>(observers_))
+        o->ProcessStarterStarted();
+    return true;
+}
+
+bool tProcessStarter::running() const {
+    return process_->state() != QProcess::NotRunning;
+}
+
+void tProcessStarter::DoTerminateProcess() {
+    if (running())
+        process_->kill();
+}
+
+void tProcessStarter::AddObServer(TDlineEventPrint* observer) {
+    if (std::find(observers_.begin(), observers_.end(), observer) == observers_.end())
+        observers_.push_back(observer);
+}
+
+void tProcessStarter::delObserver(TDlineEventPrint* observer) {
+    observers_.erase(std::remove(observers_.begin(), observers_.end(), observer), observers_.end());
+}
+
+void tProcessStarter::terminated() {
+    for (TDlineEventPrint* o : std::vector<TDlineEventPrint*>(observers_))
+        o->ProcessStarterTerminated();
+}
+
+QStringList jobFileList(std::int32_t from, std::int32_t to, const QString& currentFile,
+                        const QString& dataFolder) {
+    QStringList files;
+    if (!currentFile.isEmpty())
+        files << currentFile;
+    const QString folder = dataFolder.endsWith(QLatin1Char('/')) ? dataFolder : dataFolder + QLatin1Char('/');
+    const auto fileOf = [&](int kind, std::int32_t t, std::int32_t& start, std::int32_t& end) {
+        return folder + ErmittleDateiname(kind, t, start, end) + QStringLiteral(".VRG");
+    };
+    std::int32_t start = 0;
+    std::int32_t end = 0;
+    // Day files from the local midnight of from.
+    ErmittleDateiname(foundation::time::kPeriodDay, from, start, end);
+    for (std::int64_t t = start; t < to; t += 86400)
+        files << fileOf(foundation::time::kPeriodDay, std::int32_t(t), start, end);
+    // Week files.
+    std::int32_t weekStart = 0;
+    std::int32_t weekEnd = 0;
+    ErmittleDateiname(foundation::time::kPeriodWeek, from, weekStart, end);
+    ErmittleDateiname(foundation::time::kPeriodWeek, to, start, weekEnd);
+    for (std::int64_t t = weekStart; t < std::int64_t(weekEnd) + 1; t += 604800)
+        files << fileOf(foundation::time::kPeriodWeek, std::int32_t(t), start, end);
+    // Month files.
+    std::int32_t monthStart = 0;
+    std::int32_t monthEnd = 0;
+    ErmittleDateiname(foundation::time::kPeriodMonth, from, monthStart, end);
+    ErmittleDateiname(foundation::time::kPeriodMonth, to, start, monthEnd);
+    for (std::int64_t t = monthStart; t < std::int64_t(monthEnd) + 1;) {
+        files << fileOf(foundation::time::kPeriodMonth, std::int32_t(t), start, end);
+        if (std::int64_t(end) + 1 <= t)
+            break;  // the end of the time scale
+        t = std::int64_t(end) + 1;
+    }
+    return files;
+}
+
+void writeExchangeFile(const QString& file, const PrintJobRecord& job, const QString& channelName,
+                       const QStringList& files) {
+    using namespace foundation::settings;
+    const std::int32_t from = std::min(job.from, job.to);
+    const std::int32_t to = std::max(job.from, job.to);
+    fWriteIniLongInt(file, QStringLiteral("Settings"), QStringLiteral("Von"), from);
+    fWriteIniLongInt(file, QStringLiteral("Settings"), QStringLiteral("Bis"), to);
+    fWriteIniString(file, QStringLiteral("Settings"), QStringLiteral("WNDHandle"), channelName);
+    fEraseIniSection(file, QStringLiteral("Files"));
+    fWriteIniLongInt(file, QStringLiteral("Files"), QStringLiteral("Count"), std::int32_t(files.size()));
+    for (qsizetype i = 0; i < files.size(); ++i)
+        fWriteIniString(file, QStringLiteral("Files"), QString::number(i), files[i]);
+    fWriteIniLongInt(file, QStringLiteral("Line"), QStringLiteral("Handle"), job.lineHandle);
+    fWriteIniLongInt(file, QStringLiteral("Event"), QStringLiteral("Handle"), job.eventHandle);
+}
+
+TDlineEventPrint::TDlineEventPrint(tProcessStarter& starter, QString program, QString channelName)
+    : starter_(starter), program_(std::move(program)), channelName_(std::move(channelName)) {
+    starter_.AddObServer(this);
+    clock_ = [] {
+        static QElapsedTimer timer;
+        if (!timer.isValid())
+            timer.start();
+        return timer.elapsed();
+    };
+}
+
+TDlineEventPrint::~TDlineEventPrint() {
+    starter_.delObserver(this);
+}
+
+QString TDlineEventPrint::exchangeFile() const {
+    return foundation::settings::programmPfad() + QStringLiteral("PrintEvents.Ini");
+}
+
+void TDlineEventPrint::Add(std::int32_t from, std::int32_t to, std::int32_t lineHandle,
+                           std::int32_t eventHandle) {
+    jobs_.push_back({from, to, lineHandle, eventHandle});
+}
+
+void TDlineEventPrint::Pump(const QString& currentDataFile) {
+    if (preparing_ || running_ || jobs_.empty())
+        return;
+    PrepareAustauschListen(jobs_.front(), currentDataFile);
+    jobs_.pop_front();
+}
+
+void TDlineEventPrint::PrepareAustauschListen(const PrintJobRecord& job, const QString& currentDataFile) {
+    preparing_ = true;
+    try {
+        const std::int32_t from = std::min(job.from, job.to);
+        const std::int32_t to = std::max(job.from, job.to);
+        const QStringList files =
+            jobFileList(from, to, currentDataFile, foundation::settings::welcherPfad(1, false));
+        const QString file = exchangeFile();
+        writeExchangeFile(file, job, channelName_, files);
+        watching_ = false;
+        if (!starter_.Run(program_, {QStringLiteral("/EVPR"), file}))
+            throw std::runtime_error("the event printout copy of the program did not start");
+    } catch (...) {
+        preparing_ = false;
+        throw;
+    }
+    preparing_ = false;
+}
+
+void TDlineEventPrint::KillProcess() {
+    starter_.DoTerminateProcess();
+}
+
+void TDlineEventPrint::EvprReported() {
+    watching_ = true;
+    reportedAt_ = clock_();
+}
+
+void TDlineEventPrint::KillTick() {
+    if (!watching_ || clock_() - reportedAt_ < 3000)
+        return;
+    reportedAt_ = clock_();
+    KillProcess();
+}
+
+void TDlineEventPrint::ProcessStarterTerminated() {
+    running_ = false;
+    watching_ = false;
+    if (onTerminated_)
+        onTerminated_();
+}
+
+}  // namespace events::eventlog

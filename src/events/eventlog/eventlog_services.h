@@ -1,0 +1,28 @@
+#pragma once
+// What the event log windows need of higher subsystems and of the program's options: small slots
+// that the program entry fills (the diagram manager, the main window's closing flag) and the
+// customer options. Every slot may stay empty; the step that needs it is then skipped.
+// Main thread only.
+
+#include <QString>
+
+#include <cstdint>
+#include <functional>
+
+namespace events::eventlog {
+
+struct EventLogServices {
+    // The main window decides whether it may close, or has decided to: the filter is left alone.
+    std::function<bool()> isClosing;
+    // `TMultiDia.showDiaWithGXXMXX`: a single-channel diagram of channel around [from, to].
+    std::function<void(const QString& channel, std::int32_t from, std::int32_t to)> showDiaWithGXXMXX;
+    // A job instance (the "/EVPR" copy): no waiting animation.
+    bool jobInstance = false;
+    // Customer variants of the filter dialog and the printout footers.
+    bool isDunmore = false;
+    bool isQuellis = false;
+};
+
+EventLogServices& eventLogServices();
+
+}  // namespace events::eventlog
