@@ -143,7 +143,9 @@ std::int32_t TDLine::storageRateSeconds() const {
 
 void TDLine::IxonOnlineAddDatenWert(const IxonValueRecord& record) {
     const auto c = KanalRecord != nullptr ? KanalRecord->channelObject() : nullptr;
-    const bool pumpOn = c == nullptr || c->pumpIsOn();
+    // The pump holds back the device's own values; the minimum and maximum it hands on still reach
+    // the partner lines, which share the channel and hence its pump.
+    const bool pumpOn = c == nullptr || c->pumpIsOn() || IsBrannorMinMaxKanal();
     if (pumpOn && IstKanalAktiviert(1)) {
         const std::int32_t rate = storageRateSeconds();
         std::optional<IxonValueRecord> made;

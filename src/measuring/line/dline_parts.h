@@ -86,7 +86,7 @@ struct TDLineSamples {
     std::uint8_t PendingValid = 0;
     std::int32_t LocalCycle = 1;  // store every n-th value (stored)
     std::uint8_t CalcMittel = 0;  // a local cycle stores its mean (stored)
-    double LocalSum = 0;
+    double LocalSum = foundation::time::kNoValue;  // last value or running mean; none when empty
     std::int32_t LocalCount = 0;
     std::int32_t LocalValues = 0;
     std::uint8_t NewValues = 0;
