@@ -38,6 +38,8 @@ public:
     std::uint16_t preMax = 0xFFFD;
     std::uint8_t group = 0;
     std::uint8_t preGroup = 0;
+    bool alarmActive = false;
+    std::uint8_t alarmIntervals = 0;
 
     float getDarstellungsgroesse_min() const override { return low; }
     float getDarstellungsgroesse_max() const override { return high; }
@@ -53,6 +55,8 @@ public:
     bool pumpIsOn() const override { return pump; }
     std::uint8_t GetAlarmGroup() const override { return group; }
     std::uint8_t GetVorAlarmGroup() const override { return preGroup; }
+    bool IstAlarmAktiv() const override { return alarmActive; }
+    std::uint8_t getAlarm_SpeicherIntervalle() const override { return alarmIntervals; }
 };
 
 // Word of a value on the range -50 .. 150 and back.
