@@ -187,6 +187,11 @@ public:
         }
         return r;
     }
+    TKanalRecord& record(std::int16_t device, std::int16_t channel, std::shared_ptr<const ChannelObject> object) {
+        TKanalRecord& r = record(device, channel);
+        r.setChannelObject(std::move(object));
+        return r;
+    }
     TestChannel& channel() { return channels_.emplace_back(); }
     // A device line on a new channel, added to the list.
     TDLine& add(std::int16_t device, std::int16_t number, TestChannel& object) {
