@@ -3,7 +3,7 @@
 // simulated network of tools/ixonsim), with a measure callback that does what the main window's
 // does; the main thread runs the after-cycle checks. Fault scripts silence one logger for a cycle
 // and leave one network's probe unanswered; an upper limit crossed with a two-cycle delay raises
-// exactly one alarm. The engines run on short ticks (5 ms), so a dead logger costs a fraction of a
+// exactly one alarm. The engines run on short ticks (10 ms), so a dead logger costs a fraction of a
 // cycle.
 #include "foundation/app/global_notify.h"
 #include "foundation/settings/ini.h"
@@ -98,7 +98,7 @@ protected:
         return *engine;
     }
 
-    platform::SteadyTickClock shortTicks{std::chrono::milliseconds(5)};
+    platform::SteadyTickClock shortTicks{std::chrono::milliseconds(10)};
     rig::ConnectionCounter resetStandIn;
     std::vector<std::unique_ptr<logger::connect::TConnectionManager>> managers;
     std::vector<std::unique_ptr<logger::protocol::TTransfer>> engines;
@@ -170,6 +170,18 @@ TEST_F(OnlineCycle, TenCyclesOverAPseudoTerminalAndSer2net) {
     std::vector<std::int32_t> cycleTimes;
     std::mutex timesLock;
     const auto measure = [&](cycle::TSteuer&) {
+        // Scripts for this cycle, in place before any query: B silent in cycle 4, A's probe
+        // unanswered in cycle 6.
+        const int next = cycles + 1;
+        if (next == 4) {
+            simB.setFaults(R"({"faults": [{"command": "?N", "action": "silent"}]})");
+        } else if (next == 5) {
+            simB.setFaults("{}");
+        } else if (next == 6) {
+            simA.setFaults(R"({"faults": [{"command": "!", "action": "silent"}]})");
+        } else if (next == 7) {
+            simA.setFaults("{}");
+        }
         for (auto* e : {&engineA, &engineB}) {
             e->setStopMeasurement(false);
         }
@@ -192,16 +204,8 @@ TEST_F(OnlineCycle, TenCyclesOverAPseudoTerminalAndSer2net) {
             QCoreApplication::instance(),
             [&, n] {
                 rig.lines.AfterCycle();
-                // Scripts for the next cycle: B silent in cycle 4, A's probe unanswered in cycle 6,
-                // channel 2's upper limit below its value from cycle 7 on.
-                if (n == 3) {
-                    simB.setFaults(R"({"faults": [{"command": "?N", "action": "silent"}]})");
-                } else if (n == 4) {
-                    simB.setFaults("{}");
-                } else if (n == 5) {
-                    simA.setFaults(R"({"faults": [{"command": "!", "action": "silent"}]})");
-                } else if (n == 6) {
-                    simA.setFaults("{}");
+                if (n == 6) {
+                    // Channel 2's upper limit lies below its value from cycle 7 on.
                     limited.kanalRecord()->setUpperLimit(-40);
                 }
                 ++afterCycles;
