@@ -147,7 +147,7 @@ namespace main_messages {
 inline constexpr int kWinIniChange = 0x001A;
 inline constexpr int kSplashEnd = platform::WM_USER + 124;
 inline constexpr int kNeedToSave = platform::WM_USER + 125;
-inline constexpr int kRestart = platform::WM_USER + 139;      // "/I": restart after an interruption
+inline constexpr int kRestart = platform::WM_USER + 139;  // "/I": restart after an interruption
 inline constexpr int kLogonWindow = platform::WM_USER + 141;
 inline constexpr int kCloseDiagram = platform::WM_USER + 142;  // lParam = diagram handle
 inline constexpr int kZoomDiagram = platform::WM_USER + 143;   // lParam = the diagram
@@ -162,9 +162,9 @@ inline constexpr int kClearLoggerMemories = platform::WM_USER + 218;
 inline constexpr int kStop = platform::WM_USER + 240;
 inline constexpr int kUpdateMenuItems = platform::WM_USER + 245;
 inline constexpr int kAfterCycle = platform::WM_USER + 246;
-inline constexpr int kClockJumped = platform::WM_USER + 248;  // 1272, both parameters 0
-inline constexpr int kWebPicture = platform::WM_USER + 250;   // lParam = the wait record
-inline constexpr int kAcknowledge = platform::WM_USER + 252;  // sent; lParam = the request
+inline constexpr int kClockJumped = platform::WM_USER + 248;      // 1272, both parameters 0
+inline constexpr int kWebPicture = platform::WM_USER + 250;       // lParam = the wait record
+inline constexpr int kAcknowledge = platform::WM_USER + 252;      // sent; lParam = the request
 inline constexpr int kValueListsAdapt = platform::WM_USER + 255;  // to the main window's list windows
 inline constexpr int kRemoteHangUp = platform::WM_USER + 256;
 inline constexpr int kReportLauncher = platform::WM_USER + 257;  // wParam = report kind

@@ -62,10 +62,10 @@ public:
 // Program-wide options, fixed for a run (how an installation sets them is the program entry's choice).
 
 struct Options {
-    bool isHalvorSpec = false;         // rules run; interval samples keep their own time
-    bool isWendrikXML = false;         // value texts with a decimal point and no trailing blank
-    bool isMorvenauAnPassung = true;   // a line's local cycle and averaging settings are kept
-    bool isWendrikSpezial = false;     // the after-cycle step skips the alarm checks
+    bool isHalvorSpec = false;        // rules run; interval samples keep their own time
+    bool isWendrikXML = false;        // value texts with a decimal point and no trailing blank
+    bool isMorvenauAnPassung = true;  // a line's local cycle and averaging settings are kept
+    bool isWendrikSpezial = false;    // the after-cycle step skips the alarm checks
 };
 
 // ---------------------------------------------------------------------------------------------

@@ -420,8 +420,8 @@ private:
     bool countLocal(double value);
     void finishReadOut();
     // dline_alarm.cpp
-    void enterAlarm(bool pre, std::int32_t begin, std::int32_t time, double value, double lower,
-                    double upper, std::uint8_t markerKind);
+    void enterAlarm(bool pre, std::int32_t begin, std::int32_t time, double value, double lower, double upper,
+                    std::uint8_t markerKind);
     double lowerLimit() const;
     double upperLimit() const;
     std::int32_t answer(bool pre, const foundation::app::AlertAnswerArgs& args);

@@ -205,7 +205,8 @@ void TDLine::RunAlertProcs(const TWertRecord& s) {
     const std::int32_t cycle = alarmCycleLength();
     const auto enterDelayed = [&] {
         a.AlertTime = s.Zeit;
-        enterAlarm(false, a.DelayedBegin, a.DelayedTime, a.DelayedValue, a.DelayedLower, a.DelayedUpper, s.Art);
+        enterAlarm(false, a.DelayedBegin, a.DelayedTime, a.DelayedValue, a.DelayedLower, a.DelayedUpper,
+                   s.Art);
     };
     if (a.DelayPending != 0) {
         if (s.Zeit - a.DelayStart >= a.AlertDelay - 1) {
@@ -295,8 +296,10 @@ void TDLine::PreRunAlertProcs(const TWertRecord& s) {
     const double preMin = GetPreMin();
     const double preMax = GetPreMax();
     if (a.PreDelayPending != 0) {
-        const bool pendingLower = !ft::compWrongData(a.PreDelayedLower) && a.PreDelayedValue < a.PreDelayedLower;
-        const bool pendingUpper = !ft::compWrongData(a.PreDelayedUpper) && a.PreDelayedValue > a.PreDelayedUpper;
+        const bool pendingLower =
+            !ft::compWrongData(a.PreDelayedLower) && a.PreDelayedValue < a.PreDelayedLower;
+        const bool pendingUpper =
+            !ft::compWrongData(a.PreDelayedUpper) && a.PreDelayedValue > a.PreDelayedUpper;
         if ((pendingLower && s.Wert >= preMin) || (pendingUpper && s.Wert <= preMax)) {
             a.PreDelayPending = 0;
             a.PreDelayCancelled = 1;
@@ -401,8 +404,8 @@ std::int32_t TDLine::answer(bool pre, const AlertAnswerArgs& args) {
             return a.AlarmFenster != 0 ? 1 : 0;
         case 5: {
             const auto* network = static_cast<const logger::tables::tIxonArray*>(args.network);
-            if (a.ZentralAktorAlarm == 0 || !keepsWords(getGeraet(), getKanalNumber()) || network == nullptr ||
-                network->FindCanID(getGeraet()) == -1) {
+            if (a.ZentralAktorAlarm == 0 || !keepsWords(getGeraet(), getKanalNumber()) ||
+                network == nullptr || network->FindCanID(getGeraet()) == -1) {
                 return 0;
             }
             return args.a == GetAlarmGruppe() || args.a == GetVorAlarmGruppe() ? 1 : -1;

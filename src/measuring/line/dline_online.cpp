@@ -176,10 +176,12 @@ void TDLine::IxonOnlineAddDatenWert(const IxonValueRecord& record) {
     TDLine* maximum = nullptr;
     ReturnMinUndMaxKanaele(minimum, maximum);
     if (minimum != nullptr) {
-        minimum->IxonOnlineAddDatenWert(IxonValueRecord{record.minimum, ft::kNoValue, ft::kNoValue, record.kind});
+        minimum->IxonOnlineAddDatenWert(
+            IxonValueRecord{record.minimum, ft::kNoValue, ft::kNoValue, record.kind});
     }
     if (maximum != nullptr) {
-        maximum->IxonOnlineAddDatenWert(IxonValueRecord{record.maximum, ft::kNoValue, ft::kNoValue, record.kind});
+        maximum->IxonOnlineAddDatenWert(
+            IxonValueRecord{record.maximum, ft::kNoValue, ft::kNoValue, record.kind});
     }
 }
 
@@ -283,7 +285,8 @@ std::int32_t TDLine::GetAlarmVerzoegerung() const {
         return 0;
     }
     if (c->IstAlarmAktiv() && c->getAlarm_SpeicherIntervalle() > 1) {
-        return (c->getAlarm_SpeicherIntervalle() - 1) * static_cast<std::int32_t>(c->getSpeicherRate() / 1000);
+        return (c->getAlarm_SpeicherIntervalle() - 1) *
+               static_cast<std::int32_t>(c->getSpeicherRate() / 1000);
     }
     return 0;
 }
@@ -440,9 +443,9 @@ void TDLine::SpIxonOnlineAddDatenWert(const IxonValueRecord& record) {
             noteStored(at);
         } else {
             auto& list = samples_.ReadOutList;
-            const auto pos = std::lower_bound(list.begin(), list.end(), entry, [](const SampleEntry& a, const SampleEntry& b) {
-                return IxonDupsCompare(a, b) < 0;
-            });
+            const auto pos = std::lower_bound(
+                list.begin(), list.end(), entry,
+                [](const SampleEntry& a, const SampleEntry& b) { return IxonDupsCompare(a, b) < 0; });
             if (pos == list.end() || IxonDupsCompare(*pos, entry) != 0) {
                 list.insert(pos, entry);
             }

@@ -84,8 +84,8 @@ struct TDLineSamples {
     TWertRecord PendingSample;  // the sample of the current cycle, not yet stored
     std::int32_t PendingIndex = 0;
     std::uint8_t PendingValid = 0;
-    std::int32_t LocalCycle = 1;  // store every n-th value (stored)
-    std::uint8_t CalcMittel = 0;  // a local cycle stores its mean (stored)
+    std::int32_t LocalCycle = 1;                   // store every n-th value (stored)
+    std::uint8_t CalcMittel = 0;                   // a local cycle stores its mean (stored)
     double LocalSum = foundation::time::kNoValue;  // last value or running mean; none when empty
     std::int32_t LocalCount = 0;
     std::int32_t LocalValues = 0;
@@ -98,7 +98,7 @@ struct TDLineSamples {
     std::uint8_t StoredSpare = 0;
     std::vector<SampleEntry> SortList;     // read-out merge
     std::vector<SampleEntry> ReadOutList;  // samples of the running read-out, sorted by time
-    float MergeDarstMin = 0;            // display range of merged or filtered samples
+    float MergeDarstMin = 0;               // display range of merged or filtered samples
     float MergeDarstMax = 0;
     VarTabEvent OnVarTab;
 };

@@ -30,7 +30,9 @@ public:
     void BuildVarTabIfNec() override {}
     void DoLineListChange() override { list_.DoLineListChange(); }
     void LetItUpdate(TKanalRecord* record) override { list_.LetItUpdate(record); }
-    logger::DataLine* findeKanal(const TKanalRecord* record) override { return view(list_.findeKanal(record)); }
+    logger::DataLine* findeKanal(const TKanalRecord* record) override {
+        return view(list_.findeKanal(record));
+    }
     logger::DataLine* FindALineByDeviceAndChannel(std::int32_t canId, std::int32_t channel) override {
         return view(list_.FindALineByDeviceAndChannel(canId, channel));
     }

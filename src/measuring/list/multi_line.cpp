@@ -238,8 +238,9 @@ TDLine* tMultiLine::FindALineByHandle(std::int32_t handle) const {
 
 TDLine* tMultiLine::FindALineByNumber(int index) const {
     std::shared_lock guard(lock_);
-    return index >= 0 && index < static_cast<int>(lines_.size()) ? lines_[static_cast<std::size_t>(index)].get()
-                                                                 : nullptr;
+    return index >= 0 && index < static_cast<int>(lines_.size())
+               ? lines_[static_cast<std::size_t>(index)].get()
+               : nullptr;
 }
 
 TDLine* tMultiLine::findeKanal(const TKanalRecord* record) const {

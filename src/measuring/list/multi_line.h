@@ -146,7 +146,7 @@ private:
     LineDeleteEvent onLineDelete_;
     NotifyEvent onAllAdded_;
     std::atomic<bool> needToSave_{false};
-    std::atomic<bool> measuring_{false};  // `Messung`
+    std::atomic<bool> measuring_{false};       // `Messung`
     std::unique_ptr<QStringList> exportRows_;  // `ExportRows`, main thread
 
     // Lines whose last holder was let go; freed on the main thread.

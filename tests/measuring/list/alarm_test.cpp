@@ -111,7 +111,8 @@ TEST_F(Alarms, TheFireCountCatchesShortViolationsWithinTheDelay) {
     line->StartMessung();
     line->SetAlertDelay(60);
     line->SetFireCount(3);
-    const std::pair<std::int32_t, double> samples[] = {{0, 41}, {10, 5}, {20, 5}, {30, 42}, {40, 5}, {50, 43}};
+    const std::pair<std::int32_t, double> samples[] = {{0, 41},  {10, 5}, {20, 5},
+                                                       {30, 42}, {40, 5}, {50, 43}};
     for (const auto& [offset, value] : samples) {
         sample(offset, value);
         EXPECT_EQ(alarms.size(), offset == 50 ? 1u : 0u) << offset;

@@ -22,8 +22,8 @@
 
 namespace measuring::testing {
 
-using list::tMultiLine;
 using line::TDLine;
+using list::tMultiLine;
 
 class TestChannel final : public ChannelObject {
 public:
@@ -119,9 +119,8 @@ inline void setIni(const char* section, const char* key, bool value) {
 class HandClock {
 public:
     HandClock() {
-        foundation::time::rlm().setClockForTesting([this] {
-            return std::chrono::system_clock::time_point(std::chrono::seconds(wall_.load()));
-        });
+        foundation::time::rlm().setClockForTesting(
+            [this] { return std::chrono::system_clock::time_point(std::chrono::seconds(wall_.load())); });
         platform::setTickClock(&ticks_);
     }
     ~HandClock() {
@@ -131,14 +130,13 @@ public:
     // System time in seconds (TRlm's scale); the wall clock is set so that GMD answers it.
     void set(std::int32_t systemTime) {
         foundation::time::rlm().setClockForTesting({});
-        const std::int64_t offset =
-            std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
-                .count() -
-            foundation::time::rlm().GMD();
+        const std::int64_t offset = std::chrono::duration_cast<std::chrono::seconds>(
+                                        std::chrono::system_clock::now().time_since_epoch())
+                                        .count() -
+                                    foundation::time::rlm().GMD();
         wall_ = systemTime + offset;
-        foundation::time::rlm().setClockForTesting([this] {
-            return std::chrono::system_clock::time_point(std::chrono::seconds(wall_.load()));
-        });
+        foundation::time::rlm().setClockForTesting(
+            [this] { return std::chrono::system_clock::time_point(std::chrono::seconds(wall_.load())); });
     }
     void advanceSeconds(std::int32_t s) { ticks_.advance(platform::secondsToTicks(s)); }
 
@@ -187,7 +185,8 @@ public:
         }
         return r;
     }
-    TKanalRecord& record(std::int16_t device, std::int16_t channel, std::shared_ptr<const ChannelObject> object) {
+    TKanalRecord& record(std::int16_t device, std::int16_t channel,
+                         std::shared_ptr<const ChannelObject> object) {
         TKanalRecord& r = record(device, channel);
         r.setChannelObject(std::move(object));
         return r;

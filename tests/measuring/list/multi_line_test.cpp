@@ -24,7 +24,8 @@ TEST(LineList, NewLinesTakeTheNextColourStyleAndWidth) {
         int colour;
         int style;
         int width;
-    } cases[] = {{1, 1, 1, 2}, {6, 6, 1, 2}, {7, 9, 1, 2}, {12, 14, 1, 2}, {13, 1, 2, 2}, {120, 14, 10, 2}, {121, 1, 1, 3}};
+    } cases[] = {{1, 1, 1, 2},  {6, 6, 1, 2},     {7, 9, 1, 2},  {12, 14, 1, 2},
+                 {13, 1, 2, 2}, {120, 14, 10, 2}, {121, 1, 1, 3}};
     for (const Case& k : cases) {
         const TDLine* line = rig.lines.FindALineByNumber(k.number - 1);
         ASSERT_NE(line, nullptr);

@@ -1,11 +1,11 @@
 // The offline alarm checks of a memory read-out: episodes found in the read samples become events in
 // one mass insert of the event store.
+#include "measuring/line/offline_alarm.h"
 #include "foundation/services.h"
 #include "foundation/settings/program_dir_fixture.h"
 #include "foundation/util/ansi.h"
 #include "foundation/util/le_bytes.h"
 #include "list_fixture.h"
-#include "measuring/line/offline_alarm.h"
 
 #include <gtest/gtest.h>
 

@@ -129,8 +129,8 @@ TEST_F(OnlineCycle, TenCyclesOverAPseudoTerminalAndSer2net) {
     const auto channelOf = [](const std::shared_ptr<TIxon200>& i, int n) {
         return std::shared_ptr<const ChannelObject>(i, i->getKanal(n));
     };
-    const std::pair<std::int16_t, std::int16_t> keys[] = {{1, 1}, {1, 101}, {1, 201}, {1, 2},
-                                                           {1, 102}, {291, 3}, {291, 103}, {291, 203}};
+    const std::pair<std::int16_t, std::int16_t> keys[] = {{1, 1},   {1, 101}, {1, 201},   {1, 2},
+                                                          {1, 102}, {291, 3}, {291, 103}, {291, 203}};
     std::vector<TDLine*> lines;
     for (const auto& [id, ch] : keys) {
         const auto& img = id == 1 ? imageA : imageB;

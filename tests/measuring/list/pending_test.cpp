@@ -67,7 +67,8 @@ TEST(PendingSample, TheStorageRateTakesWholeMultiplesOnly) {
         std::uint32_t rateMs;
         std::int32_t time;
         bool taken;
-    } cases[] = {{60000, 600, true}, {60000, 630, false}, {60000, 601, false}, {500, 601, true}, {2000, 603, false}};
+    } cases[] = {
+        {60000, 600, true}, {60000, 630, false}, {60000, 601, false}, {500, 601, true}, {2000, 603, false}};
     for (const Case& k : cases) {
         ListRig rig;
         TestChannel& c = rig.channel();
@@ -137,7 +138,8 @@ class ReadOut : public ProgramDirTest {};
 TEST_F(ReadOut, TheMergeLeavesTheStoreInTimeOrder) {
     ListRig rig;
     TDLine& line = rig.add(1, 1, rig.channel());
-    for (const auto& [time, value] : std::vector<std::pair<std::int32_t, double>>{{100, 1}, {300, kNo}, {500, 5}}) {
+    for (const auto& [time, value] :
+         std::vector<std::pair<std::int32_t, double>>{{100, 1}, {300, kNo}, {500, 5}}) {
         line.setMesszeit(time);
         line.AddDatenWertTemporaer(line.getAnzahl() + 1, value);
         line.NowAddIt();
