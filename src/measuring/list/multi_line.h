@@ -144,6 +144,7 @@ private:
 
     NotifyEvent onLineListChanged_;
     LineDeleteEvent onLineDelete_;
+    mutable std::mutex handlerLock_;  // the all-added handler is called on the cycle thread
     NotifyEvent onAllAdded_;
     std::atomic<bool> needToSave_{false};
     std::atomic<bool> measuring_{false};       // `Messung`

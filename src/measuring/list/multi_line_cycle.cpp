@@ -193,12 +193,18 @@ void tMultiLine::AfterCycle() {
 }
 
 void tMultiLine::DoAllAdded() {
-    if (onAllAdded_) {
-        onAllAdded_();
+    NotifyEvent handler;
+    {
+        std::lock_guard guard(handlerLock_);
+        handler = onAllAdded_;
+    }
+    if (handler) {
+        handler();
     }
 }
 
 void tMultiLine::SetOnAllAdded(NotifyEvent handler) {
+    std::lock_guard guard(handlerLock_);
     onAllAdded_ = std::move(handler);
 }
 
