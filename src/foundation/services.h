@@ -83,6 +83,21 @@ inline constexpr std::size_t kAction = 608;          // kind 3: 9 device memory 
 inline constexpr std::size_t kActionUser = 609;      // kind 3: String[255]
 inline constexpr std::size_t kChangeUser = 608;      // kind 7: String[30]
 inline constexpr std::size_t kChangeText = 639;      // kind 7: String[252]
+// Kinds 1 (sensor break) and 2 (limit violation), as the offline alarm checks write them.
+inline constexpr std::size_t kShortText = 29;      // String[10]
+inline constexpr std::size_t kDescription = 40;    // String[50]
+inline constexpr std::size_t kEndTime = 347;       // int32
+inline constexpr std::size_t kCarriedOver = 351;   // uint8
+inline constexpr std::size_t kReadoutMark = 352;   // int32 kReadoutMarkTag: written by a read-out
+inline constexpr std::size_t kSampleKind = 356;    // uint8
+inline constexpr std::size_t kPreAlarm = 361;      // uint8
+inline constexpr std::size_t kValue = 608;         // double
+inline constexpr std::size_t kLowerLimit = 616;    // double
+inline constexpr std::size_t kUpperLimit = 624;    // double
+inline constexpr std::size_t kDecimals = 632;      // uint8
+inline constexpr std::size_t kAlarmAckTime = 633;  // int32, no time: unacknowledged
+inline constexpr std::size_t kAlarmAckUser = 637;  // String[255]
+inline constexpr std::uint32_t kReadoutMarkTag = 0x81882139;
 inline constexpr std::uint32_t kValidityTag = 0x876D3831;
 }  // namespace event_record
 using EventRecordBytes = std::array<std::uint8_t, event_record::kSize>;
@@ -132,7 +147,7 @@ namespace main_messages {
 inline constexpr int kWinIniChange = 0x001A;
 inline constexpr int kSplashEnd = platform::WM_USER + 124;
 inline constexpr int kNeedToSave = platform::WM_USER + 125;
-inline constexpr int kRestart = platform::WM_USER + 139;      // "/I": restart after an interruption
+inline constexpr int kRestart = platform::WM_USER + 139;  // "/I": restart after an interruption
 inline constexpr int kLogonWindow = platform::WM_USER + 141;
 inline constexpr int kCloseDiagram = platform::WM_USER + 142;  // lParam = diagram handle
 inline constexpr int kZoomDiagram = platform::WM_USER + 143;   // lParam = the diagram
@@ -147,9 +162,9 @@ inline constexpr int kClearLoggerMemories = platform::WM_USER + 218;
 inline constexpr int kStop = platform::WM_USER + 240;
 inline constexpr int kUpdateMenuItems = platform::WM_USER + 245;
 inline constexpr int kAfterCycle = platform::WM_USER + 246;
-inline constexpr int kClockJumped = platform::WM_USER + 248;  // 1272, both parameters 0
-inline constexpr int kWebPicture = platform::WM_USER + 250;   // lParam = the wait record
-inline constexpr int kAcknowledge = platform::WM_USER + 252;  // sent; lParam = the request
+inline constexpr int kClockJumped = platform::WM_USER + 248;      // 1272, both parameters 0
+inline constexpr int kWebPicture = platform::WM_USER + 250;       // lParam = the wait record
+inline constexpr int kAcknowledge = platform::WM_USER + 252;      // sent; lParam = the request
 inline constexpr int kValueListsAdapt = platform::WM_USER + 255;  // to the main window's list windows
 inline constexpr int kRemoteHangUp = platform::WM_USER + 256;
 inline constexpr int kReportLauncher = platform::WM_USER + 257;  // wParam = report kind

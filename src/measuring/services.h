@@ -23,6 +23,10 @@
 
 namespace measuring {
 
+namespace line {
+class TDLine;
+}
+
 // ---------------------------------------------------------------------------------------------
 // The channel record a line is tied to (the measurement set-up owns it; a line keeps a pointer for its
 // whole life), and the channel object of the device image that the record binds, as far as lines read
@@ -58,8 +62,43 @@ public:
 // Program-wide options, fixed for a run (how an installation sets them is the program entry's choice).
 
 struct Options {
-    bool isHalvorSpec = false;  // rules run; interval samples keep their own time
-    bool isWendrikXML = false;  // value texts with a decimal point and no trailing blank
+    bool isHalvorSpec = false;        // rules run; interval samples keep their own time
+    bool isWendrikXML = false;        // value texts with a decimal point and no trailing blank
+    bool isMorvenauAnPassung = true;  // a line's local cycle and averaging settings are kept
+    bool isWendrikSpezial = false;    // the after-cycle step skips the alarm checks
+};
+
+// ---------------------------------------------------------------------------------------------
+// What the measuring cycle of the line list calls of the formula language (user variables, rules,
+// formula lines) and of the XML export (reports subsystem). Until those land every member stays
+// empty (null) and the step does nothing.
+
+struct FormulaHooks {
+    // Measurement start: builds the variable table over all lines and the user variables, starts the
+    // variables and (with isHalvorSpec) the rules on it, compiles every line's formula.
+    std::function<void()> startMeasuring;
+    // Measurement end: the reverse.
+    std::function<void()> endMeasuring;
+    // After-cycle calculations on the cycle thread: all user variables, all rules.
+    std::function<void()> runVariables;
+    std::function<void()> runRules;
+    // A formula line's online value (`TDLine.OnlineCalc`); false when the evaluation failed.
+    std::function<bool(line::TDLine& line)> onlineCalc;
+    // The run-time error display (`ShowCalcErrors`) is switched off after a failed evaluation.
+    std::function<void()> hideCalcErrors;
+    // A new document: the rules and the user variables start afresh (`NeuerZustand`).
+    std::function<void()> clearRulesAndVariables;
+    // The rules or the user variables have unsaved changes.
+    std::function<bool()> rulesOrVariablesChanged;
+};
+
+class XmlExporter {
+public:
+    virtual ~XmlExporter() = default;
+    // Builds and saves the XML document of the line's last value (`ExportLastFor`).
+    virtual void ExportLastFor(line::TDLine& line) = 0;
+    // Saves again the documents whose saving failed before.
+    virtual void SaveAllFromList() = 0;
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -97,8 +136,17 @@ struct LineServices {
     std::function<QString(std::int32_t unit)> unitName;
     std::function<QString(std::uint16_t code)> unitOfCode;
     std::function<QString(const QByteArray& code)> unitOfLongCode;
+    // Alarm printout rule (events subsystem): a committed sample of a line (`examineRpDunmore`
+    // hands over only what the rule looks at). Fall-back: nothing.
+    std::function<void(line::TDLine& line, std::int32_t time, double value)> alarmPrintoutSample;
     // [Zeit] XMLProgID as five digits. Fall-back: "00001".
     std::function<QString()> xmlProgId;
+
+    FormulaHooks formulas;
+    // The one XML exporter (`XML_Exportierer`); used with isWendrikXML and [ZEIT] XML on.
+    XmlExporter* xmlExporter = nullptr;
+    // [ZEIT] XML. Fall-back: false.
+    std::function<bool()> exportXml;
 
     // [GWL] DeviceNameLength and ChannelNameLength as RequeryZeit keeps them.
     std::int32_t deviceNameLength = 8;

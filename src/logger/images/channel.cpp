@@ -19,6 +19,9 @@ int tKanalBaseClass::getMIxonTyp() const {
 bool tKanalBaseClass::GetNewEEprom() const {
     return owner_ && owner_->NewEEProm();
 }
+bool tKanalBaseClass::pumpIsOn() const {
+    return owner_ == nullptr || owner_->GetPumpeIstAn();
+}
 
 template <typename T>
 T tIxon200Kanal::get(ChannelField f, T neutral) const {

@@ -27,6 +27,8 @@ public:
     // Kind code of the owner: 0 two-channel, 1 eight-channel logger.
     int getMIxonTyp() const override;
     bool GetNewEEprom() const;
+    // The owner's pump flag.
+    bool pumpIsOn() const override;
 
 protected:
     TIxon200* owner_ = nullptr;

@@ -29,6 +29,20 @@ public:
     // eight-channel logger.
     virtual std::uint16_t getEinheit() const = 0;
     virtual QByteArray getEinheitLang() const = 0;
+
+    // What the online cycle and the alarm checks read; a channel without a device image behind it
+    // answers the neutral value.
+    // Storage rate in milliseconds.
+    virtual std::uint32_t getSpeicherRate() const { return 1000; }
+    // The device's pump runs (a device without pump control: always).
+    virtual bool pumpIsOn() const { return true; }
+    // Alarm and pre-alarm group (0: none).
+    virtual std::uint8_t GetAlarmGroup() const { return 0; }
+    virtual std::uint8_t GetVorAlarmGroup() const { return 0; }
+    // The alarm is raised at a time point of the device, not after storage intervals.
+    virtual std::uint8_t getAlarmzeitpunkt() const { return 0; }
+    virtual bool IstAlarmAktiv() const { return false; }
+    virtual std::uint8_t getAlarm_SpeicherIntervalle() const { return 0; }
 };
 
 }  // namespace logger::images

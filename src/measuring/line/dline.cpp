@@ -23,6 +23,29 @@ SampleStore::Encoding encodingFor(const TKanalRecord* record) {
                : SampleStore::Encoding::Floats;
 }
 
+// The line through the logger subsystem's interface.
+class LoggerView final : public logger::DataLine {
+public:
+    explicit LoggerView(TDLine& line) : line_(line) {}
+    bool IstKanalAktiviert(bool flag) const override { return line_.IstKanalAktiviert(flag ? 1 : 0); }
+    std::uint8_t getNkStellen() const override { return line_.getNkStellen(); }
+    QString getErstelletext(std::uint32_t parts) const override {
+        return line_.getErstelletext(static_cast<std::int32_t>(parts));
+    }
+    void SetAlarmFenster(bool on) override { line_.SetAlarmFenster(on ? 1 : 0); }
+    void SetZentralAktorAlarm(bool on) override { line_.SetZentralAktorAlarm(on ? 1 : 0); }
+    void SetEventProtokoll(bool on) override { line_.SetEventProtokoll(on ? 1 : 0); }
+    void SetMergeDarstMin(float value) override { line_.SetMergeDarstMin(value); }
+    void SetMergeDarstMax(float value) override { line_.SetMergeDarstMax(value); }
+
+private:
+    TDLine& line_;
+};
+
+std::unique_ptr<logger::DataLine> makeLoggerView(TDLine& line) {
+    return std::make_unique<LoggerView>(line);
+}
+
 }  // namespace
 
 TStatAchse defaultStatAchse() {
@@ -44,7 +67,8 @@ TDLine::TDLine(TKanalRecord* kanalRecord)
       store_(encodingFor(kanalRecord)),
       copyStore_(encodingFor(kanalRecord)),
       mergeStore_(std::make_unique<SampleStore>(encodingFor(kanalRecord))),
-      sourceStore_(std::make_unique<SampleStore>(encodingFor(kanalRecord))) {
+      sourceStore_(std::make_unique<SampleStore>(encodingFor(kanalRecord))),
+      loggerView_(makeLoggerView(*this)) {
     initializeExtVars();
     identity_.LineHandle = foundation::util::createLineHandle();
     markChanged();

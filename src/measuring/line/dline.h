@@ -18,9 +18,13 @@
 #include "foundation/time/time_scale.h"
 #include "measuring/keyed_handlers.h"
 #include "measuring/line/dline_parts.h"
+#include "measuring/line/reply_values.h"
 #include "measuring/line/sample_store.h"
 #include "measuring/line/value_record.h"
 #include "measuring/services.h"
+
+#include "foundation/app/alert_record.h"
+#include "logger/services.h"
 
 #include <QString>
 
@@ -59,6 +63,8 @@ public:
     TDLine& operator=(const TDLine&) = delete;
 
     std::recursive_mutex& Lock() const { return store_.mutex(); }
+    // The line as the logger subsystem sees it (logger/services.h).
+    logger::DataLine& loggerView() { return *loggerView_; }
     TKanalRecord* kanalRecord() const { return KanalRecord; }
 
     // --- the parts (dline_parts.h); each comment there names its thread ---
@@ -316,6 +322,63 @@ public:
     void ResetExportFlags() { export_.LastExportTime = foundation::time::kInvalidTime; }
     void GetLastTimeToExport(std::int32_t& time) const;
 
+    // --- online and read-out samples (dline_online.cpp) ---
+    // How the line finds its partner lines (the line list installs it when it adds the line).
+    using LineFinder = std::function<TDLine*(std::int16_t device, std::int16_t channel)>;
+    void setLineFinder(LineFinder finder);
+    // Makes a value (an Ixon record) the pending sample at index.
+    void AddDatenWertTemporaer(std::int32_t index, double value);
+    void IxonAddDatenWertTemporaer(std::int32_t index, const IxonValueRecord& record);
+    // Formula lines and text devices: through the local cycle.
+    void OnlineAddDatenWert(double value);
+    // Ixon channels: storage-rate and pump gating, the local cycle, then the partner lines.
+    void IxonOnlineAddDatenWert(const IxonValueRecord& record);
+    // A pump stop (0) or start (1) marker at the current time; runs the after-cycle step at once.
+    void addPumpenStatus(std::uint8_t state);
+    void setmSecZeit(std::int32_t milliseconds);
+    // Commits the pending sample into the store.
+    void NowAddIt();
+    // The gap sample one second after the newest sample.
+    void AddWrong();
+    void ReturnMinUndMaxKanaele(TDLine*& minimum, TDLine*& maximum) const;
+    void setLocalCycle(std::int32_t n);
+    void setCalcMittel(std::uint8_t flag);
+    std::int32_t getLocalCycle() const { return samples()->LocalCycle; }
+    std::uint8_t getCalcMittel() const { return samples()->CalcMittel; }
+    bool pendingSample(TWertRecord& record) const;
+    bool getNewValues() const { return samples()->NewValues != 0; }
+    bool isMeasuring() const { return samples()->Measuring != 0; }
+    // Memory read-out of the line and its partner lines.
+    void IxonStartSpLesen();
+    void SpIxonOnlineAddDatenWert(const IxonValueRecord& record);
+    void IxonBeendeSpLesen();
+    void StartMessung();
+    void BeendeMessung();
+    void StartSpLesen();
+    void BeendeSpLesen();
+    void BeforeCycle() {}
+    // The alarm delay a line gets at measurement start, seconds.
+    std::int32_t GetAlarmVerzoegerung() const;
+    // Storage rate of the channel in whole seconds (at least 1), and the cycle length of alarm
+    // begin times (formula lines: their mean cycle time).
+    std::int32_t storageRateSeconds() const;
+    std::int32_t alarmCycleLength() const;
+
+    // --- limit checks and alarms (dline_alarm.cpp), main thread ---
+    void AfterCycle();
+    void RunAlertProcs(const TWertRecord& sample);
+    void PreRunAlertProcs(const TWertRecord& sample);
+    bool istGMinVerletzt(double value) const;
+    bool istGMAxVerletzt(double value) const;
+    bool IstUeberhauptWasVerletzt(double value) const;
+    bool istPreGMinVerletzt(double value) const;
+    bool istPreGMAxVerletzt(double value) const;
+    std::uint8_t GetAlarmGruppe() const;
+    std::uint8_t GetVorAlarmGruppe() const;
+    std::int32_t AlertAnswer(const foundation::app::AlertAnswerArgs& args);
+    std::int32_t PreAlertAnswer(const foundation::app::AlertAnswerArgs& args);
+    void examineRpDunmore(std::int32_t time, double value);
+
     // --- news of stored samples for the main-thread notices (sample_notices.h) ---
     struct StoredHook {
         // On the storing thread, under the line's lock, for the first sample stored after the range
@@ -351,6 +414,19 @@ private:
     // Raises the stored range to the index; the caller holds the line's lock.
     void noteStored(std::int32_t index);
 
+    // dline_online.cpp
+    void makePending(std::int32_t index, const IxonValueRecord& record, bool ixonPath);
+    // The local cycle; true when it is complete (counters reset). Under the line's lock.
+    bool countLocal(double value);
+    void finishReadOut();
+    // dline_alarm.cpp
+    void enterAlarm(bool pre, std::int32_t begin, std::int32_t time, double value, double lower, double upper,
+                    std::uint8_t markerKind);
+    double lowerLimit() const;
+    double upperLimit() const;
+    std::int32_t answer(bool pre, const foundation::app::AlertAnswerArgs& args);
+
+    LineFinder finder_;  // main thread sets it before the line is measured
     TKanalRecord* const KanalRecord;
 
     // The line's own lock lives in the store: every store operation takes it.
@@ -381,6 +457,8 @@ private:
     KeyedHandlers<TDLine&, int> UpdateNotify;
     KeyedHandlers<TDLine&> DestroyNotify;
     KeyedHandlers<TDLine&, int> GwInjuredNotify;
+
+    std::unique_ptr<logger::DataLine> loggerView_;
 };
 
 }  // namespace measuring::line

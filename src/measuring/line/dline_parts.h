@@ -84,9 +84,9 @@ struct TDLineSamples {
     TWertRecord PendingSample;  // the sample of the current cycle, not yet stored
     std::int32_t PendingIndex = 0;
     std::uint8_t PendingValid = 0;
-    std::int32_t LocalCycle = 1;  // store every n-th value (stored)
-    std::uint8_t CalcMittel = 0;  // a local cycle stores its mean (stored)
-    double LocalSum = 0;
+    std::int32_t LocalCycle = 1;                   // store every n-th value (stored)
+    std::uint8_t CalcMittel = 0;                   // a local cycle stores its mean (stored)
+    double LocalSum = foundation::time::kNoValue;  // last value or running mean; none when empty
     std::int32_t LocalCount = 0;
     std::int32_t LocalValues = 0;
     std::uint8_t NewValues = 0;
@@ -96,8 +96,9 @@ struct TDLineSamples {
     std::uint8_t HasIntervalSamples = 0;
     std::int32_t AlarmAblaufStart = foundation::time::kInvalidTime;
     std::uint8_t StoredSpare = 0;
-    std::vector<SampleEntry> SortList;  // read-out merge
-    float MergeDarstMin = 0;            // display range of merged or filtered samples
+    std::vector<SampleEntry> SortList;     // read-out merge
+    std::vector<SampleEntry> ReadOutList;  // samples of the running read-out, sorted by time
+    float MergeDarstMin = 0;               // display range of merged or filtered samples
     float MergeDarstMax = 0;
     VarTabEvent OnVarTab;
 };
@@ -137,6 +138,23 @@ struct TDLineDisplay {
     std::uint8_t RunState = 0;
 };
 
+// One violation remembered by the fire count.
+struct TFireEntry {
+    std::int32_t time = 0;
+    double value = 0;
+    double lower = 0;
+    double upper = 0;
+};
+
+// The re-alarm lock: a monotonic timer started for a number of seconds on the program's tick clock
+// (platform/tick_clock.h), which tests move by hand.
+struct TAlarmTimer {
+    std::int64_t startTick = 0;
+    std::int64_t ticks = 0;
+    void NewTimerSecs(std::int32_t seconds);
+    bool TimerExpired() const;
+};
+
 // Thread: main (the after-cycle step and the alarm answers). Alarm settings, alarm states, the fire
 // window and the pending delayed alarms.
 struct TDLineAlarm {
@@ -159,6 +177,9 @@ struct TDLineAlarm {
     std::uint8_t MinInjured = 0;
     std::uint8_t AlertTimerOn = 0;
     std::uint8_t PreAlertTimerOn = 0;
+    TAlarmTimer AlertTimer;
+    TAlarmTimer PreAlertTimer;
+    std::vector<TFireEntry> FireList;
     std::uint8_t DelayPending = 0;
     std::uint8_t PreDelayPending = 0;
     std::int32_t DelayStart = 0;
@@ -191,13 +212,14 @@ struct TDLineFormula {
 };
 
 // Thread: main (set-up, dialogs, loading); other threads only read it while a measurement runs, when
-// it does not change. What a derived, time, text or composed line is made of (all stored).
+// it does not change. What a derived, time, text or composed line is made of (all stored). The kind
+// flags are read by the cycle thread's commit and the web threads at any time: atomic.
 struct TDLineComposition {
     std::uint8_t TimeLineReserved = 0;
-    std::uint8_t IsTimeLine = 0;
+    std::atomic<std::uint8_t> IsTimeLine{0};
     std::array<std::int32_t, 3> TimeLineHandles{-1, -1, -1};
-    std::uint8_t IsTextLine = 0;
-    std::uint8_t IsPelvaroLine = 0;
+    std::atomic<std::uint8_t> IsTextLine{0};
+    std::atomic<std::uint8_t> IsPelvaroLine{0};
     std::array<std::int32_t, 5> PelvaroHandles{-1, -1, -1, -1, -1};
     std::unique_ptr<TPdParams> PdParams;
     std::uint8_t NoLineTrenn = 0;

@@ -1,0 +1,55 @@
+#pragma once
+// The line list as the logger subsystem reaches it (logger/services.h): the measurement set-up, the
+// system tables and the transfers call these; each forwards to the program's tMultiLine. The program
+// entry plugs it into loggerServices().lineList.
+//
+// Not built here: the line-list block of documents (saving and loading answer false, so a caller
+// reports the failure instead of writing half a document), the formula recalculation and the
+// ROVORA memory read-out (they do nothing).
+
+#include "logger/services.h"
+#include "measuring/list/multi_line.h"
+
+namespace measuring::list {
+
+class LoggerLineList final : public logger::LineList {
+public:
+    explicit LoggerLineList(tMultiLine& list = MultiLine()) : list_(list) {}
+
+    bool SaveListe(QIODevice&) override { return false; }
+    bool SavePartListe(QIODevice&, std::int32_t, std::int32_t) override { return false; }
+    bool OPartSave(QIODevice&, std::int32_t, std::int32_t) override { return false; }
+    bool LoadListe(QIODevice&) override { return false; }
+    bool LoadALot(QIODevice&) override { return false; }
+    bool NeedToSave() const override { return list_.NeedToSave(); }
+    void ClearListe() override { list_.ClearListe(); }
+
+    void Add(TKanalRecord* record) override { list_.Add(record); }
+    void loescheAlleNichtBelegte() override { list_.loescheAlleNichtBelegte(); }
+    void CalcAllNewFormulas() override {}
+    void BuildVarTabIfNec() override {}
+    void DoLineListChange() override { list_.DoLineListChange(); }
+    void LetItUpdate(TKanalRecord* record) override { list_.LetItUpdate(record); }
+    logger::DataLine* findeKanal(const TKanalRecord* record) override {
+        return view(list_.findeKanal(record));
+    }
+    logger::DataLine* FindALineByDeviceAndChannel(std::int32_t canId, std::int32_t channel) override {
+        return view(list_.FindALineByDeviceAndChannel(canId, channel));
+    }
+    logger::DataLine* FindALineByNumber(int index) override { return view(list_.FindALineByNumber(index)); }
+    std::int16_t GetLineCount() const override { return list_.GetLineCount(); }
+    void DeleteAllLinesWithCanId(std::int32_t canId) override { list_.DeleteAllLinesWithCanId(canId); }
+    void AddPumpenStartStopDaten(std::int32_t canId, bool pumpOn) override {
+        list_.AddPumpenStartStopDaten(canId, pumpOn ? 1 : 0);
+    }
+
+    void SetLoadingModulData(std::int32_t, std::int32_t, bool) override {}
+    void spLesenLine(logger::protocol::TTransfer&, int) override {}
+    void NewAdress(logger::protocol::TTransfer&, std::int32_t, bool) override {}
+
+private:
+    static logger::DataLine* view(TDLine* line) { return line != nullptr ? &line->loggerView() : nullptr; }
+    tMultiLine& list_;
+};
+
+}  // namespace measuring::list

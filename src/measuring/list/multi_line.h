@@ -1,0 +1,161 @@
+#pragma once
+// `tMultiLine`: the one list of all data lines of the open measurement, and the only way the rest of
+// the program reaches a line (by device and channel, handle, text or index). It owns the lines,
+// creates one per channel record with the next colour, width and style, removes lines whose channel
+// went away, and runs the whole-list operations: the measuring cycle (multi_line_cycle.cpp), the
+// export rows and web texts (multi_line_export.cpp).
+//
+// Threads: only the main thread changes the list. The cycle thread and the web server's threads
+// walk it at the same time, so the list is guarded by a reader-writer lock that is held only to copy
+// the list: a walk works on a snapshot of shared line pointers, and no line is freed while anyone
+// still holds it. A line taken out of the list is freed on the main thread once the last walk that
+// held it has let it go (collectRetired, called by every change and after every cycle). The main
+// thread therefore never waits for a walk, and a walk never waits for more than a copy.
+
+#include "measuring/line/dline.h"
+#include "measuring/services.h"
+
+#include "logger/tables/ixon_array.h"
+
+#include <QIODevice>
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <shared_mutex>
+#include <vector>
+
+namespace measuring::list {
+
+using line::TDLine;
+using LinePtr = std::shared_ptr<TDLine>;
+
+class tMultiLine {
+public:
+    // Returns -1 to go on; any other value stops the walk and is its result.
+    using Visitor = std::function<int(TDLine&)>;
+    using LineDeleteEvent = std::function<void(tMultiLine&, TDLine&)>;
+    using NotifyEvent = std::function<void()>;
+    using EnumerateEvent = std::function<void(TDLine&, const QString& text, std::int32_t count)>;
+
+    tMultiLine();
+    virtual ~tMultiLine();
+    tMultiLine(const tMultiLine&) = delete;
+    tMultiLine& operator=(const tMultiLine&) = delete;
+
+    // --- iteration (any thread) ---
+    // The lines as they are now, in list order; the pointers keep the lines alive.
+    std::vector<LinePtr> snapshot() const;
+    int ForAll(const Visitor& visitor) const;
+
+    // --- creation and deletion (main thread) ---
+    void FreeListe();
+    void ClearListe();
+    void Add(TKanalRecord* record);
+    void loescheAlleNichtBelegte();
+    void DeleteAllLinesWithCanId(std::int32_t canId);
+    void DoLineListChange();
+    void SetLineListChanged(NotifyEvent handler);
+    void SetOnLineDelete(LineDeleteEvent handler);
+    void RecoverOneUsedChannel(TDLine* line);
+    void RecoverAllUsedChannels(const std::vector<TDLine*>& lines);
+    // Frees the lines taken out of the list that no walk holds any more.
+    void collectRetired();
+
+    // --- lookups: the first match in list order, or null. The raw pointer is for the main thread,
+    // which alone removes lines; other threads use the shared forms. ---
+    TDLine* FindALineByDeviceAndChannel(std::int32_t canId, std::int32_t channel) const;
+    LinePtr findShared(std::int32_t canId, std::int32_t channel) const;
+    TDLine* FindALineByGXXMXX(const QString& text) const;
+    TDLine* FindALineByDeviceAndChannelText(const QString& text) const;
+    TDLine* FindALineByText(const QString& text) const;
+    TDLine* FindALineByHandle(std::int32_t handle) const;
+    TDLine* FindALineByNumber(int index) const;
+    TDLine* findeKanal(const TKanalRecord* record) const;
+    std::int16_t GetLineCount() const;
+    void FillLineListWithActive(std::vector<TDLine*>& list) const;
+
+    // --- questions ---
+    bool canStartMessung() const { return HasLines(); }
+    bool HasLines() const { return GetLineCount() > 0; }
+    bool HasDatas() const;
+    bool CanDelete(std::int32_t handle) const;
+    bool NeedToSave() const;
+    bool IsNormalChannel(const QString& text) const;
+
+    // --- whole-list operations (main thread) ---
+    void SetNTS(bool flag);
+    bool GetNTS() const { return needToSave_; }
+    void deleteAllDaten();
+    void DoLineUpdate();
+    void LetItUpdate(const TKanalRecord* record);
+    void FilterToDates(std::int32_t from, std::int32_t to);
+    void BackUpAchsList();
+    void RestorBackUp();
+    void destroyBackUp();
+    int CountLinesForDiaWithAchse(std::int32_t diagram, std::uint8_t axis) const;
+    void eNumerate_Lines(std::int32_t flags, const EnumerateEvent& callback) const;
+    void OpcEnumerateLines(const std::function<void(TDLine&)>& callback) const;
+    std::int32_t getFirstTime() const;
+    std::int32_t GetLastTime() const;
+    void GetErsteUndLetzteZeit(std::int32_t& first, std::int32_t& last) const;
+
+    // --- the measuring cycle (multi_line_cycle.cpp) ---
+    // Cycle thread: polls the primary lines of one network / gives them the no-value marker.
+    void MesseAlleIxon(const logger::tables::tIxonArray& network);
+    void AllSensBroken(const logger::tables::tIxonArray& network);
+    void BerechnungenNachZyklus();
+    // Cycle thread.
+    void BeforeCycle();
+    // Main thread.
+    void AfterCycle();
+    virtual void DoAllAdded();
+    void SetOnAllAdded(NotifyEvent handler);
+    void StartMessung();
+    void BeendeMessung();
+    bool Messung() const { return measuring_; }
+    void AddPumpenStartStopDaten(std::int32_t canId, std::uint8_t state);
+
+    // --- export rows and web texts (multi_line_export.cpp) ---
+    void exportOnline(bool withHead);
+    // Writes every export row with CR LF and empties the list; false when writing failed.
+    bool WriteExportListToFile(QIODevice& file);
+    QStringList exportRows() const;
+    // Any thread.
+    QString BuildValuesForHTTP() const;
+    QString BuildChannelDescForHTTP() const;
+    std::int32_t GetLastExportedTime() const;
+    std::int32_t GetLastTimeToExport() const;
+    void SetLastExportTime(std::int32_t time);
+    void ResetExportFlags();
+
+private:
+    void ExportTabellenKopf();
+    void measureLine(TDLine& line, const logger::tables::tIxonArray& network, const std::vector<LinePtr>& all,
+                     logger::protocol::MeasurementRecord& reply, std::int32_t& lastCanId);
+    LinePtr makeShared(std::unique_ptr<TDLine> line);
+    TDLine* findIf(const std::function<bool(const TDLine&)>& test) const;
+
+    mutable std::shared_mutex lock_;
+    std::vector<LinePtr> lines_;  // `Lines`, under lock_
+
+    NotifyEvent onLineListChanged_;
+    LineDeleteEvent onLineDelete_;
+    mutable std::mutex handlerLock_;  // the all-added handler is called on the cycle thread
+    NotifyEvent onAllAdded_;
+    std::atomic<bool> needToSave_{false};
+    std::atomic<bool> measuring_{false};       // `Messung`
+    std::unique_ptr<QStringList> exportRows_;  // `ExportRows`, main thread
+
+    // Lines whose last holder was let go; freed on the main thread.
+    struct Graveyard;
+    std::shared_ptr<Graveyard> graveyard_;
+};
+
+// The program's one line list.
+tMultiLine& MultiLine();
+
+}  // namespace measuring::list
