@@ -159,6 +159,28 @@ void TTransfer::BasisComTriggerAvail(ReceivedBytes& line, int count) {
             case receive_mode::kPresence:
                 presenceAvail(line, count);
                 break;
+            case receive_mode::kImageRead:
+                imageReadAvail(line, count);
+                break;
+            case receive_mode::kImageWrite:
+                imageWriteAvail(line, count);
+                break;
+            case receive_mode::kImageCrc:
+                crcAvail(line, count);
+                break;
+            case receive_mode::kMemoryClear:
+            case receive_mode::kMemoryPrepare:
+                memoryAckAvail(line, count);
+                break;
+            case receive_mode::kMemoryRead:
+                memoryReadAvail(line, count);
+                break;
+            case receive_mode::kPumpSwitch:
+                pumpAvail(line, count, false);
+                break;
+            case receive_mode::kPumpQuery:
+                pumpAvail(line, count, true);
+                break;
             default:
                 break;  // the bytes stay in the connection's buffer
         }
