@@ -6,10 +6,12 @@
 #include "foundation/settings/program_dir_fixture.h"
 #include "foundation/time/rlm.h"
 #include "logger/connect/connection_manager.h"
+#include "logger/images/can_display.h"
 #include "logger/images/image_factory.h"
 #include "logger/protocol/dect_settings.h"
 #include "logger/protocol/readout_stream.h"
 #include "logger/protocol/transfer.h"
+#include "logger/tables/systemtabelle.h"
 #include "modem_ui_support.h"
 #include "platform/tick_clock.h"
 
@@ -243,6 +245,46 @@ TEST_F(TransferWindowTest, CancelButtonEndsAReadOutAndKeepsItsBlocks) {
     EXPECT_FALSE(w->cancelButton()->isEnabled());
     protocol::DestroyMemStream();
     protocol::setSpLeseDelay(10);
+}
+
+TEST_F(TransferWindowTest, ANetworkProgramsItsChangedDisplayThroughTheWindow) {
+    SimulatorProcess sim(
+        Route::SocatPty,
+        {R"({"devices": [{"canId": 5, "type": 1}, {"canId": 20, "type": 30}]})", {}, {"--baud", "57600"}});
+    ASSERT_TRUE(sim.ok()) << sim.error().toStdString();
+    foundation::settings::WriteIniString("COMSETTINGS", "Com", sim.ptyPath());
+    TConnectionManager manager;
+    protocol::TTransfer engine;
+    engine.useConnectionManager(&manager);
+    BrannorTransProgrammer programmer;
+    tables::networkServices() = {nullptr, &programmer, &engine};
+
+    // Display 20 shows channel 1 of logger 5 with settings the logger no longer has.
+    tables::TSystemtabelle registry;
+    registry.Add("Netz");
+    const std::int32_t h = registry.GetHandle(0);
+    auto network = registry.getIxonArray(h);
+    registry.addCanID(h, 5, 1);
+    registry.addCanID(h, 20, 30);
+    auto logger = images::createImageForTypeCode(1);
+    logger->Setkennung(5);
+    logger->getKanal(1)->setLoggingModus(1);
+    logger->getKanal(1)->setSpeicherModus(1);
+    logger->getKanal(1)->setKommastelle(2);
+    registry.SetEEPromData(5, *logger);
+    images::TCanDisplay display;
+    display.Setkennung(20);
+    display.SetAktKanaele(1);
+    display.SetCDCanKennung(1, 5);
+    display.SetCDKanal(1, 1);
+    registry.SetEEPromData(20, display);
+
+    network->UpdateAllCandisplays(false);  // adapts the display, opens the line and programs it
+    const auto& written = static_cast<const images::TCanDisplay&>(*network->getEEPromData(20));
+    EXPECT_FALSE(written.GetisChanged());
+    EXPECT_EQ(written.getCDKommastelle(1), 2);
+    EXPECT_EQ(ixonsim::framesOf(sim.log(), true, "%R").size(), 64u);
+    tables::networkServices() = {};
 }
 
 }  // namespace
