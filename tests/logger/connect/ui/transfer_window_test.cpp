@@ -245,6 +245,9 @@ TEST_F(TransferWindowTest, CancelButtonEndsAReadOutAndKeepsItsBlocks) {
     EXPECT_FALSE(w->cancelButton()->isEnabled());
     protocol::DestroyMemStream();
     protocol::setSpLeseDelay(10);
+    // The shared window goes back to the program's engine; this one goes away.
+    installTransferWindow(protocol::Trans());
+    tables::networkServices().displays = nullptr;
 }
 
 TEST_F(TransferWindowTest, ANetworkProgramsItsChangedDisplayThroughTheWindow) {
