@@ -3,6 +3,8 @@
 #include "logger/protocol/transfer.h"
 #include "logger/protocol/transfer_internals.h"
 
+#include <cmath>
+
 namespace logger::protocol {
 
 namespace {
