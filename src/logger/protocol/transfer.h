@@ -225,6 +225,10 @@ public:
 
     // Whether an exchange waits on the tick clock right now (a test moves a hand-moved clock only then).
     bool waitingOnTheClock() const { return clockWaits_.load() > 0; }
+    // Whether an exchange waits on the tick clock for a time that has not yet come: a test moves a
+    // hand-moved clock only then, so it never runs past a deadline that has ended a wait whose thread
+    // has yet to notice.
+    bool clockCanMove() const;
 
     // Short replies whose own checksum was wrong (they are judged by their first byte all the same).
     int shortReplyChecksumErrors() const { return shortReplyChecksumErrors_.load(); }
@@ -334,6 +338,8 @@ private:
     std::atomic<bool> clockFailedInPass_{false};
     std::atomic<int> shortReplyChecksumErrors_{0};
     std::atomic<int> clockWaits_{0};
+    mutable std::mutex waitTimersLock_;
+    std::vector<const platform::TickTimer*> waitTimers_;  // the timers the waits on the clock wait for
 
     std::mutex callLock_;
     foundation::app::tfrmCallStack calls_;

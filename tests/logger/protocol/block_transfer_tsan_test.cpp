@@ -42,7 +42,7 @@ TEST(BlockTransferThreads, ImageAndMemoryTransfersWithRepliesFromAnotherThread) 
     });
     while (!done) {
         std::this_thread::sleep_for(std::chrono::microseconds(100));
-        if (engine.waitingOnTheClock())
+        if (engine.clockCanMove())
             time.clock().advance(1);
         line.deliverDue();
     }
