@@ -87,12 +87,23 @@ bool readContinuousScan() {
     return foundation::settings::ReadIniBoolean(kZyklus, QStringLiteral("ContScan"), true);
 }
 
+int readReadoutDelaySeconds() {
+    return foundation::settings::ReadIniInteger(QStringLiteral("DOPADELAY"), QStringLiteral("SPLESENDELAY"),
+                                                10);
+}
+
+bool readToggleVirtualGroupActuators() {
+    return foundation::settings::ReadIniBoolean(QStringLiteral("SYSTEM"), QStringLiteral("TOGGLEVIRTUALGAS"),
+                                                true);
+}
+
 }  // namespace logger
 
 namespace logger {
 
 QString readCurrentModem() {
-    return foundation::settings::ReadIniString(QStringLiteral("CURRENTMODEM"), QStringLiteral("MODEM"), QString());
+    return foundation::settings::ReadIniString(QStringLiteral("CURRENTMODEM"), QStringLiteral("MODEM"),
+                                               QString());
 }
 
 QString readLastUsedPhoneName() {

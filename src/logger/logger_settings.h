@@ -55,6 +55,14 @@ void writePauseNachAbfrage(int ms);
 bool readFastScan();        // FastScan, true
 bool readContinuousScan();  // ContScan, true
 
+// ---- [DOPADELAY] and [SYSTEM]: memory read-out and actuators
+
+// Seconds a channel memory read-out waits for each further byte: SPLESENDELAY, 10 (the engine keeps
+// it from the creation of the system tables, protocol/channel_memory.h).
+int readReadoutDelaySeconds();
+// Whether the loggers' channel alarm groups get actuators of their own: TOGGLEVIRTUALGAS, true.
+bool readToggleVirtualGroupActuators();
+
 }  // namespace logger
 
 // ---- The modem line: [CURRENTMODEM], [LASTUSEDNUMBER], [MODEMCONTROL]

@@ -13,6 +13,11 @@
 //   delay    ms       the reply starts ms later
 //   noise    bytes    hex bytes sent before the reply
 //   extra    bytes    hex bytes sent after the reply
+//   wrongtype         the type code in byte 3 of a transfer head ("?E", "?T") is changed
+//   badcrc            a block the device sends carries a wrong CRC; on the 16th "%R" of a block the
+//                     device finds the block's CRC wrong: it refuses the block and keeps its image
+// Replies of a running block transfer answer the program's "$" and "#": their kinds are "$?E",
+// "#?E", "$?T", "#?T" (e.g. "$?E" from 2 matches the third block of an image read).
 // Several rules that apply to one telegram all take effect, in script order.
 
 #include <QByteArray>
@@ -26,7 +31,7 @@
 namespace ixonsim {
 
 struct FaultRule {
-    enum class Action { Silent, Cut, Corrupt, Refuse, Delay, Noise, Extra };
+    enum class Action { Silent, Cut, Corrupt, Refuse, Delay, Noise, Extra, WrongType, BadCrc };
 
     QString command = "*";
     std::optional<std::int32_t> canId;

@@ -1,11 +1,14 @@
 #include "ixonsim/network.h"
 
 #include "ixonsim/json_file.h"
+#include "ixonsim/wire.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
+
+#include <algorithm>
 
 namespace ixonsim {
 
@@ -43,6 +46,25 @@ int Device::channelRecord(int channel) const {
     if (channel < 1 || channel > channelCount())
         return -1;
     return eightChannel() ? 96 + 80 * channel : 250 + 117 * channel;
+}
+
+int Device::memoryBlockLength() const {
+    if (type == kCentralActuator || type == kGroupActuator || type == kCanDisplay)
+        return 128;
+    const int at = eightChannel() ? 90 : 89;
+    const int length = readU16(image, at);
+    return length < 3 ? 128 : length;
+}
+
+std::uint16_t Device::imageCrc() const {
+    int prefix = 601;
+    if (type == kEightChannelLogger)
+        prefix = 816;
+    else if (type == kCanDisplay)
+        prefix = 499;
+    else if (type == kGroupActuator)
+        prefix = 39;
+    return crc16(QByteArrayView(image).first(std::min<qsizetype>(prefix, image.size())));
 }
 
 namespace {
@@ -128,6 +150,15 @@ std::optional<Device> deviceFromJson(const QJsonObject& o, const QString& base, 
         s.max = std::uint16_t(c.value("max").toInt());
         s.value = std::uint16_t(c.value("value").toInt());
         s.step = c.value("step").toInt();
+        if (c.contains("memory")) {
+            d.memory[ch] = QByteArray::fromHex(c.value("memory").toString().toLatin1());
+        } else if (c.contains("memoryBlocks")) {
+            const int bytes = c.value("memoryBlocks").toInt() * (d.memoryBlockLength() - 2);
+            QByteArray m(bytes, '\0');
+            for (int i = 0; i < bytes; ++i)
+                m[i] = char((i + 31 * ch) % 251);
+            d.memory[ch] = m;
+        }
     }
     return d;
 }

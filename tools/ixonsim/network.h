@@ -7,11 +7,14 @@
 //   { "devices": [
 //       { "canId": 1, "type": 1, "image": "two_channel.img",
 //         "channels": [ { "channel": 1, "loggingMode": 1, "storageMode": 7,
-//                         "min": 1000, "max": 3000, "value": 2000, "step": 10 } ] } ] }
+//                         "min": 1000, "max": 3000, "value": 2000, "step": 10,
+//                         "memory": "0102..." | "memoryBlocks": 3 } ] } ] }
 // "image" (optional, relative to the fixture's folder) holds the raw image bytes; without it the
 // device starts from an image of zeros of its type's size. Logging and storage modes given for a
 // channel are written into the image, which stays what the device answers from. Each measurement
-// reply carries min/max/value plus step times the number of replies that channel has given.
+// reply carries min/max/value plus step times the number of replies that channel has given. A
+// channel's memory is given as hex data bytes ("memory") or as a number of blocks of made-up bytes
+// ("memoryBlocks": byte i of channel c is (i + 31 c) mod 251).
 
 #include <QByteArray>
 #include <QJsonObject>
@@ -50,8 +53,16 @@ struct Device {
     QByteArray image;
     std::vector<ValueSource> sources;  // index channel - 1
     bool pumpRunning = false;
+    // Channel memories: the data bytes each channel has stored (channel 1 .. channelCount()).
+    std::map<int, QByteArray> memory;
+    int selectedChannel = 1;  // chosen by "?" + channel for the next "?T"
 
     int channelCount() const { return channelCountOfType(type); }
+    // Bytes of one channel memory block (data and CRC): the image's transfer block length, 128 when
+    // it has none (or less than 3).
+    int memoryBlockLength() const;
+    // The device's image CRC: CRC-16 over the prefix of its kind (601, 816, 499 or 39 bytes).
+    std::uint16_t imageCrc() const;
     bool eightChannel() const { return type == kEightChannelLogger; }
     // Logging and storage mode of channel 1 .. channelCount(), read from / written into the image.
     std::uint8_t loggingMode(int channel) const;
@@ -74,7 +85,9 @@ struct Network {
     int centralState = 3;
     std::map<int, int> groupStates;
     std::int32_t supervisionMs = 0;
+    std::optional<std::int64_t> supervisionSetUs;
     std::optional<std::int64_t> lastHeartbeatUs;
+    bool centralOwnAlarm = false;  // raised by the central actuator itself (no heartbeat in time)
     std::optional<DeviceClock> clock;
     std::int64_t clockSetAtUs = 0;
 

@@ -130,7 +130,19 @@ void Simulator::receive(QByteArrayView bytes, std::int64_t nowUs) {
     parse(nowUs);
 }
 
+void Simulator::checkSupervision(std::int64_t nowUs) {
+    if (network_.supervisionMs <= 0 || network_.centralState == 1 || !network_.supervisionSetUs)
+        return;
+    const std::int64_t since = std::max(*network_.supervisionSetUs, network_.lastHeartbeatUs.value_or(0));
+    if (nowUs - since <= std::int64_t{network_.supervisionMs} * 1000)
+        return;
+    network_.centralState = 1;
+    network_.centralOwnAlarm = true;
+    note("central actuator raises its own alarm: no heartbeat within the supervision time", nowUs);
+}
+
 void Simulator::expireStale(std::int64_t nowUs) {
+    checkSupervision(nowUs);
     if (pending_.isEmpty() || nowUs - lastRxUs_ <= options_.resyncGapUs)
         return;
     // An eight-byte "?N" whose ninth byte never came was the short form after all.
@@ -190,8 +202,13 @@ Simulator::Frame Simulator::describe(QByteArray b) const {
     f.kind = QString::fromLatin1(b.left(2));
     f.checksumOk = sumOk(b);
     const char c1 = b[1];
-    if (c0 == '$' || c0 == '#')
+    if (c0 == '$' || c0 == '#') {
+        // The program's answer to a block: named with the telegram it answers ("$?E").
+        f.kind = QString::fromLatin1(b.left(3));
+        if (transfer_.kind != Transfer::Kind::None)
+            f.canId = transfer_.canId;
         return f;
+    }
     if (isDigit18(c1)) {
         f.channel = c1 - '0';
         f.canId = readI32(b, 2);
@@ -206,6 +223,8 @@ Simulator::Frame Simulator::describe(QByteArray b) const {
         f.canId = readI32(b, 2);
     } else if (f.kind == "?Z" || f.kind == "%E" || f.kind == "%P") {
         f.canId = readI32(b, 4);
+    } else if (f.kind == "?T") {
+        f.canId = preparedCanId_;  // the read goes to the device last prepared
     } else if (f.kind == "?P") {
         f.canId = readI32(b, 3);
     }
@@ -224,23 +243,33 @@ void Simulator::handle(const Frame& f) {
         e.note = "bad checksum";
     record(e);
 
+    checkSupervision(f.endUs);
+    const std::vector<const FaultRule*> rules = faults_.applicable(f.kind, f.canId);
+    const bool refusedByScript = std::any_of(rules.begin(), rules.end(), [](const FaultRule* r) {
+        return r->action == FaultRule::Action::Refuse || r->action == FaultRule::Action::Silent;
+    });
+    badCrcNow_ = std::any_of(rules.begin(), rules.end(),
+                             [](const FaultRule* r) { return r->action == FaultRule::Action::BadCrc; });
     std::vector<Piece> pieces;
     if (hasSum(f.kind) && !f.checksumOk) {
         if (options_.refuseBadChecksum)
             pieces.push_back({ack(f.bytes[0], f.bytes[1], '#'), "refusal"});
     } else {
-        pieces = answer(f);
+        pieces = answer(f, refusedByScript);
     }
     std::int64_t delayUs = 0;
-    applyFaults(f, pieces, delayUs);
+    applyFaults(f, rules, pieces, delayUs);
     send(f, pieces, delayUs);
 }
 
-std::vector<Simulator::Piece> Simulator::answer(const Frame& f) {
+std::vector<Simulator::Piece> Simulator::answer(const Frame& f, bool refusedByScript) {
     const QByteArray& b = f.bytes;
     const QString& k = f.kind;
     if (k == "+")
         return {};
+    if (k.startsWith('$') || k.startsWith('#') || k == "?E" || k == "%E" || k == "%R" || k == "?C" ||
+        k == "?T" || (b.size() == 8 && isDigit18(b[1]) && (b[0] == '?' || b[0] == '%')))
+        return transferAnswer(f, refusedByScript);
     if (k == "!")
         return options_.probeReply.isEmpty() ? std::vector<Piece>{}
                                              : std::vector<Piece>{{options_.probeReply, "probe reply"}};
@@ -279,8 +308,10 @@ std::vector<Simulator::Piece> Simulator::answer(const Frame& f) {
         network_.groupStates[static_cast<unsigned char>(b[2])] = 1;
     if (k == "&L")
         network_.groupStates[static_cast<unsigned char>(b[2])] = 0;
-    if (k == "&Z")
+    if (k == "&Z") {
         network_.supervisionMs = readI32(b, 2);
+        network_.supervisionSetUs = f.endUs;
+    }
     if (k.startsWith('&'))
         return {{ack(b[0], b[1]), "accepted"}};
 
@@ -357,9 +388,26 @@ std::vector<Simulator::Piece> Simulator::measurementReply(const Frame& f) {
     return {{reply, QString("%1 values").arg(values.size())}};
 }
 
-void Simulator::applyFaults(const Frame& f, std::vector<Piece>& pieces, std::int64_t& delayUs) {
-    for (const FaultRule* r : faults_.applicable(f.kind, f.canId)) {
+void Simulator::applyFaults(const Frame& f, const std::vector<const FaultRule*>& rules,
+                            std::vector<Piece>& pieces, std::int64_t& delayUs) {
+    for (const FaultRule* r : rules) {
         switch (r->action) {
+            case FaultRule::Action::BadCrc:
+                for (Piece& p : pieces)
+                    if (p.note.contains("block") && p.bytes.size() > 2 && f.kind != "%R") {
+                        p.bytes[p.bytes.size() - 1] = char(static_cast<unsigned char>(p.bytes.back()) ^ 0x5A);
+                        p.note += " bad CRC";
+                    }
+                break;
+            case FaultRule::Action::WrongType:
+                for (Piece& p : pieces) {
+                    if (p.note == "head" && p.bytes.size() == 7) {
+                        p.bytes[2] = char(static_cast<unsigned char>(p.bytes[2]) ^ 0x55);
+                        p.bytes = withSum(p.bytes.left(5));
+                        p.note += " wrong type";
+                    }
+                }
+                break;
             case FaultRule::Action::Silent:
                 pieces.clear();
                 break;

@@ -48,7 +48,9 @@ public:
     std::optional<std::int64_t> nextDueUs() const;
 
     // Drops a partial telegram that has waited longer than the resync gap (a driver calls this when
-    // time passes without input, so a lone damaged byte does not swallow the next telegram).
+    // time passes without input, so a lone damaged byte does not swallow the next telegram). Time
+    // passing also lets the central actuator raise its own alarm when its supervision time has run
+    // out without a heartbeat.
     void expireStale(std::int64_t nowUs);
 
     // Writes a note into the log (kind "note"), e.g. that the fault script was read again.
@@ -80,9 +82,14 @@ private:
     void dropPending(std::int64_t nowUs, int count, const QString& note);
     Frame describe(QByteArray bytes) const;
     void handle(const Frame& f);
-    std::vector<Piece> answer(const Frame& f);
+    // refusedByScript: a scripted refusal or silence replaces the answer, so the device does not
+    // take the telegram (a block write does not count it).
+    std::vector<Piece> answer(const Frame& f, bool refusedByScript);
     std::vector<Piece> measurementReply(const Frame& f);
-    void applyFaults(const Frame& f, std::vector<Piece>& pieces, std::int64_t& delayUs);
+    std::vector<Piece> transferAnswer(const Frame& f, bool refusedByScript);
+    void checkSupervision(std::int64_t nowUs);
+    void applyFaults(const Frame& f, const std::vector<const FaultRule*>& rules, std::vector<Piece>& pieces,
+                     std::int64_t& delayUs);
     void send(const Frame& f, const std::vector<Piece>& pieces, std::int64_t delayUs);
     void record(LogEntry e);
 
@@ -91,6 +98,22 @@ private:
     FaultScript faults_;
     std::function<void(const LogEntry&)> sink_;
     std::vector<LogEntry> log_;
+
+    // A block transfer in progress: the blocks an image or memory read sends one by one, or the
+    // image write being received.
+    struct Transfer {
+        enum class Kind { None, ImageRead, MemoryRead, ImageWrite };
+        Kind kind = Kind::None;
+        std::int32_t canId = 0;
+        std::vector<QByteArray> blocks;  // reads: the blocks to send
+        std::size_t next = 0;            // reads: the block sent last and awaiting its answer
+        int writeBlocks = 0;             // write: blocks of the announced size
+        int writeBlock = 0;              // write: the block being received (from 0)
+        QByteArray writeBytes;           // write: the telegrams of that block so far
+    };
+    Transfer transfer_;
+    std::optional<std::int32_t> preparedCanId_;  // "?T" carries no id: the device last prepared answers
+    bool badCrcNow_ = false;                     // a "badcrc" rule applies to the telegram being answered
 
     QByteArray pending_;
     std::int64_t pendingStartUs_ = 0;

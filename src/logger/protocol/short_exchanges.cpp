@@ -10,7 +10,6 @@ namespace logger::protocol {
 
 namespace {
 
-constexpr std::int64_t kShortReplySeconds = 2;
 constexpr std::int64_t kScanSeconds = 7;
 constexpr std::int64_t kPresenceSeconds = 5;
 
@@ -22,11 +21,10 @@ ClockFields clockFieldsOf(std::int32_t secs) {
 
 }  // namespace
 
-bool TTransfer::shortExchange(std::uint8_t mode, const Telegram& telegram) {
+bool TTransfer::shortExchange(std::uint8_t mode, const Telegram& telegram, std::int64_t seconds) {
     ModeScope scope(*this, mode);
     send(telegram);
-    platform::TickTimer timer(platform::tickClock(),
-                              timeoutTicks(platform::secondsToTicks(kShortReplySeconds)));
+    platform::TickTimer timer(platform::tickClock(), timeoutTicks(platform::secondsToTicks(seconds)));
     waitUntil(timer, [&] { return accepted_.load() || refused_.load(); });
     return accepted_.load();
 }

@@ -15,6 +15,8 @@
 
 #include <QFile>
 
+#include <algorithm>
+
 namespace logger::protocol {
 
 // --- mode -----------------------------------------------------------------------------------------
@@ -92,10 +94,22 @@ std::int64_t TTransfer::timeoutTicks(std::int64_t ticks) const {
 }
 
 bool TTransfer::waitUntil(const platform::TickTimer& timer, const std::function<bool()>& done) {
+    {
+        std::lock_guard l(waitTimersLock_);
+        waitTimers_.push_back(&timer);
+    }
     ++clockWaits_;
     const bool result = platform::waitFor(wake_, done, platform::Deadline::at(timer));
     --clockWaits_;
+    std::lock_guard l(waitTimersLock_);
+    waitTimers_.erase(std::find(waitTimers_.begin(), waitTimers_.end(), &timer));
     return result;
+}
+
+bool TTransfer::clockCanMove() const {
+    std::lock_guard l(waitTimersLock_);
+    return !waitTimers_.empty() && std::none_of(waitTimers_.begin(), waitTimers_.end(),
+                                                [](const platform::TickTimer* t) { return t->expired(); });
 }
 
 void TTransfer::waitTicks(std::int64_t ticks) {
@@ -158,6 +172,28 @@ void TTransfer::BasisComTriggerAvail(ReceivedBytes& line, int count) {
                 break;
             case receive_mode::kPresence:
                 presenceAvail(line, count);
+                break;
+            case receive_mode::kImageRead:
+                imageReadAvail(line, count);
+                break;
+            case receive_mode::kImageWrite:
+                imageWriteAvail(line, count);
+                break;
+            case receive_mode::kImageCrc:
+                crcAvail(line, count);
+                break;
+            case receive_mode::kMemoryClear:
+            case receive_mode::kMemoryPrepare:
+                memoryAckAvail(line, count);
+                break;
+            case receive_mode::kMemoryRead:
+                memoryReadAvail(line, count);
+                break;
+            case receive_mode::kPumpSwitch:
+                pumpAvail(line, count, false);
+                break;
+            case receive_mode::kPumpQuery:
+                pumpAvail(line, count, true);
                 break;
             default:
                 break;  // the bytes stay in the connection's buffer

@@ -12,6 +12,7 @@
 
 #include "foundation/app/call_stack.h"
 #include "logger/connect/exchange_gate.h"
+#include "logger/protocol/image_blocks.h"
 #include "logger/protocol/measurement_reply.h"
 #include "logger/protocol/protocol_line.h"
 #include "logger/protocol/replies.h"
@@ -39,6 +40,8 @@ class TConnectionManager;
 }
 
 namespace logger::protocol {
+
+class TransferDisplay;
 
 // Receive modes: which handler gets the received bytes.
 namespace receive_mode {
@@ -143,6 +146,54 @@ public:
     bool isSystemAvailable();
     // Whether the device answers "?Z".
     bool DeviceIsThere(std::int32_t canId);
+
+    // --- EEPROM images (image_transfer.cpp) -------------------------------------------------------
+    // Reads the image of one device into the block buffer (block count by the type code); true when
+    // every block arrived with a correct CRC in time. Only then does the buffer count as holding it.
+    bool IxonQueryE2(std::int32_t canId, std::uint8_t typeCode);
+    // Writes the blocks packed into the block buffer (packImage) for the image's kind; true when the
+    // device accepted the last telegram. Up to three attempts.
+    bool IxonSendE2(std::int32_t canId, const images::TIxon200& image);
+    // The program-wide block buffer of the reads and writes. Use it between exchanges only.
+    BlockBuffer& blockBuffer() { return blockBuffer_; }
+    // The device's image CRC against the expected one: the device's CRC is 0 without an answer.
+    enum class CrcAnswer { Same, Differs, NoAnswer };
+    CrcAnswer queryImageCrc(std::int32_t canId, std::uint16_t expected, std::uint16_t& deviceCrc);
+    // False only when the device answered with another CRC (silence and refusal count as "same").
+    bool QueryCRC16(std::int32_t canId, std::uint16_t expected, std::uint16_t& deviceCrc);
+    // Called with each write step (1 .. 16 x blocks) and with -1 when a telegram went unanswered;
+    // on the thread that writes.
+    using ImageProgress = std::function<void(TTransfer& engine, int step)>;
+    void setImageProgress(ImageProgress progress);
+
+    // --- channel memory (channel_memory.cpp) ------------------------------------------------------
+    // The transfer window the read-out shows its progress in (`getBrannorTrans`), or none.
+    void setSharedTransferWindow(std::function<TransferDisplay*()> window);
+    // The block length of a device's memory read-out (`getTransferBlockLen` of its image in the
+    // system tables); 0 when there is no image.
+    void setTransferBlockLenLookup(std::function<std::uint16_t(std::int32_t canId)> lookup);
+    // Reads the memory of one channel from the start time (the invalid-time marker: the whole
+    // memory) into the read-out stream; true when all blocks arrived.
+    bool LeseKanalDaten(std::int32_t canId, int channel, std::int32_t startTime);
+    bool SpVorbereiten(std::int32_t canId, int channel);
+    bool SpTimeSenden(std::int32_t canId, std::int32_t startTime);
+    bool LoescheKanalSpeicher(std::int32_t canId, int channel);
+    void SetCreateMemFiles(bool on) { createMemFiles_ = on; }
+    void SetMemFilePath(const QString& folder);
+    // The cancel button of the transfer window: ends a running memory read-out.
+    void cancelReadout();
+    // The memory block length used for a device: its image's, or 128; a length below 3 counts as 128.
+    int memoryBlockLength(std::int32_t canId) const;
+
+    // --- actuators and pumps (actuator_exchanges.cpp) ---------------------------------------------
+    // "&B" (group at most 0) or "&G" with the group, 4 s.
+    bool SendAlarmTele(int group);
+    // "&R" with the reset flag (group at most 0) or "&L" with the group, 2 s.
+    bool SendResetTele(int group, bool resetFlag);
+    // "&Z" with the supervision time, 2 s.
+    bool SendAlarmzeit(std::int32_t seconds);
+    bool PartikelPumpeSchalten(std::int32_t canId, bool on);
+    bool PartikelPumpeStatus(std::int32_t canId, bool& running);
     // The throttle rule of SendUhrZeit: online (a pass over several networks) or normal.
     void QueryOnlineUhrZeit();
     void QueryNormalUhrzeit();
@@ -174,6 +225,10 @@ public:
 
     // Whether an exchange waits on the tick clock right now (a test moves a hand-moved clock only then).
     bool waitingOnTheClock() const { return clockWaits_.load() > 0; }
+    // Whether an exchange waits on the tick clock for a time that has not yet come: a test moves a
+    // hand-moved clock only then, so it never runs past a deadline that has ended a wait whose thread
+    // has yet to notice.
+    bool clockCanMove() const;
 
     // Short replies whose own checksum was wrong (they are judged by their first byte all the same).
     int shortReplyChecksumErrors() const { return shortReplyChecksumErrors_.load(); }
@@ -183,7 +238,7 @@ private:
 
     // Exchange bodies; the caller holds the turn.
     void wakeUp();
-    bool shortExchange(std::uint8_t mode, const Telegram& telegram);
+    bool shortExchange(std::uint8_t mode, const Telegram& telegram, std::int64_t seconds = 2);
     bool heartbeat();
     void send(const Telegram& telegram);
     void waitTicks(std::int64_t ticks);
@@ -200,7 +255,30 @@ private:
     void probeAvail(ReceivedBytes& line, int count);
     void presenceAvail(ReceivedBytes& line, int count);
     void discardAvail(ReceivedBytes& line, int count, int limit);
+    void imageReadAvail(ReceivedBytes& line, int count);
+    void imageWriteAvail(ReceivedBytes& line, int count);
+    void crcAvail(ReceivedBytes& line, int count);
+    void memoryAckAvail(ReceivedBytes& line, int count);
+    void memoryReadAvail(ReceivedBytes& line, int count);
+    void pumpAvail(ReceivedBytes& line, int count, bool query);
 
+    // Replies the program owes the device (the acknowledgement or refusal of a block): a handler
+    // schedules one a tick ahead instead of waiting on the receiving thread; the exchange's wait
+    // sends it when due (flushing the receive buffer first when asked).
+    void armReplies();
+    void disarmReplies();
+    void scheduleReply(const Telegram& telegram, bool flushFirst);  // under the receive lock
+    void sendDueReply();
+    // Waits until done() holds (and no reply is owed) or the timer expires, sending owed replies;
+    // each round calls idle (on the waiting thread). True when done() held.
+    bool waitServingReplies(const platform::TickTimer& timer, const std::function<bool()>& done,
+                            const std::function<void()>& idle = {});
+    void resetReply(int phase);
+    void reportImageProgress(int step);
+    bool sendImageBlocks(const images::TIxon200& image);
+    void sendOneBlock(int block);
+    bool readBlocks(std::int32_t canId, std::int32_t startTime);
+    bool memoryShortExchange(std::uint8_t mode, const Telegram& telegram, int phase, std::int64_t seconds);
     void installObservers(bool on);
 
     std::atomic<ProtocolLine*> line_{nullptr};
@@ -222,13 +300,34 @@ private:
     int position_ = 0;
     int phase_ = 0;
     int discarded_ = 0;
-    std::array<std::uint8_t, 10> area_{};
+    std::array<std::uint8_t, 16> area_{};
     std::atomic<bool> accepted_{false};
     std::atomic<bool> refused_{false};
     std::atomic<bool> complete_{false};
     platform::TickTimer* byteTimer_ = nullptr;  // restarted by some handlers at every byte
     std::int64_t byteTimerTicks_ = 0;
     std::vector<std::array<std::uint8_t, kScanRecordLength>> scanRecords_;
+    BlockBuffer blockBuffer_;
+    int imageBlocks_ = 0;  // blocks the image read expects
+    std::unique_ptr<platform::TickTimer> replyTimer_;
+    std::optional<Telegram> pendingReply_;
+    bool pendingFlush_ = false;
+    std::atomic<bool> replyPending_{false};
+    // Memory read-out.
+    std::vector<std::uint8_t> memoryBlock_;
+    std::uint16_t memoryBlocks_ = 0;  // N announced by the head
+    std::uint16_t blockCounter_ = 0;
+    int memoryRefusals_ = 0;
+    std::atomic<int> headBlocks_{-1};  // N once the head is in, for the window
+    std::atomic<int> blocksDone_{0};
+    QByteArray* dump_ = nullptr;
+    std::atomic<bool> readoutCancel_{false};
+    std::atomic<bool> createMemFiles_{false};
+    QString memFilePath_;
+    std::function<TransferDisplay*()> sharedWindow_;
+    std::function<std::uint16_t(std::int32_t)> blockLenLookup_;
+    ImageProgress imageProgress_;
+    std::uint8_t pumpState_ = 0;
     QByteArray probeReply_;
 
     std::unique_ptr<platform::TickTimer> onlineTimer_;
@@ -239,10 +338,12 @@ private:
     std::atomic<bool> clockFailedInPass_{false};
     std::atomic<int> shortReplyChecksumErrors_{0};
     std::atomic<int> clockWaits_{0};
+    mutable std::mutex waitTimersLock_;
+    std::vector<const platform::TickTimer*> waitTimers_;  // the timers the waits on the clock wait for
 
     std::mutex callLock_;
     foundation::app::tfrmCallStack calls_;
-    std::mutex eventLock_;
+    mutable std::mutex eventLock_;
     ScanEvent scanEvent_;
 };
 

@@ -4,6 +4,8 @@
 #include "foundation/util/ansi.h"
 #include "foundation/util/handles.h"
 #include "foundation/util/le_bytes.h"
+#include "logger/protocol/readout_stream.h"
+#include "logger/protocol/transfer.h"
 #include "logger/services.h"
 
 #include <algorithm>
@@ -346,7 +348,17 @@ void TSystemtabelle::SetPumpenStatus(std::int32_t canId, bool record, bool pumpO
 }
 
 TSystemtabelle& SystemTables() {
-    static TSystemtabelle tables;
+    static TSystemtabelle& tables = []() -> TSystemtabelle& {
+        static TSystemtabelle t;
+        // The read-out time-out is read when the program's system tables come into being; the engine
+        // finds a device's memory block length in their images.
+        protocol::LoadSpLeseDelay();
+        protocol::Trans().setTransferBlockLenLookup([](std::int32_t canId) -> std::uint16_t {
+            const auto image = t.getEEPromData(canId);
+            return image ? image->getTransferBlockLen() : 0;
+        });
+        return t;
+    }();
     return tables;
 }
 

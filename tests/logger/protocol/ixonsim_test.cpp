@@ -2,6 +2,7 @@
 // fault script and its log. Later tests trust it as the other end of the line, so it is checked on
 // its own first, without the program's telegram code.
 #include "ixonsim/simulator.h"
+#include "ixonsim/wire.h"
 
 #include <gtest/gtest.h>
 
@@ -205,6 +206,43 @@ TEST(IxonSim, FixtureErrorsAreClear) {
     EXPECT_FALSE(FaultScript::fromJson(
         QJsonDocument::fromJson(R"({"faults": [{"action": "explode"}]})").object(), &error));
     EXPECT_TRUE(error.contains("explode"));
+}
+
+}  // namespace
+}  // namespace ixonsim
+
+namespace ixonsim {
+namespace {
+
+// Block transfers by hand: every telegram's sum and every block's CRC, also where the program does
+// not look (heads, the CRC telegram).
+TEST(IxonSim, BlockTransfersByHand) {
+    Simulator sim(network(R"({"devices": [{"canId": 50, "type": 7},
+        {"canId": 1, "type": 1, "channels": [{"channel": 1, "memory": "0102"}]}]})"));
+    auto x = [&](const char* sent) { return exchange(sim, QByteArray::fromHex(sent)).toHex(); };
+    const QByteArray zeroBlock = QByteArray(79, '\0').toHex() + QByteArray(47, char(0xFF)).toHex();
+    EXPECT_EQ(x("3f4332000000b400"), "243f43a6003f4300008200");  // "?C": CRC of 39 zero bytes
+    EXPECT_EQ(x("3f4532000000b600"), "243f45a8003f450701008c00" + zeroBlock + "65fa");
+    EXPECT_EQ(x("233f45a700"), zeroBlock + "65fa");  // "#": the same block again
+    EXPECT_EQ(x("243f45a800"), "");                  // "$" after the last block: done
+    EXPECT_EQ(x("3f31010000007100"), "243f319400");  // "?1"
+    EXPECT_EQ(x("3f540000000000009300"),
+              "243f54b7003f5401010095000102" + QByteArray(124, char(0xFF)).toHex() + "07f8");
+    EXPECT_EQ(x("243f54b700"), "");
+    EXPECT_EQ(x("2532010000005800"), "2425327b002425327b00");  // "%2": memory cleared
+
+    // A write: "%E" with the size, sixteen "%R" of which the last gets the block's verdict.
+    EXPECT_EQ(x("25454f0032000000eb00"), "2425458e002425458e00");
+    QByteArray block(126, '\0');
+    for (int i = 0; i < 79; ++i)
+        block[i] = char(i + 1);
+    block.replace(79, 47, QByteArray(47, char(0xFF)));
+    appendU16(block, crc16(block));
+    for (int i = 0; i < 16; ++i) {
+        const QByteArray answer = exchange(sim, withSum("%R" + block.mid(i * 8, 8))).toHex();
+        EXPECT_EQ(answer, i < 15 ? "2425529b00" : "2425529b002425529b00") << i;
+    }
+    EXPECT_EQ(sim.network().find(50)->image, block.left(79));
 }
 
 }  // namespace

@@ -135,7 +135,7 @@ void runWithClock(ManualTime& time, SimLine& line, const std::function<void()>& 
     });
     while (!done) {
         std::this_thread::sleep_for(std::chrono::microseconds(200));
-        if (!line.engine().waitingOnTheClock())
+        if (!line.engine().clockCanMove())
             continue;
         time.clock().advance(1);
         line.deliverDue();

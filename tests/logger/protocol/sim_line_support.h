@@ -86,8 +86,9 @@ private:
 };
 
 // Runs work on a thread of its own (as the cycle thread runs the measurement query). While the engine
-// waits on the tick clock, the hand-moved clock goes on one tick at a time and due replies are handed
-// to the engine; while it does anything else (a pause in milliseconds), the clock stands still.
+// waits on the tick clock for a time that has not yet come, the hand-moved clock goes on one tick at a
+// time and due replies are handed to the engine; while it does anything else (a pause in
+// milliseconds, or noticing that its wait has timed out), the clock stands still.
 void runWithClock(ManualTime& time, SimLine& line, const std::function<void()>& work);
 
 // Waits (real time, a few seconds at most) until done() holds.
