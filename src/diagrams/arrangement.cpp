@@ -38,7 +38,8 @@ std::vector<PanelBounds> tileBounds(int n, const AreaRect& a) {
     int row = 1;
     for (int i = 0; i < n; ++i) {
         const bool last = i == n - 1;
-        PanelBounds b{x, y, (last || column == g.columns) ? a.right - x : w, row == g.rows ? a.bottom - y : h};
+        PanelBounds b{x, y, (last || column == g.columns) ? a.right - x : w,
+                      row == g.rows ? a.bottom - y : h};
         out.push_back(b);
         if (column < g.columns) {
             x += w;

@@ -23,7 +23,8 @@ bool touchesRight(int d) {
 
 }  // namespace
 
-void updateEdges(EdgeFlags& edges, int x, int y, int width, int height, const TAttributes& a, PanelAlign align) {
+void updateEdges(EdgeFlags& edges, int x, int y, int width, int height, const TAttributes& a,
+                 PanelAlign align) {
     if (align == PanelAlign::Client)
         return;
     const int offset = a.EdgeOffset;
@@ -36,20 +37,20 @@ void updateEdges(EdgeFlags& edges, int x, int y, int width, int height, const TA
     if (a.SizableBottom)
         edges.bottom = y > height - offset;
     switch (align) {
-    case PanelAlign::Top:
-        edges.top = edges.left = edges.right = false;
-        break;
-    case PanelAlign::Bottom:
-        edges.bottom = edges.left = edges.right = false;
-        break;
-    case PanelAlign::Left:
-        edges.left = edges.top = edges.bottom = false;
-        break;
-    case PanelAlign::Right:
-        edges.right = edges.top = edges.bottom = false;
-        break;
-    default:
-        break;
+        case PanelAlign::Top:
+            edges.top = edges.left = edges.right = false;
+            break;
+        case PanelAlign::Bottom:
+            edges.bottom = edges.left = edges.right = false;
+            break;
+        case PanelAlign::Left:
+            edges.left = edges.top = edges.bottom = false;
+            break;
+        case PanelAlign::Right:
+            edges.right = edges.top = edges.bottom = false;
+            break;
+        default:
+            break;
     }
 }
 
@@ -106,7 +107,8 @@ std::int16_t clampSize(int value, std::int16_t min, std::int16_t max) {
     return v;
 }
 
-PanelBounds dragBounds(int dir, const DragState& s, int x, int y, const TAttributes& a, const PanelBounds& current) {
+PanelBounds dragBounds(int dir, const DragState& s, int x, int y, const TAttributes& a,
+                       const PanelBounds& current) {
     PanelBounds b = current;
     if (dir == direction::kMove) {
         if (a.MovableHorz && x != s.downX)

@@ -16,26 +16,26 @@ std::int32_t kindOfCreationIndex(int index) {
 QString StandardHeaderText(std::int32_t kindCode) {
     using foundation::text::GetText;
     switch (kindCode) {
-    case kind::kSingleChannel:
-        return GetText(1840, QStringLiteral("StResSingleYTDiagramm"));
-    case kind::kWindRose:
-        return GetText(1806, QStringLiteral("StResWindrose"));
-    case kind::kText:
-        return GetText(1807, QStringLiteral("StResTextAnzeige"));
-    case kind::kYt:
-        return GetText(1019, QStringLiteral("StResYTDiagramm"));
-    case kind::kXy:
-        return GetText(1021, QStringLiteral("StResXYDiagramm"));
-    case kind::kBar:
-        return GetText(1038, QStringLiteral("StResBarViewGraph"));
-    case kind::kDigital:
-        return GetText(1022, QStringLiteral("StResDigiViewGraph"));
-    case kind::kFunctionPanel:
-        return GetText(1245, QStringLiteral("StResFunctionPanel"));
-    case kind::kRegression:
-        return GetText(1327, QStringLiteral("StResRegDia"));
-    default:
-        return {};
+        case kind::kSingleChannel:
+            return GetText(1840, QStringLiteral("StResSingleYTDiagramm"));
+        case kind::kWindRose:
+            return GetText(1806, QStringLiteral("StResWindrose"));
+        case kind::kText:
+            return GetText(1807, QStringLiteral("StResTextAnzeige"));
+        case kind::kYt:
+            return GetText(1019, QStringLiteral("StResYTDiagramm"));
+        case kind::kXy:
+            return GetText(1021, QStringLiteral("StResXYDiagramm"));
+        case kind::kBar:
+            return GetText(1038, QStringLiteral("StResBarViewGraph"));
+        case kind::kDigital:
+            return GetText(1022, QStringLiteral("StResDigiViewGraph"));
+        case kind::kFunctionPanel:
+            return GetText(1245, QStringLiteral("StResFunctionPanel"));
+        case kind::kRegression:
+            return GetText(1327, QStringLiteral("StResRegDia"));
+        default:
+            return {};
     }
 }
 

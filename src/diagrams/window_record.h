@@ -95,7 +95,7 @@ struct HeaderRecord {
     std::uint8_t bevel = 1;
     std::uint32_t background = 0;
     std::uint32_t textColor = 0;
-    QString text;  // String[255]
+    QString text;                // String[255]
     std::uint8_t alignment = 2;  // 0 left, 1 right, 2 centred
     bool showHeader = true;
     std::uint32_t backEnd = 0;

@@ -17,15 +17,15 @@ TEST(DragRules, EdgeBandsAreStrictlyInsideTheOffsetAndAlignedPanelsResizeAwayFro
         {8, 50, PanelAlign::None, {}},                           // exactly 8 px: not on the band
         {7, 50, PanelAlign::None, {true, false, false, false}},  // left band
         {50, 7, PanelAlign::None, {false, true, false, false}},
-        {192, 50, PanelAlign::None, {}},                          // width 200: 200 - 8 is not past it
+        {192, 50, PanelAlign::None, {}},  // width 200: 200 - 8 is not past it
         {193, 50, PanelAlign::None, {false, false, true, false}},
         {3, 3, PanelAlign::None, {true, true, false, false}},
-        {3, 3, PanelAlign::Top, {}},                               // only the bottom may move
+        {3, 3, PanelAlign::Top, {}},  // only the bottom may move
         {3, 97, PanelAlign::Top, {false, false, false, true}},
         {3, 3, PanelAlign::Bottom, {false, true, false, false}},
         {197, 3, PanelAlign::Left, {false, false, true, false}},
         {3, 3, PanelAlign::Right, {true, false, false, false}},
-        {3, 3, PanelAlign::Client, {}},                            // fills its parent: no bands
+        {3, 3, PanelAlign::Client, {}},  // fills its parent: no bands
     };
     for (const Case& c : cases) {
         EdgeFlags e;
@@ -65,10 +65,10 @@ TEST(DragRules, DirectionsAndCursorsFollowTheBands) {
 }
 
 TEST(DragRules, SizesClampWithTheMinimumWinning) {
-    EXPECT_EQ(clampSize(50, 170, 100), 170);   // min 170 over max 100
+    EXPECT_EQ(clampSize(50, 170, 100), 170);  // min 170 over max 100
     EXPECT_EQ(clampSize(500, 170, 100), 170);
     EXPECT_EQ(clampSize(120, 100, 150), 120);
-    EXPECT_EQ(clampSize(20, -1, -1), 20);      // no limits
+    EXPECT_EQ(clampSize(20, -1, -1), 20);       // no limits
     EXPECT_EQ(clampSize(70000, -1, -1), 4464);  // 16-bit arithmetic
 }
 
@@ -105,13 +105,13 @@ TEST(DragRules, TheAreaKeepsMovesInsideClampsOnlyDraggedEdgesAndLeavesDirectionZ
     const Case cases[] = {
         {d::kMove, {700, 550, 300, 200}, {500, 400, 300, 200}},
         {d::kMove, {-40, -10, 300, 200}, {0, 0, 300, 200}},
-        {d::kRight, {600, 100, 300, 200}, {600, 100, 200, 200}},     // only the right edge
-        {d::kLeft, {-50, 100, 350, 200}, {0, 100, 300, 200}},        // the right edge stays at 300
-        {d::kUp, {100, -20, 300, 220}, {100, 0, 300, 200}},          // the bottom stays at 200
+        {d::kRight, {600, 100, 300, 200}, {600, 100, 200, 200}},  // only the right edge
+        {d::kLeft, {-50, 100, 350, 200}, {0, 100, 300, 200}},     // the right edge stays at 300
+        {d::kUp, {100, -20, 300, 220}, {100, 0, 300, 200}},       // the bottom stays at 200
         {d::kDown, {100, 500, 300, 200}, {100, 500, 300, 100}},
         {d::kDownRight, {600, 500, 300, 200}, {600, 500, 200, 100}},
         {d::kUpLeft, {-10, -10, 300, 200}, {0, 0, 290, 190}},
-        {d::kNone, {-40, 700, 300, 200}, {-40, 700, 300, 200}},      // programmatic: unclamped
+        {d::kNone, {-40, 700, 300, 200}, {-40, 700, 300, 200}},  // programmatic: unclamped
     };
     for (const Case& c : cases)
         EXPECT_EQ(clampToArea(c.dir, c.in, area), c.out) << "direction " << c.dir;

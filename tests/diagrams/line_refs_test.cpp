@@ -25,8 +25,9 @@ TEST(LineRefs, ADuplicateOrNilLineIsRefusedAndRegistersNothing) {
 TEST(LineRefs, TheHandlersRunUnderTheListsOwnKey) {
     FixtureLines list(1);
     std::string calls;
-    DiaLineRefs refs({[&](TDLine&) { calls += 'a'; }, [&](TDLine&, int code) { calls += 'u' + std::to_string(code); },
-                      nullptr, [&](TDLine&) { calls += 'c'; }});
+    DiaLineRefs refs({[&](TDLine&) { calls += 'a'; },
+                      [&](TDLine&, int code) { calls += 'u' + std::to_string(code); }, nullptr,
+                      [&](TDLine&) { calls += 'c'; }});
     refs.add(list.line(0));
     list.line(0)->FireAllAddedEvents();
     list.line(0)->FireAllUpdateEvents(1);
@@ -58,10 +59,12 @@ TEST(LineRefs, ALineDestroyedWhileTwoWindowsShowItLeavesBoth) {
 
 TEST(LineRefs, TheHeaderFromLineNamesReplacesOnlyTheStandardHeader) {
     const QString standard = QStringLiteral("Y/t-Diagramm");
-    EXPECT_EQ(headerFromLineTexts(standard, standard, {QStringLiteral("IX05/M01"), QStringLiteral("IX05/M02"),
-                                                      QStringLiteral("IX05/M01")}),
+    EXPECT_EQ(headerFromLineTexts(
+                  standard, standard,
+                  {QStringLiteral("IX05/M01"), QStringLiteral("IX05/M02"), QStringLiteral("IX05/M01")}),
               QStringLiteral("IX05/M01 | IX05/M02"));
-    EXPECT_EQ(headerFromLineTexts(QStringLiteral("Halle 3"), standard, {QStringLiteral("IX05/M01")}), std::nullopt);
+    EXPECT_EQ(headerFromLineTexts(QStringLiteral("Halle 3"), standard, {QStringLiteral("IX05/M01")}),
+              std::nullopt);
     EXPECT_EQ(headerFromLineTexts(standard, standard, {}), std::nullopt);
     std::vector<QString> texts;
     for (int i = 0; i < 40; ++i)

@@ -29,17 +29,17 @@ inline void pokeString(QByteArray& b, int at, const QByteArray& text) {
 inline QByteArray windowRecordFixture() {
     QByteArray b(291, '\0');
     poke32(b, 0, 7);
-    poke8(b, 4, 1);             // area bound
-    poke32(b, 5, 0xFF00000F);   // background: button face
-    poke8(b, 9, 1);             // framed
-    poke32(b, 10, 0);           // frame colour black
-    poke8(b, 14, 0);            // inner bevel none
-    poke8(b, 15, 2);            // outer bevel raised
-    poke16(b, 16, 1);           // bevel width
-    poke8(b, 18, 1);            // sizeable
-    poke8(b, 19, 1);            // moveable
-    poke8(b, 23, 1);            // draw on sizeing
-    poke8(b, 26, 1);            // use bitmap
+    poke8(b, 4, 1);            // area bound
+    poke32(b, 5, 0xFF00000F);  // background: button face
+    poke8(b, 9, 1);            // framed
+    poke32(b, 10, 0);          // frame colour black
+    poke8(b, 14, 0);           // inner bevel none
+    poke8(b, 15, 2);           // outer bevel raised
+    poke16(b, 16, 1);          // bevel width
+    poke8(b, 18, 1);           // sizeable
+    poke8(b, 19, 1);           // moveable
+    poke8(b, 23, 1);           // draw on sizeing
+    poke8(b, 26, 1);           // use bitmap
     poke16(b, 27, 30);
     poke16(b, 29, 40);
     poke16(b, 31, 450);

@@ -132,7 +132,8 @@ TEST(HeaderRecord, RoundTripOlderStyleAndTheCutFontName) {
 
     HeaderRecord longName = h;
     longName.fontName = QStringLiteral("Abcdefghijklmnopqrstuvwxy");  // 25 characters
-    EXPECT_EQ(decodeHeaderRecord(encodeHeaderRecord(longName)).fontName, QStringLiteral("Abcdefghijklmnopqrst"));
+    EXPECT_EQ(decodeHeaderRecord(encodeHeaderRecord(longName)).fontName,
+              QStringLiteral("Abcdefghijklmnopqrst"));
 }
 
 }  // namespace

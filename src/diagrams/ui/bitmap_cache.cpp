@@ -17,8 +17,8 @@ namespace diagrams::ui {
 
 QString TBitmapCache::pictureName(int code) {
     static const std::array<const char*, 21> names{
-        "STHILOW",     "ARRHI",       "ARRLOW",     "_STHILOW",    "_ARRHI",     "_ARRLOW",      "BLUELOW",
-        "REDLOW",      "YELLOWLOW",   "NOTHINGLOW", "BLUEHIGH",    "REDHIGH",    "YELLOWHIGH",   "NOTHINGHIGH",
+        "STHILOW",     "ARRHI",      "ARRLOW",     "_STHILOW",    "_ARRHI",   "_ARRLOW",    "BLUELOW",
+        "REDLOW",      "YELLOWLOW",  "NOTHINGLOW", "BLUEHIGH",    "REDHIGH",  "YELLOWHIGH", "NOTHINGHIGH",
         "NOTHINGHIGH", "STLEDGREEN", "STLEDWHITE", "STLEDYELLOW", "STLEDRED", "LEFTMARKER", "RIGHTMARKER"};
     if (code < 0 || code >= static_cast<int>(names.size()))
         return {};

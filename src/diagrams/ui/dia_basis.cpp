@@ -77,7 +77,8 @@ void TDiaBasis::DoneAddALine() {
     std::vector<QString> texts;
     for (TDLine* line : lines_.lines())
         texts.push_back(line->getErstelletext(3));
-    if (const std::optional<QString> header = headerFromLineTexts(GetHbText(), StandardHeaderText(Kennung()), texts))
+    if (const std::optional<QString> header =
+            headerFromLineTexts(GetHbText(), StandardHeaderText(Kennung()), texts))
         SetHbText(*header);
 }
 
@@ -184,8 +185,9 @@ void TDiaBasis::SetBounds(int left, int top, int width, int height) {
     const PanelBounds before = bounds();
     if (!AreaBound) {
         if (OnMovedOrResized)
-            OnMovedOrResized(*this, Diahandle,
-                             {before.left, before.top, before.left + before.width, before.top + before.height});
+            OnMovedOrResized(
+                *this, Diahandle,
+                {before.left, before.top, before.left + before.width, before.top + before.height});
         TOwnBasis::SetBounds(left, top, width, height);
         if (OnSetBoundCalled)
             OnSetBoundCalled(*this);
@@ -203,8 +205,8 @@ void TDiaBasis::SetBounds(int left, int top, int width, int height) {
     }
     const int d = direction();
     bool applied = false;
-    if (!posAndSizeLocked_ &&
-        (d == direction::kNone || (direction::isResize(d) && Sizeable) || (d == direction::kMove && Moveable))) {
+    if (!posAndSizeLocked_ && (d == direction::kNone || (direction::isResize(d) && Sizeable) ||
+                               (d == direction::kMove && Moveable))) {
         if (!(b == before)) {
             TOwnBasis::SetBounds(b.left, b.top, b.width, b.height);
             SetNTS(true);

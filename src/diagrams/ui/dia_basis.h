@@ -35,8 +35,10 @@ public:
     using GetAreaEvent = std::function<void(TDiaBasis& sender, AreaRect& area, bool& handled)>;
     using NotifyEvent = std::function<void(TDiaBasis& sender)>;
     using LineEvent = std::function<void(TDiaBasis& sender, int position)>;
-    using MovedOrResizedEvent = std::function<void(TDiaBasis& sender, std::int32_t handle, const AreaRect& before)>;
-    using DiaCommandEvent = std::function<bool(TDiaBasis& sender, int command, std::int32_t a, std::int32_t b, bool zeroBased)>;
+    using MovedOrResizedEvent =
+        std::function<void(TDiaBasis& sender, std::int32_t handle, const AreaRect& before)>;
+    using DiaCommandEvent =
+        std::function<bool(TDiaBasis& sender, int command, std::int32_t a, std::int32_t b, bool zeroBased)>;
     using FindCallerEvent = std::function<TDiaBasis*(std::int32_t handle)>;
 
     // reportsStatus: creation, destruction, visibility and header changes go to the hub (display

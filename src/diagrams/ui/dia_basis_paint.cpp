@@ -60,7 +60,8 @@ void TDiaBasis::Frame3D(QPainter& p, QRect& r, const QColor& top, const QColor& 
     }
 }
 
-void TDiaBasis::FocusFrame3D(QPainter& p, const QRect& r, int width, const QColor& bottom, const QColor& top) {
+void TDiaBasis::FocusFrame3D(QPainter& p, const QRect& r, int width, const QColor& bottom,
+                             const QColor& top) {
     QRect frame = r;
     Frame3D(p, frame, top, bottom, width);
 }

@@ -355,8 +355,8 @@ void TXAchse::DrawDirect(QPainter* painter, const QRect& r) {
         gridLine(x);
         const QString text = labelText(value);
         const int w = textWidth(painter, onlyTime_ && text.contains(QLatin1Char(' '))
-                                              ? text.mid(text.indexOf(QLatin1Char(' ')) + 1)
-                                              : text);
+                                             ? text.mid(text.indexOf(QLatin1Char(' ')) + 1)
+                                             : text);
         if (x - w / 2 > lastRight + labelWidthW_ && x + w / 2 + labelWidthW_ <= limit) {
             tick(x, u.u15);
             lastRight = putMark(painter, x, value, false);

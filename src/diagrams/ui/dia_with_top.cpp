@@ -41,12 +41,13 @@ TDiaWithTop::TDiaWithTop(QWidget* parent, bool reportsStatus) : TDiaBasis(parent
     large_->hide();
     SetNTS(false);
     const QString section = QStringLiteral("STANDARDDIASETTINGS");
-    top_.textColor = static_cast<std::uint32_t>(
-        foundation::settings::ReadIniLongInt(section, QStringLiteral("HeaderColor"), static_cast<std::int32_t>(clCaptionText)));
+    top_.textColor = static_cast<std::uint32_t>(foundation::settings::ReadIniLongInt(
+        section, QStringLiteral("HeaderColor"), static_cast<std::int32_t>(clCaptionText)));
     top_.startColor = static_cast<std::uint32_t>(foundation::settings::ReadIniLongInt(
         section, QStringLiteral("HeaderBackground"), static_cast<std::int32_t>(clActiveCaption)));
     top_.endColor = top_.startColor;
-    top_.alignment = static_cast<std::uint8_t>(foundation::settings::ReadIniInteger(section, QStringLiteral("Alignment"), 2));
+    top_.alignment = static_cast<std::uint8_t>(
+        foundation::settings::ReadIniInteger(section, QStringLiteral("Alignment"), 2));
     top_.SetHeaderFont(font());
 }
 
@@ -185,17 +186,17 @@ void TDiaWithTop::PositionSpeedButton() {
 void TDiaWithTop::TagCom(int tag) {
     int message = 0;
     switch (tag) {
-    case 1:
-        message = foundation::main_messages::kCloseDiagram;
-        break;
-    case 2:
-        message = foundation::main_messages::kZoomDiagram;
-        break;
-    case 3:
-        message = foundation::main_messages::kHideDiagram;
-        break;
-    default:
-        return;
+        case 1:
+            message = foundation::main_messages::kCloseDiagram;
+            break;
+        case 2:
+            message = foundation::main_messages::kZoomDiagram;
+            break;
+        case 3:
+            message = foundation::main_messages::kHideDiagram;
+            break;
+        default:
+            return;
     }
     platform::postMessage(platform::mainMessageTarget(), message, 0, Diahandle);
 }

@@ -215,17 +215,17 @@ void TMultiDia::HeightChanged() {
     }
     state_ = Arrangement::None;
     switch (s) {
-    case Arrangement::Tiled:
-        tile();
-        break;
-    case Arrangement::Cascaded:
-        Cascade();
-        break;
-    case Arrangement::Enlarged:
-        makeFocusLarge();
-        break;
-    default:
-        break;
+        case Arrangement::Tiled:
+            tile();
+            break;
+        case Arrangement::Cascaded:
+            Cascade();
+            break;
+        case Arrangement::Enlarged:
+            makeFocusLarge();
+            break;
+        default:
+            break;
     }
     SetFocused(f);
 }

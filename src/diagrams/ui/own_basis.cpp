@@ -117,10 +117,10 @@ void TOwnBasis::panelMove(QPoint pos) {
 }
 
 void TOwnBasis::dragTo(int px, int py) {
-    const PanelBounds current = drawOnSizeing_ || !frameDragging_
-                                    ? bounds()
-                                    : PanelBounds{frameRect_.x(), frameRect_.y(), frameRect_.width(),
-                                                  frameRect_.height()};
+    const PanelBounds current =
+        drawOnSizeing_ || !frameDragging_
+            ? bounds()
+            : PanelBounds{frameRect_.x(), frameRect_.y(), frameRect_.width(), frameRect_.height()};
     const PanelBounds b = dragBounds(direction_, drag_, px, py, attributes_, current);
     if (drawOnSizeing_) {
         SetBounds(b.left, b.top, b.width, b.height);

@@ -41,9 +41,10 @@ bool load(TDiaBasis& window, QByteArray bytes, qint64* endPos = nullptr) {
 
 TEST_F(DiaWindow, AWindowWithTwoLinesReadsAndWritesItsStoredFormByteForByte) {
     FixtureLines list(2);
-    const QByteArray fixture = windowRecordFixture() +
-                               lineRefsFixture(list.line(0)->identity().LineHandle, list.line(1)->identity().LineHandle) +
-                               headerRecordFixture("IX05/M01 | IX05/M02");
+    const QByteArray fixture =
+        windowRecordFixture() +
+        lineRefsFixture(list.line(0)->identity().LineHandle, list.line(1)->identity().LineHandle) +
+        headerRecordFixture("IX05/M01 | IX05/M02");
     ASSERT_EQ(fixture.size(), 291 + 30 + 523);
     TestDia window;
     ASSERT_TRUE(load(window, fixture));
@@ -74,15 +75,15 @@ TEST_F(DiaWindow, TheOlderReferenceFormResolvesLinesByHandle) {
 TEST_F(DiaWindow, RecordFieldsThatAreNotTakenOrComeFromOlderForms) {
     FixtureLines list(0);
     QByteArray record = windowRecordFixture();
-    poke32(record, 5, 0x0000FF);   // background red: not taken
-    poke8(record, 25, 1);          // focused: not taken
+    poke32(record, 5, 0x0000FF);  // background red: not taken
+    poke8(record, 25, 1);         // focused: not taken
     poke8(record, 159, 0);
-    poke32(record, 160, 0);        // no tag at 160: opens visible
-    poke32(record, 49, 0x1234);    // foreign adaptation tag: the defaults
+    poke32(record, 160, 0);      // no tag at 160: opens visible
+    poke32(record, 49, 0x1234);  // foreign adaptation tag: the defaults
     QByteArray header = headerRecordFixture("Halle 3");
     pokeString(header, 271, "Courier");
     poke16(header, 292, 14);
-    poke32(header, 298, 0);        // no style tag: the window's font
+    poke32(header, 298, 0);  // no style tag: the window's font
     TestDia window;
     window.MorvenauPath = QStringLiteral("old");
     window.LocalCycle = 9;
@@ -112,13 +113,14 @@ TEST_F(DiaWindow, ACutRecordOrAnOversizedCountIsRefusedAndLeavesTheWindowAsItWas
     FixtureLines list(2);
     QStringList reports;
     services().reportDamaged = [&](const QString& what) { reports << what; };
-    const QByteArray refs = lineRefsFixture(list.line(0)->identity().LineHandle, list.line(1)->identity().LineHandle);
+    const QByteArray refs =
+        lineRefsFixture(list.line(0)->identity().LineHandle, list.line(1)->identity().LineHandle);
     QByteArray huge = refs;
     poke16(huge, 4, 30000);
     const QByteArray cases[] = {
-        windowRecordFixture().left(200),                                        // cut window record
-        windowRecordFixture() + huge + headerRecordFixture("A"),                // count of 30000
-        windowRecordFixture() + refs + headerRecordFixture("A").left(400),      // cut header record
+        windowRecordFixture().left(200),                                    // cut window record
+        windowRecordFixture() + huge + headerRecordFixture("A"),            // count of 30000
+        windowRecordFixture() + refs + headerRecordFixture("A").left(400),  // cut header record
     };
     for (const QByteArray& bytes : cases) {
         TestDia window;
@@ -158,9 +160,10 @@ TEST_F(DiaWindow, ListedLinesAreRefusedButMarkTheWindowAndTheStandardHeaderTakes
 
 TEST_F(DiaWindow, ALineDestroyedWhileTwoWindowsWithTheSameStoredHandleShowItLeavesBoth) {
     FixtureLines list(2);
-    const QByteArray bytes = windowRecordFixture() +
-                             lineRefsFixture(list.line(0)->identity().LineHandle, list.line(1)->identity().LineHandle) +
-                             headerRecordFixture("A");
+    const QByteArray bytes =
+        windowRecordFixture() +
+        lineRefsFixture(list.line(0)->identity().LineHandle, list.line(1)->identity().LineHandle) +
+        headerRecordFixture("A");
     TestDia first;
     TestDia second;
     ASSERT_TRUE(load(first, bytes));
@@ -181,15 +184,15 @@ TEST_F(DiaWindow, TheRaisedBevelTheFocusFrameAndTheHeaderBand) {
     window.resize(300, 150);
     window.Framed = true;
     QImage image = window.renderImage();
-    EXPECT_EQ(image.pixelColor(0, 0), QColor(Qt::black));               // the frame
+    EXPECT_EQ(image.pixelColor(0, 0), QColor(Qt::black));  // the frame
     EXPECT_EQ(image.pixelColor(299, 149), QColor(Qt::black));
-    EXPECT_EQ(image.pixelColor(1, 5), kHighlight);                       // raised: light top left
+    EXPECT_EQ(image.pixelColor(1, 5), kHighlight);  // raised: light top left
     EXPECT_EQ(image.pixelColor(5, 1), kHighlight);
-    EXPECT_EQ(image.pixelColor(298, 40), kShadow);                       // shadow bottom right
+    EXPECT_EQ(image.pixelColor(298, 40), kShadow);  // shadow bottom right
     EXPECT_EQ(image.pixelColor(40, 148), kShadow);
-    EXPECT_EQ(image.pixelColor(3, 100), kButtonFace);                    // background
-    EXPECT_EQ(image.pixelColor(10, 10), kCaption);                       // the header band
-    EXPECT_EQ(image.pixelColor(10, 40), kButtonFace);                    // below it
+    EXPECT_EQ(image.pixelColor(3, 100), kButtonFace);  // background
+    EXPECT_EQ(image.pixelColor(10, 10), kCaption);     // the header band
+    EXPECT_EQ(image.pixelColor(10, 40), kButtonFace);  // below it
 
     window.DBasisDoSetFocus(true);
     image = window.renderImage();

@@ -1,7 +1,7 @@
+#include "diagrams/ui/multi_dia.h"
 #include "dia_ui_support.h"
 #include "diagrams/ui/dia_factory.h"
 #include "diagrams/ui/dia_scroll.h"
-#include "diagrams/ui/multi_dia.h"
 #include "foundation/dialogs/dialog_test_support.h"
 #include "foundation/util/handles.h"
 
@@ -60,7 +60,7 @@ TEST_F(Manager, NewDiagramsStepTwentyAndTwentyFiveAndRestartAtTheEdge) {
     EXPECT_EQ(at(1), (PanelBounds{20, 25, 450, 200}));
     EXPECT_EQ(at(2), (PanelBounds{40, 50, 450, 200}));
     EXPECT_EQ(at(16), (PanelBounds{320, 400, 450, 200}));
-    EXPECT_EQ(at(17), (PanelBounds{0, 0, 450, 200}));  // 425 + 200 > 600
+    EXPECT_EQ(at(17), (PanelBounds{0, 0, 450, 200}));   // 425 + 200 > 600
     EXPECT_EQ(multi->AddDia(5, true, false), nullptr);  // a kind not built yet
     EXPECT_EQ(multi->AddDia(12, true, false), nullptr);
     EXPECT_EQ(multi->GetAnzahlDias(), 18);
