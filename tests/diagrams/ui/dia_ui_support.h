@@ -5,6 +5,7 @@
 #include "diagrams/kinds.h"
 #include "diagrams/ui/dia_with_top.h"
 #include "foundation/services.h"
+#include "foundation/settings/program_dir_fixture.h"
 
 #include <QPoint>
 
@@ -65,9 +66,13 @@ void release(QWidget* w, QPoint pos);
 // Hover at from (so the cursor tells the drag), press, move to to, release.
 void drag(QWidget* w, QPoint from, QPoint to);
 
-class DiagramUiTest : public ::testing::Test {
+// A fresh program folder (settings) and the application.
+class DiagramUiTest : public ProgramDirTest {
 protected:
-    void SetUp() override { ensureDiagramApplication(); }
+    void SetUp() override {
+        ProgramDirTest::SetUp();
+        ensureDiagramApplication();
+    }
 };
 
 }  // namespace diagrams_test
