@@ -16,6 +16,8 @@
 #include "diagrams/window_record.h"
 
 #include <QImage>
+#include <QMenu>
+#include <QPointer>
 #include <QString>
 
 #include <cstdint>
@@ -24,7 +26,6 @@
 #include <vector>
 
 class QIODevice;
-class QMenu;
 class QPainter;
 
 namespace diagrams::ui {
@@ -132,6 +133,9 @@ public:
     std::int32_t LocalCycle = 1;
     bool CalcMean = false;
 
+    // The diagram pop-up menu the manager gives every diagram; prepared before it opens.
+    QPointer<QMenu> PopupMenu;
+
     // ---- events (set by the manager)
     GetAreaEvent OnGetArea;
     NotifyEvent OnSetBoundCalled;
@@ -175,6 +179,7 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
     void SetCursor() override;
     void reportStatus(std::uint8_t code, const QString& text, bool flag);
 

@@ -11,6 +11,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QFontInfo>
 #include <QMenu>
 #include <QPainter>
@@ -179,6 +180,13 @@ void TDiaBasis::Preparepopup(QMenu& menu) {
             action->setVisible(false);
         }
     }
+}
+
+void TDiaBasis::contextMenuEvent(QContextMenuEvent* event) {
+    if (!PopupMenu)
+        return;
+    Preparepopup(*PopupMenu);
+    PopupMenu->popup(event->globalPos());
 }
 
 void TDiaBasis::PrintOrPreview(bool newPage) {

@@ -101,6 +101,7 @@ std::int16_t TMultiDia::StandardInitialisierung(TDiaWithTop* d, bool visible, bo
     if (d->parentWidget() != diagramParent())
         d->setParent(diagramParent());
     d->OnFindCallerDia = [this](std::int32_t handle) { return FindCallerDia(handle); };
+    d->PopupMenu = popup_;
     d->SetDrawOnSizeing(false);
     d->FreeBitMap = true;
     d->UseBitMap = false;

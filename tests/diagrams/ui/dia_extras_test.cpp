@@ -15,6 +15,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
@@ -103,7 +104,11 @@ TEST_F(DiaExtras, TheBasePopupRules) {
     }
     TestDia window;
     window.AddALine(list.line(0));
-    window.Preparepopup(menu);
+    window.PopupMenu = &menu;
+    QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5), QPoint(5, 5));
+    QApplication::sendEvent(&window, &event);  // prepares and opens the menu
+    EXPECT_TRUE(menu.isVisible());
+    menu.hide();
     auto item = [&](int tag) {
         for (QAction* a : menu.actions())
             if (a->data().toInt() == tag)
