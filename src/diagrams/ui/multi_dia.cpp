@@ -6,17 +6,34 @@
 #include "diagrams/ui/dia_scroll.h"
 #include "diagrams/ui/dia_with_top.h"
 #include "foundation/util/handles.h"
+#include "platform/message_target.h"
 
 #include <QAction>
 #include <QMenu>
 
 namespace diagrams::ui {
 
-TMultiDia::TMultiDia(QWidget* owner) : QObject(owner), owner_(owner) {}
+TMultiDia::TMultiDia(QWidget* owner) : QObject(owner), owner_(owner) {
+    HangOnUserV();
+}
+
+void TMultiDia::HangOnUserV() {
+    if (foundation::UserAccounts* accounts = foundation::userAccounts()) {
+        userKey_ = foundation::GetUserVFormNotifyHandle();
+        accounts->AddFormOpenChanged(
+            userKey_, [] { UserOpenChanged(); }, this);
+    }
+}
+
+void TMultiDia::UserOpenChanged() {
+    platform::postMessage(platform::mainMessageTarget(), foundation::main_messages::kUserPanel);
+}
 
 TMultiDia::~TMultiDia() {
     if (area_ && area_->MultiDia == this)
         area_->MultiDia = nullptr;
+    if (foundation::UserAccounts* accounts = foundation::userAccounts(); accounts && userKey_ >= 0)
+        accounts->AddFormOpenChanged(userKey_, {}, this);
     freeingAll_ = true;
     FreeListe();
 }

@@ -97,6 +97,9 @@ public:
     void AdjustToHighestDiaHandle();
     void Neu();
     void setMeasuring(bool value) { measuring_ = value; }
+    // With user accounts: a change of the open state asks the main window to update (WM_USER+211).
+    void HangOnUserV();
+    static void UserOpenChanged();
     void setReadOut(bool value) { readOut_ = value; }
 
     // ---- names and the diagram list menu
@@ -149,6 +152,7 @@ private:
     bool arranging_ = false;
     bool measuring_ = false;
     bool readOut_ = false;
+    std::int32_t userKey_ = -1;
 };
 
 }  // namespace diagrams::ui

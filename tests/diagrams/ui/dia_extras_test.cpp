@@ -10,6 +10,7 @@
 #include "foundation/app/global_notify.h"
 #include "foundation/controls/speed_buttons.h"
 #include "foundation/settings/ini.h"
+#include "platform/message_target.h"
 #include "reports/print/ui/my_vpe.h"
 
 #include <QAction>
@@ -315,6 +316,27 @@ TEST_F(ManagerExtras, WithAVerticalScrollBarTheAreaIsWiderByItsExtent) {
     ASSERT_TRUE(area->VertVisible());
     const int extent = area->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, area);
     EXPECT_EQ(multi->GetArea().right, area->viewport()->width() + extent);
+}
+
+TEST_F(ManagerExtras, AChangeOfTheOpenStateAsksTheMainWindowToUpdate) {
+    ScopedAccounts scoped;
+    platform::MessageTarget target;
+    int updates = 0;
+    target.setHandler(foundation::main_messages::kUserPanel, [&](platform::WParam, platform::LParam) {
+        ++updates;
+        return 0;
+    });
+    const platform::TargetHandle saved = platform::mainMessageTarget();
+    platform::setMainMessageTarget(target.handle());
+    {
+        TMultiDia withAccounts(owner.get());
+        ASSERT_TRUE(scoped.accounts->openChanged);
+        scoped.accounts->openChanged();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(updates, 1);
+    }
+    EXPECT_FALSE(scoped.accounts->openChanged);  // the manager took its handler away
+    platform::setMainMessageTarget(saved);
 }
 
 }  // namespace

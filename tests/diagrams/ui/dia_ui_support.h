@@ -49,7 +49,10 @@ public:
     void setSaveStart(bool) override {}
     void LoadUserFile() override {}
     void SetNewSystemoffenZeit() override {}
-    void AddFormOpenChanged(std::int32_t, std::function<void()>, const void*) override {}
+    std::function<void()> openChanged;
+    void AddFormOpenChanged(std::int32_t, std::function<void()> handler, const void*) override {
+        openChanged = std::move(handler);
+    }
 };
 // Installs the fake as the program's accounts for the scope.
 class ScopedAccounts {
