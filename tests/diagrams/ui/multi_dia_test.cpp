@@ -252,6 +252,12 @@ TEST_F(Manager, ScreenshotsOfFourTiledWindowsAndOfOneEnlarged) {
     multi->makeFocusLarge();
     QApplication::processEvents();
     EXPECT_TRUE(QFile::exists(dialogs_test::saveScreenshot(area, QStringLiteral("diagrams_enlarged"))));
+    multi->MakeAllnormal();
+    multi->Cascade();
+    QApplication::processEvents();
+    const QImage cascaded = area->grab().toImage();
+    EXPECT_EQ(cascaded.pixelColor(790, 590), QColor(0x41, 0x5C, 0x9C));  // the blue area shows
+    EXPECT_TRUE(QFile::exists(dialogs_test::saveScreenshot(area, QStringLiteral("diagrams_cascaded"))));
 }
 
 }  // namespace
