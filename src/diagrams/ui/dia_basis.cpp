@@ -94,6 +94,22 @@ void TDiaBasis::SettDLineList(const std::vector<TDLine*>& lines) {
     DoneAddALine();
 }
 
+void TDiaBasis::CopyToDia(TDiaBasis& target) const {
+    target.SettDLineList(GettDLineList());
+    target.measuring_ = measuring_;
+    target.BackGroundColor = BackGroundColor;
+    target.Framed = Framed;
+    target.FrameColor = FrameColor;
+    target.BevelInner = BevelInner;
+    target.BevelOuter = BevelOuter;
+    target.BevelWidth = BevelWidth;
+    target.Sizeable = Sizeable;
+    target.Moveable = Moveable;
+    target.FreeBitMap = FreeBitMap;
+    target.posAndSizeLocked_ = posAndSizeLocked_;
+    target.focused_ = focused_;
+}
+
 bool TDiaBasis::isInLineList(const TDLine* line, int& index) const {
     index = lines_.indexOf(line);
     return index >= 0;

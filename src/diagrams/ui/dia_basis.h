@@ -68,6 +68,8 @@ public:
     std::int16_t GetLineCount() const { return static_cast<std::int16_t>(lines_.count()); }
     void getFirstAndLastTime(std::int32_t& first, std::int32_t& last) const;
     void FreeListe();
+    // The target takes this window's lines and frame settings (fields, without the setters' effects).
+    virtual void CopyToDia(TDiaBasis& target) const;
     std::int32_t registrationKey() const { return lines_.key(); }
     virtual void UpdateForAdded(TDLine&) {}
     virtual void RunConfChanged() {}

@@ -212,6 +212,20 @@ void TDiaWithTop::mouseDoubleClickEvent(QMouseEvent* event) {
     panelRelease(Qt::LeftButton, pos);
 }
 
+void TDiaWithTop::CopyToDia(TDiaBasis& target) const {
+    TDiaBasis::CopyToDia(target);
+    auto* withTop = dynamic_cast<TDiaWithTop*>(&target);
+    if (!withTop)
+        return;
+    withTop->SetHeaderBevel(top_.bevel);
+    withTop->SetHeaderBackGround(top_.startColor);
+    withTop->SetHeaderBackEnd(top_.startColor);
+    withTop->SetHeaderColor(top_.textColor);
+    withTop->SetHbText(top_.text);
+    withTop->SetHeaderAlignment(top_.alignment);
+    withTop->SetShowHeader(showHeader_);
+}
+
 // ---- stored form ------------------------------------------------------------------------------
 
 void TDiaWithTop::SaveToFile(QIODevice& stream) {

@@ -54,6 +54,7 @@ public:
     void OverViewDiaAnschalten(int height) override;
     QRect RectAnpassen(const QRect& rect, bool withHeader) const override;
     void MyPaint(QPainter* painter) override;
+    void CopyToDia(TDiaBasis& target) const override;
     void SaveToFile(QIODevice& stream) override;
     bool LoadFromFile(QIODevice& stream) override;
     QString hintAt(QPoint pos) const;

@@ -339,4 +339,25 @@ TEST_F(ManagerExtras, AChangeOfTheOpenStateAsksTheMainWindowToUpdate) {
     platform::setMainMessageTarget(saved);
 }
 
+TEST_F(DiaExtras, ACopyTakesTheLinesFrameAndHeader) {
+    FixtureLines list(2);
+    TestDia source;
+    source.SettDLineList({list.line(0), list.line(1)});
+    source.SetHbText(QStringLiteral("Kühlhaus"));
+    source.SetHeaderBackGround(0x00FF00);
+    source.SetHeaderAlignment(1);
+    source.BevelInner = 1;
+    source.FrameColor = 0x0000FF;
+    TestDia copy;
+    source.CopyToDia(copy);
+    EXPECT_EQ(copy.GettDLineList(), source.GettDLineList());
+    EXPECT_EQ(list.line(0)->getAssignedCount(), 2);  // each window its own registration
+    EXPECT_EQ(copy.GetHbText(), QStringLiteral("Kühlhaus"));
+    EXPECT_EQ(copy.HeaderBackGround(), 0x00FF00u);
+    EXPECT_EQ(copy.HeaderBackEnd(), 0x00FF00u);
+    EXPECT_EQ(copy.HeaderAlignment(), 1);
+    EXPECT_EQ(copy.BevelInner, 1);
+    EXPECT_EQ(copy.FrameColor, 0x0000FFu);
+}
+
 }  // namespace
