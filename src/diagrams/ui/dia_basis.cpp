@@ -354,6 +354,13 @@ void TDiaBasis::mouseMoveEvent(QMouseEvent* event) {
     if (mouseMoveOff_)
         return;
     TOwnBasis::mouseMoveEvent(event);
+    ShowHintForUserArea(event->position().toPoint());
+}
+
+void TDiaBasis::ShowHintForUserArea(QPoint pos) {
+    const QString hint = GetHint(pos);
+    if (hint != toolTip())
+        setToolTip(hint);
 }
 
 void TDiaBasis::SetCursor() {

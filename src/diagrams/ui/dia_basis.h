@@ -151,6 +151,11 @@ public:
     DiaCommandEvent OnDiaCommand;
     FindCallerEvent OnFindCallerDia;
 
+    // `GetHint`: the hint of a point (none in the base).
+    virtual QString GetHint(QPoint) const { return {}; }
+    // `ShowHintForUserArea`: the window's hint becomes the hint of the point when it differs.
+    void ShowHintForUserArea(QPoint pos);
+
     // ---- painting and printing
     // The one paint routine: on the painter, or on the print document when it is null.
     virtual void MyPaint(QPainter* painter);

@@ -58,6 +58,7 @@ public:
     void SaveToFile(QIODevice& stream) override;
     bool LoadFromFile(QIODevice& stream) override;
     QString hintAt(QPoint pos) const;
+    QString GetHint(QPoint pos) const override { return hintAt(pos); }
 
 protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;

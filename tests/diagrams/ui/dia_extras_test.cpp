@@ -181,6 +181,10 @@ TEST_F(DiaExtras, AHeaderDoubleClickOpensTheSettingsOnlyOnTheHeader) {
     EXPECT_EQ(clicks, 1);
     EXPECT_EQ(window.hintAt(window.headerPart().rect().center()), window.GetHeaderHint());
     EXPECT_TRUE(window.hintAt(QPoint(150, 150)).isEmpty());
+    moveTo(&window, window.headerPart().rect().center());
+    EXPECT_EQ(window.toolTip(), window.GetHeaderHint());
+    moveTo(&window, QPoint(150, 150));
+    EXPECT_TRUE(window.toolTip().isEmpty());
     window.SetShowHeader(false);
     doubleClick(window.headerPart().rect().center());
     EXPECT_EQ(clicks, 1);
