@@ -12,6 +12,7 @@
 // enlarge, focus moves). Main thread only.
 
 #include "diagrams/arrangement.h"
+#include "diagrams/ui/dia_scroll.h"
 #include "foundation/services.h"
 
 #include <QMenu>
@@ -29,7 +30,6 @@ class QWidget;
 namespace diagrams::ui {
 
 class TDiaBasis;
-class TDiaScroll;
 class TDiaWithTop;
 
 // The diagram toolbar as the manager reaches it until the toolbar exists.
@@ -137,7 +137,8 @@ private:
     QWidget* diagramParent() const;
 
     QWidget* owner_;
-    TDiaScroll* area_ = nullptr;
+    // The area may go first when the main window ends (its children go in their order).
+    QPointer<TDiaScroll> area_;
     DiagramToolbar* toolbar_ = nullptr;
     QPointer<QMenu> popup_;
     QPointer<QMenu> listMenu_;

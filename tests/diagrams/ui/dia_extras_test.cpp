@@ -20,6 +20,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QScrollBar>
 #include <QStyle>
 
@@ -362,6 +363,17 @@ TEST_F(DiaExtras, ACopyTakesTheLinesFrameAndHeader) {
     EXPECT_EQ(copy.HeaderAlignment(), 1);
     EXPECT_EQ(copy.BevelInner, 1);
     EXPECT_EQ(copy.FrameColor, 0x0000FFu);
+}
+
+TEST_F(ManagerExtras, TheMainWindowEndingTakesAreaManagerAndDiagramsInAnyOrder) {
+    auto* window = new QWidget;
+    auto* diagramArea = new TDiaScroll(window);  // made first, so it goes first
+    auto* manager = new TMultiDia(window);
+    manager->setDiaScroll(diagramArea);
+    QPointer<TDiaWithTop> d = manager->AddDia(0, true, false);
+    ASSERT_TRUE(d);
+    delete window;
+    EXPECT_FALSE(d);
 }
 
 }  // namespace
