@@ -136,6 +136,11 @@ public:
     virtual void InvalidateAfterDelete() = 0;
     // Makes every line diagram redraw.
     virtual void InvalidateLineDias() = 0;
+    // The main window's handlers of the diagram header buttons (lParam = the diagram handle): free
+    // that diagram, swap it between enlarged and normal size, hide it. Nothing for an unknown handle.
+    virtual void FreeDiaByDiaHandle(std::int32_t /*handle*/) {}
+    virtual void SwapZoom(std::int32_t /*handle*/) {}
+    virtual void Invisible(std::int32_t /*handle*/) {}
 };
 
 // ---------------------------------------------------------------------------------------------

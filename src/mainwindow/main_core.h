@@ -74,6 +74,10 @@ private:
     void userPanel();
     void fileError();
     void formCall(platform::WParam code);
+    // The diagram header buttons (WM_USER+142, +143, +214), through the diagram manager.
+    void closeDiagram(std::int32_t handle);
+    void zoomDiagram(std::int32_t handle);
+    void hideDiagram(std::int32_t handle);
     void copyData(const platform::ChannelMessage& message);
     void askToRaise(const QString& channel);
     MenuInputs menuInputs() const;

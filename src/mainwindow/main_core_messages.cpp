@@ -57,6 +57,12 @@ void TMainCore::installMessageHandlers() {
     });
     on(msg::kFormCallNow, [this](platform::WParam code, auto) { formCall(code); });
     on(msg::kUserPanel, [this](auto, auto) { userPanel(); });
+    on(msg::kCloseDiagram,
+       [this](auto, platform::LParam handle) { closeDiagram(static_cast<std::int32_t>(handle)); });
+    on(msg::kZoomDiagram,
+       [this](auto, platform::LParam handle) { zoomDiagram(static_cast<std::int32_t>(handle)); });
+    on(msg::kHideDiagram,
+       [this](auto, platform::LParam handle) { hideDiagram(static_cast<std::int32_t>(handle)); });
     on(msg::kUpdateMenuItems, [this](auto, auto) { wmUpdateMenuItems(); });
     on(msg::kFileError, [this](auto, auto) { fileError(); });
     on(msg::kCantClose, [this](auto, auto) {
@@ -73,6 +79,31 @@ void TMainCore::installMessageHandlers() {
     // Numbers without action.
     for (int message : {msg::kSpeedBarNoAction, msg::kNoAction266, msg::kNoAction271})
         on(message, [](auto, auto) {});
+}
+
+void TMainCore::closeDiagram(std::int32_t handle) {
+    if (!foundation::SystemOffenAndNotIsUser())
+        return;
+    if (!host_.warningYesNo(foundation::text::GetText(1361, QStringLiteral("StResDiaClose"))))
+        return;
+    if (auto* diagrams = foundation::services().diagrams)
+        diagrams->FreeDiaByDiaHandle(handle);
+    if (const auto& closed = mainServices().windows.diagramClosed)
+        closed(handle);
+}
+
+void TMainCore::zoomDiagram(std::int32_t handle) {
+    if (!foundation::SystemOffenAndNotIsUser())
+        return;
+    if (auto* diagrams = foundation::services().diagrams)
+        diagrams->SwapZoom(handle);
+}
+
+void TMainCore::hideDiagram(std::int32_t handle) {
+    if (!foundation::SystemOffenAndNotIsUser())
+        return;
+    if (auto* diagrams = foundation::services().diagrams)
+        diagrams->Invisible(handle);
 }
 
 void TMainCore::CallNeedToSave() {

@@ -70,6 +70,8 @@ struct WindowServices {
     std::function<void()> diagramsHeightChanged;
     // All diagrams take their stored visibility (after files were dropped).
     std::function<void()> diagramsAllVisible;
+    // A diagram was closed: the picture screens drop their views of it.
+    std::function<void(std::int32_t diagramHandle)> diagramClosed;
     // At the end, with [ZEIT] XML: everything exported as XML.
     std::function<void()> exportAllXml;
     // The backup module's client, made while the window is created; whether it reached the module.

@@ -43,6 +43,8 @@ public:
 
     // Messages.
     virtual void warning(const QString& /*text*/, bool /*beep*/) {}
+    // A warning with Yes and No; true for Yes (no window: No).
+    virtual bool warningYesNo(const QString& /*text*/) { return false; }
     virtual void releaseSplash() {}
     virtual void raiseWindow() {}
 };

@@ -34,6 +34,12 @@ public:
     void setCaption(const QString& caption) override { add("caption", caption, false); }
     void setUserPanel(const QString& text) override { add("userPanel", text, false); }
     void warning(const QString& text, bool beep) override { add("warning", text, beep); }
+    // The answer to a Yes/No warning.
+    bool yes = false;
+    bool warningYesNo(const QString& text) override {
+        add("yesNo", text, yes);
+        return yes;
+    }
     void releaseSplash() override { add("releaseSplash", {}, false); }
     void raiseWindow() override { add("raise", {}, false); }
 

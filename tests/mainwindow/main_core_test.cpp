@@ -208,5 +208,71 @@ TEST_F(MainCore, HalvorLoadsItsStartDocumentAsConfiguration) {
     EXPECT_TRUE(core->switches().configOnly);
 }
 
+// The diagram manager as the header buttons' messages reach it.
+class RecordingDiagrams final : public foundation::DiagramManager {
+public:
+    std::vector<std::pair<QString, std::int32_t>> calls;
+    void InvalidateAfterDelete() override {}
+    void InvalidateLineDias() override {}
+    void FreeDiaByDiaHandle(std::int32_t handle) override { calls.emplace_back("free", handle); }
+    void SwapZoom(std::int32_t handle) override { calls.emplace_back("zoom", handle); }
+    void Invisible(std::int32_t handle) override { calls.emplace_back("hide", handle); }
+};
+
+class PlainUser final : public foundation::UserAccounts {
+public:
+    int role = 2;
+    QString activeUser() const override { return QStringLiteral("paul"); }
+    bool systemOpen() const override { return true; }
+    int userRole() const override { return role; }
+    void setSaveStart(bool) override {}
+    void LoadUserFile() override {}
+    void SetNewSystemoffenZeit() override {}
+    void AddFormOpenChanged(std::int32_t, std::function<void()>, const void*) override {}
+};
+
+TEST_F(MainCore, TheDiagramHeaderButtonsReachTheManagerAfterTheQuestionAndNotForAPlainUser) {
+    RecordingDiagrams diagrams;
+    foundation::DiagramManager* saved = foundation::services().diagrams;
+    foundation::services().diagrams = &diagrams;
+    std::vector<std::int32_t> dropped;
+    mainServices().windows.diagramClosed = [&dropped](std::int32_t handle) { dropped.push_back(handle); };
+    start();
+    auto post = [](int message, std::int32_t handle) {
+        platform::postMessage(platform::mainMessageTarget(), message, 0, handle);
+    };
+    post(msg::kCloseDiagram, 3);  // answered No
+    pump();
+    host.yes = true;
+    post(msg::kCloseDiagram, 4);
+    post(msg::kZoomDiagram, 5);
+    post(msg::kHideDiagram, 6);
+    pump();
+    ASSERT_EQ(host.count("yesNo"), 2);
+    EXPECT_EQ(host.only("yesNo")[0].text, foundation::text::GetText(1361, QStringLiteral("StResDiaClose")));
+    EXPECT_EQ(diagrams.calls,
+              (std::vector<std::pair<QString, std::int32_t>>{{"free", 4}, {"zoom", 5}, {"hide", 6}}));
+    EXPECT_EQ(dropped, (std::vector<std::int32_t>{4}));
+
+    PlainUser* user = nullptr;
+    foundation::setUserAccountsFactory([&user] {
+        auto made = std::make_unique<PlainUser>();
+        user = made.get();
+        return made;
+    });
+    foundation::InitUserVerwaltung();
+    diagrams.calls.clear();
+    post(msg::kCloseDiagram, 7);
+    post(msg::kZoomDiagram, 7);
+    post(msg::kHideDiagram, 7);
+    pump();
+    EXPECT_TRUE(diagrams.calls.empty());
+    EXPECT_EQ(host.count("yesNo"), 2);
+    foundation::UserExit();
+    foundation::setUserAccountsFactory({});
+    mainServices().windows.diagramClosed = nullptr;
+    foundation::services().diagrams = saved;
+}
+
 }  // namespace
 }  // namespace mainwindow_test

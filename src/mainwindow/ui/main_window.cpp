@@ -293,6 +293,11 @@ void TfrmMain::warning(const QString& text, bool beep) {
     fd::ShowMessageBox(text, fd::mt::Warning, fd::mb::OK, beep, 0);
 }
 
+bool TfrmMain::warningYesNo(const QString& text) {
+    namespace fd = foundation::dialogs;
+    return fd::ShowMessageBox(text, fd::mt::Warning, fd::mb::Yes | fd::mb::No, false, 0) == fd::mr::Yes;
+}
+
 void TfrmMain::releaseSplash() {
     if (releaseSplash_) {
         releaseSplash_();

@@ -66,6 +66,7 @@ public:
     void showProgress(int percent) override;
     void deinstallProgressBar() override;
     void warning(const QString& text, bool beep) override;
+    bool warningYesNo(const QString& text) override;
     void releaseSplash() override;
     void raiseWindow() override;
 

@@ -1,0 +1,34 @@
+#include "diagrams/services.h"
+
+#include "foundation/app/global_notify.h"
+#include "foundation/services.h"
+
+#include <atomic>
+
+namespace diagrams {
+
+DiagramServices& services() {
+    static DiagramServices instance;
+    return instance;
+}
+
+void notifyNeedToSave() {
+    if (foundation::g_shuttingDown.load())
+        return;
+    if (const auto& suppressed = services().changeNoticesSuppressed; suppressed && suppressed())
+        return;
+    if (auto* hub = foundation::app::GlobalNotify())
+        hub->NeedToSave();
+}
+
+void reportDamaged(const QString& what) {
+    if (const auto& report = services().reportDamaged)
+        report(what);
+}
+
+std::int32_t nextObserverKey() {
+    static std::atomic<std::int32_t> next{-1000};
+    return next.fetch_sub(1);
+}
+
+}  // namespace diagrams

@@ -1,0 +1,373 @@
+#include "diagrams/ui/dia_parts.h"
+
+#include "diagrams/layout_units.h"
+#include "diagrams/ui/colours.h"
+#include "foundation/time/rlm.h"
+#include "reports/print/ui/my_vpe.h"
+
+#include <QFontMetrics>
+#include <QPainter>
+
+#include <cmath>
+
+namespace diagrams::ui {
+
+namespace {
+
+using reports::print::MyVPE;
+
+void frame3D(QPainter& p, QRect& r, const QColor& top, const QColor& bottom) {
+    const int l = r.left(), t = r.top(), rr = r.right(), b = r.bottom();
+    p.setPen(top);
+    p.drawLine(l, b, l, t);
+    p.drawLine(l, t, rr, t);
+    p.setPen(bottom);
+    p.drawLine(rr, t, rr, b);
+    p.drawLine(rr, b, l, b);
+    r.adjust(1, 1, -1, -1);
+}
+
+void bevelColours(std::uint8_t bevel, const QPalette& palette, QColor& top, QColor& bottom) {
+    top = toQColor(clBtnHighlight, palette);
+    bottom = toQColor(clBtnShadow, palette);
+    if (bevel == 1)
+        std::swap(top, bottom);
+}
+
+}  // namespace
+
+// ---- TMyTop -----------------------------------------------------------------------------------
+
+TMyTop::TMyTop() {
+    font_ = QFont(QStringLiteral("Arial"));
+    font_.setPointSize(9);
+}
+
+void TMyTop::SetHeaderFont(const QFont& font) {
+    font_ = font;
+    if (font_.pointSize() > 20)
+        font_.setPointSize(20);
+    changed_ = true;
+}
+
+int TMyTop::headerHeight(QPainter* painter, bool printing) const {
+    int h = 15;
+    if (printing && MyVPE()) {
+        MyVPE()->Font.setName(font_.family());
+        MyVPE()->Font.setSize(font_.pointSize());
+        h = MyVPE()->TextHeight(QStringLiteral("EqWg"));
+    } else if (painter) {
+        h = QFontMetrics(font_, painter->device()).height();
+    }
+    return h + diaUnits().u3;
+}
+
+void TMyTop::ReturnCanvasRect(QPainter* painter, QRect& r, bool printing) const {
+    r.setTop(r.top() + headerHeight(painter, printing));
+}
+
+void TMyTop::DrawDirect(QPainter* painter, QRect& r, const QPalette& palette) {
+    toPrinter_ = painter == nullptr;
+    auto* doc = MyVPE();
+    if (!painter && !doc)
+        return;
+    const DiaUnits& u = diaUnits();
+    int th = 17;
+    int a = 0;
+    int textWidth = 0;
+    if (painter) {
+        const QFontMetrics fm(font_, painter->device());
+        if (!text.isEmpty())
+            th = fm.height();
+        a = fm.height();
+        textWidth = fm.horizontalAdvance(text);
+    } else {
+        doc->Font.setName(font_.family());
+        doc->Font.setSize(font_.pointSize());
+        doc->Font.setColor(textColor);
+        if (!text.isEmpty())
+            th = doc->TextHeight(text);
+        a = th;
+        textWidth = doc->TextWidth(text);
+    }
+    QRect bar(r.left(), r.top(), r.width(), th + u.u3);
+    r.setTop(bar.bottom() + 1);
+    if (painter) {
+        QPainter& p = *painter;
+        p.save();
+        QRect inner = bar;
+        if (bevel != 0) {
+            QColor top, bottom;
+            bevelColours(bevel, palette, top, bottom);
+            frame3D(p, inner, top, bottom);
+        }
+        p.fillRect(inner, toQColor(startColor, palette));
+        p.restore();
+    }
+    const int barBottom = bar.top() + bar.height();
+    const int bandTop = (barBottom + bar.top() - a) / 2;
+    QRect band(QPoint(bar.left() + u.u6, bandTop), QPoint(bar.right() - u.u6, bandTop + a - 1));
+    rect_ = band;
+    const int y = (band.height() - th) / 2 + band.top();
+    int x = band.left();
+    if (alignment == 1)
+        x = band.right() + 1 - textWidth;
+    else if (alignment == 2)
+        x = (band.width() - textWidth) / 2 + band.left();
+    if (painter) {
+        QPainter& p = *painter;
+        p.save();
+        p.setClipRect(band);
+        p.setFont(font_);
+        p.setPen(toQColor(textColor, palette));
+        p.drawText(QRect(x, y, textWidth + 1, th), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, text);
+        p.restore();
+    } else {
+        doc->Write(std::max(x, band.left()), y, band.right(), band.bottom(), text);
+    }
+    changed_ = false;
+}
+
+// ---- TDiaFlaeche ------------------------------------------------------------------------------
+
+void TDiaFlaeche::DrawDirect(QPainter* painter, const QRect& r, const QPalette& palette) {
+    rect_ = r;
+    toPrinter_ = painter == nullptr;
+    const QRect area = r.adjusted(0, 0, 1, 1);
+    if (painter) {
+        QPainter& p = *painter;
+        p.fillRect(area, toQColor(backColor, palette));
+        if (bevel != 0) {
+            QRect outside = area.adjusted(-1, -1, 1, 1);
+            QColor top, bottom;
+            bevelColours(bevel, palette, top, bottom);
+            frame3D(p, outside, top, bottom);
+        }
+        p.setPen(Qt::black);
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(area.adjusted(0, 0, -1, -1));
+    } else if (auto* doc = MyVPE()) {
+        doc->Pen.setWidth(1);
+        doc->Rectangle(area.left(), area.top(), area.right(), area.bottom());
+        doc->Pen.setWidth(5);
+        doc->Line(area.left(), area.top(), area.left(), area.bottom());
+        doc->Line(area.left(), area.bottom(), area.right(), area.bottom());
+        doc->Pen.setWidth(1);
+    }
+    changed_ = false;
+}
+
+bool TDiaFlaeche::PtInRectClamped(int& x, int& y, bool clamp) const {
+    if (rect_.contains(x, y))
+        return true;
+    if (!clamp)
+        return false;
+    x = std::clamp(x, rect_.left(), rect_.right());
+    y = std::clamp(y, rect_.top(), rect_.bottom());
+    return true;
+}
+
+// ---- TXAchse ----------------------------------------------------------------------------------
+
+TXAchse::TXAchse() {
+    SetNewAbzisse(600, 0);
+}
+
+void TXAchse::SetNewAbzisse(std::int32_t end, std::int32_t start) {
+    if (end < start)
+        std::swap(end, start);
+    if (end == start)
+        start = end - 1;
+    base_ = start;
+    start_ = 0;
+    end_ = end - start;
+    changed_ = true;
+}
+
+void TXAchse::setAszeitAchse(bool on) {
+    if (on == timeAxis_)
+        return;
+    timeAxis_ = on;
+    if (!on)
+        SetNewAbzisse(100, 0);
+    changed_ = true;
+}
+
+void TXAchse::SetGrid(bool on) {
+    if (on != grid_)
+        changed_ = true;
+    grid_ = on;
+}
+
+void TXAchse::SetFOnlyTime(bool on) {
+    if (on != onlyTime_)
+        changed_ = true;
+    onlyTime_ = on;
+}
+
+QString TXAchse::labelText(std::int32_t value) const {
+    const std::int32_t v = value + base_;
+    if (timeAxis_)
+        return foundation::time::rlm().ReturnDateTimeString(v);
+    return QString::number(v);
+}
+
+int TXAchse::textWidth(QPainter* painter, const QString& text) const {
+    if (painter)
+        return painter->fontMetrics().horizontalAdvance(text);
+    return MyVPE() ? MyVPE()->TextWidth(text) : 0;
+}
+
+int TXAchse::textHeight(QPainter* painter) const {
+    if (painter)
+        return painter->fontMetrics().height();
+    return MyVPE() ? MyVPE()->TextHeight(QStringLiteral("W")) : 0;
+}
+
+void TXAchse::computeScale() {
+    if (end_ < start_)
+        std::swap(end_, start_);
+    if (end_ == start_)
+        start_ = end_ - 1;
+    range_ = end_ - start_;
+    scale_ = static_cast<double>(axisRight_ - axisLeft_) / range_;
+}
+
+int TXAchse::px(std::int64_t v) const {
+    return static_cast<int>(std::nearbyint(static_cast<double>(v) * scale_));
+}
+
+void TXAchse::ReturnCanvasRect(QPainter* painter, QRect& r, bool printing) {
+    toPrinter_ = printing;
+    const DiaUnits& u = diaUnits();
+    const int lines = onlyTime_ ? 1 : 2;
+    const int th = textHeight(painter);
+    const int strip = lines * (u.u6 + th) + u.u15 + u.u6;
+    axisBottom_ = r.bottom();
+    axisTop_ = r.bottom() - strip;
+    axisLeft_ = r.left();
+    axisRight_ = r.right();
+    gridTop_ = r.top();
+    labelWidthW_ = textWidth(painter, QStringLiteral("W"));
+    computeScale();
+    r.setBottom(axisTop_);
+}
+
+std::int32_t TXAchse::GetXSchrittweite(int minimum) const {
+    std::int32_t step = 1;
+    while (px(step) < minimum) {
+        if (step < 5)
+            step += 1;
+        else if (step < 60)
+            step += 5;
+        else if (step < 300)
+            step += 60;
+        else if (step < 3600)
+            step += 300;
+        else if (step < 18000)
+            step += 3600;
+        else if (step < 216000)
+            step += 18000;
+        else if (step < 1080000)
+            step += 216000;
+        else
+            step += 1080000;
+    }
+    return step;
+}
+
+int TXAchse::putMark(QPainter* painter, int x, std::int32_t value, bool rightAligned) {
+    const QString text = labelText(value);
+    if (!timeAxis_)
+        markColor_ = value + base_ < 0 ? QColor(Qt::red) : QColor(Qt::black);
+    if (text == lastLabel_)
+        return x;
+    QString first = text;
+    QString second;
+    const int blank = text.indexOf(QLatin1Char(' '));
+    if (blank >= 0) {
+        if (onlyTime_) {
+            first = text.mid(blank + 1);
+        } else {
+            first = text.left(blank);
+            second = text.mid(blank + 1);
+        }
+    }
+    const int w = std::max(textWidth(painter, first), textWidth(painter, second));
+    const int th = textHeight(painter);
+    const int left = rightAligned ? x - w : x - w / 2;
+    const int y = axisTop_ + diaUnits().u12;
+    if (painter) {
+        painter->setPen(markColor_);
+        painter->drawLine(x, axisTop_, x, axisTop_ + 5);
+        painter->drawText(QRect(left, y, w + 1, th), Qt::AlignHCenter | Qt::AlignTop, first);
+        if (!second.isEmpty())
+            painter->drawText(QRect(left, y + th, w + 1, th), Qt::AlignHCenter | Qt::AlignTop, second);
+    } else if (auto* doc = MyVPE()) {
+        doc->Line(x, axisTop_, x, axisTop_ + 5);
+        doc->TextOut(left, y, first);
+        if (!second.isEmpty())
+            doc->TextOut(left, y + th, second);
+    }
+    lastLabel_ = text;
+    return left + w;
+}
+
+void TXAchse::DrawDirect(QPainter* painter, const QRect& r) {
+    rect_ = r;
+    const DiaUnits& u = diaUnits();
+    computeScale();
+    lastLabel_.clear();
+    const std::int32_t step = GetXSchrittweite(labelWidthW_);
+    auto tick = [&](int x, int length) {
+        if (painter) {
+            painter->setPen(markColor_);
+            painter->drawLine(x, axisTop_, x, axisTop_ + length);
+        } else if (auto* doc = MyVPE()) {
+            doc->Line(x, axisTop_, x, axisTop_ + length);
+        }
+    };
+    auto gridLine = [&](int x) {
+        if (!grid_ || x == axisLeft_ || x == axisRight_)
+            return;
+        if (painter) {
+            painter->setPen(QPen(gridColor, 1, gridStyle));
+            painter->drawLine(x, axisTop_ - 1, x, r.top() - 1);
+        } else if (auto* doc = MyVPE()) {
+            doc->Line(x, axisTop_ - 1, x, r.top() - 1);
+        }
+    };
+    const int limit = axisRight_ - textWidth(painter, labelText(end_));
+    if (!timeAxis_)
+        markColor_ = start_ + base_ < 0 ? QColor(Qt::red) : QColor(Qt::black);
+    tick(axisLeft_, u.u15);
+    int lastRight = putMark(painter, axisLeft_, start_, false);
+    const std::int64_t rest = ((static_cast<std::int64_t>(step) + start_) % step + step) % step;
+    std::int64_t first = step + (rest == 0 ? 0 : step - rest);
+    while (axisLeft_ + px(first) > axisLeft_)
+        first -= step;
+    first += step;
+    for (int x = axisLeft_ + px(first); x < axisRight_; first += step, x = axisLeft_ + px(first)) {
+        const std::int32_t value = static_cast<std::int32_t>(first + start_);
+        if (!timeAxis_)
+            markColor_ = value + base_ < 0 ? QColor(Qt::red) : QColor(Qt::black);
+        tick(x, u.u24);
+        gridLine(x);
+        const QString text = labelText(value);
+        const int w = textWidth(painter, onlyTime_ && text.contains(QLatin1Char(' '))
+                                             ? text.mid(text.indexOf(QLatin1Char(' ')) + 1)
+                                             : text);
+        if (x - w / 2 > lastRight + labelWidthW_ && x + w / 2 + labelWidthW_ <= limit) {
+            tick(x, u.u15);
+            lastRight = putMark(painter, x, value, false);
+        }
+    }
+    if (!timeAxis_)
+        markColor_ = end_ + base_ < 0 ? QColor(Qt::red) : QColor(Qt::black);
+    tick(axisRight_, u.u15);
+    lastLabel_.clear();
+    putMark(painter, axisRight_ + 4, end_, true);
+    changed_ = false;
+}
+
+}  // namespace diagrams::ui

@@ -1,0 +1,115 @@
+#pragma once
+// The parts a diagram window is drawn from: each owns a rectangle of the window, says how much room
+// it needs and draws itself on a painter or, when the painter is null, on the current print
+// document. `TMyTop` is the header bar, `TDiaFlaeche` the plot area, `TXAchse` the numeric or
+// date-time axis. Main thread only.
+
+#include <QFont>
+#include <QPalette>
+#include <QRect>
+#include <QString>
+
+#include <cstdint>
+
+class QPainter;
+
+namespace diagrams::ui {
+
+class TDiaPartsBasis {
+public:
+    virtual ~TDiaPartsBasis() = default;
+    bool GetChanged() const { return changed_; }
+    QRect rect() const { return rect_; }
+    virtual bool PtInRect(int x, int y) const { return rect_.contains(x, y); }
+
+protected:
+    bool toPrinter_ = false;
+    bool changed_ = true;
+    QRect rect_;
+};
+
+// The header bar: the diagram's title in its own font, colours and alignment.
+class TMyTop : public TDiaPartsBasis {
+public:
+    TMyTop();
+
+    // The font's size is limited to 20 points.
+    void SetHeaderFont(const QFont& font);
+    const QFont& getHeaderFont() const { return font_; }
+    std::uint32_t startColor = 0x808000;  // teal
+    std::uint32_t endColor = 0x808000;
+    std::uint32_t textColor = 0;
+    QString text;
+    std::uint8_t bevel = 1;      // 0 none, 1 lowered, 2 raised, 3 space
+    std::uint8_t alignment = 2;  // 0 left, 1 right, 2 centred
+
+    // The header's height: the text height of "EqWg" (15 without a painter) plus DiaUnit3.
+    int headerHeight(QPainter* painter, bool printing) const;
+    // Moves the rectangle's top below the header.
+    void ReturnCanvasRect(QPainter* painter, QRect& r, bool printing) const;
+    // Draws the bar at the top of r and moves r's top below it; rect() is then the text band.
+    void DrawDirect(QPainter* painter, QRect& r, const QPalette& palette);
+
+private:
+    QFont font_;
+};
+
+// The framed plot area.
+class TDiaFlaeche : public TDiaPartsBasis {
+public:
+    std::uint32_t backColor = 0xFFFFFF;
+    std::uint8_t bevel = 1;
+    void DrawDirect(QPainter* painter, const QRect& r, const QPalette& palette);
+    // Outside points are moved inside when clamp is set (answer true).
+    bool PtInRectClamped(int& x, int& y, bool clamp) const;
+};
+
+// A numeric axis (value mode) or a date-time axis along the bottom of a rectangle.
+class TXAchse : public TDiaPartsBasis {
+public:
+    TXAchse();
+
+    // Orders the two (start := end - 1 when equal); the base becomes the start.
+    void SetNewAbzisse(std::int32_t end, std::int32_t start);
+    std::int32_t GetAbzisse1() const { return start_ + base_; }
+    std::int32_t GetAbzisse2() const { return end_ + base_; }
+    // Switching the time axis off sets the window to 0 .. 100.
+    void setAszeitAchse(bool on);
+    void SetGrid(bool on);
+    void SetFOnlyTime(bool on);
+    QColor gridColor = Qt::gray;
+    Qt::PenStyle gridStyle = Qt::DotLine;
+
+    // The axis strip at the bottom of r; r's bottom becomes the axis top.
+    void ReturnCanvasRect(QPainter* painter, QRect& r, bool printing);
+    void DrawDirect(QPainter* painter, const QRect& r);
+    // The tick step for labels at least minimum pixels apart.
+    std::int32_t GetXSchrittweite(int minimum) const;
+
+private:
+    QString labelText(std::int32_t value) const;
+    int px(std::int64_t v) const;
+    void computeScale();
+    int putMark(QPainter* painter, int x, std::int32_t value, bool rightAligned);
+    int textWidth(QPainter* painter, const QString& text) const;
+    int textHeight(QPainter* painter) const;
+
+    int labelWidthW_ = 10;
+    double scale_ = 1.0;
+    int axisTop_ = 0;
+    int axisBottom_ = 0;
+    std::int32_t range_ = 1;
+    int axisLeft_ = 0;
+    int axisRight_ = 0;
+    QColor markColor_ = Qt::black;
+    bool grid_ = false;
+    std::int32_t start_ = 0;
+    std::int32_t end_ = 600;
+    bool onlyTime_ = true;
+    QString lastLabel_;
+    std::int32_t base_ = 0;
+    bool timeAxis_ = true;
+    int gridTop_ = 0;
+};
+
+}  // namespace diagrams::ui

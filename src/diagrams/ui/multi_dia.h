@@ -1,0 +1,159 @@
+#pragma once
+// `TMultiDia`: the one diagram manager. It owns every diagram window of the open measurement, makes
+// them by kind (dia_factory.h), keeps them in one ordered list with a name entry each in the diagram
+// list menu, tracks the focused diagram, arranges them on the diagram area (tile, cascade, enlarge)
+// and is the way the main window reaches diagrams (foundation's DiagramManager).
+//
+// The main window wires it explicitly: the diagram area (setDiaScroll), the toolbar and the pop-up
+// menu when they exist, the diagram list menu the toolbar hands over. Diagrams leave the list when
+// they are destroyed (QObject::destroyed).
+//
+// Files: multi_dia.cpp (list, names, menu, handles), multi_dia_arrange.cpp (area, tile, cascade,
+// enlarge, focus moves). Main thread only.
+
+#include "diagrams/arrangement.h"
+#include "diagrams/ui/dia_scroll.h"
+#include "foundation/services.h"
+
+#include <QMenu>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+#include <cstdint>
+#include <functional>
+#include <utility>
+#include <vector>
+
+class QWidget;
+
+namespace diagrams::ui {
+
+class TDiaBasis;
+class TDiaWithTop;
+
+// The diagram toolbar as the manager reaches it until the toolbar exists.
+class DiagramToolbar {
+public:
+    virtual ~DiagramToolbar() = default;
+    // Re-evaluates which commands are enabled.
+    virtual void SetAllSelectable() = 0;
+};
+
+class TMultiDia : public QObject, public foundation::DiagramManager {
+    Q_OBJECT
+public:
+    // The help context that marks the manager's own menu items.
+    static constexpr int kMenuHelpContext = 163;
+    static constexpr std::int32_t kNameObjectOffset = 50000;
+
+    // owner: the main window (the parent of diagrams while there is no diagram area).
+    explicit TMultiDia(QWidget* owner);
+    ~TMultiDia() override;
+
+    // ---- wiring
+    void setDiaScroll(TDiaScroll* area);
+    TDiaScroll* diaScroll() const { return area_; }
+    void setToolbar(DiagramToolbar* toolbar) { toolbar_ = toolbar; }
+    void setPopupMenu(QMenu* menu) { popup_ = menu; }
+    // The `Diagrammlist` submenu of the toolbar.
+    void setDiagramListMenu(QMenu* menu);
+    void setClosing(bool value) { closing_ = value; }
+    // `Diapara`: opens the diagram settings of a diagram on a page (the settings dialog's issue).
+    std::function<void(TDiaWithTop& diagram, int page)> Diapara;
+    // `IxonDeleteNotify`.
+    std::function<void()> IxonDeleteNotify;
+
+    // ---- DiagramManager
+    void InvalidateAfterDelete() override;
+    void InvalidateLineDias() override;
+    void FreeDiaByDiaHandle(std::int32_t handle) override;
+    void SwapZoom(std::int32_t handle) override;
+    void Invisible(std::int32_t handle) override;
+
+    // ---- the list
+    TDiaWithTop* AddDia(int creationIndex, bool visible, bool askLines);
+    std::int16_t StandardInitialisierung(TDiaWithTop* diagram, bool visible, bool askLines, bool addToList);
+    void FreeDia(std::int16_t index);
+    void FreeDiaByPointer(TDiaBasis* diagram);
+    void FreeListe();
+    TDiaBasis* GetDia(std::int16_t index) const;
+    std::int16_t GetDiaByPointer(const TDiaBasis* diagram) const;
+    bool ExistDia(std::int16_t index) const;
+    std::int16_t GetAnzahlDias() const { return static_cast<std::int16_t>(list_.size()); }
+    TDiaBasis* FindCallerDia(std::int32_t handle) const;
+    std::int32_t ForAll(const std::function<std::int32_t(int index, TDiaBasis& diagram)>& callback) const;
+    std::int16_t GetCount(std::int32_t kindCode) const;
+    bool isLineDia() const;
+    bool isDiaVisible(std::int32_t handle) const;
+    void SetNTS(bool value);
+    bool NeedToSave() const;
+    std::int16_t GetFocused() const { return focused_; }
+    void SetFocused(std::int16_t index);
+    void setLoading(bool value) { loading_ = value; }
+    void SperreAlle();
+    void entSperreAlle();
+    void InvalidateAll();
+    void AdjustToHighestDiaHandle();
+    void Neu();
+    void setMeasuring(bool value) { measuring_ = value; }
+    // With user accounts: a change of the open state asks the main window to update (WM_USER+211).
+    void HangOnUserV();
+    static void UserOpenChanged();
+    void setReadOut(bool value) { readOut_ = value; }
+
+    // ---- names and the diagram list menu
+    void AddDiagrammName(std::int32_t handle, const QString& name);
+    void ChangeDiagrammName(std::int32_t handle, const QString& name);
+    void DeleteDiagrammName(std::int32_t handle);
+    void UpdateDialistMenu();
+    void MenuCom(std::int32_t tag);
+    const std::vector<std::pair<QString, std::int32_t>>& names() const { return names_; }
+
+    // ---- arrangement (multi_dia_arrange.cpp)
+    AreaRect GetArea() const;
+    Arrangement arrangement() const { return state_; }
+    void setArrangement(Arrangement state) { state_ = state; }
+    void tile();
+    void Cascade();
+    void makeFocusLarge();
+    void MakeAllnormal();
+    void SetOneLarge(TDiaBasis& diagram);
+    void SetBoundCalled(TDiaBasis& diagram);
+    void SetOnTop(TDiaBasis& diagram);
+    void NextDia();
+    void externalNextDia(TDiaBasis& diagram);
+    void ExternalFocusDia(std::int16_t index);
+    void HeightChanged();
+    void ShowAllDias();
+    void HideAllDias();
+    void AllVisible();
+
+private:
+    void toolbarSelectable();
+    void scrollHome();
+    void scrollIntoView(TDiaBasis& diagram);
+    void diagramDestroyed(QObject* object);
+    QWidget* diagramParent() const;
+
+    QWidget* owner_;
+    // The area may go first when the main window ends (its children go in their order).
+    QPointer<TDiaScroll> area_;
+    DiagramToolbar* toolbar_ = nullptr;
+    QPointer<QMenu> popup_;
+    QPointer<QMenu> listMenu_;
+    std::vector<TDiaBasis*> list_;
+    std::vector<std::pair<QString, std::int32_t>> names_;
+    std::int16_t focused_ = -1;
+    Arrangement state_ = Arrangement::None;
+    bool changed_ = false;
+    bool closing_ = false;
+    bool freeingAll_ = false;
+    bool loading_ = false;
+    bool arranging_ = false;
+    bool measuring_ = false;
+    bool readOut_ = false;
+    std::int32_t userKey_ = -1;
+};
+
+}  // namespace diagrams::ui

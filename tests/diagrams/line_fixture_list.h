@@ -1,0 +1,53 @@
+#pragma once
+// A small line list for the diagram tests: lines of device 5 ("IX05"), channels 1, 2, ..., answering
+// the diagrams' lookups by handle and by device and channel.
+
+#include "diagrams/services.h"
+#include "measuring/line/line_fixture.h"
+
+#include <memory>
+#include <vector>
+
+namespace diagrams_test {
+
+class FixtureLines final : public diagrams::DiagramLines {
+public:
+    explicit FixtureLines(int count) {
+        for (int i = 1; i <= count; ++i) {
+            records_.push_back(std::make_unique<measuring::TKanalRecord>(
+                measuring::testing::deviceRecord(channel_, 5, static_cast<std::int16_t>(i))));
+            lines_.push_back(std::make_unique<measuring::line::TDLine>(records_.back().get()));
+        }
+        saved_ = diagrams::services().lines;
+        diagrams::services().lines = this;
+    }
+    ~FixtureLines() override { diagrams::services().lines = saved_; }
+
+    measuring::line::TDLine* line(int i) { return lines_[static_cast<std::size_t>(i)].get(); }
+    // Destroys a line as the line list does.
+    void destroy(int i) { lines_[static_cast<std::size_t>(i)].reset(); }
+
+    measuring::line::TDLine* FindALineByHandle(std::int32_t handle) override {
+        for (auto& l : lines_)
+            if (l && l->identity().LineHandle == handle)
+                return l.get();
+        return nullptr;
+    }
+    measuring::line::TDLine* FindALineByDeviceAndChannel(std::int32_t device, std::int32_t channel) override {
+        for (auto& l : lines_)
+            if (l && l->getGeraet() == device && l->getKanalNumber() == channel)
+                return l.get();
+        return nullptr;
+    }
+    bool HasLines() override { return !lines_.empty(); }
+    bool HasDatas() override { return false; }
+
+private:
+    measuring::testing::ScopedServices scoped_;
+    measuring::testing::FakeChannel channel_;
+    std::vector<std::unique_ptr<measuring::TKanalRecord>> records_;
+    std::vector<std::unique_ptr<measuring::line::TDLine>> lines_;
+    diagrams::DiagramLines* saved_ = nullptr;
+};
+
+}  // namespace diagrams_test

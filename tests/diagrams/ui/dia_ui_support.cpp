@@ -1,0 +1,70 @@
+#include "dia_ui_support.h"
+
+#include "foundation/dialogs/dialog_test_support.h"
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <QStyle>
+#include <QStyleFactory>
+
+namespace diagrams_test {
+
+void ensureDiagramApplication() {
+    dialogs_test::ensureApplication();
+    static const bool done = [] {
+        QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+        QPalette p = QApplication::style()->standardPalette();
+        p.setColor(QPalette::Button, kButtonFace);
+        p.setColor(QPalette::Window, kButtonFace);
+        p.setColor(QPalette::Light, kHighlight);
+        p.setColor(QPalette::Dark, kShadow);
+        p.setColor(QPalette::Highlight, kCaption);
+        p.setColor(QPalette::HighlightedText, kCaptionText);
+        QApplication::setPalette(p);
+        return true;
+    }();
+    (void)done;
+}
+
+ScopedAccounts::ScopedAccounts() {
+    foundation::setUserAccountsFactory([this] {
+        auto made = std::make_unique<FakeAccounts>();
+        accounts = made.get();
+        return made;
+    });
+    foundation::InitUserVerwaltung();
+}
+
+ScopedAccounts::~ScopedAccounts() {
+    foundation::UserExit();
+    foundation::setUserAccountsFactory({});
+}
+
+namespace {
+void send(QWidget* w, QEvent::Type type, QPoint pos, Qt::MouseButton button, Qt::MouseButtons buttons) {
+    QMouseEvent event(type, QPointF(pos), QPointF(w->mapToGlobal(pos)), button, buttons, Qt::NoModifier);
+    QApplication::sendEvent(w, &event);
+}
+}  // namespace
+
+void moveTo(QWidget* w, QPoint pos, Qt::MouseButtons buttons) {
+    send(w, QEvent::MouseMove, pos, Qt::NoButton, buttons);
+}
+
+void press(QWidget* w, QPoint pos) {
+    send(w, QEvent::MouseButtonPress, pos, Qt::LeftButton, Qt::LeftButton);
+}
+
+void release(QWidget* w, QPoint pos) {
+    send(w, QEvent::MouseButtonRelease, pos, Qt::LeftButton, Qt::NoButton);
+}
+
+void drag(QWidget* w, QPoint from, QPoint to) {
+    moveTo(w, from);
+    press(w, from);
+    moveTo(w, (from + to) / 2, Qt::LeftButton);
+    moveTo(w, to, Qt::LeftButton);
+    release(w, to);
+}
+
+}  // namespace diagrams_test

@@ -1,0 +1,81 @@
+#pragma once
+// The window tests of the diagrams: a concrete diagram kind, a fixed look (Fusion, 96 dpi, fixed
+// system colours, Liberation Sans for Arial) and mouse helpers that send events straight to a window.
+
+#include "diagrams/kinds.h"
+#include "diagrams/ui/dia_with_top.h"
+#include "foundation/services.h"
+#include "foundation/settings/program_dir_fixture.h"
+
+#include <QPoint>
+
+#include <gtest/gtest.h>
+
+namespace diagrams_test {
+
+// A diagram with header bar of a chosen kind code, with its kind's standard header.
+class TestDia : public diagrams::ui::TDiaWithTop {
+public:
+    explicit TestDia(QWidget* parent = nullptr, std::int32_t kind = diagrams::kind::kYt)
+        : TDiaWithTop(parent), kind_(kind) {
+        SetHbText(diagrams::StandardHeaderText(kind));
+        SetNTS(false);
+    }
+    std::int32_t Kennung() const override { return kind_; }
+
+private:
+    std::int32_t kind_;
+};
+
+// The fixed palette's colours.
+inline const QColor kButtonFace(212, 208, 200);
+inline const QColor kHighlight(255, 255, 255);
+inline const QColor kShadow(128, 128, 128);
+inline const QColor kCaption(0, 0, 128);
+inline const QColor kCaptionText(255, 255, 255);
+
+// The application with Fusion and the fixed palette.
+void ensureDiagramApplication();
+
+// User accounts that say what the test wants.
+class FakeAccounts final : public foundation::UserAccounts {
+public:
+    QString user = QStringLiteral("anna");
+    bool open = true;
+    int role = 0;
+    QString activeUser() const override { return user; }
+    bool systemOpen() const override { return open; }
+    int userRole() const override { return role; }
+    void setSaveStart(bool) override {}
+    void LoadUserFile() override {}
+    void SetNewSystemoffenZeit() override {}
+    std::function<void()> openChanged;
+    void AddFormOpenChanged(std::int32_t, std::function<void()> handler, const void*) override {
+        openChanged = std::move(handler);
+    }
+};
+// Installs the fake as the program's accounts for the scope.
+class ScopedAccounts {
+public:
+    ScopedAccounts();
+    ~ScopedAccounts();
+    FakeAccounts* accounts = nullptr;
+};
+
+// Mouse events sent straight to a window (positions in its coordinates).
+void moveTo(QWidget* w, QPoint pos, Qt::MouseButtons buttons = Qt::NoButton);
+void press(QWidget* w, QPoint pos);
+void release(QWidget* w, QPoint pos);
+// Hover at from (so the cursor tells the drag), press, move to to, release.
+void drag(QWidget* w, QPoint from, QPoint to);
+
+// A fresh program folder (settings) and the application.
+class DiagramUiTest : public ProgramDirTest {
+protected:
+    void SetUp() override {
+        ProgramDirTest::SetUp();
+        ensureDiagramApplication();
+    }
+};
+
+}  // namespace diagrams_test
