@@ -36,12 +36,14 @@ struct DocumentServices {
 
 // State of the loggers and lines, for the menu rules.
 struct MeasurementState {
-    std::function<bool()> measurable;         // some logger channel is switched on
-    std::function<bool()> configured;         // some channel is configured
-    std::function<bool()> loaded;             // some system table or device is loaded
+    std::function<bool()> measurable;  // some logger channel is switched on
+    std::function<bool()> configured;  // some channel is configured
+    std::function<bool()> loaded;      // some system table or device is loaded
     std::function<bool()> someLineHoldsData;
     std::function<bool()> someLineExists;
-    std::function<bool()> focusedIsYt;        // the focused diagram is a Y/t diagram
+    std::function<bool()> focusedIsYt;  // the focused diagram is a Y/t diagram
+    // The data file being written by the measurement (empty when none).
+    std::function<QString()> currentDataFile;
 };
 
 // The print layer.
@@ -51,21 +53,29 @@ struct PrintServices {
     std::function<bool()> documentExists;  // a print job has its print document
     std::function<bool()> printing;
     std::function<void()> closePreviews;
+    // The event print queue: started once the window has its instance channel (the printing copies
+    // answer there), driven by the window's 1 s timer, stopped when the window goes.
+    std::function<void(const QString& channelName)> startEventPrints;
+    std::function<void()> eventPrintTick;
+    std::function<void()> stopEventPrints;
 };
 
 // Alarms, plug-ins and users.
 struct AlarmHostServices {
-    std::function<void()> loadPlugins;        // first instance only
+    std::function<void(QWidget* mainWindow)> loadPlugins;  // first instance only
     std::function<bool()> pluginRunBusy;
+    // After every measuring cycle, on the main thread: the plug-ins run for the alarms signalled
+    // meanwhile. The measuring part calls it (TMainCore::cycleEnded).
+    std::function<void()> cycleEnded;
     std::function<bool()> alarmClientExists;
     std::function<bool()> alarmClientAgreesToQuit;
-    std::function<void()> shutDownAccounts;   // user accounts at the end
+    std::function<void()> shutDownAccounts;  // user accounts at the end
 };
 
 // The main window's job and window services that other parts take over.
 struct WindowServices {
-    std::function<void()> startWebServer;     // FormShow, when its settings ask for it
-    std::function<void()> stopWebServer;      // a running server, at closing
+    std::function<void()> startWebServer;               // FormShow, when its settings ask for it
+    std::function<void()> stopWebServer;                // a running server, at closing
     std::function<void(bool closing)> diagramsClosing;  // the diagram manager is marked as closing
     std::function<void()> diagramsHeightChanged;
     // All diagrams take their stored visibility (after files were dropped).
