@@ -148,8 +148,8 @@ void TMainCore::FormCreate() {
     host_.setDiagramAreaColour(options_.wendrikVariant ? kWendrikBackground : readBackgroundColour());
     // 24. A menu refresh every 500 ms.
     if (hub())
-        menuRefreshTimer_ = hub()->timerPool().add(
-            kMenuRefreshMs, [this](int, int, std::int64_t) { UpdateMenuItems(); }, this);
+        menuRefreshTimer_ = hub()->timerPool().add(kMenuRefreshMs, [this](int, int, std::int64_t) { UpdateMenuItems(); },
+                                                   this);
     // 25. "/I": restart after an interruption.
     if (switches_.restartRequested)
         target_.post(msg::kRestart);
