@@ -27,6 +27,7 @@ constexpr int kSplashMs = 3000;
 constexpr int kLockCheckMs = 1000;
 constexpr int kBlinkMs = 500;
 constexpr int kMenuRefreshMs = 500;
+constexpr int kEventPrintMs = 1000;
 
 foundation::app::tGlobalNotifyObject* hub() {
     return foundation::app::GlobalNotify();
@@ -47,6 +48,11 @@ TMainCore::TMainCore(MainWindowHost& host, QStringList parameters, QObject* pare
     connect(&splashTimer_, &QTimer::timeout, this, [this] { splashTick(); });
     blinkTimer_.setInterval(kBlinkMs);
     connect(&blinkTimer_, &QTimer::timeout, this, [this] { blinkTick(); });
+    eventPrintTimer_.setInterval(kEventPrintMs);
+    connect(&eventPrintTimer_, &QTimer::timeout, this, [] {
+        if (mainServices().print.eventPrintTick)
+            mainServices().print.eventPrintTick();
+    });
 }
 
 TMainCore::~TMainCore() {
@@ -81,6 +87,11 @@ void TMainCore::FormCreate() {
             // Only queued here: the sender is released before any of the work runs.
             target_.postCall([this, m] { copyData(m); });
         });
+    // The event print queue; its copies answer on this instance's channel.
+    if (mainServices().print.startEventPrints) {
+        mainServices().print.startEventPrints(channelName());
+        eventPrintTimer_.start();
+    }
 
     // 1. The Wendrik installation has a fixed diagram-area colour.
     if (options_.wendrikVariant)
@@ -149,7 +160,7 @@ void TMainCore::FormCreate() {
     if (!jobInstance()) {
         writeUserActionEvent(user_action::kProgramStarted);
         if (!foundation::app::AnotherInstanceWasRunning() && mainServices().alarms.loadPlugins)
-            mainServices().alarms.loadPlugins();
+            mainServices().alarms.loadPlugins(host_.mainWidget());
     }
     // 30. The default-printer check, once.
     target_.post(msg::kWinIniChange);
@@ -282,6 +293,11 @@ bool TMainCore::FormCloseQuery() {
     return true;
 }
 
+void TMainCore::cycleEnded() {
+    if (mainServices().alarms.cycleEnded)
+        mainServices().alarms.cycleEnded();
+}
+
 void TMainCore::FormClose() {
     if (foundation::settings::DoExportOnlineXML() && mainServices().windows.exportAllXml)
         mainServices().windows.exportAllXml();
@@ -293,6 +309,9 @@ void TMainCore::FormDestroy() {
     destroyed_ = true;
     splashTimer_.stop();
     blinkTimer_.stop();
+    eventPrintTimer_.stop();
+    if (mainServices().print.stopEventPrints)
+        mainServices().print.stopEventPrints();
     if (hub())
         hub()->timerPool().removeOwner(this);
     if (hub()) {

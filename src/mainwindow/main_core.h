@@ -44,6 +44,8 @@ public:
     void setInMenuLoop(bool open) { inMenuLoop_ = open; }
     // Files dropped on the window.
     void dropFiles(const QStringList& files, bool shift);
+    // The measurement finished a cycle (main thread): the alarm plug-ins run.
+    void cycleEnded();
 
     platform::MessageTarget& target() { return target_; }
     // The name of this instance's channel, which job files carry; empty when it could not be opened.
@@ -91,6 +93,7 @@ private:
     ProgressMeter progress_;
     QTimer splashTimer_;
     QTimer blinkTimer_;
+    QTimer eventPrintTimer_;
     int menuRefreshTimer_ = -1;
     bool splashEnded_ = false;
     bool inMenuLoop_ = false;

@@ -42,6 +42,8 @@ struct MeasurementState {
     std::function<bool()> someLineHoldsData;
     std::function<bool()> someLineExists;
     std::function<bool()> focusedIsYt;        // the focused diagram is a Y/t diagram
+    // The data file being written by the measurement (empty when none).
+    std::function<QString()> currentDataFile;
 };
 
 // The print layer.
@@ -51,12 +53,20 @@ struct PrintServices {
     std::function<bool()> documentExists;  // a print job has its print document
     std::function<bool()> printing;
     std::function<void()> closePreviews;
+    // The event print queue: started once the window has its instance channel (the printing copies
+    // answer there), driven by the window's 1 s timer, stopped when the window goes.
+    std::function<void(const QString& channelName)> startEventPrints;
+    std::function<void()> eventPrintTick;
+    std::function<void()> stopEventPrints;
 };
 
 // Alarms, plug-ins and users.
 struct AlarmHostServices {
-    std::function<void()> loadPlugins;        // first instance only
+    std::function<void(QWidget* mainWindow)> loadPlugins;  // first instance only
     std::function<bool()> pluginRunBusy;
+    // After every measuring cycle, on the main thread: the plug-ins run for the alarms signalled
+    // meanwhile. The measuring part calls it (TMainCore::cycleEnded).
+    std::function<void()> cycleEnded;
     std::function<bool()> alarmClientExists;
     std::function<bool()> alarmClientAgreesToQuit;
     std::function<void()> shutDownAccounts;   // user accounts at the end

@@ -8,6 +8,8 @@
 
 #include <cstdint>
 
+class QWidget;
+
 namespace mainwindow {
 
 class MainWindowHost {
@@ -47,6 +49,8 @@ public:
     virtual bool warningYesNo(const QString& /*text*/) { return false; }
     virtual void releaseSplash() {}
     virtual void raiseWindow() {}
+    // The window itself (parent of the plug-ins' windows); none without widgets.
+    virtual QWidget* mainWidget() { return nullptr; }
 };
 
 }  // namespace mainwindow

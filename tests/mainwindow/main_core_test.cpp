@@ -9,9 +9,11 @@
 #include "mainwindow/main_services.h"
 #include "mainwindow/program_events.h"
 #include "mainwindow/program_flags.h"
+#include "platform/qt_test_app.h"
+
+#include <QFile>
 
 #include <gtest/gtest.h>
-
 
 namespace mainwindow_test {
 namespace {
@@ -272,6 +274,43 @@ TEST_F(MainCore, TheDiagramHeaderButtonsReachTheManagerAfterTheQuestionAndNotFor
     foundation::setUserAccountsFactory({});
     mainServices().windows.diagramClosed = nullptr;
     foundation::services().diagrams = saved;
+}
+
+}  // namespace
+}  // namespace mainwindow_test
+
+namespace mainwindow_test {
+namespace {
+
+// The plug-ins come up in the first program instance only; the event print queue in every window,
+// on the window's own channel, driven by its timer until the window goes.
+TEST_F(MainCore, PlugInsLoadOnlyOutsideJobInstancesAndThePrintQueueFollowsTheWindow) {
+    // This process is the only program instance: its marker lies in a folder of its own.
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(folder()));
+    const struct {
+        QStringList parameters;
+        int plugInLoads;
+    } cases[] = {{{}, 1}, {{"/MKT", "/NS"}, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.parameters.join(' ').toStdString());
+        int loads = 0, ticks = 0, stops = 0;
+        QStringList channels;
+        PrintServices& p = mainServices().print;
+        mainServices().alarms.loadPlugins = [&loads](QWidget*) { ++loads; };
+        p.startEventPrints = [&channels](const QString& channel) { channels << channel; };
+        p.eventPrintTick = [&ticks] { ++ticks; };
+        p.stopEventPrints = [&stops] { ++stops; };
+        start(c.parameters);
+        EXPECT_EQ(loads, c.plugInLoads);
+        EXPECT_EQ(channels, QStringList{core->channelName()});
+        EXPECT_TRUE(testsupport::pumpUntil([&ticks] { return ticks >= 1; }));
+        EXPECT_EQ(stops, 0);
+        core->FormDestroy();
+        EXPECT_EQ(stops, 1);
+        stop();
+        setJobInstance(false);
+    }
+    qunsetenv("XDG_RUNTIME_DIR");
 }
 
 }  // namespace

@@ -69,6 +69,7 @@ public:
     bool warningYesNo(const QString& text) override;
     void releaseSplash() override;
     void raiseWindow() override;
+    QWidget* mainWidget() override { return this; }
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -1,16 +1,27 @@
 #include "mainwindow/ui/program_wiring.h"
 
+#include "events/eventlog/print_queue.h"
+#include "events/plugin_host/plugin_host.h"
+#include "events/plugin_host/ui/pen_config.h"
+#include "foundation/app/instance_marker.h"
 #include "foundation/backup_client/backup_class.h"
 #include "foundation/backup_client/ui/backup_error_box.h"
 #include "foundation/dialogs/message_box.h"
 #include "foundation/services.h"
+#include "foundation/settings/program_folder.h"
 #include "foundation/text/lang.h"
 #include "logger/connect/ui/modem_wiring.h"
 #include "logger/connect/ui/phone_book_form.h"
+#include "logger/services.h"
 #include "mainwindow/main_services.h"
 #include "reports/print/ui/defprn_form.h"
 #include "reports/print/ui/my_vpe.h"
 #include "reports/print/ui/printer_setup.h"
+
+#include <QWidget>
+
+#include <exception>
+#include <memory>
 
 namespace mainwindow::ui {
 
@@ -18,6 +29,22 @@ namespace {
 
 namespace backup = foundation::backup_client;
 namespace print = reports::print;
+namespace eventlog = events::eventlog;
+namespace plugin_host = events::plugin_host;
+
+// The event print queue and its process starter, while the main window has them.
+struct EventPrints {
+    eventlog::tProcessStarter starter;
+    std::unique_ptr<eventlog::TDlineEventPrint> queue;
+};
+std::unique_ptr<EventPrints> g_eventPrints;
+std::unique_ptr<plugin_host::PlugInAlarmServices> g_alarmServices;
+
+void stopEventPrints() {
+    if (g_eventPrints)
+        eventlog::setDLineEventPrint(nullptr);
+    g_eventPrints.reset();
+}
 
 void wirePrinting(MainServices& s) {
     s.print.checkDefaultPrinter = [] { print::CheckDefaultPrinter(); };
@@ -31,6 +58,48 @@ void wirePrinting(MainServices& s) {
         print::TfrmDefprn dialog(window);
         dialog.exec();
     };
+}
+
+void wireEventPrints(MainServices& s) {
+    s.print.startEventPrints = [](const QString& channelName) {
+        stopEventPrints();
+        g_eventPrints = std::make_unique<EventPrints>();
+        g_eventPrints->queue = std::make_unique<eventlog::TDlineEventPrint>(
+            g_eventPrints->starter, foundation::settings::executableFile(), channelName);
+        eventlog::setDLineEventPrint(g_eventPrints->queue.get());
+    };
+    s.print.eventPrintTick = [] {
+        if (!g_eventPrints)
+            return;
+        const std::function<QString()>& dataFile = mainServices().state.currentDataFile;
+        try {
+            g_eventPrints->queue->Pump(dataFile ? dataFile() : QString());
+        } catch (const std::exception& e) {
+            // The job stays first and is tried again at the next tick.
+            logger::logfileAdd({QString::fromLocal8Bit(e.what())});
+        }
+        g_eventPrints->queue->KillTick();
+    };
+    s.print.stopEventPrints = [] { stopEventPrints(); };
+    s.windows.eventPrintoutFinished = [] {
+        if (g_eventPrints)
+            g_eventPrints->queue->EvprReported();
+    };
+}
+
+void wireAlarmPlugIns(MainServices& s) {
+    s.alarms.loadPlugins = [](QWidget* mainWindow) {
+        plugin_host::HostSetup setup;
+        setup.programFolder = foundation::settings::programmPfad();
+        setup.programPath = foundation::settings::executableFile();
+        setup.anotherInstanceRunning = foundation::app::AnotherInstanceWasRunning();
+        setup.mainWindow = mainWindow;
+        plugin_host::PCinitialize(setup);
+    };
+    s.alarms.pluginRunBusy = [] { return !plugin_host::PenRunClass()->getAllDone(); };
+    s.alarms.cycleEnded = [] { plugin_host::PenRunClass()->RunAll(); };
+    g_alarmServices = std::make_unique<plugin_host::PlugInAlarmServices>();
+    foundation::services().alarms = g_alarmServices.get();
 }
 
 void wireBackup(MainServices& s) {
@@ -47,7 +116,9 @@ void wireBackup(MainServices& s) {
 
 void wireModemLine(MainServices& s, logger::connect::ConnectionServices& connections) {
     logger::connect::installModemLine(connections);
-    s.commands[QStringLiteral("ModemEinstellungen1")] = [](QWidget* window) { logger::connect::SetModem(window); };
+    s.commands[QStringLiteral("ModemEinstellungen1")] = [](QWidget* window) {
+        logger::connect::SetModem(window);
+    };
     s.commands[QStringLiteral("Telefonnummern1")] = [](QWidget* window) {
         logger::connect::TfrmPhoneIniDB dialog(window);
         dialog.exec();
@@ -64,11 +135,18 @@ void wireProgramServices(logger::connect::ConnectionServices& connections) {
     };
     connections.automaticRestart = [] { return foundation::g_automaticRestart.load(); };
     wirePrinting(s);
+    wireEventPrints(s);
+    wireAlarmPlugIns(s);
     wireBackup(s);
     wireModemLine(s, connections);
 }
 
 void unwireProgramServices() {
+    stopEventPrints();
+    plugin_host::unload();
+    if (foundation::services().alarms == g_alarmServices.get())
+        foundation::services().alarms = nullptr;
+    g_alarmServices.reset();
     mainServices() = MainServices{};
     backup::FreeBackupClass();
 }

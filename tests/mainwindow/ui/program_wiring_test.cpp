@@ -1,0 +1,92 @@
+// The program entry's wiring of the alarm plug-in host and the event print queue into the main
+// window, with the program's own plug-ins and probe in the program folder.
+
+#include "mainwindow/ui/program_wiring.h"
+
+#include "events/alarms/plugin_alarm_data.h"
+#include "events/eventlog/print_queue.h"
+#include "events/plugin_host/plugin_host.h"
+#include "foundation/dialogs/dialog_test_support.h"
+#include "foundation/services.h"
+#include "foundation/settings/program_dir_fixture.h"
+#include "mainwindow/main_services.h"
+#include "mainwindow/program_flags.h"
+#include "mainwindow/program_objects.h"
+#include "mainwindow/ui/main_window.h"
+
+#include <QDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace mainwindow::ui {
+namespace {
+
+namespace plugin_host = events::plugin_host;
+
+class ProgramWiring : public ProgramDirTest {
+protected:
+    static void SetUpTestSuite() { dialogs_test::ensureApplication(); }
+    void SetUp() override {
+        ProgramDirTest::SetUp();
+        // This process is the only instance: its marker lies in a folder of its own.
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(folder()));
+        ASSERT_TRUE(QDir(folder()).mkdir("Plugin"));
+        const QString bin = QStringLiteral(VRG_BINARY_DIR "/bin/");
+        for (const QString& file : {QStringLiteral("Plugin/libisdn.so"), QStringLiteral("Plugin/libsms.so"),
+                                    QStringLiteral("vrg_plugin_probe")}) {
+            ASSERT_TRUE(QFile::copy(bin + file, folder() + file)) << file.toStdString();
+            QFile::setPermissions(folder() + file, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                                       QFile::ReadGroup | QFile::ExeGroup);
+        }
+        mainServices() = MainServices{};
+        objects = std::make_unique<ProgramObjects>(QStringList{});
+        ASSERT_TRUE(objects->eventStoreConnected());
+        logger::connect::ConnectionServices connections;
+        wireProgramServices(connections);
+    }
+    void TearDown() override {
+        window.reset();
+        unwireProgramServices();
+        objects.reset();
+        setClosing(false);
+        qunsetenv("XDG_RUNTIME_DIR");
+        ProgramDirTest::TearDown();
+    }
+
+    std::unique_ptr<ProgramObjects> objects;
+    std::unique_ptr<TfrmMain> window;
+};
+
+TEST_F(ProgramWiring, TheMainWindowBringsUpThePlugInsAndThePrintQueueAndTheEndTakesThemDown) {
+    window = std::make_unique<TfrmMain>(QStringList{});
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+
+    QStringList names;
+    for (const plugin_host::PlugInEntry& entry : plugin_host::plugInList())
+        names << entry.menuName;
+    EXPECT_EQ(names, (QStringList{"Voice Over ISDN", "SMS"}))
+        << plugin_host::refusedPlugIns().join('\n').toStdString();
+    EXPECT_NE(foundation::services().alarms, nullptr);
+    ASSERT_NE(events::eventlog::DLineEventPrint(), nullptr);
+
+    // A cycle's end consumes the signalled alarms; neither plug-in has its job yet, so none runs and
+    // the window may close.
+    events::alarms::pendingPlugInRuns() = 1;
+    window->core().cycleEnded();
+    EXPECT_EQ(events::alarms::pendingPlugInRuns().load(), 0);
+    EXPECT_FALSE(mainServices().alarms.pluginRunBusy());
+    EXPECT_TRUE(window->close());
+
+    window.reset();
+    EXPECT_EQ(events::eventlog::DLineEventPrint(), nullptr);
+    unwireProgramServices();
+    EXPECT_TRUE(plugin_host::plugInList().empty());
+    EXPECT_EQ(foundation::services().alarms, nullptr);
+}
+
+}  // namespace
+}  // namespace mainwindow::ui
