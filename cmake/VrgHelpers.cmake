@@ -23,6 +23,66 @@ endif()
 
 set(VRG_UI_PATTERN "(^|/)(ui|dialogs|controls)/")
 
+# Precompiled headers: one per kind of target in each tree, reused by every target of that kind, so
+# the standard, Qt and test-framework headers are parsed once per tree instead of once per source.
+# A target kind shares its compile flags with its host (static libraries are position independent,
+# programs are not), which is what lets GCC take the host's precompiled header.
+# Off until its cold-build saving is measured on a two-core machine.
+option(VRG_PCH "Precompile the common standard, Qt and test headers" OFF)
+set(VRG_PCH_LOGIC_HEADERS
+    <algorithm> <array> <atomic> <chrono> <cstdint> <cstring> <functional> <map> <memory> <mutex>
+    <optional> <span> <stdexcept> <string> <thread> <utility> <vector>
+    <QByteArray> <QDir> <QFile> <QFileInfo> <QObject> <QString> <QStringList>)
+set(VRG_PCH_UI_HEADERS
+    <QApplication> <QCheckBox> <QDialog> <QHBoxLayout> <QLabel> <QLineEdit> <QPainter> <QPushButton>
+    <QTimer> <QVBoxLayout> <QWidget>)
+set(VRG_PCH_TEST_HEADERS <gmock/gmock.h> <gtest/gtest.h> <QTemporaryDir>)
+
+# _vrg_pch_host(<kind>): the target holding the precompiled header of one kind, made at first use.
+#   lib, ui_lib: static libraries (logic, windows); test, ui_test: test programs (logic, windows).
+function(_vrg_pch_host kind out)
+  set(host vrg_pch_${kind})
+  set(${out} ${host} PARENT_SCOPE)
+  if(TARGET ${host})
+    return()
+  endif()
+  set(source ${PROJECT_BINARY_DIR}/pch/${kind}.cpp)
+  set(headers ${VRG_PCH_LOGIC_HEADERS})
+  set(libs Qt6::Core Threads::Threads)
+  if(kind MATCHES "ui")
+    list(APPEND headers ${VRG_PCH_UI_HEADERS})
+    list(APPEND libs Qt6::Widgets Qt6::Gui)
+  endif()
+  if(kind MATCHES "test")
+    list(APPEND headers ${VRG_PCH_TEST_HEADERS})
+    list(APPEND libs GTest::gtest GTest::gmock)
+    if(kind MATCHES "ui")
+      list(APPEND libs Qt6::Test)
+    endif()
+    file(WRITE ${source} "int main() { return 0; }\n")
+    add_executable(${host} EXCLUDE_FROM_ALL ${source})
+  else()
+    file(WRITE ${source} "// holds the precompiled header of the ${kind} targets\n")
+    add_library(${host} STATIC EXCLUDE_FROM_ALL ${source})
+  endif()
+  target_link_libraries(${host} PRIVATE ${libs})
+  target_precompile_headers(${host} PRIVATE ${headers})
+  vrg_apply_flags(${host})
+endfunction()
+
+# vrg_use_pch(<target> <kind>): compiles <target> against the precompiled header of its kind.
+function(vrg_use_pch target kind)
+  if(NOT VRG_PCH)
+    return()
+  endif()
+  _vrg_pch_host(${kind} host)
+  target_precompile_headers(${target} REUSE_FROM ${host})
+  add_dependencies(${target} ${host})
+  # A header GCC cannot take (flags that drifted apart) would silently cost the whole saving.
+  target_compile_options(${target} PRIVATE -Winvalid-pch -Wno-error=invalid-pch)
+endfunction()
+
+
 # vrg_library(<name> [DEPENDS <libs...>] [QT <Qt logic modules>] [LIBS <other libs>]
 #             [UI_DEPENDS <libs...>] [UI_QT <modules>] [EXCLUDE <sub-folders owned by another library>])
 function(vrg_library name)
@@ -62,6 +122,7 @@ function(vrg_library name)
   target_link_libraries(${name} PUBLIC ${ARG_DEPENDS} ${qt_libs} ${ARG_LIBS} Threads::Threads)
   set_target_properties(${name} PROPERTIES AUTOMOC ON)
   vrg_apply_flags(${name})
+  vrg_use_pch(${name} lib)
 
   if(VRG_BUILD_UI)
     if(NOT ui_sources)
@@ -81,6 +142,7 @@ function(vrg_library name)
     target_link_libraries(${name}_ui PUBLIC ${name} ${ui_deps} ${ui_qt})
     set_target_properties(${name}_ui PROPERTIES AUTOMOC ON AUTOUIC ON AUTORCC ON)
     vrg_apply_flags(${name}_ui)
+    vrg_use_pch(${name}_ui ui_lib)
   endif()
 endfunction()
 
@@ -116,29 +178,66 @@ function(vrg_tests lib)
       list(APPEND logic_tests ${src})
     endif()
   endforeach()
-  if(logic_tests AND NOT VRG_TSAN_ONLY)
-    _vrg_test_program(${lib}_tests "logic" "${logic_tests};${logic_support}" ${lib} ${ARG_LIBS})
-  endif()
-  if(tsan_tests)
-    _vrg_test_program(${lib}_tsan_tests "logic;tsan" "${tsan_tests};${logic_support}" ${lib} ${ARG_LIBS})
+  set(want_logic OFF)
+  set(want_ui OFF)
+  if((logic_tests AND NOT VRG_TSAN_ONLY) OR tsan_tests)
+    set(want_logic ON)
   endif()
   if(ui_tests AND VRG_BUILD_UI AND NOT VRG_TSAN_ONLY)
-    _vrg_test_program(${lib}_ui_tests "ui" "${ui_tests};${logic_support};${ui_support}"
-                      ${lib}_ui ${ARG_LIBS} ${ARG_UI_LIBS} Qt6::Test)
+    set(want_ui ON)
+    set(want_logic ON)
+  endif()
+  # The shared helpers are compiled once per tree into object libraries that every test program of
+  # the folder links: object files are linked whole, so nothing a helper defines is dropped.
+  set(support_libs)
+  set(ui_support_libs)
+  if(logic_support AND want_logic)
+    _vrg_test_support(${lib}_test_support "${logic_support}" test ${lib} ${ARG_LIBS})
+    set(support_libs ${lib}_test_support)
+  endif()
+  if(ui_support AND want_ui)
+    _vrg_test_support(${lib}_ui_test_support "${ui_support}" ui_test ${lib}_ui ${support_libs} ${ARG_LIBS}
+                      ${ARG_UI_LIBS} Qt6::Test)
+    set(ui_support_libs ${lib}_ui_test_support)
+  endif()
+  if(logic_tests AND NOT VRG_TSAN_ONLY)
+    _vrg_test_program(${lib}_tests "logic" test "${logic_tests}" ${lib} ${support_libs} ${ARG_LIBS})
+  endif()
+  if(tsan_tests)
+    _vrg_test_program(${lib}_tsan_tests "logic;tsan" test "${tsan_tests}" ${lib} ${support_libs} ${ARG_LIBS})
+  endif()
+  if(want_ui)
+    _vrg_test_program(${lib}_ui_tests "ui" ui_test "${ui_tests}" ${lib}_ui ${support_libs} ${ui_support_libs}
+                      ${ARG_LIBS} ${ARG_UI_LIBS} Qt6::Test)
   endif()
 endfunction()
 
-function(_vrg_test_program exe labels sources)
-  add_executable(${exe} ${sources})
-  target_link_libraries(${exe} PRIVATE ${ARGN} GTest::gtest GTest::gtest_main GTest::gmock)
-  target_include_directories(${exe} PRIVATE ${PROJECT_SOURCE_DIR}/tests ${PROJECT_SOURCE_DIR}/src)
-  target_compile_definitions(${exe} PRIVATE
+# What every test source and test helper is compiled with.
+function(_vrg_test_flags target)
+  target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR}/tests ${PROJECT_SOURCE_DIR}/src)
+  target_compile_definitions(${target} PRIVATE
       VRG_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
       VRG_TEST_DATA_DIR="${PROJECT_SOURCE_DIR}/tests/data"
       VRG_BINARY_DIR="${PROJECT_BINARY_DIR}"
       VRG_TOOLS_DIR="${PROJECT_BINARY_DIR}/tools")
-  set_target_properties(${exe} PROPERTIES AUTOMOC ON)
-  vrg_apply_flags(${exe})
+  set_target_properties(${target} PROPERTIES AUTOMOC ON)
+  vrg_apply_flags(${target})
+endfunction()
+
+function(_vrg_test_support name sources pch_kind)
+  add_library(${name} OBJECT ${sources})
+  # Compiled like the test programs (not position independent) so that they share one header.
+  set_target_properties(${name} PROPERTIES POSITION_INDEPENDENT_CODE OFF)
+  target_link_libraries(${name} PUBLIC ${ARGN} GTest::gtest GTest::gmock)
+  _vrg_test_flags(${name})
+  vrg_use_pch(${name} ${pch_kind})
+endfunction()
+
+function(_vrg_test_program exe labels pch_kind sources)
+  add_executable(${exe} ${sources})
+  target_link_libraries(${exe} PRIVATE ${ARGN} GTest::gtest GTest::gtest_main GTest::gmock)
+  _vrg_test_flags(${exe})
+  vrg_use_pch(${exe} ${pch_kind})
   gtest_discover_tests(${exe}
       PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
       DISCOVERY_TIMEOUT 60)
