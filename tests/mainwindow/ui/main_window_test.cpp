@@ -1,20 +1,23 @@
 #include "mainwindow/ui/main_window.h"
 
+#include "diagrams/ui/multi_dia.h"
 #include "events/store/event_file_facade.h"
 #include "foundation/app/global_notify.h"
 #include "foundation/dialogs/dialog_test_support.h"
+#include "foundation/services.h"
 #include "foundation/settings/ini.h"
 #include "foundation/settings/program_dir_fixture.h"
+#include "logger/services.h"
 #include "mainwindow/main_services.h"
 #include "mainwindow/program_events.h"
 #include "mainwindow/program_flags.h"
 #include "mainwindow/program_objects.h"
+#include "measuring/list/multi_line.h"
 
 #include <QAction>
 #include <QDialog>
 #include <QApplication>
 #include <QLabel>
-#include <QMdiArea>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
@@ -76,7 +79,8 @@ TEST_F(MainWindow, StartsWritesItsEventsClosesAndKeepsTheSplitterPosition) {
     EXPECT_EQ(window->windowTitle(), "Corvada 1.5");
     EXPECT_EQ(userActions(), (std::vector<std::uint8_t>{user_action::kProgramStarted}));
     EXPECT_EQ(window->pictureScreenPanel()->width(), 260);
-    EXPECT_EQ(window->diagramArea()->background().color(), QColor(0x41, 0x5C, 0x9C));  // 10247233
+    EXPECT_EQ(window->diagramArea()->area()->palette().color(QPalette::Window),
+              QColor(0x41, 0x5C, 0x9C));  // 10247233
 
     // The menu: entries the program can carry out are enabled, the others wait for their parts.
     for (const char* name : {"Beenden", "Kurzhilfen1", "Hintergrund1", "Inhalt", "Info"})
@@ -109,6 +113,37 @@ TEST_F(MainWindow, StartsWritesItsEventsClosesAndKeepsTheSplitterPosition) {
     EXPECT_EQ(userActions(), (std::vector<std::uint8_t>{user_action::kProgramStarted, user_action::kProgramEnded}));
     window.reset();
     EXPECT_EQ(foundation::settings::ReadIniInteger("Visual", "SplitPos", -1), 310);
+}
+
+// The program's line list reaches the loggers while the program objects exist; the window's diagram
+// manager is the program's, arranges on the window's diagram area and answers the window's slots
+// until the window goes.
+TEST_F(MainWindow, TheLineListAndTheDiagramManagerAreWiredForTheirLifetime) {
+    logger::LineList* lines = logger::loggerServices().lineList;
+    ASSERT_NE(lines, nullptr);
+    EXPECT_EQ(lines->GetLineCount(), measuring::list::MultiLine().GetLineCount());
+    EXPECT_EQ(lines->FindALineByDeviceAndChannel(5, 1), nullptr);
+
+    open();
+    diagrams::ui::TMultiDia* multi = window->multiDia();
+    ASSERT_NE(multi, nullptr);
+    EXPECT_EQ(foundation::services().diagrams, multi);
+    EXPECT_EQ(multi->diaScroll(), window->diagramArea());
+    const QSize viewport = window->diagramArea()->viewport()->size();
+    const diagrams::AreaRect area = multi->GetArea();
+    EXPECT_GE(area.right - area.left, viewport.width());
+    EXPECT_GE(area.bottom - area.top, viewport.height());
+    EXPECT_GT(viewport.width(), 0);
+    const WindowServices& windows = mainServices().windows;
+    EXPECT_TRUE(windows.diagramsClosing && windows.diagramsHeightChanged && windows.diagramsAllVisible);
+    windows.diagramsHeightChanged();
+    windows.diagramsAllVisible();
+
+    window.reset();
+    EXPECT_EQ(foundation::services().diagrams, nullptr);
+    EXPECT_FALSE(windows.diagramsClosing || windows.diagramsHeightChanged || windows.diagramsAllVisible);
+    objects.reset();
+    EXPECT_EQ(logger::loggerServices().lineList, nullptr);
 }
 
 TEST_F(MainWindow, ClosingWhileMeasuringIsRefusedWithAWarning) {
