@@ -1,5 +1,6 @@
 #include "mainwindow/ui/main_window.h"
 
+#include "diagrams/services.h"
 #include "diagrams/ui/multi_dia.h"
 #include "events/store/event_file_facade.h"
 #include "foundation/app/global_notify.h"
@@ -7,11 +8,14 @@
 #include "foundation/services.h"
 #include "foundation/settings/ini.h"
 #include "foundation/settings/program_dir_fixture.h"
+#include "foundation/time/markers.h"
 #include "logger/services.h"
+#include "logger/setup/channel_record.h"
 #include "mainwindow/main_services.h"
 #include "mainwindow/program_events.h"
 #include "mainwindow/program_flags.h"
 #include "mainwindow/program_objects.h"
+#include "mainwindow/ui/program_wiring.h"
 #include "measuring/list/multi_line.h"
 
 #include <QAction>
@@ -144,6 +148,38 @@ TEST_F(MainWindow, TheLineListAndTheDiagramManagerAreWiredForTheirLifetime) {
     EXPECT_FALSE(windows.diagramsClosing || windows.diagramsHeightChanged || windows.diagramsAllVisible);
     objects.reset();
     EXPECT_EQ(logger::loggerServices().lineList, nullptr);
+}
+
+// A line the loggers add through their port is the line the diagrams find, by device and channel and
+// by handle; once the list deletes it the diagrams find no line.
+TEST_F(MainWindow, ALineAddedThroughTheLoggersPortIsTheLineTheDiagramsFind) {
+    logger::connect::ConnectionServices connections;
+    wireProgramServices(connections);
+    logger::setup::TKanalRecord record;
+    record.setDevice(5);
+    record.setChannel(1);
+    record.setUnitIndex(-1);
+    record.setInUse(1);
+    record.setLowerLimit(foundation::time::kNoValue);
+    record.setUpperLimit(foundation::time::kNoValue);
+    logger::LineList* port = logger::loggerServices().lineList;
+    ASSERT_NE(port, nullptr);
+    port->Add(&record);
+
+    diagrams::DiagramLines* lookups = diagrams::services().lines;
+    ASSERT_NE(lookups, nullptr);
+    measuring::line::TDLine* line = lookups->FindALineByDeviceAndChannel(5, 1);
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(&line->loggerView(), port->FindALineByDeviceAndChannel(5, 1));
+    EXPECT_EQ(lookups->FindALineByHandle(line->identity().LineHandle), line);
+    EXPECT_TRUE(lookups->HasLines());
+
+    record.setUnusable(1);
+    port->loescheAlleNichtBelegte();
+    EXPECT_EQ(lookups->FindALineByDeviceAndChannel(5, 1), nullptr);
+    EXPECT_FALSE(lookups->HasLines());
+    unwireProgramServices();
+    EXPECT_EQ(diagrams::services().lines, nullptr);
 }
 
 TEST_F(MainWindow, ClosingWhileMeasuringIsRefusedWithAWarning) {
