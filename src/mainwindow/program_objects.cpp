@@ -14,7 +14,11 @@
 #include "mainwindow/main_services.h"
 #include "mainwindow/program_flags.h"
 #include "measuring/cycle/cycle_calls.h"
+#include "measuring/list/logger_line_list.h"
+#include "measuring/list/multi_line.h"
 #include "measuring/services.h"
+
+#include <optional>
 
 namespace mainwindow {
 
@@ -60,6 +64,7 @@ private:
 struct ProgramObjects::Bridges {
     EventStoreBridge eventStore;
     CycleCallBridge cycleCalls;
+    std::optional<measuring::list::LoggerLineList> lineList;
 };
 
 ProgramObjects::ProgramObjects(const QStringList& parameters) : bridges_(std::make_unique<Bridges>()) {
@@ -102,9 +107,18 @@ ProgramObjects::ProgramObjects(const QStringList& parameters) : bridges_(std::ma
     const foundation::settings::CachedSettings& held = foundation::settings::cachedSettings();
     lines.deviceNameLength = held.deviceNameLength;
     lines.channelNameLength = held.channelNameLength;
+
+    // The one line list of the program, and the logger's view of it.
+    bridges_->lineList.emplace(measuring::list::MultiLine());
+    logger::loggerServices().lineList = &*bridges_->lineList;
 }
 
 ProgramObjects::~ProgramObjects() {
+    if (bridges_->lineList) {
+        logger::loggerServices().lineList = nullptr;
+        measuring::list::MultiLine().FreeListe();
+        bridges_->lineList.reset();
+    }
     if (settings_) {
         foundation::UserExit();
         foundation::app::ExitProgramSettings();

@@ -3,8 +3,8 @@
 // belong to, and freed in the reverse order when the program ends: the instance marker, the date and
 // time service, the system tables, the event store (the empty store for a job copy of "/MKT" or
 // "/EMAIL" beside a running instance), the notification hub with the save settings and the user
-// accounts. The formula stores, the line list, the actuator manager, the alarm client, the hot keys and
-// the exports join this order when their parts come into the program.
+// accounts, then the line list. The formula stores, the actuator manager, the alarm client, the hot
+// keys and the exports join this order when their parts come into the program.
 //
 // Making them also plugs the program's own services into the services of each library
 // (foundation/services.h, logger/services.h, measuring/services.h, the event store's).

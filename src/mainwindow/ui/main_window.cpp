@@ -1,8 +1,11 @@
 #include "mainwindow/ui/main_window.h"
 
+#include "diagrams/ui/dia_scroll.h"
+#include "diagrams/ui/multi_dia.h"
 #include "foundation/app/ui/window_list.h"
 #include "foundation/dialogs/help_topic.h"
 #include "foundation/dialogs/message_box.h"
+#include "foundation/services.h"
 #include "foundation/text/ui/form_registry.h"
 #include "foundation/text/ui/language_wizard.h"
 #include "foundation/util/colorref.h"
@@ -16,7 +19,6 @@
 #include <QDropEvent>
 #include <QHelpEvent>
 #include <QLabel>
-#include <QMdiArea>
 #include <QMimeData>
 #include <QProgressBar>
 #include <QScrollArea>
@@ -35,6 +37,7 @@ namespace {
 
 constexpr int kHintHideMs = 10000;
 constexpr int kUserPanelPadding = 14;
+constexpr std::uint32_t kDiagramAreaColour = 0x009C5C41;
 
 template <typename T>
 T* named(T* widget, const char* name) {
@@ -47,7 +50,11 @@ T* named(T* widget, const char* name) {
 TfrmMain::TfrmMain(const QStringList& parameters, QWidget* parent) : QMainWindow(parent) {
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(QStringLiteral("Corvada"));
+    // The manager before the area: as the first child it goes first and frees its diagrams while the
+    // area still exists.
+    MultiDia = new diagrams::ui::TMultiDia(this);
     buildCentralArea();
+    wireDiagramManager();
     buildStatusPanel();
     buildMenu();
     installOwnCommands();
@@ -66,6 +73,13 @@ TfrmMain::TfrmMain(const QStringList& parameters, QWidget* parent) : QMainWindow
 
 TfrmMain::~TfrmMain() {
     core_->FormDestroy();
+    WindowServices& windows = mainServices().windows;
+    windows.diagramsClosing = {};
+    windows.diagramsHeightChanged = {};
+    windows.diagramsAllVisible = {};
+    if (foundation::services().diagrams == MultiDia)
+        foundation::services().diagrams = nullptr;
+    delete MultiDia;
     qApp->removeEventFilter(this);
     foundation::dialogs::setHelpViewer({});
 }
@@ -85,8 +99,9 @@ void TfrmMain::buildCentralArea() {
     auto* diagramSide = named(new QWidget, "DiagramSide");
     mDiaTabs = named(new QTabBar, "mDiaTabs");
     mDiaNote = named(new QStackedWidget, "mDiaNote");
-    MDIArea = named(new QMdiArea, "MDIArea");
-    mDiaNote->addWidget(MDIArea);
+    DiaScroll1 = new diagrams::ui::TDiaScroll;
+    DiaScroll1->setColour(kDiagramAreaColour);
+    mDiaNote->addWidget(DiaScroll1);
     mDiaTabs->addTab(QStringLiteral("Diagramme"));
     connect(mDiaTabs, &QTabBar::currentChanged, mDiaNote, &QStackedWidget::setCurrentIndex);
     auto* sideLayout = new QVBoxLayout(diagramSide);
@@ -99,6 +114,15 @@ void TfrmMain::buildCentralArea() {
     Splitter2->addWidget(diagramSide);
     Splitter2->setStretchFactor(1, 1);
     setCentralWidget(Splitter2);
+}
+
+void TfrmMain::wireDiagramManager() {
+    MultiDia->setDiaScroll(DiaScroll1);
+    foundation::services().diagrams = MultiDia;
+    WindowServices& windows = mainServices().windows;
+    windows.diagramsClosing = [multi = MultiDia](bool value) { multi->setClosing(value); };
+    windows.diagramsHeightChanged = [multi = MultiDia] { multi->HeightChanged(); };
+    windows.diagramsAllVisible = [multi = MultiDia] { multi->AllVisible(); };
 }
 
 void TfrmMain::buildStatusPanel() {
@@ -187,7 +211,7 @@ bool TfrmMain::eventFilter(QObject* watched, QEvent* event) {
 // ---- MainWindowHost --------------------------------------------------------------------------------
 
 void TfrmMain::setDiagramAreaColour(std::uint32_t colorref) {
-    MDIArea->setBackground(foundation::util::fromColorRef(colorref));
+    DiaScroll1->setColour(colorref);
 }
 
 void TfrmMain::installApplicationHandlers() {
@@ -220,7 +244,8 @@ void TfrmMain::acceptDrops() {
 }
 
 void TfrmMain::installHelpHandler() {
-    foundation::dialogs::setHelpViewer([this](std::int32_t context) { showHelpContext(context, core_->helpFile()); });
+    foundation::dialogs::setHelpViewer(
+        [this](std::int32_t context) { showHelpContext(context, core_->helpFile()); });
 }
 
 void TfrmMain::setBackgroundVisible(bool) {
@@ -257,7 +282,8 @@ void TfrmMain::setCaption(const QString& caption) {
 
 void TfrmMain::setUserPanel(const QString& text) {
     UserPanel->setText(text);
-    UserPanel->setFixedWidth(text.isEmpty() ? 0 : UserPanel->fontMetrics().horizontalAdvance(text) + kUserPanelPadding);
+    UserPanel->setFixedWidth(
+        text.isEmpty() ? 0 : UserPanel->fontMetrics().horizontalAdvance(text) + kUserPanelPadding);
 }
 
 void TfrmMain::setEventBlink(bool on) {

@@ -13,13 +13,17 @@
 
 class QAction;
 class QLabel;
-class QMdiArea;
 class QMenu;
 class QProgressBar;
 class QScrollArea;
 class QSplitter;
 class QStackedWidget;
 class QTabBar;
+
+namespace diagrams::ui {
+class TDiaScroll;
+class TMultiDia;
+}  // namespace diagrams::ui
 
 namespace mainwindow::ui {
 
@@ -37,7 +41,9 @@ public:
     QAction* menuAction(const QString& name) const;
     QWidget* pictureScreenPanel() const { return PictureScreenPanel; }
     QSplitter* splitter() const { return Splitter2; }
-    QMdiArea* diagramArea() const { return MDIArea; }
+    diagrams::ui::TDiaScroll* diagramArea() const { return DiaScroll1; }
+    // The one diagram manager, foundation::services().diagrams while the window exists.
+    diagrams::ui::TMultiDia* multiDia() const { return MultiDia; }
     QLabel* userPanelLabel() const { return UserPanel; }
     QProgressBar* meter() const { return Meter; }
     QLabel* meterCaption() const { return MeterCaption; }
@@ -80,6 +86,7 @@ protected:
 
 private:
     void buildCentralArea();
+    void wireDiagramManager();
     void buildStatusPanel();
     void buildMenu();
     QMenu* addMenu(QMenu* parent, const char* name, const char* caption);
@@ -103,7 +110,8 @@ private:
     QScrollArea* PictureScreenBox;
     QTabBar* mDiaTabs;
     QStackedWidget* mDiaNote;
-    QMdiArea* MDIArea;
+    diagrams::ui::TDiaScroll* DiaScroll1;
+    diagrams::ui::TMultiDia* MultiDia;
     QLabel* Hinweis;
     QLabel* Zeit;
     QLabel* AktZeit;

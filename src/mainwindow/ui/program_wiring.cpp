@@ -1,11 +1,14 @@
 #include "mainwindow/ui/program_wiring.h"
 
+#include "diagrams/multi_line_lookups.h"
+#include "diagrams/services.h"
 #include "events/eventlog/print_queue.h"
 #include "events/plugin_host/plugin_host.h"
 #include "events/plugin_host/ui/pen_config.h"
 #include "foundation/app/instance_marker.h"
 #include "foundation/backup_client/backup_class.h"
 #include "foundation/backup_client/ui/backup_error_box.h"
+#include "foundation/dialogs/logwin.h"
 #include "foundation/dialogs/message_box.h"
 #include "foundation/services.h"
 #include "foundation/settings/program_folder.h"
@@ -14,6 +17,7 @@
 #include "logger/connect/ui/phone_book_form.h"
 #include "logger/services.h"
 #include "mainwindow/main_services.h"
+#include "mainwindow/program_flags.h"
 #include "reports/print/ui/defprn_form.h"
 #include "reports/print/ui/my_vpe.h"
 #include "reports/print/ui/printer_setup.h"
@@ -125,6 +129,21 @@ void wireModemLine(MainServices& s, logger::connect::ConnectionServices& connect
     };
 }
 
+// The diagrams find their lines in the program's line list; no change notice while closing; a damaged
+// stored diagram is reported and logged.
+void wireDiagrams() {
+    static diagrams::MultiLineLookups lookups;
+    diagrams::DiagramServices& d = diagrams::services();
+    d.lines = &lookups;
+    d.changeNoticesSuppressed = [] { return closing(); };
+    d.reportDamaged = [](const QString& what) {
+        const QString text = QStringLiteral("Document damaged: %1").arg(what);
+        foundation::dialogs::LogwinAdd(text);
+        namespace fd = foundation::dialogs;
+        fd::ShowMessageBox(text, fd::mt::Error, fd::mb::OK, true, 0);
+    };
+}
+
 }  // namespace
 
 void wireProgramServices(logger::connect::ConnectionServices& connections) {
@@ -139,6 +158,7 @@ void wireProgramServices(logger::connect::ConnectionServices& connections) {
     wireAlarmPlugIns(s);
     wireBackup(s);
     wireModemLine(s, connections);
+    wireDiagrams();
 }
 
 void unwireProgramServices() {
@@ -148,6 +168,7 @@ void unwireProgramServices() {
         foundation::services().alarms = nullptr;
     g_alarmServices.reset();
     mainServices() = MainServices{};
+    diagrams::services() = diagrams::DiagramServices{};
     backup::FreeBackupClass();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // What the program entry plugs into the main window's services and the libraries' services from the
-// parts that are in the program: the print layer, the backup module's client and the modem line.
+// parts that are in the program: the print layer, the backup module's client, the modem line and the
+// diagrams' line lookups.
 // Parts that come later add their own lines here.
 
 #include "logger/connect/services.h"

@@ -1,20 +1,27 @@
 #include "mainwindow/ui/main_window.h"
 
+#include "diagrams/services.h"
+#include "diagrams/ui/multi_dia.h"
 #include "events/store/event_file_facade.h"
 #include "foundation/app/global_notify.h"
 #include "foundation/dialogs/dialog_test_support.h"
+#include "foundation/services.h"
 #include "foundation/settings/ini.h"
 #include "foundation/settings/program_dir_fixture.h"
+#include "foundation/time/markers.h"
+#include "logger/services.h"
+#include "logger/setup/channel_record.h"
 #include "mainwindow/main_services.h"
 #include "mainwindow/program_events.h"
 #include "mainwindow/program_flags.h"
 #include "mainwindow/program_objects.h"
+#include "mainwindow/ui/program_wiring.h"
+#include "measuring/list/multi_line.h"
 
 #include <QAction>
 #include <QDialog>
 #include <QApplication>
 #include <QLabel>
-#include <QMdiArea>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
@@ -76,7 +83,8 @@ TEST_F(MainWindow, StartsWritesItsEventsClosesAndKeepsTheSplitterPosition) {
     EXPECT_EQ(window->windowTitle(), "Corvada 1.5");
     EXPECT_EQ(userActions(), (std::vector<std::uint8_t>{user_action::kProgramStarted}));
     EXPECT_EQ(window->pictureScreenPanel()->width(), 260);
-    EXPECT_EQ(window->diagramArea()->background().color(), QColor(0x41, 0x5C, 0x9C));  // 10247233
+    EXPECT_EQ(window->diagramArea()->area()->palette().color(QPalette::Window),
+              QColor(0x41, 0x5C, 0x9C));  // 10247233
 
     // The menu: entries the program can carry out are enabled, the others wait for their parts.
     for (const char* name : {"Beenden", "Kurzhilfen1", "Hintergrund1", "Inhalt", "Info"})
@@ -109,6 +117,69 @@ TEST_F(MainWindow, StartsWritesItsEventsClosesAndKeepsTheSplitterPosition) {
     EXPECT_EQ(userActions(), (std::vector<std::uint8_t>{user_action::kProgramStarted, user_action::kProgramEnded}));
     window.reset();
     EXPECT_EQ(foundation::settings::ReadIniInteger("Visual", "SplitPos", -1), 310);
+}
+
+// The program's line list reaches the loggers while the program objects exist; the window's diagram
+// manager is the program's, arranges on the window's diagram area and answers the window's slots
+// until the window goes.
+TEST_F(MainWindow, TheLineListAndTheDiagramManagerAreWiredForTheirLifetime) {
+    logger::LineList* lines = logger::loggerServices().lineList;
+    ASSERT_NE(lines, nullptr);
+    EXPECT_EQ(lines->GetLineCount(), measuring::list::MultiLine().GetLineCount());
+    EXPECT_EQ(lines->FindALineByDeviceAndChannel(5, 1), nullptr);
+
+    open();
+    diagrams::ui::TMultiDia* multi = window->multiDia();
+    ASSERT_NE(multi, nullptr);
+    EXPECT_EQ(foundation::services().diagrams, multi);
+    EXPECT_EQ(multi->diaScroll(), window->diagramArea());
+    const QSize viewport = window->diagramArea()->viewport()->size();
+    const diagrams::AreaRect area = multi->GetArea();
+    EXPECT_GE(area.right - area.left, viewport.width());
+    EXPECT_GE(area.bottom - area.top, viewport.height());
+    EXPECT_GT(viewport.width(), 0);
+    const WindowServices& windows = mainServices().windows;
+    EXPECT_TRUE(windows.diagramsClosing && windows.diagramsHeightChanged && windows.diagramsAllVisible);
+    windows.diagramsHeightChanged();
+    windows.diagramsAllVisible();
+
+    window.reset();
+    EXPECT_EQ(foundation::services().diagrams, nullptr);
+    EXPECT_FALSE(windows.diagramsClosing || windows.diagramsHeightChanged || windows.diagramsAllVisible);
+    objects.reset();
+    EXPECT_EQ(logger::loggerServices().lineList, nullptr);
+}
+
+// A line the loggers add through their port is the line the diagrams find, by device and channel and
+// by handle; once the list deletes it the diagrams find no line.
+TEST_F(MainWindow, ALineAddedThroughTheLoggersPortIsTheLineTheDiagramsFind) {
+    logger::connect::ConnectionServices connections;
+    wireProgramServices(connections);
+    logger::setup::TKanalRecord record;
+    record.setDevice(5);
+    record.setChannel(1);
+    record.setUnitIndex(-1);
+    record.setInUse(1);
+    record.setLowerLimit(foundation::time::kNoValue);
+    record.setUpperLimit(foundation::time::kNoValue);
+    logger::LineList* port = logger::loggerServices().lineList;
+    ASSERT_NE(port, nullptr);
+    port->Add(&record);
+
+    diagrams::DiagramLines* lookups = diagrams::services().lines;
+    ASSERT_NE(lookups, nullptr);
+    measuring::line::TDLine* line = lookups->FindALineByDeviceAndChannel(5, 1);
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(&line->loggerView(), port->FindALineByDeviceAndChannel(5, 1));
+    EXPECT_EQ(lookups->FindALineByHandle(line->identity().LineHandle), line);
+    EXPECT_TRUE(lookups->HasLines());
+
+    record.setUnusable(1);
+    port->loescheAlleNichtBelegte();
+    EXPECT_EQ(lookups->FindALineByDeviceAndChannel(5, 1), nullptr);
+    EXPECT_FALSE(lookups->HasLines());
+    unwireProgramServices();
+    EXPECT_EQ(diagrams::services().lines, nullptr);
 }
 
 TEST_F(MainWindow, ClosingWhileMeasuringIsRefusedWithAWarning) {
