@@ -324,7 +324,9 @@ public:
 
     // --- online and read-out samples (dline_online.cpp) ---
     // How the line finds its partner lines (the line list installs it when it adds the line).
-    using LineFinder = std::function<TDLine*(std::int16_t device, std::int16_t channel)>;
+    // The partner lines come back shared: the cycle thread writes into them while the main thread may
+    // take them out of the list, and a shared line is freed only after its last holder lets go.
+    using LineFinder = std::function<std::shared_ptr<TDLine>(std::int16_t device, std::int16_t channel)>;
     void setLineFinder(LineFinder finder);
     // Makes a value (an Ixon record) the pending sample at index.
     void AddDatenWertTemporaer(std::int32_t index, double value);
@@ -340,7 +342,7 @@ public:
     void NowAddIt();
     // The gap sample one second after the newest sample.
     void AddWrong();
-    void ReturnMinUndMaxKanaele(TDLine*& minimum, TDLine*& maximum) const;
+    void ReturnMinUndMaxKanaele(std::shared_ptr<TDLine>& minimum, std::shared_ptr<TDLine>& maximum) const;
     void setLocalCycle(std::int32_t n);
     void setCalcMittel(std::uint8_t flag);
     std::int32_t getLocalCycle() const { return samples()->LocalCycle; }

@@ -172,8 +172,8 @@ void TDLine::IxonOnlineAddDatenWert(const IxonValueRecord& record) {
             IxonAddDatenWertTemporaer(index, *made);
         }
     }
-    TDLine* minimum = nullptr;
-    TDLine* maximum = nullptr;
+    std::shared_ptr<TDLine> minimum;
+    std::shared_ptr<TDLine> maximum;
     ReturnMinUndMaxKanaele(minimum, maximum);
     if (minimum != nullptr) {
         minimum->IxonOnlineAddDatenWert(
@@ -185,7 +185,8 @@ void TDLine::IxonOnlineAddDatenWert(const IxonValueRecord& record) {
     }
 }
 
-void TDLine::ReturnMinUndMaxKanaele(TDLine*& minimum, TDLine*& maximum) const {
+void TDLine::ReturnMinUndMaxKanaele(std::shared_ptr<TDLine>& minimum,
+                                    std::shared_ptr<TDLine>& maximum) const {
     minimum = nullptr;
     maximum = nullptr;
     if (!finder_ || KanalRecord == nullptr || IsBrannorMinMaxKanal() || !getIsNormalChannel()) {
@@ -386,10 +387,10 @@ void TDLine::BeendeSpLesen() {
 
 void TDLine::IxonStartSpLesen() {
     samples()->ReadOutList.clear();
-    TDLine* minimum = nullptr;
-    TDLine* maximum = nullptr;
+    std::shared_ptr<TDLine> minimum;
+    std::shared_ptr<TDLine> maximum;
     ReturnMinUndMaxKanaele(minimum, maximum);
-    for (TDLine* partner : {minimum, maximum}) {
+    for (TDLine* partner : {minimum.get(), maximum.get()}) {
         if (partner != nullptr) {
             partner->samples()->ReadOutList.clear();
         }
@@ -451,10 +452,11 @@ void TDLine::SpIxonOnlineAddDatenWert(const IxonValueRecord& record) {
             }
         }
     }
-    TDLine* minimum = nullptr;
-    TDLine* maximum = nullptr;
+    std::shared_ptr<TDLine> minimum;
+    std::shared_ptr<TDLine> maximum;
     ReturnMinUndMaxKanaele(minimum, maximum);
-    const std::pair<TDLine*, double> partners[] = {{minimum, record.minimum}, {maximum, record.maximum}};
+    const std::pair<TDLine*, double> partners[] = {{minimum.get(), record.minimum},
+                                                   {maximum.get(), record.maximum}};
     for (const auto& [partner, value] : partners) {
         if (partner == nullptr) {
             continue;
@@ -554,10 +556,10 @@ void TDLine::finishReadOut() {
 
 void TDLine::IxonBeendeSpLesen() {
     finishReadOut();
-    TDLine* minimum = nullptr;
-    TDLine* maximum = nullptr;
+    std::shared_ptr<TDLine> minimum;
+    std::shared_ptr<TDLine> maximum;
     ReturnMinUndMaxKanaele(minimum, maximum);
-    for (TDLine* partner : {minimum, maximum}) {
+    for (TDLine* partner : {minimum.get(), maximum.get()}) {
         if (partner != nullptr) {
             partner->finishReadOut();
         }

@@ -117,9 +117,8 @@ void tMultiLine::Add(TKanalRecord* record) {
     line->SetFarbe(static_cast<std::int32_t>(foundation::colors::MapClColor(colour)));
     line->SetLineDicke(width);
     line->SetLineStyle(style);
-    line->setLineFinder([this](std::int16_t device, std::int16_t channel) {
-        return FindALineByDeviceAndChannel(device, channel);
-    });
+    line->setLineFinder(
+        [this](std::int16_t device, std::int16_t channel) { return findShared(device, channel); });
     LinePtr shared = makeShared(std::move(line));
     {
         std::unique_lock guard(lock_);
