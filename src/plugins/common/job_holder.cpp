@@ -20,4 +20,22 @@ void JobHolder::free() {
     }
 }
 
+bool JobHolder::isInit() {
+    try {
+        PluginJob* made = job();
+        return made != nullptr && made->isInit();
+    } catch (...) {
+        return false;
+    }
+}
+
+void JobHolder::configure(QWidget* parent) {
+    try {
+        if (PluginJob* made = job()) {
+            made->configure(parent);
+        }
+    } catch (...) {
+    }
+}
+
 }  // namespace plugins::common

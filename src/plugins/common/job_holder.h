@@ -21,6 +21,11 @@ public:
     // Frees the job when it exists (never makes one).
     void free();
 
+    // What the host's NotifyIsInit and NotifyConfigure ask of the job; no exception leaves the
+    // library: a job that cannot be made or throws is not ready, a failed set-up is dropped.
+    bool isInit();
+    void configure(QWidget* parent);
+
 private:
     Factory factory_;
     std::mutex lock_;

@@ -45,23 +45,11 @@ NOTIFY_EXPORT void NotifyPenTranslate(PenTranslateFn translate) {
 }
 
 NOTIFY_EXPORT void NotifyIsInit(uint8_t* ready) {
-    bool value = false;
-    try {
-        PluginJob* job = voiceJob().job();
-        value = job != nullptr && job->isInit();
-    } catch (...) {
-        value = false;
-    }
-    writeSuccess(value, ready);
+    writeSuccess(voiceJob().isInit(), ready);
 }
 
 NOTIFY_EXPORT void NotifyConfigure(int32_t /*reserved*/) {
-    try {
-        if (PluginJob* job = voiceJob().job()) {
-            job->configure(hostWindow());
-        }
-    } catch (...) {
-    }
+    voiceJob().configure(hostWindow());
 }
 
 NOTIFY_EXPORT void NotifyRun(const char* /*deviceChannel*/, const char* /*programPath*/,

@@ -40,23 +40,11 @@ NOTIFY_EXPORT void NotifyPenTranslate(PenTranslateFn translate) {
 }
 
 NOTIFY_EXPORT void NotifyIsInit(uint8_t* ready) {
-    bool value = false;
-    try {
-        PluginJob* job = smsJob().job();
-        value = job != nullptr && job->isInit();
-    } catch (...) {
-        value = false;
-    }
-    writeSuccess(value, ready);
+    writeSuccess(smsJob().isInit(), ready);
 }
 
 NOTIFY_EXPORT void NotifyConfigure(int32_t /*reserved*/) {
-    try {
-        if (PluginJob* job = smsJob().job()) {
-            job->configure(hostWindow());
-        }
-    } catch (...) {
-    }
+    smsJob().configure(hostWindow());
 }
 
 NOTIFY_EXPORT void NotifyRun(const char* /*deviceChannel*/, const char* /*programPath*/,
