@@ -70,6 +70,8 @@ public:
     virtual bool LoadListe(QIODevice& stream) = 0;
     // Merges the line list of another document: lines only for channel records whose merge mark is 0.
     virtual bool LoadALot(QIODevice& stream) = 0;
+    // Why the last of the five calls above answered false (empty when the stream's own error says it).
+    virtual QString lastError() const { return {}; }
     virtual bool NeedToSave() const = 0;
     virtual void ClearListe() = 0;
 

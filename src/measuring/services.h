@@ -16,6 +16,7 @@
 #include "logger/setup/channel_record.h"
 
 #include <QByteArray>
+#include <QIODevice>
 #include <QString>
 
 #include <cstdint>
@@ -62,10 +63,11 @@ public:
 // Program-wide options, fixed for a run (how an installation sets them is the program entry's choice).
 
 struct Options {
-    bool isHalvorSpec = false;        // rules run; interval samples keep their own time
-    bool isWendrikXML = false;        // value texts with a decimal point and no trailing blank
-    bool isMorvenauAnPassung = true;  // a line's local cycle and averaging settings are kept
-    bool isWendrikSpezial = false;    // the after-cycle step skips the alarm checks
+    bool isHalvorSpec = false;          // rules run; interval samples keep their own time
+    bool isWendrikXML = false;          // value texts with a decimal point and no trailing blank
+    bool isMorvenauAnPassung = true;    // a line's local cycle and averaging settings are kept
+    bool isWendrikSpezial = false;      // the after-cycle step skips the alarm checks
+    bool isTalvenor50Anpassung = true;  // lines read from documents keep their alarm delay and fire count
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -90,6 +92,18 @@ struct FormulaHooks {
     std::function<void()> clearRulesAndVariables;
     // The rules or the user variables have unsaved changes.
     std::function<bool()> rulesOrVariablesChanged;
+    // The rules block and the user variables block of a document, after its lines. A writer answers
+    // false when the stream refused; a reader reads its block when its tag comes next and otherwise
+    // goes back and reads nothing, answering false only for a damaged block. Until they are plugged
+    // in, the line list keeps the blocks it read as they were and writes them back unchanged.
+    std::function<bool(QIODevice& stream)> saveRules;
+    std::function<bool(QIODevice& stream)> loadRules;
+    std::function<bool(QIODevice& stream)> saveVariables;
+    std::function<bool(QIODevice& stream)> loadVariables;
+    // After a memory read-out: all formula lines over the whole time range (`CalcAllNewFormulas`),
+    // and a sum or mean line's values (`TDLine.RecalcSummeOderMittel`).
+    std::function<void()> calcAllNewFormulas;
+    std::function<void(line::TDLine& line)> recalcSumOrMean;
 };
 
 class XmlExporter {
@@ -121,6 +135,9 @@ struct LineServices {
     std::function<void()> processMessages;
     // Notification hub: moves the progress bar of a long store operation.
     std::function<void(std::int32_t position)> progress;
+    // Protocol engine: restarts its online receive time-out (`TTransfer.resetMessTimer`), so a long
+    // walk over samples during a measurement does not count as a lost connection. Fall-back: nothing.
+    std::function<void()> resetMessTimer;
 
     // Text catalogue: text of an id and symbolic name. Fall-back: the name.
     std::function<QString(int id, const QString& name)> getText;

@@ -19,6 +19,15 @@ bool TLogDevice::isOpen() const {
     return static_cast<bool>(sink_);
 }
 
+void TLogDevice::appendLocked(const QString& text, std::vector<QString>& lines) {
+    for (QChar c : text) {
+        buffer_ += c;
+        if (buffer_.size() >= kBufferSize) {
+            takeLinesLocked(lines);
+        }
+    }
+}
+
 void TLogDevice::Write(const QString& text) {
     std::vector<QString> lines;
     LineSink sink;
@@ -27,20 +36,26 @@ void TLogDevice::Write(const QString& text) {
         if (!sink_) {
             return;
         }
-        for (QChar c : text) {
-            buffer_ += c;
-            if (buffer_.size() >= kBufferSize) {
-                takeLinesLocked(lines);
-            }
-        }
+        appendLocked(text, lines);
         sink = sink_;
     }
     deliver(sink, lines);
 }
 
 void TLogDevice::WriteLn(const QString& text) {
-    Write(text + QStringLiteral("\r\n"));
-    Flush();
+    // Under one lock: a line written by one thread is never cut by another thread's text.
+    std::vector<QString> lines;
+    LineSink sink;
+    {
+        std::lock_guard guard(lock_);
+        if (!sink_) {
+            return;
+        }
+        appendLocked(text + QStringLiteral("\r\n"), lines);
+        takeLinesLocked(lines);
+        sink = sink_;
+    }
+    deliver(sink, lines);
 }
 
 void TLogDevice::Flush() {

@@ -27,11 +27,12 @@ public:
     bool isOpen() const;
 
     void Write(const QString& text);
-    // Writes text and a line end, then flushes.
+    // Writes text and a line end, then flushes, all at once.
     void WriteLn(const QString& text = QString());
     void Flush();
 
 private:
+    void appendLocked(const QString& text, std::vector<QString>& lines);
     void takeLinesLocked(std::vector<QString>& lines);
     static void deliver(const LineSink& sink, const std::vector<QString>& lines);
 

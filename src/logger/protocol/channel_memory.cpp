@@ -37,6 +37,11 @@ void TTransfer::SetMemFilePath(const QString& folder) {
     memFilePath_ = folder;
 }
 
+QString TTransfer::getMemFilePath() const {
+    std::lock_guard l(eventLock_);
+    return memFilePath_;
+}
+
 void TTransfer::cancelReadout() {
     readoutCancel_ = true;
     wake_.wake();

@@ -179,9 +179,13 @@ public:
     bool SpTimeSenden(std::int32_t canId, std::int32_t startTime);
     bool LoescheKanalSpeicher(std::int32_t canId, int channel);
     void SetCreateMemFiles(bool on) { createMemFiles_ = on; }
+    bool getCreateMemFiles() const { return createMemFiles_.load(); }
     void SetMemFilePath(const QString& folder);
-    // The cancel button of the transfer window: ends a running memory read-out.
+    QString getMemFilePath() const;
+    // The cancel button of the transfer window: ends a running memory read-out. The flag stays set
+    // until the next read starts, so the caller can stop after the current channel.
     void cancelReadout();
+    bool readoutCancelled() const { return readoutCancel_.load(); }
     // The memory block length used for a device: its image's, or 128; a length below 3 counts as 128.
     int memoryBlockLength(std::int32_t canId) const;
 

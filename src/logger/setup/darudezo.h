@@ -9,6 +9,7 @@
 // lines (channel_record.h).
 
 #include "logger/block_io.h"
+#include "logger/services.h"
 #include "logger/setup/channel_record.h"
 #include "logger/setup/description_file.h"
 #include "logger/setup/file_info.h"
@@ -179,6 +180,7 @@ private:
     bool readBlock(QIODevice& stream, bool merge);
     bool readChannels(BlockReader& reader, bool merge);
     bool fail(const QString& error);
+    static QString lineListError(const LineList& lines, const QIODevice& stream);
 
     tables::TSystemtabelle& tables_;
     TZyklus& cycle_;

@@ -71,6 +71,11 @@ bool hasTag(const TKanalRecord::Bytes& b, std::size_t offset, std::uint32_t tag)
 
 }  // namespace
 
+QString DArudezo::lineListError(const LineList& lines, const QIODevice& stream) {
+    const QString error = lines.lastError();
+    return error.isEmpty() ? stream.errorString() : error;
+}
+
 bool DArudezo::fail(const QString& error) {
     error_ = error;
     return false;
@@ -120,21 +125,22 @@ bool DArudezo::SaveToFile(QIODevice& stream) {
     if (!writeBlock(stream, own_, true))
         return false;
     LineList* lines = loggerServices().lineList;
-    return !lines || lines->SaveListe(stream) || fail(stream.errorString());
+    return !lines || lines->SaveListe(stream) || fail(lineListError(*lines, stream));
 }
 
 bool DArudezo::SavePartToFile(QIODevice& stream, std::int32_t from, std::int32_t to, bool withLines) {
     if (!writeBlock(stream, own_, true))
         return false;
     LineList* lines = loggerServices().lineList;
-    return !withLines || !lines || lines->SavePartListe(stream, from, to) || fail(stream.errorString());
+    return !withLines || !lines || lines->SavePartListe(stream, from, to) ||
+           fail(lineListError(*lines, stream));
 }
 
 bool DArudezo::OPartSave(QIODevice& stream, std::int32_t from, std::int32_t to) {
     if (!writeBlock(stream, own_, true))
         return false;
     LineList* lines = loggerServices().lineList;
-    return !lines || lines->OPartSave(stream, from, to) || fail(stream.errorString());
+    return !lines || lines->OPartSave(stream, from, to) || fail(lineListError(*lines, stream));
 }
 
 bool DArudezo::DoLoadHeader(QIODevice& stream) {
@@ -149,7 +155,7 @@ bool DArudezo::LoadFromFile(QIODevice& stream) {
     if (!readBlock(stream, false))
         return false;
     LineList* lines = loggerServices().lineList;
-    return !lines || lines->LoadListe(stream);
+    return !lines || lines->LoadListe(stream) || fail(lineListError(*lines, stream));
 }
 
 // The channel records, after the tag that tells today's layout from the older ones.

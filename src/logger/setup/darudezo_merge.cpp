@@ -15,7 +15,7 @@ bool DArudezo::DateiDazuLaden(QIODevice& stream) {
     if (!readBlock(stream, true))
         return false;
     LineList* lines = loggerServices().lineList;
-    return !lines || lines->LoadALot(stream);
+    return !lines || lines->LoadALot(stream) || fail(lineListError(*lines, stream));
 }
 
 void DArudezo::setToolFlag(std::int16_t address) {

@@ -108,6 +108,15 @@ void TDLine::SetNTS(std::uint8_t flag) {
     }
 }
 
+void TDLine::markChanged() {
+    {
+        std::lock_guard guard(Lock());
+        statistics_.StatValid = 0;
+        statistics_.VarianzValid = 0;
+    }
+    SetNTS(1);
+}
+
 std::int32_t TDLine::getEinheit() const {
     return KanalRecord != nullptr ? KanalRecord->unitIndex() : -1;
 }

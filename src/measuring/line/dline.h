@@ -18,20 +18,25 @@
 #include "foundation/time/time_scale.h"
 #include "measuring/keyed_handlers.h"
 #include "measuring/line/dline_parts.h"
+#include "measuring/line/line_record.h"
+#include "measuring/line/line_statistics.h"
 #include "measuring/line/reply_values.h"
 #include "measuring/line/sample_store.h"
 #include "measuring/line/value_record.h"
 #include "measuring/services.h"
+#include "measuring/stats/monster_list.h"
 
 #include "foundation/app/alert_record.h"
 #include "logger/services.h"
 
+#include <QIODevice>
 #include <QString>
 
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 namespace measuring::line {
@@ -381,6 +386,92 @@ public:
     std::int32_t PreAlertAnswer(const foundation::app::AlertAnswerArgs& args);
     void examineRpDunmore(std::int32_t time, double value);
 
+    // --- the line in files (dline_file.cpp; the layout in line_record.h) ---
+    // Main thread. Each writer holds the line's lock while it writes, so the block count and the
+    // blocks belong together. A line whose blocks or axis entries do not fit the stored int16 counts
+    // is refused before a byte is written; an error text says why a call answered false.
+    bool saveLine(QIODevice& stream, QString* error = nullptr);
+    bool SaveEinzelDiaLine(QIODevice& stream, QString* error = nullptr) { return saveLine(stream, error); }
+    // Only the samples from the first at or after `from` to the last at or before `to`.
+    bool SavePartLine(QIODevice& stream, std::int32_t from, std::int32_t to, QString* error = nullptr);
+    // The period file of the online partial save: the store is first cut to [from, to].
+    bool OPartSave(QIODevice& stream, std::int32_t from, std::int32_t to, QString* error = nullptr);
+    // Why the line cannot be written whole / with the samples of [from, to] (empty when it can).
+    QString saveRefusal() const;
+    QString partSaveRefusal(std::int32_t from, std::int32_t to) const;
+    // Reads a line stream of any layout into this new line (whose channel record the caller looked up
+    // with peekLine). Every count is judged against the bytes left; on a damaged stream the line keeps
+    // what was whole (the sample blocks before a cut one) and the answer is false with the error.
+    bool LoadLine(QIODevice& stream, QString* error = nullptr);
+    // Reads a line stream of another file and merges its samples into this line.
+    bool QuellisLadeDatenDazu(QIODevice& stream, QString* error = nullptr);
+    bool SaveExtToStream(QIODevice& stream);
+    // Reads the extension block when its tag comes next, else goes back; false when it is cut.
+    bool LoadExtFromStream(QIODevice& stream, QString* error = nullptr);
+    // Device and channel number of the line stream that comes next, without consuming it; none when
+    // not even the oldest record could be read.
+    struct StreamIdentity {
+        std::int16_t device;
+        std::int16_t channel;
+    };
+    static std::optional<StreamIdentity> peekLine(QIODevice& stream);
+    // The line's stored fields, and taking them from a read record (the program options applied).
+    TLineRecord lineRecord() const;
+    void applyLineRecord(const TLineRecord& record);
+
+    // --- time search and statistics (dline_statistics.cpp; records in line_statistics.h) ---
+    // Any thread; each holds the line's lock while it reads samples.
+    // Binary search over 0..count: index := the first sample at or after the time (count + 1 when
+    // every sample is earlier); true when a sample with exactly that time was met.
+    bool Suche(std::int32_t time, std::int32_t& index) const;
+    // The same on (time, milliseconds); a missing millisecond part counts as 0.
+    bool SuchemSec(std::int32_t time, std::int32_t ms, std::int32_t& index) const;
+    static int TimeCompare(std::int32_t a, std::int32_t b);
+    static int TimeCompareMSec(std::int32_t a, std::int32_t aMs, std::int32_t b, std::int32_t bMs);
+    // before 0: the first sample at or after the time; 1: the sample at the time or the last one
+    // before it (0 when none).
+    std::int32_t FindIndex(std::int32_t time, std::uint8_t before) const;
+    // The sample nearest to the time (a tie takes the later one).
+    std::int32_t FindSteigungsIndex(std::int32_t time) const;
+    void getWertAnZeit(std::int32_t time, TWertAnZeitRecord& out) const;
+    void getWertAnZeitmSec(std::int32_t time, std::int32_t ms, TWertAnZeitRecord& out) const;
+    void getWertAnZeitZB(std::uint8_t zeroBased, std::int32_t time, TWertAnZeitRecord& out) const;
+    void getWertAnZeitZBmSec(std::uint8_t zeroBased, std::int32_t time, TWertAnZeitRecord& out,
+                             std::int32_t ms) const;
+    // The statistics window: both ends move to sample times inside the asked range.
+    void setLow(std::uint8_t zeroBased, std::int32_t time);
+    void setHigh(std::uint8_t zeroBased, std::int32_t time);
+    // Minimum, maximum, mean and corrected mean of the window (cached). With extendByLimits and the
+    // limit lines shown, the range widens to the limits +- 0.5.
+    void GetStatistics(std::uint8_t extendByLimits, TStatistics& out);
+    // Completes variance, standard deviation and turbulence (spread.h); returns the turbulence.
+    double BerechneVarianz(TStatistics& out);
+    void GetVarianzStatistics(TStatistics& out) { BerechneVarianz(out); }
+    // Over all samples with a valid value and the pending sample; 1.7e308 when there is none.
+    double GetWholeStatisticMittel() const;
+    double GetWholeStatisticMin() const;
+    double GetWholeStatisticMax() const;
+    // The state queries of display views.
+    bool getPastMaxInjured() const;
+    bool getPastMinInjured() const;
+    bool getpastBroken() const;
+    bool agetPastInjured() const { return getPastMaxInjured() || getPastMinInjured(); }
+    bool getNowMaxInjured() const;
+    bool getNowMinInjured() const;
+    bool getNowBroken() const;
+    // Adds the sample times (without error entries; with onlyInjured only markers and violations) to
+    // the list as new TTimeEntry items; an item the list refuses is freed here.
+    void TimeMonsterListFuellen(std::uint8_t zeroBased, stats::tMonsterList<TTimeEntry>& list,
+                                std::uint8_t onlyInjured) const;
+    // The estimated mean sample interval in seconds, kInvalidTime when it cannot be estimated; the
+    // Berechne form falls back to the cycle time setting.
+    std::int32_t getmittlereZyklusZeit() const;
+    std::int32_t BerechnemittlereZyklusZeit() const;
+    // Least-squares slope of the samples nearest to time1 .. time2.
+    void ErmittleSteigung(std::int32_t time1, std::int32_t time2, TSteigungRecord& out);
+    // Point k (1-based) of the slope: sample SlopeIndex + k - 1.
+    void ProvideData(std::int32_t k, std::int32_t& x, long double& y) const;
+
     // --- news of stored samples for the main-thread notices (sample_notices.h) ---
     struct StoredHook {
         // On the storing thread, under the line's lock, for the first sample stored after the range
@@ -407,11 +498,13 @@ private:
     void decodeWith(const SampleEntry& entry, TWertRecord& record, const Range& range,
                     bool noValueForFFFD) const;
     void countIntoStatistics(const TWertRecord& record);
+    QString saveRefusal(bool wholeStore) const;
     QString sensorText() const;
     QString unitText() const;
     QString deviceAndChannel(std::int32_t mask) const;
     QString descriptionOrSensor() const;
-    void markChanged() { SetNTS(1); }
+    // Marks the line changed; the cached statistics no longer hold.
+    void markChanged();
 
     // Raises the stored range to the index; the caller holds the line's lock.
     void noteStored(std::int32_t index);

@@ -3,9 +3,7 @@
 // system tables and the transfers call these; each forwards to the program's tMultiLine. The program
 // entry plugs it into loggerServices().lineList.
 //
-// Not built here: the line-list block of documents (saving and loading answer false, so a caller
-// reports the failure instead of writing half a document), the formula recalculation and the
-// ROVORA memory read-out (they do nothing).
+// Not built here: the formula recalculation and the ROVORA memory read-out (they do nothing).
 
 #include "logger/services.h"
 #include "measuring/list/multi_line.h"
@@ -16,11 +14,16 @@ class LoggerLineList final : public logger::LineList {
 public:
     explicit LoggerLineList(tMultiLine& list = MultiLine()) : list_(list) {}
 
-    bool SaveListe(QIODevice&) override { return false; }
-    bool SavePartListe(QIODevice&, std::int32_t, std::int32_t) override { return false; }
-    bool OPartSave(QIODevice&, std::int32_t, std::int32_t) override { return false; }
-    bool LoadListe(QIODevice&) override { return false; }
-    bool LoadALot(QIODevice&) override { return false; }
+    bool SaveListe(QIODevice& stream) override { return list_.SaveListe(stream); }
+    bool SavePartListe(QIODevice& stream, std::int32_t from, std::int32_t to) override {
+        return list_.SavePartListe(stream, from, to);
+    }
+    bool OPartSave(QIODevice& stream, std::int32_t from, std::int32_t to) override {
+        return list_.OPartSave(stream, from, to);
+    }
+    bool LoadListe(QIODevice& stream) override { return list_.LoadListe(stream); }
+    bool LoadALot(QIODevice& stream) override { return list_.LoadALot(stream); }
+    QString lastError() const override { return list_.lastError(); }
     bool NeedToSave() const override { return list_.NeedToSave(); }
     void ClearListe() override { list_.ClearListe(); }
 

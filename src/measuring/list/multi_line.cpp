@@ -83,6 +83,8 @@ void tMultiLine::FreeListe() {
 
 void tMultiLine::ClearListe() {
     FreeListe();
+    rulesBlock_.clear();
+    variablesBlock_.clear();
     if (services().formulas.clearRulesAndVariables) {
         services().formulas.clearRulesAndVariables();
     }

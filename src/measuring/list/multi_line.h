@@ -13,6 +13,8 @@
 // thread therefore never waits for a walk, and a walk never waits for more than a copy.
 
 #include "measuring/line/dline.h"
+#include "measuring/list/document_hooks.h"
+#include "measuring/list/readout_hooks.h"
 #include "measuring/services.h"
 
 #include "logger/tables/ixon_array.h"
@@ -132,7 +134,58 @@ public:
     void SetLastExportTime(std::int32_t time);
     void ResetExportFlags();
 
+    // --- the line-list block of documents (multi_line_document.cpp), main thread ---
+    // Each answers false with lastError() set when the stream refused, a count does not fit the
+    // stored int16 (then nothing is written) or a read line is damaged (then the lines before it
+    // and the whole part of the damaged one stay, and nothing after it is read).
+    bool SaveListe(QIODevice& stream);
+    bool SavePartListe(QIODevice& stream, std::int32_t from, std::int32_t to);
+    bool OPartSave(QIODevice& stream, std::int32_t from, std::int32_t to);
+    bool LoadListe(QIODevice& stream);
+    bool LoadALot(QIODevice& stream);
+    void EndMerging(const MergeProgress* progress);
+    QString lastError() const { return lastError_; }
+    // The handle counter goes past the largest line handle (0 without lines).
+    void SetLineHandleToNext();
+
+    // --- memory read-out (multi_line_readout.cpp), main thread ---
+    void StartSpLesen();
+    void BeendeSpLesen();
+    bool SpLesen() const { return spLesen_; }
+    // Reads the memories of the logging primary lines of the network (all networks for null) from
+    // the time (kInvalidTime: what the lines do not hold yet). False when a read-out runs already:
+    // the engine's wait processes events, and a second read-out must not start inside it.
+    bool LeseKanalDaten(std::int32_t from, const logger::tables::tIxonArray* network);
+    // The earliest newest-sample time over all lines that hold samples; kInvalidTime when none does.
+    std::int32_t ErmittleLastTimeRead() const;
+    // ROVORA text lines: the engine tells the next instrument's form and device range, then hands
+    // every text line of a device (its text line buffer, which the scan overwrites).
+    void SetLoadingModulData(std::int16_t first, std::int16_t last, bool tableForm);
+    void NewAdress(std::int16_t device);
+    void spLesenLine(std::int16_t device, QByteArray& buffer);
+    // Called with the time of every text data row (splitting into period files).
+    std::function<void(tMultiLine& list, std::int32_t time)> OnNewDate;
+    // What the text scanning of a line does with a buffer (TDLine's text-device value scan); until
+    // it is plugged in, text lines only set the lines' times.
+    struct TextScan {
+        std::function<void(TDLine& line, const QByteArray& buffer)> extractAndAdd;
+        std::function<void(TDLine& line, const QByteArray& buffer, std::int16_t device)> scanPlace;
+        std::function<void(TDLine& line, const QByteArray& buffer)> scanOver;
+    };
+    TextScan textScan;
+
 private:
+    void readChannelMemory(TDLine& line, std::int32_t from);
+    void spLesenNormal(std::int16_t device, QByteArray& buffer);
+    void spLesenTable(std::int16_t device, QByteArray& buffer);
+
+    enum class LineWriter { Whole, Part, PeriodFile };
+    bool saveBlock(QIODevice& stream, LineWriter writer, std::int32_t from, std::int32_t to);
+    bool fail(const QString& error);
+    bool readTrailingBlocks(QIODevice& stream);
+    bool writeTrailingBlocks(QIODevice& stream);
+    // A new line for the record at the end of the list (main thread).
+    LinePtr appendLine(TKanalRecord* record);
     void ExportTabellenKopf();
     void measureLine(TDLine& line, const logger::tables::tIxonArray& network, const std::vector<LinePtr>& all,
                      logger::protocol::MeasurementRecord& reply, std::int32_t& lastCanId);
@@ -149,6 +202,19 @@ private:
     std::atomic<bool> needToSave_{false};
     std::atomic<bool> measuring_{false};       // `Messung`
     std::unique_ptr<QStringList> exportRows_;  // `ExportRows`, main thread
+    QString lastError_;                        // main thread
+    // Read-out state (main thread).
+    bool spLesen_ = false;
+    bool readingChannels_ = false;
+    bool modulMode_ = false;
+    std::int16_t erstesGeraet_ = 0;
+    std::int16_t letztesGeraet_ = 0;
+    QString leseDatum_;
+    std::int32_t kopfZeilen_ = 0;
+    std::int32_t kopfZeilenSoll_ = 7;
+    // The rules and variables blocks of the last document, kept while no reader is plugged in.
+    QByteArray rulesBlock_;
+    QByteArray variablesBlock_;
 
     // Lines whose last holder was let go; freed on the main thread.
     struct Graveyard;
