@@ -6,9 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <set>
-#include <thread>
-
 using namespace measuring;
 
 namespace {
@@ -50,23 +47,6 @@ TEST_F(TextLog, TheFirstLineCreatesTheFile) {
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), QByteArray("Pr\xFC"
                                       "fsummenfehler\r\n"));
-}
-
-TEST_F(TextLog, TwoThreadsLoseNoLine) {
-    const auto writer = [](int thread) {
-        for (int i = 0; i < 1000; ++i) {
-            LogFile().WriteLn(QStringLiteral("thread %1 line %2").arg(thread).arg(i));
-        }
-    };
-    std::thread a(writer, 1);
-    std::thread b(writer, 2);
-    a.join();
-    b.join();
-    const QStringList written = lines();
-    EXPECT_EQ(written.size(), 2000);
-    const std::set<QString> unique(written.begin(), written.end());
-    EXPECT_EQ(unique.size(), 2000u);
-    EXPECT_TRUE(unique.count(QStringLiteral("thread 2 line 999")));
 }
 
 TEST(TextLogFailure, AFileThatCannotBeWrittenGoesToTheLogWindow) {

@@ -3,7 +3,9 @@
 // system tables and the transfers call these; each forwards to the program's tMultiLine. The program
 // entry plugs it into loggerServices().lineList.
 //
-// Not built here: the formula recalculation and the ROVORA memory read-out (they do nothing).
+// Not built here: the formula recalculation, and the text line of a ROVORA read-out, which needs the
+// engine's text line buffers (the list takes a line through tMultiLine::spLesenLine once the engine
+// hands its buffer over).
 
 #include "logger/services.h"
 #include "measuring/list/multi_line.h"
@@ -46,9 +48,14 @@ public:
         list_.AddPumpenStartStopDaten(canId, pumpOn ? 1 : 0);
     }
 
-    void SetLoadingModulData(std::int32_t, std::int32_t, bool) override {}
+    void SetLoadingModulData(std::int32_t firstAddress, std::int32_t lastAddress, bool module) override {
+        list_.SetLoadingModulData(static_cast<std::int16_t>(firstAddress),
+                                  static_cast<std::int16_t>(lastAddress), module);
+    }
     void spLesenLine(logger::protocol::TTransfer&, int) override {}
-    void NewAdress(logger::protocol::TTransfer&, std::int32_t, bool) override {}
+    void NewAdress(logger::protocol::TTransfer&, std::int32_t address, bool) override {
+        list_.NewAdress(static_cast<std::int16_t>(address));
+    }
 
 private:
     static logger::DataLine* view(TDLine* line) { return line != nullptr ? &line->loggerView() : nullptr; }
