@@ -148,6 +148,19 @@ TEST_P(RovoraReadout, ReadsEveryInstrumentLineByLine) {
     EXPECT_EQ(cycle.getZyklusZeit(), 5);
 }
 
+// A block number that cannot be sent because the engine does not open is not set.
+TEST_F(InstrumentSetupTest, BlockNumberIsNotSetWhenTheEngineDoesNotOpen) {
+    testsupport::coreApp();
+    foundation::settings::WriteIniString("COMSETTINGS", "Com", folder() + "no-such-tty");
+    foundation::settings::WriteIniBoolean("COMSETTINGS", "Modem", false);
+    connect::TConnectionManager manager;
+    TTransfer engine;
+    engine.useConnectionManager(&manager);
+    engine.OpenShouldHandleExceptions(false);
+    EXPECT_FALSE(engine.TesteUndSetzeNummer(false, "12A"));
+    EXPECT_FALSE(engine.getOpen());
+}
+
 INSTANTIATE_TEST_SUITE_P(Routes, RovoraReadout,
                          ::testing::Values(RovoraRoute::SocatPty, RovoraRoute::Ser2net),
                          [](const ::testing::TestParamInfo<RovoraRoute>& p) {
