@@ -141,15 +141,17 @@ void TTransfer::setScanEvent(ScanEvent event) {
 // --- receive dispatch -----------------------------------------------------------------------------
 
 void TTransfer::BasisComTriggerAvail(ReceivedBytes& line, int count) {
+    std::vector<QString> traces;
     {
         std::lock_guard l(receiveLock_);
         switch (mode_.load()) {
             case receive_mode::kAscii:
-                // The instrument protocol's replies; a logger network sends nothing unasked, so
-                // whatever arrives here is stale and must not reach the next exchange: all of it is
-                // read away, without the count that limits the wake-up's discarding.
-                for (int i = 0; i < count; ++i)
-                    line.getChar();
+                // The instrument protocol's answers (rovora_send.cpp). All announced bytes are read,
+                // so nothing stale of a logger network reaches the next exchange.
+                asciiAvail(line, count, traces);
+                break;
+            case receive_mode::kAsciiMemory:
+                memoryAvail(line, count);
                 break;
             case receive_mode::kMeasurement:
                 measurementAvail(line, count);
@@ -200,10 +202,13 @@ void TTransfer::BasisComTriggerAvail(ReceivedBytes& line, int count) {
         }
     }
     wake_.wake();
+    for (const QString& t : traces)
+        TraceString(t);
 }
 
 void TTransfer::BasisComTriggerData(ReceivedBytes&, std::uint16_t) {
-    // Carriage return and ETX matter only to the instrument protocol's modes.
+    // Carriage return and ETX matter only to the instrument protocol's modes, whose byte handlers
+    // take them from the bytes themselves (TCP lines fire no data triggers).
 }
 
 void TTransfer::discardAvail(ReceivedBytes& line, int count, int limit) {

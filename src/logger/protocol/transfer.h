@@ -24,6 +24,7 @@
 
 #include <array>
 #include <atomic>
+#include <climits>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -38,10 +39,15 @@ class ChannelObject;
 namespace logger::connect {
 class TConnectionManager;
 }
+namespace logger::setup {
+class DArudezo;
+class TZyklus;
+}  // namespace logger::setup
 
 namespace logger::protocol {
 
 class TransferDisplay;
+class MemoryReadoutListener;
 
 // Receive modes: which handler gets the received bytes.
 namespace receive_mode {
@@ -202,6 +208,61 @@ public:
     void QueryOnlineUhrZeit();
     void QueryNormalUhrzeit();
 
+    // --- instrument commands (rovora_send.cpp, rovora_commands.cpp, rovora_programming.cpp) ------
+    // The set-up whose instruments the sequences address, and the cycle settings a read-out sets:
+    // the program's own unless a test hands in others.
+    void useMeasurementSetup(setup::DArudezo* setup, setup::TZyklus* cycle);
+    // Sends one text unchanged, no waiting; false when it was not sent (another send runs).
+    bool sendSt(const QString& text);
+    // Sends each "|"-part of the command and waits for its ETX (40 ticks, 182 for "X"); true when the
+    // last part was answered. The delayed form sends character by character; the form with its own
+    // time-out waits the given ticks per part.
+    bool sendAQSt(const QString& command);
+    bool sendAQStDelayed(const QString& command);
+    bool sendAQSTOwnDelayedAlive(std::int64_t ticks, const QString& command);
+    bool MySendAQString(std::int16_t address, const QString& command);
+    // Sends a command, opening and closing the engine around it when it is not open.
+    void SendBefehl(const QString& command);
+    // Selects the instrument unless it is the last one selected (or force); true when answered.
+    bool BildeUndSendeAdresseAQ(std::int16_t address, bool force);
+    void SetWaitOnReceiveChar();
+    bool SetTime(const QString& pattern, const QString& timeText);
+    bool SetDate(const QString& pattern, const QString& dateText);
+    bool SetGXXMXX(std::int16_t address, std::int16_t channel);
+    bool TesteUndSetzeNummer(bool check, const QString& number);
+    bool PruefeObModulGeraet(std::int16_t& first, std::int16_t& last);
+    void GetZyklusZeiten(std::int16_t address, std::int32_t& cycle, std::int32_t& printCycle);
+    void SetZyklZeit(std::int16_t address, std::int32_t cycle, std::int32_t printCycle, bool usePrintCycle,
+                     bool useEntries, bool fixed);
+    // Switches a relay of an instrument: its selection, then the relay command (10 ticks each); false
+    // when nothing was sent or the command was not answered.
+    bool SchalteRelais(std::int16_t address, const QString& relayCommand);
+    // Programs every instrument of the set-up for measuring on its own.
+    void PREPAREForStandAlone(const QString& blockNumber, std::int32_t start, std::int32_t end,
+                              std::int32_t cycle, std::int32_t printCycle, bool usePrintCycle);
+    // The window that shows the programming's progress: title and lines through SetMldString.
+    using MessageWindowFactory = std::function<std::unique_ptr<TransferDisplay>()>;
+    void setProgramMessageWindow(MessageWindowFactory factory);
+    // The last complete answer line and whether the last command was answered.
+    QString lastAnswer() const;
+    bool commandOk() const { return commandOk_.load(); }
+    // The handler long instrument operations install as the hub's user-cancel event.
+    void userCancel();
+    bool userCancelled() const { return userCancel_.load(); }
+
+    // --- instrument memory read-out (rovora_memory.cpp) ----------------------------------------------
+    // The line list's side of the read-out (installed for its duration), and the main window's
+    // finished-reading event.
+    void setMemoryReadoutListener(MemoryReadoutListener* listener);
+    void setFinishedReading(std::function<void(TTransfer&)> event);
+    // Reads the memories of all instruments of the set-up; false when some output ended in silence
+    // or an instrument did not answer (the lines that came are kept).
+    bool ReadToolMemoryBlock(const QString& text, bool tableFlag);
+    bool rtmNormalModeBlock(const QString& text, std::int16_t address, int mode, std::int32_t start,
+                            std::int32_t end, bool& ok, std::int16_t& lastAddress);
+    // Whether the last instrument's output was cut short by silence.
+    bool lastOutputIncomplete() const { return outputIncomplete_.load(); }
+
     // --- flags ----------------------------------------------------------------------------------
     // Set by the main window when the user stops measuring, cleared before each cycle; a running
     // measurement query returns at once.
@@ -344,6 +405,53 @@ private:
     std::atomic<int> clockWaits_{0};
     mutable std::mutex waitTimersLock_;
     std::vector<const platform::TickTimer*> waitTimers_;  // the timers the waits on the clock wait for
+
+    // Instrument protocol.
+    struct CommandTiming {
+        std::int64_t ticks = 40;
+        bool delayed = false;
+        bool ownTicks = false;
+        bool clearLast = true;
+    };
+    bool sendCommand(const QString& command, const CommandTiming& timing);
+    bool sendSlow(const QByteArray& bytes);
+    void asciiAvail(ReceivedBytes& line, int count, std::vector<QString>& traces);
+    void asciiTrigger(bool carriageReturn, std::vector<QString>& traces);
+    void memoryAvail(ReceivedBytes& line, int count);
+    void memoryTrigger(bool carriageReturn);
+    setup::DArudezo& rovoraSetup() const;
+    setup::TZyklus& rovoraCycle() const;
+    void progMessage(const QString& first, const QString& second);
+    bool progStart(bool full, std::unique_ptr<TransferDisplay>& window);
+    void programSensors();
+    void channelsEnum(std::int16_t address, std::int16_t channel, std::uint8_t mode);
+    void programStart(const QString& blockNumber, std::int32_t start, std::int32_t end, std::int32_t cycle,
+                      std::int32_t printCycle, bool usePrintCycle);
+    QString entry(std::int16_t address, int index) const;
+    bool readOneInstrument(std::int16_t address, std::int16_t& lastAddress);
+
+    setup::DArudezo* rovoraSetup_ = nullptr;
+    setup::TZyklus* rovoraCycle_ = nullptr;
+    QString currentLine_;
+    QString lastLine_;
+    int crCount_ = 0;
+    bool waitForEtx_ = false;
+    std::atomic<bool> etx_{false};
+    std::atomic<bool> commandOk_{false};
+    std::atomic<bool> sending_{false};
+    std::atomic<bool> commandBusy_{false};
+    std::atomic<bool> userCancel_{false};
+    std::atomic<bool> memoryOperation_{false};
+    std::atomic<bool> outputIncomplete_{false};
+    static constexpr std::int32_t kNoAddress = INT32_MIN;  // nothing selected yet
+    std::atomic<std::int32_t> lastAddress_{kNoAddress};
+    std::int16_t targetIndex_ = -2;
+    std::int32_t lineCounter_ = 0;
+    std::unique_ptr<platform::TickTimer> readoutTimer_;
+    MemoryReadoutListener* memoryListener_ = nullptr;
+    std::function<void(TTransfer&)> finishedReading_;
+    MessageWindowFactory messageWindowFactory_;
+    TransferDisplay* messageWindow_ = nullptr;
 
     std::mutex callLock_;
     foundation::app::tfrmCallStack calls_;

@@ -124,6 +124,9 @@ public:
     void EndMerge();
     void JoinListReconnectChannels();
     void ReconnectChannels();
+    // Registers the channels of every master device with an image; channels already known stay as
+    // they are (the list of system tables does this on closing).
+    void IterateEntrys();
     std::vector<std::pair<QString, std::int32_t>> BatchSave() const;
 
 private:

@@ -133,6 +133,10 @@ void TSystemtabelle::ReconnectChannels() {
     reconnecting_ = false;
 }
 
+void TSystemtabelle::IterateEntrys() {
+    bindChannels(master()->entries());
+}
+
 void TSystemtabelle::JoinListReconnectChannels() {
     std::vector<EntryPtr> joined;
     master()->JoinListIterate([&](std::int32_t, const EntryPtr& e) { joined.push_back(e); });

@@ -1,0 +1,43 @@
+#pragma once
+// The schedule of the automatic memory read-out: its settings (section "AUTOSP") and the due-time
+// arithmetic on the system time scale, as pure functions the scheduler window calls.
+
+#include <QString>
+
+#include <cstdint>
+
+namespace logger::protocol {
+
+struct AutoReadoutSettings {
+    std::int16_t timeDiff = 0;  // 0 every 10 min, 1 hourly, 2 every 6 h, 3 every 12 h, 4 daily at noon
+    bool syncTime = true;
+    bool delMemOnStart = true;
+    bool readOnStart = true;
+    bool ascii = false;
+    QString number;
+};
+
+AutoReadoutSettings readAutoReadoutSettings();
+void writeAutoReadoutSettings(const AutoReadoutSettings& settings);
+// [COMSETTINGS] Modem as this dialog reads it (default on), and its writer.
+bool readUseModemForAutoReadout();
+void writeUseModem(bool on);
+
+// The interval of a schedule kind in seconds (600, 3600, 21600, 43200, 86400).
+std::int32_t scheduleInterval(std::int16_t kind);
+
+struct Schedule {
+    std::int32_t next = 0;      // system time of the next read-out
+    std::int32_t interval = 0;  // seconds
+};
+
+// The first read-out: the next whole multiple of the interval at or after now (the system time
+// scale counts from midnight, so hours fall on full hours); daily: the next noon after now.
+Schedule firstQuery(std::int16_t kind, std::int32_t now);
+
+// One tick of the scheduler at now: whether a read-out is due, and the schedule afterwards. A
+// read-out that is due moves the next time to the first grid point after now, so a long pause
+// (a sleeping computer) gives one read-out, not one for every missed interval.
+bool advanceSchedule(Schedule& schedule, std::int32_t now);
+
+}  // namespace logger::protocol

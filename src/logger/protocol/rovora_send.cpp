@@ -1,0 +1,210 @@
+// The instrument protocol's sending and receiving: texts go out unchanged (nothing is appended), each
+// "|"-part of a command waits for the ETX that ends its answer, and the answer is the last complete
+// line before that ETX.
+
+#include "foundation/app/global_notify.h"
+#include "foundation/settings/accessors.h"
+#include "foundation/text/cp850.h"
+#include "foundation/util/ansi.h"
+#include "logger/protocol/dect_settings.h"
+#include "logger/protocol/rovora_text.h"
+#include "logger/protocol/transfer.h"
+#include "logger/protocol/transfer_internals.h"
+
+namespace logger::protocol {
+
+namespace {
+constexpr std::int64_t kCommandTicks = 40;
+constexpr std::int64_t kStopTicks = 182;  // the stop command "X"
+constexpr std::int64_t kSlowPauseTicks = 3;
+constexpr int kLineCapacity = 255;
+}  // namespace
+
+// --- receive mode 0 ---------------------------------------------------------------------------------
+
+void TTransfer::asciiAvail(ReceivedBytes& line, int count, std::vector<QString>& traces) {
+    for (int i = 0; i < count; ++i) {
+        const std::uint8_t b = line.getChar();
+        // The line's pieces end at each CR and ETX: the byte itself is the trigger, on every route
+        // (TCP lines have no data triggers of their own).
+        if (b == 13 || b == 3) {
+            asciiTrigger(b == 13, traces);
+            continue;
+        }
+        const QChar c = foundation::text::fromCp850Byte(b);
+        if (c.unicode() >= 32 && currentLine_.size() < kLineCapacity)
+            currentLine_.append(c);
+    }
+}
+
+void TTransfer::asciiTrigger(bool carriageReturn, std::vector<QString>& traces) {
+    if (carriageReturn)
+        ++crCount_;
+    else if (waitForEtx_)
+        etx_ = true;
+    if (carriageReturn && !currentLine_.isEmpty() && crCount_ >= 1) {
+        lastLine_ = currentLine_;
+        traces.push_back(QStringLiteral("R: ") + currentLine_);
+    }
+    currentLine_.clear();
+}
+
+void TTransfer::SetWaitOnReceiveChar() {
+    std::lock_guard l(receiveLock_);
+    waitForEtx_ = true;
+}
+
+QString TTransfer::lastAnswer() const {
+    std::lock_guard l(const_cast<std::mutex&>(receiveLock_));
+    return lastLine_;
+}
+
+// --- sending ----------------------------------------------------------------------------------------
+
+bool TTransfer::sendSt(const QString& text) {
+    if (foundation::settings::useSlowCom() || effectiveCharDelayMs() > 0)
+        return sendSlow(foundation::util::toAnsi(text));
+    if (sending_.exchange(true))
+        return false;
+    TraceString(QStringLiteral("S: ") + text);
+    {
+        std::lock_guard l(receiveLock_);
+        crCount_ = 0;
+    }
+    const QByteArray bytes = foundation::util::toAnsi(text);
+    PutBlock(std::span(reinterpret_cast<const std::uint8_t*>(bytes.constData()), std::size_t(bytes.size())));
+    sending_ = false;
+    return true;
+}
+
+bool TTransfer::sendSlow(const QByteArray& bytes) {
+    if (sending_.exchange(true))
+        return false;
+    TraceString(QStringLiteral("S: ") + foundation::util::fromAnsi(bytes));
+    {
+        std::lock_guard l(receiveLock_);
+        crCount_ = 0;
+    }
+    // The radio-modem line's character delay replaces the slow mode's pause of three ticks.
+    const int ms = foundation::settings::useSlowCom() ? 0 : effectiveCharDelayMs();
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        if (i > 0) {
+            if (ms > 0)
+                platform::waitUntil(platform::Deadline::after(std::chrono::milliseconds(ms)));
+            else
+                waitTicks(kSlowPauseTicks);
+        }
+        if (bytes[i] != '|') {
+            const std::uint8_t b = static_cast<std::uint8_t>(bytes[i]);
+            PutBlock(std::span(&b, 1));
+        }
+    }
+    sending_ = false;
+    return true;
+}
+
+bool TTransfer::sendCommand(const QString& command, const CommandTiming& timing) {
+    const connect::ExchangeGate::Turn turn = gate_.enter();
+    if (!turn) {
+        // Another exchange runs on this thread (a message handler inside its wait): this command is
+        // not sent and must not take the other one's ETX as its answer.
+        commandOk_ = false;
+        return false;
+    }
+    ModeScope mode(*this, receive_mode::kAscii);
+    for (const QString& part : command.split(u'|')) {
+        {
+            std::lock_guard l(receiveLock_);
+            commandOk_ = false;
+            if (timing.clearLast)
+                lastLine_.clear();
+            waitForEtx_ = true;
+            etx_ = false;
+        }
+        const bool sent = timing.delayed ? sendSlow(foundation::util::toAnsi(part)) : sendSt(part);
+        if (!sent)
+            continue;
+        std::int64_t ticks = timing.delayed ? kCommandTicks : timing.ticks;
+        if (!timing.delayed && part == QStringLiteral("X"))
+            ticks = kStopTicks;
+        platform::TickTimer timer(platform::tickClock(), timeoutTicks(ticks));
+        if (!userCancel_)
+            waitUntil(timer, [this] { return etx_.load() || userCancel_.load(); });
+        if (etx_)
+            commandOk_ = true;
+    }
+    {
+        std::lock_guard l(receiveLock_);
+        waitForEtx_ = false;
+    }
+    return commandOk_;
+}
+
+bool TTransfer::sendAQSt(const QString& command) {
+    return sendCommand(command, {kCommandTicks, false, false, true});
+}
+
+bool TTransfer::sendAQStDelayed(const QString& command) {
+    return sendCommand(command, {kCommandTicks, true, false, false});
+}
+
+bool TTransfer::sendAQSTOwnDelayedAlive(std::int64_t ticks, const QString& command) {
+    return sendCommand(command, {ticks, false, true, false});
+}
+
+bool TTransfer::MySendAQString(std::int16_t address, const QString& command) {
+    return address < 0 ? sendAQStDelayed(command) : sendAQSt(command);
+}
+
+void TTransfer::SendBefehl(const QString& command) {
+    if (commandBusy_.exchange(true))
+        return;
+    bool openedHere = false;
+    if (!getOpen()) {
+        SetOpen(true);
+        openedHere = true;
+    }
+    if (getOpen()) {
+        sendAQSt(command);
+        if (openedHere)
+            SetOpen(false);
+    }
+    commandBusy_ = false;
+}
+
+// --- selection and relays ---------------------------------------------------------------------------
+
+bool TTransfer::BildeUndSendeAdresseAQ(std::int16_t address, bool force) {
+    if (lastAddress_.load() == address && !force) {
+        commandOk_ = true;
+        return true;
+    }
+    const bool answered = sendAQSt(rovora::BildeAdresse(address));
+    if (!answered)
+        TraceString(QStringLiteral("Adressenwechsel Timeout"));
+    lastAddress_ = address;
+    return answered;
+}
+
+bool TTransfer::SchalteRelais(std::int16_t address, const QString& relayCommand) {
+    const QString command = relayCommand.left(30);
+    auto* hub = foundation::app::GlobalNotify();
+    if (!getOpen() || (hub && hub->InMessung()))
+        return false;
+    if (hub)
+        hub->SetInMessung(true);
+    bool answered = false;
+    // Only while no other exchange waits: a relay never queues behind a read-out.
+    if (mode_.load() == receive_mode::kAscii && !gate_.busy()) {
+        TraceString(QStringLiteral("Relais schalten für ") + rovora::BildeAdresse(address));
+        TraceString(QStringLiteral("Relaisbefehl :") + command);
+        answered = sendAQSTOwnDelayedAlive(10, rovora::BildeAdresse(address) + u'|' + command);
+        // The relay's instrument is the selected one on the bus now, answered or not.
+        lastAddress_ = address;
+    }
+    if (hub)
+        hub->SetInMessung(false);
+    return answered;
+}
+
+}  // namespace logger::protocol

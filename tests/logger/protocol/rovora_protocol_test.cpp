@@ -1,0 +1,261 @@
+// The instrument protocol against the simulated instruments in-process, on the hand-moved tick clock:
+// what goes out on the line, what counts as the answer, selections, relays and the stand-alone
+// programming's command sequence.
+#include "foundation/settings/ini.h"
+#include "foundation/text/lang.h"
+#include "foundation/time/time_scale.h"
+#include "logger/protocol/rovora_text.h"
+#include "logger/protocol/transfer_display.h"
+#include "rovora_support.h"
+#include "sim_line_support.h"
+
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+namespace logger::protocol::testing {
+namespace {
+
+using Commands = std::vector<QString>;
+
+// Commands as one line, so that a difference reads as text.
+std::string joined(const Commands& c) {
+    QStringList l(c.begin(), c.end());
+    return l.join(u' ').toStdString();
+}
+
+QByteArray fixture(const char* instruments) {
+    return QByteArray(R"({"commands": )") + InstrumentSetupTest::commandTable() + R"(, "instruments": )" +
+           instruments + "}";
+}
+
+const char* const kTwoInstruments = R"([
+    {"address": 1, "name": "ROVORA 1 Größe 20°C", "replies": {"t4": ["erste", "zweite"]},
+     "raw": {"S2": "ganz\rohne Ende\u0003"}},
+    {"address": 2, "name": "ROVORA 2"},
+    {"address": 7, "name": "ROVORA 7"}])";
+
+class RovoraProtocol : public InstrumentSetupTest {
+protected:
+    void SetUp() override {
+        InstrumentSetupTest::SetUp();
+        engine.useMeasurementSetup(set.get(), &cycle);
+    }
+    // Runs work with the clock moving while the engine waits on it.
+    void run(const std::function<void()>& work) { runWithRovoraClock(time.clock(), *line, work); }
+    void start(const char* instruments, rovorasim::Options options = RovoraLine::inProcess()) {
+        line = std::make_unique<RovoraLine>(engine, fixture(instruments), options);
+    }
+
+    ManualTime time;
+    TTransfer engine;
+    std::unique_ptr<RovoraLine> line;
+};
+
+TEST(RovoraText, BuildersAndAnswers) {
+    using namespace rovora;
+    EXPECT_EQ(BildeAdresse(7), "G07");
+    EXPECT_EQ(BildeAdresse(123), "G23");
+    EXPECT_EQ(BelegeString("MXX", "5"), "MX5");
+    EXPECT_EQ(BelegeString("AXXBX", "1234"), "A23B4");
+    EXPECT_EQ(TimeBelSTRING("Zhhmmss", u'M', "07"), "Zhh07ss");
+    EXPECT_EQ(fillDuration("Khhmmss", 3723), "K010203");
+    struct Number {
+        const char* in;
+        const char* out;  // nullptr: refused
+    };
+    for (const Number& n : {Number{"12A", "n00012A"}, Number{"1234567", "n123456"}, Number{"", "C05"},
+                            Number{"-P", "n0000-P"}, Number{"1;2", nullptr}, Number{"12a", nullptr}}) {
+        SCOPED_TRACE(n.in);
+        const auto c = blockNumberCommand(n.in);
+        ASSERT_EQ(c.has_value(), n.out != nullptr);
+        if (c) {
+            EXPECT_EQ(*c, n.out);
+        }
+    }
+    EXPECT_EQ(cycleSecondsOfAnswer("Messzyklus:   00:01:30"), 90);
+    EXPECT_EQ(cycleSecondsOfAnswer("kein Zyklus"), 0);
+    std::int16_t first = -1, last = -1;
+    EXPECT_FALSE(moduleRange("ROVORA 5590-2", first, last));
+    EXPECT_TRUE(moduleRange("5590-3", first, last));
+    EXPECT_EQ(first, -1);
+    EXPECT_TRUE(moduleRange("5590-3 MODUL:   03 07", first, last));
+    EXPECT_EQ(first, 3);
+    EXPECT_EQ(last, 7);
+}
+
+TEST_F(RovoraProtocol, WhatGoesOutAndWhatIsTheAnswer) {
+    rovorasim::Options slowAnswers = RovoraLine::inProcess();
+    slowAnswers.turnaroundUs = 3 * 55'000;  // each answer comes three ticks after its command
+    start(kTwoInstruments, slowAnswers);
+    run([&] {
+        // Address 7 twice: one selection, the second counts as answered.
+        EXPECT_TRUE(engine.BildeUndSendeAdresseAQ(7, false));
+        EXPECT_TRUE(engine.BildeUndSendeAdresseAQ(7, false));
+        EXPECT_EQ(engine.lastAnswer(), "ROVORA 7");
+        // Block numbers; a refused one is not sent at all.
+        EXPECT_TRUE(engine.TesteUndSetzeNummer(false, "12A"));
+        EXPECT_TRUE(engine.TesteUndSetzeNummer(false, "1234567"));
+        EXPECT_TRUE(engine.TesteUndSetzeNummer(false, ""));
+        EXPECT_FALSE(engine.TesteUndSetzeNummer(false, "1;2"));
+        // Two parts, the second sent only after the first one's ETX.
+        EXPECT_TRUE(engine.sendAQSt("f3|U120000"));
+    });
+    EXPECT_EQ(joined(line->commands()),
+              joined(Commands{"G07", "n00012A", "n123456", "C05", "f3", "U120000"}));
+    const auto log = line->log();
+    ASSERT_EQ(log.size(), 6u);
+    EXPECT_GE(log[5].us - log[4].us, 3 * 55'000) << "the second part went out before the first's answer";
+    for (const auto& b : line->sentBlocks())
+        EXPECT_FALSE(b.bytes.contains('|') || b.bytes.contains('\r')) << b.bytes.constData();
+
+    run([&] {
+        EXPECT_TRUE(engine.BildeUndSendeAdresseAQ(1, false));
+        // Code page 850 bytes arrive as their characters.
+        EXPECT_EQ(engine.lastAnswer(), QStringLiteral("ROVORA 1 Größe 20°C"));
+        // Of two answer lines the second is the answer.
+        EXPECT_TRUE(engine.sendAQSt("t4"));
+        EXPECT_EQ(engine.lastAnswer(), "zweite");
+        // A line without CR before the ETX is dropped: the answer is the complete line before it.
+        EXPECT_TRUE(engine.sendAQSt("S2"));
+        EXPECT_EQ(engine.lastAnswer(), "ganz");
+        // An instrument that is not there: not answered, after the time-out.
+        EXPECT_FALSE(engine.BildeUndSendeAdresseAQ(9, false));
+        EXPECT_FALSE(engine.commandOk());
+    });
+}
+
+TEST_F(RovoraProtocol, SlowModeSendsCharacterByCharacter) {
+    foundation::settings::WriteIniBoolean("COMSETTINGS", "USESLOW", true);
+    start(kTwoInstruments);
+    run([&] {
+        EXPECT_TRUE(engine.BildeUndSendeAdresseAQ(2, false));
+        EXPECT_TRUE(engine.sendAQSt("A1"));
+    });
+    const auto sent = line->sentBlocks();
+    ASSERT_EQ(sent.size(), 5u);  // G, 0, 2, A, 1
+    EXPECT_EQ(sent[3].bytes, "A");
+    EXPECT_EQ(sent[4].bytes, "1");
+    // A pause of three ticks ends once the clock has gone beyond them.
+    EXPECT_GE(sent[4].tick - sent[3].tick, 3);
+    EXPECT_LE(sent[4].tick - sent[3].tick, 4);
+    EXPECT_EQ(joined(line->commands()), joined(Commands{"G02", "A1"}));
+}
+
+// A relay switching selects the relay's instrument on the bus; the engine must know it, or the next
+// selection of the instrument selected before is skipped and its command reaches the relay's
+// instrument.
+TEST_F(RovoraProtocol, RelaySwitchingKeepsTheSelectionTrue) {
+    struct Case {
+        int relayAddress;
+        Commands expected;
+        std::vector<int> answeredBy;
+    };
+    const Case cases[] = {
+        {2, {"G01", "f1", "G02", "R1", "G01", "f1"}, {1, 1, 2, 2, 1, 1}},
+        {1, {"G01", "f1", "G01", "R1", "f1"}, {1, 1, 1, 1, 1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.relayAddress);
+        TTransfer fresh;  // nothing selected yet
+        RovoraLine bus(fresh, fixture(kTwoInstruments));
+        runWithRovoraClock(time.clock(), bus, [&] {
+            EXPECT_TRUE(fresh.BildeUndSendeAdresseAQ(1, false));
+            EXPECT_TRUE(fresh.sendAQSt("f1"));
+            EXPECT_TRUE(fresh.SchalteRelais(std::int16_t(c.relayAddress), "R1"));
+            EXPECT_TRUE(fresh.BildeUndSendeAdresseAQ(1, false));
+            EXPECT_TRUE(fresh.sendAQSt("f1"));
+        });
+        Commands commands;
+        std::vector<int> by;
+        for (const auto& e : bus.log()) {
+            commands.push_back(e.command);
+            by.push_back(e.answered ? e.address : -1);
+        }
+        EXPECT_EQ(joined(commands), joined(c.expected));
+        EXPECT_EQ(by, c.answeredBy);
+    }
+}
+
+TEST_F(RovoraProtocol, RelaySwitchingReportsFailure) {
+    start(R"([{"address": 1}, {"address": 4, "silent": true}])");
+    run([&] {
+        // Not answered: false (and still traced as sent).
+        EXPECT_FALSE(engine.SchalteRelais(4, "R1"));
+        EXPECT_TRUE(engine.SchalteRelais(1, "R1"));
+    });
+    // Not open: nothing is sent.
+    line.reset();
+    EXPECT_FALSE(engine.SchalteRelais(1, "R1"));
+}
+
+class RecordingMessages : public TransferDisplay {
+public:
+    explicit RecordingMessages(QStringList& texts) : texts_(texts) {}
+    void SetMldString(const QString& text) override { texts_ << text; }
+    void InitializeGetBlocks(int) override {}
+    void ProgressgetBlocks(int) override {}
+    void repaintNow() override {}
+
+private:
+    QStringList& texts_;
+};
+
+TEST_F(RovoraProtocol, StandAloneProgrammingSendsTheSequence) {
+    // Instrument 1 plain, instrument 3 a module device whose range ends at 4 (4 is not prepared on
+    // its own); one channel each.
+    ASSERT_TRUE(set->AddTonetzWerk(9, 1));
+    ASSERT_TRUE(set->AddTonetzWerk(9, 3));
+    ASSERT_TRUE(set->AddTonetzWerk(9, 4));
+    ASSERT_TRUE(set->AddToKanalListe(1, 1, 0, 0, 0, 1, 0, 1, 0, "K1", "", "", "", 0));
+    ASSERT_TRUE(set->AddToKanalListe(3, 2, 0, 0, 0, 1, 0, 1, 0, "K2", "", "", "", 1));
+    start(R"([{"address": 1}, {"address": 3, "module": [3, 4]}, {"address": 4}])");
+    QStringList messages;
+    engine.setProgramMessageWindow([&] { return std::make_unique<RecordingMessages>(messages); });
+    const std::int32_t now = time.systemTime();  // 15.06.24 12:00:00
+    run([&] { engine.PREPAREForStandAlone("12A", now, foundation::time::kInvalidTime, 10, 0, false); });
+
+    const Commands prepare = {"f1",  "t0",  "S1",  "T120000", "D150624", "r",  "w8", "S1",
+                              "e26", "e25", "e24", "e29",     "e28",     "q4", "f5", "k1"};
+    const Commands start1 = {"n00012A", "V150624", "U120000", "K000010", "w8", "r",
+                             "A1",      "f5",      "k1",      "N2",      "S1"};
+    Commands expected = {"G01"};
+    expected.insert(expected.end(), prepare.begin(), prepare.end());
+    expected.push_back("G03");
+    expected.insert(expected.end(), prepare.begin(), prepare.end());
+    // Sensors: every instrument of the set-up, with its channels.
+    for (const char* c : {"G01", "M01", "m0", "f1", "m0", "G03", "M02", "m1", "f1", "m4", "G04"})
+        expected.push_back(c);
+    expected.push_back("G01");
+    expected.insert(expected.end(), start1.begin(), start1.end());
+    // The start step does not ask for the module range: the module's other address is started too.
+    for (const char* a : {"G03", "G04"}) {
+        expected.push_back(a);
+        expected.insert(expected.end(), start1.begin(), start1.end());
+    }
+    EXPECT_EQ(joined(line->commands()), joined(expected));
+    ASSERT_FALSE(messages.isEmpty());
+    EXPECT_EQ(messages.front(), foundation::text::GetText(1150, "StResTRANSFERPAS2123") +
+                                    foundation::text::GetText(1151, "StResTRANSFERPAS2124") +
+                                    foundation::text::GetText(1152, "StResTRANSFERPAS2125"));
+}
+
+TEST_F(RovoraProtocol, CycleTimesAndModuleCheck) {
+    start(R"([{"address": 5, "cycle": 0, "printCycle": 3600, "module": [5, 9]}])");
+    std::int32_t cycleSeconds = -1, printSeconds = -1;
+    std::int16_t first = 0, last = 0;
+    bool module = false;
+    run([&] {
+        engine.GetZyklusZeiten(5, cycleSeconds, printSeconds);
+        module = engine.PruefeObModulGeraet(first, last);
+    });
+    EXPECT_EQ(cycleSeconds, 5);  // a cycle of 0 counts as 5 s
+    EXPECT_EQ(printSeconds, 3600);
+    EXPECT_TRUE(module);
+    EXPECT_EQ(first, 5);
+    EXPECT_EQ(last, 9);
+    EXPECT_EQ(joined(line->commands()), joined(Commands{"G05", "P12", "P11", "f1", "t0"}));
+}
+
+}  // namespace
+}  // namespace logger::protocol::testing
