@@ -1,0 +1,80 @@
+#include "diagrams/plot/poly_simplify.h"
+
+#include <cmath>
+#include <vector>
+
+namespace diagrams {
+
+PlotPoint VecMinInt2D(PlotPoint a, PlotPoint b) {
+    return {a.x - b.x, a.y - b.y};
+}
+
+double DotProdInt2D(PlotPoint a, PlotPoint b) {
+    return static_cast<double>(a.x) * b.x + static_cast<double>(a.y) * b.y;
+}
+
+double NormSquaredInt2D(PlotPoint a) {
+    return DotProdInt2D(a, a);
+}
+
+double DistSquaredInt2D(PlotPoint a, PlotPoint b) {
+    return NormSquaredInt2D(VecMinInt2D(a, b));
+}
+
+namespace {
+
+// Marks the points of span (i, j) that must stay, the left part first.
+void SimplifyInt2D(double t2, std::span<const PlotPoint> p, int i, int j, std::vector<char>& mark) {
+    if (j <= i + 1) {
+        return;
+    }
+    const PlotPoint u = VecMinInt2D(p[j], p[i]);
+    const double cu = DotProdInt2D(u, u);
+    int best = i;
+    double bestDist = 0;
+    for (int k = i + 1; k < j; ++k) {
+        const PlotPoint w = VecMinInt2D(p[k], p[i]);
+        const double cw = DotProdInt2D(w, u);
+        PlotPoint nearest;
+        if (cw <= 0) {
+            nearest = p[i];
+        } else if (cw > cu) {
+            nearest = p[j];
+        } else {
+            const double b = cu != 0 ? cw / cu : 0.0;
+            nearest = {static_cast<std::int32_t>(std::nearbyint(p[i].x + b * u.x)),
+                       static_cast<std::int32_t>(std::nearbyint(p[i].y + b * u.y))};
+        }
+        const double d = DistSquaredInt2D(p[k], nearest);
+        if (d > bestDist) {
+            bestDist = d;
+            best = k;
+        }
+    }
+    if (bestDist > t2) {
+        mark[best] = 1;
+        SimplifyInt2D(t2, p, i, best, mark);
+        SimplifyInt2D(t2, p, best, j, mark);
+    }
+}
+
+}  // namespace
+
+int PolySimplifyInt2D(std::span<const PlotPoint> points, std::span<PlotPoint> kept, double tolerance) {
+    const int n = static_cast<int>(points.size());
+    if (n < 2) {
+        return 0;
+    }
+    std::vector<char> mark(n, 0);
+    mark[0] = mark[n - 1] = 1;
+    SimplifyInt2D(tolerance * tolerance, points, 0, n - 1, mark);
+    int m = 0;
+    for (int k = 0; k < n; ++k) {
+        if (mark[k]) {
+            kept[m++] = points[k];
+        }
+    }
+    return m;
+}
+
+}  // namespace diagrams
