@@ -15,10 +15,11 @@ namespace diagrams {
 
 namespace {
 
-constexpr std::array<std::int32_t, 22> kIntervals = {1,    2,    5,     10,    15,    20,    30,     60,
-                                                     120,  300,  600,   900,   1200,  1800,  3600,   7200,
+constexpr std::array<std::int32_t, 22> kIntervals = {1,     2,     5,     10,     15,      20,     30,   60,
+                                                     120,   300,   600,   900,    1200,    1800,   3600, 7200,
                                                      21600, 43200, 86400, 604800, 1209600, 2419200};
-constexpr std::array<int, 22> kAuxOf = {0, 0, 0, 2, 2, 3, 4, 6, 7, 7, 9, 9, 10, 11, 13, 14, 14, 16, 17, 18, 19, 20};
+constexpr std::array<int, 22> kAuxOf = {0, 0,  0,  2,  2,  3,  4,  6,  7,  7,  9,
+                                        9, 10, 11, 13, 14, 14, 16, 17, 18, 19, 20};
 constexpr std::array<std::int64_t, 11> kLadder = {0, 0, 604800, 86400, 43200, 21600, 3600, 600, 60, 10, 1};
 
 std::int64_t floorDiv(std::int64_t a, std::int64_t b) {
@@ -60,7 +61,8 @@ void zoomLevelWindow(int level, std::int32_t t, std::int64_t& start, std::int64_
     }
     if (level == 1) {
         start = ft::rlm().ConvertDateTimeToSecs(r.month, 1, 0, 0, 0, r.year);
-        end = r.month == 12 ? yearStart(r.year + 1) : ft::rlm().ConvertDateTimeToSecs(r.month + 1, 1, 0, 0, 0, r.year);
+        end = r.month == 12 ? yearStart(r.year + 1)
+                            : ft::rlm().ConvertDateTimeToSecs(r.month + 1, 1, 0, 0, 0, r.year);
         return;
     }
     if (level == 2) {
@@ -141,7 +143,8 @@ void TimeAxisCore::order() {
     } else if (settings_.start == settings_.end) {
         settings_.start = settings_.end - 1;
     }
-    relation_ = static_cast<double>(plotRight_ - plotLeft_) / (static_cast<double>(settings_.end) - settings_.start);
+    relation_ =
+        static_cast<double>(plotRight_ - plotLeft_) / (static_cast<double>(settings_.end) - settings_.start);
 }
 
 void TimeAxisCore::chooseIntervals(const AxisMetrics& metrics) {
@@ -227,8 +230,9 @@ AxisDrawing TimeAxisCore::DrawDirect(const AxisMetrics& metrics, int plotTop) {
     auto walk = [&](std::int64_t interval, auto&& visit) {
         std::int64_t p = truncMultiple(startAbs, interval) - (startAbs < 0 ? interval : 0);
         const double perStep = static_cast<double>(interval) * relation_;
-        const std::int64_t stride =
-            perStep >= 1 || perStep <= 0 ? 1 : static_cast<std::int64_t>(std::min(1e12, std::floor(1 / perStep)));
+        const std::int64_t stride = perStep >= 1 || perStep <= 0
+                                        ? 1
+                                        : static_cast<std::int64_t>(std::min(1e12, std::floor(1 / perStep)));
         for (; p <= endAbs; p += interval * stride) {
             if (p >= startAbs) {
                 visit(p);
@@ -255,7 +259,8 @@ AxisDrawing TimeAxisCore::DrawDirect(const AxisMetrics& metrics, int plotTop) {
         if (firstLabel || x > prevLabel + labelSpacing_) {
             tick(x, u.u12);
             d.lines.push_back({AxisLine::Kind::Tick, x - 1, axisTop_, x - 1, axisTop_ + u.u12, kAxisBlack});
-            d.labels.push_back({AxisLabel::Anchor::TopCentre, x, axisTop_ + u.u12, GetFormSt(p - base_), kAxisBlack});
+            d.labels.push_back(
+                {AxisLabel::Anchor::TopCentre, x, axisTop_ + u.u12, GetFormSt(p - base_), kAxisBlack});
             prevLabel = x;
             firstLabel = false;
         }
@@ -265,7 +270,8 @@ AxisDrawing TimeAxisCore::DrawDirect(const AxisMetrics& metrics, int plotTop) {
     const std::int64_t p0 = truncMultiple(startAbs, main) - (startAbs < 0 ? main : 0);
     const int x0 = columnOf(p0);
     auto subSecond = [&](double step, int length) {
-        std::int64_t k = std::max<std::int64_t>(0, static_cast<std::int64_t>(std::floor((plotLeft_ - x0) / step)) - 1);
+        std::int64_t k =
+            std::max<std::int64_t>(0, static_cast<std::int64_t>(std::floor((plotLeft_ - x0) / step)) - 1);
         for (int x = x0; (x = round(k * step) + x0) < plotRight_; ++k) {
             if (x >= plotLeft_) {
                 tick(x, length);

@@ -16,10 +16,10 @@ namespace diagrams {
 
 namespace {
 
-constexpr std::array<double, 16> kLadder = {1,    2,    5,     10,    20,    50,    100,   200,
-                                            500,  1000, 2000,  5000,  10000, 20000, 50000, 100000};
-constexpr std::array<double, 16> kAux = {0.5, 1,    2.5,  2,    5,    10,   20,    50,
-                                         100, 200,  500,  1000, 2000, 5000, 10000, 20000};
+constexpr std::array<double, 16> kLadder = {1,   2,    5,    10,   20,    50,    100,   200,
+                                            500, 1000, 2000, 5000, 10000, 20000, 50000, 100000};
+constexpr std::array<double, 16> kAux = {0.5, 1,   2.5, 2,    5,    10,   20,    50,
+                                         100, 200, 500, 1000, 2000, 5000, 10000, 20000};
 
 int roundPx(double v) {
     return static_cast<int>(std::clamp(std::nearbyint(v), -1e9, 1e9));
@@ -127,8 +127,8 @@ std::uint32_t ValueAxisCore::colourFor(double value) const {
     return grid ? kAxisBlack : kAxisGrey;
 }
 
-AxisDrawing ValueAxisCore::DrawDirect(const AxisMetrics& metrics, const QRect& r, int labelHeight, int plotLeft,
-                                      int plotRight, bool printing) {
+AxisDrawing ValueAxisCore::DrawDirect(const AxisMetrics& metrics, const QRect& r, int labelHeight,
+                                      int plotLeft, int plotRight, bool printing) {
     AxisDrawing d;
     const DiaUnits u = diaUnits();
     layout(metrics, r, labelHeight);

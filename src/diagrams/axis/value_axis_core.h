@@ -37,8 +37,8 @@ public:
     // The automatic division for a laid-out axis that is not drawn (main ticks at least 18 px).
     void CalculateIt();
     // The axis line, ticks, labels and grid lines; the plot rectangle bounds the grid lines.
-    AxisDrawing DrawDirect(const AxisMetrics& metrics, const QRect& r, int labelHeight, int plotLeft, int plotRight,
-                           bool printing);
+    AxisDrawing DrawDirect(const AxisMetrics& metrics, const QRect& r, int labelHeight, int plotLeft,
+                           int plotRight, bool printing);
     // The pixel row of a value.
     int row(double value) const;
     // The colour of an element standing for a value.

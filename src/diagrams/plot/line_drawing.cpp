@@ -41,23 +41,23 @@ enum class Kind { Value = 0, Minimum = 1, Maximum = 2 };
 
 double valueOf(const TWertRecord& r, Kind kind) {
     switch (kind) {
-    case Kind::Minimum:
-        return r.Min;
-    case Kind::Maximum:
-        return r.Max;
-    default:
-        return r.Wert;
+        case Kind::Minimum:
+            return r.Min;
+        case Kind::Maximum:
+            return r.Max;
+        default:
+            return r.Wert;
     }
 }
 
 std::uint8_t specialFlag(Kind kind) {
     switch (kind) {
-    case Kind::Minimum:
-        return ef::kMinSpecial;
-    case Kind::Maximum:
-        return ef::kMaxSpecial;
-    default:
-        return ef::kValueSpecial;
+        case Kind::Minimum:
+            return ef::kMinSpecial;
+        case Kind::Maximum:
+            return ef::kMaxSpecial;
+        default:
+            return ef::kValueSpecial;
     }
 }
 
@@ -145,7 +145,13 @@ class CurveReader {
 public:
     CurveReader(const TDLine& line, const DrawParams& p, Kind kind, std::int32_t first, std::int32_t last,
                 std::int32_t offset, bool decimate)
-        : line_(line), store_(line.store()), p_(p), kind_(kind), next_(first), last_(last), offset_(offset),
+        : line_(line),
+          store_(line.store()),
+          p_(p),
+          kind_(kind),
+          next_(first),
+          last_(last),
+          offset_(offset),
           dirty_(ef::kGap | ef::kMillis | ef::kIntervalEnd | specialFlag(kind)),
           decimate_(decimate && p.xscale > 0 && std::isfinite(p.xscale)) {}
 
@@ -207,7 +213,8 @@ private:
         }
         // The first second that lies in a later column: solved, then settled on the exact rounding.
         const double edge = (column - p_.left + 0.5) / p_.xscale + offset_ + p_.xmin;
-        std::int64_t tNext = std::max<std::int64_t>(t + 1, static_cast<std::int64_t>(std::ceil(std::clamp(edge, -4e12, 4e12))));
+        std::int64_t tNext = std::max<std::int64_t>(
+            t + 1, static_cast<std::int64_t>(std::ceil(std::clamp(edge, -4e12, 4e12))));
         while (tNext > t + 1 && xOfTime(tNext - 1) > column) {
             --tNext;
         }
@@ -354,26 +361,29 @@ public:
     // False when no valid, measured sample of the X line has exactly that time.
     bool valueAt(std::int32_t time, double& value) {
         const std::int32_t count = x_.getAnzahl();
-        if (time < lastTime_) {
-            index_ = 1;
+        if (fresh_ || time < lastTime_) {
+            index_ = x_.findIndexAtOrAfter(time);
+            fresh_ = false;
+        } else {
+            while (index_ <= count && x_.store().timeAt(index_) < time) {
+                ++index_;
+            }
         }
         lastTime_ = time;
-        if (index_ == 1 || (index_ <= count && x_.store().timeAt(index_) < time)) {
-            index_ = x_.findIndexAtOrAfter(time);
-        }
         if (index_ > count || x_.store().timeAt(index_) != time) {
             return false;
         }
         TWertRecord r;
         x_.getDaten(index_, r);
         value = r.Wert;
-        return !ft::compWrongData(r.Wert) && r.Flag2 != 0 && r.Fehler == 0;
+        return !ft::compWrongData(r.Wert) && r.Flag2 != 0;
     }
 
 private:
     const TDLine& x_;
     std::int32_t index_ = 1;
     std::int32_t lastTime_ = INT32_MIN;
+    bool fresh_ = true;
 };
 
 }  // namespace
@@ -502,8 +512,8 @@ void DrawSteigung(TDLine& line, const DrawParams& p, int width, std::int64_t col
         return;
     }
     const std::int32_t offset = line.GetOffset(p.zeroBased);
-    const std::uint32_t c =
-        colour == -1 ? GetComplementairColor(static_cast<std::uint32_t>(d.Farbe)) : static_cast<std::uint32_t>(colour);
+    const std::uint32_t c = colour == -1 ? GetComplementairColor(static_cast<std::uint32_t>(d.Farbe))
+                                         : static_cast<std::uint32_t>(colour);
     drawSegment(line, p, dashPattern(d.LineStyle), width != -1 ? width : d.LineDicke, c,
                 {{pixelX(p, double(time1) - offset), pixelY(p, value1)},
                  {pixelX(p, double(time2) - offset), pixelY(p, value2)}});

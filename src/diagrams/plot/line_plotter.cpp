@@ -14,8 +14,9 @@ namespace {
 
 __extension__ typedef __int128 Wide;
 
-constexpr std::array<std::uint32_t, 10> kPatterns = {0xFFFFFFFF, 0x3CFF3CFF, 0x0F0F0F0F, 0x03030303, 0x1C1C1C1C,
-                                                     0x37373737, 0x00FF00FF, 0x183F183F, 0x33333333, 0x23C4788F};
+constexpr std::array<std::uint32_t, 10> kPatterns = {0xFFFFFFFF, 0x3CFF3CFF, 0x0F0F0F0F, 0x03030303,
+                                                     0x1C1C1C1C, 0x37373737, 0x00FF00FF, 0x183F183F,
+                                                     0x33333333, 0x23C4788F};
 
 void fireStatus() {
     if (auto* hub = foundation::app::GlobalNotify()) {
@@ -83,7 +84,9 @@ void tDrawLineObject::setTarget(ScreenTarget* canvas, bool toPrinter, std::uint3
 
 void tDrawLineObject::DrawPoly(ScreenTarget* canvas, int count, bool toPrinter, std::uint32_t colour,
                                const DrawPoints& points) {
-    DrawPoly(canvas, std::span<const PlotPoint>(points.data(), static_cast<std::size_t>(std::clamp(count, 0, kPolyPoints))),
+    DrawPoly(canvas,
+             std::span<const PlotPoint>(points.data(),
+                                        static_cast<std::size_t>(std::clamp(count, 0, kPolyPoints))),
              toPrinter, colour);
 }
 

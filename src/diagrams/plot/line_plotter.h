@@ -60,12 +60,15 @@ public:
 
     // Segments point 1 to 2, ..., count-1 to count in the current style; a count below 2 only sets
     // the pen. The buffer is not emitted at the end: the next call continues the polyline.
-    void DrawPoly(ScreenTarget* canvas, int count, bool toPrinter, std::uint32_t colour, const DrawPoints& points);
+    void DrawPoly(ScreenTarget* canvas, int count, bool toPrinter, std::uint32_t colour,
+                  const DrawPoints& points);
     // The same for any number of points (the points of one call).
-    void DrawPoly(ScreenTarget* canvas, std::span<const PlotPoint> points, bool toPrinter, std::uint32_t colour);
+    void DrawPoly(ScreenTarget* canvas, std::span<const PlotPoint> points, bool toPrinter,
+                  std::uint32_t colour);
     // One segment: through the pattern walk when dashed, else drawn directly (clipped only by the
     // canvas's clip).
-    void NewLineCol(ScreenTarget* canvas, int x1, int y1, int x2, int y2, std::uint32_t colour, bool toPrinter);
+    void NewLineCol(ScreenTarget* canvas, int x1, int y1, int x2, int y2, std::uint32_t colour,
+                    bool toPrinter);
     // Emits and empties the buffer.
     void PutLineTilNow();
 

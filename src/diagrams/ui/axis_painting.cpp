@@ -12,7 +12,8 @@ namespace diagrams::ui {
 namespace {
 
 QColor fromColourRef(std::uint32_t c) {
-    return QColor(static_cast<int>(c & 0xFF), static_cast<int>((c >> 8) & 0xFF), static_cast<int>((c >> 16) & 0xFF));
+    return QColor(static_cast<int>(c & 0xFF), static_cast<int>((c >> 8) & 0xFF),
+                  static_cast<int>((c >> 16) & 0xFF));
 }
 
 }  // namespace
@@ -54,8 +55,9 @@ void paintAxis(QPainter* painter, const AxisDrawing& d, const GridPen& grid) {
             painter->setPen(fromColourRef(t.colour));
             const int w = fm.horizontalAdvance(t.text);
             const int h = fm.height();
-            const QRect box = t.anchor == AxisLabel::Anchor::TopCentre ? QRect(t.x - w / 2, t.y, w + 1, h)
-                                                                       : QRect(t.x - w, t.y - h / 2, w + 1, h);
+            const QRect box = t.anchor == AxisLabel::Anchor::TopCentre
+                                  ? QRect(t.x - w / 2, t.y, w + 1, h)
+                                  : QRect(t.x - w, t.y - h / 2, w + 1, h);
             painter->drawText(box, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, t.text);
         }
         painter->restore();

@@ -35,8 +35,8 @@ struct PainterState {
 
 }  // namespace
 
-void DrawRPDunmoreGW(QPainter* canvas, const measuring::line::TDLine& line, int left, int top, int right, int bottom,
-                     double ymin, double ymax, double yscale, bool toPrinter) {
+void DrawRPDunmoreGW(QPainter* canvas, const measuring::line::TDLine& line, int left, int top, int right,
+                     int bottom, double ymin, double ymax, double yscale, bool toPrinter) {
     double lower = ft::kNoValue;
     double upper = ft::kNoValue;
     line.getLVRecord(lower, upper);

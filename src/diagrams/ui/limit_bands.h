@@ -12,7 +12,7 @@ class TDLine;
 
 namespace diagrams::ui {
 
-void DrawRPDunmoreGW(QPainter* canvas, const measuring::line::TDLine& line, int left, int top, int right, int bottom,
-                     double ymin, double ymax, double yscale, bool toPrinter);
+void DrawRPDunmoreGW(QPainter* canvas, const measuring::line::TDLine& line, int left, int top, int right,
+                     int bottom, double ymin, double ymax, double yscale, bool toPrinter);
 
 }  // namespace diagrams::ui

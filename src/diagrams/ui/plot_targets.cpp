@@ -12,7 +12,8 @@ namespace diagrams::ui {
 namespace {
 
 QColor fromColourRef(std::uint32_t c) {
-    return QColor(static_cast<int>(c & 0xFF), static_cast<int>((c >> 8) & 0xFF), static_cast<int>((c >> 16) & 0xFF));
+    return QColor(static_cast<int>(c & 0xFF), static_cast<int>((c >> 8) & 0xFF),
+                  static_cast<int>((c >> 16) & 0xFF));
 }
 
 class VpeTarget final : public PaperTarget {
@@ -81,7 +82,8 @@ void PainterTarget::unclip() {
 
 void installPrintPlotTarget() {
     static VpeTarget target;
-    setPaperTargetProvider([]() -> PaperTarget* { return reports::print::MyVPE() != nullptr ? &target : nullptr; });
+    setPaperTargetProvider(
+        []() -> PaperTarget* { return reports::print::MyVPE() != nullptr ? &target : nullptr; });
 }
 
 }  // namespace diagrams::ui

@@ -41,30 +41,30 @@ QString formatDateMask(const QString& mask, const MaskFields& f) {
         }
         lastToken = token;
         switch (token.unicode()) {
-        case 'D':
-            out += number(f.day, run >= 2 ? 2 : 1);
-            break;
-        case 'M':
-            out += number(f.month, run >= 2 ? 2 : 1);
-            break;
-        case 'Y':
-            out += run <= 2 ? number(f.year % 100, 2) : number(f.year, 4);
-            break;
-        case 'H':
-            out += number(f.hour, run >= 2 ? 2 : 1);
-            break;
-        case 'N':
-            out += number(f.minute, run >= 2 ? 2 : 1);
-            break;
-        case 'S':
-            out += number(f.second, run >= 2 ? 2 : 1);
-            break;
-        case 'Z':
-            out += number(0, run >= 3 ? 3 : 1);
-            break;
-        default:
-            out += mask.mid(i, run);
-            break;
+            case 'D':
+                out += number(f.day, run >= 2 ? 2 : 1);
+                break;
+            case 'M':
+                out += number(f.month, run >= 2 ? 2 : 1);
+                break;
+            case 'Y':
+                out += run <= 2 ? number(f.year % 100, 2) : number(f.year, 4);
+                break;
+            case 'H':
+                out += number(f.hour, run >= 2 ? 2 : 1);
+                break;
+            case 'N':
+                out += number(f.minute, run >= 2 ? 2 : 1);
+                break;
+            case 'S':
+                out += number(f.second, run >= 2 ? 2 : 1);
+                break;
+            case 'Z':
+                out += number(0, run >= 3 ? 3 : 1);
+                break;
+            default:
+                out += mask.mid(i, run);
+                break;
         }
         i += run;
     }

@@ -276,7 +276,8 @@ RunSummary SampleStore::summarize(std::int32_t first, std::int32_t last) const {
             continue;
         }
         const int cell = at.slot / kCellEntries;
-        const std::int32_t cellEnd = at.block * kEntriesPerBlock + std::min((cell + 1) * kCellEntries, kEntriesPerBlock);
+        const std::int32_t cellEnd =
+            at.block * kEntriesPerBlock + std::min((cell + 1) * kCellEntries, kEntriesPerBlock);
         if (at.slot % kCellEntries == 0 && cellEnd <= last && cellEnd <= b.highest()) {
             out.merge(b.cells[cell]);
             i = cellEnd + 1;

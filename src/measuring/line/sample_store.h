@@ -55,12 +55,12 @@ struct BlockRange {
 
 // What an entry carries, as flags of the summary.
 namespace entry_flags {
-inline constexpr std::uint8_t kGap = 1;            // Flag2 clear, or the no-time value
-inline constexpr std::uint8_t kValueSpecial = 2;   // the value is a marker (or a word above full scale)
-inline constexpr std::uint8_t kMinSpecial = 4;     // the same for the minimum (always on float lines)
-inline constexpr std::uint8_t kMaxSpecial = 8;     // the same for the maximum (always on float lines)
-inline constexpr std::uint8_t kMillis = 16;        // carries a millisecond part
-inline constexpr std::uint8_t kIntervalEnd = 32;   // carries the end time of an interval
+inline constexpr std::uint8_t kGap = 1;           // Flag2 clear, or the no-time value
+inline constexpr std::uint8_t kValueSpecial = 2;  // the value is a marker (or a word above full scale)
+inline constexpr std::uint8_t kMinSpecial = 4;    // the same for the minimum (always on float lines)
+inline constexpr std::uint8_t kMaxSpecial = 8;    // the same for the maximum (always on float lines)
+inline constexpr std::uint8_t kMillis = 16;       // carries a millisecond part
+inline constexpr std::uint8_t kIntervalEnd = 32;  // carries the end time of an interval
 }  // namespace entry_flags
 
 // The stored quantities a summary keeps ranges of.

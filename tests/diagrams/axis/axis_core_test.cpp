@@ -66,7 +66,8 @@ TEST(TimeAxis, AutomaticIntervalsAndOverhang) {
         TimeAxisCore axis;
         axis.SetXAxisSet(window(c.start, c.end));
         const FixedMetrics metrics(60, 13);
-        const QRect above = axis.ReturnCanvasRect(metrics, QRect(QPoint(0, 0), QPoint(c.width, 300)), c.printing);
+        const QRect above =
+            axis.ReturnCanvasRect(metrics, QRect(QPoint(0, 0), QPoint(c.width, 300)), c.printing);
         EXPECT_EQ(axis.getXAxisSet().mainIndex, c.mainIndex);
         EXPECT_EQ(axis.getXAxisSet().auxIndex, c.auxIndex);
         if (c.end - c.start == 600) {
@@ -90,9 +91,10 @@ TEST(TimeAxis, ZoomLadder) {
     const std::vector<Case> cases = {
         {"week zoom on a Sunday", window(secs(2024, 3, 1), secs(2024, 4, 1)), sunday, true, secs(2024, 3, 4),
          secs(2024, 3, 11)},
-        {"month zoom in a leap February", window(secs(2023, 1, 1), secs(2024, 1, 1)), secs(2024, 2, 14, 9), true,
-         secs(2024, 2, 1), secs(2024, 3, 1)},
-        {"day out to week", window(sunday, sunday + 86400), sunday, false, secs(2024, 3, 4), secs(2024, 3, 11)},
+        {"month zoom in a leap February", window(secs(2023, 1, 1), secs(2024, 1, 1)), secs(2024, 2, 14, 9),
+         true, secs(2024, 2, 1), secs(2024, 3, 1)},
+        {"day out to week", window(sunday, sunday + 86400), sunday, false, secs(2024, 3, 4),
+         secs(2024, 3, 11)},
         {"ten minutes in to one minute", window(0, 600), 125, true, 120, 180},
         {"negative times floor", window(-600, 0), -1, true, -60, 0},
     };
@@ -191,13 +193,15 @@ TEST(ValueAxis, AutomaticDivision) {
         s.upper = c.upper;
         axis.setYAxisSet(s);
         const FixedMetrics metrics(20, 13);
-        const AxisDrawing d = axis.DrawDirect(metrics, QRect(QPoint(0, 0), QPoint(200, 308)), 13, 50, 200, false);
+        const AxisDrawing d =
+            axis.DrawDirect(metrics, QRect(QPoint(0, 0), QPoint(200, 308)), 13, 50, 200, false);
         EXPECT_EQ(axis.axisBottom() - axis.axisTop(), 300);
         EXPECT_EQ(axis.getYAxisSet().main, c.main);
         EXPECT_EQ(axis.getYAxisSet().aux, c.aux);
         if (!c.labels.empty()) {
             std::vector<QString> texts;
-            for (const AxisLabel& l : d.labels) texts.push_back(l.text);
+            for (const AxisLabel& l : d.labels)
+                texts.push_back(l.text);
             EXPECT_EQ(texts, c.labels);
         }
     }
@@ -215,7 +219,8 @@ TEST(ValueAxis, FixedDivisionAndStoredSettings) {
     const FixedMetrics metrics(20, 13);
     const AxisDrawing d = axis.DrawDirect(metrics, QRect(QPoint(0, 0), QPoint(200, 308)), 13, 50, 200, false);
     std::set<QString> texts;
-    for (const AxisLabel& l : d.labels) texts.insert(l.text);
+    for (const AxisLabel& l : d.labels)
+        texts.insert(l.text);
     EXPECT_EQ(texts, (std::set<QString>{"0.0", "100.0", "30.0", "60.0", "90.0"}));
 
     // Equal bounds are widened downwards by one main interval; a no-value bound is refused.
@@ -234,8 +239,8 @@ TEST(ValueAxis, FixedDivisionAndStoredSettings) {
 TEST(ValueAxis, LabelFormats) {
     QLocale::setDefault(QLocale::c());
     const std::vector<std::tuple<double, int, QString>> cases = {
-        {1234.5, 5, "1.23E+003"}, {-0.000123, 5, "-1.23E-004"}, {0, 5, "0.00E+000"}, {1234.5678, 0, "1235"},
-        {1234.5678, 2, "1234.57"}, {1234.5678, 4, "1234.5678"},  {2.24, 9, "2.2"},     {-3, 1, "-3.0"},
+        {1234.5, 5, "1.23E+003"},  {-0.000123, 5, "-1.23E-004"}, {0, 5, "0.00E+000"}, {1234.5678, 0, "1235"},
+        {1234.5678, 2, "1234.57"}, {1234.5678, 4, "1234.5678"},  {2.24, 9, "2.2"},    {-3, 1, "-3.0"},
     };
     for (const auto& [value, format, expected] : cases) {
         EXPECT_EQ(formatAxisValue(value, format), expected) << value << " format " << format;
@@ -250,15 +255,16 @@ TEST(ValueAxis, LabelFormats) {
 TEST(ValueAxis, ColourRule) {
     diaUnits() = DiaUnits{};
     QLocale::setDefault(QLocale::c());
-    for (const auto& [lower, upper, axisColour] :
-         std::vector<std::tuple<double, double, std::uint32_t>>{{-10, 10, kAxisBlack}, {-20, -10, kAxisRed}}) {
+    for (const auto& [lower, upper, axisColour] : std::vector<std::tuple<double, double, std::uint32_t>>{
+             {-10, 10, kAxisBlack}, {-20, -10, kAxisRed}}) {
         ValueAxisCore axis;
         YAxisSet s;
         s.lower = lower;
         s.upper = upper;
         axis.setYAxisSet(s);
         const FixedMetrics metrics(20, 13);
-        const AxisDrawing d = axis.DrawDirect(metrics, QRect(QPoint(0, 0), QPoint(200, 308)), 13, 50, 200, false);
+        const AxisDrawing d =
+            axis.DrawDirect(metrics, QRect(QPoint(0, 0), QPoint(200, 308)), 13, 50, 200, false);
         ASSERT_FALSE(d.lines.empty());
         EXPECT_EQ(d.lines.front().colour, axisColour);
         for (const AxisLabel& l : d.labels) {
@@ -281,7 +287,8 @@ TEST(ValueAxis, StoredIntervalsCannotRunAway) {
         s.aux = interval;
         axis.setYAxisSet(s);
         const FixedMetrics metrics(20, 13);
-        const AxisDrawing d = axis.DrawDirect(metrics, QRect(QPoint(0, 0), QPoint(200, 308)), 13, 50, 200, false);
+        const AxisDrawing d =
+            axis.DrawDirect(metrics, QRect(QPoint(0, 0), QPoint(200, 308)), 13, 50, 200, false);
         // The two bounds, plus at most one labelled value per pixel row for a positive interval.
         EXPECT_LE(d.labels.size(), interval > 0 ? 303u : 2u) << interval;
         EXPECT_GE(d.labels.size(), 2u);

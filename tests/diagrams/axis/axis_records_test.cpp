@@ -11,7 +11,8 @@ using namespace diagrams;
 namespace {
 
 template <std::size_t N>
-std::array<std::uint8_t, N> bytes(std::initializer_list<std::pair<std::size_t, std::vector<std::uint8_t>>> parts) {
+std::array<std::uint8_t, N> bytes(
+    std::initializer_list<std::pair<std::size_t, std::vector<std::uint8_t>>> parts) {
     std::array<std::uint8_t, N> b{};
     for (const auto& [at, v] : parts) {
         std::copy(v.begin(), v.end(), b.begin() + static_cast<std::ptrdiff_t>(at));

@@ -10,10 +10,10 @@
 #include <set>
 
 using namespace diagrams;
+using diagrams::testing::RecordingScreen;
 using measuring::line::SampleEntry;
 using measuring::line::TDLine;
 using measuring::testing::WordScaleLine;
-using diagrams::testing::RecordingScreen;
 
 namespace {
 
@@ -123,7 +123,8 @@ TEST(LineDrawing, CurveCases) {
     ms.setZeit2(500);
     const std::vector<Case> cases = {
         {"marker splits the curve",
-         {sample(kT0, 0), sample(kT0 + 10, 0), sample(kT0 + 20, 0xFFF3), sample(kT0 + 30, 0), sample(kT0 + 40, 0)},
+         {sample(kT0, 0), sample(kT0 + 10, 0), sample(kT0 + 20, 0xFFF3), sample(kT0 + 30, 0),
+          sample(kT0 + 40, 0)},
          none,
          {{{0, 500}, {10, 500}}, {{30, 500}, {40, 500}}},
          0},
@@ -132,22 +133,32 @@ TEST(LineDrawing, CurveCases) {
          none,
          {{{0, 500}, {10, 500}}, {{30, 500}}},
          0},
-        {"colour equal to the background", {sample(kT0, 0), sample(kT0 + 10, 0)},
-         [](TDLine& l, DrawParams&) { l.display().Farbe = 0xFFFFFF; }, {}, 0},
-        {"500 ms at 2 px/s is one pixel right", {sample(kT0, 0), ms},
-         [](TDLine&, DrawParams& p) { p.xscale = 2; }, {{{0, 500}, {21, 500}}}, 0},
-        {"window after the newest sample", {sample(kT0, 0), sample(kT0 + 10, 0)},
+        {"colour equal to the background",
+         {sample(kT0, 0), sample(kT0 + 10, 0)},
+         [](TDLine& l, DrawParams&) { l.display().Farbe = 0xFFFFFF; },
+         {},
+         0},
+        {"500 ms at 2 px/s is one pixel right",
+         {sample(kT0, 0), ms},
+         [](TDLine&, DrawParams& p) { p.xscale = 2; },
+         {{{0, 500}, {21, 500}}},
+         0},
+        {"window after the newest sample",
+         {sample(kT0, 0), sample(kT0 + 10, 0)},
          [](TDLine&, DrawParams& p) {
              p.xmin = kT0 + 20;
              p.xmax = kT0 + 30;
          },
-         {}, 0},
-        {"window before the oldest sample", {sample(kT0, 0), sample(kT0 + 10, 0)},
+         {},
+         0},
+        {"window before the oldest sample",
+         {sample(kT0, 0), sample(kT0 + 10, 0)},
          [](TDLine&, DrawParams& p) {
              p.xmin = kT0 - 30;
              p.xmax = kT0 - 20;
          },
-         {}, 0},
+         {},
+         0},
         {"entering and leaving at the window's edges",
          {sample(kT0 - 100, 0), sample(kT0 + 500, 0), sample(kT0 + 2000, 0)},
          none,
@@ -192,9 +203,9 @@ TEST(LineDrawing, SingleSampleDrawsOnlyItsLimitLines) {
 
 TEST(LineDrawing, ComplementaryColours) {
     const std::vector<std::pair<std::uint32_t, std::uint32_t>> pairs = {
-        {0x000000, 0xFFFFFF}, {0x000080, 0xFFFF00}, {0x0000FF, 0x808000}, {0x008000, 0xFF00FF},
-        {0x008080, 0xFF0000}, {0x00FF00, 0x800080}, {0x00FFFF, 0x800000}, {0x808080, 0xC0C0C0},
-        {0x123456, 0xEDCBA9},
+        {0x000000, 0xFFFFFF}, {0x000080, 0xFFFF00}, {0x0000FF, 0x808000},
+        {0x008000, 0xFF00FF}, {0x008080, 0xFF0000}, {0x00FF00, 0x800080},
+        {0x00FFFF, 0x800000}, {0x808080, 0xC0C0C0}, {0x123456, 0xEDCBA9},
     };
     for (const auto& [a, b] : pairs) {
         EXPECT_EQ(GetComplementairColor(a), b) << std::hex << a;
@@ -225,10 +236,10 @@ TEST(LineDrawing, ColumnThinningDrawsThePixelsOfTheFullPath) {
         bool millis;
     };
     for (const Config& cfg : std::vector<Config>{{0.4, false, true},
-                                                  {40, true, true},
-                                                  {1500, false, true},
-                                                  {1500, true, false},
-                                                  {6500, false, false}}) {
+                                                 {40, true, true},
+                                                 {1500, false, true},
+                                                 {1500, true, false},
+                                                 {6500, false, false}}) {
         SCOPED_TRACE(cfg.secondsPerPixel);
         std::mt19937 rng(static_cast<unsigned>(cfg.secondsPerPixel * 10) + cfg.minMax);
         auto pick = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng); };
@@ -278,11 +289,43 @@ TEST(LineDrawing, ColumnThinningDrawsThePixelsOfTheFullPath) {
             EXPECT_EQ(columnSpans(thinned), columnSpans(full)) << "window from " << p.xmin - kT0;
             std::size_t pointsThinned = 0;
             std::size_t pointsFull = 0;
-            for (const auto& poly : thinned.polys) pointsThinned += poly.size();
-            for (const auto& poly : full.polys) pointsFull += poly.size();
+            for (const auto& poly : thinned.polys)
+                pointsThinned += poly.size();
+            for (const auto& poly : full.polys)
+                pointsFull += poly.size();
             if (cfg.secondsPerPixel > 10) {
                 EXPECT_LT(pointsThinned * 3, pointsFull);
             }
         }
     }
+}
+
+// X/Y: each sample of the Y line meets the X line's sample of exactly its time; a sample without
+// such a partner is a gap, which ends the batch but not the polyline.
+TEST(LineDrawing, XYPairsByEqualTimes) {
+    WordScaleLine x;
+    WordScaleLine y;
+    put(x.line, {sample(10, 1), sample(20, 2), sample(20, 9), sample(30, 3), sample(35, 0xFFF3)});
+    put(y.line, {sample(10, 100), sample(15, 150), sample(20, 200), sample(30, 300), sample(35, 350)});
+    RecordingScreen screen;
+    DrawParams p = params(screen);
+    p.xmin = 0;
+    p.xscale = 10;
+    p.yscale = 1;
+    p.bottom = 1000;
+    p.right = 1000;
+    LinePainter painter;
+    std::vector<std::vector<PlotPoint>> polys;
+    painter.onPoly = [&](std::span<const PlotPoint> pts) { polys.emplace_back(pts.begin(), pts.end()); };
+    painter.plotter.setDpSettings(kNoThinning);
+    DrawXYLine(painter, y.line, x.line, p);
+    EXPECT_EQ(polys, (std::vector<std::vector<PlotPoint>>{{{10, 900}}, {{20, 800}, {30, 700}}}));
+    // The newest pair has no valid partner (the X value at 35 is a marker): nothing; a pair with
+    // partners is one segment, drawn directly in the solid style.
+    DrawXYLast(y.line, x.line, p);
+    EXPECT_TRUE(screen.lines.empty());
+    WordScaleLine y2;
+    put(y2.line, {sample(10, 100), sample(20, 200)});
+    DrawXYLast(y2.line, x.line, p);
+    EXPECT_EQ(screen.lines, (std::vector<std::array<int, 4>>{{10, 900, 20, 800}}));
 }

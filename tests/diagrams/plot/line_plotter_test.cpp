@@ -59,8 +59,13 @@ TEST(LinePlotter, SegmentCases) {
     }
     const std::vector<Case> cases = {
         // Runs of four: 0-3 and 8-11 leave when the first skipped pixel comes; 16-19 wait.
-        {"dashed 20 px", 0x0F0F0F0F, {-1, -1, 200, 200}, {{0, 10}, {19, 10}}, kNoThinning,
-         {hline(10, {0, 3}), hline(10, {8, 11})}, 2},
+        {"dashed 20 px",
+         0x0F0F0F0F,
+         {-1, -1, 200, 200},
+         {{0, 10}, {19, 10}},
+         kNoThinning,
+         {hline(10, {0, 3}), hline(10, {8, 11})},
+         2},
         // The border itself is never drawn; entering from far left and leaving right costs no walk.
         {"border", -1, {0, 0, 10, 10}, {{-1000000, 5}, {1000000, 5}}, kNoThinning, {hline(5, {1, 9})}, 0},
         {"border vertical", -1, {0, 0, 10, 10}, {{5, 0}, {5, 10}}, kNoThinning, {column}, 0},
@@ -169,10 +174,10 @@ TEST(LinePlotter, PaperGetsTheClosingPointAfterEveryPolyline) {
     plotter.NewLineCol(nullptr, 1, 2, 3, 4, 0xAA, true);
     using C = RecordingPaper::Call;
     const std::vector<C> expected = {
-        {'S', 0xFF, 2, 0},                                          //
-        {'P', 2, 0, 0},  {'A', 0, 0, 10},  {'A', 0, 3, 10},  {'A', 0, -1, -1},   //
-        {'P', 2, 1, 0},  {'A', 1, 8, 10},  {'A', 1, 11, 10}, {'A', 1, -1, -1},   //
-        {'P', 2, 2, 0},  {'A', 2, 16, 10}, {'A', 2, 19, 10}, {'A', 2, -1, -1},   //
+        {'S', 0xFF, 2, 0},                                                          //
+        {'P', 2, 0, 0},    {'A', 0, 0, 10},    {'A', 0, 3, 10},  {'A', 0, -1, -1},  //
+        {'P', 2, 1, 0},    {'A', 1, 8, 10},    {'A', 1, 11, 10}, {'A', 1, -1, -1},  //
+        {'P', 2, 2, 0},    {'A', 2, 16, 10},   {'A', 2, 19, 10}, {'A', 2, -1, -1},  //
         {'S', 0xAA, 1, 0}, {'L', 1, 2, 30004},
     };
     EXPECT_EQ(scope.paper.calls, expected);
@@ -203,17 +208,29 @@ TEST(LinePlotter, SkippingMatchesThePixelWalk) {
             std::int64_t e = 2 * dy - dx;
             while (x <= r) {
                 plot(x, y);
-                if (x == x2) break;
+                if (x == x2)
+                    break;
                 x += sx;
-                if (e < 0) e += 2 * dy; else { y += sy; e += 2 * dy - 2 * dx; }
+                if (e < 0)
+                    e += 2 * dy;
+                else {
+                    y += sy;
+                    e += 2 * dy - 2 * dx;
+                }
             }
         } else {
             std::int64_t e = 2 * dx - dy;
             while (x <= r) {
                 plot(x, y);
-                if (y == y2) break;
+                if (y == y2)
+                    break;
                 y += sy;
-                if (e < 0) e += 2 * dx; else { x += sx; e += 2 * dx - 2 * dy; }
+                if (e < 0)
+                    e += 2 * dx;
+                else {
+                    x += sx;
+                    e += 2 * dx - 2 * dy;
+                }
             }
         }
         return out;
@@ -221,7 +238,8 @@ TEST(LinePlotter, SkippingMatchesThePixelWalk) {
     std::mt19937 rng(7);
     auto coord = [&](int lo, int hi) {
         const int pick = std::uniform_int_distribution<int>(0, 9)(rng);
-        if (pick == 0) return std::uniform_int_distribution<int>(-2000000, 2000000)(rng);
+        if (pick == 0)
+            return std::uniform_int_distribution<int>(-2000000, 2000000)(rng);
         return std::uniform_int_distribution<int>(lo, hi)(rng);
     };
     for (int n = 0; n < 3000; ++n) {

@@ -19,7 +19,9 @@ struct RecordingScreen : ScreenTarget {
     int unclips = 0;
 
     void setPen(std::uint32_t colour, int width) override { pens.emplace_back(colour, width); }
-    void polyline(std::span<const PlotPoint> points) override { polylines.emplace_back(points.begin(), points.end()); }
+    void polyline(std::span<const PlotPoint> points) override {
+        polylines.emplace_back(points.begin(), points.end());
+    }
     void line(int x1, int y1, int x2, int y2) override { lines.push_back({x1, y1, x2, y2}); }
     void clipTo(int l, int t, int r, int b) override { clips.push_back({l, t, r, b}); }
     void unclip() override { ++unclips; }

@@ -17,8 +17,9 @@ RunSummary walk(const SampleStore& store, std::int32_t first, std::int32_t last)
         const SampleEntry e = store.get(i);
         RunSummary s;
         s.flags = store.entryFlags(e);
-        const float q[3] = {store.encoding() == SampleStore::Encoding::Words ? float(e.word()) : e.floatValue(),
-                            float(e.minWord()), float(e.maxWord())};
+        const float q[3] = {
+            store.encoding() == SampleStore::Encoding::Words ? float(e.word()) : e.floatValue(),
+            float(e.minWord()), float(e.maxWord())};
         const std::uint8_t special[3] = {ef::kValueSpecial, ef::kMinSpecial, ef::kMaxSpecial};
         for (int k = 0; k < 3; ++k) {
             if ((s.flags & special[k]) == 0) {
