@@ -15,8 +15,8 @@
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cmath>
+#include <ctime>
 #include <memory>
 #include <random>
 
@@ -102,9 +102,16 @@ diagrams::DrawParams params(diagrams::ScreenTarget* target) {
     return p;
 }
 
-// One full paint of 32 curves of the line; milliseconds.
+// CPU time of this thread, milliseconds: the machine may be shared, and a paint runs on one thread.
+double cpuMs() {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
+}
+
+// One full paint of 32 curves of the line; milliseconds of CPU time.
 double paint(TDLine& line, QImage& image) {
-    const auto start = std::chrono::steady_clock::now();
+    const double start = cpuMs();
     image.fill(Qt::white);
     QPainter painter(&image);
     diagrams::ui::PainterTarget target(painter);
@@ -115,7 +122,7 @@ double paint(TDLine& line, QImage& image) {
         diagrams::DrawLine(lp, line, p);
     }
     painter.end();
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    return cpuMs() - start;
 }
 
 double best(TDLine& line, QImage& image, int times) {
@@ -137,6 +144,7 @@ void BM_FullPaintAgainst1000Samples(benchmark::State& state) {
         total += paint(*big.line, image);
     }
     const double ms = total / double(state.iterations());
+    // The reference is measured right after, in the same run.
     const double referenceMs = best(*reference.line, image, 5);
     state.counters["paint_ms"] = ms;
     state.counters["reference_ms"] = referenceMs;
@@ -174,7 +182,7 @@ void BM_FullPaintAgainstDrawPolyline(benchmark::State& state) {
     const double ms = total / double(state.iterations());
     double polylineMs = 1e300;
     for (int i = 0; i < 2; ++i) {
-        const auto start = std::chrono::steady_clock::now();
+        const double start = cpuMs();
         image.fill(Qt::white);
         QPainter painter(&image);
         painter.setPen(QPen(Qt::black, 0));
@@ -182,9 +190,7 @@ void BM_FullPaintAgainstDrawPolyline(benchmark::State& state) {
             painter.drawPolyline(points);
         }
         painter.end();
-        polylineMs = std::min(
-            polylineMs,
-            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        polylineMs = std::min(polylineMs, cpuMs() - start);
     }
     state.counters["paint_ms"] = ms;
     state.counters["polyline_ms"] = polylineMs;

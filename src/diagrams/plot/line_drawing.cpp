@@ -203,9 +203,6 @@ private:
     // A run of more than two samples in the column of the sample at next_; false when there is none.
     bool runFrom(std::vector<Step>& steps) {
         const std::int32_t i = next_;
-        if ((store_.entryFlags(store_.get(i)) & dirty_) != 0) {
-            return false;
-        }
         const std::int64_t t = store_.timeAt(i);
         const std::int32_t column = xOfTime(t);
         if (column < p_.left || column > p_.right) {
@@ -226,14 +223,19 @@ private:
         }
         std::int32_t end = last_;
         if (tNext <= INT32_MAX) {
-            end = std::min(end, line_.findIndexAtOrAfter(static_cast<std::int32_t>(tNext)) - 1);
+            end = std::min(end, store_.findFirstAtOrAfter(static_cast<std::int32_t>(tNext), i + 1) - 1);
         }
         if (end - i + 1 <= 2) {
             return false;
         }
-        end = std::min(end, store_.firstFlagged(i, end, dirty_) - 1);
-        if (end - i + 1 <= 2) {
-            return false;
+        measuring::line::RunSummary s = store_.summarize(i, end);
+        if ((s.flags & dirty_) != 0) {
+            // The sample itself, or one in the run, needs a closer look: the run ends before it.
+            end = store_.firstFlagged(i, end, dirty_) - 1;
+            if (end - i + 1 <= 2) {
+                return false;
+            }
+            s = store_.summarize(i, end);
         }
         if (store_.timeAt(end) >= tNext) {
             // A sample without time misled the search; i..end is clean and so in time order.
@@ -251,8 +253,8 @@ private:
             if (end - i + 1 <= 2) {
                 return false;
             }
+            s = store_.summarize(i, end);
         }
-        const measuring::line::RunSummary s = store_.summarize(i, end);
         const std::size_t q = static_cast<std::size_t>(kind_);
         const std::int32_t ya = pixelY(p_, quantityValue(s.low[q]));
         const std::int32_t yb = pixelY(p_, quantityValue(s.high[q]));

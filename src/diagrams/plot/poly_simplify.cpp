@@ -1,30 +1,15 @@
 #include "diagrams/plot/poly_simplify.h"
 
+#include <array>
 #include <cmath>
 #include <vector>
 
 namespace diagrams {
 
-PlotPoint VecMinInt2D(PlotPoint a, PlotPoint b) {
-    return {a.x - b.x, a.y - b.y};
-}
-
-double DotProdInt2D(PlotPoint a, PlotPoint b) {
-    return static_cast<double>(a.x) * b.x + static_cast<double>(a.y) * b.y;
-}
-
-double NormSquaredInt2D(PlotPoint a) {
-    return DotProdInt2D(a, a);
-}
-
-double DistSquaredInt2D(PlotPoint a, PlotPoint b) {
-    return NormSquaredInt2D(VecMinInt2D(a, b));
-}
-
 namespace {
 
 // Marks the points of span (i, j) that must stay, the left part first.
-void SimplifyInt2D(double t2, std::span<const PlotPoint> p, int i, int j, std::vector<char>& mark) {
+void SimplifyInt2D(double t2, std::span<const PlotPoint> p, int i, int j, std::span<char> mark) {
     if (j <= i + 1) {
         return;
     }
@@ -65,8 +50,15 @@ int PolySimplifyInt2D(std::span<const PlotPoint> points, std::span<PlotPoint> ke
     if (n < 2) {
         return 0;
     }
-    std::vector<char> mark(n, 0);
-    mark[0] = mark[n - 1] = 1;
+    // The plotter's polylines have at most 100 points: their marks live on the stack.
+    std::array<char, 128> small{};
+    std::vector<char> large;
+    std::span<char> mark(small.data(), static_cast<std::size_t>(n));
+    if (n > static_cast<int>(small.size())) {
+        large.assign(static_cast<std::size_t>(n), 0);
+        mark = large;
+    }
+    mark[0] = mark[static_cast<std::size_t>(n - 1)] = 1;
     SimplifyInt2D(tolerance * tolerance, points, 0, n - 1, mark);
     int m = 0;
     for (int k = 0; k < n; ++k) {

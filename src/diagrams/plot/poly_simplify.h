@@ -11,10 +11,18 @@
 namespace diagrams {
 
 // Vector helpers of the thinning.
-PlotPoint VecMinInt2D(PlotPoint a, PlotPoint b);
-double DotProdInt2D(PlotPoint a, PlotPoint b);
-double NormSquaredInt2D(PlotPoint a);
-double DistSquaredInt2D(PlotPoint a, PlotPoint b);
+inline PlotPoint VecMinInt2D(PlotPoint a, PlotPoint b) {
+    return {a.x - b.x, a.y - b.y};
+}
+inline double DotProdInt2D(PlotPoint a, PlotPoint b) {
+    return static_cast<double>(a.x) * b.x + static_cast<double>(a.y) * b.y;
+}
+inline double NormSquaredInt2D(PlotPoint a) {
+    return DotProdInt2D(a, a);
+}
+inline double DistSquaredInt2D(PlotPoint a, PlotPoint b) {
+    return NormSquaredInt2D(VecMinInt2D(a, b));
+}
 
 // Writes the kept points to `kept` (room for points.size()) in input order and returns their number;
 // fewer than 2 points give 0.

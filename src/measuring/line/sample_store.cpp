@@ -157,6 +157,31 @@ RunSummary entrySummary(const SampleStore& store, const SampleEntry& e) {
     return s;
 }
 
+// Adds one entry to a summary in place (the painters' hot path over the ends of a run).
+void addEntry(RunSummary& out, const SampleStore& store, const SampleEntry& e) {
+    const std::uint8_t flags = store.entryFlags(e);
+    out.flags |= flags;
+    const auto take = [&out](std::size_t q, float v) {
+        if (!out.any[q]) {
+            out.any[q] = true;
+            out.low[q] = out.high[q] = v;
+        } else if (v < out.low[q]) {
+            out.low[q] = v;
+        } else if (v > out.high[q]) {
+            out.high[q] = v;
+        }
+    };
+    if ((flags & entry_flags::kValueSpecial) == 0) {
+        take(0, store.encoding() == SampleStore::Encoding::Words ? float(e.word()) : e.floatValue());
+    }
+    if ((flags & entry_flags::kMinSpecial) == 0) {
+        take(1, e.minWord());
+    }
+    if ((flags & entry_flags::kMaxSpecial) == 0) {
+        take(2, e.maxWord());
+    }
+}
+
 }  // namespace
 
 void SampleStore::widen(Block& b, const SampleEntry& entry) const {
@@ -252,6 +277,30 @@ std::int32_t SampleStore::findFirstAtOrAfter(std::int32_t time) const {
     return low;
 }
 
+std::int32_t SampleStore::findFirstAtOrAfter(std::int32_t time, std::int32_t from) const {
+    std::lock_guard guard(lock_);
+    const std::int32_t count = countLocked();
+    std::int32_t low = std::max(from, 1);
+    std::int32_t step = 1;
+    std::int32_t high = low;
+    // Gallop until a time at or after `time` (or the end) is passed, then halve.
+    while (high <= count && timeLocked(high) < time) {
+        low = high + 1;
+        high = static_cast<std::int32_t>(std::min<std::int64_t>(std::int64_t(high) + step, count + 1));
+        step *= 2;
+    }
+    high = std::min(high, count + 1);
+    while (low < high) {
+        const std::int32_t middle = low + (high - low) / 2;
+        if (timeLocked(middle) < time) {
+            low = middle + 1;
+        } else {
+            high = middle;
+        }
+    }
+    return low;
+}
+
 BlockRange SampleStore::blockRange(int blockNo) const {
     std::lock_guard guard(lock_);
     if (blockNo < 0 || blockNo >= static_cast<int>(blocks_.size())) {
@@ -283,7 +332,7 @@ RunSummary SampleStore::summarize(std::int32_t first, std::int32_t last) const {
             i = cellEnd + 1;
             continue;
         }
-        out.merge(entrySummary(*this, SampleEntry(b.slot(at.slot))));
+        addEntry(out, *this, SampleEntry(b.slot(at.slot)));
         ++i;
     }
     return out;

@@ -122,6 +122,9 @@ public:
     // First index whose stored time is at or after `time`; count + 1 when there is none. Needs the
     // samples in time order, as the cycle stores them.
     std::int32_t findFirstAtOrAfter(std::int32_t time) const;
+    // The same, searching onward from index `from` (whose time is earlier): cheap when the answer is
+    // near, as it is for a painter stepping through pixel columns.
+    std::int32_t findFirstAtOrAfter(std::int32_t time, std::int32_t from) const;
 
     // Summary of block blockNo (0-based); empty for a block that does not exist.
     BlockRange blockRange(int blockNo) const;
