@@ -8,6 +8,13 @@ namespace diagrams {
 
 namespace {
 
+// Rounds to the nearest whole number, halves to even, as nearbyint does in the default rounding mode,
+// without a library call: adding and taking away 1.5 * 2^52 leaves the rounded value (|v| < 2^51).
+inline double roundEven(double v) {
+    constexpr double kShift = 6755399441055744.0;
+    return (v + kShift) - kShift;
+}
+
 // Marks the points of span (i, j) that must stay, the left part first.
 void SimplifyInt2D(double t2, std::span<const PlotPoint> p, int i, int j, std::span<char> mark) {
     if (j <= i + 1) {
@@ -27,8 +34,8 @@ void SimplifyInt2D(double t2, std::span<const PlotPoint> p, int i, int j, std::s
             nearest = p[j];
         } else {
             const double b = cu != 0 ? cw / cu : 0.0;
-            nearest = {static_cast<std::int32_t>(std::nearbyint(p[i].x + b * u.x)),
-                       static_cast<std::int32_t>(std::nearbyint(p[i].y + b * u.y))};
+            nearest = {static_cast<std::int32_t>(roundEven(p[i].x + b * u.x)),
+                       static_cast<std::int32_t>(roundEven(p[i].y + b * u.y))};
         }
         const double d = DistSquaredInt2D(p[k], nearest);
         if (d > bestDist) {
