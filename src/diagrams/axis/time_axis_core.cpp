@@ -230,9 +230,13 @@ AxisDrawing TimeAxisCore::DrawDirect(const AxisMetrics& metrics, int plotTop) {
     auto walk = [&](std::int64_t interval, auto&& visit) {
         std::int64_t p = truncMultiple(startAbs, interval) - (startAbs < 0 ? interval : 0);
         const double perStep = static_cast<double>(interval) * relation_;
-        const std::int64_t stride = perStep >= 1 || perStep <= 0
-                                        ? 1
-                                        : static_cast<std::int64_t>(std::min(1e12, std::floor(1 / perStep)));
+        if (!(perStep > 0)) {
+            // A plot without width: every position falls on one column.
+            visit(std::max(p, startAbs));
+            return;
+        }
+        const std::int64_t stride =
+            perStep >= 1 ? 1 : static_cast<std::int64_t>(std::min(1e12, std::floor(1 / perStep)));
         for (; p <= endAbs; p += interval * stride) {
             if (p >= startAbs) {
                 visit(p);

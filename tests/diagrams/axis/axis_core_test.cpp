@@ -150,6 +150,15 @@ TEST(TimeAxis, TickWalksStayBounded) {
         EXPECT_LE(ticksOfLength(d, 9), 102) << start;
         EXPECT_GE(ticksOfLength(d, 9), 30) << start;
     }
+    // A plot squeezed to no width puts every tick on one column: one of each.
+    TimeAxisCore narrow;
+    XAxisSet s = window(INT32_MIN, INT32_MAX);
+    s.autoInterval = false;
+    s.mainIndex = 0;
+    narrow.SetXAxisSet(s);
+    const FixedMetrics metrics(0, 13);
+    narrow.ReturnCanvasRect(metrics, QRect(QPoint(0, 0), QPoint(0, 100)), false);
+    EXPECT_EQ(ticksOfLength(narrow.DrawDirect(metrics, 0), 9), 1);
 }
 
 TEST(DateMask, PatternLetters) {
