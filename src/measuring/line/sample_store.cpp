@@ -2,6 +2,7 @@
 
 #include "foundation/time/markers.h"
 #include "foundation/util/le_bytes.h"
+#include "measuring/line/value_record.h"
 
 #include <algorithm>
 #include <cmath>
@@ -12,9 +13,32 @@ namespace fu = foundation::util;
 
 namespace measuring::line {
 
+namespace {
+constexpr int kCells = (kEntriesPerBlock + SampleStore::kCellEntries - 1) / SampleStore::kCellEntries;
+}  // namespace
+
+void RunSummary::merge(const RunSummary& o) {
+    flags |= o.flags;
+    for (std::size_t q = 0; q < 3; ++q) {
+        if (!o.any[q]) {
+            continue;
+        }
+        if (!any[q]) {
+            any[q] = true;
+            low[q] = o.low[q];
+            high[q] = o.high[q];
+        } else {
+            low[q] = std::min(low[q], o.low[q]);
+            high[q] = std::max(high[q], o.high[q]);
+        }
+    }
+}
+
 struct SampleStore::Block {
     std::array<std::uint8_t, kBlockSize> bytes{};
     BlockRange range;
+    RunSummary whole;                      // the finer summary of the filled entries
+    std::array<RunSummary, kCells> cells;  // ... per 32 entries
 
     std::int32_t highest() const { return fu::getLE<std::int32_t>(bytes, kHighestIndexOffset); }
     void setHighest(std::int32_t index) { fu::putLE<std::int32_t>(bytes, kHighestIndexOffset, index); }
@@ -83,7 +107,91 @@ bool SampleStore::quantity(const SampleEntry& entry, float& value) const {
     return true;
 }
 
+std::uint8_t SampleStore::entryFlags(const SampleEntry& e) const {
+    namespace f = entry_flags;
+    std::uint8_t flags = 0;
+    if (e.Flag2() == 0 || e.Zeit() == ft::kInvalidTime) {
+        flags |= f::kGap;
+    }
+    if (e.ZeitTag() == kZeitTagMilliseconds) {
+        flags |= f::kMillis;
+    } else if (e.ZeitTag() == kZeitTagIntervalEnd) {
+        flags |= f::kIntervalEnd;
+    }
+    float v = 0;
+    if (!quantity(e, v)) {
+        flags |= f::kValueSpecial;
+    }
+    if (encoding_ == Encoding::Floats) {
+        flags |= f::kMinSpecial | f::kMaxSpecial;
+    } else {
+        if (e.minWord() > ft::kRawFullScale) {
+            flags |= f::kMinSpecial;
+        }
+        if (e.maxWord() > ft::kRawFullScale) {
+            flags |= f::kMaxSpecial;
+        }
+    }
+    return flags;
+}
+
+namespace {
+
+// The summary of one entry.
+RunSummary entrySummary(const SampleStore& store, const SampleEntry& e) {
+    RunSummary s;
+    s.flags = store.entryFlags(e);
+    if ((s.flags & entry_flags::kValueSpecial) == 0) {
+        const float v = store.encoding() == SampleStore::Encoding::Words ? float(e.word()) : e.floatValue();
+        s.any[0] = true;
+        s.low[0] = s.high[0] = v;
+    }
+    if ((s.flags & entry_flags::kMinSpecial) == 0) {
+        s.any[1] = true;
+        s.low[1] = s.high[1] = e.minWord();
+    }
+    if ((s.flags & entry_flags::kMaxSpecial) == 0) {
+        s.any[2] = true;
+        s.low[2] = s.high[2] = e.maxWord();
+    }
+    return s;
+}
+
+// Adds one entry to a summary in place (the painters' hot path over the ends of a run).
+void addEntry(RunSummary& out, const SampleStore& store, const SampleEntry& e) {
+    const std::uint8_t flags = store.entryFlags(e);
+    out.flags |= flags;
+    const auto take = [&out](std::size_t q, float v) {
+        if (!out.any[q]) {
+            out.any[q] = true;
+            out.low[q] = out.high[q] = v;
+        } else if (v < out.low[q]) {
+            out.low[q] = v;
+        } else if (v > out.high[q]) {
+            out.high[q] = v;
+        }
+    };
+    if ((flags & entry_flags::kValueSpecial) == 0) {
+        take(0, store.encoding() == SampleStore::Encoding::Words ? float(e.word()) : e.floatValue());
+    }
+    if ((flags & entry_flags::kMinSpecial) == 0) {
+        take(1, e.minWord());
+    }
+    if ((flags & entry_flags::kMaxSpecial) == 0) {
+        take(2, e.maxWord());
+    }
+}
+
+}  // namespace
+
 void SampleStore::widen(Block& b, const SampleEntry& entry) const {
+    widenAt(b, (b.highest() - 1) % kEntriesPerBlock, entry);
+}
+
+void SampleStore::widenAt(Block& b, int slot, const SampleEntry& entry) const {
+    const RunSummary s = entrySummary(*this, entry);
+    b.whole.merge(s);
+    b.cells[slot / kCellEntries].merge(s);
     float v = 0;
     if (!quantity(entry, v)) {
         return;
@@ -98,9 +206,11 @@ void SampleStore::widen(Block& b, const SampleEntry& entry) const {
 
 void SampleStore::rescan(Block& b) const {
     b.range = {};
+    b.whole = {};
+    b.cells.fill({});
     const std::int32_t filled = b.highest() - (b.highest() - 1) / kEntriesPerBlock * kEntriesPerBlock;
     for (int n = 0; n < filled && b.highest() > 0; ++n) {
-        widen(b, SampleEntry(b.slot(n)));
+        widenAt(b, n, SampleEntry(b.slot(n)));
     }
 }
 
@@ -167,12 +277,90 @@ std::int32_t SampleStore::findFirstAtOrAfter(std::int32_t time) const {
     return low;
 }
 
+std::int32_t SampleStore::findFirstAtOrAfter(std::int32_t time, std::int32_t from) const {
+    std::lock_guard guard(lock_);
+    const std::int32_t count = countLocked();
+    std::int32_t low = std::max(from, 1);
+    std::int32_t step = 1;
+    std::int32_t high = low;
+    // Gallop until a time at or after `time` (or the end) is passed, then halve.
+    while (high <= count && timeLocked(high) < time) {
+        low = high + 1;
+        high = static_cast<std::int32_t>(std::min<std::int64_t>(std::int64_t(high) + step, count + 1));
+        step *= 2;
+    }
+    high = std::min(high, count + 1);
+    while (low < high) {
+        const std::int32_t middle = low + (high - low) / 2;
+        if (timeLocked(middle) < time) {
+            low = middle + 1;
+        } else {
+            high = middle;
+        }
+    }
+    return low;
+}
+
 BlockRange SampleStore::blockRange(int blockNo) const {
     std::lock_guard guard(lock_);
     if (blockNo < 0 || blockNo >= static_cast<int>(blocks_.size())) {
         return {};
     }
     return blocks_[blockNo]->range;
+}
+
+RunSummary SampleStore::summarize(std::int32_t first, std::int32_t last) const {
+    std::lock_guard guard(lock_);
+    RunSummary out;
+    first = std::max(first, 1);
+    last = std::min(last, countLocked());
+    std::int32_t i = first;
+    while (i <= last) {
+        const BlockSlot at = KalkulierePufferIndizies(i);
+        const Block& b = *blocks_[at.block];
+        const std::int32_t blockEnd = std::min<std::int32_t>((at.block + 1) * kEntriesPerBlock, b.highest());
+        if (at.slot == 0 && blockEnd <= last && blockEnd == (at.block + 1) * kEntriesPerBlock) {
+            out.merge(b.whole);
+            i = blockEnd + 1;
+            continue;
+        }
+        const int cell = at.slot / kCellEntries;
+        const std::int32_t cellEnd =
+            at.block * kEntriesPerBlock + std::min((cell + 1) * kCellEntries, kEntriesPerBlock);
+        if (at.slot % kCellEntries == 0 && cellEnd <= last && cellEnd <= b.highest()) {
+            out.merge(b.cells[cell]);
+            i = cellEnd + 1;
+            continue;
+        }
+        addEntry(out, *this, SampleEntry(b.slot(at.slot)));
+        ++i;
+    }
+    return out;
+}
+
+std::int32_t SampleStore::firstFlagged(std::int32_t first, std::int32_t last, std::uint8_t mask) const {
+    std::lock_guard guard(lock_);
+    first = std::max(first, 1);
+    last = std::min(last, countLocked());
+    std::int32_t i = first;
+    while (i <= last) {
+        const BlockSlot at = KalkulierePufferIndizies(i);
+        const Block& b = *blocks_[at.block];
+        if (at.slot == 0 && (b.whole.flags & mask) == 0) {
+            i = (at.block + 1) * kEntriesPerBlock + 1;
+            continue;
+        }
+        const int cell = at.slot / kCellEntries;
+        if (at.slot % kCellEntries == 0 && (b.cells[cell].flags & mask) == 0) {
+            i = at.block * kEntriesPerBlock + std::min((cell + 1) * kCellEntries, kEntriesPerBlock) + 1;
+            continue;
+        }
+        if ((entryFlags(SampleEntry(b.slot(at.slot))) & mask) != 0) {
+            return i;
+        }
+        ++i;
+    }
+    return last + 1;
 }
 
 void SampleStore::clear() {

@@ -16,7 +16,10 @@
 //
 // Beside each block the store keeps the smallest and largest stored quantity of the block (the word
 // of a word line, the float of a float line; markers left out), so that a painter can skip or
-// summarise a whole block. It lives in memory only; the block bytes do not change.
+// summarise a whole block. A finer summary (run_summary below) keeps, per block and per 32 entries,
+// what a painter needs to treat a run of samples as one pixel column: which entries break a curve or
+// need a closer look, and the lowest and highest value, minimum and maximum word. Both live in memory
+// only; the block bytes do not change.
 
 #include "measuring/line/sample_entry.h"
 
@@ -48,6 +51,29 @@ struct BlockRange {
     bool any = false;
     float low = 0;
     float high = 0;
+};
+
+// What an entry carries, as flags of the summary.
+namespace entry_flags {
+inline constexpr std::uint8_t kGap = 1;           // Flag2 clear, or the no-time value
+inline constexpr std::uint8_t kValueSpecial = 2;  // the value is a marker (or a word above full scale)
+inline constexpr std::uint8_t kMinSpecial = 4;    // the same for the minimum (always on float lines)
+inline constexpr std::uint8_t kMaxSpecial = 8;    // the same for the maximum (always on float lines)
+inline constexpr std::uint8_t kMillis = 16;       // carries a millisecond part
+inline constexpr std::uint8_t kIntervalEnd = 32;  // carries the end time of an interval
+}  // namespace entry_flags
+
+// The stored quantities a summary keeps ranges of.
+enum class Quantity { Value = 0, Min = 1, Max = 2 };
+
+// Flags of a run of entries, OR'ed, and per quantity the lowest and highest stored quantity (word
+// or float) over the entries where it is not special.
+struct RunSummary {
+    std::uint8_t flags = 0;
+    std::array<bool, 3> any{};
+    std::array<float, 3> low{};
+    std::array<float, 3> high{};
+    void merge(const RunSummary& other);
 };
 
 // Why blocks read from a document were not taken.
@@ -96,9 +122,22 @@ public:
     // First index whose stored time is at or after `time`; count + 1 when there is none. Needs the
     // samples in time order, as the cycle stores them.
     std::int32_t findFirstAtOrAfter(std::int32_t time) const;
+    // The same, searching onward from index `from` (whose time is earlier): cheap when the answer is
+    // near, as it is for a painter stepping through pixel columns.
+    std::int32_t findFirstAtOrAfter(std::int32_t time, std::int32_t from) const;
 
     // Summary of block blockNo (0-based); empty for a block that does not exist.
     BlockRange blockRange(int blockNo) const;
+
+    // Entries per cell of the finer summary.
+    static constexpr int kCellEntries = 32;
+    // The summary flags of one entry.
+    std::uint8_t entryFlags(const SampleEntry& entry) const;
+    // The summary of indices first..last (clamped to 1..count), read from whole blocks and cells
+    // where they fit, else entry by entry.
+    RunSummary summarize(std::int32_t first, std::int32_t last) const;
+    // The first index in first..last (clamped) whose flags meet mask; last + 1 when none does.
+    std::int32_t firstFlagged(std::int32_t first, std::int32_t last, std::uint8_t mask) const;
 
     // Frees every block (`Deldaten`).
     void clear();
@@ -126,6 +165,7 @@ private:
     std::int32_t timeLocked(std::int32_t index) const;
     bool quantity(const SampleEntry& entry, float& value) const;
     void widen(Block& b, const SampleEntry& entry) const;
+    void widenAt(Block& b, int slot, const SampleEntry& entry) const;
     void rescan(Block& b) const;
 
     const Encoding encoding_;

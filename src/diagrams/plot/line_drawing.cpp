@@ -1,0 +1,546 @@
+#include "diagrams/plot/line_drawing.h"
+
+#include "foundation/time/markers.h"
+#include "foundation/time/time_scale.h"
+#include "measuring/line/dline.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+namespace ft = foundation::time;
+using measuring::line::Quantity;
+using measuring::line::SampleStore;
+using measuring::line::TDLine;
+using measuring::line::TWertRecord;
+namespace ef = measuring::line::entry_flags;
+
+namespace diagrams {
+
+namespace {
+
+constexpr double kFar = 1073741824.0;  // 2^30 pixels: far outside any plot, far from wrapping
+
+StatisticsWindowHook& statisticsHook() {
+    static StatisticsWindowHook hook;
+    return hook;
+}
+
+std::int32_t toPixel(double base, double offset) {
+    const double v = std::nearbyint(offset);
+    if (!(v == v)) {
+        return static_cast<std::int32_t>(base);
+    }
+    return static_cast<std::int32_t>(std::clamp(base + v, -kFar, kFar));
+}
+
+enum class Kind { Value = 0, Minimum = 1, Maximum = 2 };
+
+double valueOf(const TWertRecord& r, Kind kind) {
+    switch (kind) {
+        case Kind::Minimum:
+            return r.Min;
+        case Kind::Maximum:
+            return r.Max;
+        default:
+            return r.Wert;
+    }
+}
+
+std::uint8_t specialFlag(Kind kind) {
+    switch (kind) {
+        case Kind::Minimum:
+            return ef::kMinSpecial;
+        case Kind::Maximum:
+            return ef::kMaxSpecial;
+        default:
+            return ef::kValueSpecial;
+    }
+}
+
+bool isGap(const TWertRecord& r, double value) {
+    return ft::compWrongData(value) || !std::isfinite(value) || r.Flag2 == 0 || r.Zeit == ft::kInvalidTime;
+}
+
+std::int32_t msPart(const TWertRecord& r) {
+    return r.ZeitTag == measuring::line::kZeitTagMilliseconds ? r.Zeit2 : 0;
+}
+
+// The sample at the time or the last one before it (before = true, 0 when none), or the first one at
+// or after it (count + 1 when none).
+std::int32_t findIndex(const TDLine& line, std::int32_t time, bool before) {
+    const std::int32_t i = line.findIndexAtOrAfter(time);
+    if (!before || line.store().timeAt(i) == time) {
+        return i;
+    }
+    return i - 1;
+}
+
+// One step of a curve: a point or a gap.
+struct Step {
+    bool gap;
+    PlotPoint point;
+};
+
+void prologue(LinePainter& painter, const TDLine& line, const DrawParams& p) {
+    painter.plotter.PlotFenster(p.canvas, p.left, p.top, p.right, p.bottom);
+    painter.plotter.STLinestyle(dashPattern(line.display().LineStyle), line.display().LineDicke);
+    painter.plotter.StCounter(0);
+    painter.n = 1;
+    painter.previous = {-1, -1};
+}
+
+void epilogue(LinePainter& painter, TDLine& line, const DrawParams& p) {
+    line.display().DrawCounter = static_cast<std::int16_t>(painter.plotter.RtCounter());
+    painter.plotter.resetPlotFenster(p.canvas);
+}
+
+void drawBuffered(LinePainter& painter, const TDLine& line, const DrawParams& p, int count) {
+    if (painter.onPoly) {
+        painter.onPoly(std::span<const PlotPoint>(painter.points.data(), static_cast<std::size_t>(count)));
+    }
+    painter.plotter.DrawPoly(p.canvas, count, p.toPrinter, static_cast<std::uint32_t>(line.display().Farbe),
+                             painter.points);
+}
+
+// Points and gaps as the curve rules take them: equal neighbours dropped, batches of 50 that share
+// their end points; a gap draws what is buffered (and, when flush is set, ends the polyline).
+void takeStep(LinePainter& painter, const TDLine& line, const DrawParams& p, const Step& s, bool flush) {
+    if (s.gap) {
+        if (painter.n > 1) {
+            drawBuffered(painter, line, p, painter.n - 1);
+            if (flush) {
+                painter.plotter.PutLineTilNow();
+            }
+            painter.n = 1;
+        }
+        return;
+    }
+    if (s.point == painter.previous) {
+        return;
+    }
+    painter.points[painter.n - 1] = s.point;
+    ++painter.n;
+    painter.previous = s.point;
+    if (painter.n > tDrawLineObject::kPolyPoints) {
+        drawBuffered(painter, line, p, tDrawLineObject::kPolyPoints);
+        painter.points[0] = s.point;
+        painter.n = 2;
+    }
+}
+
+void finish(LinePainter& painter, const TDLine& line, const DrawParams& p) {
+    if (painter.n > 1) {
+        drawBuffered(painter, line, p, painter.n - 1);
+    }
+}
+
+// Reads the samples first..last of one curve kind and turns them into steps, a chunk at a time under
+// the line's lock. A run of samples in one pixel column that needs no closer look (no gap, no
+// milliseconds, no interval time) becomes first, lowest, highest and last.
+class CurveReader {
+public:
+    CurveReader(const TDLine& line, const DrawParams& p, Kind kind, std::int32_t first, std::int32_t last,
+                std::int32_t offset, bool decimate)
+        : line_(line),
+          store_(line.store()),
+          p_(p),
+          kind_(kind),
+          next_(first),
+          last_(last),
+          offset_(offset),
+          dirty_(ef::kGap | ef::kMillis | ef::kIntervalEnd | specialFlag(kind)),
+          decimate_(decimate && p.xscale > 0 && std::isfinite(p.xscale)) {}
+
+    bool done() const { return next_ > last_; }
+
+    // Fills steps with the next chunk.
+    void read(std::vector<Step>& steps) {
+        steps.clear();
+        std::lock_guard guard(line_.Lock());
+        int walked = 0;
+        while (next_ <= last_ && steps.size() < 256 && walked < 1000) {
+            if (decimate_ && runFrom(steps)) {
+                continue;
+            }
+            single(next_, steps);
+            ++next_;
+            ++walked;
+        }
+    }
+
+private:
+    std::int32_t xOfTime(std::int64_t time) const {
+        return toPixel(p_.left, p_.xscale * (static_cast<double>(time - offset_) - p_.xmin));
+    }
+
+    void single(std::int32_t index, std::vector<Step>& steps) const {
+        TWertRecord r;
+        line_.getDaten(index, r);
+        const double v = valueOf(r, kind_);
+        if (isGap(r, v)) {
+            steps.push_back({true, {}});
+            return;
+        }
+        std::int32_t x = xOfTime(r.Zeit);
+        const std::int32_t ms = msPart(r);
+        if (ms > 0) {
+            x = toPixel(x, ms * 0.001 * p_.xscale);
+        }
+        steps.push_back({false, {x, pixelY(p_, v)}});
+    }
+
+    double quantityValue(float q) const {
+        if (store_.encoding() == SampleStore::Encoding::Floats) {
+            return q;
+        }
+        return line_.BerechneFloatValue(static_cast<std::uint16_t>(q));
+    }
+
+    // A run of more than two samples in the column of the sample at next_; false when there is none.
+    bool runFrom(std::vector<Step>& steps) {
+        const std::int32_t i = next_;
+        const std::int64_t t = store_.timeAt(i);
+        const std::int32_t column = xOfTime(t);
+        if (column < p_.left || column > p_.right) {
+            return false;
+        }
+        // The first second that lies in a later column: solved, then settled on the exact rounding.
+        const double edge = (column - p_.left + 0.5) / p_.xscale + offset_ + p_.xmin;
+        std::int64_t tNext = std::max<std::int64_t>(
+            t + 1, static_cast<std::int64_t>(std::ceil(std::clamp(edge, -4e12, 4e12))));
+        while (tNext > t + 1 && xOfTime(tNext - 1) > column) {
+            --tNext;
+        }
+        while (xOfTime(tNext) <= column) {
+            ++tNext;
+        }
+        if (i + 2 > last_ || store_.timeAt(i + 2) >= tNext) {
+            return false;  // fewer than three samples in this column
+        }
+        std::int32_t end = last_;
+        if (tNext <= INT32_MAX) {
+            end = std::min(end, store_.findFirstAtOrAfter(static_cast<std::int32_t>(tNext), i + 1) - 1);
+        }
+        if (end - i + 1 <= 2) {
+            return false;
+        }
+        measuring::line::RunSummary s = store_.summarize(i, end);
+        if ((s.flags & dirty_) != 0) {
+            // The sample itself, or one in the run, needs a closer look: the run ends before it.
+            end = store_.firstFlagged(i, end, dirty_) - 1;
+            if (end - i + 1 <= 2) {
+                return false;
+            }
+            s = store_.summarize(i, end);
+        }
+        if (store_.timeAt(end) >= tNext) {
+            // A sample without time misled the search; i..end is clean and so in time order.
+            std::int32_t low = i + 1;
+            std::int32_t high = end;
+            while (low < high) {
+                const std::int32_t middle = low + (high - low) / 2;
+                if (store_.timeAt(middle) < tNext) {
+                    low = middle + 1;
+                } else {
+                    high = middle;
+                }
+            }
+            end = low - 1;
+            if (end - i + 1 <= 2) {
+                return false;
+            }
+            s = store_.summarize(i, end);
+        }
+        const std::size_t q = static_cast<std::size_t>(kind_);
+        const std::int32_t ya = pixelY(p_, quantityValue(s.low[q]));
+        const std::int32_t yb = pixelY(p_, quantityValue(s.high[q]));
+        TWertRecord r;
+        line_.getDaten(i, r);
+        const std::int32_t yFirst = pixelY(p_, valueOf(r, kind_));
+        line_.getDaten(end, r);
+        const std::int32_t yLast = pixelY(p_, valueOf(r, kind_));
+        // In pixel rows the lowest value is the largest y.
+        steps.push_back({false, {column, yFirst}});
+        steps.push_back({false, {column, std::max(ya, yb)}});
+        steps.push_back({false, {column, std::min(ya, yb)}});
+        steps.push_back({false, {column, yLast}});
+        next_ = end + 1;
+        return true;
+    }
+
+    const TDLine& line_;
+    const SampleStore& store_;
+    const DrawParams& p_;
+    const Kind kind_;
+    std::int32_t next_;
+    const std::int32_t last_;
+    const std::int32_t offset_;
+    const std::uint8_t dirty_;
+    const bool decimate_;
+};
+
+void drawLimit(LinePainter& painter, const TDLine& line, const DrawParams& p, double limit) {
+    if (ft::compWrongData(limit) || !(p.ymin < limit && limit < p.ymax)) {
+        return;
+    }
+    const auto& d = line.display();
+    painter.plotter.STLinestyle(kLimitLinePattern, d.LineDicke);
+    const std::int32_t y = pixelY(p, limit);
+    const std::int32_t x2 = toPixel(p.left, p.xscale * p.xmax - p.xscale * p.xmin);
+    painter.plotter.NewLineCol(p.canvas, p.left, y, x2, y, static_cast<std::uint32_t>(d.Farbe), p.toPrinter);
+    painter.plotter.STLinestyle(dashPattern(d.LineStyle), d.LineDicke);
+}
+
+void drawCurve(LinePainter& painter, TDLine& line, const DrawParams& p, Kind kind) {
+    prologue(painter, line, p);
+    if (kind != Kind::Value) {
+        painter.plotter.STLinestyle(kMinMaxPattern, 1);
+    } else if (line.display().ShowLV != 0) {
+        double lower = ft::kNoValue;
+        double upper = ft::kNoValue;
+        line.getLVRecord(lower, upper);
+        drawLimit(painter, line, p, lower);
+        drawLimit(painter, line, p, upper);
+    }
+    const std::int32_t count = line.getAnzahl();
+    if (count < 2 || static_cast<std::uint32_t>(line.display().Farbe) == p.background) {
+        epilogue(painter, line, p);
+        return;
+    }
+    const std::int32_t offset = line.GetOffset(p.zeroBased);
+    const auto window = [&](double t) {
+        return static_cast<std::int32_t>(std::clamp<double>(t + offset, INT32_MIN, INT32_MAX));
+    };
+    std::int32_t first = findIndex(line, window(std::floor(p.xmin)), true);
+    std::int32_t last = findIndex(line, window(std::ceil(p.xmax)), false);
+    if ((first == count && last == count + 1) || (first == 0 && last == 1)) {
+        epilogue(painter, line, p);
+        return;
+    }
+    first = std::max(first, 1);
+    last = std::min(last, count);
+    if (auto& hook = statisticsHook()) {
+        hook(line, p.zeroBased, static_cast<std::int32_t>(p.xmin), static_cast<std::int32_t>(p.xmax));
+    }
+    CurveReader reader(line, p, kind, first, last, offset, painter.decimate);
+    std::vector<Step> steps;
+    steps.reserve(260);
+    while (!reader.done()) {
+        reader.read(steps);
+        for (const Step& s : steps) {
+            takeStep(painter, line, p, s, true);
+        }
+    }
+    finish(painter, line, p);
+    epilogue(painter, line, p);
+}
+
+struct Segment {
+    PlotPoint a;
+    PlotPoint b;
+};
+
+void drawSegment(TDLine& line, const DrawParams& p, std::int32_t pattern, int width, std::uint32_t colour,
+                 const Segment& s) {
+    tDrawLineObject plotter;
+    plotter.PlotFenster(p.canvas, p.left, p.top, p.right, p.bottom);
+    plotter.STLinestyle(pattern, static_cast<std::uint8_t>(width));
+    plotter.StCounter(line.display().DrawCounter);
+    plotter.NewLineCol(p.canvas, s.a.x, s.a.y, s.b.x, s.b.y, colour, p.toPrinter);
+    line.display().DrawCounter = static_cast<std::int16_t>(plotter.RtCounter());
+    plotter.resetPlotFenster(p.canvas);
+}
+
+// The X line's value at exactly a time, found by walking forward through its samples (the Y line's
+// times rise, so one walk serves the whole curve); a step back in time searches again.
+class XMatcher {
+public:
+    explicit XMatcher(const TDLine& x) : x_(x) {}
+    // False when no valid, measured sample of the X line has exactly that time.
+    bool valueAt(std::int32_t time, double& value) {
+        const std::int32_t count = x_.getAnzahl();
+        if (fresh_ || time < lastTime_) {
+            index_ = x_.findIndexAtOrAfter(time);
+            fresh_ = false;
+        } else {
+            while (index_ <= count && x_.store().timeAt(index_) < time) {
+                ++index_;
+            }
+        }
+        lastTime_ = time;
+        if (index_ > count || x_.store().timeAt(index_) != time) {
+            return false;
+        }
+        TWertRecord r;
+        x_.getDaten(index_, r);
+        value = r.Wert;
+        return !ft::compWrongData(r.Wert) && r.Flag2 != 0;
+    }
+
+private:
+    const TDLine& x_;
+    std::int32_t index_ = 1;
+    std::int32_t lastTime_ = INT32_MIN;
+    bool fresh_ = true;
+};
+
+}  // namespace
+
+void setStatisticsWindowHook(StatisticsWindowHook hook) {
+    statisticsHook() = std::move(hook);
+}
+
+std::int32_t pixelY(const DrawParams& p, double value) {
+    const double v = std::nearbyint((p.factor * value - p.ymin) * p.yscale);
+    if (!(v == v)) {
+        return static_cast<std::int32_t>(kFar);
+    }
+    return static_cast<std::int32_t>(std::clamp(p.bottom - v, -kFar, kFar));
+}
+
+std::int32_t pixelX(const DrawParams& p, double position) {
+    return toPixel(p.left, p.xscale * (position - p.xmin));
+}
+
+void DrawLine(LinePainter& painter, TDLine& line, const DrawParams& p) {
+    if (line.display().ShowMinMax != 0) {
+        drawCurve(painter, line, p, Kind::Minimum);
+        drawCurve(painter, line, p, Kind::Maximum);
+    }
+    drawCurve(painter, line, p, Kind::Value);
+}
+
+void DrawLast(TDLine& line, const DrawParams& p) {
+    const auto& d = line.display();
+    const std::int32_t count = line.getAnzahl();
+    if (static_cast<std::uint32_t>(d.Farbe) == p.background || count < 2) {
+        return;
+    }
+    TWertRecord before;
+    TWertRecord newest;
+    line.getDaten(count - 1, before);
+    line.getDaten(count, newest);
+    const std::int32_t offset = line.GetOffset(p.zeroBased);
+    const auto draw = [&](Kind kind) {
+        const double v1 = valueOf(before, kind);
+        const double v2 = valueOf(newest, kind);
+        if (isGap(before, v1) || isGap(newest, v2)) {
+            return;
+        }
+        const bool value = kind == Kind::Value;
+        drawSegment(line, p, value ? dashPattern(d.LineStyle) : kMinMaxPattern, value ? d.LineDicke : 1,
+                    static_cast<std::uint32_t>(d.Farbe),
+                    {{pixelX(p, double(before.Zeit) - offset), pixelY(p, v1)},
+                     {pixelX(p, double(newest.Zeit) - offset), pixelY(p, v2)}});
+    };
+    if (d.ShowMinMax != 0) {
+        draw(Kind::Minimum);
+        draw(Kind::Maximum);
+    }
+    draw(Kind::Value);
+}
+
+void DrawXYLine(LinePainter& painter, TDLine& line, const TDLine& xLine, const DrawParams& p) {
+    if (static_cast<std::uint32_t>(line.display().Farbe) == p.background) {
+        return;
+    }
+    prologue(painter, line, p);
+    const std::int32_t count = line.getAnzahl();
+    XMatcher matcher(xLine);
+    std::vector<TWertRecord> chunk;
+    std::vector<Step> steps;
+    for (std::int32_t from = 1; from <= count; from += 1000) {
+        const std::int32_t to = std::min(count, from + 999);
+        chunk.resize(static_cast<std::size_t>(to - from + 1));
+        {
+            std::lock_guard guard(line.Lock());
+            for (std::int32_t i = from; i <= to; ++i) {
+                line.getDaten(i, chunk[static_cast<std::size_t>(i - from)]);
+            }
+        }
+        steps.clear();
+        {
+            std::lock_guard guard(xLine.Lock());
+            for (const TWertRecord& r : chunk) {
+                double u = 0;
+                if (ft::compWrongData(r.Wert) || r.Flag2 == 0 || !matcher.valueAt(r.Zeit, u)) {
+                    steps.push_back({true, {}});
+                    continue;
+                }
+                steps.push_back({false, {pixelX(p, u), pixelY(p, r.Wert)}});
+            }
+        }
+        for (const Step& s : steps) {
+            takeStep(painter, line, p, s, false);
+        }
+    }
+    finish(painter, line, p);
+    epilogue(painter, line, p);
+}
+
+void DrawXYLast(TDLine& line, const TDLine& xLine, const DrawParams& p) {
+    const auto& d = line.display();
+    const std::int32_t count = line.getAnzahl();
+    if (static_cast<std::uint32_t>(d.Farbe) == p.background || count < 2 ||
+        (p.right == p.left && p.bottom == p.top)) {
+        return;
+    }
+    TWertRecord before;
+    TWertRecord newest;
+    line.getDaten(count - 1, before);
+    line.getDaten(count, newest);
+    if (isGap(before, before.Wert) || isGap(newest, newest.Wert)) {
+        return;
+    }
+    XMatcher matcher(xLine);
+    double u1 = 0;
+    double u2 = 0;
+    if (!matcher.valueAt(before.Zeit, u1) || !matcher.valueAt(newest.Zeit, u2)) {
+        return;
+    }
+    drawSegment(line, p, dashPattern(d.LineStyle), d.LineDicke, static_cast<std::uint32_t>(d.Farbe),
+                {{pixelX(p, u1), pixelY(p, before.Wert)}, {pixelX(p, u2), pixelY(p, newest.Wert)}});
+}
+
+void DrawSteigung(TDLine& line, const DrawParams& p, int width, std::int64_t colour, std::int32_t time1,
+                  std::int32_t time2, double value1, double value2) {
+    const auto& d = line.display();
+    if (static_cast<std::uint32_t>(d.Farbe) == p.background || ft::compWrongData(value1) ||
+        ft::compWrongData(value2) || time1 == ft::kInvalidTime || time2 == ft::kInvalidTime) {
+        return;
+    }
+    const std::int32_t offset = line.GetOffset(p.zeroBased);
+    const std::uint32_t c = colour == -1 ? GetComplementairColor(static_cast<std::uint32_t>(d.Farbe))
+                                         : static_cast<std::uint32_t>(colour);
+    drawSegment(line, p, dashPattern(d.LineStyle), width != -1 ? width : d.LineDicke, c,
+                {{pixelX(p, double(time1) - offset), pixelY(p, value1)},
+                 {pixelX(p, double(time2) - offset), pixelY(p, value2)}});
+}
+
+std::uint32_t GetComplementairColor(std::uint32_t colour) {
+    static constexpr std::array<std::pair<std::uint32_t, std::uint32_t>, 8> kPairs = {{
+        {0x000000, 0xFFFFFF},
+        {0x000080, 0xFFFF00},
+        {0x0000FF, 0x808000},
+        {0x008000, 0xFF00FF},
+        {0x008080, 0xFF0000},
+        {0x00FF00, 0x800080},
+        {0x00FFFF, 0x800000},
+        {0x808080, 0xC0C0C0},
+    }};
+    for (const auto& [a, b] : kPairs) {
+        if (colour == a) {
+            return b;
+        }
+        if (colour == b) {
+            return a;
+        }
+    }
+    return (~colour) & 0xFFFFFF;
+}
+
+}  // namespace diagrams

@@ -1,0 +1,122 @@
+// The store's run summaries agree with a walk over the entries, for every range.
+#include "measuring/line/sample_store.h"
+#include "measuring/line/value_record.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+using namespace measuring::line;
+namespace ef = measuring::line::entry_flags;
+
+namespace {
+
+RunSummary walk(const SampleStore& store, std::int32_t first, std::int32_t last) {
+    RunSummary out;
+    for (std::int32_t i = first; i <= last; ++i) {
+        const SampleEntry e = store.get(i);
+        RunSummary s;
+        s.flags = store.entryFlags(e);
+        const float q[3] = {
+            store.encoding() == SampleStore::Encoding::Words ? float(e.word()) : e.floatValue(),
+            float(e.minWord()), float(e.maxWord())};
+        const std::uint8_t special[3] = {ef::kValueSpecial, ef::kMinSpecial, ef::kMaxSpecial};
+        for (int k = 0; k < 3; ++k) {
+            if ((s.flags & special[k]) == 0) {
+                s.any[k] = true;
+                s.low[k] = s.high[k] = q[k];
+            }
+        }
+        out.merge(s);
+    }
+    return out;
+}
+
+SampleEntry randomEntry(std::mt19937& rng, std::int32_t time) {
+    SampleEntry e;
+    auto pick = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng); };
+    e.setZeit(pick(400) == 0 ? foundation::time::kInvalidTime : time);
+    e.setFlag2(pick(300) == 0 ? 0 : 1);
+    e.setWord(pick(250) == 0 ? 0xFFF3 : static_cast<std::uint16_t>(pick(65521)));
+    e.setMinWord(pick(250) == 0 ? 0xFFF4 : static_cast<std::uint16_t>(pick(65521)));
+    e.setMaxWord(pick(250) == 0 ? 0xFFFD : static_cast<std::uint16_t>(pick(65521)));
+    if (pick(200) == 0) {
+        e.setZeitTag(kZeitTagMilliseconds);
+        e.setZeit2(pick(1000));
+    } else if (pick(500) == 0) {
+        e.setZeitTag(kZeitTagIntervalEnd);
+    }
+    return e;
+}
+
+}  // namespace
+
+TEST(SampleSummary, AgreesWithAWalkOverTheEntries) {
+    std::mt19937 rng(11);
+    SampleStore store(SampleStore::Encoding::Words);
+    const std::int32_t n = 5321;
+    for (std::int32_t i = 1; i <= n; ++i) {
+        ASSERT_TRUE(store.put(i, randomEntry(rng, 1000 + i)));
+    }
+    // Overwriting rescans the block's summaries.
+    SampleEntry calm;
+    calm.setZeit(5000);
+    calm.setFlag2(1);
+    for (std::int32_t i = 2001; i <= 3000; ++i) {
+        ASSERT_TRUE(store.put(i, calm));
+    }
+    const std::uint8_t masks[] = {ef::kGap, ef::kMillis | ef::kIntervalEnd, ef::kValueSpecial, 0x3F};
+    for (int k = 0; k < 400; ++k) {
+        std::int32_t a = std::uniform_int_distribution<std::int32_t>(1, n)(rng);
+        std::int32_t b = std::uniform_int_distribution<std::int32_t>(1, n)(rng);
+        if (k % 4 == 0) {
+            b = a + std::uniform_int_distribution<std::int32_t>(0, 70)(rng);  // short runs inside cells
+        }
+        if (a > b) {
+            std::swap(a, b);
+        }
+        b = std::min(b, n);
+        const RunSummary fast = store.summarize(a, b);
+        const RunSummary slow = walk(store, a, b);
+        ASSERT_EQ(fast.flags, slow.flags) << a << ".." << b;
+        for (int q = 0; q < 3; ++q) {
+            ASSERT_EQ(fast.any[q], slow.any[q]);
+            if (slow.any[q]) {
+                ASSERT_EQ(fast.low[q], slow.low[q]) << a << ".." << b << " q" << q;
+                ASSERT_EQ(fast.high[q], slow.high[q]) << a << ".." << b << " q" << q;
+            }
+        }
+        for (std::uint8_t mask : masks) {
+            std::int32_t expected = b + 1;
+            for (std::int32_t i = a; i <= b; ++i) {
+                if ((store.entryFlags(store.get(i)) & mask) != 0) {
+                    expected = i;
+                    break;
+                }
+            }
+            ASSERT_EQ(store.firstFlagged(a, b, mask), expected) << a << ".." << b;
+        }
+    }
+    // The whole calm block has no flags and one value.
+    const RunSummary calmBlock = store.summarize(2001, 3000);
+    EXPECT_EQ(calmBlock.flags, 0);
+    EXPECT_EQ(calmBlock.low[0], 0.0f);
+    EXPECT_EQ(calmBlock.high[0], 0.0f);
+}
+
+TEST(SampleSummary, FloatLinesKeepNoMinimumOrMaximum) {
+    SampleStore store(SampleStore::Encoding::Floats);
+    SampleEntry e;
+    e.setZeit(10);
+    e.setFlag2(1);
+    e.setFloatValue(-2.5f);
+    store.put(1, e);
+    e.setFloatValue(3.4e38f);  // the marker of float lines
+    store.put(2, e);
+    const RunSummary s = store.summarize(1, 2);
+    EXPECT_EQ(s.flags, ef::kValueSpecial | ef::kMinSpecial | ef::kMaxSpecial);
+    EXPECT_TRUE(s.any[0]);
+    EXPECT_EQ(s.low[0], -2.5f);
+    EXPECT_FALSE(s.any[1]);
+    EXPECT_EQ(store.firstFlagged(1, 2, ef::kValueSpecial), 2);
+}
