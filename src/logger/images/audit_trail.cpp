@@ -99,7 +99,8 @@ private:
     void log(const QString& prefix, const QString& field, Form form, const QString& o, const QString& n) {
         old_.LogChanges(prefix, field, changeText(form, o, n));
     }
-    void number(const QString& prefix, const char* field, const Get<std::int64_t>& get, Form form = Form::TwoBlanks) {
+    void number(const QString& prefix, const char* field, const Get<std::int64_t>& get,
+                Form form = Form::TwoBlanks) {
         const std::int64_t n = get(new_);
         const std::int64_t o = get(old_);
         if (o != n)
@@ -114,10 +115,14 @@ private:
 
     void deviceRows() {
         const QString none;
-        number(none, "Kennung", [](auto& i) { return i.getkennung(); }, Form::OneBlank);
-        number(none, "IxonMasterKennung", [](auto& i) { return i.getIxonMasterKennung(); }, Form::OneBlank);
-        number(none, "Ixontyp", [](auto& i) { return i.GetIxonTyp(); }, Form::DeviceType);
-        number(none, "LfdNR", [](auto& i) { return i.getLfdNr(); }, Form::OneBlank);
+        number(
+            none, "Kennung", [](auto& i) { return i.getkennung(); }, Form::OneBlank);
+        number(
+            none, "IxonMasterKennung", [](auto& i) { return i.getIxonMasterKennung(); }, Form::OneBlank);
+        number(
+            none, "Ixontyp", [](auto& i) { return i.GetIxonTyp(); }, Form::DeviceType);
+        number(
+            none, "LfdNR", [](auto& i) { return i.getLfdNr(); }, Form::OneBlank);
         number(none, "MonatJahr", [](auto& i) { return i.getMonatJahr(); });
         number(none, "Projektnummer", [](auto& i) { return i.getProjektnummer(); });
         number(none, "Stueckliste", [](auto& i) { return i.getStueckliste(); });
@@ -129,8 +134,9 @@ private:
         number(none, "ZentralAktor", [](auto& i) { return i.getZentralAktor(); });
         if (old_.NewEEProm()) {
             for (int k = 1; k <= 4; ++k)
-                number(none, "Alarmgruppeausgang", [k](auto& i) { return i.GetAlarmGruppenAusgang(k); },
-                       Form::OneBlank);
+                number(
+                    none, "Alarmgruppeausgang", [k](auto& i) { return i.GetAlarmGruppenAusgang(k); },
+                    Form::OneBlank);
         }
         number(none, "AktorKanal", [](auto& i) { return i.getAktorKanal(); });
         number(none, "AnzeigeDauerMS", [](auto& i) { return i.GetAnzeigeDauerMS(); });
@@ -164,8 +170,8 @@ private:
             log(prefix(n), QString::fromUtf8(field), Form::TwoBlanks, fixedText(ov), fixedText(nv));
     }
     template <typename T>
-    void chText(int n, const char* field, const GetCh<T>& get, const std::function<QString(T, const Kanal&)>& text,
-                Form form = Form::TwoBlanks) {
+    void chText(int n, const char* field, const GetCh<T>& get,
+                const std::function<QString(T, const Kanal&)>& text, Form form = Form::TwoBlanks) {
         const Kanal* o = old_.getKanal(n);
         const Kanal* nw = new_.getKanal(n);
         if (!o || !nw)
@@ -180,22 +186,30 @@ private:
     void channelRows(int n) {
         using T = std::int64_t;
         chNumber(n, "Sensor-Art (Byte)", [](auto& c) { return c.getSensorArt(); });
-        chText<T>(n, "Sensor", [](auto& c) { return c.getSensorart_Benutzer(); },
-                  [](T v, auto&) { return GetDisplayChannel(std::int32_t(v)); });
+        chText<T>(
+            n, "Sensor", [](auto& c) { return c.getSensorart_Benutzer(); },
+            [](T v, auto&) { return GetDisplayChannel(std::int32_t(v)); });
         chNumber(n, "Extern_VGL", [](auto& c) { return c.getExtern_VGL(); });
-        chText<T>(n, "Anschluss", [](auto& c) { return c.getAnschluss(); },
-                  [](T v, auto&) { return connectionText(std::uint8_t(v)); });
-        chText<T>(n, "Unipolar", [](auto& c) { return c.getUniPolar(); },
-                  [](T v, auto&) { return polarityText(std::uint8_t(v)); }, Form::Bounded15);
-        chText<T>(n, "Wertebereich", [](auto& c) { return c.getWertebereich(); },
-                  [](T v, auto&) { return nameOrNumber(tables::getWertebereichnamen(std::uint8_t(v)), unsigned(v)); },
-                  Form::Bounded15);
+        chText<T>(
+            n, "Anschluss", [](auto& c) { return c.getAnschluss(); },
+            [](T v, auto&) { return connectionText(std::uint8_t(v)); });
+        chText<T>(
+            n, "Unipolar", [](auto& c) { return c.getUniPolar(); },
+            [](T v, auto&) { return polarityText(std::uint8_t(v)); }, Form::Bounded15);
+        chText<T>(
+            n, "Wertebereich", [](auto& c) { return c.getWertebereich(); },
+            [](T v, auto&) {
+                return nameOrNumber(tables::getWertebereichnamen(std::uint8_t(v)), unsigned(v));
+            },
+            Form::Bounded15);
         chFixed(n, "BereichMin", [](auto& c) { return c.getBereichMin(); });
         chFixed(n, "BereichMax", [](auto& c) { return c.getBereichMax(); });
-        chText<T>(n, "Einheit", [](auto& c) { return c.getEinheit(); },
-                  [](T v, auto&) { return unitText(std::uint16_t(v)); });
-        chText<QByteArray>(n, "Einheit", [](auto& c) { return c.getEinheitLang(); },
-                           [](const QByteArray& v, auto&) { return fromAnsi(v); });
+        chText<T>(
+            n, "Einheit", [](auto& c) { return c.getEinheit(); },
+            [](T v, auto&) { return unitText(std::uint16_t(v)); });
+        chText<QByteArray>(
+            n, "Einheit", [](auto& c) { return c.getEinheitLang(); },
+            [](const QByteArray& v, auto&) { return fromAnsi(v); });
         chNumber(n, "Kommastelle", [](auto& c) { return c.getKommastelle(); });
         chFixed(n, "Darstellungsgroesse Min", [](auto& c) { return c.getDarstellungsgroesse_min(); });
         chFixed(n, "Darstellungsgroesse Max", [](auto& c) { return c.getDarstellungsgroesse_max(); });
@@ -205,14 +219,17 @@ private:
         chNumber(n, "C76", [](auto& c) { return c.getC76(); });
         chNumber(n, "Alarmausgang", [](auto& c) { return c.getAlarmAusgang(); });
         chNumber(n, "AlarmKanal", [](auto& c) { return c.getAlarmKanal(); });
-        chText<T>(n, "Relais-Modus", [](auto& c) { return c.getRelModus(); },
-                  [](T v, auto&) { return relayModeText(std::uint8_t(v)); }, Form::Bounded25);
+        chText<T>(
+            n, "Relais-Modus", [](auto& c) { return c.getRelModus(); },
+            [](T v, auto&) { return relayModeText(std::uint8_t(v)); }, Form::Bounded25);
         limit(n, "AlarmMax", [](auto& c) { return c.getAlarmMax(); });
         limit(n, "AlarmMin", [](auto& c) { return c.getAlarmMin(); });
-        chText<T>(n, "AlarmHysterese", [](auto& c) { return c.getAlarmHysterese(); }, [](T v, const Kanal& c) {
-            return ReturnFloatValueHystereAsString(std::uint16_t(v), c.getDarstellungsgroesse_min(),
-                                                   c.getDarstellungsgroesse_max());
-        });
+        chText<T>(
+            n, "AlarmHysterese", [](auto& c) { return c.getAlarmHysterese(); },
+            [](T v, const Kanal& c) {
+                return ReturnFloatValueHystereAsString(std::uint16_t(v), c.getDarstellungsgroesse_min(),
+                                                       c.getDarstellungsgroesse_max());
+            });
         chNumber(n, "Alarmzeitpunkt", [](auto& c) { return c.getAlarmzeitpunkt(); });
         chNumber(n, "AnzeigeModus", [](auto& c) { return c.getAnzeigeModus(); });
         chNumber(n, "BereichAusgang", [](auto& c) { return c.getBereichAusgang(); });
@@ -290,7 +307,8 @@ private:
         }
         if (orr.storage != nr.storage) {
             old_.LogChanges(prefix(n), field,
-                            orr.secondWord + ReturnZyklusZeitAsString(std::int32_t(orr.storage), orr.longForm) +
+                            orr.secondWord +
+                                ReturnZyklusZeitAsString(std::int32_t(orr.storage), orr.longForm) +
                                 QStringLiteral("  Neu: ") + nr.secondWord +
                                 ReturnZyklusZeitAsString(std::int32_t(nr.storage), nr.longForm));
         }

@@ -14,7 +14,8 @@ namespace {
 constexpr std::uint8_t kKindConfigurationChange = 7;
 constexpr int kChangeTextLength = 252;
 
-std::span<std::uint8_t> recordField(foundation::EventRecordBytes& record, std::size_t offset, std::size_t capacity) {
+std::span<std::uint8_t> recordField(foundation::EventRecordBytes& record, std::size_t offset,
+                                    std::size_t capacity) {
     return std::span(record).subspan(offset, capacity + 1);
 }
 }  // namespace

@@ -89,23 +89,31 @@ const std::vector<DeviceRow>& deviceRows() {
          [](I i) { return num(i.getIxonMasterKennung()); }},
         {"StResIxonTyp", "IxonTyp", Role::Take, Shown::TypeName, [](I i) { return num(i.GetIxonTyp()); }},
         {"StResLfdNr", "LfdNR", Role::Take, Shown::Decimal, [](I i) { return num(i.getLfdNr()); }},
-        {"StResMonatJahr", "MonatJahr", Role::Take, Shown::Decimal, [](I i) { return num(i.getMonatJahr()); }},
+        {"StResMonatJahr", "MonatJahr", Role::Take, Shown::Decimal,
+         [](I i) { return num(i.getMonatJahr()); }},
         {"StResProjektnummner", "Projektnummer", Role::Take, Shown::Decimal,
          [](I i) { return num(i.getProjektnummer()); }},
-        {"StResStueckliste", "Stueckliste", Role::Take, Shown::Decimal, [](I i) { return num(i.getStueckliste()); }},
-        {"StResSchaltplan", "Schaltplan", Role::Take, Shown::Decimal, [](I i) { return num(i.getSchaltplan()); }},
-        {"StReshw_version", "hw_version", Role::Take, Shown::Decimal, [](I i) { return num(i.gethw_version()); }},
-        {"StRessw_version", "sw_version", Role::Take, Shown::Decimal, [](I i) { return num(i.getsw_version()); }},
-        {"StResE2Version", "e2version", Role::Agree, Shown::Decimal, [](I i) { return num(i.getE2Version()); }},
+        {"StResStueckliste", "Stueckliste", Role::Take, Shown::Decimal,
+         [](I i) { return num(i.getStueckliste()); }},
+        {"StResSchaltplan", "Schaltplan", Role::Take, Shown::Decimal,
+         [](I i) { return num(i.getSchaltplan()); }},
+        {"StReshw_version", "hw_version", Role::Take, Shown::Decimal,
+         [](I i) { return num(i.gethw_version()); }},
+        {"StRessw_version", "sw_version", Role::Take, Shown::Decimal,
+         [](I i) { return num(i.getsw_version()); }},
+        {"StResE2Version", "e2version", Role::Agree, Shown::Decimal,
+         [](I i) { return num(i.getE2Version()); }},
         {"StResModus", "Modus", Role::Take, Shown::Decimal, [](I i) { return num(i.getmodus()); }},
         {"StResZentralAktor", "ZentralAktor", Role::Other, Shown::Decimal,
          [](I i) { return num(i.getZentralAktor()); }},
-        {"StResAktorKanal", "AktorKanal", Role::Take, Shown::Decimal, [](I i) { return num(i.getAktorKanal()); }},
+        {"StResAktorKanal", "AktorKanal", Role::Take, Shown::Decimal,
+         [](I i) { return num(i.getAktorKanal()); }},
         {"StResAnzeigeDauerMS", "AnzeigeDauerMS", Role::Take, Shown::Decimal,
          [](I i) { return num(i.GetAnzeigeDauerMS()); }},
         {"StResKommunikation", "Kommunikation", Role::Take, Shown::Decimal,
          [](I i) { return num(i.getKommunikation()); }},
-        {"StResInitString", "InitString", Role::Take, Shown::Chars, [](I i) { return txt(i.getInitString()); }},
+        {"StResInitString", "InitString", Role::Take, Shown::Chars,
+         [](I i) { return txt(i.getInitString()); }},
         {"StResEndString", "endstring", Role::Take, Shown::Chars, [](I i) { return txt(i.getendstring()); }},
         {"StResPin", "Pin", Role::Take, Shown::Decimal, [](I i) { return num(i.getPin()); }},
         {"StResIntervalltime", "IntervallTime", Role::Take, Shown::Decimal,
@@ -130,22 +138,29 @@ const std::vector<ChannelRow>& channelRows() {
     using I = const TIxon200&;
     using C = const Kanal&;
     static const std::vector<ChannelRow> rows = {
-        {"StResSensorart", "SensorArt", Role::Agree, Shown::Decimal, [](I, C c) { return num(c.getSensorArt()); }},
+        {"StResSensorart", "SensorArt", Role::Agree, Shown::Decimal,
+         [](I, C c) { return num(c.getSensorArt()); }},
         {"StResSensorart_Benutzer", "Sensorart_Benutzer", Role::Agree, Shown::Decimal,
          [](I, C c) { return num(c.getSensorart_Benutzer()); }},
-        {"StResextern_VGL", "extern_VGL", Role::Agree, Shown::Decimal, [](I, C c) { return num(c.getExtern_VGL()); }},
-        {"StResAnschluss", "Anschluss", Role::Take, Shown::Decimal, [](I, C c) { return num(c.getAnschluss()); }},
-        {"StResuniPolar", "unipolar", Role::Agree, Shown::Decimal, [](I, C c) { return num(c.getUniPolar()); }},
+        {"StResextern_VGL", "extern_VGL", Role::Agree, Shown::Decimal,
+         [](I, C c) { return num(c.getExtern_VGL()); }},
+        {"StResAnschluss", "Anschluss", Role::Take, Shown::Decimal,
+         [](I, C c) { return num(c.getAnschluss()); }},
+        {"StResuniPolar", "unipolar", Role::Agree, Shown::Decimal,
+         [](I, C c) { return num(c.getUniPolar()); }},
         {"StResWertebereich", "Wertebereich", Role::Agree, Shown::Decimal,
          [](I, C c) { return num(c.getWertebereich()); }},
-        {"StResbereichMin", "bereichMin", Role::Agree, Shown::Fixed, [](I, C c) { return flt(c.getBereichMin()); }},
-        {"StResbereichMax", "bereichMax", Role::Agree, Shown::Fixed, [](I, C c) { return flt(c.getBereichMax()); }},
+        {"StResbereichMin", "bereichMin", Role::Agree, Shown::Fixed,
+         [](I, C c) { return flt(c.getBereichMin()); }},
+        {"StResbereichMax", "bereichMax", Role::Agree, Shown::Fixed,
+         [](I, C c) { return flt(c.getBereichMax()); }},
         {"StResEinheit", "Einheit", Role::Take, Shown::Chars,
          [](I, C c) {
              const std::uint16_t w = c.getEinheit();
              return txt(QByteArray{char(w & 0xFF), char(w >> 8)});
          }},
-        {"StResEinheitLang", "Einheit", Role::Take, Shown::Chars, [](I, C c) { return txt(c.getEinheitLang()); }},
+        {"StResEinheitLang", "Einheit", Role::Take, Shown::Chars,
+         [](I, C c) { return txt(c.getEinheitLang()); }},
         {"StResKommastelle", "Kommastelle", Role::Take, Shown::Decimal,
          [](I, C c) { return num(c.getKommastelle()); }},
         {"StResdarstellungsgroesse_min", "darstellungsgroesse_min", Role::Agree, Shown::Fixed,
@@ -159,8 +174,10 @@ const std::vector<ChannelRow>& channelRows() {
         {"StResc76", "c76", Role::Agree, Shown::Decimal, [](I, C c) { return num(c.getC76()); }},
         {"StResAlarmausgang", "Alarmausgang", Role::Take, Shown::Decimal,
          [](I, C c) { return num(c.getAlarmAusgang()); }},
-        {"StResAlarmKanal", "AlarmKanal", Role::Take, Shown::Decimal, [](I, C c) { return num(c.getAlarmKanal()); }},
-        {"StResrelModus", "relModus", Role::Agree, Shown::Decimal, [](I, C c) { return num(c.getRelModus()); }},
+        {"StResAlarmKanal", "AlarmKanal", Role::Take, Shown::Decimal,
+         [](I, C c) { return num(c.getAlarmKanal()); }},
+        {"StResrelModus", "relModus", Role::Agree, Shown::Decimal,
+         [](I, C c) { return num(c.getRelModus()); }},
         {"StResAlarmMax", "AlarmMax", Role::Agree, Shown::Limit, [](I, C c) { return num(c.getAlarmMax()); }},
         {"StResAlarmMin", "AlarmMin", Role::Agree, Shown::Limit, [](I, C c) { return num(c.getAlarmMin()); }},
         {"StResAlarmHysterese", "AlarmHysterese", Role::Agree, Shown::Decimal,
@@ -183,10 +200,14 @@ const std::vector<ChannelRow>& channelRows() {
          [](I i, C c) { return num(netStorageTime(i, c)); }, [](I, C c) { return num(c.getSpeicherRate()); }},
         {"StResSpeicherModus", "SpeicherModus", Role::Agree, Shown::Decimal,
          [](I, C c) { return num(c.getSpeicherModus()); }},
-        {"StResSpeicherart", "SpeicherArt", Role::Take, Shown::Decimal, [](I, C c) { return num(c.getSpeicherart()); }},
-        {"StResStartJahr", "StartJahr", Role::Take, Shown::Decimal, [](I, C c) { return num(c.getStartJahr()); }},
-        {"StResStartMonat", "StartMonat", Role::Take, Shown::Decimal, [](I, C c) { return num(c.getStartMonat()); }},
-        {"StResStartTag", "StartTag", Role::Take, Shown::Decimal, [](I, C c) { return num(c.getStartTag()); }},
+        {"StResSpeicherart", "SpeicherArt", Role::Take, Shown::Decimal,
+         [](I, C c) { return num(c.getSpeicherart()); }},
+        {"StResStartJahr", "StartJahr", Role::Take, Shown::Decimal,
+         [](I, C c) { return num(c.getStartJahr()); }},
+        {"StResStartMonat", "StartMonat", Role::Take, Shown::Decimal,
+         [](I, C c) { return num(c.getStartMonat()); }},
+        {"StResStartTag", "StartTag", Role::Take, Shown::Decimal,
+         [](I, C c) { return num(c.getStartTag()); }},
         {"StResStartStunde", "StartStunde", Role::Take, Shown::Decimal,
          [](I, C c) { return num(c.getStartStunde()); }},
         {"StResStartMinute", "StartMinute", Role::Take, Shown::Decimal,
@@ -206,9 +227,12 @@ const std::vector<ChannelRow>& newLayoutRows() {
     using I = const TIxon200&;
     using C = const Kanal&;
     static const std::vector<ChannelRow> rows = {
-        {"StResVorAlarmMin", nullptr, Role::Agree, Shown::Limit, [](I, C c) { return num(c.GetCVorAlarmMin()); }},
-        {"StResVorAlarmMax", nullptr, Role::Agree, Shown::Limit, [](I, C c) { return num(c.GetCVorAlarmMax()); }},
-        {"StResAlarmGruppe", nullptr, Role::Agree, Shown::Decimal, [](I, C c) { return num(c.GetAlarmGroup()); }},
+        {"StResVorAlarmMin", nullptr, Role::Agree, Shown::Limit,
+         [](I, C c) { return num(c.GetCVorAlarmMin()); }},
+        {"StResVorAlarmMax", nullptr, Role::Agree, Shown::Limit,
+         [](I, C c) { return num(c.GetCVorAlarmMax()); }},
+        {"StResAlarmGruppe", nullptr, Role::Agree, Shown::Decimal,
+         [](I, C c) { return num(c.GetAlarmGroup()); }},
         {"StResVorAlarmGruppe", nullptr, Role::Agree, Shown::Decimal,
          [](I, C c) { return num(c.GetVorAlarmGroup()); }},
     };
@@ -287,7 +311,8 @@ QString logValue(const Value& v) {
     }
     return {};
 }
-void logDifference(const QString& head, const Value& e, const Value& r, const QString& beforeReceived = QStringLiteral(" ")) {
+void logDifference(const QString& head, const Value& e, const Value& r,
+                   const QString& beforeReceived = QStringLiteral(" ")) {
     if (e.kind == Value::Kind::Text) {
         logLine(head + QStringLiteral(" unterschiedlich. Erwartet: ") + logValue(e));
         logLine(QStringLiteral(" Erhalten: ") + logValue(r));
@@ -363,7 +388,8 @@ bool TIxon200::IntCompareTo(const TIxon200& received) {
     }
     // 4. Identity; the actuator fields when this layout has them and they are checked (the firmware
     // version taken over above decides the layout now).
-    if (getkennung() != r.getkennung() || getE2Version() != r.getE2Version() || GetIRSCode() != r.GetIRSCode())
+    if (getkennung() != r.getkennung() || getE2Version() != r.getE2Version() ||
+        GetIRSCode() != r.GetIRSCode())
         return false;
     if (NewEEProm() && checkActuators) {
         if (getZentralAktor() != r.getZentralAktor())
@@ -398,8 +424,9 @@ void TIxon200::CompareToStrings(const TIxon200& received, QStringList* list) con
         device(row, i == 0 ? QStringLiteral("CanID") : GetText(0, QString::fromLatin1(row.listName)));
         if (i == kRowTelefon2 && NewEEProm()) {
             for (int k = 1; k <= 4; ++k) {
-                const DeviceRow output{"StResAlarmgruppenausgang", nullptr, Role::Other, Shown::Decimal,
-                                       [k](const TIxon200& image) { return num(image.GetAlarmGruppenAusgang(k)); }};
+                const DeviceRow output{
+                    "StResAlarmgruppenausgang", nullptr, Role::Other, Shown::Decimal,
+                    [k](const TIxon200& image) { return num(image.GetAlarmGruppenAusgang(k)); }};
                 device(output, GetText(0, QStringLiteral("StResAlarmgruppenausgang")).arg(k));
             }
         }
@@ -520,7 +547,8 @@ void TIxon200::CompareTo(const TIxon200& received) const {
         slot("Alarmmax", num(getCDAlarmMax(s)), num(x.getCDAlarmMax(s)));
         slot("Alarmmin", num(getCDAlarmMin(s)), num(x.getCDAlarmMin(s)));
         slot("AlarmHysterese", num(getCDAlarmHysteres(s)), num(x.getCDAlarmHysteres(s)));
-        slot("Speicherrate", num(std::int32_t(getCDSpeicherrate(s))), num(std::int32_t(x.getCDSpeicherrate(s))));
+        slot("Speicherrate", num(std::int32_t(getCDSpeicherrate(s))),
+             num(std::int32_t(x.getCDSpeicherrate(s))));
         slot("Alarm SpeicherIntervalle", num(getCDAlarm_Speicherintervalle(s)),
              num(x.getCDAlarm_Speicherintervalle(s)));
         slot("Speichermodus", num(getCDSpeichermodus(s)), num(x.getCDSpeichermodus(s)));

@@ -28,11 +28,13 @@ QString ReturnFloatValueHystereAsString(std::uint16_t word, float min, float max
 // blanks, a missing seconds part leaving a trailing blank.
 QString ReturnZyklusZeitAsString(std::int32_t milliseconds, bool longForm);
 
-// The index in the sensor list (the program's own unless another is given) of the first sensor with this number; -1 when none has it.
+// The index in the sensor list (the program's own unless another is given) of the first sensor with this
+// number; -1 when none has it.
 int getStandardChannel(std::int32_t sensorCode, const tables::tIxonSensoren& list = tables::IxonSensoren());
 // The name of the sensor with this number: a standard sensor's name is a catalogue name, a user
 // sensor's name is shown as stored; empty when no sensor has the number.
-QString GetDisplayChannel(std::int32_t sensorCode, const tables::tIxonSensoren& list = tables::IxonSensoren());
+QString GetDisplayChannel(std::int32_t sensorCode,
+                          const tables::tIxonSensoren& list = tables::IxonSensoren());
 
 // The relay mode with the pre-alarm bit (16) cleared: the code whose name the mode shows.
 std::uint8_t Ixon200Alarm(std::uint8_t relayMode);

@@ -160,7 +160,8 @@ public:
     // Wakes the modem lines of the networks without an actuator of their own (modem only).
     void HalteDasModemAmLeben();
     // Sets the clocks of every online network, showing progress in window when asked.
-    void SendUhrZeit(protocol::TransferDisplay* window, bool showProgress, bool keepPrevious, bool pauseAfterEach);
+    void SendUhrZeit(protocol::TransferDisplay* window, bool showProgress, bool keepPrevious,
+                     bool pauseAfterEach);
     // The same during an online measurement (the cycle thread), under the online clock rule.
     void OnlineSendUhrzeit();
     // Deletes the memory of every logging and storing channel of the network's devices (no event).

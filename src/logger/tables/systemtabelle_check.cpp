@@ -29,7 +29,7 @@ namespace {
 using foundation::text::GetText;
 using protocol::TTransfer;
 
-constexpr std::int64_t kCrcPauseTicks = 1;   // 50 ms before each CRC query
+constexpr std::int64_t kCrcPauseTicks = 1;  // 50 ms before each CRC query
 constexpr std::int64_t kOneSecondTicks = 18;
 constexpr std::uint8_t kTypeCanDisplay = 30;
 constexpr std::uint8_t kTypeGroupActuator = 7;
@@ -91,12 +91,14 @@ public:
         platform::waitTicks(kOneSecondTicks);
         if (engine_.blockBuffer().bytes()[3] != entry.typeCode())
             return false;
-        const std::unique_ptr<images::TIxon200> received = protocol::unpackImage(copy->kind(), engine_.blockBuffer());
+        const std::unique_ptr<images::TIxon200> received =
+            protocol::unpackImage(copy->kind(), engine_.blockBuffer());
         if (!received)
             return false;
         const bool equal = copy->IntCompareTo(*received);
         tables_.SetEEPromData(canId, *copy);
-        tables_.SetIxonName(canId, withoutTrailingBlanks(foundation::util::fromAnsi(copy->getGeraetebeschreibung())));
+        tables_.SetIxonName(
+            canId, withoutTrailingBlanks(foundation::util::fromAnsi(copy->getGeraetebeschreibung())));
         if (equal)
             return true;
         errors_ << QStringLiteral("CanID: ") + QString::number(canId);
@@ -112,8 +114,8 @@ public:
         showLog();
         logLine(QStringLiteral("--------------------------------------------"));
         logLine(QStringLiteral("CRC-Fehler bei CAN-ID: ") + QString::number(entry.canId()));
-        logLine(QStringLiteral("Erwartete CRC: ") + QString::number(expected) + QStringLiteral(". Erhaltene CRC: ") +
-                QString::number(received));
+        logLine(QStringLiteral("Erwartete CRC: ") + QString::number(expected) +
+                QStringLiteral(". Erhaltene CRC: ") + QString::number(received));
         logLine(QStringLiteral("Einlesen des aktuellen E² für den Vergleich..."));
         std::unique_ptr<images::TIxon200> image;
         if (engine_.IxonQueryE2(entry.canId(), entry.typeCode()))
@@ -162,7 +164,8 @@ bool TSystemtabelle::IsAllSameCRC(tIxonArray& network, QStringList& errorList, b
             } else if (crc == CrcResult::Absent && readCrc16Protocol()) {
                 ConfigurationCheck::showLog();
                 logLine(QStringLiteral("--------------------------------------------"));
-                logLine(QStringLiteral("CAN-ID: ") + QString::number(entry->canId()) + QStringLiteral(" nicht vorhanden"));
+                logLine(QStringLiteral("CAN-ID: ") + QString::number(entry->canId()) +
+                        QStringLiteral(" nicht vorhanden"));
             }
         }
         return allSame;
@@ -185,7 +188,8 @@ bool TSystemtabelle::IsAllSameCRC(tIxonArray& network, QStringList& errorList, b
     });
     try {
         for (const EntryPtr& entry : network.entries()) {
-            if (!entry->image() || entry->typeCode() == kTypeCanDisplay || entry->typeCode() == kTypeGroupActuator)
+            if (!entry->image() || entry->typeCode() == kTypeCanDisplay ||
+                entry->typeCode() == kTypeGroupActuator)
                 continue;
             check.show(GetText(2091, QStringLiteral("StResCheckCRC")).arg(entry->canId()));
             std::uint16_t received = 0;

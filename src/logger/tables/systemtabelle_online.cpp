@@ -96,7 +96,8 @@ bool TSystemtabelle::MehrAlsEineTabelleBrauchteinModem() const {
     if (!foundation::settings::ShouldUseModem())
         return false;
     const auto list = tables();
-    return std::count_if(list.begin(), list.end(), [](const TablePtr& t) { return !t->network->useTcp(); }) > 1;
+    return std::count_if(list.begin(), list.end(), [](const TablePtr& t) { return !t->network->useTcp(); }) >
+           1;
 }
 
 int TSystemtabelle::OnlineTabCount() const {
@@ -196,8 +197,9 @@ void TSystemtabelle::SendUhrZeit(protocol::TransferDisplay* window, bool showPro
         protocol::TLastTimeSet::LastTimeSet().SetOneShotThrough(true);
         const bool set = networkEngine().SendUhrZeit();
         if (show) {
-            const QString result = set ? foundation::text::GetText(2004, QStringLiteral("StResSendUhrzeit"))
-                                       : foundation::text::GetText(2005, QStringLiteral("StResSendUhrzeitError"));
+            const QString result =
+                set ? foundation::text::GetText(2004, QStringLiteral("StResSendUhrzeit"))
+                    : foundation::text::GetText(2005, QStringLiteral("StResSendUhrzeitError"));
             window->SetMldString(foundation::text::GetText(1777, QStringLiteral("StResClockSynchro")) +
                                  QLatin1Char('\r') + name + result);
         }

@@ -54,12 +54,21 @@ TEST(AuditTrail, EachChangedFieldWritesItsChangeLine) {
     const Case cases[] = {
         {"identifier", logger200, [](TIxon200& i) { i.Setkennung(13); }, {"Feld: Kennung Alt: 12 Neu: 13"}},
         {"modem PIN", logger200, [](TIxon200& i) { i.SetPin(4321); }, {"Feld: Pin Alt: 0  Neu: 4321"}},
-        {"device type", logger200, [](TIxon200& i) { i.SetIxonTyp(2); }, {"Feld: Ixontyp IxonTyp Alt: 0 Neu: 2"}},
-        {"polarity", logger200, [](TIxon200& i) { i.getKanal(1)->setUniPolar(1); },
+        {"device type",
+         logger200,
+         [](TIxon200& i) { i.SetIxonTyp(2); },
+         {"Feld: Ixontyp IxonTyp Alt: 0 Neu: 2"}},
+        {"polarity",
+         logger200,
+         [](TIxon200& i) { i.getKanal(1)->setUniPolar(1); },
          {"Kanal 1 Feld: Unipolar Alt: bipolar  Neu: unipolar"}},
-        {"polarity outside the name table", logger200, [](TIxon200& i) { i.getKanal(2)->setUniPolar(5); },
+        {"polarity outside the name table",
+         logger200,
+         [](TIxon200& i) { i.getKanal(2)->setUniPolar(5); },
          {"Kanal 2 Feld: Unipolar Alt: bipolar  Neu: 5"}},
-        {"connection outside the name table", logger200, [](TIxon200& i) { i.getKanal(1)->setAnschluss(3); },
+        {"connection outside the name table",
+         logger200,
+         [](TIxon200& i) { i.getKanal(1)->setAnschluss(3); },
          {"Kanal 1 Feld: Anschluss Alt: 4Leitertechnik  Neu: 3"}},
         {"range name of eleven characters",
          [] {
@@ -67,10 +76,14 @@ TEST(AuditTrail, EachChangedFieldWritesItsChangeLine) {
              i->getKanal(1)->setWertebereich(35);  // "0-100000Ohm"
              return i;
          },
-         [](TIxon200& i) { i.getKanal(1)->setWertebereich(0); }, {"Kanal 1 Feld: Wertebereich Alt: 0-100000Oh  Neu: 0-20mA"}},
-        {"sampling time", logger200, [](TIxon200& i) { i.getKanal(1)->setAbtastRate(20000); },
+         [](TIxon200& i) { i.getKanal(1)->setWertebereich(0); },
+         {"Kanal 1 Feld: Wertebereich Alt: 0-100000Oh  Neu: 0-20mA"}},
+        {"sampling time",
+         logger200,
+         [](TIxon200& i) { i.getKanal(1)->setAbtastRate(20000); },
          {"Kanal 1 Feld: Alt:  Abtastrate: 10 s  Neu: 20 s"}},
-        {"measured-quantity range only: the alarm words stand still", logger200,
+        {"measured-quantity range only: the alarm words stand still",
+         logger200,
          [](TIxon200& i) { i.getKanal(2)->setDarstellungsgroesse_max(200.0f); },
          {"Kanal 2 Feld: Darstellungsgroesse Max Alt: 100.00  Neu: 200.00"}},
         {"alarm limit and hysteresis on each side's range",
@@ -90,8 +103,11 @@ TEST(AuditTrail, EachChangedFieldWritesItsChangeLine) {
              i->getKanal(3)->setEinheitLang("bar");
              return i;
          },
-         [](TIxon200& i) { i.getKanal(3)->setEinheitLang("mbar"); }, {"Kanal 3 Feld: Einheit Alt: bar     Neu: mbar  "}},
-        {"description in full width", logger200, [](TIxon200& i) { i.SetGeraetebeschreibung("Halle"); },
+         [](TIxon200& i) { i.getKanal(3)->setEinheitLang("mbar"); },
+         {"Kanal 3 Feld: Einheit Alt: bar     Neu: mbar  "}},
+        {"description in full width",
+         logger200,
+         [](TIxon200& i) { i.SetGeraetebeschreibung("Halle"); },
          {"Feld: Beschreibung Alt: " + QString(40, ' ') + "  Neu: Halle" + QString(35, ' ')}},
         {"erased floats on both sides are no change",
          [] {
@@ -99,14 +115,16 @@ TEST(AuditTrail, EachChangedFieldWritesItsChangeLine) {
              i->getKanal(1)->setOffset(std::bit_cast<float>(0xFFFFFFFFu));
              return i;
          },
-         [](TIxon200&) {}, {}},
+         [](TIxon200&) {},
+         {}},
         {"CAN display slot",
          [] {
              auto i = createImage(ImageKind::CanDisplay);
              i->SetCDCanKennung(2, 5);
              return i;
          },
-         [](TIxon200& i) { i.SetCDCanKennung(2, 6); }, {"Anzeige 2 Feld: Kennung Alt: 5  Neu: 6"}},
+         [](TIxon200& i) { i.SetCDCanKennung(2, 6); },
+         {"Anzeige 2 Feld: Kennung Alt: 5  Neu: 6"}},
     };
     const testing::LocaleScope locale(QLocale::c());
     for (const Case& c : cases) {
@@ -130,7 +148,8 @@ TEST(AuditTrail, EventsCarryTheOldImagesDevice) {
     old->AuditTrailChanges(*changed);
     ASSERT_EQ(store.events.size(), 2u);
     for (const auto& e : store.events)
-        EXPECT_EQ(foundation::util::readShortString(std::span(e).subspan(91, 256)), "Ixon 12: " + QString(40, ' '));
+        EXPECT_EQ(foundation::util::readShortString(std::span(e).subspan(91, 256)),
+                  "Ixon 12: " + QString(40, ' '));
 }
 
 TEST(AuditTrail, AnOldFirmwareWritesNoGroupOrPreAlarmEvents) {
@@ -172,7 +191,8 @@ TEST(AuditTrail, AFailingStoreStillClosesTheBracketAndKeepsTheEarlierEvents) {
 
 TEST(AuditTrail, RandomImagesComparedWithThemselvesWriteNothing) {
     QRandomGenerator random(27);
-    for (ImageKind kind : {ImageKind::Ixon200, ImageKind::Ixon208, ImageKind::CanDisplay, ImageKind::GroupActuator}) {
+    for (ImageKind kind :
+         {ImageKind::Ixon200, ImageKind::Ixon208, ImageKind::CanDisplay, ImageKind::GroupActuator}) {
         for (int round = 0; round < 20; ++round) {
             auto image = createImage(kind);
             for (std::uint8_t& b : image->getEEPromData())

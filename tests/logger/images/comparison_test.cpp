@@ -122,7 +122,8 @@ TEST_F(Comparison, TheNetStorageTimeOfAParticleCounterAgreesWithThePlainStorageT
     auto received = copyOf(*expected);
     received->getKanal(1)->setSensorArt(35);  // particle counting
     received->getKanal(1)->setSpeicherRate(70000);
-    EXPECT_EQ(differences(*expected, *received), QStringList{"Kanal 1: Feld Sensorart. Erwartet 0. Erhalten 35."});
+    EXPECT_EQ(differences(*expected, *received),
+              QStringList{"Kanal 1: Feld Sensorart. Erwartet 0. Erhalten 35."});
 
     received->getKanal(1)->setSensorArt(0);
     EXPECT_FALSE(copyOf(*expected)->IntCompareTo(*received));
@@ -145,10 +146,11 @@ TEST_F(Comparison, TheLogProtocolWritesBytesThenFields) {
     EXPECT_EQ(log.lines[1], "Unterschied an Byteposition 1");
     const qsizetype fields = log.lines.indexOf("Feldweiser Vergleich:");
     ASSERT_GT(fields, 1);
-    EXPECT_EQ(log.lines.mid(fields + 1),
-              (QStringList{"Kennung unterschiedlich. Erwartet: 12 Erhalten: 13",
-                           "Telefon_2 unterschiedlich. Erwartet: 0123            ", " Erhalten: 0456            ",
-                           "Kanal[1].offset unterschiedlich. Erwartet: 0.0000 Erhalten: 1.5000"}));
+    EXPECT_EQ(
+        log.lines.mid(fields + 1),
+        (QStringList{"Kennung unterschiedlich. Erwartet: 12 Erhalten: 13",
+                     "Telefon_2 unterschiedlich. Erwartet: 0123            ", " Erhalten: 0456            ",
+                     "Kanal[1].offset unterschiedlich. Erwartet: 0.0000 Erhalten: 1.5000"}));
 }
 
 TEST_F(Comparison, ADisplaySlotLineJoinsSlotNumberAndFieldName) {

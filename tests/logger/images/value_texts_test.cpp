@@ -1,12 +1,12 @@
 // The value texts of image fields and the configuration-change event of one device.
 
-#include "logger/support/locale_scope.h"
-#include "logger/support/recording_events.h"
+#include "logger/images/value_texts.h"
 #include "foundation/settings/program_dir_fixture.h"
 #include "foundation/time/rlm.h"
 #include "foundation/util/le_bytes.h"
 #include "logger/images/ixon200.h"
-#include "logger/images/value_texts.h"
+#include "logger/support/locale_scope.h"
+#include "logger/support/recording_events.h"
 #include "logger/tables/sensor_list.h"
 
 #include <QLocale>
@@ -110,8 +110,8 @@ protected:
     void TearDown() override { foundation::time::rlm().setClockForTesting({}); }
 
     // The record built by hand from the field offsets.
-    static foundation::EventRecordBytes expected(std::int32_t time, const QByteArray& device, const QByteArray& user,
-                                                 const QByteArray& text) {
+    static foundation::EventRecordBytes expected(std::int32_t time, const QByteArray& device,
+                                                 const QByteArray& user, const QByteArray& text) {
         foundation::EventRecordBytes r{};
         foundation::util::putLE<std::int32_t>(r, 4, time);
         r[91] = std::uint8_t(device.size());
@@ -134,18 +134,21 @@ TEST_F(ChangeEvent, TheRecordHoldsDeviceUserAndChangeTextAtTheirOffsets) {
     TIxon200 image;
     image.Setkennung(12);
     image.SetGeraetebeschreibung("Halle 3");
-    image.LogChanges(QStringLiteral("Kanal 1"), QStringLiteral("Kommastelle"), QStringLiteral("Alt: 1  Neu: 2"));
+    image.LogChanges(QStringLiteral("Kanal 1"), QStringLiteral("Kommastelle"),
+                     QStringLiteral("Alt: 1  Neu: 2"));
 
     ASSERT_EQ(store.events.size(), 1u);
     const QByteArray device = "Ixon 12: Halle 3" + QByteArray(33, ' ');
-    EXPECT_EQ(store.events[0], expected(now, device, QByteArray(30, 'u'), "Kanal 1 Feld: Kommastelle Alt: 1  Neu: 2"));
+    EXPECT_EQ(store.events[0],
+              expected(now, device, QByteArray(30, 'u'), "Kanal 1 Feld: Kommastelle Alt: 1  Neu: 2"));
 }
 
 TEST_F(ChangeEvent, TextsAreCutToTheirFieldsAndLeadingBlanksGo) {
     TIxon200 image;  // description of 40 blanks, written in full
     image.Setkennung(7);
     image.LogChanges(QStringLiteral("   "), QString(), QStringLiteral("Alt: 1 Neu: 2"));
-    image.LogChanges(QStringLiteral("Kanal 2"), QStringLiteral("Beschreibung"), QString(300, QLatin1Char('x')));
+    image.LogChanges(QStringLiteral("Kanal 2"), QStringLiteral("Beschreibung"),
+                     QString(300, QLatin1Char('x')));
 
     ASSERT_EQ(store.events.size(), 2u);
     const QByteArray device = "Ixon 7: " + QByteArray(40, ' ');

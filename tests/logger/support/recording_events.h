@@ -17,7 +17,9 @@ namespace logger::testing {
 
 class RecordingEventStore final : public foundation::EventStore {
 public:
-    RecordingEventStore() : saved_(foundation::services().eventStore) { foundation::services().eventStore = this; }
+    RecordingEventStore() : saved_(foundation::services().eventStore) {
+        foundation::services().eventStore = this;
+    }
     ~RecordingEventStore() override { foundation::services().eventStore = saved_; }
 
     std::int32_t Add(const foundation::EventRecordBytes& record) override {

@@ -1,19 +1,22 @@
 // The online list of the system tables and the network-wide operations, against the simulated logger
 // network reached the real way: the program's serial connection on a pseudo-terminal (socat) and,
-// for a network of its own, the simulator's TCP port. Short ticks (5 ms), so the pauses of the check
+// for a network of its own, the simulator's TCP port. Short ticks (20 ms), so the pauses of the check
 // cost little.
 
 #include "foundation/settings/ini.h"
 #include "foundation/settings/program_dir_fixture.h"
+#include "foundation/time/markers.h"
+#include "foundation/time/rlm.h"
 #include "foundation/util/ansi.h"
 #include "foundation/util/le_bytes.h"
-#include "foundation/time/rlm.h"
 #include "foundation/util/log_device.h"
 #include "logger/connect/connection_manager.h"
 #include "logger/images/image_factory.h"
 #include "logger/protocol/clock_throttle.h"
 #include "logger/protocol/dect_settings.h"
+#include "logger/protocol/sim_process_support.h"
 #include "logger/protocol/transfer.h"
+#include "logger/protocol/transfer_display.h"
 #include "logger/support/locale_scope.h"
 #include "logger/support/recording_events.h"
 #include "logger/support/recording_line_list.h"
@@ -24,7 +27,6 @@
 #include "logger/tables/zentral_aktor.h"
 #include "platform/qt_test_app.h"
 #include "platform/tick_clock.h"
-#include "logger/protocol/sim_process_support.h"
 #include "support/tcp_rig.h"
 
 #include <QScopeGuard>
@@ -105,8 +107,8 @@ protected:
         writeFile(file, bytesOf(device1));
         const QByteArray network = R"({"devices": [{"canId": 1, "type": 1, "image": ")" + file.toUtf8() +
                                    R"("}, {"canId": 291, "type": 10}]})";
-        auto sim = std::make_unique<SimulatorProcess>(route, ixonsim::testing::SimulatorSetup{
-                                                                 network, faults, {"--turnaround-ms", "1"}});
+        auto sim = std::make_unique<SimulatorProcess>(
+            route, ixonsim::testing::SimulatorSetup{network, faults, {"--turnaround-ms", "1"}});
         EXPECT_TRUE(sim->ok()) << sim->error().toStdString();
         return sim;
     }
@@ -130,7 +132,7 @@ protected:
         return ixonsim::framesOf(sim.log(), true, kind).size();
     }
 
-    platform::SteadyTickClock shortTicks{std::chrono::milliseconds(5)};
+    platform::SteadyTickClock shortTicks{std::chrono::milliseconds(20)};
     rig::ConnectionCounter resetStandIn;
     std::unique_ptr<connect::TConnectionManager> manager;
     std::unique_ptr<protocol::TTransfer> engine;
@@ -148,8 +150,8 @@ TEST_F(OnlineList, WithTheModemNetworksWithoutANumberComeFirstAndOwnConnectionsL
         const char* phone;
         bool tcp;
     };
-    for (const Table& t : {Table{"A", "0711", false}, Table{"B", "", false}, Table{"C", "", true},
-                           Table{"D", "", false}}) {
+    for (const Table& t :
+         {Table{"A", "0711", false}, Table{"B", "", false}, Table{"C", "", true}, Table{"D", "", false}}) {
         const auto network = tables.getIxonArray(tables.GetHandle(tables.Add(t.name)));
         network->SetPhoneEntry(t.phone);
         network->SetUseTCPIPEntry(t.tcp);
@@ -213,17 +215,33 @@ TEST_F(OnlineList, TheCheckDecidesByTheDevicesImageWhenTheCrcDiffersOrIsNotGiven
         QStringList errors;
     };
     const Case cases[] = {
-        {"descriptive fields differ", [](images::TIxon200& i) {
+        {"descriptive fields differ",
+         [](images::TIxon200& i) {
              i.SetLfdNr(77);
              i.SetGeraetebeschreibung("Kuehlraum 1");
-         }, "", true, 1, {}},
+         },
+         "",
+         true,
+         1,
+         {}},
         {"another type code in the image", [](images::TIxon200& i) { i.SetIxonTyp(2); }, "", false, 1, {}},
-        {"CRC query ignored, same image", [](images::TIxon200&) {},
-         R"({"faults": [{"command": "?C", "canId": 1, "action": "silent"}]})", true, 1, {}},
-        {"another alarm limit", [](images::TIxon200& i) { i.getKanal(1)->setAlarmMax(32760); }, "", false, 1,
+        {"CRC query ignored, same image",
+         [](images::TIxon200&) {},
+         R"({"faults": [{"command": "?C", "canId": 1, "action": "silent"}]})",
+         true,
+         1,
+         {}},
+        {"another alarm limit",
+         [](images::TIxon200& i) { i.getKanal(1)->setAlarmMax(32760); },
+         "",
+         false,
+         1,
          {"CanID: 1", "Kanal 1: Feld Alarm Max. Erwartet 0.00. Erhalten 50.00."}},
-        {"CRC query refused, another alarm limit", [](images::TIxon200& i) { i.getKanal(1)->setAlarmMax(32760); },
-         R"({"faults": [{"command": "?C", "canId": 1, "action": "refuse"}]})", false, 1,
+        {"CRC query refused, another alarm limit",
+         [](images::TIxon200& i) { i.getKanal(1)->setAlarmMax(32760); },
+         R"({"faults": [{"command": "?C", "canId": 1, "action": "refuse"}]})",
+         false,
+         1,
          {"CanID: 1", "Kanal 1: Feld Alarm Max. Erwartet 0.00. Erhalten 50.00."}},
     };
     for (const Case& c : cases) {
@@ -282,10 +300,11 @@ TEST_F(OnlineList, WithoutTheFullCheckNoWindowOpensAndDifferencesGoToTheLogOnlyW
     EXPECT_TRUE(window.calls.isEmpty());
     EXPECT_TRUE(errors.isEmpty());
     ASSERT_GE(lines.size(), 6);
-    EXPECT_EQ(lines.mid(0, 2), (QStringList{"--------------------------------------------", "CRC-Fehler bei CAN-ID: 1"}));
+    EXPECT_EQ(lines.mid(0, 2),
+              (QStringList{"--------------------------------------------", "CRC-Fehler bei CAN-ID: 1"}));
     EXPECT_TRUE(lines[2].startsWith("Erwartete CRC: "));
-    EXPECT_EQ(lines.mid(3, 3), (QStringList{"Einlesen des aktuellen E² für den Vergleich...", "   ...erfolgreich!",
-                                            "Direkter Byteweiser Vergleich:"}));
+    EXPECT_EQ(lines.mid(3, 3), (QStringList{"Einlesen des aktuellen E² für den Vergleich...",
+                                            "   ...erfolgreich!", "Direkter Byteweiser Vergleich:"}));
     EXPECT_TRUE(lines.contains("LfdNR unterschiedlich. Erwartet: 0 Erhalten: 77"));
 }
 
@@ -333,6 +352,72 @@ TEST_F(OnlineList, TheOnlineClockPassEndsUnderTheNormalRuleAndGivesTheConnection
     // The last network's setting ran under the normal rule and was kept: the next pass waits.
     tables.OnlineSendUhrzeit();
     EXPECT_EQ(sent(*sim, "&T") + sent(*tcpSim, "&T"), 2u);
+}
+
+// A transfer window as the clock setting shows its progress in it.
+class RecordingDisplay : public protocol::TransferDisplay {
+public:
+    void SetMldString(const QString& text) override { texts << text; }
+    void InitializeGetBlocks(int) override {}
+    void ProgressgetBlocks(int) override {}
+    void repaintNow() override {}
+    QStringList texts;
+};
+
+TEST_F(OnlineList, SettingTheClocksShowsEachTablesResult) {
+    storedNetwork();
+    const auto sim = simulate(*loggerImage(1));
+    open(*sim);
+    RecordingDisplay display;
+    tables.SendUhrZeit(&display, true, true, false);
+    EXPECT_EQ(sent(*sim, "&T"), 1u);
+    EXPECT_EQ(display.texts, (QStringList{"Uhrzeit der Geräte wird gestellt\r ",
+                                          "Uhrzeit der Geräte wird gestellt\rNetz: Uhrzeit gestellt"}));
+}
+
+TEST_F(OnlineList, MemoriesAreDeletedForLoggingChannelsAndReadWithTheCancelButtonArmed) {
+    const auto network = storedNetwork();
+    auto stored = loggerImage(1);
+    stored->getKanal(1)->setLoggingModus(1);
+    stored->getKanal(1)->setSpeicherModus(1);
+    stored->getKanal(2)->setLoggingModus(1);  // logs, but stores nothing
+    tables.SetEEPromData(1, *stored);
+    const QString file = folder() + "device1.img";
+    writeFile(file, bytesOf(*stored));
+    const QByteArray json = R"({"devices": [{"canId": 1, "type": 1, "image": ")" + file.toUtf8() +
+                            R"(", "channels": [{"channel": 1, "memoryBlocks": 2}]}]})";
+    SimulatorProcess sim(Route::SocatPty, {json, {}, {"--turnaround-ms", "1"}});
+    ASSERT_TRUE(sim.ok()) << sim.error().toStdString();
+    open(sim);
+
+    EXPECT_TRUE(tables.LeseKanalDaten(1, 1, foundation::time::kInvalidTime));
+    EXPECT_FALSE(tables.LeseKanalDaten(9, 1, foundation::time::kInvalidTime));  // no such device
+    EXPECT_EQ(window.calls, (QStringList{"arm", "disarm", "arm", "disarm"}));
+
+    tables.SpeicherLoeschen(*network);
+    EXPECT_EQ(sent(sim, "%1"), 1u);
+    EXPECT_EQ(sent(sim, "%2"), 0u);
+}
+
+TEST_F(OnlineList, AnActuatorSendsThroughItsTablesConnectionAndGivesTheViewBack) {
+    networkServices().actuators = &aZentralAktor();
+    const auto network = storedNetwork();
+    tables.addCanID(tables.GetHandle(0), 3, 6);  // the network's central actuator
+    const auto sim = simulate(*loggerImage(1));
+    open(*sim);
+    const std::int32_t active = manager->GetActiveConnection();
+    aZentralAktor().HangOn();
+    const auto hangOff = qScopeGuard([] { aZentralAktor().HangOff(); });
+    const auto actuator = aZentralAktor().ZAForIxonArray(*network);
+    ASSERT_TRUE(actuator);
+    actuator->SendRelaisBefehl(aktor::kAlarm, true);
+    EXPECT_EQ(actuator->status(), aktor::kAlarm);
+    EXPECT_EQ(sent(*sim, "&B"), 1u);
+    EXPECT_EQ(manager->GetActiveConnection(), active);
+
+    aZentralAktor().setViewHooks({});  // without the online list nothing can be sent
+    actuator->SendRelaisBefehl(aktor::kReset, true);
+    EXPECT_EQ(sent(*sim, "&R"), 0u);
 }
 
 }  // namespace

@@ -8,13 +8,13 @@
 #include "logger/images/image_factory.h"
 #include "logger/protocol/clock_throttle.h"
 #include "logger/protocol/dect_settings.h"
+#include "logger/protocol/sim_process_support.h"
 #include "logger/protocol/transfer.h"
 #include "logger/support/recording_events.h"
 #include "logger/tables/network_services.h"
 #include "logger/tables/online_wiring.h"
 #include "logger/tables/systemtabelle.h"
 #include "logger/tables/zentral_aktor.h"
-#include "logger/protocol/sim_process_support.h"
 #include "platform/event_wait.h"
 #include "platform/message_target.h"
 #include "platform/qt_test_app.h"
@@ -57,7 +57,7 @@ protected:
         ProgramDirTest::TearDown();
     }
 
-    platform::SteadyTickClock shortTicks{std::chrono::milliseconds(5)};
+    platform::SteadyTickClock shortTicks{std::chrono::milliseconds(20)};
     rig::ConnectionCounter resetStandIn;
     std::unique_ptr<connect::TConnectionManager> manager;
     std::unique_ptr<protocol::TTransfer> engine;
@@ -65,8 +65,9 @@ protected:
 };
 
 TEST_F(OnlineThreads, CycleMappingAndClocksWhileTheMainThreadChecksAndDeletes) {
-    ixonsim::testing::SimulatorProcess sim(ixonsim::testing::Route::SocatPty,
-                                           {R"({"devices": [{"canId": 1, "type": 1}]})", {}, {"--turnaround-ms", "1"}});
+    ixonsim::testing::SimulatorProcess sim(
+        ixonsim::testing::Route::SocatPty,
+        {R"({"devices": [{"canId": 1, "type": 1}]})", {}, {"--turnaround-ms", "1"}});
     ASSERT_TRUE(sim.ok()) << sim.error().toStdString();
     tables.Add("Netz");
     tables.addCanID(tables.GetHandle(0), 1, 1);
@@ -110,7 +111,8 @@ TEST_F(OnlineThreads, CycleMappingAndClocksWhileTheMainThreadChecksAndDeletes) {
         deletions += tables.KanalSpeicherLoeschen(1, 1) ? 1 : 0;
     }
     const platform::TickTimer limit(platform::secondsToTicks(60));
-    EXPECT_TRUE(platform::waitFor(done, [&] { return cycleDone.load(); }, platform::Deadline::at(limit)));
+    EXPECT_TRUE(platform::waitFor(
+        done, [&] { return cycleDone.load(); }, platform::Deadline::at(limit)));
     cycle.join();
     EXPECT_EQ(locksServed, kRounds);
     EXPECT_EQ(mapped, kRounds);

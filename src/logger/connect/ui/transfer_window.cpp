@@ -1,13 +1,13 @@
 #include "logger/connect/ui/transfer_window.h"
 
+#include "foundation/dialogs/logwin.h"
+#include "foundation/dialogs/message_box.h"
 #include "foundation/text/ui/form_registry.h"
 #include "foundation/text/ui/language_wizard.h"
 #include "foundation/text/ui/widget_texts.h"
 #include "logger/protocol/image_blocks.h"
 #include "logger/protocol/transfer.h"
 #include "logger/tables/online_services.h"
-#include "foundation/dialogs/logwin.h"
-#include "foundation/dialogs/message_box.h"
 #include "platform/event_wait.h"
 
 #include <QApplication>
