@@ -120,3 +120,11 @@ QString modemMonitorPositionSection() {
 }
 
 }  // namespace logger
+
+namespace logger {
+
+bool readCrc16Protocol() {
+    return foundation::settings::ReadIniBoolean(QStringLiteral("SYSTEM"), QStringLiteral("CRC16Prot"), false);
+}
+
+}  // namespace logger

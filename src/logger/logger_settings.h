@@ -78,3 +78,12 @@ void writeLastUsedPhoneName(const QString& name);
 QString modemMonitorPositionSection();
 
 }  // namespace logger
+
+// ---- The configuration check
+namespace logger {
+
+// Whether CRC differences and absent devices of the plain configuration check are written to the log
+// window: [SYSTEM] CRC16Prot, false; read at every check.
+bool readCrc16Protocol();
+
+}  // namespace logger

@@ -13,6 +13,8 @@ public:
     QByteArray getGeraetebeschreibung() const override;
     std::uint16_t getTransferBlockLen() const override { return 128; }
     bool Assign(const TIxon200& source) override;
+    // Displays and group actuators are never compared field by field.
+    bool IntCompareTo(const TIxon200&) override { return false; }
 
     void SetisChanged(bool changed) { changed_ = changed; }
     bool GetisChanged() const { return changed_; }

@@ -13,6 +13,8 @@ public:
     std::uint16_t getTransferBlockLen() const override { return 128; }
     // Unlike the other kinds, the group actuator answers 0 for the shown value kind.
     std::uint8_t getCDAnzeigeModus(int n) const override;
+    // Displays and group actuators are never compared field by field.
+    bool IntCompareTo(const TIxon200&) override { return false; }
 };
 
 }  // namespace logger::images

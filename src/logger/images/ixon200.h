@@ -11,6 +11,7 @@
 #include <QByteArrayView>
 #include <QIODevice>
 #include <QString>
+#include <QStringList>
 
 #include <atomic>
 #include <cstdint>
@@ -236,6 +237,21 @@ public:
     // kind is refused (false, image unchanged); replace the image instead (storeImage, image_factory.h).
     // The device handle and the pump-on flag stay this image's own.
     virtual bool Assign(const TIxon200& source);
+
+    // --- change log, comparison and audit trail (change_log.cpp, comparison.cpp, audit_trail.cpp) ---
+    // Writes one configuration-change event for this device: "<prefix> Feld: <field> <change>".
+    void LogChanges(const QString& prefix, const QString& field, const QString& change) const;
+    // Called on the stored (expected) image with the image read from the device: takes the
+    // descriptive fields over from received, then answers whether every identifying and measuring
+    // field agrees. The CAN display and the group actuator answer false.
+    virtual bool IntCompareTo(const TIxon200& received);
+    // Appends one difference text per differing field to list (nothing without a list).
+    void CompareToStrings(const TIxon200& received, QStringList* list) const;
+    // Writes a byte-wise and a field-wise comparison to the log device.
+    void CompareTo(const TIxon200& received) const;
+    // Called on the old image after programming: one configuration-change event per changed field,
+    // all inside the event store's mass-insert bracket.
+    void AuditTrailChanges(const TIxon200& newImage) const;
 
 protected:
     explicit TIxon200(const ImageLayout& layout);

@@ -280,7 +280,15 @@ TTransfer::CrcAnswer TTransfer::queryImageCrc(std::int32_t canId, std::uint16_t 
     send(telegram::queryImageCrc(canId));
     platform::TickTimer timer(platform::tickClock(), timeoutTicks(platform::secondsToTicks(kCrcSeconds)));
     waitUntil(timer, [&] { return accepted_.load() || refused_.load(); });
-    if (refused_.load() || !accepted_.load())
+    if (refused_.load()) {
+        // A refusal is known by its first byte; the rest of it must not reach the next exchange.
+        waitUntil(timer, [&] {
+            std::lock_guard l(receiveLock_);
+            return position_ >= int(kShortReplyLength);
+        });
+        return CrcAnswer::NoAnswer;
+    }
+    if (!accepted_.load())
         return CrcAnswer::NoAnswer;
     {
         std::lock_guard l(receiveLock_);

@@ -12,6 +12,10 @@
 #include "logger/block_io.h"
 #include "logger/tables/ixon_array.h"
 
+namespace logger::protocol {
+class TransferDisplay;
+}
+
 #include <QIODevice>
 #include <QString>
 #include <QStringList>
@@ -129,6 +133,54 @@ public:
     void IterateEntrys();
     std::vector<std::pair<QString, std::int32_t>> BatchSave() const;
 
+    // --- online list (systemtabelle_online.cpp) -------------------------------------------------
+    // The tables the engine works on while its connections are open, in working order: first those
+    // on the engine's standard connection (with the modem, the networks without a number of their
+    // own first), then those with a connection of their own, by connection handle. Built when the
+    // engine opens (after it made its standard connection), freed when it closes.
+    void GenerateNecessaryConnections();
+    void RemoveNecessaryConnections();
+    // Whether a network of the online list uses this connection.
+    bool IsReallyNeeded(std::int32_t handle) const;
+    // With the modem: some network of the online list dials without a number of its own.
+    bool MindestensEineTabelleBrauchteineNummer() const;
+    bool MehrAlsEineTabelleBrauchteinModem() const;
+    int OnlineTabCount() const;  // 0 without an online list
+    std::shared_ptr<tIxonArray> MapInViewWithoutConnect(int index) const;
+    QString SysName(int index) const;  // empty outside the online list
+    // Makes the table at the online index the one the engine talks to: its connection becomes the
+    // active one (the previous one prepared for disconnection unless keepPrevious), and with the
+    // modem its number (or the default number) the one to dial. The network when its connection is
+    // connected, else none; name receives the table's name (untouched outside the list).
+    std::shared_ptr<tIxonArray> MapInView(int index, QString& name, bool keepPrevious);
+    // The same for a network of the online list; previousHandle receives the connection that was
+    // active (untouched when the network is not in the list, then false).
+    bool MapInView(const tIxonArray& network, bool keepPrevious, std::int32_t& previousHandle);
+    // Makes that connection the active one again (nothing for -1).
+    void DeMapInView(std::int32_t handle);
+
+    // --- network-wide work (systemtabelle_online.cpp, systemtabelle_check.cpp) -----------------------
+    // Wakes the modem lines of the networks without an actuator of their own (modem only).
+    void HalteDasModemAmLeben();
+    // Sets the clocks of every online network, showing progress in window when asked.
+    void SendUhrZeit(protocol::TransferDisplay* window, bool showProgress, bool keepPrevious,
+                     bool pauseAfterEach);
+    // The same during an online measurement (the cycle thread), under the online clock rule.
+    void OnlineSendUhrzeit();
+    // Deletes the memory of every logging and storing channel of the network's devices (no event).
+    void SpeicherLoeschen(const tIxonArray& network);
+    // Deletes one channel memory; on success writes the memory-deletion event (kind 3, action 9).
+    bool KanalSpeicherLoeschen(std::int32_t canId, int channel);
+    // Reads one channel's memory from fromTime on (the invalid-time marker: all of it) into the
+    // read-out stream (protocol/readout_stream.h), with the shared transfer window's cancel button
+    // armed for the read and disarmed afterwards in every case. True when every block arrived; false
+    // when the read failed or was cancelled. Main thread; the engine's connection to the device's
+    // network must be the active one (MapInView).
+    bool LeseKanalDaten(std::int32_t canId, int channel, std::int32_t fromTime);
+    // The configuration check before a measurement or memory read-out: whether every device of the
+    // network still holds its stored image. errorList receives the texts of the check.
+    bool IsAllSameCRC(tIxonArray& network, QStringList& errorList, bool destroyWindow);
+
 private:
     using TablePtr = std::shared_ptr<const TableRecord>;
     std::shared_ptr<tIxonArray> newNetwork();
@@ -139,6 +191,7 @@ private:
 
     std::shared_ptr<std::recursive_mutex> lock_;
     std::vector<TablePtr> tables_;
+    std::unique_ptr<std::vector<TablePtr>> online_;  // under the lock
     std::shared_ptr<tIxonArray> master_;
     std::atomic<bool> showJoinMessage_{true};
     std::atomic<bool> reconnecting_{false};

@@ -1,10 +1,13 @@
 #include "logger/connect/ui/transfer_window.h"
 
+#include "foundation/dialogs/logwin.h"
+#include "foundation/dialogs/message_box.h"
 #include "foundation/text/ui/form_registry.h"
 #include "foundation/text/ui/language_wizard.h"
 #include "foundation/text/ui/widget_texts.h"
 #include "logger/protocol/image_blocks.h"
 #include "logger/protocol/transfer.h"
+#include "logger/tables/online_services.h"
 #include "platform/event_wait.h"
 
 #include <QApplication>
@@ -428,6 +431,25 @@ std::unique_ptr<tables::DisplayProgrammingSession> BrannorTransProgrammer::openS
     return std::make_unique<WindowSession>();
 }
 
+namespace {
+// The shared window as the system tables' network-wide operations use it.
+class SharedWindowForTables : public tables::SharedTransferWindow {
+public:
+    void open() override { getBrannorTrans(false, false); }
+    void setCaption(const QString& caption) override { getBrannorTrans()->SetFormCaption(caption); }
+    void showCentered(const QString& text) override { getBrannorTrans()->SetMldStringCentered(text); }
+    void backUpAndClear() override { BackUpAndClearBrannorTrans(); }
+    void restore() override { RestoreBrannorTrans(); }
+    void hide() override { HideBrannorTrans(); }
+    void destroy() override { DestroyBrannorTrans(); }
+    void prepareCancelReadout() override { getBrannorTrans()->PrepareCancelSpLesen(); }
+    void endPrepareCancelReadout() override {
+        if (TfrmBrannorTrans* w = existingBrannorTrans())
+            w->EndPrepareCancelSpLesen();
+    }
+};
+}  // namespace
+
 void installTransferWindow(protocol::TTransfer& engine) {
     sharedEngine = &engine;
     if (TfrmBrannorTrans* w = shared())
@@ -437,6 +459,15 @@ void installTransferWindow(protocol::TTransfer& engine) {
     static BrannorTransProgrammer programmer;
     if (!tables::networkServices().displays)
         tables::networkServices().displays = &programmer;
+    static SharedWindowForTables tablesWindow;
+    tables::OnlineServices& online = tables::onlineServices();
+    online.window = &tablesWindow;
+    online.askYesNo = [](const QString& text) {
+        return foundation::dialogs::ShowMessageBox(text, foundation::dialogs::mt::Information,
+                                                   foundation::dialogs::mb::Yes | foundation::dialogs::mb::No,
+                                                   true, 0) == foundation::dialogs::mr::Yes;
+    };
+    online.showLogWindow = [] { foundation::dialogs::getLogwin(); };
 }
 
 }  // namespace logger::connect
