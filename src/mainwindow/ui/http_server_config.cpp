@@ -53,7 +53,8 @@ TfrmHttpServerConfig::TfrmHttpServerConfig(std::function<void(bool)> activate, s
     cbRefreshScript->setObjectName(QStringLiteral("cbRefreshScript"));
     edRefreshTime = new TQJMaskEdit(general);
     edRefreshTime->setObjectName(QStringLiteral("edRefreshTime"));
-    edRefreshTime->setInputMask(QStringLiteral("90:00;_"));
+    // Minutes of one or two digits, a colon, seconds of two; literals kept, blanks shown as "_".
+    edRefreshTime->setInputMask(QStringLiteral("09:99;_"));
     edRefreshTime->setMaxLength(5);
     cbUseThumbs = new QCheckBox(QStringLiteral("Startseite mit Kleinansicht der Diagramme"), general);
     cbUseThumbs->setObjectName(QStringLiteral("cbUseThumbs"));

@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QPushButton>
+#include <QRandomGenerator>
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QTest>
@@ -56,10 +57,22 @@ protected:
         d->show();
         return d;
     }
+    // The edit loses the focus (the offscreen window is never active, so focus changes send none).
+    static void leave(QWidget* edit) {
+        QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+        QApplication::sendEvent(edit, &out);
+    }
+    // A free port that fits the 16-bit PORT key (the system's own picks lie above it).
+    static int freePort(QTcpServer& holder) {
+        for (quint16 port = 20000 + QRandomGenerator::global()->bounded(10000); port < 32767; ++port) {
+            if (holder.listen(QHostAddress::LocalHost, port))
+                return port;
+        }
+        return 0;
+    }
     static int freePort() {
         QTcpServer probe;
-        probe.listen(QHostAddress::LocalHost, 0);
-        return probe.serverPort();
+        return freePort(probe);
     }
 
     std::unique_ptr<web::TWebServerControl> control;
@@ -71,7 +84,6 @@ TEST_F(HttpServerConfig, PortTakesDigitsOnlyAndABlankPortBecomes80) {
     auto d = dialog();
     EXPECT_EQ(d->windowTitle(), QStringLiteral("Corvada Web Server Extension konfigurieren"));
     EXPECT_EQ(d->edPort->text(), QStringLiteral("80"));
-    d->edPort->setFocus();
     d->edPort->clear();
     QTest::keyClicks(d->edPort, QStringLiteral("8a0"));
     EXPECT_EQ(d->edPort->text(), QStringLiteral("80"));
@@ -81,8 +93,7 @@ TEST_F(HttpServerConfig, PortTakesDigitsOnlyAndABlankPortBecomes80) {
     EXPECT_EQ(d->edPort->text(), QStringLiteral("80"));
     d->edPort->setText(QStringLiteral("  "));
     EXPECT_EQ(d->edPort->text(), QString());
-    d->edPageTitle->setFocus();  // leaving the empty port
-    QApplication::processEvents();
+    leave(d->edPort);
     EXPECT_EQ(d->edPort->text(), QStringLiteral("80"));
 }
 
@@ -91,7 +102,7 @@ TEST_F(HttpServerConfig, TickingStartsTheServerAndUntickingStopsItUntilSchliesse
     auto d = dialog();
     EXPECT_FALSE(d->cbActivate->isChecked());
     d->edPort->setText(QString::number(port));
-    QTest::mouseClick(d->cbActivate, Qt::LeftButton);
+    d->cbActivate->click();
     EXPECT_TRUE(control->active());
     EXPECT_EQ(control->server().port(), port);
     EXPECT_EQ(webKey("ACTIVE"), QStringLiteral("1"));
@@ -100,14 +111,14 @@ TEST_F(HttpServerConfig, TickingStartsTheServerAndUntickingStopsItUntilSchliesse
     EXPECT_FALSE(d->edPort->isEnabled());
     EXPECT_FALSE(d->cbLog->isEnabled());
 
-    QTest::mouseClick(d->cbActivate, Qt::LeftButton);
+    d->cbActivate->click();
     EXPECT_FALSE(control->active());
     EXPECT_EQ(webKey("ACTIVE"), QStringLiteral("1"));  // kept until "Schliessen"
     EXPECT_TRUE(d->edPort->isEnabled());
     EXPECT_EQ(waits, (std::vector<bool>{true, false}));
 
     d->edPageTitle->setText(QStringLiteral("Halle 3"));
-    QTest::mouseClick(d->btnClose, Qt::LeftButton);
+    d->btnClose->click();
     EXPECT_EQ(d->result(), QDialog::Accepted);
     EXPECT_EQ(webKey("ACTIVE"), QStringLiteral("0"));
     EXPECT_EQ(webKey("PAGETITLE"), QStringLiteral("Halle 3"));
@@ -121,7 +132,7 @@ TEST_F(HttpServerConfig, ActivationFollowsActiveAndATakenPortIsLogged) {
     EXPECT_FALSE(control->active());
 
     QTcpServer taken;
-    ASSERT_TRUE(taken.listen(QHostAddress::LocalHost, 0));
+    ASSERT_GT(freePort(taken), 0);
     fs::WriteIniBoolean(QStringLiteral("WEBEXT"), QStringLiteral("ACTIVE"), true);
     fs::WriteIniInteger(QStringLiteral("WEBEXT"), QStringLiteral("PORT"),
                         static_cast<std::int16_t>(taken.serverPort()));
@@ -137,23 +148,19 @@ TEST_F(HttpServerConfig, CheckBoxesEnableTheirDependentsAndTheRefreshEditBeepsWh
     auto d = dialog();
     EXPECT_FALSE(d->edRefreshTime->isEnabled());
     EXPECT_FALSE(d->cbDrawThumbsAllways->isEnabled());
-    QTest::mouseClick(d->cbRefreshScript, Qt::LeftButton);
-    QTest::mouseClick(d->cbUseThumbs, Qt::LeftButton);
+    d->cbRefreshScript->click();
+    d->cbUseThumbs->click();
     EXPECT_TRUE(d->edRefreshTime->isEnabled());
     EXPECT_TRUE(d->cbDrawThumbsAllways->isEnabled());
     EXPECT_EQ(d->edRefreshTime->text(), QStringLiteral("00:30"));
 
     QSignalSpy beeps(d->edRefreshTime, &TQJMaskEdit::validationFailed);
-    d->edRefreshTime->setFocus();
     d->edRefreshTime->setText(QStringLiteral("1:5"));
-    d->edPageTitle->setFocus();
-    QApplication::processEvents();
+    leave(d->edRefreshTime);
     EXPECT_EQ(beeps.count(), 1);
     EXPECT_FALSE(d->edRefreshTime->text().isEmpty());  // the text stays as typed
-    d->edRefreshTime->setFocus();
-    d->edRefreshTime->setText(QStringLiteral("1:05"));
-    d->edPageTitle->setFocus();
-    QApplication::processEvents();
+    d->edRefreshTime->setText(QStringLiteral("01:05"));
+    leave(d->edRefreshTime);
     EXPECT_EQ(beeps.count(), 1);
     dialogs_test::saveScreenshot(d.get(), QStringLiteral("http_server_config"));
 }

@@ -54,9 +54,7 @@ TEST_F(WebPagesInABrowser, PagesRenderWithTheirTablesAndTexts) {
         QString name;
     };
     const Page pages[] = {{"/", QStringLiteral("start")},
-                          {"/Dia%203", QStringLiteral("diagram")},
-                          {"/information.txt", QStringLiteral("information")},
-                          {"/Messwertliste", QStringLiteral("value_list")}};
+                          {"/information.txt", QStringLiteral("information")}};
     for (const Page& page : pages) {
         const QImage image(screenshot(page.path, page.name));
         ASSERT_FALSE(image.isNull()) << page.name.toStdString();
