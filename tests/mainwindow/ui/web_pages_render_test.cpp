@@ -29,6 +29,8 @@ protected:
         browser.start(
             QStringLiteral("chromium"),
             {QStringLiteral("--headless"), QStringLiteral("--no-sandbox"), QStringLiteral("--disable-gpu"),
+             QStringLiteral("--no-first-run"), QStringLiteral("--disable-extensions"),
+             QStringLiteral("--disable-background-networking"), QStringLiteral("--disable-dev-shm-usage"),
              QStringLiteral("--user-data-dir=") + this->folder() + QStringLiteral("chromium"),
              QStringLiteral("--window-size=1000,700"), QStringLiteral("--screenshot=") + file,
              QStringLiteral("http://127.0.0.1:%1").arg(server->port()) + QString::fromLatin1(path)});
@@ -53,7 +55,8 @@ TEST_F(WebPagesInABrowser, PagesRenderWithTheirTablesAndTexts) {
         QByteArray path;
         QString name;
     };
-    const Page pages[] = {{"/", QStringLiteral("start")},
+    foundation::settings::WriteIniBoolean(QStringLiteral("WEBEXT"), QStringLiteral("THUMBS"), true);
+    const Page pages[] = {{"/", QStringLiteral("start_thumbnails")},
                           {"/information.txt", QStringLiteral("information")}};
     for (const Page& page : pages) {
         const QImage image(screenshot(page.path, page.name));
@@ -66,8 +69,6 @@ TEST_F(WebPagesInABrowser, PagesRenderWithTheirTablesAndTexts) {
                 dark += qGray(image.pixel(x, y)) < 128;
         EXPECT_GT(dark, 100) << page.name.toStdString();
     }
-    foundation::settings::WriteIniBoolean(QStringLiteral("WEBEXT"), QStringLiteral("THUMBS"), true);
-    EXPECT_FALSE(QImage(screenshot("/", QStringLiteral("start_thumbnails"))).isNull());
 }
 
 }  // namespace
