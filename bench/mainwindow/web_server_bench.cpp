@@ -42,6 +42,8 @@ double requestsPerSecond(int port, const QString& path, const QStringList& heade
     if (!wrk.waitForFinished(60000))
         return 0;
     const QString out = QString::fromLocal8Bit(wrk.readAllStandardOutput());
+    if (qEnvironmentVariableIsSet("VRG_BENCH_VERBOSE"))
+        qWarning("%s%s", qPrintable(out), wrk.readAllStandardError().constData());
     const QRegularExpressionMatch m =
         QRegularExpression(QStringLiteral("Requests/sec:\\s+([0-9.]+)")).match(out);
     return m.hasMatch() ? m.captured(1).toDouble() : 0;
