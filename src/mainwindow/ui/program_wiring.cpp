@@ -5,23 +5,33 @@
 #include "events/eventlog/print_queue.h"
 #include "events/plugin_host/plugin_host.h"
 #include "events/plugin_host/ui/pen_config.h"
+#include "events/users/user_verwaltung.h"
 #include "foundation/app/instance_marker.h"
 #include "foundation/backup_client/backup_class.h"
 #include "foundation/backup_client/ui/backup_error_box.h"
 #include "foundation/dialogs/logwin.h"
 #include "foundation/dialogs/message_box.h"
 #include "foundation/services.h"
+#include "foundation/settings/folders.h"
 #include "foundation/settings/program_folder.h"
 #include "foundation/text/lang.h"
 #include "logger/connect/ui/modem_wiring.h"
 #include "logger/connect/ui/phone_book_form.h"
 #include "logger/services.h"
 #include "mainwindow/main_services.h"
+#include "mainwindow/main_settings.h"
 #include "mainwindow/program_flags.h"
+#include "mainwindow/ui/http_server_config.h"
+#include "mainwindow/ui/httpserver_down.h"
+#include "mainwindow/web/program_snapshot.h"
+#include "mainwindow/web/web_control.h"
+#include "measuring/list/multi_line.h"
 #include "reports/print/ui/defprn_form.h"
 #include "reports/print/ui/my_vpe.h"
 #include "reports/print/ui/printer_setup.h"
 
+#include <QApplication>
+#include <QTimer>
 #include <QWidget>
 
 #include <exception>
@@ -144,6 +154,75 @@ void wireDiagrams() {
     };
 }
 
+// The web server: made when the main window first starts it, with the web root created when missing.
+// The main thread takes a new snapshot for the pages twice a second and publishes it when it differs.
+struct WebServer {
+    std::unique_ptr<mainwindow::web::TWebServerControl> control;
+    std::unique_ptr<QTimer> snapshotTimer;
+    std::shared_ptr<const mainwindow::web::WebSnapshot> last;
+};
+std::unique_ptr<WebServer> g_web;
+
+constexpr int kWebFolderKind = 14;
+constexpr int kSnapshotMs = 500;
+
+void publishWebSnapshot(bool talvenor) {
+    mainwindow::web::SnapshotSources sources;
+    sources.talvenorVariant = talvenor;
+    std::shared_ptr<const mainwindow::web::WebSnapshot> now = mainwindow::web::takeProgramSnapshot(sources);
+    if (g_web->last && mainwindow::web::sameSnapshot(*g_web->last, *now))
+        return;
+    g_web->last = now;
+    g_web->control->snapshots().publish(std::move(now));
+}
+
+mainwindow::web::TWebServerControl& webServer() {
+    namespace web = mainwindow::web;
+    if (g_web)
+        return *g_web->control;
+    g_web = std::make_unique<WebServer>();
+    web::THttpServer::Hooks hooks;
+    hooks.closing = [] { return closing(); };
+    hooks.valuesAscii = [] { return measuring::list::MultiLine().BuildValuesForHTTP(); };
+    hooks.channelDescriptions = [] { return measuring::list::MultiLine().BuildChannelDescForHTTP(); };
+    hooks.proofUser = [](const QString& user, const QString& password) {
+        const events::users::tUserVerwaltung* accounts = events::users::tUserVerwaltung::instance();
+        return accounts && accounts->proofUser(user, password);
+    };
+    hooks.log = [](const QString& line) { foundation::dialogs::LogwinAdd(line); };
+    g_web->control = std::make_unique<web::TWebServerControl>(
+        foundation::settings::welcherPfad(kWebFolderKind, true), std::move(hooks));
+    g_web->control->setWaitWindow([](bool starting) -> std::function<void()> {
+        auto window = std::make_shared<TfrmHttpserverDown>();
+        window->SetAsStart(starting);
+        window->show();
+        window->repaint();
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        return [window] { window->hide(); };
+    });
+    const bool talvenor = readInstallationOptions().talvenorVariant;
+    publishWebSnapshot(talvenor);
+    g_web->snapshotTimer = std::make_unique<QTimer>();
+    QObject::connect(g_web->snapshotTimer.get(), &QTimer::timeout,
+                     [talvenor] { publishWebSnapshot(talvenor); });
+    g_web->snapshotTimer->start(kSnapshotMs);
+    return *g_web->control;
+}
+
+void wireWebServer(MainServices& s) {
+    s.windows.startWebServer = [] { webServer().acActivateExecute(true); };
+    s.windows.stopWebServer = [] {
+        if (g_web && g_web->control->active())
+            g_web->control->acActivateExecute(false);
+    };
+    // Command 189 of the diagram bar.
+    s.commands[QStringLiteral("ConfigureWebServer")] = [](QWidget* window) {
+        TfrmHttpServerConfig dialog([](bool activate) { webServer().acActivateExecute(activate); },
+                                    [] { return webServer().active(); }, window);
+        dialog.exec();
+    };
+}
+
 }  // namespace
 
 void wireProgramServices(logger::connect::ConnectionServices& connections) {
@@ -159,9 +238,11 @@ void wireProgramServices(logger::connect::ConnectionServices& connections) {
     wireBackup(s);
     wireModemLine(s, connections);
     wireDiagrams();
+    wireWebServer(s);
 }
 
 void unwireProgramServices() {
+    g_web.reset();
     stopEventPrints();
     plugin_host::unload();
     if (foundation::services().alarms == g_alarmServices.get())

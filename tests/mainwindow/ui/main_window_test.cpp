@@ -19,8 +19,8 @@
 #include "measuring/list/multi_line.h"
 
 #include <QAction>
-#include <QDialog>
 #include <QApplication>
+#include <QDialog>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -114,7 +114,8 @@ TEST_F(MainWindow, StartsWritesItsEventsClosesAndKeepsTheSplitterPosition) {
 
     window->splitter()->setSizes({310, 700});
     EXPECT_TRUE(window->close());
-    EXPECT_EQ(userActions(), (std::vector<std::uint8_t>{user_action::kProgramStarted, user_action::kProgramEnded}));
+    EXPECT_EQ(userActions(),
+              (std::vector<std::uint8_t>{user_action::kProgramStarted, user_action::kProgramEnded}));
     window.reset();
     EXPECT_EQ(foundation::settings::ReadIniInteger("Visual", "SplitPos", -1), 310);
 }

@@ -1,0 +1,56 @@
+// Pages built on the connection threads while the main thread publishes new snapshots: also run
+// under the thread sanitizer.
+
+#include "mainwindow/web/web_server_support.h"
+
+#include <httplib.h>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+
+namespace {
+
+using namespace web_test;
+using namespace mainwindow::web;
+
+TEST_F(WebServerFixture, PagesReadSnapshotsThatTheMainThreadKeepsReplacing) {
+    start();
+    std::atomic<bool> done{false};
+    std::atomic<int> pages{0};
+    std::atomic<int> failures{0};
+    std::vector<std::thread> clients;
+    for (int c = 0; c < 4; ++c) {
+        clients.emplace_back([&, c] {
+            httplib::Client client("127.0.0.1", server->port());
+            client.set_keep_alive(c % 2 == 0);
+            const char* paths[] = {"/", "/Dia%202", "/Info", "/Messwertliste"};
+            for (int i = 0; !done || i < 20; ++i) {
+                const httplib::Result result = client.Get(paths[(i + c) % 4]);
+                if (!result || result->status != 200)
+                    ++failures;
+                ++pages;
+                if (i > 400)
+                    break;
+            }
+        });
+    }
+    for (int round = 0; round < 300; ++round) {
+        auto snapshot = std::make_shared<WebSnapshot>();
+        snapshot->documentName = QStringLiteral("Runde%1.VRG").arg(round);
+        for (int d = 0; d < round % 7; ++d)
+            snapshot->diagrams.push_back(
+                {1 + d % 9, QStringLiteral("Diagramm %1 in Runde %2").arg(d).arg(round)});
+        snapshot->valueListOpen = round % 2 == 0;
+        board.publish(std::move(snapshot));
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    done = true;
+    for (std::thread& t : clients)
+        t.join();
+    EXPECT_EQ(failures, 0);
+    EXPECT_GE(pages, 80);
+}
+
+}  // namespace
