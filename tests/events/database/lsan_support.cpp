@@ -1,2 +1,2 @@
-// The sanitizer settings of the event tests (see lsan_suppressions.h).
+// The leak checker's suppressions for the event tests (see lsan_suppressions.h).
 #include "lsan_suppressions.h"
