@@ -1,6 +1,9 @@
 // Event store speed: events added per second to the in-memory list and through the file store (added,
 // then written to the event file), and the load of an event file of one million events against reading
-// the same bytes with a plain file read (the counter "times_plain_read" is the ratio).
+// the same bytes with a plain file read (the counter "times_plain_read" is the ratio). A load keeps the
+// bytes, so it also writes them into memory the process has not touched before, which a plain read into
+// one small buffer never does; "times_fresh_read" compares the load with reading the same bytes into
+// fresh memory, the least any load costs that keeps them.
 
 #include "events/store/event_file.h"
 #include "events/store/event_file_facade.h"
@@ -89,6 +92,16 @@ public:
         return total;
     }
 
+    // Reads the file's bytes into one fresh allocation of the file's size (a mapping of its own, given
+    // back when it is freed, so it leaves nothing behind that a load could reuse).
+    qint64 freshRead() const {
+        QFile f(path());
+        if (!f.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+            return -1;
+        const auto memory = std::make_unique_for_overwrite<char[]>(std::size_t(f.size()));
+        return f.read(memory.get(), f.size());
+    }
+
 private:
     QTemporaryDir dir_;
     bool ok_ = false;
@@ -113,12 +126,17 @@ void BM_LoadMillionEventFile(benchmark::State& state) {
         state.SkipWithError("could not write the file");
     double loadSeconds = 0;
     double plainSeconds = 0;
+    double freshSeconds = 0;
     for (auto _ : state) {
-        state.PauseTiming();  // the plain read of the same bytes, for the ratio
+        state.PauseTiming();  // the plain and the fresh read of the same bytes, for the ratios
         QElapsedTimer plain;
         plain.start();
         benchmark::DoNotOptimize(file.plainRead());
         plainSeconds += plain.nsecsElapsed() / 1e9;
+        QElapsedTimer fresh;
+        fresh.start();
+        benchmark::DoNotOptimize(file.freshRead());
+        freshSeconds += fresh.nsecsElapsed() / 1e9;
         state.ResumeTiming();
 
         TFileBasedEventFileAdapter store;
@@ -134,6 +152,7 @@ void BM_LoadMillionEventFile(benchmark::State& state) {
         state.ResumeTiming();
     }
     state.counters["times_plain_read"] = plainSeconds > 0 ? loadSeconds / plainSeconds : 0;
+    state.counters["times_fresh_read"] = freshSeconds > 0 ? loadSeconds / freshSeconds : 0;
     state.SetItemsProcessed(state.iterations() * MillionEvents::kCount);
 }
 BENCHMARK(BM_LoadMillionEventFile)->Unit(benchmark::kMillisecond)->Iterations(3);
