@@ -217,51 +217,53 @@ private:
 
     void factor(bool powerSuffix) {
         switch (symbol_) {
-        case tkConst:
-            writeNumber(number_);
-            getSymbol();
-            break;
-        case tkVar:
-            out_.code.push_back(CodeItem{tkVar, index_, 0.0});
-            getSymbol();
-            break;
-        case tkPi:
-        case tkE:
-            writeNumber(symbol_ == tkPi ? kPi10 : kE10);
-            getSymbol();
-            break;
-        case tkOpen:
-            getSymbol();
-            expression();
-            if (symbol_ != tkClose) {
-                const int column = static_cast<unsigned char>(current_) <= ' ' ? position_ : position_ - 1;
-                error(323, column, QStringLiteral(")") + formulaText(323));
-            }
-            getSymbol();
-            break;
-        case tkErr:
-            error(318, atEnd_ ? position_ - 1 : position_, formulaText(318));
-            return;
-        case tkPower:
-            break;  // the power suffix finds no operand
-        default:
-            if (isFunction(symbol_)) {
-                const int function = symbol_;
+            case tkConst:
+                writeNumber(number_);
                 getSymbol();
-                if (symbol_ != tkOpen) {
-                    error(323, start_, QStringLiteral("(") + formulaText(323));
-                    return;
-                }
-                factor(false);
-                writeCode(function);
                 break;
-            }
-            error(324, start_, formulaText(324));
-            return;
+            case tkVar:
+                out_.code.push_back(CodeItem{tkVar, index_, 0.0});
+                getSymbol();
+                break;
+            case tkPi:
+            case tkE:
+                writeNumber(symbol_ == tkPi ? kPi10 : kE10);
+                getSymbol();
+                break;
+            case tkOpen:
+                getSymbol();
+                expression();
+                if (symbol_ != tkClose) {
+                    const int column =
+                        static_cast<unsigned char>(current_) <= ' ' ? position_ : position_ - 1;
+                    error(323, column, QStringLiteral(")") + formulaText(323));
+                }
+                getSymbol();
+                break;
+            case tkErr:
+                error(318, atEnd_ ? position_ - 1 : position_, formulaText(318));
+                return;
+            case tkPower:
+                break;  // the power suffix finds no operand
+            default:
+                if (isFunction(symbol_)) {
+                    const int function = symbol_;
+                    getSymbol();
+                    if (symbol_ != tkOpen) {
+                        error(323, start_, QStringLiteral("(") + formulaText(323));
+                        return;
+                    }
+                    factor(false);
+                    writeCode(function);
+                    break;
+                }
+                error(324, start_, formulaText(324));
+                return;
         }
         if (powerSuffix && symbol_ == tkPower) {
             const int before = previous_;
-            if (before != tkConst && before != tkVar && before != tkPi && before != tkE && before != tkClose) {
+            if (before != tkConst && before != tkVar && before != tkPi && before != tkE &&
+                before != tkClose) {
                 error(324, position_ - 1, formulaText(324));
                 return;
             }
@@ -312,7 +314,8 @@ QString numberText(double value) {
 
 }  // namespace
 
-void CompileExpression(FormulaContext& context, const QString& text, VarTabPtr& table, CompiledPtr& compiled) {
+void CompileExpression(FormulaContext& context, const QString& text, VarTabPtr& table,
+                       CompiledPtr& compiled) {
     context.compileCode = 0;
     context.compileColumn = 0;
     const bool created = !table;

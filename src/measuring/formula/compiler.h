@@ -20,9 +20,9 @@
 namespace measuring::formula {
 
 struct CodeItem {
-    std::uint8_t Token = 0;    // 1 number, 2 variable reference, 8-64 operator or function
-    std::int16_t Index = 0;    // Token 2: table index
-    double Number = 0.0;       // Token 1: the number
+    std::uint8_t Token = 0;  // 1 number, 2 variable reference, 8-64 operator or function
+    std::int16_t Index = 0;  // Token 2: table index
+    double Number = 0.0;     // Token 1: the number
 };
 
 // A compiled formula: its code in postfix order. Valid only with the table it was compiled against,

@@ -37,8 +37,8 @@ struct FormulaContext {
     bool CalcOk = true;
     bool ShowCompileErrors = true;
     bool ShowCalcErrors = true;
-    FormulaErrorSink* sink = nullptr;       // none: errors are recorded only
-    FormulaLineSource* lines = nullptr;     // none: every line function gives the marker
+    FormulaErrorSink* sink = nullptr;    // none: errors are recorded only
+    FormulaLineSource* lines = nullptr;  // none: every line function gives the marker
 
     // The first compile error of the last compilation (code 316-336, column from 1), and the last
     // run-time error (kind 0-3 and its message); 0 / -1 when none.

@@ -18,7 +18,8 @@ void QueuedErrorSink::show(const QStringList& lines) {
         display(lines);
         return;
     }
-    QMetaObject::invokeMethod(app, [this, lines] { display(lines); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        app, [this, lines] { display(lines); }, Qt::QueuedConnection);
 }
 
 void QueuedErrorSink::setDisplay(Display display) {

@@ -113,70 +113,71 @@ private:
         if (context_.lines == nullptr) {
             return kNoValue;
         }
-        return context_.lines->lineValue(function, static_cast<std::int32_t>(h), static_cast<std::int32_t>(i));
+        return context_.lines->lineValue(function, static_cast<std::int32_t>(h),
+                                         static_cast<std::int32_t>(i));
     }
 
     double binary(int token, double a, double b) {
         std::int64_t x = 0;
         std::int64_t y = 0;
         switch (token) {
-        case tkPlus:
-            return a + b;
-        case tkLess:
-            return a < b ? 1.0 : 0.0;
-        case tkEqual:
-            return a == b ? 1.0 : 0.0;
-        case tkGreater:
-            return a > b ? 1.0 : 0.0;
-        case tkMinus:
-            return a - b;
-        case tkTimes:
-            return a * b;
-        case tkSlash:
-            if (b == 0.0) {
-                fail(2, QString());
+            case tkPlus:
+                return a + b;
+            case tkLess:
+                return a < b ? 1.0 : 0.0;
+            case tkEqual:
+                return a == b ? 1.0 : 0.0;
+            case tkGreater:
+                return a > b ? 1.0 : 0.0;
+            case tkMinus:
+                return a - b;
+            case tkTimes:
+                return a * b;
+            case tkSlash:
+                if (b == 0.0) {
+                    fail(2, QString());
+                    return 0.0;
+                }
+                return a / b;
+            case tkDiv:
+            case tkMod:
+                if (!toInt64(a, x) || !toInt64(b, y)) {
+                    return 0.0;
+                }
+                if (y == 0) {
+                    fail(2, QString());
+                    return 0.0;
+                }
+                if (y == -1) {
+                    return token == tkDiv ? -static_cast<double>(x) : 0.0;  // no overflow at the lowest value
+                }
+                return static_cast<double>(token == tkDiv ? x / y : x % y);
+            case tkI:
+            case tkIndex:
+                return line(LineFunction::Index, a, b);
+            case tkGgt:
+            case tkKgv: {
+                if (!toInt32(a, x) || !toInt32(b, y)) {
+                    return 0.0;
+                }
+                const std::int64_t g = gcd(x, y);
+                if (token == tkGgt) {
+                    return static_cast<double>(g);
+                }
+                return g == 0 ? 0.0 : static_cast<double>(y * (x / g));
+            }
+            case tkTp:
+                return Taupunkt(a, b);
+            case tkAh:
+                return AbsHum(a, b);
+            case tkAhkg: {
+                const int baro = table_.baroIndex();
+                return AbsHumgKG(a, b, baro != 0 ? table_.value(baro) : kStandardPressure);
+            }
+            case tkPower:
+                return power(a, b);
+            default:
                 return 0.0;
-            }
-            return a / b;
-        case tkDiv:
-        case tkMod:
-            if (!toInt64(a, x) || !toInt64(b, y)) {
-                return 0.0;
-            }
-            if (y == 0) {
-                fail(2, QString());
-                return 0.0;
-            }
-            if (y == -1) {
-                return token == tkDiv ? -static_cast<double>(x) : 0.0;  // no overflow at the lowest value
-            }
-            return static_cast<double>(token == tkDiv ? x / y : x % y);
-        case tkI:
-        case tkIndex:
-            return line(LineFunction::Index, a, b);
-        case tkGgt:
-        case tkKgv: {
-            if (!toInt32(a, x) || !toInt32(b, y)) {
-                return 0.0;
-            }
-            const std::int64_t g = gcd(x, y);
-            if (token == tkGgt) {
-                return static_cast<double>(g);
-            }
-            return g == 0 ? 0.0 : static_cast<double>(y * (x / g));
-        }
-        case tkTp:
-            return Taupunkt(a, b);
-        case tkAh:
-            return AbsHum(a, b);
-        case tkAhkg: {
-            const int baro = table_.baroIndex();
-            return AbsHumgKG(a, b, baro != 0 ? table_.value(baro) : kStandardPressure);
-        }
-        case tkPower:
-            return power(a, b);
-        default:
-            return 0.0;
         }
     }
 
@@ -279,130 +280,130 @@ private:
 
     double unary(int token, double x) {
         switch (token) {
-        case tkNeg:
-            return -x;
-        case tkSqr:
-            return x * x;
-        case tkSqrt:
-            if (x < 0.0) {
-                fail(3, QStringLiteral("Sqrt(x): x <= 0"));
-                return 0.0;
-            }
-            return std::sqrt(x);
-        case tkExp:
-            return std::exp(x);
-        case tkLn:
-        case tkLg:
-        case tkLd:
-            if (x <= 0.0) {
-                if (token == tkLn) {
-                    fail(3, QStringLiteral("ln(x): x <= 0"));
-                } else {
-                    failText(token == tkLg ? 1132 : 1133);
+            case tkNeg:
+                return -x;
+            case tkSqr:
+                return x * x;
+            case tkSqrt:
+                if (x < 0.0) {
+                    fail(3, QStringLiteral("Sqrt(x): x <= 0"));
+                    return 0.0;
                 }
-                return 0.0;
+                return std::sqrt(x);
+            case tkExp:
+                return std::exp(x);
+            case tkLn:
+            case tkLg:
+            case tkLd:
+                if (x <= 0.0) {
+                    if (token == tkLn) {
+                        fail(3, QStringLiteral("ln(x): x <= 0"));
+                    } else {
+                        failText(token == tkLg ? 1132 : 1133);
+                    }
+                    return 0.0;
+                }
+                return std::log(x) * (token == tkLn ? 1.0 : token == tkLg ? kLog10E10 : kLog2E10);
+            case tkRand:
+                return random(x);
+            case tkMean:
+                return line(LineFunction::Mean, x);
+            case tkMin:
+                return line(LineFunction::Min, x);
+            case tkMax:
+                return line(LineFunction::Max, x);
+            case tkLast:
+                return line(LineFunction::Last, x);
+            case tkFirst:
+                return line(LineFunction::First, x);
+            case tkSum:
+                return line(LineFunction::Sum, x);
+            case tkVMin:
+                return line(LineFunction::VMin, x);
+            case tkVMax:
+                return line(LineFunction::VMax, x);
+            case tkSin:
+                return std::sin(x);
+            case tkCos:
+                return std::cos(x);
+            case tkTan:
+                return tangent(x);
+            case tkCot: {
+                if (x == std::trunc(x / kHalfPi10) * kHalfPi10) {
+                    failText(1142);
+                    return 0.0;
+                }
+                const double t = tangent(x);
+                if (!context_.CalcOk) {
+                    return 0.0;
+                }
+                if (t == 0.0) {
+                    failText(1130);
+                    return 0.0;
+                }
+                return 1.0 / t;
             }
-            return std::log(x) * (token == tkLn ? 1.0 : token == tkLg ? kLog10E10 : kLog2E10);
-        case tkRand:
-            return random(x);
-        case tkMean:
-            return line(LineFunction::Mean, x);
-        case tkMin:
-            return line(LineFunction::Min, x);
-        case tkMax:
-            return line(LineFunction::Max, x);
-        case tkLast:
-            return line(LineFunction::Last, x);
-        case tkFirst:
-            return line(LineFunction::First, x);
-        case tkSum:
-            return line(LineFunction::Sum, x);
-        case tkVMin:
-            return line(LineFunction::VMin, x);
-        case tkVMax:
-            return line(LineFunction::VMax, x);
-        case tkSin:
-            return std::sin(x);
-        case tkCos:
-            return std::cos(x);
-        case tkTan:
-            return tangent(x);
-        case tkCot: {
-            if (x == std::trunc(x / kHalfPi10) * kHalfPi10) {
-                failText(1142);
-                return 0.0;
+            case tkArcSin:
+                return arcSine(x, 1143);
+            case tkArcCos: {
+                const double s = arcSine(x, 1144);
+                return context_.CalcOk ? kHalfPi10 - s : 0.0;
             }
-            const double t = tangent(x);
-            if (!context_.CalcOk) {
+            case tkArcTan:
+                return std::atan(x);
+            case tkArcCot:
+                return kHalfPi10 - std::atan(x);
+            case tkSinh:
+                return (std::exp(x) - 1.0 / std::exp(x)) / 2.0;
+            case tkCosh:
+                return (std::exp(x) + 1.0 / std::exp(x)) / 2.0;
+            case tkTanh:
+                return tanh(x);
+            case tkCoth:
+                return 1.0 / tanh(x);
+            case tkArcSinh:
+                return std::log(x + std::sqrt(x * x + 1.0));
+            case tkArcCosh:
+                if (x < 1.0) {
+                    failText(1138);
+                    return 0.0;
+                }
+                return std::log(x + std::sqrt(x * x - 1.0));
+            case tkArcTanh:
+                if (std::fabs(x) >= 1.0) {
+                    failText(1139);
+                    return 0.0;
+                }
+                return 0.5 * std::log((1.0 + x) / (1.0 - x));
+            case tkArcCoth:
+                if (std::fabs(x) <= 1.0) {
+                    failText(1140);
+                    return 0.0;
+                }
+                return 0.5 * std::log((x + 1.0) / (x - 1.0));
+            case tkAbs:
+                return std::fabs(x);
+            case tkDeg:
+                return x * kDegPerRad10;
+            case tkRad:
+                return x * kRadPerDeg10;
+            case tkRez:
+                if (x == 0.0) {
+                    failText(1130);
+                    return 0.0;
+                }
+                return 1.0 / x;
+            case tkFak:
+                return factorial(x);
+            case tkRnd:
+                return std::trunc(x + 0.5);
+            case tkInt:
+                return std::trunc(x);
+            case tkSgn:
+                return x > 0.0 ? 1.0 : x < 0.0 ? -1.0 : 0.0;
+            default:
+                CalcError(context_, 0, formulaText(326), 326);
                 return 0.0;
-            }
-            if (t == 0.0) {
-                failText(1130);
-                return 0.0;
-            }
-            return 1.0 / t;
-        }
-        case tkArcSin:
-            return arcSine(x, 1143);
-        case tkArcCos: {
-            const double s = arcSine(x, 1144);
-            return context_.CalcOk ? kHalfPi10 - s : 0.0;
-        }
-        case tkArcTan:
-            return std::atan(x);
-        case tkArcCot:
-            return kHalfPi10 - std::atan(x);
-        case tkSinh:
-            return (std::exp(x) - 1.0 / std::exp(x)) / 2.0;
-        case tkCosh:
-            return (std::exp(x) + 1.0 / std::exp(x)) / 2.0;
-        case tkTanh:
-            return tanh(x);
-        case tkCoth:
-            return 1.0 / tanh(x);
-        case tkArcSinh:
-            return std::log(x + std::sqrt(x * x + 1.0));
-        case tkArcCosh:
-            if (x < 1.0) {
-                failText(1138);
-                return 0.0;
-            }
-            return std::log(x + std::sqrt(x * x - 1.0));
-        case tkArcTanh:
-            if (std::fabs(x) >= 1.0) {
-                failText(1139);
-                return 0.0;
-            }
-            return 0.5 * std::log((1.0 + x) / (1.0 - x));
-        case tkArcCoth:
-            if (std::fabs(x) <= 1.0) {
-                failText(1140);
-                return 0.0;
-            }
-            return 0.5 * std::log((x + 1.0) / (x - 1.0));
-        case tkAbs:
-            return std::fabs(x);
-        case tkDeg:
-            return x * kDegPerRad10;
-        case tkRad:
-            return x * kRadPerDeg10;
-        case tkRez:
-            if (x == 0.0) {
-                failText(1130);
-                return 0.0;
-            }
-            return 1.0 / x;
-        case tkFak:
-            return factorial(x);
-        case tkRnd:
-            return std::trunc(x + 0.5);
-        case tkInt:
-            return std::trunc(x);
-        case tkSgn:
-            return x > 0.0 ? 1.0 : x < 0.0 ? -1.0 : 0.0;
-        default:
-            CalcError(context_, 0, formulaText(326), 326);
-            return 0.0;
         }
     }
 

@@ -130,7 +130,8 @@ void FormulaLines::UpdateInVarTab(TDLine& line, const QString& name, double valu
         return;
     }
     const auto it = live_->lineIndex.find(line.identity().LineHandle);
-    const std::int16_t index = it != live_->lineIndex.end() ? it->second : SearchVarTab(live_->table.get(), name);
+    const std::int16_t index =
+        it != live_->lineIndex.end() ? it->second : SearchVarTab(live_->table.get(), name);
     if (index != 0 && index <= live_->table->count()) {
         live_->table->setValue(index, value);
     }
@@ -284,7 +285,8 @@ void FormulaLines::handOver(std::unique_ptr<FormulaSet> set) {
 
 void FormulaLines::installValueHooks() {
     for (const list::LinePtr& line : lines_.snapshot()) {
-        line->setOnVarTab([this](TDLine& l, const QString& name, double value) { UpdateInVarTab(l, name, value); });
+        line->setOnVarTab(
+            [this](TDLine& l, const QString& name, double value) { UpdateInVarTab(l, name, value); });
     }
 }
 
@@ -306,7 +308,8 @@ void FormulaLines::reStartMessung() {
     for (const list::LinePtr& line : lines_.snapshot()) {
         if (line->getisFormel() && !line->isMeasuring()) {
             line->StartMessung();
-            line->setOnVarTab([this](TDLine& l, const QString& name, double value) { UpdateInVarTab(l, name, value); });
+            line->setOnVarTab(
+                [this](TDLine& l, const QString& name, double value) { UpdateInVarTab(l, name, value); });
         }
     }
     handOver(std::move(set));

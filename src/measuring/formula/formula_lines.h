@@ -47,7 +47,8 @@ struct FormulaSet {
 
 class FormulaLines {
 public:
-    FormulaLines(list::tMultiLine& lines, tVarsObject& vars, FormulaErrorSink* sink, FormulaLineSource* lineSource);
+    FormulaLines(list::tMultiLine& lines, tVarsObject& vars, FormulaErrorSink* sink,
+                 FormulaLineSource* lineSource);
     ~FormulaLines();
     FormulaLines(const FormulaLines&) = delete;
     FormulaLines& operator=(const FormulaLines&) = delete;

@@ -16,8 +16,8 @@ struct Magnus {
     double C;
 };
 
-constexpr Magnus kLow{6.112, 17.62, 243.12};       // t <= 50
-constexpr Magnus kHigh{5.95, 16.819, 227.3163};    // t > 50
+constexpr Magnus kLow{6.112, 17.62, 243.12};     // t <= 50
+constexpr Magnus kHigh{5.95, 16.819, 227.3163};  // t > 50
 
 // `BelegeHilfsVars`.
 Magnus constantsFor(double t) {

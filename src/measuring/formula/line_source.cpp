@@ -26,24 +26,24 @@ double ListLineSource::lineValue(LineFunction function, std::int32_t handle, std
     const line::TDLine& line = *found;
     line::TWertRecord record;
     switch (function) {
-    case LineFunction::Index:
-        return line.getDatenWert(index);
-    case LineFunction::Last:
-        return line.getDatenWert(line.getAnzahl());
-    case LineFunction::First:
-        return line.getAnzahl() > 0 ? line.getDatenWert(1) : kNoValue;
-    case LineFunction::Sum:
-        return line::getSummeUeberAlles(line);
-    case LineFunction::VMin:
-    case LineFunction::VMax:
-        line.getDaten(line.getAnzahl(), record);
-        return function == LineFunction::VMin ? record.Min : record.Max;
-    case LineFunction::Mean:
-    case LineFunction::Min:
-    case LineFunction::Max: {
-        const WholeStatistic& statistic = wholeStatistic_ ? wholeStatistic_ : programWholeStatistic();
-        return statistic ? statistic(line, function) : kNoValue;
-    }
+        case LineFunction::Index:
+            return line.getDatenWert(index);
+        case LineFunction::Last:
+            return line.getDatenWert(line.getAnzahl());
+        case LineFunction::First:
+            return line.getAnzahl() > 0 ? line.getDatenWert(1) : kNoValue;
+        case LineFunction::Sum:
+            return line::getSummeUeberAlles(line);
+        case LineFunction::VMin:
+        case LineFunction::VMax:
+            line.getDaten(line.getAnzahl(), record);
+            return function == LineFunction::VMin ? record.Min : record.Max;
+        case LineFunction::Mean:
+        case LineFunction::Min:
+        case LineFunction::Max: {
+            const WholeStatistic& statistic = wholeStatistic_ ? wholeStatistic_ : programWholeStatistic();
+            return statistic ? statistic(line, function) : kNoValue;
+        }
     }
     return kNoValue;
 }

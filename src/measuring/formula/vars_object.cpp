@@ -297,8 +297,8 @@ void tVarsObject::LoadVars(FormulaContext& context, QIODevice& stream, VarTabPtr
     const qint64 start = stream.pos();
     const QByteArray magic = stream.read(4);
     if (magic.size() < 4 ||
-        foundation::util::getLE<std::uint32_t>({reinterpret_cast<const std::uint8_t*>(magic.constData()), 4}, 0) !=
-            kVarsMagic) {
+        foundation::util::getLE<std::uint32_t>({reinterpret_cast<const std::uint8_t*>(magic.constData()), 4},
+                                               0) != kVarsMagic) {
         stream.seek(start);  // no variables block: older documents
         return;
     }

@@ -36,18 +36,18 @@ public:
             sum += x;
         }
         switch (f) {
-        case LineFunction::Index:
-            return at(index);
-        case LineFunction::Last:
-            return at(static_cast<std::int32_t>(v.size()));
-        case LineFunction::First:
-            return at(1);
-        case LineFunction::Sum:
-            return sum;
-        case LineFunction::Mean:
-            return sum / static_cast<double>(v.size());
-        default:
-            return 1.7e308;
+            case LineFunction::Index:
+                return at(index);
+            case LineFunction::Last:
+                return at(static_cast<std::int32_t>(v.size()));
+            case LineFunction::First:
+                return at(1);
+            case LineFunction::Sum:
+                return sum;
+            case LineFunction::Mean:
+                return sum / static_cast<double>(v.size());
+            default:
+                return 1.7e308;
         }
     }
 };

@@ -119,23 +119,23 @@ QString mutate(std::mt19937& rng, const QString& a, const QString& b) {
         const QChar c = (rng() % 8 == 0) ? QChar(static_cast<char16_t>(rng() % 256))
                                          : alphabet[static_cast<int>(rng() % alphabet.size())];
         switch (rng() % 5) {
-        case 0:
-            if (at < s.size()) {
-                s[at] = c;
-            }
-            break;
-        case 1:
-            s.insert(at, c);
-            break;
-        case 2:
-            s.remove(at, 1 + static_cast<int>(rng() % 3));
-            break;
-        case 3:
-            s.insert(at, s.mid(at, static_cast<int>(rng() % 20)));
-            break;
-        default:
-            s = s.left(at) + b.mid(static_cast<int>(rng() % static_cast<unsigned>(b.size() + 1)));
-            break;
+            case 0:
+                if (at < s.size()) {
+                    s[at] = c;
+                }
+                break;
+            case 1:
+                s.insert(at, c);
+                break;
+            case 2:
+                s.remove(at, 1 + static_cast<int>(rng() % 3));
+                break;
+            case 3:
+                s.insert(at, s.mid(at, static_cast<int>(rng() % 20)));
+                break;
+            default:
+                s = s.left(at) + b.mid(static_cast<int>(rng() % static_cast<unsigned>(b.size() + 1)));
+                break;
         }
     }
     return s;
@@ -145,10 +145,26 @@ TEST_F(FormulaHostile, SeededMutationRun) {
     context.ShowCompileErrors = false;
     context.ShowCalcErrors = false;
     const QStringList seeds = {
-        "2*3^2;", "(A+B)*(A-B)/2;", "SQRT(A^2+B^2);", "IL INDEX 2 + MEAN(IL);", "A TP 20 + A AH B + A AHKG B;",
-        "-2^2;", "100/10/2;", "1<2+3=4;", "FAK(A)+RND(2.5)+INT(0-2.7);", "SIN(PI)+COS(E)+ARCTAN(1)+COTH(A);",
-        "7 DIV 2 + 7 MOD 2 + 4 KGV 6 + 0 GGT 5;", "ABCDEFGHIJ*M;", "1,5E3+5E-3;", "(0-8)^(1/3);",
-        QString(60, '(') + "1" + QString(60, ')') + ";", "5E40;", "A B;", "SIN X;", ",", "RAND(10)*LAST(IL);",
+        "2*3^2;",
+        "(A+B)*(A-B)/2;",
+        "SQRT(A^2+B^2);",
+        "IL INDEX 2 + MEAN(IL);",
+        "A TP 20 + A AH B + A AHKG B;",
+        "-2^2;",
+        "100/10/2;",
+        "1<2+3=4;",
+        "FAK(A)+RND(2.5)+INT(0-2.7);",
+        "SIN(PI)+COS(E)+ARCTAN(1)+COTH(A);",
+        "7 DIV 2 + 7 MOD 2 + 4 KGV 6 + 0 GGT 5;",
+        "ABCDEFGHIJ*M;",
+        "1,5E3+5E-3;",
+        "(0-8)^(1/3);",
+        QString(60, '(') + "1" + QString(60, ')') + ";",
+        "5E40;",
+        "A B;",
+        "SIN X;",
+        ",",
+        "RAND(10)*LAST(IL);",
     };
     std::mt19937 rng(20261214);
     for (int i = 0; i < 100000; ++i) {

@@ -22,7 +22,9 @@ public:
         engine.installHooks(services().formulas);
     }
 
-    TDLine& device(std::int16_t device, std::int16_t channel) { return rig.add(device, channel, rig.channel()); }
+    TDLine& device(std::int16_t device, std::int16_t channel) {
+        return rig.add(device, channel, rig.channel());
+    }
     TDLine& formulaLine(std::int16_t number, const char* text) {
         TKanalRecord& r = rig.record(-1, static_cast<std::int16_t>(-number));
         r.setFormula(text);

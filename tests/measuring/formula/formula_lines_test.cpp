@@ -160,8 +160,9 @@ TEST(FormulaLinesTable, LineFunctionsReadTheLineByItsHandle) {
         const char* text;
         double value;
     };
-    for (const Row& r : {Row{"IIX01M01 INDEX 2;", 2.5}, Row{"FIRST(IIX01M01);", 1.5}, Row{"LAST(IIX01M01);", 4.5},
-                         Row{"SUM(IIX01M01);", 12.0}, Row{"SUM(99999);", ft::kNoValue}}) {
+    for (const Row& r :
+         {Row{"IIX01M01 INDEX 2;", 2.5}, Row{"FIRST(IIX01M01);", 1.5}, Row{"LAST(IIX01M01);", 4.5},
+          Row{"SUM(IIX01M01);", 12.0}, Row{"SUM(99999);", ft::kNoValue}}) {
         SCOPED_TRACE(r.text);
         const Outcome out = compileAndRun(set.context, r.text, set.table);
         ASSERT_TRUE(out.compiled);

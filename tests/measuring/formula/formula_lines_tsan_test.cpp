@@ -34,7 +34,8 @@ TEST(FormulaLinesThreads, OnlineCyclesWhileTheMainThreadRecalculates) {
             f.rig.lines.MesseAlleIxon(network);
             f.rig.lines.BerechnungenNachZyklus();
             const std::int32_t n = online.getAnzahl();
-            if (n != device.getAnzahl() || std::abs(online.getDatenWert(n) - 2 * device.getDatenWert(n)) > 1e-3) {
+            if (n != device.getAnzahl() ||
+                std::abs(online.getDatenWert(n) - 2 * device.getDatenWert(n)) > 1e-3) {
                 ++wrong;
             }
             ++cycles;

@@ -29,8 +29,12 @@ Row marker(const char* text) {
     return {text, Expect::Marker, 0, 0, {}, nullptr};
 }
 Row compileError(const char* text, int code, int column, QString message = {}) {
-    return {text, Expect::Compile, static_cast<double>(code), static_cast<double>(column),
-            message.isEmpty() ? formulaText(code) : message, nullptr};
+    return {text,
+            Expect::Compile,
+            static_cast<double>(code),
+            static_cast<double>(column),
+            message.isEmpty() ? formulaText(code) : message,
+            nullptr};
 }
 Row runError(const char* text, int kind, QString message = {}) {
     return {text, Expect::Run, static_cast<double>(kind), 0, message, nullptr};
@@ -182,9 +186,16 @@ std::vector<Row> rows() {
 class FormulaTable : public ::testing::Test {
 protected:
     void SetUp() override {
-        for (const auto& [name, v] : std::vector<std::pair<const char*, double>>{
-                 {"A", 1}, {"B", 2}, {"X", 0}, {"VAR", 4}, {"M", kMarker}, {"K", 1.7e306}, {"IL", 7}, {"IX", 99},
-                 {"H", 50}, {"T", 20}}) {
+        for (const auto& [name, v] : std::vector<std::pair<const char*, double>>{{"A", 1},
+                                                                                 {"B", 2},
+                                                                                 {"X", 0},
+                                                                                 {"VAR", 4},
+                                                                                 {"M", kMarker},
+                                                                                 {"K", 1.7e306},
+                                                                                 {"IL", 7},
+                                                                                 {"IX", 99},
+                                                                                 {"H", 50},
+                                                                                 {"T", 20}}) {
             table->setValue(AddToVarTab(table, name, true), v);
         }
         lines.samples[7] = {11, 12, 13};
@@ -204,35 +215,35 @@ TEST_F(FormulaTable, EveryRowCompilesAndEvaluatesAsExpected) {
         context.runKind = -1;
         const Outcome out = compileAndRun(context, QString::fromLatin1(row.text), table);
         switch (row.expect) {
-        case Expect::Value:
-            ASSERT_TRUE(out.compiled) << context.compileCode << "@" << context.compileColumn;
-            EXPECT_TRUE(context.CalcOk) << context.runKind << " " << context.runMessage.toStdString();
-            EXPECT_NEAR(out.value, row.number, row.extra);
-            if (row.dump != nullptr) {
-                EXPECT_EQ(out.dump.toStdString(), row.dump);
-            }
-            break;
-        case Expect::Marker:
-            ASSERT_TRUE(out.compiled);
-            EXPECT_TRUE(context.CalcOk);
-            EXPECT_EQ(out.value, kMarker);
-            break;
-        case Expect::Compile:
-            EXPECT_FALSE(out.compiled);
-            EXPECT_EQ(context.compileCode, static_cast<int>(row.number));
-            EXPECT_EQ(context.compileColumn, static_cast<int>(row.extra));
-            ASSERT_EQ(sink.windows.size(), 1u);  // only the first error is shown
-            EXPECT_EQ(sink.windows[0].value(3), row.message + " !");
-            break;
-        case Expect::Run:
-            ASSERT_TRUE(out.compiled);
-            EXPECT_FALSE(context.CalcOk);
-            EXPECT_EQ(context.runKind, static_cast<int>(row.number));
-            if (!row.message.isNull()) {
-                EXPECT_EQ(context.runMessage, row.message);
-            }
-            ASSERT_EQ(sink.windows.size(), 1u);
-            break;
+            case Expect::Value:
+                ASSERT_TRUE(out.compiled) << context.compileCode << "@" << context.compileColumn;
+                EXPECT_TRUE(context.CalcOk) << context.runKind << " " << context.runMessage.toStdString();
+                EXPECT_NEAR(out.value, row.number, row.extra);
+                if (row.dump != nullptr) {
+                    EXPECT_EQ(out.dump.toStdString(), row.dump);
+                }
+                break;
+            case Expect::Marker:
+                ASSERT_TRUE(out.compiled);
+                EXPECT_TRUE(context.CalcOk);
+                EXPECT_EQ(out.value, kMarker);
+                break;
+            case Expect::Compile:
+                EXPECT_FALSE(out.compiled);
+                EXPECT_EQ(context.compileCode, static_cast<int>(row.number));
+                EXPECT_EQ(context.compileColumn, static_cast<int>(row.extra));
+                ASSERT_EQ(sink.windows.size(), 1u);  // only the first error is shown
+                EXPECT_EQ(sink.windows[0].value(3), row.message + " !");
+                break;
+            case Expect::Run:
+                ASSERT_TRUE(out.compiled);
+                EXPECT_FALSE(context.CalcOk);
+                EXPECT_EQ(context.runKind, static_cast<int>(row.number));
+                if (!row.message.isNull()) {
+                    EXPECT_EQ(context.runMessage, row.message);
+                }
+                ASSERT_EQ(sink.windows.size(), 1u);
+                break;
         }
         if (row.expect != Expect::Run) {
             EXPECT_TRUE(std::isfinite(out.value));

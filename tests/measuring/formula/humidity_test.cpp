@@ -53,8 +53,9 @@ TEST(Humidity, ReferenceRowsToFourDecimals) {
     struct Row {
         double rh, t, saturation, dew, absolute, mixing;
     };
-    for (const Row& r : {Row{50, 20, 23.3260, 9.2552, 8.6204, 7.2426}, Row{100, 20, 23.3260, 20.0, 17.2409, 14.6560},
-                         Row{80, 60, 199.4747, 55.2614, 103.7881, 116.2691}}) {
+    for (const Row& r :
+         {Row{50, 20, 23.3260, 9.2552, 8.6204, 7.2426}, Row{100, 20, 23.3260, 20.0, 17.2409, 14.6560},
+          Row{80, 60, 199.4747, 55.2614, 103.7881, 116.2691}}) {
         SCOPED_TRACE(::testing::Message() << r.rh << " % " << r.t << " C");
         EXPECT_NEAR(Saettigungsdampfdruck(r.t), r.saturation, 5e-5);
         EXPECT_NEAR(Taupunkt(r.rh, r.t), r.dew, 5e-5);
@@ -68,9 +69,9 @@ TEST(Humidity, OutsideTheRangesTheMarkerInsideAValue) {
         double rh, t;
         bool inside;
     };
-    for (const Row& r : {Row{0.09, 20, false}, Row{100.1, 20, false}, Row{50, -45.1, false}, Row{50, 180.1, false},
-                         Row{0.1, 20, true}, Row{100, 20, true}, Row{50, -45, true}, Row{50, 180, true},
-                         Row{NAN, 20, false}, Row{50, NAN, false}}) {
+    for (const Row& r : {Row{0.09, 20, false}, Row{100.1, 20, false}, Row{50, -45.1, false},
+                         Row{50, 180.1, false}, Row{0.1, 20, true}, Row{100, 20, true}, Row{50, -45, true},
+                         Row{50, 180, true}, Row{NAN, 20, false}, Row{50, NAN, false}}) {
         SCOPED_TRACE(::testing::Message() << r.rh << " % " << r.t << " C");
         for (double v : {Taupunkt(r.rh, r.t), AbsHum(r.rh, r.t), AbsHumgKG(r.rh, r.t, kStandardPressure)}) {
             if (r.inside) {

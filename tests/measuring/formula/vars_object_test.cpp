@@ -173,9 +173,10 @@ TEST_F(VarsTest, LoadingLeavesTheListAloneWithoutABlock) {
         QByteArray bytes;
         qint64 position;  // where the stream stands afterwards
     };
-    for (const Case& c : {Case{"other data", QByteArray("ABCDEFGH"), 0}, Case{"short", QByteArray("\xF3\x08"), 0},
-                          Case{"count 0", QByteArray::fromHex("F3088EB20000"), 6},
-                          Case{"negative count", QByteArray::fromHex("F3088EB2FFFF"), 6}}) {
+    for (const Case& c :
+         {Case{"other data", QByteArray("ABCDEFGH"), 0}, Case{"short", QByteArray("\xF3\x08"), 0},
+          Case{"count 0", QByteArray::fromHex("F3088EB20000"), 6},
+          Case{"negative count", QByteArray::fromHex("F3088EB2FFFF"), 6}}) {
         SCOPED_TRACE(c.label);
         QBuffer buffer;
         buffer.setData(c.bytes);
