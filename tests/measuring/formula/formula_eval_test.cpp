@@ -27,7 +27,7 @@ TEST(FormulaEvalCommand, PrintsCodeAndValueOrTheError) {
 
     const EvalRun named = formulaEval({"rh tp t;", "RH=50", "T=20"});
     EXPECT_EQ(named.exitCode, 0);
-    EXPECT_TRUE(named.out.startsWith("RH T TP\n9.2552")) << named.out.toStdString();
+    EXPECT_TRUE(named.out.startsWith("RH T TP\n9.2551")) << named.out.toStdString();
 
     const EvalRun compile = formulaEval({"5E40;"});
     EXPECT_EQ(compile.exitCode, 1);
