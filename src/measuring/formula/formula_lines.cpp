@@ -233,7 +233,11 @@ void FormulaLines::runVariables() {
             live_->table->setValue(it->second, currentValue(*line));
         }
     }
+    live_->context.runKind = -1;
     vars_.RunAllAndGetError(live_->context, live_->table);
+    if (live_->context.runKind != -1) {
+        live_->context.ShowCalcErrors = false;  // a failing variable is shown once, not every cycle
+    }
 }
 
 bool FormulaLines::OnlineCalc(TDLine& line) {

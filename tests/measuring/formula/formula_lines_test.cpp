@@ -214,6 +214,19 @@ TEST_F(FormulaLinesOnline, AFailingFormulaStoresTheMarkerAndShowsOneError) {
     EXPECT_EQ(skipped.getAnzahl(), 0);
 }
 
+TEST_F(FormulaLinesOnline, AFailingVariableShowsOneErrorAndGivesTheMarker) {
+    f.device(1, 1);
+    f.addVariable("V", "1/(IX01M01-IX01M01)");
+    TDLine& formula = f.formulaLine(1, "V+1;");
+    f.rig.lines.StartMessung();
+    for (int k = 1; k <= 3; ++k) {
+        cycle(static_cast<std::uint16_t>(1000 * k), kStart + 10 * k);
+    }
+    ASSERT_EQ(formula.getAnzahl(), 3);
+    EXPECT_EQ(formula.getDatenWert(3), ft::kNoValue);
+    EXPECT_EQ(f.sink.windows.size(), 1u);
+}
+
 TEST_F(FormulaLinesOnline, ARestartHandsTheCycleANewTable) {
     TDLine& device = f.device(1, 1);
     TDLine& f1 = f.formulaLine(1, "IX01M01*2;");
