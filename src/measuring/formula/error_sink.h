@@ -1,0 +1,31 @@
+#pragma once
+// The program's formula error sink: the lines of an error window are queued to the main thread and
+// shown there, so a compile or run-time error on the cycle thread neither opens a window there nor
+// waits for one. Until a window takes the lines (setDisplay), they are written to the log window.
+
+#include "measuring/formula/context.h"
+
+#include <functional>
+#include <mutex>
+
+namespace measuring::formula {
+
+class QueuedErrorSink final : public FormulaErrorSink {
+public:
+    using Display = std::function<void(const QStringList& lines)>;
+
+    // Any thread; never blocks.
+    void show(const QStringList& lines) override;
+    // Main thread: who shows the lines from now on (empty: the log window).
+    void setDisplay(Display display);
+
+private:
+    void display(const QStringList& lines);
+    std::mutex lock_;
+    Display display_;
+};
+
+// The program's one sink.
+QueuedErrorSink& formulaErrorSink();
+
+}  // namespace measuring::formula

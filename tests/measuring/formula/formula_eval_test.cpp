@@ -1,0 +1,40 @@
+// The developer command formula_eval prints the postfix code and the value, or the error window's
+// lines with an exit code.
+#include <QProcess>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct EvalRun {
+    int exitCode;
+    QString out;
+    QString err;
+};
+
+EvalRun formulaEval(const QStringList& args) {
+    QProcess p;
+    p.start(QStringLiteral(VRG_TOOLS_DIR "/formula_eval/formula_eval"), args);
+    p.waitForFinished(30000);
+    return {p.exitCode(), QString::fromLocal8Bit(p.readAllStandardOutput()),
+            QString::fromLocal8Bit(p.readAllStandardError())};
+}
+
+TEST(FormulaEvalCommand, PrintsCodeAndValueOrTheError) {
+    const EvalRun ok = formulaEval({"2*3^2;"});
+    EXPECT_EQ(ok.exitCode, 0);
+    EXPECT_EQ(ok.out, "2 3 2 ^ *\n18\n");
+
+    const EvalRun named = formulaEval({"rh tp t;", "RH=50", "T=20"});
+    EXPECT_EQ(named.exitCode, 0);
+    EXPECT_TRUE(named.out.startsWith("RH T TP\n9.2551")) << named.out.toStdString();
+
+    const EvalRun compile = formulaEval({"5E40;"});
+    EXPECT_EQ(compile.exitCode, 1);
+    EXPECT_TRUE(compile.err.contains("5E40;\n  ^\n")) << compile.err.toStdString();
+
+    EXPECT_EQ(formulaEval({"1/X;", "X=0"}).exitCode, 2);
+    EXPECT_EQ(formulaEval({"1;", "X"}).exitCode, 3);
+}
+
+}  // namespace
