@@ -20,7 +20,7 @@ constexpr char kMenuName[] = "Voice Over ISDN";
 constexpr auto kRunDelay = std::chrono::milliseconds(1000);
 
 JobHolder& voiceJob() {
-    static JobHolder holder(plugins::isdn::makeVoiceJob);
+    static JobHolder holder([] { return plugins::isdn::makeVoiceJob(); });
     return holder;
 }
 

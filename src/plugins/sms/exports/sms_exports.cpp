@@ -15,7 +15,7 @@ using namespace plugins::common;
 constexpr char kMenuName[] = "SMS";
 
 JobHolder& smsJob() {
-    static JobHolder holder(plugins::sms::makeSmsJob);
+    static JobHolder holder([] { return plugins::sms::makeSmsJob(); });
     return holder;
 }
 
