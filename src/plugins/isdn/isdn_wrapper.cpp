@@ -72,6 +72,7 @@ tEnsIsdnWrapper::tEnsIsdnWrapper(const platform::TickClock& clock, common::Plugi
     capiPresent_ = h.libraryLoaded();
     LoadSettings();
     if (!QFileInfo(waveFile).isFile()) {
+        waveFile.clear();
         CheckedEnabled = false;
         TestedAndRunning = false;
         SaveSettings();
@@ -189,7 +190,7 @@ bool tEnsIsdnWrapper::CallNumber(const QString& entry) {
         }
     }
     // Cleared before the dial, so a clearing that arrives right after the confirmation is not lost.
-    done_ = playing_ = played_ = failed_ = false;
+    done_ = playing_ = played_ = failed_ = cleared_ = false;
     if (!handler_->Connect(number, QByteArray(), kServiceSpeech)) {
         return false;
     }
@@ -210,6 +211,12 @@ bool tEnsIsdnWrapper::CallNumber(const QString& entry) {
     if (heard) {
         successNumber_ = QString::fromLatin1(number);
     }
+    // A call the network cleared is let finish its clearing first, so no request of ours meets a
+    // call that is already gone (its error would fail the next call).
+    if (cleared_) {
+        handler_->waitUntil([this] { return handler_->Plci() == -1; },
+                            platform::Deadline::after(std::chrono::milliseconds(10000)));
+    }
     handler_->Disconnect();
     return heard;
 }
@@ -222,6 +229,7 @@ void tEnsIsdnWrapper::CapiError(std::uint32_t) {
 }
 
 void tEnsIsdnWrapper::Disconnected(std::uint32_t reason) {
+    cleared_ = true;
     if (reason != kNormalCallClearing && !played_) {
         failed_ = true;
     }

@@ -95,7 +95,7 @@ private:
     QString successNumber_;
     QString playFile_;  // the wave file of the call under way
     bool testMode_ = false;
-    std::atomic<bool> done_{false}, playing_{false}, played_{false}, failed_{false};
+    std::atomic<bool> done_{false}, playing_{false}, played_{false}, failed_{false}, cleared_{false};
     platform::WaitPoint changed_;
 };
 

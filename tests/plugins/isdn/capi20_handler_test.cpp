@@ -102,8 +102,13 @@ TEST_F(HandlerTest, FiveThousandBytesGoOutAs2048_2048_904WithAtMostTwoUnconfirme
     }
     EXPECT_EQ(lengths, (std::vector<int>{2048, 2048, 904}));
     EXPECT_EQ(most, 2);
-    // The first confirmation frees block 1 exactly; the third block goes out in it only then.
-    EXPECT_EQ(order, (std::vector<std::string>{"R1", "R2", "C1", "R1", "C2", "C1"}));
+    // Two blocks go out; the first confirmation frees block 1 exactly, and only then does the third
+    // block go out, in block 1 (the second confirmation may come before or after it).
+    ASSERT_EQ(order.size(), 6u);
+    EXPECT_EQ(std::vector<std::string>(order.begin(), order.begin() + 3),
+              (std::vector<std::string>{"R1", "R2", "C1"}));
+    EXPECT_TRUE(order[3] == "R1" || (order[3] == "C2" && order[4] == "R1")) << order[3] << order[4];
+    EXPECT_EQ(order.back(), "C1");
     QFile recorded(sim.path("600.raw"));
     ASSERT_TRUE(recorded.open(QIODevice::ReadOnly));
     EXPECT_EQ(recorded.readAll(), data);
