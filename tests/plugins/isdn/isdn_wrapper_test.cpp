@@ -30,7 +30,8 @@ constexpr char kScript[] = R"({"peers": [
     {"number": "620", "action": "answer", "afterMs": 10, "hangupAfterMs": 400, "hangupReason": 13471}]})";
 
 // A wave file: the 44-byte header and the samples.
-void writeWave(const QString& file, const std::vector<std::int16_t>& samples, int channels = 1, int rate = 8000) {
+void writeWave(const QString& file, const std::vector<std::int16_t>& samples, int channels = 1,
+               int rate = 8000) {
     QByteArray h;
     auto u32 = [&h](std::uint32_t v) { h.append(reinterpret_cast<const char*>(&v), 4); };
     auto u16 = [&h](std::uint16_t v) { h.append(reinterpret_cast<const char*>(&v), 2); };
@@ -146,8 +147,8 @@ TEST_F(VoiceJobTest, NobodyAnswersTwoRoundsWithAPauseBetweenRoundsOnly) {
     EXPECT_EQ(notified.back().state, tEnsSuccess::esDone);
     const std::int64_t pause = platform::secondsToTicks(5);
     auto gap = [this](std::size_t failedAt) { return notified[failedAt + 1].tick - notified[failedAt].tick; };
-    EXPECT_LT(gap(2), pause);   // 700 failed -> 701 testing
-    EXPECT_GE(gap(4), pause);   // end of round 1 -> round 2
+    EXPECT_LT(gap(2), pause);  // 700 failed -> 701 testing
+    EXPECT_GE(gap(4), pause);  // end of round 1 -> round 2
     EXPECT_LT(gap(6), pause);
     // Each unanswered call lasted its answer time-out.
     EXPECT_GE(notified[2].tick - notified[1].tick, platform::secondsToTicks(15));

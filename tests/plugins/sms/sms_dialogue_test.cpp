@@ -45,7 +45,8 @@ TEST(SmsFrames, CharactersThatEndAFieldOrTheBlockGoOutAsBlanks) {
 
 TEST(SmsFrames, TheTranslationLeavesOutZeroEntriesAndCharactersTheCodePageLacks) {
     // "Grüße €5 ☺": ü -> 0x7E, ß -> 0x1E, € (0x80) -> 0, ☺ not in the code page.
-    EXPECT_EQ(translateMessage(QStringLiteral("Grüße €5 ☺"), translationTableA()), QByteArray("Gr~\x1e" "e 5 "));
+    EXPECT_EQ(translateMessage(QStringLiteral("Grüße €5 ☺"), translationTableA()), QByteArray("Gr~\x1e"
+                                                                                              "e 5 "));
 }
 
 // Feeds the dialogue and ticks it every 200 ms from now on.
