@@ -6,6 +6,7 @@
 #include "plugins/common/job_holder.h"
 #include "plugins/common/plugin_exports.h"
 #include "plugins/common/plugin_state.h"
+#include "plugins/isdn/ui/isdn_config_form.h"
 #include "plugins/isdn/voice_job_factory.h"
 
 #include <chrono>
@@ -20,7 +21,7 @@ constexpr char kMenuName[] = "Voice Over ISDN";
 constexpr auto kRunDelay = std::chrono::milliseconds(1000);
 
 JobHolder& voiceJob() {
-    static JobHolder holder([] { return plugins::isdn::makeVoiceJob(); });
+    static JobHolder holder([] { return plugins::isdn::makeVoiceJob(&plugins::isdn::ui::showIsdnConfig); });
     return holder;
 }
 
