@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QJsonObject>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 
 #include <thread>
 
@@ -229,6 +230,25 @@ TEST_F(SmsJobTest, ReadinessNeedsAProviderWithCentreTableLengthAndOriginator) {
     job->setSendTo("01711234567");
     job->readProviderInfo();
     EXPECT_FALSE(job->GetReadyToSend());
+}
+
+TEST(SmsWithoutCapi, AReadyMessageFailsAtOnceWhenNoApplicationCanBeRegistered) {
+    QTemporaryDir home;
+    plugins::testing::ScopedEnv h{"HOME", home.path()};
+    plugins::testing::ScopedEnv x{"XDG_CONFIG_HOME", std::nullopt};
+    plugins::testing::ScopedEnv p{"VRG_PROGRAM_DIR", home.path()};
+    common::PluginRegistry r;
+    r.writeString(common::kPluginsKey, common::kCapiLibraryValue, home.filePath("absent.so"));
+    platform::ManualTickClock clock;  // never moves: a wait for the transfer would never end
+    TSMSWrapper job(clock);
+    r.writeString(kKey + "\\Provider\\D1", "Phone", "0301111");
+    job.setSendTo("01711234567");
+    job.SetMSGString("x");
+    job.readProviderInfo();
+    ASSERT_TRUE(job.GetReadyToSend());
+    EXPECT_FALSE(job.isInit());
+    EXPECT_FALSE(job.Start());
+    EXPECT_EQ(job.lastCause(), 0);
 }
 
 TEST(SmsMessageText, LineBreaksAndDoubleBlanks) {
