@@ -1,7 +1,7 @@
 #pragma once
 // The simulated controller for one test: capisimd with a script in a fresh home folder, reached
 // through CAPISIM_SOCKET and the plug-ins' setting "CapiLibrary" (libcapisim.so), and its JSON-lines
-// log read back.
+// log read back. The rig's folder is also the home, program and runtime folder of the test.
 
 #include "plugins/plugin_test_support.h"
 #include "support/child_process.h"
@@ -34,6 +34,9 @@ private:
     ScopedEnv home_{"HOME", dir_.path()};
     ScopedEnv config_{"XDG_CONFIG_HOME", std::nullopt};
     ScopedEnv program_{"VRG_PROGRAM_DIR", dir_.path()};
+    // The ISDN mutex's lock file of this test only: tests running at the same time in other
+    // processes do not wait for each other's calls.
+    ScopedEnv runtime_{"XDG_RUNTIME_DIR", dir_.path()};
     std::unique_ptr<rig::ChildProcess> daemon_;
     std::unique_ptr<ScopedEnv> socket_;
 };
