@@ -1,5 +1,6 @@
 #include "plugins/isdn/voice_job_factory.h"
 
+#include "platform/event_wait.h"
 #include "plugins/common/job_clock.h"
 #include "plugins/isdn/isdn_wrapper.h"
 
@@ -18,6 +19,9 @@ public:
         }
     }
     bool run(QString& result) override {
+        // The line gets a moment before the first call.
+        const platform::TickTimer pause(*clock_, platform::secondsToTicks(1));
+        platform::waitUntil(platform::Deadline::at(pause));
         const bool ok = wrapper_.CallAll();
         result = wrapper_.SuccessNumber();
         return ok;

@@ -138,6 +138,19 @@ TEST_F(HandlerTest, ATonePairFromTheLineFiresTheKeyOnce) {
     EXPECT_EQ(keys, "5");
 }
 
+TEST_F(HandlerTest, ReleaseDuringACallEndsTheConnectionAndTheCallWith8005) {
+    std::vector<std::pair<char, std::uint32_t>> ends;
+    handler.OnBDisconnect = [&](std::uint32_t, std::uint32_t reason) { ends.push_back({'B', reason}); };
+    handler.OnDisconnect = [&](std::uint32_t reason) { ends.push_back({'D', reason}); };
+    ASSERT_NE(callUp("600"), 0u);
+    EXPECT_EQ(handler.GetState(), 3);
+    handler.Release();
+    EXPECT_EQ(ends,
+              (std::vector<std::pair<char, std::uint32_t>>{{'B', kReasonReleased}, {'D', kReasonReleased}}));
+    EXPECT_EQ(handler.GetState(), 0);
+    EXPECT_EQ(handler.Direction(), 0);
+}
+
 TEST(FiFoBuffer, KeepsAtMostCapacityLessOneEntriesDroppingTheOldest) {
     TFiFoBuffer ring(4);
     EXPECT_EQ(ring.Pop(), -1);
