@@ -44,6 +44,7 @@ struct PluginCase {
     const char* menuName;
     int menuSize;
     bool hasEndDLL;
+    const char* failedRunResult;  // the result text of a run without settings
 };
 
 void PrintTo(const PluginCase& c, std::ostream* os) {
@@ -58,7 +59,7 @@ protected:
     testing::ScopedEnv x{"XDG_CONFIG_HOME", std::nullopt};
 };
 
-TEST_P(PluginExports, VersionMenuNameAndNotReadyWithoutAJob) {
+TEST_P(PluginExports, VersionMenuNameAndNotReadyWithoutSettings) {
 #ifndef VRG_PLUGIN_LIBRARIES_BUILT
     GTEST_SKIP() << "this tree builds no plug-in libraries";
 #endif
@@ -89,7 +90,8 @@ TEST_P(PluginExports, VersionMenuNameAndNotReadyWithoutAJob) {
     // Nothing else of the plug-in's code is visible to the host.
     EXPECT_EQ(lib.get<void*>("_ZN7plugins6common12writeVersionEPi"), nullptr);
 
-    // Until the alarm job is built into the library the plug-in is not ready and a run fails.
+    // Without settings the plug-in is not ready and a run fails: no number heard the voice message;
+    // the SMS job reports its (empty) receiver and the text of cause 0.
     auto isInit = lib.get<NotifyIsInitFn>(NOTIFY_SYM_IS_INIT);
     uint8_t ready = 7;
     isInit(&ready);
@@ -101,16 +103,15 @@ TEST_P(PluginExports, VersionMenuNameAndNotReadyWithoutAJob) {
     uint8_t success = 1;
     run("1=1", "/opt/VRG7", "", 0, &result, nullptr, &success, "alarm");
     EXPECT_EQ(success, 0);
-    EXPECT_STREQ(buffer.data(), "");
-    lib.get<NotifyConfigureFn>(NOTIFY_SYM_CONFIGURE)(0);  // no job: nothing to show
+    EXPECT_STREQ(buffer.data(), c.failedRunResult);
     if (c.hasEndDLL) {
         lib.get<NotifyEndDLLFn>(NOTIFY_SYM_END_DLL)();
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(BothPlugins, PluginExports,
-                         ::testing::Values(PluginCase{"libisdn.so", "Voice Over ISDN", 16, true},
-                                           PluginCase{"libsms.so", "SMS", 4, false}),
+                         ::testing::Values(PluginCase{"libisdn.so", "Voice Over ISDN", 16, true, ""},
+                                           PluginCase{"libsms.so", "SMS", 4, false, " Unknown Cause"}),
                          [](const ::testing::TestParamInfo<PluginCase>& param) {
                              return std::string(param.param.hasEndDLL ? "isdn" : "sms");
                          });

@@ -60,6 +60,7 @@ struct Controller::Call {
     unsigned unanswered = 0;   // DATA_B3_IND without DATA_B3_RESP
     std::uint16_t nextHandle = 0;
     Bytes toSend;  // line bytes the peer still sends
+    std::shared_ptr<Centre> centre;
     bool sending = false;
     unsigned generation = 0;  // timers of an ended call see another generation
 };
@@ -159,7 +160,8 @@ unsigned Controller::registerApp(unsigned lc, unsigned bb, unsigned blen, unsign
     std::lock_guard l(lock_);
     log("\"event\":\"register\",\"maxLogicalConnection\":" + std::to_string(lc) +
         ",\"maxBDataBlocks\":" + std::to_string(bb) + ",\"maxBDataLen\":" + std::to_string(blen));
-    if (lc == 0 || bb == 0 || bb > 7 || blen < 128) {
+    // Up to 8 blocks, as the Linux CAPI layer allows.
+    if (lc == 0 || bb == 0 || bb > 8 || blen < 128) {
         return 0x1002;  // illegal parameters
     }
     auto app = std::make_unique<App>();
@@ -318,13 +320,15 @@ unsigned Controller::handleRequest(App& app, const Bytes& m) {
             }
             confirm(app, command, number, Out().u32(plci).u16(0).b);
             ++c->generation;
+            // The network confirms the clearing of an answered call with cause 16, normal call clearing.
+            const std::uint16_t reason = c->answered ? 0x3490 : 0;
             if (c->ncci != 0 && c->b3Active) {
                 c->b3Active = false;
-                c->pendingReason = 0;
+                c->pendingReason = reason;
                 indicate(app, 0x84, Out().u32(c->ncci).u16(0).empty().b);
             } else {
                 c->gone = true;
-                indicate(app, 0x04, Out().u32(plci).u16(0).b);
+                indicate(app, 0x04, Out().u32(plci).u16(reason).b);
             }
             return kOk;
         }
@@ -388,6 +392,12 @@ void Controller::connectReq(App& app, std::uint16_t number, In& in) {
     log("\"event\":\"dial\",\"app\":" + std::to_string(app.id) + ",\"plci\":" + std::to_string(plci) +
         ",\"called\":" + q(called) + ",\"calling\":" + q(calling) + ",\"cip\":" + std::to_string(cip) +
         ",\"b\":[" + std::to_string(b1) + "," + std::to_string(b2) + "," + std::to_string(b3) + "]");
+    for (const auto& [other, held] : calls_) {
+        if (held->app != app.id && !held->gone) {
+            log("\"event\":\"overlap\",\"app\":" + std::to_string(app.id) +
+                ",\"otherApp\":" + std::to_string(held->app));
+        }
+    }
     const Peer* peer = script_.peer(called);
     calls_[plci] = std::move(c);
     Call& ref = *calls_[plci];
@@ -405,6 +415,10 @@ void Controller::connectReq(App& app, std::uint16_t number, In& in) {
         return;
     }
     ref.peer = *peer;
+    if (!peer->centre.empty()) {
+        ref.centre = std::make_shared<Centre>(peer->centre == "ucp" ? Centre::Kind::Ucp : Centre::Kind::Tap,
+                                              peer->fault);
+    }
     if (peer->cip != cip || peer->b1 != b1 || peer->b2 != b2 || peer->b3 != b3) {
         log("\"event\":\"mismatch\",\"plci\":" + std::to_string(plci) +
             ",\"peerCip\":" + std::to_string(peer->cip));
@@ -558,6 +572,21 @@ unsigned Controller::dataB3Req(App& app, std::uint16_t number, const Bytes& m) {
     if (!c->peer.record.empty()) {
         std::ofstream out(c->peer.record, std::ios::binary | std::ios::app);
         out.write(reinterpret_cast<const char*>(m.data() + 22), dataLength);
+    }
+    if (c->centre) {
+        const Bytes answer = c->centre->received(Bytes(m.begin() + 22, m.begin() + 22 + dataLength));
+        const std::string event = c->centre->takeEvent();
+        if (!event.empty()) {
+            log("\"event\":\"centre\",\"plci\":" + std::to_string(c->plci) + ",\"what\":" + q(event));
+        }
+        if (!answer.empty()) {
+            c->toSend.insert(c->toSend.end(), answer.begin(), answer.end());
+            if (!c->sending) {
+                const std::uint32_t p = c->plci;
+                c->sending = true;
+                after(1, [this, p] { sendPendingData(p); });
+            }
+        }
     }
     ++c->unconfirmed;
     const std::uint32_t plci = c->plci;

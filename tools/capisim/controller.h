@@ -12,8 +12,10 @@
 // Rules enforced: a DATA_B3_REQ longer than the registered maxBDataLen is confirmed with 0x300C;
 // more unconfirmed DATA_B3_REQ than maxBDataBlocks are refused at the put (0x1103); no more than
 // maxBDataBlocks DATA_B3_IND are outstanding without their DATA_B3_RESP (the rest wait). The line
-// runs at 8000 bytes a second: a block is confirmed when it has been "sent".
+// runs at 8000 bytes a second: a block is confirmed when it has been "sent". A new call while another
+// application holds a call is logged as an "overlap" event (the plug-ins must never share the line).
 
+#include "centre.h"
 #include "script.h"
 #include "sim_bytes.h"
 

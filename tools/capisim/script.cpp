@@ -17,7 +17,13 @@ Peer peerOf(const QJsonObject& o) {
                : action == "reject"   ? Peer::Action::Reject
                                       : Peer::Action::Answer;
     p.afterMs = o.value("afterMs").toInt(0);
-    p.cip = o.value("cip").toInt(1);
+    p.centre = o.value("centre").toString().toStdString();
+    p.fault = o.value("fault").toString().toStdString();
+    const bool data = !p.centre.empty();
+    p.cip = o.value("cip").toInt(data ? 2 : 1);
+    if (data) {
+        p.b1 = p.b2 = p.b3 = 0;
+    }
     const QJsonArray b = o.value("b").toArray();
     if (b.size() == 3) {
         p.b1 = b[0].toInt();

@@ -14,7 +14,8 @@
 // the peer clears that long after answering, with hangupReason (default 0x3490). record: every byte
 // received on the B channel is appended to that file. dtmf: key pairs (70 ms tone, 70 ms pause each)
 // sent dtmfAfterMs after the B channel is up. incoming: a call placed afterMs after an application
-// listens for its CIP value; its peer plays the caller's part once answered.
+// listens for its CIP value; its peer plays the caller's part once answered. centre: "tap" or "ucp"
+// makes the peer an SMS centre (centre.h) with an optional fault.
 
 #include <optional>
 #include <string>
@@ -33,6 +34,8 @@ struct Peer {
     std::string record;
     std::string dtmf;
     int dtmfAfterMs = 0;
+    std::string centre;  // "tap" or "ucp": an SMS centre (data line: cip 2, b [0, 0, 0] unless given)
+    std::string fault;   // of a centre: "silent", "nak", "rs", "negative"
 };
 
 struct Incoming {

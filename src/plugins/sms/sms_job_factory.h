@@ -1,12 +1,20 @@
 #pragma once
-// Makes the SMS alarm job of the sms plug-in (null while the job is not built).
+// Makes the SMS alarm job of the sms plug-in: the job object on its own tick clock (see
+// common/job_clock.h), asked by the exports whether it is ready, run for an alarm, and set up through
+// the configuration form that the caller hands in (the form lives in the windows library).
 
 #include "plugins/common/plugin_job.h"
 
+#include <functional>
 #include <memory>
+
+class QWidget;
 
 namespace plugins::sms {
 
-std::unique_ptr<common::PluginJob> makeSmsJob();
+class TSMSWrapper;
+using SmsConfigureForm = std::function<void(QWidget* parent, TSMSWrapper& job)>;
+
+std::unique_ptr<common::PluginJob> makeSmsJob(SmsConfigureForm form = {});
 
 }  // namespace plugins::sms

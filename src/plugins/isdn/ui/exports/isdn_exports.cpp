@@ -6,21 +6,17 @@
 #include "plugins/common/job_holder.h"
 #include "plugins/common/plugin_exports.h"
 #include "plugins/common/plugin_state.h"
+#include "plugins/isdn/ui/isdn_config_form.h"
 #include "plugins/isdn/voice_job_factory.h"
-
-#include <chrono>
-#include <thread>
 
 namespace {
 
 using namespace plugins::common;
 
 constexpr char kMenuName[] = "Voice Over ISDN";
-// The host's worker starts a run at once; the line gets a moment before the first call.
-constexpr auto kRunDelay = std::chrono::milliseconds(1000);
 
 JobHolder& voiceJob() {
-    static JobHolder holder(plugins::isdn::makeVoiceJob);
+    static JobHolder holder([] { return plugins::isdn::makeVoiceJob(&plugins::isdn::ui::showIsdnConfig); });
     return holder;
 }
 
@@ -59,7 +55,6 @@ NOTIFY_EXPORT void NotifyRun(const char* /*deviceChannel*/, const char* /*progra
     bool ok = false;
     try {
         if (PluginJob* job = voiceJob().job()) {
-            std::this_thread::sleep_for(kRunDelay);
             ok = job->run(text);
         }
     } catch (...) {

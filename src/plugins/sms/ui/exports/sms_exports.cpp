@@ -7,6 +7,7 @@
 #include "plugins/common/plugin_exports.h"
 #include "plugins/common/plugin_state.h"
 #include "plugins/sms/sms_job_factory.h"
+#include "plugins/sms/ui/sms_config_form.h"
 
 namespace {
 
@@ -15,7 +16,7 @@ using namespace plugins::common;
 constexpr char kMenuName[] = "SMS";
 
 JobHolder& smsJob() {
-    static JobHolder holder(plugins::sms::makeSmsJob);
+    static JobHolder holder([] { return plugins::sms::makeSmsJob(&plugins::sms::ui::showSmsConfig); });
     return holder;
 }
 
