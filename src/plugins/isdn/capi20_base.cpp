@@ -121,8 +121,8 @@ void TCapi20Base::releaseInternal(bool destroying) {
     if (!destroying) {
         BeforeRelease();
     }
+    stop_ = true;  // before the registration ends, so the CAPI thread sees why its fetch fails
     registered_ = false;
-    stop_ = true;
     // Joined before the release, so the thread never waits on a released application. Called on
     // the CAPI thread itself (from a handler), the thread ends after the handler returns and is
     // joined by the next Register or the destructor.
@@ -188,7 +188,11 @@ std::uint32_t TCapi20Base::GetMessage(std::uint32_t& command, std::uint32_t& sub
                                       IndicationDatenType& daten) {
     daten = IndicationDatenType{};
     if (!registered_) {
-        DoError(0, 0, kErrNotRegistered);
+        // A release may end the registration while the CAPI thread is still fetching what it was
+        // told had arrived: that thread stops there, which is no error to report.
+        if (!(stop_ && onCapiThread())) {
+            DoError(0, 0, kErrNotRegistered);
+        }
         return kErrNotRegistered;
     }
     std::lock_guard lock(getLock_);
