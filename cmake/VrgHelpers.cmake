@@ -5,6 +5,11 @@
 # found by glob so that adding a file never means editing a list.
 
 set(VRG_WARNINGS -Wall -Wextra -Wpedantic -Wshadow=local -Wnon-virtual-dtor)
+if(CMAKE_UNITY_BUILD)
+  # A unity file includes each source, so GCC takes a test fixture in an anonymous namespace for one
+  # declared in a header and warns that the test classes derived from it would have internal linkage.
+  list(APPEND VRG_WARNINGS -Wno-subobject-linkage)
+endif()
 
 function(vrg_apply_flags target)
   # A header added to a glob is listed for moc at the next configure, but Ninja's autogen step only

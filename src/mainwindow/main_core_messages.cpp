@@ -25,7 +25,7 @@ namespace {
 constexpr int kRaiseTimeoutMs = 2000;
 constexpr platform::WParam kFormCallCycleSettings = 1184;
 
-foundation::app::tGlobalNotifyObject* hub() {
+foundation::app::tGlobalNotifyObject* notifyHub() {
     return foundation::app::GlobalNotify();
 }
 
@@ -50,7 +50,7 @@ void TMainCore::installMessageHandlers() {
     on(msg::kFormCall, [this](platform::WParam code, auto) {
         // While the engine is inside a telegram exchange the call waits on its stack and comes back as
         // WM_USER+158.
-        if (hub() && hub()->protocolBusy())
+        if (notifyHub() && notifyHub()->protocolBusy())
             logger::protocol::Trans().setwParamAdd(static_cast<std::uint16_t>(code));
         else
             formCall(code);
@@ -112,29 +112,29 @@ void TMainCore::CallNeedToSave() {
 }
 
 void TMainCore::installProgressHandlers() {
-    if (!hub())
+    if (!notifyHub())
         return;
-    hub()->SetOnInstallProgressBar([this](const QString& caption, std::int32_t maximum) {
+    notifyHub()->SetOnInstallProgressBar([this](const QString& caption, std::int32_t maximum) {
         if (!progress_.install(maximum))
             return false;
         host_.installProgressBar(caption);
         host_.showProgress(0);
         return true;
     });
-    hub()->SetOnProgress([this](std::int32_t position) {
+    notifyHub()->SetOnProgress([this](std::int32_t position) {
         if (const std::optional<int> percent = progress_.progress(position))
             host_.showProgress(*percent);
     });
-    hub()->SetOnDeInstallProgressBar([this] {
+    notifyHub()->SetOnDeInstallProgressBar([this] {
         progress_.deinstall();
         host_.deinstallProgressBar();
     });
 }
 
 void TMainCore::removeProgressHandlers() {
-    hub()->SetOnInstallProgressBar({});
-    hub()->SetOnProgress({});
-    hub()->SetOnDeInstallProgressBar({});
+    notifyHub()->SetOnInstallProgressBar({});
+    notifyHub()->SetOnProgress({});
+    notifyHub()->SetOnDeInstallProgressBar({});
 }
 
 void TMainCore::UpdateMenuItems() {
@@ -145,7 +145,7 @@ void TMainCore::UpdateMenuItems() {
 MenuInputs TMainCore::menuInputs() const {
     const MainServices& s = mainServices();
     MenuInputs in;
-    in.measuring = hub() && hub()->MessungLaeuft();
+    in.measuring = notifyHub() && notifyHub()->MessungLaeuft();
     in.memoryReadActive = memoryReadActive;
     in.systemOpen = foundation::SystemOffen();
     in.roleUser = foundation::RoleIsUser();
@@ -167,7 +167,7 @@ void TMainCore::wmUpdateMenuItems() {
     if (inMenuLoop_)
         return;
     const MenuState state = menuState(menuInputs());
-    host_.setCaption(mainCaption(hub() ? hub()->currentFile() : QString(), needToSave()));
+    host_.setCaption(mainCaption(notifyHub() ? notifyHub()->currentFile() : QString(), needToSave()));
     host_.applyMenuState(state, allowMinMaxUpdate_);
 }
 
@@ -212,7 +212,7 @@ void TMainCore::userPanel() {
 void TMainCore::fileError() {
     const QString text = foundation::text::GetText(1862, QStringLiteral("StResCantCreateFile"));
     auto& clock = foundation::time::rlm();
-    host_.warning(text.arg(clock.ReturnDateTimeString(clock.GMD()), hub() ? hub()->currentFile() : QString()),
+    host_.warning(text.arg(clock.ReturnDateTimeString(clock.GMD()), notifyHub() ? notifyHub()->currentFile() : QString()),
                   false);
 }
 
@@ -255,7 +255,7 @@ void TMainCore::askToRaise(const QString& channel) {
 
 void TMainCore::dropFiles(const QStringList& files, bool shift) {
     const MainServices& s = mainServices();
-    const bool running = hub() && hub()->MessungLaeuft();
+    const bool running = notifyHub() && notifyHub()->MessungLaeuft();
     if (!running) {
         if (s.documents.saveQuestion)
             s.documents.saveQuestion(false);

@@ -5,6 +5,7 @@
 #include "foundation/settings/ini_document.h"
 #include "foundation/text/ui/form_registry.h"
 #include "foundation/text/ui/language_wizard.h"
+#include "foundation/controls/named_widget.h"
 
 #include <QDoubleSpinBox>
 #include <QFormLayout>
@@ -22,11 +23,7 @@ namespace foundation::dialogs {
 
 namespace {
 
-template <typename T>
-T* named(T* widget, const char* name) {
-    widget->setObjectName(QString::fromLatin1(name));
-    return widget;
-}
+using foundation::controls::named;
 
 QTimeEdit* timePicker(const char* name, std::int32_t seconds) {
     auto* t = named(new QTimeEdit, name);

@@ -11,7 +11,7 @@ namespace foundation::dialogs {
 
 namespace {
 
-const QString kSection = QStringLiteral("ODL");
+const QString kOdlSection = QStringLiteral("ODL");
 
 }  // namespace
 
@@ -74,7 +74,7 @@ void TFMODListView::SaveAndExitEditMode() {
     for (int c = 0; c < n; ++c) {
         const int w = std::clamp<int>(Columns().Items(c).Width, std::numeric_limits<std::int16_t>::min(),
                                       std::numeric_limits<std::int16_t>::max());
-        settings::WriteIniInteger(kSection, QString::number(c), static_cast<std::int16_t>(w));
+        settings::WriteIniInteger(kOdlSection, QString::number(c), static_cast<std::int16_t>(w));
     }
     ExitEditMode();
 }
@@ -82,7 +82,7 @@ void TFMODListView::SaveAndExitEditMode() {
 void TFMODListView::LoadColumns() {
     const int n = std::min(kSavedColumns, Columns().Count());
     for (int c = 0; c < n; ++c) {
-        Columns().SetWidth(c, settings::ReadIniInteger(kSection, QString::number(c), kDefaultWidths[c]));
+        Columns().SetWidth(c, settings::ReadIniInteger(kOdlSection, QString::number(c), kDefaultWidths[c]));
     }
 }
 

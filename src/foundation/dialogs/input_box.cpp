@@ -13,8 +13,8 @@
 namespace foundation::dialogs {
 namespace {
 
-constexpr int kButtonWidth = 77;
-constexpr int kButtonHeight = 27;
+constexpr int kInputButtonWidth = 77;
+constexpr int kInputButtonHeight = 27;
 // The two buttons with their margins: narrower boxes would cut them off.
 constexpr int kMinClientWidth = 2 * (82 + 10);
 
@@ -89,15 +89,15 @@ std::unique_ptr<TMyForm> CreateInputDialog(const QString& caption, const QString
     const int buttonTop = edit->geometry().bottom() + 1 + 10;
     auto* ok = new QPushButton(text::GetText(1192, QStringLiteral("StResMsgdlgOK")), form.get());
     ok->setObjectName(QStringLiteral("OK"));
-    ok->setGeometry(clientWidth / 2 - 82, buttonTop, kButtonWidth, kButtonHeight);
+    ok->setGeometry(clientWidth / 2 - 82, buttonTop, kInputButtonWidth, kInputButtonHeight);
     ok->setDefault(true);
     QObject::connect(ok, &QPushButton::clicked, owner, &QDialog::accept);
     auto* cancel = new QPushButton(text::GetText(1193, QStringLiteral("StResMsgdlgCancel")), form.get());
     cancel->setObjectName(QStringLiteral("CANCEL"));
-    cancel->setGeometry(ok->x() + kButtonWidth + 10, buttonTop, kButtonWidth, kButtonHeight);
+    cancel->setGeometry(ok->x() + kInputButtonWidth + 10, buttonTop, kInputButtonWidth, kInputButtonHeight);
     QObject::connect(cancel, &QPushButton::clicked, owner, &QDialog::reject);
 
-    const int clientHeight = buttonTop + kButtonHeight + 10;
+    const int clientHeight = buttonTop + kInputButtonHeight + 10;
     form->setFixedSize(clientWidth, clientHeight);
     centreOnScreen(form.get());
     edit->setFocus();

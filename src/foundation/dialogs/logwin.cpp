@@ -20,7 +20,7 @@ namespace foundation::dialogs {
 namespace {
 
 QPointer<TLogwin> g_logwin;
-const QString kSection = QStringLiteral("LOGWIN");
+const QString kLogwinSection = QStringLiteral("LOGWIN");
 
 }  // namespace
 
@@ -57,13 +57,13 @@ TLogwin::TLogwin(QWidget* parent) : QWidget(parent, Qt::Window | Qt::WindowStays
     connect(clear_, &QPushButton::clicked, memo_, &QPlainTextEdit::clear);
 
     centreOnScreen(this);
-    settings::ReadFormPosition(this, kSection, false, false);
+    settings::ReadFormPosition(this, kLogwinSection, false, false);
     attachFormTranslator(this, QStringLiteral("TLogwin"));
 }
 
 TLogwin::~TLogwin() {
     try {
-        settings::WriteFormPosition(this, kSection);
+        settings::WriteFormPosition(this, kLogwinSection);
     } catch (const std::exception&) {
         // A settings file that cannot be written costs the position, nothing else.
     }

@@ -44,8 +44,8 @@ const ButtonRow kButtonRows[11] = {
     {mr::None, 1198, "StResMsgdlgHelp", "HELP"},
 };
 
-constexpr int kButtonWidth = 77;
-constexpr int kButtonHeight = 27;
+constexpr int kMessageButtonWidth = 77;
+constexpr int kMessageButtonHeight = 27;
 constexpr int kButtonSpacing = 8;
 constexpr int kIconSize = 32;
 
@@ -184,9 +184,9 @@ std::unique_ptr<TMyForm> CreateMessageDialog(const QString& rawText, std::uint8_
 
     const std::vector<DialogButton> rows = dialogButtons(buttons);
     const int n = static_cast<int>(rows.size());
-    const int groupWidth = n * kButtonWidth + std::max(0, n - 1) * kButtonSpacing + 30;
+    const int groupWidth = n * kMessageButtonWidth + std::max(0, n - 1) * kButtonSpacing + 30;
     const int clientWidth = std::max({150, iconTextWidth, groupWidth});
-    const int clientHeight = std::max(55, iconTextHeight + kButtonHeight + 18);
+    const int clientHeight = std::max(55, iconTextHeight + kMessageButtonHeight + 18);
 
     int labelTop = 10;
     int iconTop = 0;
@@ -210,14 +210,14 @@ std::unique_ptr<TMyForm> CreateMessageDialog(const QString& rawText, std::uint8_
         auto* button =
             new QPushButton(text::GetText(row.textId, QString::fromLatin1(row.textName)), form.get());
         button->setObjectName(QString::fromLatin1(row.componentName));
-        button->setGeometry(left, buttonTop, kButtonWidth, kButtonHeight);
+        button->setGeometry(left, buttonTop, kMessageButtonWidth, kMessageButtonHeight);
         if (row.isDefault && !focusGiven) {
             button->setDefault(true);
             button->setFocus();
             focusGiven = true;
         }
         form->addButton(button, row);
-        left += kButtonWidth + kButtonSpacing;
+        left += kMessageButtonWidth + kButtonSpacing;
     }
 
     form->setWindowTitle(captionOf(type));

@@ -7,6 +7,7 @@
 #include "foundation/settings/ini_document.h"
 #include "foundation/text/ui/form_registry.h"
 #include "foundation/text/ui/language_wizard.h"
+#include "foundation/controls/named_widget.h"
 
 #include <QCheckBox>
 #include <QDoubleSpinBox>
@@ -29,11 +30,7 @@ namespace {
 constexpr std::int32_t kPageHelp[app::kOptionPageCount] = {1310, 980, 1270, 222, 221, 220, 225};
 constexpr int kButtonIndent = 15;
 
-template <typename T>
-T* named(T* widget, const char* name) {
-    widget->setObjectName(QString::fromLatin1(name));
-    return widget;
-}
+using foundation::controls::named;
 
 QCheckBox* box(const char* name, const char* text) {
     return named(new QCheckBox(QString::fromUtf8(text)), name);

@@ -20,7 +20,7 @@
 namespace foundation::dialogs {
 namespace {
 
-constexpr int kButtonWidth = 15;
+constexpr int kSpinButtonWidth = 15;
 
 bool isStepKey(int key, bool up) {
     return up ? (key == Qt::Key_Up || key == Qt::Key_PageUp)
@@ -37,8 +37,8 @@ QChar decimalPoint() {
 TMySpinEdit::TMySpinEdit(QWidget* parent) : QLineEdit(parent), button_(new TMySpinButton(this)) {
     button_->setFocusControl(this);
     button_->setFocusPolicy(Qt::NoFocus);
-    button_->resize(kButtonWidth, 17);
-    setTextMargins(0, 0, kButtonWidth + 2, 0);
+    button_->resize(kSpinButtonWidth, 17);
+    setTextMargins(0, 0, kSpinButtonWidth + 2, 0);
     setAcceptDrops(false);
     connect(button_, &TMySpinButton::OnUpClick, this, &TMySpinEdit::UpClick);
     connect(button_, &TMySpinButton::OnDownClick, this, &TMySpinEdit::DownClick);
@@ -350,7 +350,7 @@ void TMySpinEdit::focusOutEvent(QFocusEvent* event) {
 void TMySpinEdit::resizeEvent(QResizeEvent* event) {
     QLineEdit::resizeEvent(event);
     const int frame = style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, this);
-    button_->setGeometry(width() - frame - kButtonWidth, frame, kButtonWidth, height() - 2 * frame);
+    button_->setGeometry(width() - frame - kSpinButtonWidth, frame, kSpinButtonWidth, height() - 2 * frame);
 }
 
 void TMySpinEdit::changeEvent(QEvent* event) {

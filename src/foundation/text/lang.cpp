@@ -7,10 +7,6 @@
 #include <exception>
 
 namespace foundation::text {
-namespace {
-constexpr int kMaxText = 255;
-}  // namespace
-
 QString applyTextRules(QString text) {
     const qsizetype bar = text.indexOf(QLatin1Char('|'));
     if (bar >= 0) {

@@ -13,8 +13,6 @@
 namespace foundation::text {
 namespace {
 
-constexpr int kMaxText = 255;
-
 constexpr std::array<const char*, kLanguageCount> kSettingNames = {"LGerman",   "LEnglish", "LFrench",
                                                                    "LPortugal", "LFuenf",   "LSechs"};
 

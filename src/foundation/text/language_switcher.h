@@ -24,6 +24,9 @@ class TLanguageSwitcher;
 // Marker of a text that the database does not hold.
 inline const QString kNoStrResFound = QStringLiteral("No StrRes found");
 
+// Longest text the language texts hold; longer ones are cut.
+inline constexpr int kMaxText = 255;
+
 // An observer registration: handler, the key it is registered under (-1: none yet), the owner's
 // name for diagnostics.
 struct LanguageObserver {

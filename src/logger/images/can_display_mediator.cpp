@@ -12,7 +12,7 @@ namespace {
 
 constexpr int kSlots = 4;
 constexpr std::uint8_t kEightChannelLogger = 10;
-constexpr std::uint8_t kPreAlarmBit = 0x10;
+constexpr std::uint8_t kSlotPreAlarmBit = 0x10;
 constexpr std::uint8_t kShowAlarmAlarmActive = 0x11;
 
 // The slots in use, never more than there are.
@@ -113,11 +113,11 @@ std::uint8_t TCanDisplayMediator::ermittleMesswertPointer(std::uint8_t displayMo
 }
 
 bool TCanDisplayMediator::IstAlarmAktiv(std::uint8_t flags, bool pre) {
-    return (flags & (pre ? kPreAlarmBit : 0x01)) != 0;
+    return (flags & (pre ? kSlotPreAlarmBit : 0x01)) != 0;
 }
 
 bool TCanDisplayMediator::Ixon200VorAlarm(std::uint8_t flags) {
-    return (flags & kPreAlarmBit) != 0;
+    return (flags & kSlotPreAlarmBit) != 0;
 }
 
 bool TCanDisplayMediator::KanalHatVorAlarmAktiv(const tIxon200Kanal& channel) {

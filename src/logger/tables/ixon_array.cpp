@@ -14,7 +14,6 @@ using images::TIxon200;
 using Guard = std::lock_guard<std::recursive_mutex>;
 
 namespace {
-constexpr std::uint8_t kGroupActuatorType = 7;
 constexpr int kNameLength = 40;
 }  // namespace
 

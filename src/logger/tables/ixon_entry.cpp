@@ -9,7 +9,7 @@ namespace logger::tables {
 
 namespace {
 constexpr std::size_t kName = 4;
-constexpr std::size_t kNameField = 41;
+constexpr std::size_t kEntryNameField = 41;
 constexpr std::size_t kReserved = 47;
 }  // namespace
 
@@ -28,12 +28,12 @@ std::int32_t TIxonEntry::canId() const {
 }
 
 QString TIxonEntry::name() const {
-    return foundation::util::readShortString(std::span(record_).subspan(kName, kNameField));
+    return foundation::util::readShortString(std::span(record_).subspan(kName, kEntryNameField));
 }
 
 TIxonEntry TIxonEntry::withName(const QString& name) const {
     TIxonEntry copy = *this;
-    foundation::util::writeShortString(std::span(copy.record_).subspan(kName, kNameField), name);
+    foundation::util::writeShortString(std::span(copy.record_).subspan(kName, kEntryNameField), name);
     return copy;
 }
 

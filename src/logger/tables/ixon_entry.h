@@ -21,6 +21,7 @@ inline constexpr std::size_t kEntryRecordSize = 97;
 // The older layout stored identifier and name only.
 inline constexpr std::size_t kOldEntryRecordSize = 45;
 inline constexpr std::uint8_t kCentralActuatorType = 6;
+inline constexpr std::uint8_t kGroupActuatorType = 7;
 
 class TIxonEntry {
 public:

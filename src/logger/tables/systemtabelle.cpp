@@ -16,10 +16,10 @@ using images::TIxon200;
 using Guard = std::lock_guard<std::recursive_mutex>;
 
 namespace {
-constexpr std::size_t kNameField = 41;
+constexpr std::size_t kTableNameField = 41;
 
 QByteArray storedNameBytes(const std::array<std::uint8_t, kTableRecordSize>& stored) {
-    const int length = std::min<int>(stored[4], kNameField - 1);
+    const int length = std::min<int>(stored[4], kTableNameField - 1);
     return QByteArray(reinterpret_cast<const char*>(stored.data() + 5), length);
 }
 }  // namespace
@@ -40,7 +40,7 @@ std::int32_t TSystemtabelle::TableRecord::handle() const {
 }
 
 QString TSystemtabelle::TableRecord::name() const {
-    return foundation::util::readShortString(std::span(stored).subspan(4, kNameField));
+    return foundation::util::readShortString(std::span(stored).subspan(4, kTableNameField));
 }
 
 TSystemtabelle::TSystemtabelle() : lock_(std::make_shared<std::recursive_mutex>()) {
@@ -98,7 +98,7 @@ void TSystemtabelle::insertByName(TablePtr table) {
 int TSystemtabelle::Add(const QString& name) {
     auto record = std::make_shared<TableRecord>();
     foundation::util::putLE<std::int32_t>(record->stored, 0, foundation::util::GetSystemHandle());
-    foundation::util::writeShortString(std::span(record->stored).subspan(4, kNameField), name);
+    foundation::util::writeShortString(std::span(record->stored).subspan(4, kTableNameField), name);
     record->network = newNetwork();
     const TableRecord* added = record.get();
     int index = -1;
@@ -124,7 +124,7 @@ void TSystemtabelle::rename(int index, const QString& name) {
             tables_[static_cast<std::size_t>(index)]->name() == name)
             return;
         auto renamed = std::make_shared<TableRecord>(*tables_[static_cast<std::size_t>(index)]);
-        foundation::util::writeShortString(std::span(renamed->stored).subspan(4, kNameField), name);
+        foundation::util::writeShortString(std::span(renamed->stored).subspan(4, kTableNameField), name);
         tables_.erase(tables_.begin() + index);
         insertByName(std::move(renamed));  // a renamed table keeps the name order
     }

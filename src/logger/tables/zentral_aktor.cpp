@@ -13,8 +13,6 @@ namespace logger::tables {
 
 namespace {
 
-constexpr std::uint8_t kGroupActuatorType = 7;
-
 bool creatingThroughAccessor = false;
 
 bool isLoggerType(std::uint8_t type) {

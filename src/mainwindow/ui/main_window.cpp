@@ -12,6 +12,7 @@
 #include "mainwindow/help_map.h"
 #include "mainwindow/main_services.h"
 #include "mainwindow/ui/help_viewer.h"
+#include "foundation/controls/named_widget.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -39,11 +40,7 @@ constexpr int kHintHideMs = 10000;
 constexpr int kUserPanelPadding = 14;
 constexpr std::uint32_t kDiagramAreaColour = 0x009C5C41;
 
-template <typename T>
-T* named(T* widget, const char* name) {
-    widget->setObjectName(QString::fromLatin1(name));
-    return widget;
-}
+using foundation::controls::named;
 
 }  // namespace
 

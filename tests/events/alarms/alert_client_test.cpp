@@ -5,6 +5,7 @@
 
 #include "events/alarms/alarm_fakes.h"
 #include "events/alarms/plugin_alarm_data.h"
+#include "events/store/event_record.h"
 #include "foundation/app/global_notify.h"
 #include "foundation/settings/accessors.h"
 #include "foundation/settings/program_dir_fixture.h"
@@ -20,7 +21,6 @@ using namespace events::alarms::test;
 
 namespace {
 
-constexpr std::int32_t kNoTime = foundation::time::kInvalidTime;
 using Sent = std::vector<std::pair<std::uint8_t, bool>>;
 
 class AlertClient : public ProgramDirTest {

@@ -1,4 +1,5 @@
 #include "events/eventlog/cell_texts.h"
+#include "events/eventlog/event_times.h"
 #include "events/eventlog/filter_view.h"
 #include "events/eventlog/store_hooks.h"
 #include "events/store/event_file_facade.h"
@@ -10,9 +11,7 @@
 namespace events::eventlog {
 namespace {
 
-std::int32_t secs(int y, int mo, int d, int h = 0, int mi = 0, int s = 0) {
-    return foundation::time::rlm().ConvertDateTimeToSecs(mo, d, s, mi, h, y);
-}
+using test::secs;
 
 EventRecord limitRecord(std::int32_t time, std::int32_t end) {
     EventRecord r;

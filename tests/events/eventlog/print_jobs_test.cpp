@@ -1,4 +1,5 @@
 #include "events/eventlog/event_print_jobs.h"
+#include "events/eventlog/event_times.h"
 #include "foundation/app/transmit_data.h"
 #include "foundation/settings/ini.h"
 #include "foundation/settings/program_dir_fixture.h"
@@ -14,9 +15,7 @@ namespace {
 
 using testsupport::pumpUntil;
 
-std::int32_t secs(int y, int mo, int d, int h = 0, int mi = 0) {
-    return foundation::time::rlm().ConvertDateTimeToSecs(mo, d, 0, mi, h, y);
-}
+using test::secs;
 
 TEST(EventPrintJobFiles, FilesCoveringTheRange) {
     const struct {

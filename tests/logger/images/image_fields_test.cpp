@@ -1,6 +1,7 @@
 // Spot checks at the layouts' offsets and the rules of single fields: descriptions, indices, the raw
 // scale, the new-layout gate and the alarm flags.
 
+#include "image_rows_support.h"
 #include "logger/images/can_display.h"
 #include "logger/images/group_actuator.h"
 #include "logger/images/image_factory.h"
@@ -12,10 +13,7 @@
 namespace logger::images {
 namespace {
 
-std::vector<std::uint8_t> bytesOf(const TIxon200& image) {
-    const auto data = image.getEEPromData();
-    return {data.begin(), data.end()};
-}
+using test::bytesOf;
 
 TEST(ImageFields, ChannelsAndSlotsSitWhereTheLayoutsPutThem) {
     TIxon200 two;

@@ -17,9 +17,6 @@
 namespace logger::images::test {
 namespace {
 
-const std::vector<ImageKind> kKinds = {ImageKind::Ixon200, ImageKind::Ixon208, ImageKind::CanDisplay,
-                                       ImageKind::GroupActuator};
-
 std::vector<std::uint8_t> randomBytes(int size, unsigned seed) {
     std::mt19937 gen(seed);
     std::uniform_int_distribution<int> byte(0, 255);
@@ -29,17 +26,12 @@ std::vector<std::uint8_t> randomBytes(int size, unsigned seed) {
     return b;
 }
 
-std::vector<std::uint8_t> bytesOf(const TIxon200& image) {
-    const auto data = image.getEEPromData();
-    return {data.begin(), data.end()};
-}
-
 QByteArray asBytes(const std::vector<std::uint8_t>& b) {
     return QByteArray(reinterpret_cast<const char*>(b.data()), static_cast<qsizetype>(b.size()));
 }
 
 TEST(ImageFiles, RandomImagesSurviveStreamsAndAssignByteForByte) {
-    for (ImageKind kind : kKinds) {
+    for (ImageKind kind : kAllKinds) {
         for (unsigned seed = 1; seed <= 20; ++seed) {
             const auto original = randomBytes(imageSize(kind), seed * 31 + static_cast<unsigned>(kind));
             QByteArray stored = asBytes(original) + "tail";
@@ -64,7 +56,7 @@ TEST(ImageFiles, RandomImagesSurviveStreamsAndAssignByteForByte) {
 }
 
 TEST(ImageFiles, NewImagesAreZeroFilled) {
-    for (ImageKind kind : kKinds) {
+    for (ImageKind kind : kAllKinds) {
         EXPECT_EQ(bytesOf(*createImage(kind)),
                   std::vector<std::uint8_t>(static_cast<std::size_t>(imageSize(kind))));
     }
@@ -153,7 +145,7 @@ protected:
 };
 
 TEST_F(ConfigurationFiles, EachImageSizeLoadsAsItsKind) {
-    for (ImageKind kind : kKinds) {
+    for (ImageKind kind : kAllKinds) {
         const auto bytes = randomBytes(imageSize(kind), 99);
         const auto file = loadConfigurationFile(write("dev.IXC", asBytes(bytes)));
         ASSERT_TRUE(file.image) << file.error.toStdString();

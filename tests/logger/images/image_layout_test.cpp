@@ -12,18 +12,10 @@
 namespace logger::images::test {
 namespace {
 
-const std::vector<ImageKind> kKinds = {ImageKind::Ixon200, ImageKind::Ixon208, ImageKind::CanDisplay,
-                                       ImageKind::GroupActuator};
-
 std::unique_ptr<TIxon200> patterned(ImageKind kind) {
     auto image = createImage(kind);
     EXPECT_TRUE(image->SetEEPromData(patternBytes(imageSize(kind))));
     return image;
-}
-
-std::vector<std::uint8_t> bytesOf(const TIxon200& image) {
-    const auto data = image.getEEPromData();
-    return {data.begin(), data.end()};
 }
 
 class ImageLayout : public ::testing::TestWithParam<ImageKind> {};
@@ -130,7 +122,7 @@ std::string kindName(const ::testing::TestParamInfo<ImageKind>& param) {
     return std::string();
 }
 
-INSTANTIATE_TEST_SUITE_P(EachKind, ImageLayout, ::testing::ValuesIn(kKinds), kindName);
+INSTANTIATE_TEST_SUITE_P(EachKind, ImageLayout, ::testing::ValuesIn(kAllKinds), kindName);
 
 }  // namespace
 }  // namespace logger::images::test

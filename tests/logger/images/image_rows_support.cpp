@@ -423,4 +423,9 @@ std::vector<std::uint8_t> patternBytes(int size) {
     return b;
 }
 
+std::vector<std::uint8_t> bytesOf(const TIxon200& image) {
+    const auto data = image.getEEPromData();
+    return {data.begin(), data.end()};
+}
+
 }  // namespace logger::images::test

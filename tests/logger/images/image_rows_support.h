@@ -43,4 +43,11 @@ std::uint64_t readLE(const std::vector<std::uint8_t>& bytes, int offset, int wid
 // Byte i = (7i + 3) & 0xFF.
 std::vector<std::uint8_t> patternBytes(int size);
 
+// Every kind of device image.
+inline const std::vector<ImageKind> kAllKinds = {ImageKind::Ixon200, ImageKind::Ixon208,
+                                                 ImageKind::CanDisplay, ImageKind::GroupActuator};
+
+// The image's bytes as they go to the device.
+std::vector<std::uint8_t> bytesOf(const TIxon200& image);
+
 }  // namespace logger::images::test

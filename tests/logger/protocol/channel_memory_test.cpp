@@ -15,7 +15,7 @@ namespace logger::protocol::testing {
 namespace {
 
 // Logger 1: channel 1 holds three blocks of made-up data, channel 2 nothing.
-const char* kNetwork = R"({"devices": [
+const char* kMemoryNetwork = R"({"devices": [
     {"canId": 1, "type": 1, "channels": [{"channel": 1, "memoryBlocks": 3}, {"channel": 2}]}]})";
 
 // The transfer window as the read-out sees it.
@@ -62,7 +62,7 @@ protected:
 };
 
 TEST_F(ChannelMemoryTest, TheStreamHoldsTheDataBytesOfEveryBlock) {
-    SimLine line(engine, kNetwork);
+    SimLine line(engine, kMemoryNetwork);
     const QByteArray memory = line.sim().network().find(1)->memory[1];
     ASSERT_EQ(memory.size(), 3 * 126);
     EXPECT_TRUE(read(line));
@@ -78,7 +78,7 @@ TEST_F(ChannelMemoryTest, TheStreamHoldsTheDataBytesOfEveryBlock) {
 }
 
 TEST_F(ChannelMemoryTest, StartTimeGoesOutAsItsFields) {
-    SimLine line(engine, kNetwork);
+    SimLine line(engine, kMemoryNetwork);
     const std::int32_t start =
         foundation::time::rlm().ConvertDateTimeToSecs(3, 7, 5, 4, 2, 2024);  // 07.03.2024 02:04:05
     runWithClock(time, line, [&] { engine.LeseKanalDaten(1, 1, start); });
@@ -88,7 +88,7 @@ TEST_F(ChannelMemoryTest, StartTimeGoesOutAsItsFields) {
 }
 
 TEST_F(ChannelMemoryTest, BlockLengthFromTheImageAndAShortOneCountsAs128) {
-    SimLine line(engine, kNetwork);
+    SimLine line(engine, kMemoryNetwork);
     auto& device = *line.sim().network().find(1);
     device.image[89] = 64;  // the device's transfer block length
     device.memory[1] = QByteArray(62 * 4, 'x');
@@ -120,16 +120,16 @@ TEST_F(ChannelMemoryTest, RefusedBlocksAndTimeOuts) {
     const char* empty = R"({"devices": [{"canId": 1, "type": 1}]})";
     const Case cases[] = {
         // The reply to "$?T" is the next block: its byte 40 corrupted once.
-        {"one bad block", R"({"command": "$?T", "count": 1, "action": "corrupt", "byte": 40})", kNetwork,
-         true, 3, 1, 0},
+        {"one bad block", R"({"command": "$?T", "count": 1, "action": "corrupt", "byte": 40})",
+         kMemoryNetwork, true, 3, 1, 0},
         {"six in a row",
          R"({"command": "$?T", "action": "corrupt", "byte": 40}, {"command": "#?T", "action": "corrupt", "byte": 40})",
-         kNetwork, false, 1, 6, 0},
+         kMemoryNetwork, false, 1, 6, 0},
         {"no blocks announced", "", empty, false, 0, 0, tenSeconds},
-        {"silent after the first block", R"({"command": "$?T", "action": "silent"})", kNetwork, false, 1, 0,
-         tenSeconds},
-        {"read refused", R"({"command": "?T", "action": "refuse"})", kNetwork, false, 0, 0, 0},
-        {"prepare refused", R"({"command": "?1", "action": "refuse"})", kNetwork, false, 0, 0, 0},
+        {"silent after the first block", R"({"command": "$?T", "action": "silent"})", kMemoryNetwork, false,
+         1, 0, tenSeconds},
+        {"read refused", R"({"command": "?T", "action": "refuse"})", kMemoryNetwork, false, 0, 0, 0},
+        {"prepare refused", R"({"command": "?1", "action": "refuse"})", kMemoryNetwork, false, 0, 0, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -168,7 +168,7 @@ TEST_F(ChannelMemoryTest, RadioModemFactorStretchesTheByteTimeOutToFiftySeconds)
 }
 
 TEST_F(ChannelMemoryTest, CancelEndsTheReadAndKeepsTheBlocksSoFar) {
-    SimLine line(engine, kNetwork);
+    SimLine line(engine, kMemoryNetwork);
     // The device stops after the second block; the user cancels when the window shows it.
     line.setFaults(script(R"({"command": "$?T", "from": 2, "action": "silent"})"));
     window.onProgress = [&](int n) {
@@ -182,7 +182,7 @@ TEST_F(ChannelMemoryTest, CancelEndsTheReadAndKeepsTheBlocksSoFar) {
 }
 
 TEST_F(ChannelMemoryTest, RawDumpHoldsTheExchangeInOrder) {
-    SimLine line(engine, kNetwork);
+    SimLine line(engine, kMemoryNetwork);
     line.setFaults(script(R"({"command": "$?T", "count": 1, "action": "corrupt", "byte": 40})"));
     engine.SetCreateMemFiles(true);
     engine.SetMemFilePath(folder().chopped(1));  // without the separator
@@ -204,7 +204,7 @@ TEST_F(ChannelMemoryTest, RawDumpHoldsTheExchangeInOrder) {
 }
 
 TEST_F(ChannelMemoryTest, ClearingAChannel) {
-    SimLine line(engine, kNetwork);
+    SimLine line(engine, kMemoryNetwork);
     bool ok = false;
     runWithClock(time, line, [&] { ok = engine.LoescheKanalSpeicher(1, 1); });
     EXPECT_TRUE(ok);

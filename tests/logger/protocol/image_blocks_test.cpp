@@ -5,6 +5,7 @@
 
 #include "ixonsim/wire.h"
 #include "logger/images/image_factory.h"
+#include "wire_bytes.h"
 
 #include <gtest/gtest.h>
 
@@ -14,10 +15,7 @@ namespace logger::protocol {
 namespace {
 
 using images::ImageKind;
-
-QByteArray bytesOf(std::span<const std::uint8_t> s) {
-    return QByteArray(reinterpret_cast<const char*>(s.data()), qsizetype(s.size()));
-}
+using testing::bytesOf;
 
 // An image whose byte i is (i * 7 + 3) mod 256, but with no degree sign anywhere.
 std::unique_ptr<images::TIxon200> patterned(ImageKind kind) {

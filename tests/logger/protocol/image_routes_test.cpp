@@ -11,6 +11,7 @@
 #include "platform/tick_clock.h"
 #include "sim_process_support.h"
 #include "support/tcp_rig.h"
+#include "wire_bytes.h"
 
 #include <gtest/gtest.h>
 
@@ -20,13 +21,10 @@ namespace {
 using images::ImageKind;
 using ixonsim::testing::Route;
 using ixonsim::testing::SimulatorProcess;
+using testing::bytesOf;
 
-const char* kNetwork = R"({"devices": [
+const char* kImageRouteNetwork = R"({"devices": [
     {"canId": 1, "type": 1}, {"canId": 291, "type": 10}, {"canId": 40, "type": 30}, {"canId": 50, "type": 7}]})";
-
-QByteArray bytesOf(std::span<const std::uint8_t> s) {
-    return QByteArray(reinterpret_cast<const char*>(s.data()), qsizetype(s.size()));
-}
 
 class ImageRoutes : public ProgramDirTest, public ::testing::WithParamInterface<Route> {
 protected:
@@ -69,7 +67,7 @@ protected:
 };
 
 TEST_P(ImageRoutes, ImagesWrittenAndReadBackAreTheSame) {
-    SimulatorProcess sim(GetParam(), {kNetwork, {}, {"--baud", "57600", "--turnaround-ms", "2"}});
+    SimulatorProcess sim(GetParam(), {kImageRouteNetwork, {}, {"--baud", "57600", "--turnaround-ms", "2"}});
     ASSERT_TRUE(sim.ok()) << sim.error().toStdString();
     open(sim);
     struct Device {

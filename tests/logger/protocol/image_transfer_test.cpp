@@ -6,6 +6,7 @@
 #include "logger/images/image_factory.h"
 #include "logger/protocol/dect_settings.h"
 #include "sim_line_support.h"
+#include "wire_bytes.h"
 
 #include <QFile>
 
@@ -16,13 +17,9 @@ namespace {
 
 using images::ImageKind;
 
-const char* kNetwork = R"({"devices": [
+const char* kImageNetwork = R"({"devices": [
     {"canId": 1, "type": 1}, {"canId": 291, "type": 10}, {"canId": 40, "type": 30},
     {"canId": 50, "type": 7}, {"canId": 60, "type": 6}]})";
-
-QByteArray bytesOf(std::span<const std::uint8_t> s) {
-    return QByteArray(reinterpret_cast<const char*>(s.data()), qsizetype(s.size()));
-}
 
 // An image of the kind with a pattern, and "°C" in the unit fields where the kind has them.
 std::unique_ptr<images::TIxon200> imageOf(ImageKind kind, int seed = 0) {
@@ -78,7 +75,7 @@ protected:
 };
 
 TEST_F(ImageTransferTest, EachKindWrittenAndReadBackGivesTheSameBytesAndTheDeviceReportsItsCrc) {
-    SimLine line(engine, kNetwork);
+    SimLine line(engine, kImageNetwork);
     for (const Device& d : kDevices) {
         SCOPED_TRACE(d.canId);
         const auto image = imageOf(d.kind, d.canId);
@@ -109,7 +106,7 @@ TEST_F(ImageTransferTest, EachKindWrittenAndReadBackGivesTheSameBytesAndTheDevic
 }
 
 TEST_F(ImageTransferTest, CanDisplayWriteReportsEveryStep) {
-    SimLine line(engine, kNetwork);
+    SimLine line(engine, kImageNetwork);
     std::vector<int> steps;
     engine.setImageProgress([&](TTransfer&, int step) { steps.push_back(step); });
     ASSERT_TRUE(write(line, 40, *imageOf(ImageKind::CanDisplay)));
@@ -145,7 +142,7 @@ TEST_F(ImageTransferTest, ReadFaultTable) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        SimLine line(engine, kNetwork);
+        SimLine line(engine, kImageNetwork);
         line.sim().network().find(1)->image = bytesOf(imageOf(ImageKind::Ixon200)->getEEPromData());
         line.setFaults(script(c.rules));
         const std::int64_t start = time.clock().now();
@@ -166,7 +163,7 @@ TEST_F(ImageTransferTest, ReadFaultTable) {
 }
 
 TEST_F(ImageTransferTest, ACutReadLeavesTheStoredImageAndItsFileAsTheyWere) {
-    SimLine line(engine, kNetwork);
+    SimLine line(engine, kImageNetwork);
     line.sim().network().find(1)->image = bytesOf(imageOf(ImageKind::Ixon200, 5)->getEEPromData());
     std::unique_ptr<images::TIxon200> stored = imageOf(ImageKind::Ixon200, 9);
     const QString file = folder() + "device.ixc";
@@ -205,7 +202,7 @@ TEST_F(ImageTransferTest, WriteFaultTableEndsFalseAfterThreeAttempts) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        SimLine line(engine, kNetwork);
+        SimLine line(engine, kImageNetwork);
         const QByteArray deviceBefore = line.sim().network().find(50)->image;
         std::vector<int> steps;
         engine.setImageProgress([&](TTransfer&, int step) { steps.push_back(step); });
@@ -220,7 +217,7 @@ TEST_F(ImageTransferTest, WriteFaultTableEndsFalseAfterThreeAttempts) {
 }
 
 TEST_F(ImageTransferTest, BlockRefusedOnceIsSentAgain) {
-    SimLine line(engine, kNetwork);
+    SimLine line(engine, kImageNetwork);
     // The device finds the first block's CRC wrong once.
     line.setFaults(script(R"({"command": "%R", "from": 16, "count": 1, "action": "badcrc"})"));
     const auto image = imageOf(ImageKind::GroupActuator);
@@ -230,7 +227,7 @@ TEST_F(ImageTransferTest, BlockRefusedOnceIsSentAgain) {
 }
 
 TEST_F(ImageTransferTest, CrcQueryAnswers) {
-    SimLine line(engine, kNetwork);
+    SimLine line(engine, kImageNetwork);
     const auto image = imageOf(ImageKind::Ixon200);
     line.sim().network().find(1)->image = QByteArray(721, '\0');
     const std::uint16_t zeroCrc = ixonsim::crc16(QByteArray(601, '\0'));

@@ -11,7 +11,7 @@
 namespace logger::protocol::testing {
 namespace {
 
-const char* kNetwork = R"({"devices": [
+const char* kExchangeNetwork = R"({"devices": [
     {"canId": 1, "type": 1}, {"canId": 291, "type": 10}, {"canId": 500, "type": 6}]})";
 
 class ShortExchangeTest : public ProgramDirTest {
@@ -38,7 +38,7 @@ protected:
 };
 
 TEST_F(ShortExchangeTest, ClockIsSetOncePerIntervalWithTheTimePlusOneSecond) {
-    SimLine line(engine, kNetwork);
+    SimLine line(engine, kExchangeNetwork);
     const std::int32_t t = time.systemTime();  // 15.06.2024 12:00:00
     EXPECT_TRUE(run(line, [&] { return engine.SendUhrZeit(); }));
     ASSERT_EQ(line.countSent("&T"), 1u);
@@ -54,7 +54,7 @@ TEST_F(ShortExchangeTest, ClockIsSetOncePerIntervalWithTheTimePlusOneSecond) {
 }
 
 TEST_F(ShortExchangeTest, FailedClockSettingIsTriedAgainAtTheNextCycle) {
-    SimLine line(engine, kNetwork);
+    SimLine line(engine, kExchangeNetwork);
     const std::int32_t t = time.systemTime();
     line.setFaults(R"({"faults": [{"command": "&T", "count": 1, "action": "refuse"}]})");
     EXPECT_FALSE(run(line, [&] { return engine.SendUhrZeit(); }));
@@ -66,7 +66,7 @@ TEST_F(ShortExchangeTest, FailedClockSettingIsTriedAgainAtTheNextCycle) {
 }
 
 TEST_F(ShortExchangeTest, PassOverSeveralNetworksMovesTheThrottleOnce) {
-    SimLine line(engine, kNetwork);
+    SimLine line(engine, kExchangeNetwork);
     const std::int32_t t = time.systemTime();
     auto pass = [&] {
         engine.QueryOnlineUhrZeit();
@@ -83,7 +83,7 @@ TEST_F(ShortExchangeTest, PassOverSeveralNetworksMovesTheThrottleOnce) {
 }
 
 TEST_F(ShortExchangeTest, ExplicitSettingPassesEvenWhenSwitchedOff) {
-    SimLine line(engine, kNetwork);
+    SimLine line(engine, kExchangeNetwork);
     TLastTimeSet::LastTimeSet().setTimeSyncForTesting(0);
     EXPECT_TRUE(run(line, [&] { return engine.SendUhrZeit(); }));
     EXPECT_EQ(line.countSent("&T"), 0u);
@@ -109,7 +109,7 @@ TEST_F(ShortExchangeTest, HeartbeatVerdicts) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         TTransfer fresh;
-        SimLine line(fresh, kNetwork);
+        SimLine line(fresh, kExchangeNetwork);
         line.setFaults((std::string(R"({"faults": [)") + c.faults + "]}").c_str());
         EXPECT_EQ(run(line, [&] { return fresh.SendHeartbeat(); }), c.result);
         EXPECT_EQ(fresh.shortReplyChecksumErrors(), c.checksumErrors);
@@ -119,7 +119,7 @@ TEST_F(ShortExchangeTest, HeartbeatVerdicts) {
 }
 
 TEST_F(ShortExchangeTest, ScanReportsEveryDeviceAndEndsOnTheEndTelegram) {
-    SimLine line(engine, kNetwork);
+    SimLine line(engine, kExchangeNetwork);
     std::vector<std::pair<int, int>> found;
     std::thread::id eventThread;
     engine.setScanEvent([&](TTransfer&, std::uint16_t id, std::uint8_t type) {
@@ -136,7 +136,7 @@ TEST_F(ShortExchangeTest, ScanReportsEveryDeviceAndEndsOnTheEndTelegram) {
 }
 
 TEST_F(ShortExchangeTest, ScanWithoutEndTelegramEndsSevenSecondsAfterTheLastByte) {
-    SimLine line(engine, kNetwork);
+    SimLine line(engine, kExchangeNetwork);
     line.setLastWakeUp(time.systemTime());  // no wake-up: the scan's telegram goes out at once
     line.setFaults(R"({"faults": [{"command": "&S", "action": "cut", "keep": 12}]})");
     std::vector<int> found;
@@ -159,7 +159,7 @@ TEST_F(ShortExchangeTest, ScanWithoutEndTelegramEndsSevenSecondsAfterTheLastByte
 }
 
 TEST_F(ShortExchangeTest, ProbeAnswersWhetherAnythingAnswers) {
-    SimLine line(engine, kNetwork);
+    SimLine line(engine, kExchangeNetwork);
     EXPECT_TRUE(run(line, [&] { return engine.isSystemAvailable(); }));
     line.setFaults(R"({"faults": [{"command": "!", "action": "silent"}]})");
     EXPECT_FALSE(run(line, [&] { return engine.isSystemAvailable(); }));
@@ -187,7 +187,7 @@ TEST_F(ShortExchangeTest, PresenceQuery) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        SimLine line(engine, kNetwork, c.kind);
+        SimLine line(engine, kExchangeNetwork, c.kind);
         line.setFaults((std::string(R"({"faults": [)") + c.faults + "]}").c_str());
         EXPECT_EQ(run(line, [&] { return engine.DeviceIsThere(c.id); }), c.present);
         EXPECT_EQ(line.countSent("?Z"), c.sent);

@@ -10,6 +10,7 @@
 #include "sim_line_support.h"
 #include "sim_process_support.h"
 #include "support/tcp_rig.h"
+#include "wire_bytes.h"
 
 #include <gtest/gtest.h>
 
@@ -67,13 +68,6 @@ protected:
     std::unique_ptr<connect::TConnectionManager> manager;
     std::unique_ptr<TTransfer> engine;
 };
-
-std::vector<int> words(const MeasurementRecord& r) {
-    std::vector<int> w;
-    for (int i = 0; i < 6; ++i)
-        w.push_back(r.valueWord(i).value_or(-1));
-    return w;
-}
 
 class ShortTickRoutes : public RouteTest, public ::testing::WithParamInterface<Route> {
 protected:

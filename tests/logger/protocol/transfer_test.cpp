@@ -12,6 +12,7 @@
 #include "foundation/settings/program_dir_fixture.h"
 #include "platform/message_target.h"
 #include "platform/qt_test_app.h"
+#include "wire_bytes.h"
 
 #include <gtest/gtest.h>
 
@@ -19,8 +20,6 @@
 
 namespace logger::protocol::testing {
 namespace {
-
-const char* const kNetwork = kLoggerNetwork;
 
 class RecordingLog : public TextLog {
 public:
@@ -56,15 +55,8 @@ protected:
     RecordingLog log;
 };
 
-std::vector<int> words(const MeasurementRecord& r) {
-    std::vector<int> w;
-    for (int i = 0; i < 6; ++i)
-        w.push_back(r.valueWord(i).value_or(-1));
-    return w;
-}
-
 TEST_F(IxonCycleTest, ReturnsTheSimulatorsWordsInTheValueSlots) {
-    SimLine line(engine, kNetwork);
+    SimLine line(engine, kLoggerNetwork);
     const MeasurementRecord r = queryTwoChannel(line);
     EXPECT_EQ(words(r), (std::vector<int>{100, 300, 200, 1000, 3000, 2000}));
     EXPECT_FALSE(r.timedOut());
@@ -118,7 +110,7 @@ TEST_F(IxonCycleTest, FaultTable) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        SimLine line(engine, kNetwork, c.kind);
+        SimLine line(engine, kLoggerNetwork, c.kind);
         line.setFaults((std::string(R"({"faults": [)") + c.faults + "]}").c_str());
         const MeasurementRecord r = queryTwoChannel(line);
         EXPECT_EQ(line.countSent("?N"), c.tries);
@@ -144,7 +136,7 @@ MeasurementRecord earlierReply() {
 }
 
 TEST_F(IxonCycleTest, NothingLoggedSendsNothingAndLeavesTheRecordNotMeasured) {
-    SimLine line(engine, kNetwork);
+    SimLine line(engine, kLoggerNetwork);
     for (int ch : {1, 2})
         images.ch(ch)->setLoggingModus(0);
     MeasurementRecord r = earlierReply();
@@ -157,7 +149,7 @@ TEST_F(IxonCycleTest, NothingLoggedSendsNothingAndLeavesTheRecordNotMeasured) {
 // A query started inside another exchange's wait on the same thread (here from the scan's device
 // report) is refused: nothing is sent for it and its record says so.
 TEST_F(IxonCycleTest, ARefusedTurnLeavesTheRecordNotMeasured) {
-    SimLine line(engine, kNetwork);
+    SimLine line(engine, kLoggerNetwork);
     MeasurementRecord inner = earlierReply();
     int reports = 0;
     engine.setScanEvent([&](TTransfer&, std::uint16_t, std::uint8_t) {
@@ -174,7 +166,7 @@ TEST_F(IxonCycleTest, ARefusedTurnLeavesTheRecordNotMeasured) {
 TEST_F(IxonCycleTest, ImageThatDiffersFromTheDeviceGivesNoValues) {
     // The program believes channel 2 is not logging: it expects 15 bytes where the device sends 25,
     // so it takes a value word for the sum.
-    SimLine line(engine, kNetwork);
+    SimLine line(engine, kLoggerNetwork);
     images.ch(2)->setLoggingModus(0);
     const MeasurementRecord r = queryTwoChannel(line);
     EXPECT_TRUE(r.checksumFailed());
@@ -182,7 +174,7 @@ TEST_F(IxonCycleTest, ImageThatDiffersFromTheDeviceGivesNoValues) {
 }
 
 TEST_F(IxonCycleTest, StopFlagEndsTheWaitAtOnce) {
-    SimLine line(engine, kNetwork);
+    SimLine line(engine, kLoggerNetwork);
     line.setFaults(R"({"faults": [{"command": "?N", "action": "silent"}]})");
     line.setLastWakeUp(time.systemTime());  // woken just now: no wake-up byte
     MeasurementRecord r = earlierReply();
@@ -218,7 +210,7 @@ TEST_F(IxonCycleTest, TryLengthPerConnectionKind) {
         SCOPED_TRACE(c.what);
         setUseDectLine(c.dect);
         setTimeOutFactor(5);
-        SimLine line(engine, kNetwork, c.kind);
+        SimLine line(engine, kLoggerNetwork, c.kind);
         line.setFaults(R"({"faults": [{"command": "?N", "action": "silent"}]})");
         line.setLastWakeUp(time.systemTime());
         engine.setStopMeasurement(false);
@@ -238,7 +230,7 @@ TEST_F(IxonCycleTest, TryLengthPerConnectionKind) {
 
 TEST_F(IxonCycleTest, WakeUpAtMostOnceInThreeSecondsAndNeverOnAModemLine) {
     for (SimLine::Kind kind : {SimLine::Kind::Serial, SimLine::Kind::Modem}) {
-        SimLine line(engine, kNetwork, kind);
+        SimLine line(engine, kLoggerNetwork, kind);
         const std::int32_t t = time.systemTime();
         std::vector<std::size_t> counts;
         for (int dt : {0, 1, 2, 3, 5, 6}) {
@@ -259,7 +251,7 @@ TEST_F(IxonCycleTest, WakeUpAtMostOnceInThreeSecondsAndNeverOnAModemLine) {
 TEST_F(IxonCycleTest, FailuresGoToTheTextLogWhenAsked) {
     foundation::settings::WriteIniBoolean("GWL", "LOGTIMEOUTS", true);
     foundation::settings::RequeryZeit();
-    SimLine line(engine, kNetwork);
+    SimLine line(engine, kLoggerNetwork);
     line.setFaults(R"({"faults": [{"command": "?N", "action": "cut", "keep": 9}]})");
     queryTwoChannel(line);
     ASSERT_GE(log.lines.size(), 6);
@@ -315,7 +307,7 @@ TEST(DeferredCalls, RepostedNewestFirstAtMostAHundred) {
     calls.clear();
     ManualTime time;
     StoredImages images;
-    SimLine line(engine, kNetwork);
+    SimLine line(engine, kLoggerNetwork);
     engine.setwParamAdd(7);
     engine.setwParamAdd(8);
     MeasurementRecord r;

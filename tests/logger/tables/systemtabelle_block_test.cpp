@@ -38,7 +38,7 @@ public:
 };
 
 // A two-channel logger image whose channel ranges are 0 .. high1 and 0 .. high2.
-QByteArray loggerImage(float low1, float high1, float high2) {
+QByteArray rangedImageBytes(float low1, float high1, float high2) {
     auto image = images::createImageForTypeCode(1);
     image->getKanal(1)->setDarstellungsgroesse_min(low1);
     image->getKanal(1)->setDarstellungsgroesse_max(high1);
@@ -59,8 +59,8 @@ struct Document {
     Bytes b;
     int countAt = 0;
     Document() {
-        const QByteArray five = loggerImage(0, 100, 50);
-        const QByteArray eight = loggerImage(-5, 5, 5);
+        const QByteArray five = rangedImageBytes(0, 100, 50);
+        const QByteArray eight = rangedImageBytes(-5, 5, 5);
         b.u32(0xAB4975A7);
         networkBlock(b, {{5, five}, {8, eight}}, "");
         countAt = b.size();
@@ -184,9 +184,9 @@ TEST(SystemTableBlock, MergingAnotherDocument) {
 
         Bytes other;
         other.u32(0xAB4975A7);
-        networkBlock(other, {{5, loggerImage(-10, 120, 40)}, {13, loggerImage(0, 1, 1)}}, "");
+        networkBlock(other, {{5, rangedImageBytes(-10, 120, 40)}, {13, rangedImageBytes(0, 1, 1)}}, "");
         other.i16(1).i32(77).shortString("Fremd", 40);
-        networkBlock(other, {{13, loggerImage(0, 1, 1)}}, "");
+        networkBlock(other, {{13, rangedImageBytes(0, 1, 1)}}, "");
         Stream in(other.data);
         BlockReader reader(in.io());
         tables.DazuLaden(reader);

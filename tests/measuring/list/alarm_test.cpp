@@ -17,7 +17,7 @@ using namespace measuring::testing;
 namespace {
 
 constexpr std::int32_t kT0 = 1000000;
-constexpr double kNo = ft::kNoValue;
+using foundation::time::kNoValue;
 
 class Alarms : public ProgramDirTest {
 protected:
@@ -130,7 +130,7 @@ TEST_F(Alarms, SensorBreaksCountOnlyWithTheBrokenSetting) {
     EXPECT_TRUE(alarms.empty());
     line->AddWrong();  // a gap marker (Fehler set) neither
     EXPECT_TRUE(alarms.empty());
-    sample(10, kNo);
+    sample(10, kNoValue);
     ASSERT_EQ(alarms.size(), 1u);
     EXPECT_EQ(alarms[0].kind, 1);
 
@@ -140,7 +140,7 @@ TEST_F(Alarms, SensorBreaksCountOnlyWithTheBrokenSetting) {
     int autoQuit = 0;
     line->alarm().OnAutoQuit = [&](TDLine&) { ++autoQuit; };
     line->alarm().Faat = 0;
-    sample(15, kNo);
+    sample(15, kNoValue);
     EXPECT_EQ(alarms.size(), 1u);
     EXPECT_EQ(autoQuit, 0);  // no value: nothing raised, nothing ended
 }

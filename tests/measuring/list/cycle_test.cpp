@@ -47,7 +47,7 @@ TWertRecord newest(const TDLine& line) {
     return r;
 }
 
-constexpr double kNo = ft::kNoValue;
+using foundation::time::kNoValue;
 
 TEST_F(Cycle, EachLineTakesItsValuesFromTheReply) {
     struct Expect {
@@ -77,7 +77,7 @@ TEST_F(Cycle, EachLineTakesItsValuesFromTheReply) {
          words,
          ReplyFailure::None,
          {scaled(3000), scaled(1000), scaled(2000), 0},
-         {scaled(5000), scaled(4000), kNo, 0}},
+         {scaled(5000), scaled(4000), kNoValue, 0}},
         {"first not logging, second mode 1 reads offset 7",
          0,
          0,
@@ -87,7 +87,7 @@ TEST_F(Cycle, EachLineTakesItsValuesFromTheReply) {
          words,
          ReplyFailure::None,
          {},
-         {scaled(1000), kNo, kNo, 0}},
+         {scaled(1000), kNoValue, kNoValue, 0}},
         {"words 0, 65520 and 0xFFF3",
          0,
          1,
@@ -96,7 +96,7 @@ TEST_F(Cycle, EachLineTakesItsValuesFromTheReply) {
          1,
          {0, 65520, 0xFFF3},
          ReplyFailure::None,
-         {kNo, -50.0, 150.0, 0},
+         {kNoValue, -50.0, 150.0, 0},
          {}},
         {"eight-channel logger, mode 2: only the maximum",
          1,
@@ -106,7 +106,7 @@ TEST_F(Cycle, EachLineTakesItsValuesFromTheReply) {
          0,
          words,
          ReplyFailure::None,
-         {kNo, kNo, scaled(1000), 0},
+         {kNoValue, kNoValue, scaled(1000), 0},
          {}},
         {"time-out: markers of kind 1",
          0,
@@ -116,8 +116,8 @@ TEST_F(Cycle, EachLineTakesItsValuesFromTheReply) {
          5,
          words,
          ReplyFailure::Timeout,
-         {kNo, kNo, kNo, 1},
-         {kNo, kNo, kNo, 1}},
+         {kNoValue, kNoValue, kNoValue, 1},
+         {kNoValue, kNoValue, kNoValue, 1}},
         {"checksum error: markers of kind 1",
          1,
          1,
@@ -126,7 +126,7 @@ TEST_F(Cycle, EachLineTakesItsValuesFromTheReply) {
          0,
          words,
          ReplyFailure::Checksum,
-         {kNo, kNo, kNo, 1},
+         {kNoValue, kNoValue, kNoValue, 1},
          {}},
         {"first mode 9 gives nothing; the second skips its one word",
          0,
@@ -136,8 +136,8 @@ TEST_F(Cycle, EachLineTakesItsValuesFromTheReply) {
          1,
          words,
          ReplyFailure::None,
-         {kNo, kNo, kNo, 0},
-         {scaled(2000), kNo, kNo, 0}},
+         {kNoValue, kNoValue, kNoValue, 0},
+         {scaled(2000), kNoValue, kNoValue, 0}},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
@@ -261,7 +261,7 @@ TEST_F(Cycle, AnUnreachableNetworkGivesItsLinesTheMarkerOfKindZero) {
     rig.lines.AllSensBroken(network);
     rig.lines.BerechnungenNachZyklus();
     ASSERT_EQ(mine.getAnzahl(), 1);
-    EXPECT_EQ(newest(mine).Wert, kNo);
+    EXPECT_EQ(newest(mine).Wert, kNoValue);
     EXPECT_EQ(newest(mine).Art, 0);
     EXPECT_EQ(minimum.getAnzahl(), 1);
     EXPECT_EQ(other.getAnzahl(), 0);

@@ -18,7 +18,7 @@ using measuring::line::TStateClass;
 
 namespace {
 
-constexpr double kNo = ft::kNoValue;
+using foundation::time::kNoValue;
 
 class RecordingStore final : public foundation::EventStore {
 public:
@@ -87,8 +87,8 @@ TEST_F(Offline, EpisodesBecomeEvents) {
         {"delay 600: three samples below", 3, true, {{0, -5}, {300, -6}, {600, -7}, {900, 10}}, {2}},
         {"delay 600: two samples below are too short", 3, true, {{0, -5}, {300, -6}, {600, 10}}, {}},
         {"delay 600: the data end while pending", 3, true, {{0, -5}, {300, -6}}, {}},
-        {"a break after an upper episode, BROKEN on", 0, true, {{0, 40}, {300, kNo}}, {2, 1}},
-        {"a break after an upper episode, BROKEN off", 0, false, {{0, 40}, {300, kNo}}, {2}},
+        {"a break after an upper episode, BROKEN on", 0, true, {{0, 40}, {300, kNoValue}}, {2, 1}},
+        {"a break after an upper episode, BROKEN off", 0, false, {{0, 40}, {300, kNoValue}}, {2}},
         {"on the upper limit is normal", 0, true, {{0, 30}, {300, 10}}, {}},
     };
     for (const Case& k : cases) {
@@ -129,7 +129,7 @@ TEST_F(Offline, AReadOutWritesItsEventsInOneMassInsertAndSkipsOldSamples) {
     const std::pair<std::int32_t, double> read[] = {{0, -5}, {600, -5}, {900, 10}, {1200, 40}};
     for (const auto& [offset, value] : read) {
         line->setMesszeit(kT + offset);
-        line->SpIxonOnlineAddDatenWert(IxonValueRecord{value, kNo, kNo, 0});
+        line->SpIxonOnlineAddDatenWert(IxonValueRecord{value, kNoValue, kNoValue, 0});
     }
     line->IxonBeendeSpLesen();
     EXPECT_EQ(store.calls, "[aa]");  // the sample at kT lies before the line's last: no event

@@ -13,7 +13,7 @@ using measuring::line::TWertRecord;
 
 namespace {
 
-constexpr double kNo = ft::kNoValue;
+using foundation::time::kNoValue;
 
 TWertRecord pending(const TDLine& line) {
     TWertRecord r;
@@ -30,10 +30,10 @@ TEST(PendingSample, TheLocalCycleThinsOutAndAverages) {
         bool made;
         double value;
     } cases[] = {
-        {"cycle 3, averaging 1, marker, 5", 3, 1, {1, kNo, 5}, true, 3},
-        {"cycle 3, last of 1, 2, marker", 3, 0, {1, 2, kNo}, true, kNo},
+        {"cycle 3, averaging 1, marker, 5", 3, 1, {1, kNoValue, 5}, true, 3},
+        {"cycle 3, last of 1, 2, marker", 3, 0, {1, 2, kNoValue}, true, kNoValue},
         {"cycle 3, two values are not enough", 3, 1, {1, 2}, false, 0},
-        {"cycle 2, averaging only markers", 2, 1, {kNo, kNo}, true, kNo},
+        {"cycle 2, averaging only markers", 2, 1, {kNoValue, kNoValue}, true, kNoValue},
         {"cycle -1 takes nothing", -1, 0, {1, 2, 3}, false, 0},
     };
     for (const Case& k : cases) {
@@ -47,7 +47,7 @@ TEST(PendingSample, TheLocalCycleThinsOutAndAverages) {
             line.setMesszeit(600);
             for (double v : k.values) {
                 if (ixonPath) {
-                    line.IxonOnlineAddDatenWert(IxonValueRecord{v, kNo, kNo, 0});
+                    line.IxonOnlineAddDatenWert(IxonValueRecord{v, kNoValue, kNoValue, 0});
                 } else {
                     line.OnlineAddDatenWert(v);
                 }
@@ -75,7 +75,7 @@ TEST(PendingSample, TheStorageRateTakesWholeMultiplesOnly) {
         c.rate = k.rateMs;
         TDLine& line = rig.add(1, 1, c);
         line.setMesszeit(k.time);
-        line.IxonOnlineAddDatenWert(IxonValueRecord{20, kNo, kNo, 0});
+        line.IxonOnlineAddDatenWert(IxonValueRecord{20, kNoValue, kNoValue, 0});
         TWertRecord r;
         EXPECT_EQ(line.pendingSample(r), k.taken) << k.rateMs << " " << k.time;
     }
@@ -127,7 +127,7 @@ TEST(PendingSample, TheGapSampleFollowsTheNewestValueOnly) {
     TWertRecord gap;
     line.getDaten(2, gap);
     EXPECT_EQ(gap.Zeit, 601);
-    EXPECT_EQ(gap.Wert, kNo);
+    EXPECT_EQ(gap.Wert, kNoValue);
     EXPECT_EQ(gap.Fehler, 1);
     line.AddWrong();  // the newest sample is a marker already
     EXPECT_EQ(line.getAnzahl(), 2);
@@ -139,7 +139,7 @@ TEST_F(ReadOut, TheMergeLeavesTheStoreInTimeOrder) {
     ListRig rig;
     TDLine& line = rig.add(1, 1, rig.channel());
     for (const auto& [time, value] :
-         std::vector<std::pair<std::int32_t, double>>{{100, 1}, {300, kNo}, {500, 5}}) {
+         std::vector<std::pair<std::int32_t, double>>{{100, 1}, {300, kNoValue}, {500, 5}}) {
         line.setMesszeit(time);
         line.AddDatenWertTemporaer(line.getAnzahl() + 1, value);
         line.NowAddIt();
@@ -148,7 +148,7 @@ TEST_F(ReadOut, TheMergeLeavesTheStoreInTimeOrder) {
     for (const auto& [time, value] : std::vector<std::pair<std::int32_t, double>>{
              {700, 7}, {200, 2}, {100, 9}, {300, 3}, {200, 8}, {400, 4}}) {
         line.setMesszeit(time);
-        line.SpIxonOnlineAddDatenWert(IxonValueRecord{value, kNo, kNo, 0});
+        line.SpIxonOnlineAddDatenWert(IxonValueRecord{value, kNoValue, kNoValue, 0});
     }
     line.IxonBeendeSpLesen();
     std::vector<std::pair<std::int32_t, double>> stored;

@@ -4,6 +4,7 @@
 #include "foundation/text/ui/form_registry.h"
 #include "foundation/text/ui/language_wizard.h"
 #include "foundation/text/ui/widget_texts.h"
+#include "foundation/controls/named_widget.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -23,11 +24,7 @@ constexpr int kWidth = 433;
 constexpr int kHeight = 265;
 constexpr int kMargin = 10;
 
-template <typename T>
-T* named(T* widget, const char* name) {
-    widget->setObjectName(QString::fromLatin1(name));
-    return widget;
-}
+using foundation::controls::named;
 
 }  // namespace
 

@@ -53,7 +53,7 @@ protected:
 };
 
 template <typename T>
-T* named(T* widget, const char* name) {
+T* namedKeepingTexts(T* widget, const char* name) {
     widget->setObjectName(QString::fromLatin1(name));
     // The labels are set from the program's texts, not from entries of the form.
     widget->setProperty(text::ui::kTagProperty, text::ui::kKeepDesignedTexts);
@@ -107,22 +107,22 @@ TfrmBrannorSplash::TfrmBrannorSplash(QWidget* parent)
     black.setColor(QPalette::Window, Qt::black);
     setPalette(black);
 
-    Image1 = named(new QLabel(this), "Image1");
+    Image1 = namedKeepingTexts(new QLabel(this), "Image1");
     Image1->setGeometry(0, 0, kWidth, kHeight);
     Image1->setScaledContents(true);
     Image1->setPixmap(splashArtwork(size()));
 
     QPalette product = palette();
     product.setColor(QPalette::WindowText, kProductColour);
-    LMDLabel1 = named(new SunkenLabel(this), "LMDLabel1");
+    LMDLabel1 = namedKeepingTexts(new SunkenLabel(this), "LMDLabel1");
     LMDLabel1->setFont(timesFont(40, true));
     LMDLabel1->setPalette(product);
-    Label5 = named(new QLabel(this), "Label5");
+    Label5 = namedKeepingTexts(new QLabel(this), "Label5");
     Label5->setFont(timesFont(12, false));
     Label5->setPalette(product);
     Label5->setText(app::buildLabel(GetBuildInfo()));
     Label5->adjustSize();
-    Label4 = named(new QLabel(this), "Label4");
+    Label4 = namedKeepingTexts(new QLabel(this), "Label4");
     Label4->setFont(timesFont(15, false));
     Label4->move(16, 256);
 

@@ -2,6 +2,7 @@
 // A program folder with the program-wide file store holding events of every kind (the limit list
 // with the rows the cell checks need), and the event log window on it.
 
+#include "events/eventlog/event_times.h"
 #include "events/eventlog/ui/frm_eventliste.h"
 #include "events/store/event_file_facade.h"
 #include "foundation/dialogs/dialog_test_support.h"
@@ -12,10 +13,6 @@
 #include <QProcess>
 
 namespace events::eventlog::test {
-
-inline std::int32_t secs(int y, int mo, int d, int h = 0, int mi = 0, int s = 0) {
-    return foundation::time::rlm().ConvertDateTimeToSecs(mo, d, s, mi, h, y);
-}
 
 inline EventRecord limitEvent(std::int32_t time, std::int32_t end, const QString& channel,
                               bool preAlarm = false) {
