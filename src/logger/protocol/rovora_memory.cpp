@@ -21,7 +21,7 @@ namespace logger::protocol {
 
 namespace {
 constexpr std::int64_t kSilenceSeconds = 5;
-constexpr std::int16_t kBeforeFirst = -5;
+constexpr std::int16_t kBeforeFirstRead = -5;
 
 void fireStatus() {
     auto* hub = foundation::app::GlobalNotify();
@@ -221,7 +221,7 @@ bool TTransfer::rtmNormalModeBlock(const QString& /*text*/, std::int16_t address
 
 bool TTransfer::ReadToolMemoryBlock(const QString& text, bool /*tableFlag*/) {
     setup::DArudezo& set = rovoraSetup();
-    std::int16_t last = kBeforeFirst;
+    std::int16_t last = kBeforeFirstRead;
     bool first = true;
     bool allOk = true;
     std::int32_t cycle = 5;

@@ -14,7 +14,7 @@ namespace logger::protocol {
 
 namespace {
 constexpr std::int16_t kNoNetwork = -1;
-constexpr std::int16_t kBeforeFirst = -5;
+constexpr std::int16_t kBeforeFirstProgrammed = -5;
 
 QString text(int id, const char* name) {
     return foundation::text::GetText(id, QString::fromLatin1(name));
@@ -46,7 +46,7 @@ bool TTransfer::progStart(bool full, std::unique_ptr<TransferDisplay>& window) {
     }
     setup::DArudezo& set = rovoraSetup();
     auto& rlm = foundation::time::rlm();
-    std::int16_t last = kBeforeFirst;
+    std::int16_t last = kBeforeFirstProgrammed;
     for (int i = 0; i < set.getNetzLineCount(); ++i) {
         const std::int16_t address = set.getNetzAdresse(i);
         if (address == kNoNetwork || address <= last)
@@ -104,7 +104,7 @@ void TTransfer::programStart(const QString& blockNumber, std::int32_t start, std
                              std::int32_t cycle, std::int32_t printCycle, bool usePrintCycle) {
     setup::DArudezo& set = rovoraSetup();
     auto& rlm = foundation::time::rlm();
-    std::int16_t last = kBeforeFirst;
+    std::int16_t last = kBeforeFirstProgrammed;
     for (int i = 0; i < set.getNetzLineCount(); ++i) {
         const std::int16_t address = set.getNetzAdresse(i);
         if (address == kNoNetwork || address <= last)

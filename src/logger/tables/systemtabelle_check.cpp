@@ -18,6 +18,7 @@
 #include "logger/tables/network_services.h"
 #include "logger/tables/online_services.h"
 #include "logger/tables/systemtabelle.h"
+#include "platform/tick_clock.h"
 #include "platform/event_wait.h"
 
 #include <QScopeGuard>
@@ -30,7 +31,7 @@ using foundation::text::GetText;
 using protocol::TTransfer;
 
 constexpr std::int64_t kCrcPauseTicks = 1;  // 50 ms before each CRC query
-constexpr std::int64_t kOneSecondTicks = 18;
+constexpr std::int64_t kCheckPauseTicks = platform::secondsToTicks(1);
 constexpr std::uint8_t kTypeCanDisplay = 30;
 constexpr std::uint8_t kTypeGroupActuator = 7;
 constexpr std::uint8_t kKindUserAction = 3;
@@ -84,11 +85,11 @@ public:
             return false;
         if (!engine_.IxonQueryE2(canId, entry.typeCode())) {
             show(text + QLatin1Char(' ') + GetText(1369, QStringLiteral("StResCanSysGetCanIDWrong")));
-            platform::waitTicks(kOneSecondTicks);
+            platform::waitTicks(kCheckPauseTicks);
             return false;
         }
         show(text + QLatin1Char(' ') + GetText(1368, QStringLiteral("StResCanSysGetCanIDOK")));
-        platform::waitTicks(kOneSecondTicks);
+        platform::waitTicks(kCheckPauseTicks);
         if (engine_.blockBuffer().bytes()[3] != entry.typeCode())
             return false;
         const std::unique_ptr<images::TIxon200> received =

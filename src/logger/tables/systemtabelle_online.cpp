@@ -13,6 +13,7 @@
 #include "logger/protocol/transfer_display.h"
 #include "logger/tables/network_services.h"
 #include "logger/tables/systemtabelle.h"
+#include "platform/tick_clock.h"
 #include "platform/event_wait.h"
 
 #include <QScopeGuard>
@@ -25,7 +26,7 @@ using Guard = std::lock_guard<std::recursive_mutex>;
 
 namespace {
 
-constexpr std::int64_t kOneSecondTicks = 18;
+constexpr std::int64_t kOnlinePauseTicks = platform::secondsToTicks(1);
 
 // Inserts in front of the first entry that does not sort before it (so in front of its equals).
 template <typename T, typename Less>
@@ -204,7 +205,7 @@ void TSystemtabelle::SendUhrZeit(protocol::TransferDisplay* window, bool showPro
                                  QLatin1Char('\r') + name + result);
         }
         if (pauseAfterEach)
-            platform::waitTicks(kOneSecondTicks);
+            platform::waitTicks(kOnlinePauseTicks);
     }
 }
 

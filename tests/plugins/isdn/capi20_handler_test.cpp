@@ -20,7 +20,7 @@ namespace {
 
 using namespace std::chrono_literals;
 
-constexpr char kScript[] = R"({"peers": [
+constexpr char kHandlerPeersScript[] = R"({"peers": [
     {"number": "600", "action": "answer", "afterMs": 10, "record": "@DIR@/600.raw"},
     {"number": "610", "action": "answer", "afterMs": 10, "dtmf": "5", "dtmfAfterMs": 50},
     {"number": "700", "action": "noAnswer"}],
@@ -52,7 +52,7 @@ protected:
         return ncci;
     }
 
-    plugins::testing::SimRig sim{kScript};
+    plugins::testing::SimRig sim{kHandlerPeersScript};
     TCapi20Handler handler;
     std::atomic<std::uint32_t> ncci{0};
     std::mutex lock;

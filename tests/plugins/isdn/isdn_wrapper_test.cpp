@@ -17,7 +17,7 @@
 namespace plugins::isdn {
 namespace {
 
-constexpr char kScript[] = R"({"peers": [
+constexpr char kVoicePeersScript[] = R"({"peers": [
     {"number": "600", "action": "answer", "afterMs": 10, "record": "@DIR@/600.raw"},
     {"number": "601", "action": "answer", "afterMs": 10},
     {"number": "0600", "action": "answer", "afterMs": 10},
@@ -89,7 +89,7 @@ protected:
         return out;
     }
 
-    plugins::testing::SimRig sim{kScript};
+    plugins::testing::SimRig sim{kVoicePeersScript};
     platform::SteadyTickClock clock{std::chrono::milliseconds(5)};
     QString wave = sim.path("message.wav");
     std::vector<std::int16_t> samples = tone(3000);

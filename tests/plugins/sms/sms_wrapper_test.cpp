@@ -19,7 +19,7 @@
 namespace plugins::sms {
 namespace {
 
-constexpr char kScript[] = R"({"peers": [
+constexpr char kSmsCentresScript[] = R"({"peers": [
     {"number": "0301111", "centre": "tap"},
     {"number": "0302222", "centre": "ucp"},
     {"number": "0303333", "centre": "tap", "fault": "nak"},
@@ -54,7 +54,7 @@ protected:
         return out;
     }
 
-    plugins::testing::SimRig sim{kScript};
+    plugins::testing::SimRig sim{kSmsCentresScript};
     platform::SteadyTickClock clock{std::chrono::milliseconds(2)};
     std::unique_ptr<TSMSWrapper> job;
 };
