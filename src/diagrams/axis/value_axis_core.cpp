@@ -16,7 +16,7 @@ namespace diagrams {
 
 namespace {
 
-constexpr std::array<double, 16> kLadder = {1,   2,    5,    10,   20,    50,    100,   200,
+constexpr std::array<double, 16> kValueStepLadder = {1,   2,    5,    10,   20,    50,    100,   200,
                                             500, 1000, 2000, 5000, 10000, 20000, 50000, 100000};
 constexpr std::array<double, 16> kAux = {0.5, 1,   2.5, 2,    5,    10,   20,    50,
                                          100, 200, 500, 1000, 2000, 5000, 10000, 20000};
@@ -26,7 +26,7 @@ int roundPx(double v) {
 }
 
 double smallestStep(double relation, int minimum) {
-    for (double step : kLadder) {
+    for (double step : kValueStepLadder) {
         if (roundPx(step * relation) >= minimum) {
             return step;
         }
@@ -60,8 +60,8 @@ QString formatAxisValue(double value, int format) {
 }
 
 double auxiliaryForMain(double main) {
-    for (std::size_t i = 0; i < kLadder.size(); ++i) {
-        if (kLadder[i] == main) {
+    for (std::size_t i = 0; i < kValueStepLadder.size(); ++i) {
+        if (kValueStepLadder[i] == main) {
             return kAux[i];
         }
     }

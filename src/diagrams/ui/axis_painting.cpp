@@ -1,4 +1,5 @@
 #include "diagrams/ui/axis_painting.h"
+#include "foundation/util/colorref.h"
 
 #include "reports/print/ui/my_vpe.h"
 
@@ -11,10 +12,7 @@ namespace diagrams::ui {
 
 namespace {
 
-QColor fromColourRef(std::uint32_t c) {
-    return QColor(static_cast<int>(c & 0xFF), static_cast<int>((c >> 8) & 0xFF),
-                  static_cast<int>((c >> 16) & 0xFF));
-}
+using foundation::util::fromColorRef;
 
 }  // namespace
 
@@ -46,13 +44,13 @@ void paintAxis(QPainter* painter, const AxisDrawing& d, const GridPen& grid) {
                 QPen pen(grid.colour, 0, grid.style);
                 painter->setPen(pen);
             } else {
-                painter->setPen(QPen(fromColourRef(l.colour), 0));
+                painter->setPen(QPen(fromColorRef(l.colour), 0));
             }
             painter->drawLine(l.x1, l.y1, l.x2, l.y2);
         }
         const QFontMetrics fm = painter->fontMetrics();
         for (const AxisLabel& t : d.labels) {
-            painter->setPen(fromColourRef(t.colour));
+            painter->setPen(fromColorRef(t.colour));
             const int w = fm.horizontalAdvance(t.text);
             const int h = fm.height();
             const QRect box = t.anchor == AxisLabel::Anchor::TopCentre

@@ -1,4 +1,5 @@
 #include "diagrams/ui/plot_targets.h"
+#include "foundation/util/colorref.h"
 
 #include "reports/print/ui/my_vpe.h"
 
@@ -11,10 +12,7 @@ namespace diagrams::ui {
 
 namespace {
 
-QColor fromColourRef(std::uint32_t c) {
-    return QColor(static_cast<int>(c & 0xFF), static_cast<int>((c >> 8) & 0xFF),
-                  static_cast<int>((c >> 16) & 0xFF));
-}
+using foundation::util::fromColorRef;
 
 class VpeTarget final : public PaperTarget {
 public:
@@ -47,7 +45,7 @@ PainterTarget::PainterTarget(QPainter& painter) : painter_(painter) {
 }
 
 void PainterTarget::setPen(std::uint32_t colour, int width) {
-    QPen pen(fromColourRef(colour));
+    QPen pen(fromColorRef(colour));
     pen.setWidth(width <= 1 ? 0 : width);  // width 1 is the cosmetic one-pixel pen
     pen.setCosmetic(true);
     pen.setCapStyle(Qt::SquareCap);

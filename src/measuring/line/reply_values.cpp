@@ -18,13 +18,13 @@ ChannelModes modesOf(const ChannelObject* channel) {
 // Storage modes of the table: 0 to 8, 10, 12 and 14. A channel with any other mode gives no values
 // (as a channel that does not log); the second channel of a two-channel logger still skips the words
 // the reply-length rule counts for it.
-bool knownStorageMode(std::uint8_t mode) {
+bool knownReplyStorageMode(std::uint8_t mode) {
     return mode <= 8 || mode == 10 || mode == 12 || mode == 14;
 }
 
 IxonValueRecord decodeChannel(const MeasurementRecord& reply, const ChannelObject* channel, int slot) {
     IxonValueRecord values;
-    if (modesOf(channel).loggingMode == 0 || !knownStorageMode(channel->getSpeicherModus())) {
+    if (modesOf(channel).loggingMode == 0 || !knownReplyStorageMode(channel->getSpeicherModus())) {
         return values;
     }
     if (reply.timedOut() || reply.checksumFailed()) {

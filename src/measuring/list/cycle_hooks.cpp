@@ -7,7 +7,7 @@ namespace measuring::list {
 
 namespace {
 
-CycleHooks programHooks() {
+CycleHooks programCycleHooks() {
     static cycle::MessageValueTableLock mainWindowLock;
     CycleHooks h;
     h.ixonCycle = [](std::int32_t canId, std::int32_t channel, const ChannelObject* first,
@@ -31,7 +31,7 @@ CycleHooks programHooks() {
 }  // namespace
 
 CycleHooks& cycleHooks() {
-    static CycleHooks hooks = programHooks();
+    static CycleHooks hooks = programCycleHooks();
     return hooks;
 }
 

@@ -7,7 +7,7 @@ namespace measuring::list {
 
 namespace {
 
-DocumentHooks programHooks() {
+DocumentHooks programDocumentHooks() {
     DocumentHooks h;
     h.findChannel = [](std::int16_t device, std::int16_t channel) {
         return logger::setup::MeasurementSetup().FindeKanalRecord(device, channel);
@@ -20,7 +20,7 @@ DocumentHooks programHooks() {
 }  // namespace
 
 DocumentHooks& documentHooks() {
-    static DocumentHooks hooks = programHooks();
+    static DocumentHooks hooks = programDocumentHooks();
     return hooks;
 }
 

@@ -7,7 +7,7 @@ namespace measuring::list {
 
 namespace {
 
-ReadOutHooks programHooks() {
+ReadOutHooks programReadOutHooks() {
     ReadOutHooks h;
     h.readChannel = [](std::int32_t canId, std::int16_t channel, std::int32_t from) {
         logger::protocol::Trans().LeseKanalDaten(canId, channel, from);
@@ -22,7 +22,7 @@ ReadOutHooks programHooks() {
 }  // namespace
 
 ReadOutHooks& readOutHooks() {
-    static ReadOutHooks hooks = programHooks();
+    static ReadOutHooks hooks = programReadOutHooks();
     return hooks;
 }
 

@@ -17,7 +17,7 @@ using measuring::testing::WordScaleLine;
 
 namespace {
 
-constexpr DpSettings kNoThinning{false, false, 1.0, 1.0};
+using diagrams::testing::kNoThinning;
 constexpr std::int32_t kT0 = 100000000;
 
 SampleEntry sample(std::int32_t time, std::uint16_t word, std::uint8_t flag2 = 1) {

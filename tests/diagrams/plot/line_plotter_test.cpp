@@ -16,7 +16,7 @@ using diagrams::testing::RecordingScreen;
 
 namespace {
 
-constexpr DpSettings kNoThinning{false, false, 1.0, 1.0};
+using diagrams::testing::kNoThinning;
 constexpr DpSettings kThinning{true, true, 1.0, 1.0};
 
 struct PaperScope {

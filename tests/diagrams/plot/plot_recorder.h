@@ -2,6 +2,7 @@
 // Recording targets of the line plotter: what reaches the screen (pens, polylines, lines, clips) and
 // what reaches paper (the engine's calls in order).
 
+#include "diagrams/plot/line_plotter.h"
 #include "diagrams/plot/plot_target.h"
 
 #include <cstdint>
@@ -46,5 +47,8 @@ struct RecordingPaper : PaperTarget {
     void AddPolyPoint(int handle, int x, int y) override { calls.push_back({'A', handle, x, y}); }
     void Line(int x1, int y1, int x2, int y2) override { calls.push_back({'L', x1, y1, x2 * 10000 + y2}); }
 };
+
+// Plotter settings that draw every point as given.
+inline constexpr DpSettings kNoThinning{false, false, 1.0, 1.0};
 
 }  // namespace diagrams::testing

@@ -6,6 +6,7 @@
 #include "logger/images/image_factory.h"
 #include "logger/images/ixon208.h"
 #include "logger/support/locale_scope.h"
+#include "two_channel_logger.h"
 #include "logger/support/recording_events.h"
 
 #include <QRandomGenerator>
@@ -25,24 +26,8 @@ QStringList changeLines(const testing::RecordingEventStore& store) {
     return lines;
 }
 
-std::unique_ptr<TIxon200> copyOf(const TIxon200& image) {
-    auto copy = createImage(image.kind());
-    copy->Assign(image);
-    return copy;
-}
-
-// A two-channel logger of the new layout with sampling 10 s and storage 60 s on both channels.
-std::unique_ptr<TIxon200> logger200() {
-    auto image = createImage(ImageKind::Ixon200);
-    image->Setkennung(12);
-    image->Setsw_version(61);
-    for (int n = 1; n <= 2; ++n) {
-        image->getKanal(n)->setDarstellungsgroesse_max(100.0f);
-        image->getKanal(n)->setAbtastRate(10000);
-        image->getKanal(n)->setSpeicherRate(60000);
-    }
-    return image;
-}
+using fixtures::copyOf;
+using fixtures::logger200;
 
 TEST(AuditTrail, EachChangedFieldWritesItsChangeLine) {
     struct Case {

@@ -4,6 +4,7 @@
 #include "foundation/util/log_device.h"
 #include "logger/images/image_factory.h"
 #include "logger/support/locale_scope.h"
+#include "two_channel_logger.h"
 
 #include <gtest/gtest.h>
 
@@ -12,23 +13,8 @@
 namespace logger::images {
 namespace {
 
-std::unique_ptr<TIxon200> copyOf(const TIxon200& image) {
-    auto copy = createImage(image.kind());
-    copy->Assign(image);
-    return copy;
-}
-
-std::unique_ptr<TIxon200> logger200() {
-    auto image = createImage(ImageKind::Ixon200);
-    image->Setkennung(12);
-    image->Setsw_version(61);
-    for (int n = 1; n <= 2; ++n) {
-        image->getKanal(n)->setDarstellungsgroesse_max(100.0f);
-        image->getKanal(n)->setAbtastRate(10000);
-        image->getKanal(n)->setSpeicherRate(60000);
-    }
-    return image;
-}
+using fixtures::copyOf;
+using fixtures::logger200;
 
 QStringList differences(const TIxon200& expected, const TIxon200& received) {
     QStringList list;

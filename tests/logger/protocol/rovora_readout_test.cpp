@@ -14,7 +14,7 @@
 namespace logger::protocol::testing {
 namespace {
 
-std::string joined(const std::vector<QString>& c) {
+std::string joinedReadOutCommands(const std::vector<QString>& c) {
     return QStringList(c.begin(), c.end()).join(u' ').toStdString();
 }
 
@@ -135,7 +135,7 @@ TEST_P(RovoraReadout, ReadsEveryInstrumentLineByLine) {
         EXPECT_EQ(finished, int(c.moduleData.size()));
         for (std::int16_t index : readout.lineIndexes)
             EXPECT_GE(index, 0);
-        EXPECT_EQ(joined(peer.commands()), c.commands);
+        EXPECT_EQ(joinedReadOutCommands(peer.commands()), c.commands);
         // The buffers are free again between read-outs.
         EXPECT_FALSE(LineBuffers().allocated(kReceiveLineBuffer));
         for (std::int16_t a : c.addresses)

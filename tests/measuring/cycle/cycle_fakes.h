@@ -5,6 +5,7 @@
 #include "foundation/time/time_scale.h"
 #include "measuring/cycle/cycle_clock.h"
 #include "measuring/services.h"
+#include "measuring/local_time_fixture.h"
 
 #include <cstdint>
 #include <deque>
@@ -64,9 +65,5 @@ public:
     std::deque<std::int32_t> times;
 };
 
-// Seconds of a local date and time on the system time scale.
-inline std::int32_t at(int year, int month, int day, int hour, int minute, int second) {
-    return foundation::time::rlm().ConvertDateTimeToSecs(month, day, second, minute, hour, year);
-}
 
 }  // namespace measuring::testing

@@ -14,6 +14,9 @@
 
 namespace measuring::formula::testing {
 
+// The no-value marker a formula gives when it cannot compute.
+inline constexpr double kMarker = 1.7e308;
+
 class RecordingSink final : public FormulaErrorSink {
 public:
     std::vector<QStringList> windows;

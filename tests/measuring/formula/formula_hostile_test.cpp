@@ -13,7 +13,6 @@
 namespace measuring::formula::testing {
 namespace {
 
-constexpr double kMarker = 1.7e308;
 
 class FormulaHostile : public ::testing::Test {
 protected:

@@ -9,7 +9,6 @@
 namespace measuring::formula::testing {
 namespace {
 
-constexpr double kMarker = 1.7e308;
 
 enum class Expect { Value, Marker, Compile, Run };
 

@@ -12,7 +12,6 @@
 namespace measuring::formula::testing {
 namespace {
 
-constexpr double kMarker = 1.7e308;
 
 // Saturation line of the international formulation: coefficients n1..n10.
 constexpr double n[11] = {0,

@@ -13,7 +13,6 @@
 namespace measuring::formula::testing {
 namespace {
 
-constexpr double kMarker = 1.7e308;
 
 class VarsTest : public ::testing::Test {
 protected:

@@ -1,5 +1,6 @@
 // Decoding the binary channel memory of a read-out.
 #include "measuring/line/channel_memory.h"
+#include "measuring/local_time_fixture.h"
 
 #include "foundation/time/rlm.h"
 
@@ -12,6 +13,8 @@ namespace ft = foundation::time;
 using namespace measuring::line;
 
 namespace {
+
+using measuring::testing::onMarch5;
 
 // Builds a channel memory word by word.
 struct Memory {
@@ -40,9 +43,6 @@ std::int32_t parse(const QString& text) {
     return ft::rlm().MAkeLongFromString(text);
 }
 
-std::int32_t at(int hour, int minute, int second) {
-    return ft::rlm().ConvertDateTimeToSecs(3, 5, second, minute, hour, 2024);
-}
 
 // Words are values on the range 0 .. 65520.
 const ChannelMemoryFormat kValues{1, 0.0f, 65520.0f};
@@ -67,7 +67,7 @@ std::vector<Stamp> stamps(const std::vector<ChannelMemorySample>& samples) {
 }
 
 TEST(ChannelMemory, SampleTimesFollowTheIntervalExactly) {
-    const std::int32_t noon = at(12, 0, 0);
+    const std::int32_t noon = onMarch5(12, 0, 0);
     struct Case {
         const char* name;
         const char* time;
@@ -87,7 +87,7 @@ TEST(ChannelMemory, SampleTimesFollowTheIntervalExactly) {
 }
 
 TEST(ChannelMemory, EmptySamplesEndWordsAndSegments) {
-    const std::int32_t noon = at(12, 0, 0);
+    const std::int32_t noon = onMarch5(12, 0, 0);
     Memory m;
     m.words({7, 7})  // before the first header: skipped
         .header("20240305", "12000000", 1000)
@@ -96,7 +96,7 @@ TEST(ChannelMemory, EmptySamplesEndWordsAndSegments) {
         .words({40, 0xFFFD, 50});
     const auto samples = decode(m);
     ASSERT_EQ(samples.size(), 3u);
-    EXPECT_EQ(stamps(samples), (std::vector<Stamp>{{noon, -1}, {noon + 2, -1}, {at(13, 0, 0), -1}}));
+    EXPECT_EQ(stamps(samples), (std::vector<Stamp>{{noon, -1}, {noon + 2, -1}, {onMarch5(13, 0, 0), -1}}));
     EXPECT_EQ(samples[0].values.value, 10);
     EXPECT_EQ(samples[1].values.value, 30);
     EXPECT_EQ(samples[2].values.value, 40);
@@ -126,14 +126,14 @@ TEST(ChannelMemory, StorageModesGiveOneToThreeWords) {
 TEST(ChannelMemory, FromTimeAndNewestSampleFilters) {
     Memory seconds;
     seconds.header("20240305", "09595800", 1000).words({1, 2, 3, 4});
-    const auto kept = decode(seconds, kValues, {at(10, 0, 0), ft::kInvalidTime, 0});
+    const auto kept = decode(seconds, kValues, {onMarch5(10, 0, 0), ft::kInvalidTime, 0});
     ASSERT_EQ(kept.size(), 2u);
-    EXPECT_EQ(kept[0].time, at(10, 0, 0));
+    EXPECT_EQ(kept[0].time, onMarch5(10, 0, 0));
 
     Memory ms;
     ms.header("20240305", "12000000", 250).words({1, 2, 3, 4, 5});
-    const auto later = decode(ms, kValues, {ft::kInvalidTime, at(12, 0, 0), 500});
-    EXPECT_EQ(stamps(later), (std::vector<Stamp>{{at(12, 0, 0), 750}, {at(12, 0, 1), 0}}));
+    const auto later = decode(ms, kValues, {ft::kInvalidTime, onMarch5(12, 0, 0), 500});
+    EXPECT_EQ(stamps(later), (std::vector<Stamp>{{onMarch5(12, 0, 0), 750}, {onMarch5(12, 0, 1), 0}}));
 }
 
 }  // namespace

@@ -13,11 +13,7 @@ using measuring::testing::FakeChannel;
 
 namespace {
 
-TWertRecord sample(double value, std::int32_t time) {
-    TWertRecord r;
-    BelegeWertRecord(r, time, 0, value);
-    return r;
-}
+using measuring::testing::sample;
 
 class DeviceLine : public ::testing::Test {
 protected:

@@ -45,11 +45,7 @@ std::unique_ptr<TDLine> loaded(const QByteArray& bytes, TKanalRecord* record, QS
     return line;
 }
 
-TWertRecord sample(double value, std::int32_t time) {
-    TWertRecord r;
-    BelegeWertRecord(r, time, 0, value);
-    return r;
-}
+using measuring::testing::sample;
 
 void fill(TDLine& line, int n, std::int32_t firstTime = 1000) {
     for (int i = 1; i <= n; ++i) {

@@ -92,4 +92,11 @@ struct WordScaleLine {
     line::TDLine line{&record};
 };
 
+// A sample of value at time, with no flag.
+inline line::TWertRecord sample(double value, std::int32_t time) {
+    line::TWertRecord r;
+    line::BelegeWertRecord(r, time, 0, value);
+    return r;
+}
+
 }  // namespace measuring::testing

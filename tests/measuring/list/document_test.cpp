@@ -23,13 +23,9 @@ using measuring::testing::FakeChannel;
 
 namespace {
 
-TWertRecord sample(double value, std::int32_t time) {
-    TWertRecord r;
-    BelegeWertRecord(r, time, 0, value);
-    return r;
-}
+using measuring::testing::sample;
 
-void fill(TDLine& line, int n, std::int32_t firstTime) {
+void appendCountingSamples(TDLine& line, int n, std::int32_t firstTime) {
     for (int i = 1; i <= n; ++i) {
         line.AddDatenNoAction(line.getAnzahl() + 1, sample(i % 100, firstTime + i - 1));
     }
@@ -77,7 +73,7 @@ protected:
     TDLine& line(std::int16_t device, std::int16_t number, int samples, std::int32_t firstTime = 1000) {
         list.Add(record(device, number));
         TDLine& l = *list.FindALineByDeviceAndChannel(device, number);
-        fill(l, samples, firstTime);
+        appendCountingSamples(l, samples, firstTime);
         return l;
     }
     QByteArray save() {

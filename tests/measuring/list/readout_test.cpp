@@ -1,6 +1,7 @@
 // The line list's memory read-out: Ixon channel memories through the engine's memory stream, the dump
 // file, the frame with its recalculation, and ROVORA text lines.
 #include "measuring/list/multi_line.h"
+#include "measuring/local_time_fixture.h"
 
 #include "foundation/settings/accessors.h"
 #include "foundation/time/rlm.h"
@@ -21,9 +22,8 @@ using namespace measuring::line;
 
 namespace {
 
-std::int32_t at(int hour, int minute, int second) {
-    return ft::rlm().ConvertDateTimeToSecs(3, 5, second, minute, hour, 2024);
-}
+using measuring::testing::onMarch5;
+
 
 QByteArray memory(const char* time, std::int32_t interval, std::initializer_list<std::uint16_t> words) {
     QByteArray b;
@@ -78,7 +78,7 @@ TEST_F(MemoryReadOut, ChannelMemoriesBecomeSamplesAndTheDumpEqualsTheStream) {
     rig.lines.BeendeSpLesen();
 
     ASSERT_EQ(one.getAnzahl(), 3);
-    const std::int32_t noon = at(12, 0, 0);
+    const std::int32_t noon = onMarch5(12, 0, 0);
     const std::pair<std::int32_t, std::int32_t> expected[] = {{noon, 500}, {noon + 1, 0}, {noon + 1, 500}};
     for (int i = 1; i <= 3; ++i) {
         EXPECT_EQ(one.getDatenTime(i), expected[i - 1].first) << i;
@@ -118,16 +118,16 @@ TEST_F(MemoryReadOut, ASecondReadOutFromInsideTheWaitIsRefusedAndCancelStops) {
 TEST_F(MemoryReadOut, TheFromTimeIsTheLinesNewestSampleUnlessGiven) {
     TDLine& line = rig.add(7, 1, valueChannel());
     TWertRecord r;
-    BelegeWertRecord(r, at(10, 0, 0), 0, 5);
+    BelegeWertRecord(r, onMarch5(10, 0, 0), 0, 5);
     line.AddDatenNoAction(1, r);
     memories[1] = memory("09595800", 1000, {1, 2, 3, 4});
     rig.lines.StartSpLesen();
     rig.lines.LeseKanalDaten(ft::kInvalidTime, nullptr);
     rig.lines.BeendeSpLesen();
-    EXPECT_EQ(asked, (std::vector<std::int32_t>{at(10, 0, 0)}));
+    EXPECT_EQ(asked, (std::vector<std::int32_t>{onMarch5(10, 0, 0)}));
     ASSERT_EQ(line.getAnzahl(), 2);  // 10:00:00 is held already, 10:00:01 is new
-    EXPECT_EQ(line.getDatenTime(2), at(10, 0, 1));
-    EXPECT_EQ(rig.lines.ErmittleLastTimeRead(), at(10, 0, 1));
+    EXPECT_EQ(line.getDatenTime(2), onMarch5(10, 0, 1));
+    EXPECT_EQ(rig.lines.ErmittleLastTimeRead(), onMarch5(10, 0, 1));
 }
 
 TEST_F(MemoryReadOut, FormulaLinesAreRecalculatedOnlyWhenAskedAndAble) {
@@ -177,8 +177,8 @@ TEST_F(MemoryReadOut, RovoraTextLinesInNormalForm) {
     rig.lines.spLesenLine(3, memoryLine);
     rig.lines.BeendeSpLesen();
     ASSERT_EQ(scanned.size(), 1u);
-    EXPECT_EQ(scanned[0], std::make_pair(at(12, 0, 5), 250));
-    EXPECT_EQ(dates, (std::vector<std::int32_t>{at(12, 0, 5)}));
+    EXPECT_EQ(scanned[0], std::make_pair(onMarch5(12, 0, 5), 250));
+    EXPECT_EQ(dates, (std::vector<std::int32_t>{onMarch5(12, 0, 5)}));
     EXPECT_EQ(seen.left(8), QByteArray(8, '\xFF'));  // the scan does not see the time
     EXPECT_EQ(seen.mid(9, 2), QByteArray(2, '\0'));
     (void)line;
@@ -208,7 +208,7 @@ TEST_F(MemoryReadOut, RovoraTableFormHeaderGrowsWithNumberLines) {
     }
     rig.lines.BeendeSpLesen();
     EXPECT_EQ(headerLine, 8);
-    EXPECT_EQ(rows, (std::vector<std::int32_t>{at(12, 0, 7)}));
+    EXPECT_EQ(rows, (std::vector<std::int32_t>{onMarch5(12, 0, 7)}));
 }
 
 }  // namespace

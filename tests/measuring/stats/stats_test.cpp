@@ -3,6 +3,7 @@
 #include "foundation/time/rlm.h"
 #include "measuring/stats/interval_bounds.h"
 #include "measuring/stats/linear_regression.h"
+#include "measuring/local_time_fixture.h"
 #include "measuring/stats/monster_list.h"
 
 #include <gtest/gtest.h>
@@ -149,9 +150,7 @@ TEST_F(IntList, EveryItemThatLeavesIsReportedOnce) {
 
 // --- interval bounds ---
 
-std::int32_t at(int year, int month, int day, int hour = 0, int minute = 0, int second = 0) {
-    return ft::rlm().ConvertDateTimeToSecs(month, day, second, minute, hour, year);
-}
+using measuring::testing::at;
 
 TEST(IntervalBounds, DayWeekAndMonthHoldingATime) {
     struct Case {

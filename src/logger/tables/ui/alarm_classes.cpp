@@ -16,7 +16,7 @@ namespace logger::tables::ui {
 
 namespace {
 constexpr int kLineRole = Qt::UserRole + 1;
-constexpr int kHelpContext = 1610;
+constexpr int kAlarmClassesHelpContext = 1610;
 }  // namespace
 
 TfrmAlarmKlassifizierung::TfrmAlarmKlassifizierung(AlarmClassLines* lines, QWidget* parent)
@@ -57,7 +57,7 @@ TfrmAlarmKlassifizierung::TfrmAlarmKlassifizierung(AlarmClassLines* lines, QWidg
     auto* help = buttons->addButton(QStringLiteral("Hilfe"), QDialogButtonBox::HelpRole);
     help->setObjectName(QStringLiteral("BitBtn1"));
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(help, &QPushButton::clicked, this, [] { foundation::dialogs::ShowHelpTopic(kHelpContext); });
+    connect(help, &QPushButton::clicked, this, [] { foundation::dialogs::ShowHelpTopic(kAlarmClassesHelpContext); });
     layout->addWidget(buttons);
 
     // Filling: selection changes are ignored meanwhile.

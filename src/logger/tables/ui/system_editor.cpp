@@ -30,7 +30,7 @@
 namespace logger::tables::ui {
 
 namespace {
-constexpr int kHelpContext = 15200;
+constexpr int kSystemEditorHelpContext = 15200;
 constexpr int kMarkerRole = Qt::UserRole + 1;
 constexpr int kCanIdRole = Qt::UserRole + 2;
 bool g_scanning = false;
@@ -168,7 +168,7 @@ TfrmSystem::TfrmSystem(TSystemtabelle& tables, protocol::TTransfer& engine, Syst
     connect(btnAdd_, &QPushButton::clicked, this, [this] { btnAddClick(); });
     connect(btnClose_, &QPushButton::clicked, this, [this] { btnCloseClick(); });
     connect(btnTest_, &QToolButton::clicked, this, [this] { btnTestClick(); });
-    connect(btnHelp_, &QPushButton::clicked, this, [] { foundation::dialogs::ShowHelpTopic(kHelpContext); });
+    connect(btnHelp_, &QPushButton::clicked, this, [] { foundation::dialogs::ShowHelpTopic(kSystemEditorHelpContext); });
     connect(btnCom_, &QPushButton::clicked, this, [this] {
         if (hooks_.serialSettings)
             hooks_.serialSettings();

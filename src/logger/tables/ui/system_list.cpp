@@ -16,7 +16,7 @@
 namespace logger::tables::ui {
 
 namespace {
-constexpr int kHelpContext = 15000;
+constexpr int kSystemListHelpContext = 15000;
 }
 
 TfrmAllSystem::TfrmAllSystem(TSystemtabelle& tables, setup::DArudezo& set, QWidget* parent)
@@ -60,7 +60,7 @@ TfrmAllSystem::TfrmAllSystem(TSystemtabelle& tables, setup::DArudezo& set, QWidg
         list_->clearSelection();
         SystabListClick();
     });
-    connect(btnHelp_, &QPushButton::clicked, this, [] { foundation::dialogs::ShowHelpTopic(kHelpContext); });
+    connect(btnHelp_, &QPushButton::clicked, this, [] { foundation::dialogs::ShowHelpTopic(kSystemListHelpContext); });
     connect(btnClose_, &QPushButton::clicked, this, [this] { BtnCloseClick(); });
     connect(button1_, &QPushButton::clicked, this, [this] { Button1Click(); });
 
