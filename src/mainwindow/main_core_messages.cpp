@@ -212,7 +212,8 @@ void TMainCore::userPanel() {
 void TMainCore::fileError() {
     const QString text = foundation::text::GetText(1862, QStringLiteral("StResCantCreateFile"));
     auto& clock = foundation::time::rlm();
-    host_.warning(text.arg(clock.ReturnDateTimeString(clock.GMD()), notifyHub() ? notifyHub()->currentFile() : QString()),
+    host_.warning(text.arg(clock.ReturnDateTimeString(clock.GMD()),
+                           notifyHub() ? notifyHub()->currentFile() : QString()),
                   false);
 }
 

@@ -12,6 +12,8 @@ inline std::int32_t at(int year, int month, int day, int hour = 0, int minute = 
 }
 
 // A time on the day most tests measure on, 5 March 2024.
-inline std::int32_t onMarch5(int hour, int minute, int second) { return at(2024, 3, 5, hour, minute, second); }
+inline std::int32_t onMarch5(int hour, int minute, int second) {
+    return at(2024, 3, 5, hour, minute, second);
+}
 
 }  // namespace measuring::testing

@@ -20,7 +20,8 @@ constexpr std::array<std::int32_t, 22> kIntervals = {1,     2,     5,     10,   
                                                      21600, 43200, 86400, 604800, 1209600, 2419200};
 constexpr std::array<int, 22> kAuxOf = {0, 0,  0,  2,  2,  3,  4,  6,  7,  7,  9,
                                         9, 10, 11, 13, 14, 14, 16, 17, 18, 19, 20};
-constexpr std::array<std::int64_t, 11> kTimeStepLadder = {0, 0, 604800, 86400, 43200, 21600, 3600, 600, 60, 10, 1};
+constexpr std::array<std::int64_t, 11> kTimeStepLadder = {0,    0,   604800, 86400, 43200, 21600,
+                                                          3600, 600, 60,     10,    1};
 
 std::int64_t floorDiv(std::int64_t a, std::int64_t b) {
     std::int64_t q = a / b;

@@ -17,7 +17,7 @@ namespace diagrams {
 namespace {
 
 constexpr std::array<double, 16> kValueStepLadder = {1,   2,    5,    10,   20,    50,    100,   200,
-                                            500, 1000, 2000, 5000, 10000, 20000, 50000, 100000};
+                                                     500, 1000, 2000, 5000, 10000, 20000, 50000, 100000};
 constexpr std::array<double, 16> kAux = {0.5, 1,   2.5, 2,    5,    10,   20,    50,
                                          100, 200, 500, 1000, 2000, 5000, 10000, 20000};
 

@@ -1,11 +1,11 @@
 #include "foundation/dialogs/autoalarm_form.h"
 
 #include "foundation/app/options_rules.h"
+#include "foundation/controls/named_widget.h"
 #include "foundation/dialogs/message_box.h"
 #include "foundation/settings/ini_document.h"
 #include "foundation/text/ui/form_registry.h"
 #include "foundation/text/ui/language_wizard.h"
-#include "foundation/controls/named_widget.h"
 
 #include <QDoubleSpinBox>
 #include <QFormLayout>

@@ -1,5 +1,6 @@
 #include "foundation/dialogs/options_form.h"
 
+#include "foundation/controls/named_widget.h"
 #include "foundation/dialogs/autoalarm_form.h"
 #include "foundation/dialogs/help_topic.h"
 #include "foundation/dialogs/message_box.h"
@@ -7,7 +8,6 @@
 #include "foundation/settings/ini_document.h"
 #include "foundation/text/ui/form_registry.h"
 #include "foundation/text/ui/language_wizard.h"
-#include "foundation/controls/named_widget.h"
 
 #include <QCheckBox>
 #include <QDoubleSpinBox>
@@ -213,7 +213,8 @@ void TfrmOptionen::buildPasswordPage() {
     cbPwSaveStart = box("cbPwSaveStart", "verriegelter Start des Systems");
     auto* l = new QVBoxLayout(p);
     l->addWidget(cbUsePasswords);
-    l->addLayout(row(label("lblSystemLock", "System wieder verriegeln nach X min ohne Eingabe:"), seSystemLock));
+    l->addLayout(
+        row(label("lblSystemLock", "System wieder verriegeln nach X min ohne Eingabe:"), seSystemLock));
     l->addWidget(cbPwSaveStart);
     l->addStretch();
 }

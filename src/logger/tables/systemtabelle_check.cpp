@@ -18,8 +18,8 @@
 #include "logger/tables/network_services.h"
 #include "logger/tables/online_services.h"
 #include "logger/tables/systemtabelle.h"
-#include "platform/tick_clock.h"
 #include "platform/event_wait.h"
+#include "platform/tick_clock.h"
 
 #include <QScopeGuard>
 

@@ -13,8 +13,8 @@
 #include "logger/protocol/transfer_display.h"
 #include "logger/tables/network_services.h"
 #include "logger/tables/systemtabelle.h"
-#include "platform/tick_clock.h"
 #include "platform/event_wait.h"
+#include "platform/tick_clock.h"
 
 #include <QScopeGuard>
 

@@ -3,6 +3,7 @@
 #include "diagrams/ui/dia_scroll.h"
 #include "diagrams/ui/multi_dia.h"
 #include "foundation/app/ui/window_list.h"
+#include "foundation/controls/named_widget.h"
 #include "foundation/dialogs/help_topic.h"
 #include "foundation/dialogs/message_box.h"
 #include "foundation/services.h"
@@ -12,7 +13,6 @@
 #include "mainwindow/help_map.h"
 #include "mainwindow/main_services.h"
 #include "mainwindow/ui/help_viewer.h"
-#include "foundation/controls/named_widget.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -198,8 +198,9 @@ bool TfrmMain::eventFilter(QObject* watched, QEvent* event) {
         if (hint.isEmpty())
             return QMainWindow::eventFilter(watched, event);
         const auto* help = static_cast<QHelpEvent*>(event);
-        QToolTip::showText(help->globalPos(), QString(hint).replace(QStringLiteral("\\n"), QStringLiteral("\n")),
-                           widget, QRect(), kHintHideMs);
+        QToolTip::showText(help->globalPos(),
+                           QString(hint).replace(QStringLiteral("\\n"), QStringLiteral("\n")), widget,
+                           QRect(), kHintHideMs);
         return true;
     }
     return QMainWindow::eventFilter(watched, event);

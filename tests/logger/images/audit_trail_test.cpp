@@ -6,8 +6,8 @@
 #include "logger/images/image_factory.h"
 #include "logger/images/ixon208.h"
 #include "logger/support/locale_scope.h"
-#include "two_channel_logger.h"
 #include "logger/support/recording_events.h"
+#include "two_channel_logger.h"
 
 #include <QRandomGenerator>
 

@@ -4,8 +4,8 @@
 #include "foundation/time/rlm.h"
 #include "foundation/time/time_scale.h"
 #include "measuring/cycle/cycle_clock.h"
-#include "measuring/services.h"
 #include "measuring/local_time_fixture.h"
+#include "measuring/services.h"
 
 #include <cstdint>
 #include <deque>
@@ -64,6 +64,5 @@ public:
     }
     std::deque<std::int32_t> times;
 };
-
 
 }  // namespace measuring::testing

@@ -13,7 +13,6 @@
 namespace measuring::formula::testing {
 namespace {
 
-
 class FormulaHostile : public ::testing::Test {
 protected:
     void SetUp() override {

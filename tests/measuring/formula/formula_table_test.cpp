@@ -9,7 +9,6 @@
 namespace measuring::formula::testing {
 namespace {
 
-
 enum class Expect { Value, Marker, Compile, Run };
 
 struct Row {

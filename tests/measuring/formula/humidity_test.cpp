@@ -12,7 +12,6 @@
 namespace measuring::formula::testing {
 namespace {
 
-
 // Saturation line of the international formulation: coefficients n1..n10.
 constexpr double n[11] = {0,
                           0.11670521452767e4,

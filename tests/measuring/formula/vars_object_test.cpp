@@ -13,7 +13,6 @@
 namespace measuring::formula::testing {
 namespace {
 
-
 class VarsTest : public ::testing::Test {
 protected:
     // A table as the line list builds it: a line's name and "i" + name, then the variables.

@@ -43,7 +43,6 @@ std::int32_t parse(const QString& text) {
     return ft::rlm().MAkeLongFromString(text);
 }
 
-
 // Words are values on the range 0 .. 65520.
 const ChannelMemoryFormat kValues{1, 0.0f, 65520.0f};
 

@@ -24,7 +24,6 @@ namespace {
 
 using measuring::testing::onMarch5;
 
-
 QByteArray memory(const char* time, std::int32_t interval, std::initializer_list<std::uint16_t> words) {
     QByteArray b;
     const std::uint16_t marker = 0xFFFF;

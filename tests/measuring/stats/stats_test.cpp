@@ -1,9 +1,9 @@
 // The regression, the sorted pointer list and the calendar interval bounds.
 #include "foundation/time/markers.h"
 #include "foundation/time/rlm.h"
+#include "measuring/local_time_fixture.h"
 #include "measuring/stats/interval_bounds.h"
 #include "measuring/stats/linear_regression.h"
-#include "measuring/local_time_fixture.h"
 #include "measuring/stats/monster_list.h"
 
 #include <gtest/gtest.h>

@@ -1,10 +1,10 @@
 #include "foundation/app/ui/crc_error_window.h"
 
+#include "foundation/controls/named_widget.h"
 #include "foundation/text/lang.h"
 #include "foundation/text/ui/form_registry.h"
 #include "foundation/text/ui/language_wizard.h"
 #include "foundation/text/ui/widget_texts.h"
-#include "foundation/controls/named_widget.h"
 
 #include <QApplication>
 #include <QLabel>

@@ -85,7 +85,8 @@ QPixmap splashArtwork(const QSize& size) {
         for (int i = 0; i <= 200; ++i) {
             const qreal x = w * i / 200.0;
             const qreal t = i / 200.0 * 6.283 * (1.0 + 0.4 * c);
-            const qreal y = h * (0.56 + 0.05 * c) - h * 0.12 * std::sin(t + c) * (0.6 + 0.4 * std::cos(t / 3));
+            const qreal y =
+                h * (0.56 + 0.05 * c) - h * 0.12 * std::sin(t + c) * (0.6 + 0.4 * std::cos(t / 3));
             if (i == 0)
                 path.moveTo(x, y);
             else

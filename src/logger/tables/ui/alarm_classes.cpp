@@ -57,7 +57,8 @@ TfrmAlarmKlassifizierung::TfrmAlarmKlassifizierung(AlarmClassLines* lines, QWidg
     auto* help = buttons->addButton(QStringLiteral("Hilfe"), QDialogButtonBox::HelpRole);
     help->setObjectName(QStringLiteral("BitBtn1"));
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(help, &QPushButton::clicked, this, [] { foundation::dialogs::ShowHelpTopic(kAlarmClassesHelpContext); });
+    connect(help, &QPushButton::clicked, this,
+            [] { foundation::dialogs::ShowHelpTopic(kAlarmClassesHelpContext); });
     layout->addWidget(buttons);
 
     // Filling: selection changes are ignored meanwhile.

@@ -168,7 +168,8 @@ TfrmSystem::TfrmSystem(TSystemtabelle& tables, protocol::TTransfer& engine, Syst
     connect(btnAdd_, &QPushButton::clicked, this, [this] { btnAddClick(); });
     connect(btnClose_, &QPushButton::clicked, this, [this] { btnCloseClick(); });
     connect(btnTest_, &QToolButton::clicked, this, [this] { btnTestClick(); });
-    connect(btnHelp_, &QPushButton::clicked, this, [] { foundation::dialogs::ShowHelpTopic(kSystemEditorHelpContext); });
+    connect(btnHelp_, &QPushButton::clicked, this,
+            [] { foundation::dialogs::ShowHelpTopic(kSystemEditorHelpContext); });
     connect(btnCom_, &QPushButton::clicked, this, [this] {
         if (hooks_.serialSettings)
             hooks_.serialSettings();

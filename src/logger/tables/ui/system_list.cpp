@@ -60,7 +60,8 @@ TfrmAllSystem::TfrmAllSystem(TSystemtabelle& tables, setup::DArudezo& set, QWidg
         list_->clearSelection();
         SystabListClick();
     });
-    connect(btnHelp_, &QPushButton::clicked, this, [] { foundation::dialogs::ShowHelpTopic(kSystemListHelpContext); });
+    connect(btnHelp_, &QPushButton::clicked, this,
+            [] { foundation::dialogs::ShowHelpTopic(kSystemListHelpContext); });
     connect(btnClose_, &QPushButton::clicked, this, [this] { BtnCloseClick(); });
     connect(button1_, &QPushButton::clicked, this, [this] { Button1Click(); });
 
