@@ -1,0 +1,35 @@
+#pragma once
+// What the export reads of a value list: the list as the user sees it (the lines shown, in column
+// order, and the rows of the table), with every text formed as the table shows it. The table
+// window's model implements it; tests use a small fake.
+
+#include <QString>
+
+namespace mainwindow::valuelist {
+
+// The three statistics of a line.
+enum class ShownStatistic { Mean, Minimum, Maximum };
+
+class ShownValueList {
+public:
+    virtual ~ShownValueList() = default;
+
+    // The lines shown (table columns from 2 on) and the data rows of the table.
+    virtual int lineCount() const = 0;
+    virtual int rowCount() const = 0;
+
+    // The line's description with the given mask (1 device address, 3 device and channel, 4 sensor,
+    // 8 unit, 16 comment).
+    virtual QString description(int line, int mask) const = 0;
+    // The statistic of the line over the span of the table's rows, formatted with the line's
+    // decimals as the table formats values; empty when the statistic is a marker.
+    virtual QString statisticText(int line, ShownStatistic which) const = 0;
+    // The time text of data row `row` (0 is the first data row), as in the table.
+    virtual QString timeText(int row) const = 0;
+    // The cell of the line at data row `row` as the table shows it: empty without a sample (and for
+    // a value without limit state in only-limits mode), "-" or the pump texts for markers, otherwise
+    // the value with the line's decimals in the user's decimal separator.
+    virtual QString valueText(int line, int row) const = 0;
+};
+
+}  // namespace mainwindow::valuelist
