@@ -83,7 +83,8 @@ bool filterValueList(QWidget* parent, const ValueFilterRequest& request) {
         fd::ShowMessageBox(QString::fromUtf8(error.what()), fd::mt::Error, fd::mb::OK, false, 0);
         return false;
     }
-    return MainListProcessStarter().Run(valueListCommandLine(foundation::settings::myEXEFile(), file));
+    const QString program = request.program.isEmpty() ? foundation::settings::myEXEFile() : request.program;
+    return MainListProcessStarter().Run(valueListCommandLine(program, file));
 }
 
 }  // namespace mainwindow::valuelist::ui

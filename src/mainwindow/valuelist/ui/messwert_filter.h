@@ -26,6 +26,7 @@ struct ValueFilterRequest {
     bool onlyLimits = false;                // the list is a limit list
     std::vector<std::int32_t> lineHandles;  // the lines shown, in column order; -1 an empty slot
     QString senderChannel;                  // this instance's channel, for the copy's messages
+    QString program;                        // the copy's program; empty: this program
 };
 
 // The filter button: the dialog opens modally; after OK the main window saves its document (so that

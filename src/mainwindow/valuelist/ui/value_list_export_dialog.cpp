@@ -46,6 +46,7 @@ ExportResult ExportIt(QWidget* parent, const ShownValueList& list, const QString
     QString name = fileName;
     if (name.isEmpty()) {
         QFileDialog dialog(parent);
+        dialog.setOption(QFileDialog::DontUseNativeDialog);
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         dialog.setFileMode(QFileDialog::AnyFile);
         dialog.setDefaultSuffix(QStringLiteral("XLS"));
