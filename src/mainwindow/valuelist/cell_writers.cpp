@@ -5,7 +5,9 @@
 
 #include <QLocale>
 
+#include <algorithm>
 #include <array>
+#include <cstring>
 
 namespace mainwindow::valuelist {
 
@@ -106,10 +108,18 @@ bool TASCII::writeCell(int row, const QByteArray& text) {
     // break of the row it belonged to.
     const bool newLine = row_ != -1 && row != row_;
     row_ = row;
-    if (newLine)
-        put("\r\n", 2);
-    put(text);
-    put(&Separator, 1);
+    std::array<char, 2 + kMaxLabelBytes + 1> cell{};
+    std::size_t length = 0;
+    if (newLine) {
+        cell[length++] = '\r';
+        cell[length++] = '\n';
+    }
+    const std::size_t textLength =
+        std::min<std::size_t>(static_cast<std::size_t>(text.size()), kMaxLabelBytes);
+    std::memcpy(cell.data() + length, text.constData(), textLength);
+    length += textLength;
+    cell[length++] = Separator;
+    put(cell.data(), static_cast<qsizetype>(length));
     return true;
 }
 
@@ -195,59 +205,55 @@ void TBIFF2::writeTail() {
     WriteRecordHeader(0x000A, 0);
 }
 
-bool TBIFF2::writeCellHead(std::uint16_t type, std::uint16_t length, int row, int column) {
+bool TBIFF2::writeCell(std::uint16_t type, int row, int column, const void* tail, std::size_t tailLength) {
     if (!cellRecordHolds(row, column))
         return false;
-    QByteArray head;
-    appendLE<std::uint16_t>(head, type);
-    appendLE<std::uint16_t>(head, length);
-    appendLE<std::uint16_t>(head, static_cast<std::uint16_t>(row));
-    appendLE<std::uint16_t>(head, static_cast<std::uint16_t>(column));
-    head.append(3, '\0');  // cell attributes
-    put(head);
+    // One record is put in one piece: header, row, column, the three attribute bytes (zero), then
+    // what the kind adds.
+    std::array<std::uint8_t, 4 + 7 + 1 + kMaxLabelBytes> record{};
+    const std::size_t length = 7 + tailLength;
+    foundation::util::putLE<std::uint16_t>(record, 0, type);
+    foundation::util::putLE<std::uint16_t>(record, 2, static_cast<std::uint16_t>(length));
+    foundation::util::putLE<std::uint16_t>(record, 4, static_cast<std::uint16_t>(row));
+    foundation::util::putLE<std::uint16_t>(record, 6, static_cast<std::uint16_t>(column));
+    if (tailLength > 0)
+        std::memcpy(record.data() + 11, tail, tailLength);
+    put(reinterpret_cast<const char*>(record.data()), static_cast<qsizetype>(4 + length));
     return true;
 }
 
 bool TBIFF2::WriteBlank(int row, int column) {
-    return writeCellHead(0x0001, 7, row, column);
+    return writeCell(0x0001, row, column, nullptr, 0);
 }
 
 bool TBIFF2::WriteInteger(int row, int column, std::int16_t value) {
     // Readers take the INTEGER record's value as unsigned: a negative value goes as a NUMBER.
     if (value < 0)
         return WriteDouble(row, column, value);
-    if (!writeCellHead(0x0002, 9, row, column))
-        return false;
-    QByteArray body;
-    appendLE<std::uint16_t>(body, static_cast<std::uint16_t>(value));
-    put(body);
-    return true;
+    const auto word = static_cast<std::uint16_t>(value);
+    std::array<std::uint8_t, 2> body{};
+    foundation::util::putLE<std::uint16_t>(body, 0, word);
+    return writeCell(0x0002, row, column, body.data(), body.size());
 }
 
 bool TBIFF2::WriteDouble(int row, int column, double value) {
-    if (!writeCellHead(0x0003, 15, row, column))
-        return false;
-    QByteArray body;
-    appendLE<double>(body, value);
-    put(body);
-    return true;
+    std::array<std::uint8_t, 8> body{};
+    foundation::util::putLE<double>(body, 0, value);
+    return writeCell(0x0003, row, column, body.data(), body.size());
 }
 
 bool TBIFF2::WriteLabel(int row, int column, const QString& text) {
     const QByteArray bytes = labelBytes(text);
-    if (!writeCellHead(0x0004, static_cast<std::uint16_t>(8 + bytes.size()), row, column))
-        return false;
-    put(QByteArray(1, static_cast<char>(bytes.size())));
-    put(bytes);
-    return true;
+    std::array<std::uint8_t, 1 + kMaxLabelBytes> body{};
+    body[0] = static_cast<std::uint8_t>(bytes.size());
+    std::memcpy(body.data() + 1, bytes.constData(), static_cast<std::size_t>(bytes.size()));
+    return writeCell(0x0004, row, column, body.data(), 1 + static_cast<std::size_t>(bytes.size()));
 }
 
 bool TBIFF2::WriteBoolean(int row, int column, bool value) {
-    if (!writeCellHead(0x0005, 9, row, column))
-        return false;
-    const char body[2] = {static_cast<char>(value ? 1 : 0), 0};  // a boolean, not an error
-    put(body, 2);
-    return true;
+    const std::array<std::uint8_t, 2> body{static_cast<std::uint8_t>(value ? 1 : 0),
+                                           0};  // a boolean, not an error
+    return writeCell(0x0005, row, column, body.data(), body.size());
 }
 
 }  // namespace mainwindow::valuelist

@@ -138,9 +138,9 @@ protected:
     void WriteRecordHeader(std::uint16_t type, std::uint16_t length);
 
 private:
-    // Header, row, column and the three attribute bytes of a cell record; false when the position
-    // does not fit the record.
-    bool writeCellHead(std::uint16_t type, std::uint16_t length, int row, int column);
+    // A cell record with the kind's bytes after the attribute bytes; false when the position does
+    // not fit the record.
+    bool writeCell(std::uint16_t type, int row, int column, const void* tail, std::size_t tailLength);
 };
 
 class TBIFF3 : public TBIFF2 {

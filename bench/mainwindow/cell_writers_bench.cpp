@@ -1,0 +1,98 @@
+// Rows per second of the cell writers: a row of a row number, a time text and eight values, written
+// by the spreadsheet writer (numbers as NUMBER records) and by the text writer (every cell a text),
+// against writing the very same bytes, piece by piece as the writers hand them on, with plain
+// buffered stdio in the same run. "ratio" (writer time / stdio time) is the figure to keep near 1:
+// what forming the cells costs beyond moving their bytes.
+#include "mainwindow/valuelist/cell_writers.h"
+
+#include <QFile>
+#include <QString>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+using namespace mainwindow::valuelist;
+using BenchClock = std::chrono::steady_clock;
+
+constexpr int kBenchRows = 20000;
+constexpr int kBenchValues = 8;
+
+double writeRows(TBaseSave& writer, bool numbersAsText) {
+    const auto start = BenchClock::now();
+    for (int row = 0; row < kBenchRows; ++row) {
+        const QString number = QString::number(row + 1);
+        const QString time = QStringLiteral("05.03.2026 12:%1:%2").arg(row / 60 % 60).arg(row % 60);
+        writer.WriteData(cell_kind::kText, row, 0, &number);
+        writer.WriteData(cell_kind::kText, row, 1, &time);
+        for (int c = 0; c < kBenchValues; ++c) {
+            const double value = row * 0.25 + c;
+            if (numbersAsText) {
+                const QString text = QString::number(value, 'f', 2);
+                writer.WriteData(cell_kind::kText, row, 2 + c, &text);
+            } else {
+                writer.WriteData(cell_kind::kNumber, row, 2 + c, &value);
+            }
+        }
+    }
+    writer.finish();
+    return std::chrono::duration<double>(BenchClock::now() - start).count();
+}
+
+// The same bytes through stdio, in pieces of the cells' sizes.
+double writePlain(const QByteArray& bytes, const QString& file, int cells) {
+    const auto start = BenchClock::now();
+    std::FILE* f = std::fopen(QFile::encodeName(file).constData(), "wb");
+    if (!f)
+        return 0;
+    const qsizetype piece = std::max<qsizetype>(1, bytes.size() / cells);
+    for (qsizetype at = 0; at < bytes.size(); at += piece)
+        std::fwrite(bytes.constData() + at, 1, static_cast<std::size_t>(std::min(piece, bytes.size() - at)),
+                    f);
+    std::fclose(f);
+    return std::chrono::duration<double>(BenchClock::now() - start).count();
+}
+
+void runWriterBench(benchmark::State& state, bool text) {
+    QTemporaryDir dir;
+    const QString file = dir.filePath(text ? QStringLiteral("bench.TXT") : QStringLiteral("bench.XLS"));
+    const QString plain = dir.filePath(QStringLiteral("plain.bin"));
+    double writerSeconds = 0;
+    double plainSeconds = 0;
+    for (auto _ : state) {
+        std::unique_ptr<TBaseSave> writer;
+        if (text) {
+            writer = std::make_unique<TASCII>(file);
+            writer->Separator = ';';
+        } else {
+            writer = TBIFF2::Create<TBIFF5>(file);
+        }
+        writerSeconds += writeRows(*writer, text);
+        writer.reset();
+        QFile written(file);
+        written.open(QIODevice::ReadOnly);
+        const QByteArray bytes = written.readAll();
+        plainSeconds += writePlain(bytes, plain, kBenchRows * (2 + kBenchValues));
+    }
+    const double iterations = static_cast<double>(state.iterations());
+    state.counters["rows_per_s"] = kBenchRows * iterations / writerSeconds;
+    state.counters["plain_rows_per_s"] = kBenchRows * iterations / plainSeconds;
+    state.counters["ratio"] = writerSeconds / plainSeconds;
+}
+
+void BM_SpreadsheetWriterAgainstPlainIo(benchmark::State& state) {
+    runWriterBench(state, false);
+}
+void BM_TextWriterAgainstPlainIo(benchmark::State& state) {
+    runWriterBench(state, true);
+}
+
+BENCHMARK(BM_SpreadsheetWriterAgainstPlainIo)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_TextWriterAgainstPlainIo)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+}  // namespace
