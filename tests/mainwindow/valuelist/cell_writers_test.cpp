@@ -28,7 +28,7 @@ QByteArray writtenBytes(const WriterMaker& make, const std::function<void(TBaseS
     return f.readAll();
 }
 
-QByteArray hex(const char* text) {
+QByteArray hexBytes(const char* text) {
     return QByteArray::fromHex(QByteArray(text).replace(' ', ""));
 }
 
@@ -36,7 +36,7 @@ const WriterMaker kBiff2 = [](const QString& f) { return TBIFF2::Create<TBIFF2>(
 const WriterMaker kBiff3 = [](const QString& f) { return TBIFF2::Create<TBIFF3>(f); };
 const WriterMaker kBiff4 = [](const QString& f) { return TBIFF2::Create<TBIFF4>(f); };
 const WriterMaker kBiff5 = [](const QString& f) { return TBIFF2::Create<TBIFF5>(f); };
-const WriterMaker kText = [](const QString& f) {
+const WriterMaker kTextWriter = [](const QString& f) {
     auto writer = std::make_unique<TASCII>(f);
     writer->Separator = ';';
     return writer;
@@ -61,7 +61,7 @@ TEST(SpreadsheetWriters, AnEmptyFileIsBofDimensionsAndEof) {
     for (const auto& c : cases) {
         const QByteArray bytes = writtenBytes(c.make, [](TBaseSave&) {});
         EXPECT_EQ(bytes.size(), c.size);
-        EXPECT_EQ(bytes.toHex(' '), (hex(c.head) + hex(kEof)).toHex(' '));
+        EXPECT_EQ(bytes.toHex(' '), (hexBytes(c.head) + hexBytes(kEof)).toHex(' '));
     }
 }
 
@@ -100,7 +100,8 @@ TEST(SpreadsheetWriters, EachCellRecordIsTheSameInEveryFormat) {
             const QByteArray bytes = writtenBytes(make, [&c](TBaseSave& w) {
                 EXPECT_EQ(w.WriteData(c.kind, c.row, c.column, c.value), *c.record != '\0') << c.name;
             });
-            EXPECT_EQ(bytes.toHex(' '), (hex(head) + hex(c.record) + hex(kEof)).toHex(' ')) << c.name;
+            EXPECT_EQ(bytes.toHex(' '), (hexBytes(head) + hexBytes(c.record) + hexBytes(kEof)).toHex(' '))
+                << c.name;
         }
     }
 }
@@ -114,9 +115,10 @@ TEST(SpreadsheetWriters, CellsARecordCannotAddressAreRefusedAndLongTextsAreCut) 
         EXPECT_FALSE(w.WriteData(cell_kind::kBlank, -1, 0, nullptr));
         EXPECT_TRUE(w.WriteData(cell_kind::kText, 1, 1, &text));
     });
-    const QByteArray label = hex("0400 0701 0100 0100 000000 ff") + QByteArray(255, 'x');
-    EXPECT_EQ(bytes.toHex(' '),
-              (hex(kBiff2Head) + hex("0100 0700 ffff ffff 000000") + label + hex(kEof)).toHex(' '));
+    const QByteArray label = hexBytes("0400 0701 0100 0100 000000 ff") + QByteArray(255, 'x');
+    EXPECT_EQ(
+        bytes.toHex(' '),
+        (hexBytes(kBiff2Head) + hexBytes("0100 0700 ffff ffff 000000") + label + hexBytes(kEof)).toHex(' '));
 }
 
 TEST(TextWriter, ARowChangeStartsALineAndEveryCellEndsWithTheSeparator) {
@@ -156,13 +158,13 @@ TEST(TextWriter, ARowChangeStartsALineAndEveryCellEndsWithTheSeparator) {
         {"no cells, no bytes", [](TBaseSave&) {}, QByteArray()},
     };
     for (const auto& tc : cases)
-        EXPECT_EQ(writtenBytes(kText, tc.cells), tc.expected) << tc.name;
+        EXPECT_EQ(writtenBytes(kTextWriter, tc.cells), tc.expected) << tc.name;
 }
 
 TEST(CellWriters, AFileThatCannotBeCreatedIsReportedWithItsName) {
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("no such folder/out.XLS"));
-    for (const WriterMaker& make : {kBiff5, kText}) {
+    for (const WriterMaker& make : {kBiff5, kTextWriter}) {
         std::unique_ptr<TBaseSave> writer = make(file);
         const QString text = QStringLiteral("x");
         writer->WriteData(cell_kind::kText, 0, 0, &text);
