@@ -2,9 +2,7 @@
 // start and of the end, a failed start ends at once, and closing a running copy ends it.
 
 #include "mainwindow/valuelist/process_starter.h"
-
-#include <QCoreApplication>
-#include <QElapsedTimer>
+#include "platform/qt_test_app.h"
 
 #include <csignal>
 
@@ -21,14 +19,8 @@ struct RecordingObserver : MainListStarterObserver {
     void mainListProcessEnded() override { ++ended; }
 };
 
-void waitUntil(const std::function<bool()>& done) {
-    QElapsedTimer timer;
-    timer.start();
-    while (!done() && timer.elapsed() < 20000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-}
-
 TEST(MainListProcessStarter, ObserversHearOfStartAndEndOnce) {
+    testsupport::coreApp();
     tMainListProcessStarter starter;
     RecordingObserver a;
     RecordingObserver b;
@@ -38,30 +30,32 @@ TEST(MainListProcessStarter, ObserversHearOfStartAndEndOnce) {
     ASSERT_TRUE(starter.Run(QStringLiteral("\"/bin/sh\" -c \"exit 0\"")));
     EXPECT_EQ(a.started, 1);
     EXPECT_EQ(b.started, 1);
-    waitUntil([&] { return !starter.running() && a.ended > 0; });
+    testsupport::pumpUntil([&] { return !starter.running() && a.ended > 0; });
     EXPECT_EQ(a.ended, 1);
     EXPECT_EQ(b.ended, 1);
 
     starter.delObserver(&b);
     ASSERT_TRUE(starter.Run(QStringLiteral("/bin/true")));
-    waitUntil([&] { return a.ended == 2; });
+    testsupport::pumpUntil([&] { return a.ended == 2; });
     EXPECT_EQ(a.started, 2);
     EXPECT_EQ(a.ended, 2);
     EXPECT_EQ(b.started, 1) << "a window that left hears nothing";
 }
 
 TEST(MainListProcessStarter, AFailedStartEndsAtOnceSoNoButtonStaysDisabled) {
+    testsupport::coreApp();
     tMainListProcessStarter starter;
     RecordingObserver o;
     starter.AddObServer(&o);
     EXPECT_FALSE(starter.Run(QStringLiteral("\"/no/such/program\" /Y \"x\"")));
-    waitUntil([&] { return o.ended > 0; });
+    testsupport::pumpUntil([&] { return o.ended > 0; });
     EXPECT_EQ(o.started, 0);
     EXPECT_EQ(o.ended, 1);
     EXPECT_FALSE(starter.running());
 }
 
 TEST(MainListProcessStarter, OneCopyAtATimeAndProgramEndClosesARunningCopy) {
+    testsupport::coreApp();
     RecordingObserver o;
     qint64 pid = 0;
     {
