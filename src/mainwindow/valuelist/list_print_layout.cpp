@@ -18,8 +18,8 @@ int printReachEdge(int start, int size, int edge) {
 }
 }  // namespace
 
-PrintLayout computePrintLayout(const PrintTextMeasures& m, const PrintArea& clientRect, int headerRows, int lines,
-                               int rowEntries) {
+PrintLayout computePrintLayout(const PrintTextMeasures& m, const PrintArea& clientRect, int headerRows,
+                               int lines, int rowEntries) {
     PrintLayout l;
     l.rowNumberWidth = printRoundedWidth(m.rowNumberText * 1.15);
     l.timeWidth = printRoundedWidth(m.timeText * 1.15);

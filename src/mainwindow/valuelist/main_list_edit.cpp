@@ -38,7 +38,8 @@ bool MainListTable::canEdit(int row, int column) const {
     return valueAt(*line, rows_.at(index), value);
 }
 
-bool MainListTable::writeBack(TDLine& line, std::int32_t index, const std::function<bool(TWertRecord&)>& change) {
+bool MainListTable::writeBack(TDLine& line, std::int32_t index,
+                              const std::function<bool(TWertRecord&)>& change) {
     TWertRecord record;
     line.LowGetDaten(index, record);
     if (!change(record))
@@ -66,8 +67,9 @@ bool MainListTable::setCellText(int row, int column, const QString& text) {
     return true;
 }
 
-void MainListTable::forEachSelected(const std::vector<CellRange>& ranges,
-                                    const std::function<void(TDLine&, const TWertAnZeitRecord&)>& visit) const {
+void MainListTable::forEachSelected(
+    const std::vector<CellRange>& ranges,
+    const std::function<void(TDLine&, const TWertAnZeitRecord&)>& visit) const {
     for (const CellRange& range : ranges) {
         if (range.firstColumn < kFirstLineColumn || range.lastColumn < kFirstLineColumn)
             continue;

@@ -191,9 +191,9 @@ void MainListTable::UpdateForAdded(TDLine& line) {
     if (time == ft::kInvalidTime)
         return;
     const TTimeEntry entry{time, ms};
-    const bool sameAsLast = rows_.Count() > 0 &&
-                            tMainListMonsterList::compareEntries(rows_.at(rows_.Count() - 1), entry,
-                                                                 rows_.millisecondRows) == 0;
+    const bool sameAsLast =
+        rows_.Count() > 0 &&
+        tMainListMonsterList::compareEntries(rows_.at(rows_.Count() - 1), entry, rows_.millisecondRows) == 0;
     if (!sameAsLast) {
         if (insertEntry(entry) && !locked_ && listener_)
             listener_->scrollToEnd();

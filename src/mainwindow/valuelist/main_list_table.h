@@ -168,7 +168,8 @@ private:
     // Calls visit(line, sample index, value) for each sample in the line columns of the ranges.
     void forEachSelected(const std::vector<CellRange>& ranges,
                          const std::function<void(TDLine&, const TWertAnZeitRecord&)>& visit) const;
-    bool writeBack(TDLine& line, std::int32_t index, const std::function<bool(measuring::line::TWertRecord&)>& change);
+    bool writeBack(TDLine& line, std::int32_t index,
+                   const std::function<bool(measuring::line::TWertRecord&)>& change);
 
     MainListListener* listener_ = nullptr;
     std::vector<TDLine*> lines_;

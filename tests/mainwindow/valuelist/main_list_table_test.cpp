@@ -11,8 +11,8 @@
 namespace mainwindow::valuelist {
 namespace {
 
-using testing::ListLine;
 using testing::listBaseTime;
+using testing::ListLine;
 namespace ft = foundation::time;
 
 class MainListTableTest : public ::testing::Test {
@@ -77,8 +77,8 @@ TEST_F(MainListTableTest, MarkersAndPumpTextsAndDecimals) {
     a.add(t0 + 4, -7.0);
     table.SettDLineList({a.get()});
     using foundation::text::GetText;
-    const QString expected[] = {"12.50", "-", GetText(1883, "StResPumpeStart"), GetText(1884, "StResPumpeStop"),
-                                "-7.00"};
+    const QString expected[] = {"12.50", "-", GetText(1883, "StResPumpeStart"),
+                                GetText(1884, "StResPumpeStop"), "-7.00"};
     for (int i = 0; i < 5; ++i)
         EXPECT_EQ(table.cellText(3 + i, 2), expected[i]) << i;
     EXPECT_NE(expected[2], "StResPumpeStart") << "the catalogue knows the pump texts";
@@ -206,11 +206,8 @@ TEST_F(MainListTableTest, StatisticsRowsAndTheirStrictColours) {
         double value;
         std::optional<std::uint32_t> color;
     } cases[] = {
-        {10.0, std::nullopt},
-        {30.0, std::nullopt},
-        {9.9, colors[1].color},
-        {30.1, colors[0].color},
-        {ft::kNoValue, std::nullopt},
+        {10.0, std::nullopt},    {30.0, std::nullopt},         {9.9, colors[1].color},
+        {30.1, colors[0].color}, {ft::kNoValue, std::nullopt},
     };
     for (const auto& c : cases)
         EXPECT_EQ(MainListTable::statisticColor(*a.get(), c.value), c.color) << c.value;
@@ -239,7 +236,7 @@ TEST_F(MainListTableTest, EditingStoresNumbersAndDeletesButRefusesTypos) {
         QString shown;
     } cases[] = {
         {"12,5", true, "12.5"}, {"abc", false, "12.5"}, {"-", true, "-"},
-        {"7.5", true, "7.5"},  {"", true, "-"},       {"1e400", false, "-"},
+        {"7.5", true, "7.5"},   {"", true, "-"},        {"1e400", false, "-"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(table.setCellText(3, 2, c.typed), c.accepted) << c.typed.toStdString();
