@@ -109,14 +109,20 @@ struct ShownList {
         const double start = valueListCpuMs();
         a.add(true);
         b.add(true);
+        const double added = valueListCpuMs();
         window->view()->viewport()->repaint();
-        return valueListCpuMs() - start;
+        const double end = valueListCpuMs();
+        addMs += added - start;
+        return end - start;
     }
-    double best(int times) {
-        double b = 1e300;
+    double addMs = 0;
+    // The mean of a few runs after a first one that lays the window out.
+    double mean(int times) {
+        addRowAndPaint();
+        double total = 0;
         for (int i = 0; i < times; ++i)
-            b = std::min(b, addRowAndPaint());
-        return b;
+            total += addRowAndPaint();
+        return total / times;
     }
 };
 
@@ -125,13 +131,16 @@ void BM_NewRowAndPaintAgainst1000Rows(benchmark::State& state) {
     services().needToSave = nullptr;
     ShownList big(static_cast<std::int32_t>(state.range(0)));
     ShownList reference(1000);
+    big.addRowAndPaint();
+    big.addMs = 0;
     double total = 0;
     for (auto _ : state)
         total += big.addRowAndPaint();
     const double ms = total / double(state.iterations());
     // The reference is measured right after, in the same run.
-    const double referenceMs = reference.best(20);
+    const double referenceMs = reference.mean(20);
     state.counters["row_ms"] = ms;
+    state.counters["add_ms"] = big.addMs / double(state.iterations());
     state.counters["reference_ms"] = referenceMs;
     state.counters["ratio"] = ms / referenceMs;
 }
