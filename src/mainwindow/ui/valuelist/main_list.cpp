@@ -195,6 +195,7 @@ TfrmMainList::~TfrmMainList() {
     } catch (const std::exception&) {
         // A read-only settings file keeps the old choice.
     }
+    releaseDiagram();
     if (OnListClosed)
         OnListClosed(this);
     if (headerDialog_)

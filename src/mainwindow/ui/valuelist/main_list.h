@@ -10,6 +10,7 @@
 // Main thread only.
 
 #include "mainwindow/ui/valuelist/header_choice.h"
+#include "mainwindow/valuelist/list_diagram.h"
 #include "mainwindow/valuelist/main_list_table.h"
 
 #include <QPointer>
@@ -44,8 +45,15 @@ public:
     // ---- the operations the program calls
     void SettDLineList(const std::vector<valuelist::TDLine*>& lines);
     void setOnlyLimits(bool on);
-    void setCanAcceptTimeSet(bool on) { canAcceptTimeSet_ = on; }
+    // Whether a bound diagram's time window becomes the time range; switching it off while a range
+    // is active drops the range and reloads the diagram's lines.
+    void setCanAcceptTimeSet(bool on);
     bool canAcceptTimeSet() const { return canAcceptTimeSet_; }
+    // Binds the list to a diagram (or none): its lines, time window and time display, followed
+    // through its notifications. The diagram must outlive the binding (setDia(nullptr) or the
+    // list's end).
+    void setDia(valuelist::ListDiagram* diagram);
+    valuelist::ListDiagram* boundDiagram() const { return diagram_; }
     // The read-out lock (the main window's lock and unlock messages).
     void setLock(bool on) { table_.setLock(on); }
     void PrintValueList();
@@ -99,6 +107,10 @@ private:
     void applyColumnWidths();
     void columnResized(int column, int oldWidth, int newWidth);
     void cellDoubleClicked(const QModelIndex& index);
+    void reloadDiagramLines();
+    void diagramZeroBasedChanged();
+    void diagramNewTimeWindow();
+    void releaseDiagram();
 
     valuelist::MainListTable table_;
     MainListModel* model_;
@@ -110,6 +122,7 @@ private:
     QPointer<TfrmTabellenKopfEinstellen> headerDialog_;
     foundation::app::ui::TWindowListInvoker* invoker_;
     std::int32_t userNotifyKey_;
+    valuelist::ListDiagram* diagram_ = nullptr;
     bool canAcceptTimeSet_ = true;
     bool busy_ = false;
     bool closing_ = false;

@@ -319,7 +319,7 @@ void printValueList(TfrmMainList& window) {
             source.texts = valuelist::readPrintTexts();
             source.currentFile = hub ? hub->currentFile() : QString();
             source.diagramTitle = window.diagramTitle;
-            source.boundToDiagram = !window.diagramTitle.isEmpty();
+            source.boundToDiagram = window.boundDiagram() != nullptr;
             source.filtered = window.filtered;
             source.dataPath = window.dataPath;
             bool cancel = false;

@@ -252,6 +252,82 @@ TEST_F(MainListWindowTest, TheMainWindowKeepsOneValueListAndOneLimitList) {
     delete limits;
 }
 
+// A diagram as the value list sees it.
+struct FakeListDiagram : valuelist::ListDiagram {
+    bool yt = true;
+    std::int32_t from = 0;
+    std::int32_t to = 0;
+    bool zero = false;
+    bool pausedDisplay = false;
+    std::vector<valuelist::TDLine*> shown;
+    std::function<void()> zeroChanged;
+    std::function<void()> newWindow;
+    int repaints = 0;
+
+    bool isYt() const override { return yt; }
+    void timeWindow(std::int32_t& f, std::int32_t& t) const override {
+        f = from;
+        t = to;
+    }
+    bool zeroBased() const override { return zero; }
+    bool paused() const override { return pausedDisplay; }
+    QString headerText() const override { return "Kühlraum"; }
+    std::vector<valuelist::TDLine*> lines() const override { return shown; }
+    void setZeroBasedChanged(std::function<void()> h) override { zeroChanged = std::move(h); }
+    void setNewTimeWindow(std::function<void()> h) override { newWindow = std::move(h); }
+    void repaint() override { ++repaints; }
+};
+
+TEST_F(MainListWindowTest, AListBoundToADiagramFollowsItsTimeWindow) {
+    auto& a = line(1, 20);
+    FakeListDiagram dia;
+    dia.shown = {a.get()};
+    dia.from = t0 + 5;
+    dia.to = t0 + 9;
+    auto* w = new TfrmMainList;
+    w->setDia(&dia);
+    EXPECT_EQ(w->diagramTitle, "Kühlraum");
+    EXPECT_EQ(w->table().rowEntryCount(), 5) << "the time window is the range, both ends included";
+    EXPECT_TRUE(dia.zeroChanged && dia.newWindow);
+
+    dia.from = t0;
+    dia.to = t0 + 1;
+    dia.newWindow();
+    EXPECT_EQ(w->table().rowEntryCount(), 2);
+
+    // Durations from the diagram's zero point.
+    dia.zero = true;
+    dia.from = 0;
+    dia.to = 3;
+    dia.zeroChanged();
+    EXPECT_TRUE(w->table().zeroBased());
+    EXPECT_EQ(w->table().rowEntryCount(), 4);
+    EXPECT_EQ(w->table().cellText(3, 1), foundation::time::rlm().ReturnDateTimeStringZB(0));
+
+    // Without taking time windows the range goes and every row comes back.
+    w->setCanAcceptTimeSet(false);
+    EXPECT_EQ(w->table().rowEntryCount(), 20);
+    dia.to = 1;
+    dia.newWindow();
+    EXPECT_EQ(w->table().rowEntryCount(), 20) << "no range, no change";
+
+    // A paused display adds no rows.
+    FakeListDiagram paused;
+    paused.pausedDisplay = true;
+    paused.to = t0 + 100;
+    paused.from = t0;
+    paused.shown = {a.get()};
+    const int before = dia.repaints;
+    w->setDia(&paused);
+    EXPECT_FALSE(dia.zeroChanged) << "the old diagram is released";
+    EXPECT_GT(dia.repaints, before);
+    a.add(t0 + 20, 1.0);
+    a->FireAllAddedEvents();
+    EXPECT_EQ(w->table().rowEntryCount(), 20);
+    delete w;
+    EXPECT_FALSE(paused.newWindow) << "released at the end";
+}
+
 TEST_F(MainListWindowTest, PrintTextsDialogWritesOnlyOnOk) {
     {
         TfrmValueListConfig dialog;
