@@ -157,6 +157,7 @@ TfrmMainList::TfrmMainList(QWidget* parent) : QWidget(parent, Qt::Window | Qt::W
         view_->doItemsLayout();
         view_->scrollToBottom();
     });
+    view_->installEventFilter(this);
     connect(view_, &QTableView::doubleClicked, this, [this](const QModelIndex& i) { cellDoubleClicked(i); });
     connect(headerView_, &QTableView::doubleClicked, this, [this](const QModelIndex& i) {
         if (i.column() >= MainListTable::kFirstLineColumn)
@@ -451,13 +452,27 @@ void TfrmMainList::closeEvent(QCloseEvent* event) {
     event->accept();
 }
 
+namespace {
+// Esc stops a running export or printout.
+bool mainListCancelKey(QEvent* event) {
+    if (event->type() != QEvent::KeyPress || static_cast<QKeyEvent*>(event)->key() != Qt::Key_Escape)
+        return false;
+    if (auto* hub = foundation::app::GlobalNotify())
+        hub->UserHasCanceled();
+    return true;
+}
+}  // namespace
+
 void TfrmMainList::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Escape) {
-        if (auto* hub = foundation::app::GlobalNotify())
-            hub->UserHasCanceled();
+    if (mainListCancelKey(event))
         return;
-    }
     QWidget::keyPressEvent(event);
+}
+
+bool TfrmMainList::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == view_ && event->type() == QEvent::KeyPress && mainListCancelKey(event))
+        return true;
+    return QWidget::eventFilter(watched, event);
 }
 
 void TfrmMainList::changeEvent(QEvent* event) {

@@ -99,6 +99,8 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void changeEvent(QEvent* event) override;
+    // The window sees Esc before its table.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void buildButtons();

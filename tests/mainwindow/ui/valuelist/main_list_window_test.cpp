@@ -354,6 +354,20 @@ TEST_F(MainListWindowTest, PrintTextsDialogWritesOnlyOnOk) {
     EXPECT_TRUE(again.useCustomBox()->isChecked());
 }
 
+TEST_F(MainListWindowTest, EscRaisesTheUserCancel) {
+    foundation::app::CreateGlobalNotify();
+    bool cancelled = false;
+    foundation::app::GlobalNotify()->setUserCancel([&] { cancelled = true; });
+    auto& a = line(1, 3);
+    TfrmMainList* w = open({a.get()});
+    w->view()->setFocus();
+    QTest::keyClick(w->view(), Qt::Key_Escape);
+    EXPECT_TRUE(cancelled);
+    foundation::app::GlobalNotify()->setUserCancel({});
+    delete w;
+    foundation::app::GlobalExit();
+}
+
 TEST_F(MainListWindowTest, PageBuildingWindowTakesTheHubsHandlers) {
     foundation::app::CreateGlobalNotify();
     auto* hub = foundation::app::GlobalNotify();
