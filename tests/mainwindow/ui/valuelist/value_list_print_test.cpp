@@ -17,6 +17,8 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include <cstdlib>
+
 #include <gtest/gtest.h>
 
 namespace mainwindow::ui {
@@ -148,7 +150,20 @@ TEST_F(ValueListPrintTest, WithoutColoursAValueAboveItsMaximumIsBlackOnGrey) {
         const QColor above = pixel(valuelist::valueBox(layout, 1, 0), 15);
         const QColor normal = pixel(valuelist::valueBox(layout, 0, 0), 15);
         EXPECT_EQ(normal, QColor(Qt::white));
+        // Whether the box of the value above its maximum holds a coloured (not grey) pixel.
+        const valuelist::CellBox box = valuelist::valueBox(layout, 1, 0);
+        bool coloured = false;
+        bool dark = false;
+        for (int y = (box.top + 5) * 100 / 254; y < (box.bottom - 5) * 100 / 254; ++y)
+            for (int x = (box.left + 5) * 100 / 254; x < (box.right - 5) * 100 / 254; ++x) {
+                const QColor c = page.pixelColor(x, y);
+                coloured =
+                    coloured || std::abs(c.red() - c.blue()) > 60 || std::abs(c.red() - c.green()) > 60;
+                dark = dark || c.lightness() < 80;
+            }
+        EXPECT_EQ(coloured, colours);
         if (!colours) {
+            EXPECT_TRUE(dark) << "black text";
             EXPECT_EQ(above, QColor(231, 231, 231));
             QImage copy = page.copy();
             copy.save(QStringLiteral(VRG_BINARY_DIR "/screenshots/value_list_printout.png"));
