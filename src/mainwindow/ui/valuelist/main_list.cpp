@@ -6,6 +6,8 @@
 #include "foundation/services.h"
 #include "foundation/settings/ui/form_position.h"
 #include "foundation/text/lang.h"
+#include "foundation/text/ui/form_registry.h"
+#include "foundation/text/ui/language_wizard.h"
 #include "mainwindow/ui/valuelist/header_choice.h"
 #include "mainwindow/ui/valuelist/main_list_model.h"
 #include "mainwindow/ui/valuelist/value_list_config.h"
@@ -15,6 +17,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QGridLayout>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QInputDialog>
@@ -27,6 +30,8 @@
 #include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+VRG_REGISTER_FORM("valuelist", mainwindow::ui::TfrmMainList)
 
 namespace mainwindow::ui {
 
@@ -54,6 +59,38 @@ protected:
         }
     }
 };
+
+QTableView* makeMainListHeaderRowsView(QWidget* parent, QAbstractItemModel* model, const QString& name) {
+    auto* v = new QTableView(parent);
+    v->setObjectName(name);
+    v->setModel(model);
+    v->verticalHeader()->hide();
+    v->verticalHeader()->setDefaultSectionSize(kMainListRowHeight);
+    v->horizontalHeader()->setFixedHeight(kMainListHeaderStrip);
+    v->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    v->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    v->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    v->setSelectionMode(QAbstractItemView::NoSelection);
+    v->setFocusPolicy(Qt::NoFocus);
+    v->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    return v;
+}
+
+QTableView* makeMainListRowsView(QWidget* parent, QAbstractItemModel* model, const QString& name) {
+    auto* v = new QTableView(parent);
+    v->setObjectName(name);
+    v->setModel(model);
+    v->verticalHeader()->hide();
+    v->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    v->verticalHeader()->setDefaultSectionSize(kMainListRowHeight);
+    v->horizontalHeader()->hide();
+    v->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    v->setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
+    v->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    // Both parts show a scroll bar at the bottom, so that their rows stay side by side.
+    v->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    return v;
+}
 }  // namespace
 
 // The frozen header rows above the scrolling table: rows 0-2 of the same table.
@@ -112,51 +149,66 @@ TfrmMainList::TfrmMainList(QWidget* parent) : QWidget(parent, Qt::Window | Qt::W
     buttonPanel_ = new QWidget(this);
     buttonPanel_->setFixedHeight(kMainListButtonSize + 6);
     layout->addWidget(buttonPanel_);
-
-    headerView_ = new QTableView(this);
-    headerView_->setObjectName(QStringLiteral("MessdatenListeKopf"));
-    headerView_->setModel(headerModel_);
-    headerView_->verticalHeader()->hide();
-    headerView_->verticalHeader()->setDefaultSectionSize(kMainListRowHeight);
-    headerView_->horizontalHeader()->setFixedHeight(kMainListHeaderStrip);
-    headerView_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    headerView_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    headerView_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    headerView_->setSelectionMode(QAbstractItemView::NoSelection);
-    headerView_->setFocusPolicy(Qt::NoFocus);
-    layout->addWidget(headerView_);
-
-    view_ = new QTableView(this);
-    view_->setObjectName(QStringLiteral("MessdatenListe"));
-    view_->setModel(model_);
+    // Four views over the same table: the header rows above the data rows, the number and time
+    // columns locked at the left beside the line columns, which scroll sideways.
+    headerView_ = makeMainListHeaderRowsView(this, headerModel_, QStringLiteral("MessdatenListeKopf"));
+    lockedHeaderView_ =
+        makeMainListHeaderRowsView(this, headerModel_, QStringLiteral("MessdatenListeKopfFixiert"));
+    view_ = makeMainListRowsView(this, model_, QStringLiteral("MessdatenListe"));
+    lockedView_ = makeMainListRowsView(this, model_, QStringLiteral("MessdatenListeFixiert"));
     view_->setItemDelegate(new MainListDelegate(view_));
-    view_->verticalHeader()->hide();
-    view_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    view_->verticalHeader()->setDefaultSectionSize(kMainListRowHeight);
-    view_->horizontalHeader()->hide();
-    view_->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    view_->setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
-    layout->addWidget(view_, 1);
+    // One selection for both parts of a row.
+    lockedView_->setSelectionModel(view_->selectionModel());
+    lockedView_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    for (QTableView* locked : {lockedHeaderView_, lockedView_})
+        locked->setSizePolicy(QSizePolicy::Fixed, locked->sizePolicy().verticalPolicy());
+    auto* grid = new QGridLayout;
+    grid->setSpacing(0);
+    // The line columns' vertical scroll bar is always there, and the header rows leave its width
+    // free, so that both scroll sideways alike and their columns stay above each other.
+    view_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    auto* besideScrollBar = new QWidget(this);
+    besideScrollBar->setFixedWidth(view_->verticalScrollBar()->sizeHint().width());
+    grid->addWidget(lockedHeaderView_, 0, 0);
+    grid->addWidget(headerView_, 0, 1);
+    grid->addWidget(besideScrollBar, 0, 2);
+    grid->addWidget(lockedView_, 1, 0);
+    grid->addWidget(view_, 1, 1, 1, 2);
+    grid->setRowStretch(1, 1);
+    grid->setColumnStretch(1, 1);
+    layout->addLayout(grid, 1);
 
-    // The header rows scroll sideways with the table and keep its column widths.
+    // The header rows scroll sideways with the line columns and keep their widths; the locked
+    // columns go up and down with them.
     connect(view_->horizontalScrollBar(), &QScrollBar::valueChanged, headerView_->horizontalScrollBar(),
             &QScrollBar::setValue);
-    connect(headerView_->horizontalHeader(), &QHeaderView::sectionResized, this,
-            [this](int c, int o, int n) { columnResized(c, o, n); });
+    connect(view_->verticalScrollBar(), &QScrollBar::valueChanged, lockedView_->verticalScrollBar(),
+            &QScrollBar::setValue);
+    connect(lockedView_->verticalScrollBar(), &QScrollBar::valueChanged, view_->verticalScrollBar(),
+            &QScrollBar::setValue);
+    for (QTableView* header : {headerView_, lockedHeaderView_})
+        connect(header->horizontalHeader(), &QHeaderView::sectionResized, this,
+                [this](int c, int o, int n) { columnResized(c, o, n); });
     connect(model_, &QAbstractItemModel::modelReset, this, [this] {
         headerModel_->refresh();
+        applyLockedColumns();
         applyHeaderRows();
         applyColumnWidths();
     });
     connect(model_, &MainListModel::headerRowsToggled, this, [this] {
         headerModel_->refresh();
+        applyLockedColumns();
         applyHeaderRows();
+        applyColumnWidths();
     });
     connect(model_, &MainListModel::scrollToEndRequested, this, [this] {
-        // The view lays out new rows later; lay them out now so that the end is the new end.
+        // The views lay out new rows later; lay them out now so that the end is the new end.
         view_->doItemsLayout();
+        lockedView_->doItemsLayout();
         view_->scrollToBottom();
+        lockedView_->verticalScrollBar()->setValue(view_->verticalScrollBar()->value());
     });
+    lockedView_->installEventFilter(this);
     view_->installEventFilter(this);
     connect(view_, &QTableView::doubleClicked, this, [this](const QModelIndex& i) { cellDoubleClicked(i); });
     connect(headerView_, &QTableView::doubleClicked, this, [this](const QModelIndex& i) {
@@ -171,8 +223,20 @@ TfrmMainList::TfrmMainList(QWidget* parent) : QWidget(parent, Qt::Window | Qt::W
         table_.setHeaderRowVisible(0, true);
 
     buildButtons();
+    auto* wizard = new foundation::text::ui::TLanguageWizard(this, QStringLiteral("TfrmMainList"));
+    wizard->Loaded();
+    // A new language: a limit list keeps its own caption, any other list shows the form's new one
+    // in the window list too.
+    connect(wizard, &foundation::text::ui::TLanguageWizard::OnAfterChange, this, [this] {
+        if (table_.onlyLimits())
+            setWindowTitle(foundation::text::GetText(1411, QStringLiteral("StResEventValueList")));
+        else
+            foundation::app::ui::AllWindowList().CaptionChanged(windowTitle(), this);
+    });
     layoutButtons();
+    applyLockedColumns();
     applyHeaderRows();
+    applyColumnWidths();
     resize(640, 480);
     foundation::settings::ReadFormPosition(this, QStringLiteral("DATALIST"), false, false);
 
@@ -203,8 +267,12 @@ TfrmMainList::~TfrmMainList() {
         delete headerDialog_.data();
     invoker_->unHook(this);
     // The views and models go before the table they read.
+    view_->removeEventFilter(this);
+    lockedView_->removeEventFilter(this);
     delete view_;
     delete headerView_;
+    delete lockedView_;
+    delete lockedHeaderView_;
     table_.setListener(nullptr);
     delete model_;
     delete headerModel_;
@@ -346,24 +414,48 @@ void TfrmMainList::wmShowOnTopOfCV() {
 
 void TfrmMainList::applyHeaderRows() {
     for (int r = 0; r < MainListTable::kHeaderRows; ++r) {
-        headerView_->setRowHidden(r, !table_.headerRowVisible(r));
-        view_->setRowHidden(r, true);
+        for (QTableView* header : {headerView_, lockedHeaderView_})
+            header->setRowHidden(r, !table_.headerRowVisible(r));
+        for (QTableView* rows : {view_, lockedView_})
+            rows->setRowHidden(r, true);
     }
     const int rows = table_.lines().empty() ? 0 : table_.visibleHeaderRows();
-    headerView_->setFixedHeight(kMainListHeaderStrip + rows * kMainListRowHeight +
-                                2 * headerView_->frameWidth());
+    for (QTableView* header : {headerView_, lockedHeaderView_})
+        header->setFixedHeight(kMainListHeaderStrip + rows * kMainListRowHeight + 2 * header->frameWidth());
+}
+
+void TfrmMainList::applyLockedColumns() {
+    // Hiding a column reports it resized to 0: that is no user's width.
+    adjustingWidths_ = true;
+    for (int c = 0; c < table_.columnCount(); ++c) {
+        const bool locked = c < MainListTable::kFirstLineColumn;
+        headerView_->setColumnHidden(c, locked);
+        view_->setColumnHidden(c, locked);
+        lockedHeaderView_->setColumnHidden(c, !locked);
+        lockedView_->setColumnHidden(c, !locked);
+    }
+    adjustingWidths_ = false;
+}
+
+void TfrmMainList::updateLockedWidth() {
+    int width = 0;
+    for (int c = 0; c < std::min(table_.columnCount(), MainListTable::kFirstLineColumn); ++c)
+        width += lockedView_->columnWidth(c);
+    lockedView_->setFixedWidth(width + 2 * lockedView_->frameWidth());
+    lockedHeaderView_->setFixedWidth(width + 2 * lockedHeaderView_->frameWidth());
 }
 
 void TfrmMainList::applyColumnWidths() {
     adjustingWidths_ = true;
     const auto setWidth = [this](int column, int width) {
-        headerView_->setColumnWidth(column, width);
-        view_->setColumnWidth(column, width);
+        for (QTableView* v : {headerView_, view_, lockedHeaderView_, lockedView_})
+            v->setColumnWidth(column, width);
     };
     setWidth(0, 79);
     setWidth(1, 140);
     for (int c = MainListTable::kFirstLineColumn; c < table_.columnCount(); ++c)
         setWidth(c, std::max(kMainListMinColumnWidth, table_.lineOfColumn(c)->display().CellWidth));
+    updateLockedWidth();
     adjustingWidths_ = false;
 }
 
@@ -380,8 +472,11 @@ void TfrmMainList::columnResized(int column, int, int newWidth) {
         headerView_->setColumnWidth(c, width);
         view_->setColumnWidth(c, width);
     }
-    if (column < MainListTable::kFirstLineColumn)
-        view_->setColumnWidth(column, newWidth);
+    if (column < MainListTable::kFirstLineColumn) {
+        lockedHeaderView_->setColumnWidth(column, newWidth);
+        lockedView_->setColumnWidth(column, newWidth);
+        updateLockedWidth();
+    }
     adjustingWidths_ = false;
 }
 
@@ -470,7 +565,8 @@ void TfrmMainList::keyPressEvent(QKeyEvent* event) {
 }
 
 bool TfrmMainList::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == view_ && event->type() == QEvent::KeyPress && mainListCancelKey(event))
+    if ((watched == view_ || watched == lockedView_) && event->type() == QEvent::KeyPress &&
+        mainListCancelKey(event))
         return true;
     return QWidget::eventFilter(watched, event);
 }

@@ -79,8 +79,12 @@ public:
     QString dataPath;
 
     // ---- for tests and the printout
+    // The value columns (scrolling both ways) and the number and time columns locked at the left
+    // (scrolling only up and down); each with its header rows above it.
     QTableView* view() const { return view_; }
     QTableView* headerView() const { return headerView_; }
+    QTableView* lockedView() const { return lockedView_; }
+    QTableView* lockedHeaderView() const { return lockedHeaderView_; }
     QToolButton* button(const QString& name) const;
     TfrmTabellenKopfEinstellen* headerDialog() const { return headerDialog_; }
     // Selected cell blocks of the table.
@@ -107,6 +111,9 @@ private:
     void layoutButtons();
     void applyHeaderRows();
     void applyColumnWidths();
+    // Columns 0 and 1 only in the locked views, the line columns only in the scrolling ones.
+    void applyLockedColumns();
+    void updateLockedWidth();
     void columnResized(int column, int oldWidth, int newWidth);
     void cellDoubleClicked(const QModelIndex& index);
     void reloadDiagramLines();
@@ -119,6 +126,8 @@ private:
     MainListHeaderModel* headerModel_;
     QTableView* headerView_;
     QTableView* view_;
+    QTableView* lockedHeaderView_;
+    QTableView* lockedView_;
     QWidget* buttonPanel_;
     std::vector<QToolButton*> buttons_;
     QPointer<TfrmTabellenKopfEinstellen> headerDialog_;

@@ -60,8 +60,8 @@ TEST_F(MainListWindowTest, ModelFollowsTheTableAndNewRowsArriveAsSingleInsertion
     EXPECT_TRUE(w->view()->isRowHidden(0));
     EXPECT_EQ(w->headerView()->model()->rowCount(), 3);
     EXPECT_EQ(w->headerView()->model()->index(0, 2).data().toString(), a->getErstelletext(3));
-    EXPECT_EQ(w->view()->columnWidth(0), 79);
-    EXPECT_EQ(w->view()->columnWidth(1), 140);
+    EXPECT_EQ(w->lockedView()->columnWidth(0), 79);
+    EXPECT_EQ(w->lockedView()->columnWidth(1), 140);
 
     QSignalSpy inserted(model, &QAbstractItemModel::rowsInserted);
     QSignalSpy reset(model, &QAbstractItemModel::modelReset);
@@ -75,6 +75,63 @@ TEST_F(MainListWindowTest, ModelFollowsTheTableAndNewRowsArriveAsSingleInsertion
     EXPECT_EQ(w->view()->verticalScrollBar()->value(), w->view()->verticalScrollBar()->maximum())
         << "the table shows its end";
     dialogs_test::saveScreenshot(w, "value_list");
+    delete w;
+}
+
+TEST_F(MainListWindowTest, NumberAndTimeColumnsStayWhileTheLineColumnsScrollSideways) {
+    std::vector<valuelist::TDLine*> shown;
+    for (std::int16_t n = 1; n <= 12; ++n) {
+        auto& l = line(n, 80);
+        l->SetCellWidth(90);
+        shown.push_back(l.get());
+    }
+    auto& first = lines.front();
+    TfrmMainList* w = open(shown);
+    QTableView* locked = w->lockedView();
+    QTableView* scrolling = w->view();
+    QAbstractItemModel* model = scrolling->model();
+    for (int c = 0; c < model->columnCount(); ++c) {
+        const bool lockedColumn = c < 2;
+        EXPECT_EQ(scrolling->isColumnHidden(c), lockedColumn) << c;
+        EXPECT_EQ(w->headerView()->isColumnHidden(c), lockedColumn) << c;
+        EXPECT_EQ(locked->isColumnHidden(c), !lockedColumn) << c;
+        EXPECT_EQ(w->lockedHeaderView()->isColumnHidden(c), !lockedColumn) << c;
+    }
+    EXPECT_EQ(locked->width(), 79 + 140 + 2 * locked->frameWidth());
+    EXPECT_EQ(w->lockedHeaderView()->width(), locked->width());
+    EXPECT_EQ(locked->selectionModel(), scrolling->selectionModel()) << "one selection for the whole row";
+
+    // Sideways to the far end: the header rows follow, the locked columns stay.
+    QScrollBar* sideways = scrolling->horizontalScrollBar();
+    ASSERT_GT(sideways->maximum(), 0);
+    sideways->setValue(sideways->maximum());
+    EXPECT_EQ(w->headerView()->horizontalScrollBar()->value(), sideways->value());
+    EXPECT_GT(scrolling->columnAt(0), 2) << "the first line column has scrolled away";
+    const int shownRow = scrolling->rowAt(scrolling->viewport()->height() / 2);
+    const QRect number = locked->visualRect(model->index(shownRow, 0));
+    const QRect time = locked->visualRect(model->index(shownRow, 1));
+    EXPECT_EQ(number.left(), 0);
+    EXPECT_TRUE(locked->viewport()->rect().contains(time.center()));
+
+    // Up and down together, row beside row, also when a new row scrolls to the end.
+    EXPECT_EQ(locked->viewport()->height(), scrolling->viewport()->height());
+    locked->verticalScrollBar()->setValue(10);
+    EXPECT_EQ(scrolling->verticalScrollBar()->value(), 10);
+    scrolling->scrollToTop();
+    EXPECT_EQ(locked->rowAt(0), scrolling->rowAt(0));
+    first.add(t0 + 80, 1.0);
+    first->FireAllAddedEvents();
+    QCoreApplication::processEvents();
+    const int bottom = scrolling->viewport()->height() - 1;
+    EXPECT_EQ(locked->rowAt(bottom), scrolling->rowAt(bottom));
+    EXPECT_EQ(locked->rowAt(0), scrolling->rowAt(0));
+    dialogs_test::saveScreenshot(w, "value_list_scrolled_sideways");
+
+    // Widening the time column from its strip widens the locked part; the lines keep their widths.
+    w->lockedHeaderView()->horizontalHeader()->resizeSection(1, 160);
+    EXPECT_EQ(locked->columnWidth(1), 160);
+    EXPECT_EQ(locked->width(), 79 + 160 + 2 * locked->frameWidth());
+    EXPECT_EQ(scrolling->columnWidth(2), 90);
     delete w;
 }
 
