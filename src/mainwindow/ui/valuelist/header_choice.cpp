@@ -1,15 +1,20 @@
 #include "mainwindow/ui/valuelist/header_choice.h"
 
+#include "foundation/text/ui/form_registry.h"
+#include "foundation/text/ui/language_wizard.h"
+
 #include <QApplication>
 #include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
 
+VRG_REGISTER_FORM("valuelist", mainwindow::ui::TfrmTabellenKopfEinstellen)
+
 namespace mainwindow::ui {
 
 TfrmTabellenKopfEinstellen::TfrmTabellenKopfEinstellen(const std::array<bool, 3>& visible, QWidget* parent)
     : QFrame(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint) {
-    setObjectName(QStringLiteral("TfrmTabellenKopfEinstellen"));
+    setObjectName(QStringLiteral("frmTabellenKopfEinstellen"));
     setAttribute(Qt::WA_DeleteOnClose);
     setFrameShape(QFrame::Box);
     auto* layout = new QVBoxLayout(this);
@@ -36,6 +41,9 @@ TfrmTabellenKopfEinstellen::TfrmTabellenKopfEinstellen(const std::array<bool, 3>
         buttons_[static_cast<std::size_t>(tag)] = b;
         layout->addWidget(b);
     }
+    auto* wizard =
+        new foundation::text::ui::TLanguageWizard(this, QStringLiteral("TfrmTabellenKopfEinstellen"));
+    wizard->Loaded();
 }
 
 }  // namespace mainwindow::ui

@@ -15,7 +15,7 @@ class TfrmTabellenKopfEinstellen : public QFrame {
     Q_OBJECT
 public:
     // visible: the header rows shown now (their buttons carry the check mark).
-    TfrmTabellenKopfEinstellen(const std::array<bool, 3>& visible, QWidget* parent = nullptr);
+    explicit TfrmTabellenKopfEinstellen(const std::array<bool, 3>& visible = {}, QWidget* parent = nullptr);
 
     // Tags 1-3; the fourth button (tag 0) only closes.
     std::function<void(int tag)> OnChoice;

@@ -1,6 +1,8 @@
 #include "mainwindow/ui/valuelist/value_list_config.h"
 
 #include "foundation/settings/ini_document.h"
+#include "foundation/text/ui/form_registry.h"
+#include "foundation/text/ui/language_wizard.h"
 #include "mainwindow/valuelist/list_settings.h"
 
 #include <QCheckBox>
@@ -10,7 +12,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QVBoxLayout>
+
+VRG_REGISTER_FORM("valuelist", mainwindow::ui::TfrmValueListConfig)
 
 namespace mainwindow::ui {
 
@@ -29,10 +34,20 @@ TfrmValueListConfig::TfrmValueListConfig(QWidget* parent)
     auto* group = new QGroupBox(QStringLiteral("Texte für den Ausdruck:"), this);
     group->setObjectName(QStringLiteral("GroupBox1"));
     auto* form = new QFormLayout(group);
-    form->addRow(QStringLiteral("Überschrift:"), header_);
-    form->addRow(QStringLiteral("Informationen:"), line1_);
+    auto* headerLabel = new QLabel(QStringLiteral("Überschrift:"), group);
+    headerLabel->setObjectName(QStringLiteral("Label1"));
+    auto* infoLabel = new QLabel(QStringLiteral("Informationen:"), group);
+    infoLabel->setObjectName(QStringLiteral("Label2"));
+    form->addRow(headerLabel, header_);
+    form->addRow(infoLabel, line1_);
     form->addRow(QString(), line2_);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    // Named buttons of our own, so that their texts follow the program's language.
+    auto* buttons = new QDialogButtonBox(this);
+    auto* ok = buttons->addButton(QStringLiteral("&OK"), QDialogButtonBox::AcceptRole);
+    ok->setObjectName(QStringLiteral("OKBtn"));
+    ok->setDefault(true);
+    auto* cancel = buttons->addButton(QStringLiteral("&Abbrechen"), QDialogButtonBox::RejectRole);
+    cancel->setObjectName(QStringLiteral("CancelBtn"));
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     auto* layout = new QVBoxLayout(this);
@@ -40,6 +55,8 @@ TfrmValueListConfig::TfrmValueListConfig(QWidget* parent)
     layout->addWidget(useCustom_);
     layout->addWidget(buttons);
     header_->setMinimumWidth(360);
+    auto* wizard = new foundation::text::ui::TLanguageWizard(this, QStringLiteral("TfrmValueListConfig"));
+    wizard->Loaded();
 
     const valuelist::ValueListPrintTexts texts = valuelist::readPrintTexts();
     header_->setText(texts.header);

@@ -4,6 +4,9 @@
 #include "foundation/app/timer_pool.h"
 #include "foundation/dialogs/form_helpers.h"
 #include "foundation/dialogs/printer_status.h"
+#include "foundation/text/ui/form_registry.h"
+#include "foundation/text/ui/language_wizard.h"
+#include "foundation/text/ui/widget_texts.h"
 
 #include <QCoreApplication>
 #include <QGridLayout>
@@ -12,6 +15,8 @@
 #include <QTimer>
 
 #include <algorithm>
+
+VRG_REGISTER_FORM("valuelist", reports::print::TfrmPageIngStatus)
 
 namespace reports::print {
 
@@ -44,6 +49,9 @@ TfrmPageIngStatus::TfrmPageIngStatus(QWidget* parent)
     cancel_->setObjectName(QStringLiteral("BitBtn1"));
     cancel_->hide();
     cancel_->setEnabled(false);
+    // The status lines are filled while the pages are built: they keep their texts.
+    for (QLabel* l : {line1_, line2_})
+        l->setProperty(foundation::text::ui::kTagProperty, foundation::text::ui::kKeepDesignedTexts);
     auto* layout = new QGridLayout(this);
     layout->addWidget(picture_, 0, 0, 3, 1, Qt::AlignTop);
     layout->addWidget(title_, 0, 1);
@@ -67,6 +75,8 @@ TfrmPageIngStatus::TfrmPageIngStatus(QWidget* parent)
         hub->SetOnVariable1String([this](const QString& t) { setVariable1String(t); });
         hub->SetOnVariable2String([this](const QString& t) { setVariable2String(t); });
     }
+    auto* wizard = new foundation::text::ui::TLanguageWizard(this, QStringLiteral("TfrmPageIngStatus"));
+    wizard->Loaded();
     connect(timer_, &QTimer::timeout, this, [this] { Animate(); });
     timer_->start(kPageIngTimerMs);
     foundation::dialogs::centreOnScreen(this);

@@ -4,6 +4,8 @@
 #include "mainwindow/ui/valuelist/value_list_ui_fixture.h"
 
 #include "foundation/app/global_notify.h"
+#include "foundation/app/ui/window_list.h"
+#include "foundation/text/catalogue_fixture.h"
 #include "foundation/text/lang.h"
 #include "mainwindow/ui/valuelist/header_choice.h"
 #include "mainwindow/ui/valuelist/main_list.h"
@@ -15,6 +17,7 @@
 
 #include <QAbstractItemModelTester>
 #include <QCheckBox>
+#include <QFile>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -409,6 +412,48 @@ TEST_F(MainListWindowTest, PrintTextsDialogWritesOnlyOnOk) {
     TfrmValueListConfig again;
     EXPECT_EQ(again.headerEdit()->text(), "Kühlhaus 3");
     EXPECT_TRUE(again.useCustomBox()->isChecked());
+}
+
+TEST_F(MainListWindowTest, TheWindowsFollowALanguageChange) {
+    ASSERT_TRUE(QFile::copy(catalogue_test::generatedDatabase(), folder() + "LSWITCH.DBF"));
+    auto& a = line(1, 3);
+    TfrmMainList* values = open({a.get()});
+    auto* limits = new TfrmMainList;
+    limits->setOnlyLimits(true);
+    TfrmValueListConfig config;
+    TfrmTabellenKopfEinstellen choice;
+    reports::print::TfrmPageIngStatus status;
+    EXPECT_EQ(values->windowTitle(), "Meßwertliste");
+
+    foundation::text::LangClass().Switcher()->SetCurrentLanguage(foundation::text::lEnglish);
+    const struct {
+        QString shown;
+        const char* english;
+    } cases[] = {
+        {values->windowTitle(), "Value list"},
+        {limits->windowTitle(), "Limit list"},
+        {values->button("btnKopf")->toolTip(), "Column headings"},
+        {config.windowTitle(), "Documentation of the value list for the printout"},
+        {config.findChild<QCheckBox*>("cbUseCustom")->text(), "Print headings of my own"},
+        {config.findChild<QPushButton*>("CancelBtn")->text(), "&Cancel"},
+        {choice.button(2)->text(), "Sensor type and unit"},
+        {status.windowTitle(), "List printout"},
+        {status.titleLabel()->text(), "Please wait, the pages are being built"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.shown, c.english);
+    // The window list shows the list under its new caption.
+    auto& windows = foundation::app::ui::AllWindowList();
+    QString listed;
+    for (int i = 0; i < windows.GetCount(); ++i)
+        if (windows.GetObject(i) == values)
+            listed = windows.caption(i);
+    EXPECT_EQ(listed, "Value list");
+    dialogs_test::saveScreenshot(&config, "value_list_config_english");
+    foundation::text::LangClass().Switcher()->SetCurrentLanguage(foundation::text::lGerman);
+    EXPECT_EQ(limits->windowTitle(), "Grenzwertliste");
+    delete limits;
+    delete values;
 }
 
 TEST_F(MainListWindowTest, EscRaisesTheUserCancel) {
