@@ -110,6 +110,7 @@ struct ShownList {
         a.add(true);
         b.add(true);
         const double added = valueListCpuMs();
+        window->lockedView()->viewport()->repaint();
         window->view()->viewport()->repaint();
         const double end = valueListCpuMs();
         addMs += added - start;
