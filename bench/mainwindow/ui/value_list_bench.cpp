@@ -1,0 +1,154 @@
+// What one new row costs a value list that shows every row: the row arrives from its line (one row
+// insertion in the table's model) and the window paints the screenful at the end. A list of 1 M rows
+// is compared with a list of 1000 rows in the same run ("ratio", to stay near 1): the table keeps no
+// cell values and paints only what is visible.
+
+#include "foundation/app/global_notify.h"
+#include "mainwindow/ui/valuelist/main_list.h"
+#include "measuring/line/dline.h"
+#include "measuring/services.h"
+
+#include <QApplication>
+#include <QTableView>
+
+#include <benchmark/benchmark.h>
+
+#include <ctime>
+#include <memory>
+
+using namespace measuring;
+using namespace measuring::line;
+
+namespace {
+
+constexpr std::int32_t kValueListT0 = 1000000000;
+
+class ValueListChannel final : public ChannelObject {
+public:
+    float getDarstellungsgroesse_min() const override { return -100.0f; }
+    float getDarstellungsgroesse_max() const override { return 100.0f; }
+    std::uint8_t getLoggingModus() const override { return 1; }
+    std::uint8_t getSpeicherModus() const override { return 1; }
+    std::uint8_t getSensorart_Benutzer() const override { return 0; }
+    std::uint16_t GetVorAlarmMin() const override { return 0xFFFD; }
+    std::uint16_t GetVorAlarmMax() const override { return 0xFFFD; }
+    int getMIxonTyp() const override { return 0; }
+    std::uint16_t getEinheit() const override { return 0x2020; }
+    QByteArray getEinheitLang() const override { return "      "; }
+};
+
+ValueListChannel valueListChannel;
+
+struct ValueListLine {
+    TKanalRecord record;
+    std::unique_ptr<TDLine> line;
+    std::int32_t next = 0;
+
+    ValueListLine(std::int16_t number, std::int32_t samples) {
+        record.setDevice(1);
+        record.setChannel(number);
+        record.setInUse(1);
+        record.setDecimals(2);
+        record.setUnitIndex(-1);
+        record.setLowerLimit(foundation::time::kNoValue);
+        record.setUpperLimit(foundation::time::kNoValue);
+        record.setChannelObject(
+            std::shared_ptr<const ChannelObject>(std::shared_ptr<const void>(), &valueListChannel));
+        line = std::make_unique<TDLine>(&record);
+        for (std::int32_t i = 0; i < samples; ++i)
+            add(false);
+    }
+    // The next sample, one second after the last; with notify as the cycle stores it.
+    void add(bool notify) {
+        TWertRecord r;
+        BelegeWertRecord(r, kValueListT0 + next, 0, (next % 1000) / 10.0);
+        ++next;
+        if (notify) {
+            line->AddDaten(line->getAnzahl() + 1, r);
+            line->FireAllAddedEvents();
+        } else {
+            line->AddDatenNoAction(line->getAnzahl() + 1, r);
+        }
+    }
+};
+
+void ensureValueListApp() {
+    static int argc = 1;
+    static char name[] = "bench";
+    static char* argv[] = {name, nullptr};
+    static QApplication* app = [] {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        auto* a = new QApplication(argc, argv);
+        // New rows arrive while a measurement runs: the statistics rows show the online statistics.
+        foundation::app::CreateGlobalNotify();
+        foundation::app::GlobalNotify()->setMessungLaeuft(true);
+        return a;
+    }();
+    (void)app;
+}
+
+double valueListCpuMs() {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
+}
+
+struct ShownList {
+    ValueListLine a;
+    ValueListLine b;
+    mainwindow::ui::TfrmMainList* window;
+    explicit ShownList(std::int32_t rows) : a(1, rows), b(2, rows), window(new mainwindow::ui::TfrmMainList) {
+        window->resize(800, 600);
+        window->SettDLineList({a.line.get(), b.line.get()});
+        window->show();
+        QCoreApplication::processEvents();
+    }
+    ~ShownList() { delete window; }
+    // One new row on both lines and the paint of the screenful; milliseconds of CPU time.
+    double addRowAndPaint() {
+        const double start = valueListCpuMs();
+        a.add(true);
+        b.add(true);
+        const double added = valueListCpuMs();
+        window->lockedView()->viewport()->repaint();
+        window->view()->viewport()->repaint();
+        const double end = valueListCpuMs();
+        addMs += added - start;
+        return end - start;
+    }
+    double addMs = 0;
+    // The mean of a few runs after a first one that lays the window out.
+    double mean(int times) {
+        addRowAndPaint();
+        double total = 0;
+        for (int i = 0; i < times; ++i)
+            total += addRowAndPaint();
+        return total / times;
+    }
+};
+
+void BM_NewRowAndPaintAgainst1000Rows(benchmark::State& state) {
+    ensureValueListApp();
+    services().needToSave = nullptr;
+    ShownList big(static_cast<std::int32_t>(state.range(0)));
+    ShownList reference(1000);
+    big.addRowAndPaint();
+    big.addMs = 0;
+    double total = 0;
+    for (auto _ : state)
+        total += big.addRowAndPaint();
+    const double ms = total / double(state.iterations());
+    // The reference is measured right after, in the same run.
+    const double referenceMs = reference.mean(20);
+    state.counters["row_ms"] = ms;
+    state.counters["add_ms"] = big.addMs / double(state.iterations());
+    state.counters["reference_ms"] = referenceMs;
+    state.counters["ratio"] = ms / referenceMs;
+}
+BENCHMARK(BM_NewRowAndPaintAgainst1000Rows)
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(20);
+
+}  // namespace

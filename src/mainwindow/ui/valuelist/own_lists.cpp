@@ -1,0 +1,50 @@
+#include "mainwindow/ui/valuelist/own_lists.h"
+
+#include "foundation/app/ui/window_list.h"
+#include "mainwindow/ui/valuelist/main_list.h"
+
+#include <QGuiApplication>
+
+namespace mainwindow::ui {
+
+OwnListWindows::OwnListWindows(LinesSource lines, QWidget* owner) : lines_(std::move(lines)), owner_(owner) {}
+
+OwnListWindows::~OwnListWindows() {
+    for (TfrmMainList* list : {valueList_.data(), limitList_.data()})
+        if (list)
+            list->OnListClosed = nullptr;
+}
+
+TfrmMainList* OwnListWindows::MessdatenListeFuerAlle(bool limitsOnly) {
+    QPointer<TfrmMainList>& slot = limitsOnly ? limitList_ : valueList_;
+    if (slot) {
+        foundation::app::ui::AllWindowList().ShowItem(slot.data());
+        return slot;
+    }
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    auto* list = new TfrmMainList(owner_);
+    list->setOnlyLimits(limitsOnly);
+    list->setCanAcceptTimeSet(false);
+    list->OnListClosed = [this, limitsOnly](TfrmMainList*) {
+        (limitsOnly ? limitList_ : valueList_) = nullptr;
+    };
+    list->SettDLineList(lines_ ? lines_() : std::vector<valuelist::TDLine*>{});
+    slot = list;
+    list->show();
+    QGuiApplication::restoreOverrideCursor();
+    return list;
+}
+
+void OwnListWindows::setLock(bool on) {
+    for (TfrmMainList* list : {valueList_.data(), limitList_.data()})
+        if (list)
+            list->setLock(on);
+}
+
+void OwnListWindows::adaptToTimes() {
+    for (TfrmMainList* list : {valueList_.data(), limitList_.data()})
+        if (list)
+            list->wmNewLineDatas();
+}
+
+}  // namespace mainwindow::ui

@@ -1,0 +1,47 @@
+#pragma once
+// The main window's own list windows: at most one value list and one limit list of all lines. Asking
+// for an open one brings it up through the window list; the main window's lock and unlock around
+// every cycle's changes and its request to follow changed times reach both.
+
+#include "mainwindow/valuelist/main_list_table.h"
+
+#include <QPointer>
+
+#include <functional>
+#include <vector>
+
+class QWidget;
+
+namespace mainwindow::ui {
+
+class TfrmMainList;
+
+class OwnListWindows {
+public:
+    using LinesSource = std::function<std::vector<valuelist::TDLine*>()>;
+
+    // lines: all lines of the line list; owner: the main window (the lists' parent).
+    explicit OwnListWindows(LinesSource lines, QWidget* owner = nullptr);
+    // The lists stay open; they no longer report to this object.
+    ~OwnListWindows();
+    OwnListWindows(const OwnListWindows&) = delete;
+    OwnListWindows& operator=(const OwnListWindows&) = delete;
+
+    // `MessdatenListeFuerAlle`: the limit list with limitsOnly, else the value list; shown.
+    TfrmMainList* MessdatenListeFuerAlle(bool limitsOnly);
+    TfrmMainList* valueList() const { return valueList_; }
+    TfrmMainList* limitList() const { return limitList_; }
+
+    // The lock (true) and unlock (false) messages of the cycle.
+    void setLock(bool on);
+    // The lists rebuild their rows (the times changed).
+    void adaptToTimes();
+
+private:
+    LinesSource lines_;
+    QWidget* owner_;
+    QPointer<TfrmMainList> valueList_;
+    QPointer<TfrmMainList> limitList_;
+};
+
+}  // namespace mainwindow::ui

@@ -1,0 +1,357 @@
+#include "mainwindow/ui/valuelist/value_list_print.h"
+
+#include "events/eventlog/cell_texts.h"
+#include "foundation/app/global_notify.h"
+#include "foundation/colors/limit_colors.h"
+#include "foundation/text/lang.h"
+#include "foundation/time/markers.h"
+#include "foundation/time/rlm.h"
+#include "foundation/util/number_texts.h"
+#include "mainwindow/ui/valuelist/main_list.h"
+#include "reports/print/ui/my_vpe.h"
+#include "reports/print/ui/page_ing_status.h"
+
+#include <QCoreApplication>
+#include <QDate>
+#include <QFileInfo>
+#include <QLocale>
+
+#include <cmath>
+
+namespace mainwindow::ui {
+
+namespace ft = foundation::time;
+using foundation::text::GetText;
+using reports::print::ColorRef;
+using reports::print::kBlack;
+using reports::print::TextAlign;
+using reports::print::tMyVPE;
+using valuelist::CellBox;
+using valuelist::MainListTable;
+using valuelist::PrintLayout;
+
+namespace {
+
+bool g_valueListPrinting = false;
+
+// Header row 0 shows device and channel, row 1 sensor and unit, row 2 the name.
+constexpr int kPrintHeaderMasks[3] = {3, 12, 128};
+
+void setPrintFont(tMyVPE& doc, int size, bool bold, ColorRef color = kBlack) {
+    doc.Font.setName(QStringLiteral("Arial"));
+    doc.Font.setSize(size);
+    doc.Font.setStyle(bold ? reports::print::fsBold : 0);
+    doc.Font.setColor(color);
+}
+
+void setPrintPen(tMyVPE& doc, int width) {
+    doc.Pen.setWidth(width);
+    doc.Pen.setColor(kBlack);
+}
+
+// A framed cell; without text only the frame. Coloured text on a document without colours goes on a
+// light grey box, so that it stays marked on paper.
+void printCell(tMyVPE& doc, const CellBox& b, const QString& text, TextAlign align, ColorRef color,
+               bool bold) {
+    if (text.isEmpty()) {
+        doc.Rectangle(b.left, b.top, b.right, b.bottom);
+        return;
+    }
+    setPrintFont(doc, 11, bold, color);
+    doc.VPEngine.SetAlignment(align);
+    if (!doc.UseColors && color != kBlack)
+        doc.WriteBoxwBkg(b.left, b.top, b.right, b.bottom, text);
+    else
+        doc.WriteBox(b.left, b.top, b.right, b.bottom, text);
+}
+
+class ValueListPages {
+public:
+    ValueListPages(tMyVPE& doc, const ValueListPrintSource& source,
+                   const std::function<void(const QString&)>& status)
+        : doc_(doc), src_(source), table_(*source.table), status_(status) {}
+
+    bool build(const std::function<bool()>& cancelled) {
+        const std::vector<valuelist::TDLine*>& lines = table_.lines();
+        layout_ = valueListLayout(doc_, table_.visibleHeaderRows(), static_cast<int>(lines.size()),
+                                  table_.rowEntryCount());
+        entries_ = table_.rowEntryCount();
+        computeStatistics();
+        drawPageHeader(1);
+        for (int a = 0; a < layout_.printedRows; ++a) {
+            for (int c = 0; c < layout_.lines; ++c) {
+                if (cancelled && cancelled())
+                    return false;
+                drawCell(a, c);
+                if ((c * a) % 50 == 0)
+                    QCoreApplication::processEvents();
+            }
+        }
+        if (layout_.lines == 0) {
+            // No line: the row numbers and times alone.
+            for (int a = 0; a < layout_.printedRows; ++a) {
+                if (cancelled && cancelled())
+                    return false;
+                goToPage(valuelist::pageOfCell(layout_, a, 0));
+                drawRowCells(a);
+            }
+        }
+        return true;
+    }
+
+private:
+    void computeStatistics() {
+        // Whole-line statistics for a free list; otherwise over the rows as the table shows them.
+        const bool whole = !src_.filtered && !src_.boundToDiagram;
+        for (valuelist::TDLine* line : table_.lines()) {
+            std::array<double, 3> s{};
+            if (whole) {
+                s = {line->GetWholeStatisticMin(), line->GetWholeStatisticMax(),
+                     line->GetWholeStatisticMittel()};
+            } else {
+                for (int k = 0; k < 3; ++k)
+                    s[static_cast<std::size_t>(k)] = table_.statistic(*line, k);
+            }
+            stats_.push_back(s);
+        }
+    }
+
+    void goToPage(int page) {
+        while (doc_.GetPageCount() < page) {
+            doc_.NewPage();
+            drawPageHeader(doc_.GetPageCount());
+        }
+        doc_.SetCurrentPage(page);
+    }
+
+    void drawCell(int a, int c) {
+        goToPage(valuelist::pageOfCell(layout_, a, c));
+        if (c % layout_.columnsPerPage == 0)
+            drawRowCells(a);
+        if (a % layout_.rowsPerPage == 0)
+            drawHeaderCells(c);
+        drawValueCell(a, c);
+    }
+
+    void drawRowCells(int a) {
+        const bool data = a < entries_;
+        printCell(doc_, valuelist::rowNumberBox(layout_, a),
+                  data ? QString::number(a + 1) : QStringLiteral(" "), TextAlign::Right, kBlack, false);
+        QString time;
+        if (data) {
+            time = table_.timeText(table_.rowEntry(a));
+        } else {
+            static const std::pair<int, const char*> names[3] = {
+                {1258, "StResMin"}, {1259, "StResMax"}, {1260, "StResMittel"}};
+            const auto& n = names[a - entries_];
+            time = GetText(n.first, QString::fromLatin1(n.second));
+        }
+        printCell(doc_, valuelist::timeBox(layout_, a), time, TextAlign::Left, kBlack, !data);
+    }
+
+    void drawHeaderCells(int c) {
+        valuelist::TDLine* line = table_.lines()[static_cast<std::size_t>(c)];
+        int shown = 0;
+        CellBox last{};
+        for (int r = 0; r < MainListTable::kHeaderRows; ++r) {
+            if (!table_.headerRowVisible(r))
+                continue;
+            last = valuelist::headerBox(layout_, shown++, c);
+            printCell(doc_, last, line->getErstelletext(kPrintHeaderMasks[r]), TextAlign::Left, kBlack, true);
+        }
+        if (shown == 0)
+            return;
+        setPrintPen(doc_, 3);
+        doc_.Line(last.left, last.bottom, last.right, last.bottom);
+        setPrintPen(doc_, 1);
+    }
+
+    void drawValueCell(int a, int c) {
+        valuelist::TDLine* line = table_.lines()[static_cast<std::size_t>(c)];
+        QString text;
+        ColorRef color = kBlack;
+        bool bold = false;
+        if (a < entries_) {
+            valuelist::TWertAnZeitRecord v;
+            if (table_.valueAt(*line, table_.rowEntry(a), v)) {
+                if (ft::compWrongData(v.value)) {
+                    text = MainListTable::valueText(*line, v.value);
+                } else if (!(table_.onlyLimits() && v.state == 0)) {
+                    text = MainListTable::valueText(*line, v.value);
+                    if (v.state >= 1 && v.state <= 4)
+                        color = foundation::colors::LimitColors()[v.state - 1u].color;
+                }
+            }
+        } else {
+            bold = true;
+            const double value = stats_[static_cast<std::size_t>(c)][static_cast<std::size_t>(a - entries_)];
+            if (!ft::compWrongData(value)) {
+                text = foundation::util::fixedText(value, line->getNkStellen());
+                color = MainListTable::statisticColor(*line, value).value_or(kBlack);
+            }
+        }
+        printCell(doc_, valuelist::valueBox(layout_, a, c), text, TextAlign::Right, color, bold);
+    }
+
+    void drawPageHeader(int page) {
+        const reports::print::UnitRect client = doc_.GetClientRect();
+        const int x = client.left + 10;
+        const int t0 = client.top;
+        setPrintFont(doc_, 14, true);
+        const int h = doc_.TextHeight(QStringLiteral("QWgqy"));
+        doc_.VPEngine.SetAlignment(TextAlign::Left);
+        const QString fileCaption = GetText(1201, QStringLiteral("StResMainListPrintList"));
+        if (src_.texts.useCustom) {
+            setPrintFont(doc_, 16, false);
+            if (!src_.texts.header.isEmpty())
+                doc_.TextOut(x, t0 + 10, src_.texts.header);
+            setPrintFont(doc_, 12, false);
+            if (!src_.texts.line1.isEmpty())
+                doc_.TextOut(x, t0 + h + 20, src_.texts.line1);
+            doc_.TextOut(x, t0 + 2 * h + 20, fileCaption + QLatin1Char(' ') + src_.currentFile);
+        } else if (src_.filtered) {
+            setPrintFont(doc_, 16, false);
+            doc_.TextOut(x, t0 + 10, GetText(1835, QStringLiteral("StResFilteredValueList")));
+            setPrintFont(doc_, 12, false);
+            auto& rlm = ft::rlm();
+            doc_.TextOut(x, t0 + h + 20,
+                         GetText(1095, QStringLiteral("StResDIAPAS2517")) + QLatin1Char(' ') +
+                             rlm.ReturnDateTimeString(table_.timeRangeFrom()) + QLatin1Char(' ') +
+                             GetText(1096, QStringLiteral("StResDIAPAS2519")) + QLatin1Char(' ') +
+                             rlm.ReturnDateTimeString(table_.timeRangeTo()));
+            const QString caption = GetText(2014, QStringLiteral("StResMainlistJoined"));
+            doc_.TextOut(x, t0 + 2 * h + 20,
+                         caption + QLatin1Char(' ') + shortened(caption, src_.dataPath, h));
+        } else {
+            setPrintFont(doc_, 16, false);
+            doc_.TextOut(x, t0 + 10,
+                         QLocale().toString(QDate::currentDate(), QStringLiteral("dddd, d. MMMM yyyy")));
+            setPrintFont(doc_, 12, false);
+            if (!src_.diagramTitle.isEmpty())
+                doc_.OutTextXy(x, t0 + h + 20,
+                               GetText(1203, QStringLiteral("StResMainListDiagrammTitel")) +
+                                   QLatin1Char(' ') + src_.diagramTitle);
+            doc_.TextOut(x, t0 + 2 * h + 20,
+                         fileCaption + QLatin1Char(' ') + shortened(fileCaption, src_.currentFile, h));
+        }
+        setPrintFont(doc_, 10, false);
+        setPrintPen(doc_, 3);
+        doc_.Rectangle(client.left, client.top, client.right, client.bottom);
+        doc_.Line(client.left, t0 + valuelist::kPrintHeaderBand, client.right,
+                  t0 + valuelist::kPrintHeaderBand);
+        setPrintPen(doc_, 1);
+        const QString number = QStringLiteral("- %1 -").arg(page);
+        const int w = static_cast<int>(
+            std::nearbyint(1.15 * doc_.TextWidth(QStringLiteral("WW") + number + QStringLiteral("WW"))));
+        doc_.VPEngine.SetAlignment(TextAlign::Right);
+        doc_.Write(client.right - w - 10, t0 + valuelist::kPrintHeaderBand - layout_.rowHeight,
+                   client.right - 10, t0 + valuelist::kPrintHeaderBand, number);
+        doc_.VPEngine.SetAlignment(TextAlign::Left);
+        if (status_)
+            status_(
+                events::eventlog::fillTexts(GetText(1202, QStringLiteral("StResMainListBuildPage")),
+                                            {QString::number(page), QString::number(layout_.totalPages())}));
+    }
+
+    // The path shortened to what fits beside its caption in the header line.
+    QString shortened(const QString& caption, const QString& path, int h) {
+        const reports::print::UnitRect client = doc_.GetClientRect();
+        const reports::print::UnitRect rect{client.left + 10, client.top + 2 * h + 20, client.right - 80,
+                                            client.top + valuelist::kPrintHeaderBand};
+        return valuelist::shortenPrintPath(path, [&](const QString& candidate) {
+            bool overflow = false;
+            const int width = doc_.TextwidthNoBreak(rect, caption + QLatin1Char(' ') + candidate, overflow);
+            return !overflow && width <= rect.width();
+        });
+    }
+
+    tMyVPE& doc_;
+    const ValueListPrintSource& src_;
+    MainListTable& table_;
+    const std::function<void(const QString&)>& status_;
+    PrintLayout layout_;
+    int entries_ = 0;
+    std::vector<std::array<double, 3>> stats_;
+};
+
+}  // namespace
+
+PrintLayout valueListLayout(tMyVPE& doc, int headerRows, int lines, int rows) {
+    setPrintFont(doc, 11, true);
+    valuelist::PrintTextMeasures m;
+    m.rowNumberText = doc.TextWidth(QStringLiteral("88888888"));
+    m.timeText = doc.TextWidth(QStringLiteral("88.88.8888 88:88:88.88"));
+    m.valueText = doc.TextWidth(QStringLiteral("88888888,88"));
+    m.valueHeight = doc.TextHeight(QStringLiteral("88888888,88"));
+    const reports::print::UnitRect client = doc.GetClientRect();
+    return valuelist::computePrintLayout(m, {client.left, client.top, client.right, client.bottom},
+                                         headerRows, lines, rows);
+}
+
+bool buildValueListPages(tMyVPE& doc, const ValueListPrintSource& source,
+                         const std::function<bool()>& cancelled,
+                         const std::function<void(const QString&)>& status) {
+    doc.VPEngine.SetAutoBreak(false);
+    setPrintPen(doc, 3);
+    setPrintFont(doc, 11, false);
+    ValueListPages pages(doc, source, status);
+    return pages.build(cancelled);
+}
+
+bool valueListPrintRunning() {
+    return g_valueListPrinting;
+}
+
+void printValueList(TfrmMainList& window) {
+    if (reports::print::MyVPE() != nullptr || g_valueListPrinting)
+        return;
+    g_valueListPrinting = true;
+    window.setBusy(true);
+    window.updateButtonStates();
+    auto* hub = foundation::app::GlobalNotify();
+    {
+        reports::print::PrintJob job(&window);
+        if (job) {
+            job->SetCaption(GetText(1083, QStringLiteral("StResMULTIDIAPAS2774")));
+            job->BeginDoc();
+            ValueListPrintSource source;
+            source.table = &window.table();
+            source.texts = valuelist::readPrintTexts();
+            source.currentFile = hub ? hub->currentFile() : QString();
+            source.diagramTitle = window.diagramTitle;
+            source.boundToDiagram = window.boundDiagram() != nullptr;
+            source.filtered = window.filtered;
+            source.dataPath = window.dataPath;
+            bool cancel = false;
+            bool complete = false;
+            {
+                reports::print::TfrmPageIngStatus progress(&window);
+                progress.show();
+                if (hub)
+                    hub->setUserCancel([&cancel] { cancel = true; });
+                try {
+                    complete = buildValueListPages(
+                        *job, source, [&cancel] { return cancel; },
+                        [&progress](const QString& t) { progress.setVariable1String(t); });
+                } catch (...) {
+                    if (hub)
+                        hub->setUserCancel({});
+                    g_valueListPrinting = false;
+                    window.setBusy(false);
+                    throw;
+                }
+                if (hub)
+                    hub->setUserCancel({});
+            }
+            if (complete && !cancel) {
+                job->SetCurrentPage(1);
+                job.PreviewAndWait([](tMyVPE& sender) { sender.HidePreview(); });
+            }
+        }
+    }
+    g_valueListPrinting = false;
+    window.setBusy(false);
+    window.updateButtonStates();
+}
+
+}  // namespace mainwindow::ui

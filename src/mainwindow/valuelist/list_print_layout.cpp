@@ -1,0 +1,119 @@
+#include "mainwindow/valuelist/list_print_layout.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace mainwindow::valuelist {
+
+namespace {
+int printRoundedWidth(double value) {
+    return static_cast<int>(std::nearbyint(value));
+}
+int printCeilDiv(int a, int b) {
+    return a <= 0 ? 0 : (a + b - 1) / b;
+}
+// A box reaches to the edge when the next one would not fit beside (or below) it.
+int printReachEdge(int start, int size, int edge) {
+    return start + 2 * size > edge ? edge : start + size;
+}
+}  // namespace
+
+PrintLayout computePrintLayout(const PrintTextMeasures& m, const PrintArea& clientRect, int headerRows,
+                               int lines, int rowEntries) {
+    PrintLayout l;
+    l.rowNumberWidth = printRoundedWidth(m.rowNumberText * 1.15);
+    l.timeWidth = printRoundedWidth(m.timeText * 1.15);
+    l.valueWidth = std::max(1, printRoundedWidth(m.valueText * 1.15));
+    l.rowHeight = std::max(1, printRoundedWidth(m.valueHeight * 1.05));
+    l.area = clientRect;
+    l.area.top += kPrintHeaderBand;
+    const int width = l.area.right - l.area.left - l.rowNumberWidth - l.timeWidth;
+    const int height = l.area.bottom - l.area.top;
+    l.columnsPerPage = std::max(1, width / l.valueWidth);
+    if (width > 0)
+        l.valueWidth = std::max(1, width / l.columnsPerPage);
+    const int rowsWithHeaders = std::max(1, height / l.rowHeight);
+    if (height > 0)
+        l.rowHeight = std::max(1, height / rowsWithHeaders);
+    l.headerRows = headerRows;
+    l.rowsPerPage = std::max(1, rowsWithHeaders - headerRows);
+    l.lines = lines;
+    l.printedRows = rowEntries + 3;
+    l.pagesAcross = std::max(1, printCeilDiv(lines, l.columnsPerPage));
+    l.pagesDown = std::max(1, printCeilDiv(l.printedRows, l.rowsPerPage));
+    return l;
+}
+
+int pageOfCell(const PrintLayout& l, int row, int column) {
+    return (row / l.rowsPerPage) * l.pagesAcross + column / l.columnsPerPage + 1;
+}
+
+namespace {
+int printRowTop(const PrintLayout& l, int row) {
+    return l.area.top + ((row % l.rowsPerPage) + l.headerRows) * l.rowHeight;
+}
+int printRowBottom(const PrintLayout& l, int top) {
+    return printReachEdge(top, l.rowHeight, l.area.bottom);
+}
+int printValueLeft(const PrintLayout& l, int column) {
+    return l.area.left + l.rowNumberWidth + l.timeWidth + (column % l.columnsPerPage) * l.valueWidth;
+}
+}  // namespace
+
+CellBox rowNumberBox(const PrintLayout& l, int row) {
+    const int top = printRowTop(l, row);
+    return {l.area.left, top, l.area.left + l.rowNumberWidth, printRowBottom(l, top)};
+}
+
+CellBox timeBox(const PrintLayout& l, int row) {
+    const int top = printRowTop(l, row);
+    const int left = l.area.left + l.rowNumberWidth;
+    return {left, top, left + l.timeWidth, printRowBottom(l, top)};
+}
+
+CellBox valueBox(const PrintLayout& l, int row, int column) {
+    const int top = printRowTop(l, row);
+    const int left = printValueLeft(l, column);
+    return {left, top, printReachEdge(left, l.valueWidth, l.area.right), printRowBottom(l, top)};
+}
+
+CellBox headerBox(const PrintLayout& l, int headerRow, int column) {
+    const int top = l.area.top + headerRow * l.rowHeight;
+    const int left = printValueLeft(l, column);
+    return {left, top, printReachEdge(left, l.valueWidth, l.area.right), top + l.rowHeight};
+}
+
+QString shortenPrintPath(const QString& path, const std::function<bool(const QString&)>& fits) {
+    const QString ellipsis = QStringLiteral(".../");
+    QString drive;
+    QString rest = path;
+    if (path.size() >= 2 && path.at(1) == QLatin1Char(':')) {
+        drive = path.left(2);
+        rest = path.mid(2);
+    }
+    const int slash = rest.lastIndexOf(QLatin1Char('/'));
+    QString folder = slash >= 0 ? rest.left(slash + 1) : QString();
+    const QString name = slash >= 0 ? rest.mid(slash + 1) : rest;
+    while ((!drive.isEmpty() || !folder.isEmpty()) && !fits(drive + folder + name)) {
+        if (folder == QLatin1String("/.../")) {
+            folder = ellipsis;
+            drive.clear();
+        } else if (!folder.isEmpty()) {
+            QString lead;
+            QString body = folder;
+            if (body.startsWith(QLatin1Char('/'))) {
+                lead = QStringLiteral("/");
+                body = body.mid(1);
+            }
+            if (body.startsWith(ellipsis))
+                body = body.mid(ellipsis.size());
+            const int next = body.indexOf(QLatin1Char('/'));
+            folder = next < 0 ? QString() : lead + ellipsis + body.mid(next + 1);
+        } else {
+            drive.clear();
+        }
+    }
+    return drive + folder + name;
+}
+
+}  // namespace mainwindow::valuelist
