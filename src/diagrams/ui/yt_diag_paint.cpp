@@ -335,7 +335,7 @@ int TDiag::PrintDiaZusatzInfo(int x, int y) {
         ytPrintAt(*doc, c4, y, GetText(1092, QStringLiteral("StResDIAPAS2498")));
         ytPrintAt(*doc, c5, y, formatAxisValue(axis.getOrdinata2(), format));
         ytPrintAt(*doc, c6, y, ytUnitName(axis.getDimension()));
-        y = ytPrintAt(*doc, c1, y, GetText(1090, QStringLiteral("StResDIAPAS2496")) + QString::number(a));
+        y = ytPrintAt(*doc, c1, y, GetText(1090, QStringLiteral("StResDIAPAS2496")) + QLatin1Char(' ') + QString::number(a));
     }
     auto& rlm = foundation::time::rlm();
     const TimeWindow w = window();
