@@ -145,6 +145,9 @@ void TMultiDia::ShowNewLines() {
         d->AutoX();
         d->AutoY();
         if (d->gethasLines()) {
+            // A diagram made here has no header of the user's yet: the line texts that adding the
+            // line put there give way to the channel description.
+            d->SetHbText(StandardHeaderText(kind::kYt));
             ApplyVGHeader(*d);
             ChangeDiagrammName(d->Diahandle, d->GetHbText());
             d->SetisVisible(true);

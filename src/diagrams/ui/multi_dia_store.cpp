@@ -138,6 +138,9 @@ bool TMultiDia::LoadFromFile(QIODevice& stream) {
                     default:
                         break;
                 }
+                // Tiling and cascading focus the last diagram; the stored focus is the one to keep.
+                if (r.focused >= 0)
+                    SetFocused(r.focused);
                 break;
             case ListTail::Cut:
                 loading_ = false;

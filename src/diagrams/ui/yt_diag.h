@@ -83,6 +83,9 @@ public:
     void SetGridStyle(std::uint8_t style);
     bool dayChangeMarks() const { return dayMarks_; }
     void setTagesWechsel(bool on);
+    // The label over the day-change marks: the dates of the window's start and end (" - " between
+    // them when they differ), or the window end's duration on a relative time axis.
+    QString dayChangeLabel() const;
     bool ShouldShowOverView = true;
     bool ShouldShowLegende = true;
     bool dataCursorOn() const { return cursorOn_; }

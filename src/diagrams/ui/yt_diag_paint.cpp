@@ -150,19 +150,21 @@ void TDiag::DrawXEinheit(QPainter* painter, int x, int y) {
         ytText(painter, x - w, y - 2, text, colour, true, true);
 }
 
+QString TDiag::dayChangeLabel() const {
+    const TimeWindow w = window();
+    auto& rlm = foundation::time::rlm();
+    if (getZeroBased())
+        return rlm.ReturnDateTimeStringZB(w.to);
+    const QString d1 = rlm.ReturnDateTimeString(w.from).left(10);
+    const QString d2 = rlm.ReturnDateTimeString(w.to).left(10);
+    return d1 == d2 ? d1 : d1 + QStringLiteral(" - ") + d2;
+}
+
 void TDiag::DrawTagesWechsel(QPainter* painter) {
     if (!dayMarks_ || !LinesGotData())
         return;
     const TimeWindow w = window();
-    auto& rlm = foundation::time::rlm();
-    QString label;
-    if (getZeroBased()) {
-        label = rlm.ReturnDateTimeStringZB(w.to);
-    } else {
-        const QString d1 = rlm.ReturnDateTimeString(w.from).left(10);
-        const QString d2 = rlm.ReturnDateTimeString(w.to).left(10);
-        label = d1 == d2 ? d1 : d1 + QStringLiteral(" - ") + d2;
-    }
+    const QString label = dayChangeLabel();
     const int h = textHeight_;
     const int top = plot_.top() - static_cast<int>(std::lround((printing_ ? 1.2 : 1.5) * h));
     const int right = plot_.right() - ytTextWidth(painter, QStringLiteral("A")) / 2;
@@ -230,6 +232,7 @@ void TDiag::MyPaint(QPainter* painter) {
         std::array<bool, 3> used{};
         int lastUsed = 1;
         BelegeAchsen(used, lastUsed);
+        QRect axesRect = r;
         for (int a = 1; a <= 3; ++a) {
             if (!used[static_cast<std::size_t>(a - 1)])
                 continue;
@@ -245,19 +248,24 @@ void TDiag::MyPaint(QPainter* painter) {
                 if (used[static_cast<std::size_t>(a - 1)])
                     getTYAchse(a).setMove(over);
             r.setLeft(r.left() + over);
+            axesRect.setLeft(axesRect.left() + over);
         }
         plot_ = r;
         area_.DrawDirect(painter, r, palette());
+        // The axes lay themselves out again from the same rectangles when they draw.
         auto drawAxes = [&] {
             QRect t = r;
             xAxis_.DrawDirect(painter, t, printing_);
+            QRect band = axesRect;
             for (int a = 1; a <= 3; ++a) {
                 if (!used[static_cast<std::size_t>(a - 1)])
                     continue;
                 TNeueYAchse& axis = getTYAchse(a);
                 axis.plotRect = plot_;
-                QRect band = r;
+                const int top = band.top();
                 axis.DrawDirect(painter, band, printing_);
+                if (a != lastUsed)
+                    band.setTop(top);
             }
         };
         drawAxes();
@@ -335,7 +343,9 @@ int TDiag::PrintDiaZusatzInfo(int x, int y) {
         ytPrintAt(*doc, c4, y, GetText(1092, QStringLiteral("StResDIAPAS2498")));
         ytPrintAt(*doc, c5, y, formatAxisValue(axis.getOrdinata2(), format));
         ytPrintAt(*doc, c6, y, ytUnitName(axis.getDimension()));
-        y = ytPrintAt(*doc, c1, y, GetText(1090, QStringLiteral("StResDIAPAS2496")) + QLatin1Char(' ') + QString::number(a));
+        y = ytPrintAt(
+            *doc, c1, y,
+            GetText(1090, QStringLiteral("StResDIAPAS2496")) + QLatin1Char(' ') + QString::number(a));
     }
     auto& rlm = foundation::time::rlm();
     const TimeWindow w = window();
