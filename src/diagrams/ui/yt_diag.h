@@ -180,7 +180,7 @@ private:
     bool confirmClear() override;
     void clearLines() override;
     void dataCursorsOff() override {}
-    void repaint() override { invalidatePicture(); }
+    void repaintDiagram() override { invalidatePicture(); }
 
     bool addLine(TDLine* line, int* count, bool adaptation);
     void applyGrid();

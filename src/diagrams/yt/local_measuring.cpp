@@ -51,7 +51,7 @@ void LocalMeasuring::command(LocalMeasuringTarget& target, int tag) {
         case kClear:
             if (state_ == kStopped && target.confirmClear())
                 target.clearLines();
-            target.repaint();
+            target.repaintDiagram();
             break;
         default:
             break;

@@ -27,7 +27,7 @@ public:
     virtual bool confirmClear() = 0;
     virtual void clearLines() = 0;
     virtual void dataCursorsOff() = 0;
-    virtual void repaint() = 0;
+    virtual void repaintDiagram() = 0;
 };
 
 class LocalMeasuring {

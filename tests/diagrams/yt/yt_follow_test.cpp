@@ -73,7 +73,7 @@ public:
     }
     void clearLines() override { calls.push_back("clear"); }
     void dataCursorsOff() override {}
-    void repaint() override { calls.push_back("repaint"); }
+    void repaintDiagram() override { calls.push_back("repaint"); }
 };
 
 class ScopedManualClock {
