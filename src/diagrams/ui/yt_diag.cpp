@@ -403,6 +403,75 @@ void TDiag::DataDeleted() {
     invalidatePicture();
 }
 
+void TDiag::MakeAchsenAttachment() {
+    for (int a = 1; a <= 3; ++a) {
+        TNeueYAchse& axis = getTYAchse(a);
+        if (linesOnAxis(a) > 0 || AchseHasLines(a)) {
+            if (!axis.unitChosenAutomatically)
+                continue;
+            for (TDLine* line : GettDLineList()) {
+                if (line && GetAchse(*line) == a) {
+                    axis.setDimension(line->getEinheit());
+                    if (OnSetDimension)
+                        OnSetDimension(*this, line->getEinheit(), a);
+                    break;
+                }
+            }
+        } else {
+            axis.unitChosenAutomatically = true;
+            axis.setDimension(-1);
+            if (OnSetDimension)
+                OnSetDimension(*this, -1, a);
+        }
+    }
+    applyGrid();
+    invalidatePicture();
+}
+
+void TDiag::BackUpView() {
+    savedView_ = SavedView{xAxis_.getXAxisSet(),
+                           {yAxes_[0].getYAxisSet(), yAxes_[1].getYAxisSet(), yAxes_[2].getYAxisSet()},
+                           ShouldShowOverView,
+                           ShouldShowLegende};
+}
+
+void TDiag::RestoreView() {
+    if (!savedView_)
+        return;
+    xAxis_.SetXAxisSet(savedView_->time);
+    for (std::size_t i = 0; i < 3; ++i)
+        yAxes_[i].setYAxisSet(savedView_->axes[i]);
+    ShouldShowOverView = savedView_->overview;
+    ShouldShowLegende = savedView_->legend;
+    invalidatePicture();
+}
+
+void TDiag::CopyToDia(TDiaBasis& target) const {
+    TDiaWithTop::CopyToDia(target);
+    auto* yt = dynamic_cast<TDiag*>(&target);
+    if (!yt)
+        return;
+    yt->area_.backColor = area_.backColor;
+    yt->area_.bevel = area_.bevel;
+    yt->gridColour_ = gridColour_;
+    yt->gridStyle_ = gridStyle_;
+    yt->grid_ = grid_;
+    yt->reserved1 = reserved1;
+    yt->reserved2 = reserved2;
+    yt->applyGrid();
+    TDiag* self = const_cast<TDiag*>(this);
+    yt->HeaderDblClick = [self](TDiaBasis&) {
+        if (self->HeaderDblClick)
+            self->HeaderDblClick(*self);
+    };
+    yt->invalidatePicture();
+}
+
+void TDiag::UpdateForLineParas(TDLine&) {
+    SetNTS(true);
+    invalidatePicture();
+}
+
 // ---- stored form --------------------------------------------------------------------------------
 
 void TDiag::SaveToFile(QIODevice& stream) {

@@ -113,6 +113,18 @@ public:
     virtual bool DoWithGW() const { return false; }
     // After all data were deleted: the window starts at 0 with its length kept.
     void DataDeleted();
+    // After lines moved between axes: a used axis whose unit is chosen automatically takes its first
+    // line's unit; an unused one has none. OnSetDimension hears each.
+    void MakeAchsenAttachment();
+    std::function<void(TDiag& sender, std::int32_t unit, int axis)> OnSetDimension;
+    // Keeps and puts back the time axis, the three value axes and the overview and legend switches.
+    void BackUpView();
+    void RestoreView();
+    // The target (a Y/t diagram or one derived from it) takes this one's lines, frame, header,
+    // drawing area, grid and the two reserved values.
+    void CopyToDia(TDiaBasis& target) const override;
+    // A line's colour or style changed: the picture is drawn again.
+    void UpdateForLineParas(TDLine& line);
     const tXStack& XBackupStack() const { return xStack_; }
     const tYStack& YBackupStack() const { return yStack_; }
 
@@ -192,6 +204,13 @@ private:
     void flushDirty();
     void paintUnitLabels(QPainter* painter, int y, const std::array<bool, 3>& used);
 
+    struct SavedView {
+        XAxisSet time;
+        YView axes;
+        bool overview = true;
+        bool legend = true;
+    };
+    std::optional<SavedView> savedView_;
     std::array<TNeueYAchse, 3> yAxes_;
     tNeueXAchse xAxis_;
     TDiaFlaeche area_;

@@ -310,6 +310,43 @@ TEST_F(YtDiagTest, LiveSamplesRedrawOnlyTheNewestColumnsOnePaintPerCycle) {
     multi.BeendeMessung();
 }
 
+TEST_F(YtDiagTest, AxisUnitsFollowTheLinesAndViewsComeBack) {
+    TDiag d;
+    lines.line(0)->setEinheit(3);
+    lines.line(1)->setEinheit(5);
+    d.InitAddALine();
+    d.AddALine(lines.line(0));
+    d.AddALine(lines.line(1));
+    d.DoneAddALine();
+    // The settings dialog moved line 1 to axis 3 and line 0 to axis 2.
+    lines.line(0)->setAchse(d.Diahandle, 2);
+    lines.line(1)->setAchse(d.Diahandle, 3);
+    std::vector<std::pair<int, std::int32_t>> told;
+    d.OnSetDimension = [&](TDiag&, std::int32_t unit, int axis) { told.emplace_back(axis, unit); };
+    d.MakeAchsenAttachment();
+    EXPECT_EQ(told, (std::vector<std::pair<int, std::int32_t>>{{1, -1}, {2, 3}, {3, 5}}));
+    EXPECT_EQ(d.getDimension(1), -1);
+    EXPECT_EQ(d.getDimension(3), 5);
+    EXPECT_EQ(d.GridAchse(), 2) << "the grid moves to the first used axis";
+
+    d.setAbzissen(kYtT0, kYtT0 + 600);
+    d.BackUpView();
+    d.setAbzissen(kYtT0 + 5000, kYtT0 + 6000);
+    d.setordinaten(2, -13, 27);
+    EXPECT_EQ(d.getTYAchse(2).getOrdinata1(), -20) << "rounded outwards to the main interval 20";
+    d.RestoreView();
+    EXPECT_EQ(d.window(), (TimeWindow{kYtT0, kYtT0 + 600}));
+    EXPECT_EQ(d.getTYAchse(2).getOrdinata1(), 0);
+
+    TDiag copy;
+    d.SetDrawAreaBackColor(0xEEEEEE);
+    d.reserved1 = 99;
+    d.CopyToDia(copy);
+    EXPECT_EQ(copy.DrawAreaBackColor(), 0xEEEEEEu);
+    EXPECT_EQ(copy.reserved1, 99);
+    EXPECT_EQ(copy.GettDLineList(), d.GettDLineList());
+}
+
 TEST_F(YtDiagTest, LocalButtonsPauseAndRestartWithAGapSample) {
     platform::ManualTickClock clock;
     platform::setTickClock(&clock);
@@ -597,9 +634,13 @@ TEST_F(YtManagerTest, FlaggedLinesGetTheirOwnDiagramsAndDataDeletionResetsWindow
     EXPECT_EQ(multi->GetAnzahlDias(), 3) << "a line a diagram shows gets none";
 
     auto* d = dynamic_cast<TDiag*>(multi->GetDia(0));
-    d->setAbzissen(kYtT0, kYtT0 + 900);
+    auto* longer = dynamic_cast<TDiag*>(multi->GetDia(1));
+    d->setAbzissen(kYtT0, kYtT0 + 600);
+    longer->setAbzissen(kYtT0, kYtT0 + 900);
     multi->deleteAllDaten();
-    EXPECT_EQ(d->window(), (TimeWindow{0, 900})) << "the length is kept";
+    EXPECT_EQ(d->window(), (TimeWindow{0, 600}));
+    EXPECT_EQ(longer->window(), (TimeWindow{0, 900})) << "the window starts at 0 and keeps its length";
+    EXPECT_TRUE(multi->NeedToSave());
 }
 
 class IndexNineDia final : public TDiag {
