@@ -13,10 +13,8 @@
 namespace diagrams::ui {
 
 void TMultiDia::BeforeCycle() {
-    // Cycle thread: the diagrams prepare nothing that needs a window (their step is empty).
-    for (TDiaBasis* d : list_)
-        if (d)
-            d->BeforeCycle();
+    // Cycle thread. No diagram prepares anything before a cycle (their step is empty), and the
+    // diagram list belongs to the main thread, which may change it meanwhile: it is not walked here.
     if (DiagramLines* lines = services().lines)
         lines->BeforeCycle();
 }

@@ -643,6 +643,40 @@ TEST_F(YtManagerTest, FlaggedLinesGetTheirOwnDiagramsAndDataDeletionResetsWindow
     EXPECT_TRUE(multi->NeedToSave());
 }
 
+TEST_F(YtManagerTest, AMeasurementStartsOnceAndInstallsTheAllAddedEventWhileItRuns) {
+    struct CountingLines final : public DiagramLines {
+        FixtureLines& base;
+        explicit CountingLines(FixtureLines& b) : base(b) {}
+        TDLine* FindALineByHandle(std::int32_t h) override { return base.FindALineByHandle(h); }
+        TDLine* FindALineByDeviceAndChannel(std::int32_t d, std::int32_t c) override {
+            return base.FindALineByDeviceAndChannel(d, c);
+        }
+        bool HasLines() override { return true; }
+        bool HasDatas() override { return false; }
+        void StartMessung() override { ++starts; }
+        void BeendeMessung() override { ++ends; }
+        void SetOnAllAdded(std::function<void()> handler) override { allAdded = std::move(handler); }
+        int starts = 0;
+        int ends = 0;
+        std::function<void()> allAdded;
+    } counting(lines);
+    services().lines = &counting;
+    TDiag* d = addYt({0});
+    multi->StartMessung();
+    multi->StartMessung();
+    EXPECT_EQ(counting.starts, 1);
+    EXPECT_TRUE(d->localButton(LocalMeasuring::kRestart)) << "the diagram was started";
+    ASSERT_TRUE(counting.allAdded);
+    TDiag* later = addYt({1});
+    EXPECT_TRUE(later->localButton(LocalMeasuring::kRestart))
+        << "a diagram made while measuring starts at once";
+    multi->BeendeMessung();
+    EXPECT_EQ(counting.ends, 1);
+    EXPECT_FALSE(counting.allAdded);
+    EXPECT_FALSE(d->localButton(LocalMeasuring::kRestart));
+    services().lines = &lines;
+}
+
 class IndexNineDia final : public TDiag {
 public:
     using TDiag::TDiag;
