@@ -19,8 +19,6 @@ namespace diagrams::ui {
 
 namespace {
 
-constexpr double kYtNoValue = 1.7e308;
-
 Qt::PenStyle ytPenStyle(std::uint8_t ordinal) {
     switch (ordinal) {
         case 1:
@@ -338,14 +336,14 @@ void TDiag::AutoX() {
 void TDiag::AutoY() {
     if (!gethasLines())
         return;
-    std::array<double, 3> low{kYtNoValue, kYtNoValue, kYtNoValue};
-    std::array<double, 3> high{kYtNoValue, kYtNoValue, kYtNoValue};
+    std::array<double, 3> low{kNoValue, kNoValue, kNoValue};
+    std::array<double, 3> high{kNoValue, kNoValue, kNoValue};
     const TimeWindow w = window();
     const std::uint8_t zb = getZeroBased() ? 1 : 0;
     auto take = [](double& acc, double v, bool lower) {
-        if (v == kYtNoValue)
+        if (v == kNoValue)
             return;
-        if (acc == kYtNoValue || (lower ? v < acc : v > acc))
+        if (acc == kNoValue || (lower ? v < acc : v > acc))
             acc = v;
     };
     using measuring::line::kStatMax;
@@ -499,7 +497,6 @@ void TDiag::SaveToFile(QIODevice& stream) {
 
 bool TDiag::LoadFromFile(QIODevice& stream) {
     loading_ = true;
-    const qint64 start = stream.pos();
     if (!TDiaWithTop::LoadFromFile(stream)) {
         loading_ = false;
         return false;
@@ -509,7 +506,6 @@ bool TDiag::LoadFromFile(QIODevice& stream) {
         // A cut record: what was read stays, the rest keeps the diagram's values.
         reportDamaged(QStringLiteral("Y/t diagram record"));
         loading_ = false;
-        Q_UNUSED(start);
         return false;
     }
     const YtRecord& r = read->record;
@@ -594,7 +590,7 @@ std::optional<QString> TDiag::SetAchsenParams(const QByteArray& record) {
     for (std::size_t i = 0; i < 3; ++i) {
         YAxisSet s = yAxes_[i].getYAxisSet();
         const AxisParams::Axis& a = p.axes[i];
-        if (a.lower == kYtNoValue || a.upper == kYtNoValue)
+        if (a.lower == kNoValue || a.upper == kNoValue)
             continue;
         s.lower = a.lower;
         s.upper = a.upper;

@@ -411,7 +411,11 @@ TEST_F(YtDiagTest, PrintsThroughThePrintLayer) {
     EXPECT_TRUE(text.contains(QStringLiteral("/data/halle7.vrg")));
     EXPECT_TRUE(text.contains(foundation::time::rlm().ReturnDateTimeString(kYtT0).left(10)))
         << "the date label";
-    EXPECT_TRUE(text.contains(QStringLiteral("StResDIAPAS2426")) || text.contains(QStringLiteral("Y/t")));
+    EXPECT_TRUE(text.contains(foundation::text::GetText(1087, QStringLiteral("StResDIAPAS2426"))))
+        << "the kind in the set-up printout";
+    for (const double bound : {d.getTYAchse(1).getOrdinata1(), d.getTYAchse(1).getOrdinata2()})
+        EXPECT_TRUE(text.contains(formatAxisValue(bound, d.getTYAchse(1).getYAxisSet().format)))
+            << "axis bound " << bound;
     EXPECT_TRUE(text.contains(foundation::time::rlm().ReturnDateTimeString(kYtT0)))
         << "the time window's start in the set-up printout";
     // The curve: polylines, each ended by (-1, -1), so each holds exactly the points it was opened for.
