@@ -681,6 +681,22 @@ TEST_F(YtManagerTest, AMeasurementStartsOnceAndInstallsTheAllAddedEventWhileItRu
     services().lines = &lines;
 }
 
+TEST_F(YtManagerTest, AReadOutDrawsNothingUntilItEndsThenScalesTheLineDiagrams) {
+    TDiag* d = addYt({0});
+    d->setAbzissen(kYtT0, kYtT0 + 600);
+    multi->StartSpLesen();
+    EXPECT_FALSE(d->liveUpdate());
+    for (int i = 0; i < 10; ++i)
+        addSample(*lines.line(0), kYtT0 + 5000 + 100 * i, i);
+    const int renders = d->renderCount();
+    d->UpdateForAdded(*lines.line(0));
+    EXPECT_EQ(d->window(), (TimeWindow{kYtT0, kYtT0 + 600})) << "nothing follows during a read-out";
+    EXPECT_EQ(d->renderCount(), renders);
+    multi->BeendeSpLesen();
+    EXPECT_TRUE(d->liveUpdate());
+    EXPECT_EQ(d->window(), (TimeWindow{kYtT0 + 5000, kYtT0 + 5900})) << "scaled to the data read";
+}
+
 class IndexNineDia final : public TDiag {
 public:
     using TDiag::TDiag;
