@@ -16,6 +16,7 @@
 #include "foundation/dialogs/dialog_test_support.h"
 #include "foundation/text/lang.h"
 #include "foundation/time/rlm.h"
+#include "foundation/util/qja_file_stream.h"
 #include "measuring/line/value_record.h"
 #include "reports/print/ui/my_vpe.h"
 
@@ -28,6 +29,10 @@
 #include <QThread>
 
 #include <thread>
+
+#include <sys/wait.h>
+#include <unistd.h>
+#include <csignal>
 
 namespace {
 
@@ -532,6 +537,42 @@ TEST_F(YtManagerTest, ThreeDiagramsKeepTheirFocusAndTiling) {
     ASSERT_TRUE(multi->LayoutfileStreamIn(&buffer));
     EXPECT_EQ(multi->GetAnzahlDias(), 3);
     EXPECT_TRUE(multi->NeedToSave());
+}
+
+TEST_F(YtManagerTest, ASaveKilledMidwayLeavesTheOldFile) {
+    addYt({0});
+    addYt({1});
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("layout.vrl"));
+    {
+        foundation::util::TQJAFileStream file(path, true, false);
+        ASSERT_TRUE(multi->SaveToFile(file));
+        ASSERT_TRUE(file.Commit());
+    }
+    QFile before(path);
+    ASSERT_TRUE(before.open(QIODevice::ReadOnly));
+    const QByteArray old = before.readAll();
+    before.close();
+    addYt({2});
+    const pid_t pid = fork();
+    if (pid == 0) {
+        foundation::util::TQJAFileStream file(path, true, false);
+        multi->SaveToFile(file);
+        ::kill(getpid(), SIGKILL);  // before the stream is finished
+        _exit(3);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    QFile after(path);
+    ASSERT_TRUE(after.open(QIODevice::ReadOnly));
+    EXPECT_EQ(after.readAll(), old);
+    QByteArray copy = old;
+    QBuffer buffer(&copy);
+    buffer.open(QIODevice::ReadOnly);
+    multi->Neu();
+    ASSERT_TRUE(multi->LoadFromFile(buffer));
+    EXPECT_EQ(multi->GetAnzahlDias(), 2) << "the old layout reads whole";
 }
 
 TEST_F(YtManagerTest, AnUnknownKindStopsTheListAndMarksTheDocumentPartlyRead) {
