@@ -156,11 +156,53 @@ def state_pictures():
     right.save("RIGHTMARKER")
 
 
+def measuring_pictures():
+    """The local measuring buttons of a Y/t diagram and its six sensor-state indicators."""
+    img = Image(16, 16)
+    img.triangle(((4, 2), (13, 8), (4, 14)), GREEN)
+    img.save("DIAMESSUNG")
+    img = Image(16, 16)
+    img.rect(3, 3, 12, 12, RED)
+    img.save("DIAMESSUNGSTOP")
+    img = Image(16, 16)
+    img.rect(2, 3, 13, 12, BLACK)
+    img.rect(3, 4, 12, 11, WHITE)
+    img.line(4, 10, 11, 5, RED)
+    img.line(4, 5, 11, 10, RED)
+    img.save("DIACLEAR")
+    img = Image(16, 16)
+    img.rect(4, 3, 6, 12, BLUE)
+    img.rect(9, 3, 11, 12, BLUE)
+    img.save("DIAMESSUNGPAUSE")
+    # A broken sensor: a zigzag; earlier in grey, now in red.
+    for name, colour in (("BROKENPAST", GREY), ("BROKENNOW", RED)):
+        img = Image(16, 14)
+        for x0, y0, x1, y1 in ((1, 7, 5, 2), (5, 2, 8, 11), (8, 11, 11, 2), (11, 2, 14, 7)):
+            img.line(x0, y0, x1, y1, colour)
+            img.line(x0, y0 + 1, x1, y1 + 1, colour)
+        img.save(name)
+    # A limit violation: an arrow through a bar; earlier in grey, now above (red, up) or below (blue, down).
+    img = Image(16, 14)
+    img.rect(1, 6, 14, 7, GREY)
+    img.triangle(((4, 5), (8, 0), (12, 5)), GREY)
+    img.triangle(((4, 8), (8, 13), (12, 8)), GREY)
+    img.save("INJUREDPAST")
+    img = Image(16, 14)
+    img.rect(1, 9, 14, 10, BLACK)
+    img.triangle(((3, 8), (8, 0), (13, 8)), RED)
+    img.save("MAXINJUREDNOW")
+    img = Image(16, 14)
+    img.rect(1, 3, 14, 4, BLACK)
+    img.triangle(((3, 5), (8, 13), (13, 5)), BLUE)
+    img.save("MININJUREDNOW")
+
+
 def main():
     os.makedirs(OUT, exist_ok=True)
     header_buttons()
     speed_bar_buttons()
     state_pictures()
+    measuring_pictures()
     return 0
 
 

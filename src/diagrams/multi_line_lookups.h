@@ -18,6 +18,19 @@ public:
     }
     bool HasLines() override { return list_.HasLines(); }
     bool HasDatas() override { return list_.HasDatas(); }
+    TDLine* FindALineByGXXMXX(const QString& text) override { return list_.FindALineByGXXMXX(text); }
+    std::vector<TDLine*> allLines() override {
+        std::vector<TDLine*> lines;
+        for (const auto& line : list_.snapshot())
+            lines.push_back(line.get());
+        return lines;
+    }
+    bool canStartMessung() override { return list_.canStartMessung(); }
+    void StartMessung() override { list_.StartMessung(); }
+    void BeendeMessung() override { list_.BeendeMessung(); }
+    void BeforeCycle() override { list_.BeforeCycle(); }
+    void AfterCycle() override { list_.AfterCycle(); }
+    void SetOnAllAdded(std::function<void()> handler) override { list_.SetOnAllAdded(std::move(handler)); }
 
 private:
     measuring::list::tMultiLine& list_;

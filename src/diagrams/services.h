@@ -11,6 +11,9 @@
 
 #include <cstdint>
 #include <functional>
+#include <vector>
+
+class QIODevice;
 
 namespace diagrams {
 
@@ -24,6 +27,19 @@ public:
     virtual TDLine* FindALineByDeviceAndChannel(std::int32_t device, std::int32_t channel) = 0;
     virtual bool HasLines() = 0;
     virtual bool HasDatas() = 0;
+    // The line whose channel text (as events show it) is the text; none by default.
+    virtual TDLine* FindALineByGXXMXX(const QString&) { return nullptr; }
+    // Every line in list order (the manager's walk over new lines).
+    virtual std::vector<TDLine*> allLines() { return {}; }
+    virtual bool canStartMessung() { return HasLines(); }
+    // The list's own measuring steps, after the diagrams' (nothing by default).
+    virtual void StartMessung() {}
+    virtual void BeendeMessung() {}
+    // Cycle thread.
+    virtual void BeforeCycle() {}
+    virtual void AfterCycle() {}
+    // The all-lines-added event (called on the cycle thread); an empty handler removes it.
+    virtual void SetOnAllAdded(std::function<void()>) {}
 };
 
 struct DiagramServices {
@@ -34,6 +50,20 @@ struct DiagramServices {
     std::function<void(const QString& what)> reportDamaged;
     // The customer switch of the diagrams' own data files (on by default).
     bool morvenauAdaptation = true;
+    // The cycle controller's cycle time in seconds (0 until plugged in).
+    std::function<std::int32_t()> cycleSeconds;
+    // The measurement set-up restricted to the given lines, as the head of a single-diagram file
+    // (the set-up's SaveEinzelDiaFile); false when it could not be written. Until plugged in nothing
+    // is written.
+    std::function<bool(QIODevice& stream, const std::vector<TDLine*>& lines)> saveSetupForLines;
+    // The program setting that keeps a .BAK copy of a file that is written over.
+    std::function<bool()> makeBackups;
+    // A message for the log window and the text log (no box).
+    std::function<void(const QString& text)> log;
+    // A question with OK and Cancel (warning, with beep); true for OK. Until plugged in: Cancel.
+    std::function<bool(const QString& text)> confirm;
+    // A failure the user must see at once (a message box).
+    std::function<void(const QString& text)> showError;
 };
 
 DiagramServices& services();

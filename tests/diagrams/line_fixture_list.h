@@ -41,6 +41,13 @@ public:
     }
     bool HasLines() override { return !lines_.empty(); }
     bool HasDatas() override { return false; }
+    std::vector<measuring::line::TDLine*> allLines() override {
+        std::vector<measuring::line::TDLine*> all;
+        for (auto& l : lines_)
+            if (l)
+                all.push_back(l.get());
+        return all;
+    }
 
 private:
     measuring::testing::ScopedServices scoped_;

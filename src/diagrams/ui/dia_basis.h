@@ -56,7 +56,7 @@ public:
     virtual std::int32_t getContentsDiahandle(std::int32_t handle) const { return handle; }
 
     // ---- lines
-    bool AddALine(TDLine* line, int* count = nullptr);
+    virtual bool AddALine(TDLine* line, int* count = nullptr);
     virtual void deleteALine(TDLine* line);
     virtual void InitAddALine() { addingLines_ = true; }
     virtual void DoneAddALine();

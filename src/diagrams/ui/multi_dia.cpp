@@ -327,6 +327,10 @@ void TMultiDia::Neu() {
     FreeListe();
     AdjustToHighestDiaHandle();
     changed_ = false;
+    // A new document: its own data file paths are asked about afresh.
+    partlyRead_ = false;
+    morvenauAllowed_ = true;
+    morvenauFailuresLogged_.clear();
 }
 
 // ---- names and the menu -------------------------------------------------------------------------

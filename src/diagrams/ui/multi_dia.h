@@ -19,6 +19,9 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
+
+#include <atomic>
 
 #include <cstdint>
 #include <functional>
@@ -26,6 +29,7 @@
 #include <vector>
 
 class QWidget;
+class QIODevice;
 
 namespace diagrams::ui {
 
@@ -129,6 +133,54 @@ public:
     void HideAllDias();
     void AllVisible();
 
+    // ---- stored form (multi_dia_store.cpp)
+    // The diagram list block; clears the change flag. False when the stream refused or a line could
+    // not be written.
+    bool SaveToFile(QIODevice& stream);
+    // Reads a diagram list block into the (empty) manager. False when the block was damaged: the
+    // diagrams read before stay, the damage is reported (message and log), nothing after the block
+    // may be read, and the document counts as partly read (partlyRead()).
+    bool LoadFromFile(QIODevice& stream);
+    bool SavePartToFile(QIODevice& stream, std::int32_t from, std::int32_t to);
+    // A single-diagram data file of the diagram (the set-up restricted to its lines, its lines, the
+    // entry and the tail). False when anything failed.
+    bool SaveEinzelDia(QIODevice& stream, TDiaBasis* diagram);
+    // Writes the own data file of every diagram that has one (through a temporary file, so a failure
+    // leaves the previous file). A path that is not acceptable, or that the user did not allow when
+    // the document was opened, is not written. A failure is logged once per path.
+    void SaveMorvenauFiles();
+    // The own data file paths of the diagrams that are not acceptable (asked about when a document is
+    // opened); allowMorvenauPaths(false) stops the automatic writing of every path of the document.
+    QStringList refusedMorvenauPaths() const;
+    void allowMorvenauPaths(bool allowed) { morvenauAllowed_ = allowed; }
+    void LayoutfileStreamOut(QIODevice& stream) { SaveToFile(stream); }
+    bool LayoutfileStreamIn(QIODevice* stream);
+    bool partlyRead() const { return partlyRead_; }
+    std::int16_t diagramKindToCreationIndex(std::int32_t kindCode) const;
+
+    // ---- measuring and fan-out (multi_dia_cycle.cpp)
+    void BeforeCycle();
+    void AfterCycle();
+    void StartMessung();
+    void BeendeMessung();
+    void StartSpLesen();
+    void BeendeSpLesen();
+    bool canStartMessung(bool ask);
+    bool measuring() const { return measuring_; }
+    // Cycle thread: posts one call of the all-added work to the main thread (however many cycles
+    // pass before it runs).
+    void AllAdded();
+    // Main thread: the all-added work of every diagram.
+    void runAllAdded();
+    std::function<void(TDiaBasis& diagram)> OnAllAddedRun;  // tests: sees each diagram's turn
+    void ShowNewLines();
+    void ApplyVGHeader(TDiaBasis& diagram);
+    void deleteAllDaten();
+    void showDiaWithGXXMXX(const QString& channelText, std::int32_t from, std::int32_t to);
+    // A visible single-channel diagram (creation index 9); none until that kind exists.
+    TDiaWithTop* AddDunmoreDia();
+    bool AllDiagrams = true;
+
 private:
     void toolbarSelectable();
     void scrollHome();
@@ -154,6 +206,11 @@ private:
     bool measuring_ = false;
     bool readOut_ = false;
     std::int32_t userKey_ = -1;
+    bool partlyRead_ = false;
+    bool morvenauAllowed_ = true;
+    std::atomic<bool> allAddedPending_{false};
+    QStringList morvenauFailuresLogged_;
+    TDiaWithTop* filling_ = nullptr;
 };
 
 }  // namespace diagrams::ui

@@ -129,6 +129,23 @@ bool TQJAFileStream::Commit() {
     return result_;
 }
 
+void TQJAFileStream::Cancel() {
+    if (finished_) {
+        return;
+    }
+    finished_ = true;
+    result_ = false;
+    if (isOpen()) {
+        QIODevice::close();
+    }
+    if (writer_) {
+        writer_->cancelWriting();
+        writer_->commit();
+    } else if (reader_) {
+        reader_->close();
+    }
+}
+
 // The previous file is hard-linked to its backup name before the rename, so the named file exists at
 // every moment: old until the rename, new after it.
 bool TQJAFileStream::putIntoPlace() {

@@ -50,6 +50,8 @@ public:
     // answers whether that succeeded; on failure the previous file stays as it was. Reading: closes.
     // Later calls answer the first result.
     bool Commit();
+    // Writing: drops what was written; the named file stays as it was. Later Commit calls answer false.
+    void Cancel();
 
     // The backup name of a file: its extension replaced by ".BAK".
     static QString backupName(const QString& fileName);

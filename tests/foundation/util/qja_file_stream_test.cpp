@@ -263,3 +263,17 @@ TEST(QJAFileStream, WorksAsAQtDevice) {
     EXPECT_EQ(b, 0xBEEF);
     EXPECT_EQ(in.status(), QDataStream::Ok);
 }
+
+TEST(QJAFileStream, CancelDropsWhatWasWrittenAndKeepsThePreviousFile) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("DATA.RLM");
+    put(path, "previous");
+    {
+        TQJAFileStream stream(path, true, false);
+        ASSERT_EQ(stream.Write("half", 4), 4);
+        stream.Cancel();
+        EXPECT_FALSE(stream.Commit()) << "a cancelled stream is never put into place";
+    }
+    EXPECT_EQ(contents(path), QByteArray("previous"));
+    EXPECT_EQ(entries(dir), QStringList{"DATA.RLM"}) << "no backup and no temporary file are left";
+}

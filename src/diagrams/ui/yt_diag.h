@@ -1,0 +1,247 @@
+#pragma once
+// `TDiag`: the Y/t diagram. Data lines drawn as curves over a time axis against up to three value
+// axes at the left; each line is attached to one axis (kept by the line under the diagram's handle).
+// An axis is used when a line is attached to it; axis 1 also when axes 2 and 3 are unused.
+//
+// Painting: the whole picture is rendered into a cached image only when something it shows changed
+// (window, axes, size, style, lines); a paint event copies the image. New samples during a
+// measurement draw only their newest segment into the image (`UpdateForAdded`) and widen a dirty
+// rectangle; the diagram asks for one update per cycle however many lines got samples.
+//
+// The legend, the data cursors, zoom and view history, the overview and the settings dialogs are not
+// part of this class yet: the hooks they need (UpdateLegende, refreshMarker, the enlarged state)
+// are here and do nothing.
+//
+// Files: yt_diag.cpp (axes, lines, scaling, record), yt_diag_paint.cpp (layout, painting, printing),
+// yt_diag_live.cpp (measuring, new samples, local buttons). Main thread only.
+
+#include "diagrams/axis/view_stacks.h"
+#include "diagrams/plot/line_drawing.h"
+#include "diagrams/ui/dia_with_top.h"
+#include "diagrams/ui/time_axis.h"
+#include "diagrams/ui/value_axis.h"
+#include "diagrams/yt/axis_params.h"
+#include "diagrams/yt/local_measuring.h"
+#include "diagrams/yt/yt_follow.h"
+
+#include <QImage>
+
+#include <array>
+#include <memory>
+#include <optional>
+#include <variant>
+
+namespace foundation::controls {
+class TMultiDiaSpeedButton;
+}
+
+namespace diagrams::ui {
+
+class TDiag : public TDiaWithTop, private LocalMeasuringTarget {
+    Q_OBJECT
+public:
+    explicit TDiag(QWidget* parent = nullptr);
+    ~TDiag() override;
+
+    std::int32_t Kennung() const override;
+    bool isYTDiaOrChild() const override { return true; }
+
+    // ---- axes and window
+    TNeueYAchse& getTYAchse(int axis);
+    tNeueXAchse& timeAxis() { return xAxis_; }
+    void getAbzissen(std::int32_t& from, std::int32_t& to) const;
+    TimeWindow window() const override;
+    // A different window: set, the time-window command reported, repainted. No history entry.
+    void setAbzissen(std::int32_t from, std::int32_t to);
+    XAxisSet getXAxisSet() const { return xAxis_.getXAxisSet(); }
+    void SetXAxisSet(const XAxisSet& settings);
+    bool getZeroBased() const { return xAxis_.getZeroBased(); }
+    bool getAchseRelativ() const { return xAxis_.getXAxisSet().relative; }
+    void SetXAchseRelativ(bool on);
+    // Rounded outwards to the axis's main interval; nothing for the no-value marker or no change.
+    void setordinaten(int axis, double lower, double upper);
+    void setDimension(int axis, std::int32_t unit);
+    std::int32_t getDimension(int axis) const;
+    // The line's axis 1..3 in this diagram.
+    std::uint8_t GetAchse(const TDLine& line) const;
+    bool AchseHasLines(int axis) const;
+    // used[i]: axis i + 1 is used; lastUsed the highest used axis.
+    void BelegeAchsen(std::array<bool, 3>& used, int& lastUsed) const;
+    void GetErsteUndLetzteZeit(std::int32_t& first, std::int32_t& last) const;
+    int linesOnAxis(int axis) const;
+
+    // ---- appearance
+    bool Grid() const { return grid_; }
+    void SetGrid(bool on);
+    std::uint8_t GridAchse() const { return gridAxis_; }
+    void SetGridAchse(std::uint8_t axis);
+    std::uint32_t DrawAreaBackColor() const { return area_.backColor; }
+    void SetDrawAreaBackColor(std::uint32_t colour);
+    std::uint32_t GridColor() const { return gridColour_; }
+    void SetGridColor(std::uint32_t colour);
+    std::uint8_t GridStyle() const { return gridStyle_; }
+    void SetGridStyle(std::uint8_t style);
+    bool dayChangeMarks() const { return dayMarks_; }
+    void setTagesWechsel(bool on);
+    // The label over the day-change marks: the dates of the window's start and end (" - " between
+    // them when they differ), or the window end's duration on a relative time axis.
+    QString dayChangeLabel() const;
+    bool ShouldShowOverView = true;
+    bool ShouldShowLegende = true;
+    bool dataCursorOn() const { return cursorOn_; }
+    std::int32_t reserved1 = -1;
+    std::int32_t reserved2 = -2;
+    std::array<std::uint8_t, 8> legendConfiguration{};
+
+    // ---- lines
+    void InitAddALine() override;
+    bool AddALine(TDLine* line, int* count = nullptr) override;
+    // The trend window's way: without the adaptation's mean and local cycle.
+    bool TrendAddALine(TDLine* line, int* count = nullptr);
+    void DoneAddALine() override;
+    void deleteALine(TDLine* line) override;
+    // 3: a trend display (the trend window sets it).
+    std::uint8_t displayMode = 0;
+    // Fired when the user saves a trend.
+    NotifyEvent TrendSave;
+
+    // ---- scaling
+    void FindLowestAndHighest();
+    virtual void AutoX();
+    virtual void AutoY();
+    // Automatic Y scaling while measuring also takes the statistics with limits.
+    virtual bool DoWithGW() const { return false; }
+    // After all data were deleted: the window starts at 0 with its length kept.
+    void DataDeleted();
+    // After lines moved between axes: a used axis whose unit is chosen automatically takes its first
+    // line's unit; an unused one has none. OnSetDimension hears each.
+    void MakeAchsenAttachment();
+    std::function<void(TDiag& sender, std::int32_t unit, int axis)> OnSetDimension;
+    // Keeps and puts back the time axis, the three value axes and the overview and legend switches.
+    void BackUpView();
+    void RestoreView();
+    // The target (a Y/t diagram or one derived from it) takes this one's lines, frame, header,
+    // drawing area, grid and the two reserved values.
+    void CopyToDia(TDiaBasis& target) const override;
+    // A line's colour or style changed: the picture is drawn again.
+    void UpdateForLineParas(TDLine& line);
+    const tXStack& XBackupStack() const { return xStack_; }
+    const tYStack& YBackupStack() const { return yStack_; }
+
+    // ---- measuring (yt_diag_live.cpp)
+    void StartMessung() override;
+    void StartSpLesen() override;
+    void BeendeMessung() override;
+    void AfterCycle() override;
+    void UpdateForAdded(TDLine& line) override;
+    // The work of the all-lines-added event, on the main thread: the legend's refresh.
+    virtual void AllLinesAdded() { UpdateLegende(); }
+    void TagCom(int tag);
+    void UpdateVisibles();
+    void CloseOpenChanged();
+    bool liveUpdate() const { return liveUpdate_; }
+    const LocalMeasuring& localMeasuring() const { return local_; }
+    foundation::controls::TMultiDiaSpeedButton* localButton(int tag) const;
+    // Indicators 0..5: broken earlier, broken now, upper limit earlier, now, lower limit earlier, now.
+    foundation::controls::TMultiDiaSpeedButton* indicator(int i) const;
+
+    // ---- painting and printing (yt_diag_paint.cpp)
+    void MyPaint(QPainter* painter) override;
+    // The plot rectangle of the last paint.
+    QRect plotRect() const { return plot_; }
+    // The cached picture (rendered when something shown changed).
+    const QImage& plotImage() const { return cache_; }
+    // Counts full renders and paint events (tests and the benchmark).
+    int renderCount() const { return renders_; }
+    int paintCount() const { return paints_; }
+    // Marks the picture for a full render and asks for a repaint.
+    void invalidatePicture();
+    int PrintDiaTyp(int x, int y) override;
+    int PrintDiaGrundInfo(int x, int y) override;
+    int PrintDiaZusatzInfo(int x, int y) override;
+
+    // ---- stored form
+    void SaveToFile(QIODevice& stream) override;
+    bool LoadFromFile(QIODevice& stream) override;
+    // The lines' data of from..to, int16 1 and the kind code (unless withoutLines), then the block.
+    bool SavePartToFile(QIODevice& stream, std::int32_t from, std::int32_t to, bool withoutLines);
+    bool SaveMyLines(QIODevice& stream, std::int32_t from, std::int32_t to);
+    AxisParams getAchsenParams() const;
+    // Applies a whole record, or nothing: the answer names the field that refused it.
+    std::optional<QString> SetAchsenParams(const QByteArray& record);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    // Hooks of the parts that come with their own classes.
+    virtual void UpdateLegende() {}
+    virtual void refreshMarker() {}
+    virtual void FuerZusatzControlsAnpassen(QRect&) {}
+    virtual void HintergrundZeichnen(QPainter*) {}
+    void DrawLines(QPainter* painter);
+    void DrawXEinheit(QPainter* painter, int x, int y);
+    void DrawTagesWechsel(QPainter* painter);
+    // The drawing parameters of a line on its axis in the last layout.
+    void fillParams(const TDLine& line, DrawParams& p) const;
+
+private:
+    // LocalMeasuringTarget
+    void setWindow(TimeWindow w) override;
+    void addGapToLines() override;
+    void setLinesRunning(bool running) override;
+    bool confirmClear() override;
+    void clearLines() override;
+    void dataCursorsOff() override {}
+    void repaintDiagram() override { invalidatePicture(); }
+
+    bool addLine(TDLine* line, int* count, bool adaptation);
+    void applyGrid();
+    void reportCommand(int command, std::int32_t a, std::int32_t b);
+    void placeMeasuringButtons(int plotTop);
+    void createMeasuringButtons();
+    void freeMeasuringButtons();
+    void applyButtonStates();
+    void flushDirty();
+    void paintUnitLabels(QPainter* painter, int y, const std::array<bool, 3>& used);
+
+    struct SavedView {
+        XAxisSet time;
+        YView axes;
+        bool overview = true;
+        bool legend = true;
+    };
+    std::optional<SavedView> savedView_;
+    std::array<TNeueYAchse, 3> yAxes_;
+    tNeueXAchse xAxis_;
+    TDiaFlaeche area_;
+    tYStack yStack_;
+    tXStack xStack_;
+    bool grid_ = true;
+    std::uint8_t gridAxis_ = 1;
+    std::uint32_t gridColour_ = 0xFF00000F;
+    std::uint8_t gridStyle_ = 0;
+    bool dayMarks_ = false;
+    bool cursorOn_ = true;
+    bool loading_ = false;
+    bool wasEmpty_ = false;
+    bool firstSampleSeen_ = true;
+    bool painting_ = false;
+    bool liveUpdate_ = true;
+    bool overviewBeforeMeasuring_ = true;
+    bool fireWindowEvent_ = true;
+    QRect plot_;
+    int textHeight_ = 15;
+    QImage cache_;
+    QRect dirty_;
+    bool flushQueued_ = false;
+    int renders_ = 0;
+    int paints_ = 0;
+    LocalMeasuring local_;
+    std::array<foundation::controls::TMultiDiaSpeedButton*, 4> buttons_{};
+    std::array<foundation::controls::TMultiDiaSpeedButton*, 6> indicators_{};
+};
+
+// Registers TDiag as creation index 0 of the manager's kind table.
+void registerYtDiagram();
+
+}  // namespace diagrams::ui

@@ -1,0 +1,304 @@
+// TDiag during a measurement: the window follows new samples, Y-axis tracking, the newest segment
+// drawn into the cached picture, the sensor-state indicators and the local measuring buttons.
+
+#include "diagrams/plot/line_drawing.h"
+#include "diagrams/services.h"
+#include "diagrams/ui/bitmap_cache.h"
+#include "diagrams/ui/plot_targets.h"
+#include "diagrams/ui/yt_diag.h"
+#include "foundation/controls/speed_buttons.h"
+#include "foundation/services.h"
+#include "foundation/text/lang.h"
+
+#include <QMetaObject>
+#include <QPainter>
+
+namespace diagrams::ui {
+
+namespace {
+
+struct YtButtonSpec {
+    int tag;
+    const char* glyph;
+    int textId;
+    const char* textName;
+};
+
+constexpr YtButtonSpec kYtLocalButtons[4] = {
+    {LocalMeasuring::kRestart, "DIAMESSUNG", 1215, "StResDiaRestart"},
+    {LocalMeasuring::kStop, "DIAMESSUNGSTOP", 1216, "StResDiaStop"},
+    {LocalMeasuring::kClear, "DIACLEAR", 1217, "StResDiaClear"},
+    {LocalMeasuring::kPause, "DIAMESSUNGPAUSE", 1218, "StResDiaPause"},
+};
+
+constexpr YtButtonSpec kYtIndicators[6] = {
+    {0, "BROKENPAST", 1213, "StResPastSensorBroken"}, {0, "BROKENNOW", 1220, "StResActSensorBroken"},
+    {0, "INJUREDPAST", 1214, "StResPastMaxInjured"},  {0, "MAXINJUREDNOW", 1221, "StResActMaxInjured"},
+    {0, "INJUREDPAST", 1238, "StResPastMinInjured"},  {0, "MININJUREDNOW", 1239, "StResActMinInjured"},
+};
+
+foundation::controls::TMultiDiaSpeedButton* ytMakeButton(QWidget* parent, const YtButtonSpec& spec,
+                                                         QSize size) {
+    auto* b = new foundation::controls::TMultiDiaSpeedButton(parent);
+    b->setIcon(QIcon(QPixmap::fromImage(diagramGlyph(QString::fromLatin1(spec.glyph)))));
+    b->setToolTip(foundation::text::GetText(spec.textId, QString::fromLatin1(spec.textName)));
+    b->setProperty("tag", spec.tag);
+    b->setFocusPolicy(Qt::NoFocus);
+    b->setFixedSize(size);
+    return b;
+}
+
+}  // namespace
+
+foundation::controls::TMultiDiaSpeedButton* TDiag::localButton(int tag) const {
+    for (std::size_t i = 0; i < 4; ++i)
+        if (kYtLocalButtons[i].tag == tag)
+            return buttons_[i];
+    return nullptr;
+}
+
+foundation::controls::TMultiDiaSpeedButton* TDiag::indicator(int i) const {
+    return i >= 0 && i < 6 ? indicators_[static_cast<std::size_t>(i)] : nullptr;
+}
+
+void TDiag::createMeasuringButtons() {
+    if (services().morvenauAdaptation) {
+        for (std::size_t i = 0; i < 4; ++i) {
+            if (buttons_[i])
+                continue;
+            buttons_[i] = ytMakeButton(this, kYtLocalButtons[i], QSize(24, 24));
+            buttons_[i]->setCheckable(kYtLocalButtons[i].tag != LocalMeasuring::kClear);
+            buttons_[i]->move(4, 1);
+            const int tag = kYtLocalButtons[i].tag;
+            connect(buttons_[i], &QToolButton::clicked, this, [this, tag] { TagCom(tag); });
+        }
+    }
+    for (std::size_t i = 0; i < 6; ++i) {
+        delete indicators_[i];
+        indicators_[i] = ytMakeButton(this, kYtIndicators[i], QSize(24, 20));
+        indicators_[i]->SetOnlyGlyph(true);
+        indicators_[i]->hide();
+    }
+}
+
+void TDiag::freeMeasuringButtons() {
+    for (auto*& b : buttons_) {
+        delete b;
+        b = nullptr;
+    }
+    for (auto*& b : indicators_) {
+        delete b;
+        b = nullptr;
+    }
+}
+
+void TDiag::placeMeasuringButtons(int plotTop) {
+    if (auto* restart = localButton(LocalMeasuring::kRestart)) {
+        restart->move(4, plotTop);
+        restart->show();
+    }
+    if (auto* pause = localButton(LocalMeasuring::kPause)) {
+        pause->move(4, plotTop + 23);
+        pause->show();
+    }
+    for (int tag : {LocalMeasuring::kStop, LocalMeasuring::kClear})
+        if (auto* b = localButton(tag))
+            b->hide();
+    applyButtonStates();
+    static constexpr int kRowOffset[6] = {94, 94, 112, 112, 130, 130};
+    for (std::size_t i = 0; i < 6; ++i)
+        if (indicators_[i])
+            indicators_[i]->move(4, plotTop + kRowOffset[i]);
+}
+
+void TDiag::applyButtonStates() {
+    const LocalMeasuring::Buttons s = local_.buttons(foundation::SystemOffenAndNotIsUser());
+    const std::pair<int, LocalMeasuring::Button> states[4] = {{LocalMeasuring::kRestart, s.restart},
+                                                              {LocalMeasuring::kStop, s.stop},
+                                                              {LocalMeasuring::kClear, s.clear},
+                                                              {LocalMeasuring::kPause, s.pause}};
+    for (const auto& [tag, state] : states) {
+        if (auto* b = localButton(tag)) {
+            b->setEnabled(state.enabled);
+            b->setChecked(state.down);
+        }
+    }
+}
+
+// ---- the measurement ---------------------------------------------------------------------------
+
+void TDiag::StartMessung() {
+    TDiaWithTop::StartMessung();
+    overviewBeforeMeasuring_ = ShouldShowOverView;
+    ShouldShowOverView = false;
+    firstSampleSeen_ = LinesGotData();
+    if (services().morvenauAdaptation)
+        local_.start(*this, MorvenauFlag != 0);
+    createMeasuringButtons();
+    AfterCycle();
+    invalidatePicture();
+}
+
+void TDiag::StartSpLesen() {
+    TDiaWithTop::StartMessung();
+    overviewBeforeMeasuring_ = ShouldShowOverView;
+    liveUpdate_ = false;
+    firstSampleSeen_ = LinesGotData();
+    invalidatePicture();
+}
+
+void TDiag::BeendeMessung() {
+    if (!measuring_)
+        return;
+    TDiaWithTop::BeendeMessung();
+    ShouldShowOverView = overviewBeforeMeasuring_;
+    liveUpdate_ = true;
+    if (services().morvenauAdaptation && local_.state() != LocalMeasuring::kNone)
+        local_.end(*this);
+    freeMeasuringButtons();
+    invalidatePicture();
+}
+
+void TDiag::AfterCycle() {
+    if (!measuring_)
+        return;
+    bool answers[6] = {};
+    for (TDLine* line : GettDLineList()) {
+        if (!line)
+            continue;
+        answers[0] = answers[0] || line->getpastBroken();
+        answers[1] = answers[1] || line->getNowBroken();
+        answers[2] = answers[2] || line->getPastMaxInjured();
+        answers[3] = answers[3] || line->getNowMaxInjured();
+        answers[4] = answers[4] || line->getPastMinInjured();
+        answers[5] = answers[5] || line->getNowMinInjured();
+    }
+    for (std::size_t i = 0; i < 6; ++i)
+        if (indicators_[i])
+            indicators_[i]->setVisible(answers[i]);
+}
+
+void TDiag::UpdateForAdded(TDLine& line) {
+    if (!liveUpdate_ || UpdateCount() > 0 || painting_)
+        return;
+    const bool paused = local_.paused();
+    const std::int32_t count = line.getAnzahl();
+    if (count <= 0)
+        return;
+    const std::int32_t last = line.getDatenTimeZB(getZeroBased() ? 1 : 0, count);
+    if (!firstSampleSeen_) {
+        firstSampleSeen_ = true;
+        if (paused) {
+            local_.setPausedWindow(windowAtFirstSample(local_.pausedWindow(), last));
+        } else {
+            const TimeWindow w = windowAtFirstSample(window(), last);
+            setAbzissen(w.from, w.to);
+            invalidatePicture();
+        }
+        return;
+    }
+    if (last == kMissingTime)
+        return;
+    bool full = false;
+    if (paused) {
+        if (const auto w = windowFollowing(local_.pausedWindow(), last))
+            local_.setPausedWindow(*w);
+        return;
+    }
+    if (const auto w = windowFollowing(window(), last)) {
+        setAbzissen(w->from, w->to);
+        SetNTS(true);
+        full = true;
+    }
+    TNeueYAchse& axis = getTYAchse(GetAchse(line));
+    if (AchseHasLines(GetAchse(line)) && axis.getVerfolgung()) {
+        measuring::line::TDisplayRecord newest;
+        line.getLastReceived(newest);
+        const YAxisSet s = axis.getYAxisSet();
+        if (const auto r = trackedRange({s.lower, s.upper}, newest.value, axis.getVFInterval(),
+                                        linesOnAxis(GetAchse(line)) > 1, s.main)) {
+            YAxisSet next = s;
+            next.lower = r->lower;
+            next.upper = r->upper;
+            axis.setYAxisSet(next);
+            SetNTS(true);
+            full = true;
+        }
+    }
+    if (full) {
+        invalidatePicture();
+        return;
+    }
+    if (repaintNeeded_ || cache_.isNull() || plot_.isEmpty())
+        return;  // a full render is on its way and draws this sample with the rest
+    QPainter p(&cache_);
+    PainterTarget target(p);
+    DrawParams params;
+    params.canvas = &target;
+    fillParams(line, params);
+    DrawLast(line, params);
+    SetNTS(true);
+    // Columns from the previous sample's on change; the pen may reach a few pixels to the left.
+    const std::int32_t previous = count >= 2 ? line.getDatenTimeZB(getZeroBased() ? 1 : 0, count - 1) : last;
+    const int x0 = pixelX(params, previous) - line.display().LineDicke - 1;
+    const QRect changed =
+        QRect(QPoint(std::max(x0, plot_.left()), plot_.top()), plot_.bottomRight()).adjusted(0, 0, 1, 1);
+    dirty_ = dirty_.united(changed);
+    if (!flushQueued_) {
+        flushQueued_ = true;
+        QMetaObject::invokeMethod(
+            this, [this] { flushDirty(); }, Qt::QueuedConnection);
+    }
+}
+
+void TDiag::flushDirty() {
+    flushQueued_ = false;
+    if (!dirty_.isEmpty())
+        update(dirty_);
+    dirty_ = QRect();
+}
+
+// ---- the local measuring buttons -----------------------------------------------------------------
+
+void TDiag::TagCom(int tag) {
+    if (!measuring_)
+        return;
+    if (!focused() && OnSetOnTop)
+        OnSetOnTop(*this);
+    local_.command(*this, tag);
+    applyButtonStates();
+}
+
+void TDiag::UpdateVisibles() {
+    if (local_.resumeWhenDue(*this))
+        applyButtonStates();
+}
+
+void TDiag::CloseOpenChanged() {
+    applyButtonStates();
+}
+
+void TDiag::addGapToLines() {
+    for (TDLine* line : GettDLineList())
+        if (line)
+            line->AddWrong();
+}
+
+void TDiag::setLinesRunning(bool running) {
+    for (TDLine* line : GettDLineList())
+        if (line)
+            line->setLocalCycle(running ? LocalCycle : -1);
+}
+
+bool TDiag::confirmClear() {
+    const auto& confirm = services().confirm;
+    return confirm && confirm(foundation::text::GetText(1219, QStringLiteral("StResDiaClearMessage")));
+}
+
+void TDiag::clearLines() {
+    for (TDLine* line : GettDLineList())
+        if (line)
+            line->Deldaten();
+}
+
+}  // namespace diagrams::ui
