@@ -53,7 +53,7 @@ public:
     }
     // The text line in the engine's line-buffer entry of the device.
     void spLesenLine(logger::protocol::TTransfer&, int lineBufferIndex) override {
-        QByteArray buffer = textLineOf(static_cast<std::int16_t>(lineBufferIndex));
+        QByteArray buffer = textLineOf(static_cast<std::int16_t>(lineBufferIndex), list_.ModulMode());
         list_.spLesenLine(static_cast<std::int16_t>(lineBufferIndex), buffer);
     }
     void NewAdress(logger::protocol::TTransfer&, std::int32_t address, bool) override {

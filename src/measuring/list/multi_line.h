@@ -162,6 +162,7 @@ public:
     // ROVORA text lines: the engine tells the next instrument's form and device range, then hands
     // every text line of a device (its text line buffer, which the scan overwrites).
     void SetLoadingModulData(std::int16_t first, std::int16_t last, bool tableForm);
+    bool ModulMode() const { return modulMode_; }
     void NewAdress(std::int16_t device);
     void spLesenLine(std::int16_t device, QByteArray& buffer);
     // Called with the time of every text data row (splitting into period files).

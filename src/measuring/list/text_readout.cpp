@@ -5,9 +5,13 @@
 
 namespace measuring::list {
 
-QByteArray textLineOf(std::int16_t lineBufferIndex) {
+QByteArray textLineOf(std::int16_t lineBufferIndex, bool tableForm) {
     const std::vector<std::uint8_t> bytes = logger::protocol::LineBuffers().line(lineBufferIndex);
-    return QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));
+    QByteArray text(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));
+    if (tableForm) {
+        text += '\0';
+    }
+    return text;
 }
 
 void TextReadoutListener::SetLoadingModulData(std::int16_t first, std::int16_t last, bool module) {
@@ -20,7 +24,7 @@ void TextReadoutListener::spLesenLine(logger::protocol::TTransfer&, std::int16_t
 
 void TextReadoutListener::readLine(std::int16_t index) {
     // The entry of an instrument's address holds its lines; the address is the device number.
-    QByteArray buffer = textLineOf(index);
+    QByteArray buffer = textLineOf(index, lines_.ModulMode());
     lines_.spLesenLine(index, buffer);
 }
 

@@ -16,8 +16,10 @@ namespace measuring::list {
 
 class tMultiLine;
 
-// The text of a line-buffer entry as the list scans it (a copy; the engine empties the entry).
-QByteArray textLineOf(std::int16_t lineBufferIndex);
+// The text of a line-buffer entry as the list scans it (a copy; the engine empties the entry). In
+// table form the entry's length counts its terminating zero byte, which the table form drops again as
+// the line's last character; the normal form reads the characters alone.
+QByteArray textLineOf(std::int16_t lineBufferIndex, bool tableForm);
 
 class TextReadoutListener final : public logger::protocol::MemoryReadoutListener {
 public:

@@ -153,6 +153,22 @@ TEST_F(TextScanning, TheListReadsTheEnginesLineBuffers) {
     EXPECT_EQ(r.Wert, ft::kNoValue);
     other.getDaten(2, r);
     EXPECT_NEAR(r.Wert, 3, 0.01);
+
+    // A module table: header lines, the column header, then rows of fields.
+    rig.lines.StartSpLesen();
+    listener.SetLoadingModulData(3, 3, true);
+    rig.lines.NewAdress(3);
+    for (const char* text : {"MODUL", "a", "b", "c", "d", "e",
+                             "Datum;Zeit;0301:;0302:", "\"05.03.2024\";\"12:00:07\";1,5;2,5"}) {
+        deliver(text);
+    }
+    rig.lines.BeendeSpLesen();
+    ASSERT_EQ(line.getAnzahl(), 3);
+    line.getDaten(3, r);
+    EXPECT_EQ(r.Zeit, noon + 7);
+    EXPECT_NEAR(r.Wert, 1.5, 0.01);
+    other.getDaten(3, r);
+    EXPECT_NEAR(r.Wert, 2.5, 0.01);  // the row's last character is a value's
 }
 
 }  // namespace
