@@ -35,6 +35,7 @@ LineServices programServices() {
     s.unitName = [](std::int32_t unit) { return logger::setup::Einheit().RTEinheitDat(unit); };
     s.unitOfCode = [](std::uint16_t code) { return logger::setup::Einheit().RtLong(code); };
     s.unitOfLongCode = [](const QByteArray& code) { return logger::setup::Einheit().RtLongLong(code); };
+    s.unitIndexOfName = [](const QString& name) { return logger::setup::Einheit().RtWelches(name); };
     return s;
 }
 

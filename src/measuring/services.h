@@ -100,10 +100,8 @@ struct FormulaHooks {
     std::function<bool(QIODevice& stream)> loadRules;
     std::function<bool(QIODevice& stream)> saveVariables;
     std::function<bool(QIODevice& stream)> loadVariables;
-    // After a memory read-out: all formula lines over the whole time range (`CalcAllNewFormulas`),
-    // and a sum or mean line's values (`TDLine.RecalcSummeOderMittel`).
+    // After a memory read-out: all formula lines over the whole time range (`CalcAllNewFormulas`).
     std::function<void()> calcAllNewFormulas;
-    std::function<void(line::TDLine& line)> recalcSumOrMean;
 };
 
 class XmlExporter {
@@ -153,6 +151,8 @@ struct LineServices {
     std::function<QString(std::int32_t unit)> unitName;
     std::function<QString(std::uint16_t code)> unitOfCode;
     std::function<QString(const QByteArray& code)> unitOfLongCode;
+    // Unit table: the unit index of a unit name (`TEinheitDat.RtWelches`). Fall-back: -1.
+    std::function<std::int32_t(const QString& name)> unitIndexOfName;
     // Alarm printout rule (events subsystem): a committed sample of a line (`examineRpDunmore`
     // hands over only what the rule looks at). Fall-back: nothing.
     std::function<void(line::TDLine& line, std::int32_t time, double value)> alarmPrintoutSample;

@@ -91,7 +91,7 @@ public:
     std::uint8_t getLoggingModus() const override;
     virtual float GetOffset() const;
     virtual std::uint8_t getRelModus() const;
-    virtual std::uint8_t getSensorArt() const;
+    std::uint8_t getSensorArt() const override;
     std::uint8_t getSensorart_Benutzer() const override;
     virtual std::uint8_t getSpeicherart() const;
     std::uint8_t getSpeicherModus() const override;

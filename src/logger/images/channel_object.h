@@ -43,6 +43,8 @@ public:
     virtual std::uint8_t getAlarmzeitpunkt() const { return 0; }
     virtual bool IstAlarmAktiv() const { return false; }
     virtual std::uint8_t getAlarm_SpeicherIntervalle() const { return 0; }
+    // Sensor kind of the channel (16 and 18 wind speed, 17 and 19 wind direction).
+    virtual std::uint8_t getSensorArt() const { return 0; }
 };
 
 }  // namespace logger::images

@@ -3,12 +3,11 @@
 // system tables and the transfers call these; each forwards to the program's tMultiLine. The program
 // entry plugs it into loggerServices().lineList.
 //
-// Not built here: the formula recalculation, and the text line of a ROVORA read-out, which needs the
-// engine's text line buffers (the list takes a line through tMultiLine::spLesenLine once the engine
-// hands its buffer over).
+// Not built here: the formula recalculation.
 
 #include "logger/services.h"
 #include "measuring/list/multi_line.h"
+#include "measuring/list/text_readout.h"
 
 namespace measuring::list {
 
@@ -52,7 +51,11 @@ public:
         list_.SetLoadingModulData(static_cast<std::int16_t>(firstAddress),
                                   static_cast<std::int16_t>(lastAddress), module);
     }
-    void spLesenLine(logger::protocol::TTransfer&, int) override {}
+    // The text line in the engine's line-buffer entry of the device.
+    void spLesenLine(logger::protocol::TTransfer&, int lineBufferIndex) override {
+        QByteArray buffer = textLineOf(static_cast<std::int16_t>(lineBufferIndex), list_.ModulMode());
+        list_.spLesenLine(static_cast<std::int16_t>(lineBufferIndex), buffer);
+    }
     void NewAdress(logger::protocol::TTransfer&, std::int32_t address, bool) override {
         list_.NewAdress(static_cast<std::int16_t>(address));
     }

@@ -13,6 +13,7 @@
 // thread therefore never waits for a walk, and a walk never waits for more than a copy.
 
 #include "measuring/line/dline.h"
+#include "measuring/line/text_scan.h"
 #include "measuring/list/document_hooks.h"
 #include "measuring/list/readout_hooks.h"
 #include "measuring/services.h"
@@ -161,16 +162,19 @@ public:
     // ROVORA text lines: the engine tells the next instrument's form and device range, then hands
     // every text line of a device (its text line buffer, which the scan overwrites).
     void SetLoadingModulData(std::int16_t first, std::int16_t last, bool tableForm);
+    bool ModulMode() const { return modulMode_; }
     void NewAdress(std::int16_t device);
     void spLesenLine(std::int16_t device, QByteArray& buffer);
     // Called with the time of every text data row (splitting into period files).
     std::function<void(tMultiLine& list, std::int32_t time)> OnNewDate;
-    // What the text scanning of a line does with a buffer (TDLine's text-device value scan); until
-    // it is plugged in, text lines only set the lines' times.
+    // What the text scanning of a line does with a buffer: the line's text-device value scan
+    // (line/text_scan.h); tests may put their own in.
     struct TextScan {
-        std::function<void(TDLine& line, const QByteArray& buffer)> extractAndAdd;
-        std::function<void(TDLine& line, const QByteArray& buffer, std::int16_t device)> scanPlace;
-        std::function<void(TDLine& line, const QByteArray& buffer)> scanOver;
+        std::function<void(TDLine& line, const QByteArray& buffer)> extractAndAdd =
+            line::ExtractAndAddmesswert;
+        std::function<void(TDLine& line, const QByteArray& buffer, std::int16_t device)> scanPlace =
+            line::ScanPlaceTabForModul;
+        std::function<void(TDLine& line, const QByteArray& buffer)> scanOver = line::ScanOverTabForModul;
     };
     TextScan textScan;
 

@@ -9,6 +9,7 @@
 #include "logger/protocol/readout_stream.h"
 #include "measuring/line/channel_memory.h"
 #include "measuring/line/line_kind.h"
+#include "measuring/list/derived_recalc.h"
 #include "measuring/list/multi_line.h"
 
 #include <QDir>
@@ -150,10 +151,8 @@ void tMultiLine::BeendeSpLesen() {
             }
         }
     }
-    if (f.recalcSumOrMean) {
-        for (const LinePtr& line : lines) {
-            f.recalcSumOrMean(*line);
-        }
+    for (const LinePtr& line : lines) {
+        RecalcSummeOderMittel(*line, *this);
     }
     if (f.calcAllNewFormulas) {
         f.calcAllNewFormulas();

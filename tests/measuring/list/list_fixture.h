@@ -40,6 +40,8 @@ public:
     std::uint8_t preGroup = 0;
     bool alarmActive = false;
     std::uint8_t alarmIntervals = 0;
+    std::uint8_t sensorKind = 0;
+    std::uint16_t unitCode = 0x4347;  // "GC"
 
     float getDarstellungsgroesse_min() const override { return low; }
     float getDarstellungsgroesse_max() const override { return high; }
@@ -49,7 +51,7 @@ public:
     std::uint16_t GetVorAlarmMin() const override { return preMin; }
     std::uint16_t GetVorAlarmMax() const override { return preMax; }
     int getMIxonTyp() const override { return family; }
-    std::uint16_t getEinheit() const override { return 0x4347; }
+    std::uint16_t getEinheit() const override { return unitCode; }
     QByteArray getEinheitLang() const override { return "GRADC "; }
     std::uint32_t getSpeicherRate() const override { return rate; }
     bool pumpIsOn() const override { return pump; }
@@ -57,6 +59,7 @@ public:
     std::uint8_t GetVorAlarmGroup() const override { return preGroup; }
     bool IstAlarmAktiv() const override { return alarmActive; }
     std::uint8_t getAlarm_SpeicherIntervalle() const override { return alarmIntervals; }
+    std::uint8_t getSensorArt() const override { return sensorKind; }
 };
 
 // Word of a value on the range -50 .. 150 and back.
