@@ -15,9 +15,6 @@ inline double roundEven(double v) {
     return (v + kShift) - kShift;
 }
 
-// How far rounding can move a chord's nearest point: sqrt(0.5) and a margin.
-constexpr double kRoundingReach = 0.7072;
-
 // Marks the points of span (i, j) that must stay, the left part first.
 void SimplifyInt2D(double t2, std::span<const PlotPoint> p, int i, int j, std::span<char> mark) {
     if (j <= i + 1) {
@@ -25,37 +22,24 @@ void SimplifyInt2D(double t2, std::span<const PlotPoint> p, int i, int j, std::s
     }
     const PlotPoint u = VecMinInt2D(p[j], p[i]);
     const double cu = DotProdInt2D(u, u);
+    const double ix = p[i].x;
+    const double iy = p[i].y;
+    // Without branches in the loop: a point before the chord's start takes t = 0, one beyond its end
+    // t = 1, which give the end points themselves (whole numbers stay as they are when rounded).
+    const double divisor = cu != 0 ? cu : 1.0;
     int best = i;
     double bestDist = 0;
-    // A point whose rounded nearest point cannot lie farther than the best so far is passed over
-    // without its division: rounding moves the nearest point by at most half a pixel in each
-    // coordinate, so its distance is at most the distance to the chord's line plus sqrt(0.5) (the
-    // margin covers that and the floating-point error). Squared and times cu: cross^2 <= skipBelow.
-    double skipBelow = -1;
     for (int k = i + 1; k < j; ++k) {
         const PlotPoint w = VecMinInt2D(p[k], p[i]);
         const double cw = DotProdInt2D(w, u);
-        PlotPoint nearest;
-        if (cw <= 0) {
-            nearest = p[i];
-        } else if (cw > cu) {
-            nearest = p[j];
-        } else {
-            const double cross = static_cast<double>(w.x) * u.y - static_cast<double>(w.y) * u.x;
-            if (cross * cross <= skipBelow) {
-                continue;
-            }
-            const double b = cu != 0 ? cw / cu : 0.0;
-            nearest = {static_cast<std::int32_t>(roundEven(p[i].x + b * u.x)),
-                       static_cast<std::int32_t>(roundEven(p[i].y + b * u.y))};
-        }
-        const double d = DistSquaredInt2D(p[k], nearest);
-        if (d > bestDist) {
-            bestDist = d;
-            best = k;
-            const double reach = std::sqrt(bestDist) - kRoundingReach;
-            skipBelow = reach > 0 ? reach * reach * cu : -1;
-        }
+        const double b = cw / divisor;
+        const double t = cw <= 0 ? 0.0 : (cw > cu ? 1.0 : b);
+        const double dx = p[k].x - roundEven(ix + t * u.x);
+        const double dy = p[k].y - roundEven(iy + t * u.y);
+        const double d = dx * dx + dy * dy;
+        const bool farther = d > bestDist;
+        best = farther ? k : best;
+        bestDist = farther ? d : bestDist;
     }
     if (bestDist > t2) {
         mark[best] = 1;
