@@ -3,6 +3,7 @@
 #include "foundation/time/markers.h"
 #include "foundation/time/time_scale.h"
 #include "measuring/line/dline.h"
+#include "measuring/line/word_scale.h"
 
 #include <algorithm>
 #include <array>
@@ -161,6 +162,7 @@ public:
     void read(std::vector<Step>& steps) {
         steps.clear();
         std::lock_guard guard(line_.Lock());
+        range_ = line_.wordRange();
         int walked = 0;
         while (next_ <= last_ && steps.size() < 256 && walked < 1000) {
             if (decimate_ && runFrom(steps)) {
@@ -193,11 +195,29 @@ private:
         steps.push_back({false, {x, pixelY(p_, v)}});
     }
 
+    // The value of a stored word, as reading the sample gives it.
+    double wordValue(std::uint16_t word) const {
+        return measuring::line::wordToValue(word, range_.low, range_.high, true);
+    }
+
     double quantityValue(float q) const {
         if (store_.encoding() == SampleStore::Encoding::Floats) {
             return q;
         }
-        return line_.BerechneFloatValue(static_cast<std::uint16_t>(q));
+        return wordValue(static_cast<std::uint16_t>(q));
+    }
+
+    // The value of the curve's kind at a sample of a run (which holds no marker).
+    double runValue(std::int32_t index) const {
+        if (store_.encoding() == SampleStore::Encoding::Words) {
+            const measuring::line::SampleEntry e = store_.get(index);
+            return wordValue(kind_ == Kind::Value     ? e.word()
+                             : kind_ == Kind::Minimum ? e.minWord()
+                                                      : e.maxWord());
+        }
+        TWertRecord r;
+        line_.getDaten(index, r);
+        return valueOf(r, kind_);
     }
 
     // A run of more than two samples in the column of the sample at next_; false when there is none.
@@ -223,7 +243,9 @@ private:
         }
         std::int32_t end = last_;
         if (tNext <= INT32_MAX) {
-            end = std::min(end, store_.findFirstAtOrAfter(static_cast<std::int32_t>(tNext), i + 1) - 1);
+            // Neighbouring columns hold about as many samples: the last run's length is the guess.
+            end = std::min(
+                end, store_.findFirstAtOrAfter(static_cast<std::int32_t>(tNext), i + 1, i + runLength_) - 1);
         }
         if (end - i + 1 <= 2) {
             return false;
@@ -258,16 +280,14 @@ private:
         const std::size_t q = static_cast<std::size_t>(kind_);
         const std::int32_t ya = pixelY(p_, quantityValue(s.low[q]));
         const std::int32_t yb = pixelY(p_, quantityValue(s.high[q]));
-        TWertRecord r;
-        line_.getDaten(i, r);
-        const std::int32_t yFirst = pixelY(p_, valueOf(r, kind_));
-        line_.getDaten(end, r);
-        const std::int32_t yLast = pixelY(p_, valueOf(r, kind_));
+        const std::int32_t yFirst = pixelY(p_, runValue(i));
+        const std::int32_t yLast = pixelY(p_, runValue(end));
         // In pixel rows the lowest value is the largest y.
         steps.push_back({false, {column, yFirst}});
         steps.push_back({false, {column, std::max(ya, yb)}});
         steps.push_back({false, {column, std::min(ya, yb)}});
         steps.push_back({false, {column, yLast}});
+        runLength_ = end - i + 1;
         next_ = end + 1;
         return true;
     }
@@ -281,6 +301,8 @@ private:
     const std::int32_t offset_;
     const std::uint8_t dirty_;
     const bool decimate_;
+    TDLine::Range range_{};
+    std::int32_t runLength_ = 0;
 };
 
 void drawLimit(LinePainter& painter, const TDLine& line, const DrawParams& p, double limit) {

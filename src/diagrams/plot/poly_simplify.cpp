@@ -22,26 +22,24 @@ void SimplifyInt2D(double t2, std::span<const PlotPoint> p, int i, int j, std::s
     }
     const PlotPoint u = VecMinInt2D(p[j], p[i]);
     const double cu = DotProdInt2D(u, u);
+    const double ix = p[i].x;
+    const double iy = p[i].y;
+    // Without branches in the loop: a point before the chord's start takes t = 0, one beyond its end
+    // t = 1, which give the end points themselves (whole numbers stay as they are when rounded).
+    const double divisor = cu != 0 ? cu : 1.0;
     int best = i;
     double bestDist = 0;
     for (int k = i + 1; k < j; ++k) {
         const PlotPoint w = VecMinInt2D(p[k], p[i]);
         const double cw = DotProdInt2D(w, u);
-        PlotPoint nearest;
-        if (cw <= 0) {
-            nearest = p[i];
-        } else if (cw > cu) {
-            nearest = p[j];
-        } else {
-            const double b = cu != 0 ? cw / cu : 0.0;
-            nearest = {static_cast<std::int32_t>(roundEven(p[i].x + b * u.x)),
-                       static_cast<std::int32_t>(roundEven(p[i].y + b * u.y))};
-        }
-        const double d = DistSquaredInt2D(p[k], nearest);
-        if (d > bestDist) {
-            bestDist = d;
-            best = k;
-        }
+        const double b = cw / divisor;
+        const double t = cw <= 0 ? 0.0 : (cw > cu ? 1.0 : b);
+        const double dx = p[k].x - roundEven(ix + t * u.x);
+        const double dy = p[k].y - roundEven(iy + t * u.y);
+        const double d = dx * dx + dy * dy;
+        const bool farther = d > bestDist;
+        best = farther ? k : best;
+        bestDist = farther ? d : bestDist;
     }
     if (bestDist > t2) {
         mark[best] = 1;

@@ -487,12 +487,14 @@ public:
     // The first and last index stored (appended or overwritten) since the last take, and empties it.
     StoredRange takeStoredRange();
 
-private:
+    // The values of words 0 and full scale: the channel's display range (or +-1000 for other lines).
     struct Range {
         float low;
         float high;
     };
     Range wordRange() const;
+
+private:
     SampleEntry encode(const TWertRecord& record) const;
     void decode(const SampleEntry& entry, TWertRecord& record) const;
     void decodeWith(const SampleEntry& entry, TWertRecord& record, const Range& range,

@@ -14,31 +14,25 @@ namespace fu = foundation::util;
 namespace measuring::line {
 
 namespace {
-constexpr int kCells = (kEntriesPerBlock + SampleStore::kCellEntries - 1) / SampleStore::kCellEntries;
-}  // namespace
-
-void RunSummary::merge(const RunSummary& o) {
-    flags |= o.flags;
-    for (std::size_t q = 0; q < 3; ++q) {
-        if (!o.any[q]) {
-            continue;
-        }
-        if (!any[q]) {
-            any[q] = true;
-            low[q] = o.low[q];
-            high[q] = o.high[q];
-        } else {
-            low[q] = std::min(low[q], o.low[q]);
-            high[q] = std::max(high[q], o.high[q]);
-        }
-    }
+// The summary levels inside a block, coarsest first: a run reads whole blocks, then groups of 256,
+// cells of 32 and pieces of 8 entries, and entry by entry only what is left at its ends.
+constexpr int kGroupEntries = 256;
+constexpr int kPieceEntries = 8;
+constexpr int levelCount(int entries) {
+    return (kEntriesPerBlock + entries - 1) / entries;
 }
+constexpr int kGroups = levelCount(kGroupEntries);
+constexpr int kCells = levelCount(SampleStore::kCellEntries);
+constexpr int kPieces = levelCount(kPieceEntries);
+}  // namespace
 
 struct SampleStore::Block {
     std::array<std::uint8_t, kBlockSize> bytes{};
     BlockRange range;
-    RunSummary whole;                      // the finer summary of the filled entries
-    std::array<RunSummary, kCells> cells;  // ... per 32 entries
+    RunSummary whole;                        // the finer summary of the filled entries
+    std::array<RunSummary, kGroups> groups;  // ... per 256 entries
+    std::array<RunSummary, kCells> cells;    // ... per 32 entries
+    std::array<RunSummary, kPieces> pieces;  // ... per 8 entries
 
     std::int32_t highest() const { return fu::getLE<std::int32_t>(bytes, kHighestIndexOffset); }
     void setHighest(std::int32_t index) { fu::putLE<std::int32_t>(bytes, kHighestIndexOffset, index); }
@@ -191,7 +185,9 @@ void SampleStore::widen(Block& b, const SampleEntry& entry) const {
 void SampleStore::widenAt(Block& b, int slot, const SampleEntry& entry) const {
     const RunSummary s = entrySummary(*this, entry);
     b.whole.merge(s);
+    b.groups[slot / kGroupEntries].merge(s);
     b.cells[slot / kCellEntries].merge(s);
+    b.pieces[slot / kPieceEntries].merge(s);
     float v = 0;
     if (!quantity(entry, v)) {
         return;
@@ -207,7 +203,9 @@ void SampleStore::widenAt(Block& b, int slot, const SampleEntry& entry) const {
 void SampleStore::rescan(Block& b) const {
     b.range = {};
     b.whole = {};
+    b.groups.fill({});
     b.cells.fill({});
+    b.pieces.fill({});
     const std::int32_t filled = b.highest() - (b.highest() - 1) / kEntriesPerBlock * kEntriesPerBlock;
     for (int n = 0; n < filled && b.highest() > 0; ++n) {
         widenAt(b, n, SampleEntry(b.slot(n)));
@@ -279,8 +277,41 @@ std::int32_t SampleStore::findFirstAtOrAfter(std::int32_t time) const {
 
 std::int32_t SampleStore::findFirstAtOrAfter(std::int32_t time, std::int32_t from) const {
     std::lock_guard guard(lock_);
+    return gallopFrom(time, std::max(from, 1));
+}
+
+std::int32_t SampleStore::findFirstAtOrAfter(std::int32_t time, std::int32_t from, std::int32_t guess) const {
+    std::lock_guard guard(lock_);
     const std::int32_t count = countLocked();
-    std::int32_t low = std::max(from, 1);
+    from = std::max(from, 1);
+    guess = std::clamp(guess, from, count + 1);
+    if (guess <= count && timeLocked(guess) < time) {
+        return gallopFrom(time, guess + 1);
+    }
+    // The answer lies in from..guess: gallop back from the guess, then halve.
+    std::int32_t high = guess;
+    std::int32_t step = 1;
+    std::int32_t probe = guess - 1;
+    while (probe >= from && timeLocked(probe) >= time) {
+        high = probe;
+        probe = static_cast<std::int32_t>(std::max<std::int64_t>(std::int64_t(probe) - step, from - 1));
+        step *= 2;
+    }
+    std::int32_t low = std::max(probe + 1, from);
+    while (low < high) {
+        const std::int32_t middle = low + (high - low) / 2;
+        if (timeLocked(middle) < time) {
+            low = middle + 1;
+        } else {
+            high = middle;
+        }
+    }
+    return low;
+}
+
+std::int32_t SampleStore::gallopFrom(std::int32_t time, std::int32_t from) const {
+    const std::int32_t count = countLocked();
+    std::int32_t low = from;
     std::int32_t step = 1;
     std::int32_t high = low;
     // Gallop until a time at or after `time` (or the end) is passed, then halve.
@@ -318,22 +349,29 @@ RunSummary SampleStore::summarize(std::int32_t first, std::int32_t last) const {
     while (i <= last) {
         const BlockSlot at = KalkulierePufferIndizies(i);
         const Block& b = *blocks_[at.block];
-        const std::int32_t blockEnd = std::min<std::int32_t>((at.block + 1) * kEntriesPerBlock, b.highest());
-        if (at.slot == 0 && blockEnd <= last && blockEnd == (at.block + 1) * kEntriesPerBlock) {
+        const std::int32_t base = at.block * kEntriesPerBlock;
+        // Slots of this block up to the run's end (or the block's filled end).
+        const int avail = std::min(std::min(last, b.highest()) - base, kEntriesPerBlock);
+        const int slot = at.slot;
+        const auto fits = [slot, avail](int entries) {
+            return slot % entries == 0 && std::min(slot + entries, kEntriesPerBlock) <= avail;
+        };
+        if (slot == 0 && avail == kEntriesPerBlock) {
             out.merge(b.whole);
-            i = blockEnd + 1;
-            continue;
+            i = base + kEntriesPerBlock + 1;
+        } else if (fits(kGroupEntries)) {
+            out.merge(b.groups[slot / kGroupEntries]);
+            i = base + std::min(slot + kGroupEntries, kEntriesPerBlock) + 1;
+        } else if (fits(kCellEntries)) {
+            out.merge(b.cells[slot / kCellEntries]);
+            i = base + std::min(slot + kCellEntries, kEntriesPerBlock) + 1;
+        } else if (fits(kPieceEntries)) {
+            out.merge(b.pieces[slot / kPieceEntries]);
+            i = base + std::min(slot + kPieceEntries, kEntriesPerBlock) + 1;
+        } else {
+            addEntry(out, *this, SampleEntry(b.slot(slot)));
+            ++i;
         }
-        const int cell = at.slot / kCellEntries;
-        const std::int32_t cellEnd =
-            at.block * kEntriesPerBlock + std::min((cell + 1) * kCellEntries, kEntriesPerBlock);
-        if (at.slot % kCellEntries == 0 && cellEnd <= last && cellEnd <= b.highest()) {
-            out.merge(b.cells[cell]);
-            i = cellEnd + 1;
-            continue;
-        }
-        addEntry(out, *this, SampleEntry(b.slot(at.slot)));
-        ++i;
     }
     return out;
 }

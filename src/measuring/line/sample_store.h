@@ -16,15 +16,16 @@
 //
 // Beside each block the store keeps the smallest and largest stored quantity of the block (the word
 // of a word line, the float of a float line; markers left out), so that a painter can skip or
-// summarise a whole block. A finer summary (run_summary below) keeps, per block and per 32 entries,
-// what a painter needs to treat a run of samples as one pixel column: which entries break a curve or
-// need a closer look, and the lowest and highest value, minimum and maximum word. Both live in memory
-// only; the block bytes do not change.
+// summarise a whole block. A finer summary (run_summary below) keeps, per block and per 256, 32 and 8
+// entries, what a painter needs to treat a run of samples as one pixel column: which entries break a
+// curve or need a closer look, and the lowest and highest value, minimum and maximum word. Both live
+// in memory only; the block bytes do not change.
 
 #include "measuring/line/sample_entry.h"
 
 #include <QIODevice>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -73,7 +74,17 @@ struct RunSummary {
     std::array<bool, 3> any{};
     std::array<float, 3> low{};
     std::array<float, 3> high{};
-    void merge(const RunSummary& other);
+    void merge(const RunSummary& other) {
+        flags |= other.flags;
+        for (std::size_t q = 0; q < 3; ++q) {
+            if (!other.any[q]) {
+                continue;
+            }
+            low[q] = any[q] ? std::min(low[q], other.low[q]) : other.low[q];
+            high[q] = any[q] ? std::max(high[q], other.high[q]) : other.high[q];
+            any[q] = true;
+        }
+    }
 };
 
 // Why blocks read from a document were not taken.
@@ -125,6 +136,9 @@ public:
     // The same, searching onward from index `from` (whose time is earlier): cheap when the answer is
     // near, as it is for a painter stepping through pixel columns.
     std::int32_t findFirstAtOrAfter(std::int32_t time, std::int32_t from) const;
+    // The same, starting at a guess of the answer (clamped into from..count + 1), as a painter
+    // guesses from the length of the run before: a few reads when the guess is close.
+    std::int32_t findFirstAtOrAfter(std::int32_t time, std::int32_t from, std::int32_t guess) const;
 
     // Summary of block blockNo (0-based); empty for a block that does not exist.
     BlockRange blockRange(int blockNo) const;
@@ -163,6 +177,8 @@ private:
     Block* appendBlock();
     std::int32_t countLocked() const;
     std::int32_t timeLocked(std::int32_t index) const;
+    // findFirstAtOrAfter from an index at or after 1, the lock held.
+    std::int32_t gallopFrom(std::int32_t time, std::int32_t from) const;
     bool quantity(const SampleEntry& entry, float& value) const;
     void widen(Block& b, const SampleEntry& entry) const;
     void widenAt(Block& b, int slot, const SampleEntry& entry) const;

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cmath>
 #include <cstdlib>
 #include <random>
 
@@ -283,6 +285,105 @@ TEST(PolySimplify, KeepsFarPointsInOrder) {
                                              {{{0, 0}, {1, 0}, {2, 2}}, {{0, 0}, {1, 0}, {2, 2}}}}) {
         const int n = PolySimplifyInt2D(c.points, kept, 0.0);
         EXPECT_EQ(std::vector<PlotPoint>(kept.begin(), kept.begin() + n), c.expected);
+    }
+}
+
+namespace {
+
+// The thinning rule written plainly: every point of a span is measured against the chord's nearest
+// point (rounded, halves to even); the farthest (the first of equals) stays when it lies beyond the
+// tolerance, and both halves are thinned in turn.
+void plainThinning(const std::vector<PlotPoint>& p, int i, int j, double t2, std::vector<char>& keep) {
+    if (j <= i + 1) {
+        return;
+    }
+    const double ux = p[j].x - p[i].x;
+    const double uy = p[j].y - p[i].y;
+    const double cu = ux * ux + uy * uy;
+    int best = i;
+    double bestDist = 0;
+    for (int k = i + 1; k < j; ++k) {
+        const double wx = p[k].x - p[i].x;
+        const double wy = p[k].y - p[i].y;
+        const double cw = wx * ux + wy * uy;
+        double nx = p[j].x;
+        double ny = p[j].y;
+        if (cw <= 0) {
+            nx = p[i].x;
+            ny = p[i].y;
+        } else if (cw <= cu) {
+            const double b = cw / cu;
+            nx = std::nearbyint(p[i].x + b * ux);
+            ny = std::nearbyint(p[i].y + b * uy);
+        }
+        const double d = (p[k].x - nx) * (p[k].x - nx) + (p[k].y - ny) * (p[k].y - ny);
+        if (d > bestDist) {
+            bestDist = d;
+            best = k;
+        }
+    }
+    if (bestDist > t2) {
+        keep[best] = 1;
+        plainThinning(p, i, best, t2, keep);
+        plainThinning(p, best, j, t2, keep);
+    }
+}
+
+}  // namespace
+
+TEST(PolySimplify, KeepsWhatThePlainRuleKeeps) {
+    std::mt19937 rng(34);
+    auto pick = [&rng](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+    // Shapes of the plotter's buffers: columns of vertical runs up and down (a dense curve), small
+    // random steps, and scattered points far apart.
+    const auto zigzagColumns = [&] {
+        std::vector<PlotPoint> p{{pick(0, 50), pick(0, 50)}};
+        while (p.size() < 100) {
+            const PlotPoint last = p.back();
+            const int x = last.x + (pick(0, 3) == 0 ? 1 : 0);
+            const int target = last.y + pick(-9, 9);
+            for (int y = last.y; y != target && p.size() < 100;) {
+                y += target > y ? 1 : -1;
+                p.push_back({x, y});
+            }
+            if (p.back().x != x && p.size() < 100) {
+                p.push_back({x, p.back().y});
+            }
+        }
+        return p;
+    };
+    const auto smallSteps = [&] {
+        std::vector<PlotPoint> p{{0, 0}};
+        for (int n = pick(2, 99); static_cast<int>(p.size()) < n;) {
+            p.push_back({p.back().x + pick(-3, 3), p.back().y + pick(-3, 3)});
+        }
+        return p;
+    };
+    const auto scattered = [&] {
+        std::vector<PlotPoint> p(static_cast<std::size_t>(pick(2, 60)));
+        for (PlotPoint& q : p) {
+            q = {pick(-100000, 100000), pick(-100000, 100000)};
+        }
+        return p;
+    };
+    for (int round = 0; round < 3000; ++round) {
+        const std::vector<PlotPoint> points = round % 3 == 0   ? zigzagColumns()
+                                              : round % 3 == 1 ? smallSteps()
+                                                               : scattered();
+        const double tolerance = std::array{0.0, 0.5, 1.0, 2.5}[static_cast<std::size_t>(round % 4)];
+        std::vector<char> keep(points.size(), 0);
+        keep.front() = keep.back() = 1;
+        plainThinning(points, 0, static_cast<int>(points.size()) - 1, tolerance * tolerance, keep);
+        std::vector<PlotPoint> expected;
+        for (std::size_t k = 0; k < points.size(); ++k) {
+            if (keep[k]) {
+                expected.push_back(points[k]);
+            }
+        }
+        std::vector<PlotPoint> kept(points.size());
+        const int n = PolySimplifyInt2D(points, kept, tolerance);
+        ASSERT_EQ(std::vector<PlotPoint>(kept.begin(), kept.begin() + n), expected)
+            << "round " << round << ", tolerance " << tolerance;
     }
 }
 

@@ -133,9 +133,15 @@ TEST(SampleStore, LookupByTimeFindsTheFirstSampleAtOrAfter) {
     };
     for (const Case& c : cases) {
         EXPECT_EQ(store.findFirstAtOrAfter(c.time), c.index) << c.time;
+        // Searching from a guess finds the same, whether the guess is right, near, far or outside.
+        for (const std::int32_t guess :
+             {c.index, c.index - 1, c.index + 1, c.index - 700, c.index + 700, -5, 1, 5000}) {
+            EXPECT_EQ(store.findFirstAtOrAfter(c.time, 1, guess), c.index) << c.time << " guess " << guess;
+        }
     }
     SampleStore empty(SampleStore::Encoding::Words);
     EXPECT_EQ(empty.findFirstAtOrAfter(0), 1);
+    EXPECT_EQ(empty.findFirstAtOrAfter(0, 1, 7), 1);
 }
 
 TEST(SampleStore, KeepsTheSmallestAndLargestQuantityOfEachBlock) {

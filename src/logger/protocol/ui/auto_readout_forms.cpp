@@ -3,6 +3,8 @@
 #include "foundation/dialogs/message_box.h"
 #include "foundation/services.h"
 #include "foundation/text/lang.h"
+#include "foundation/text/ui/form_registry.h"
+#include "foundation/text/ui/language_wizard.h"
 #include "foundation/time/rlm.h"
 #include "logger/protocol/transfer.h"
 #include "platform/message_target.h"
@@ -23,6 +25,18 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+namespace {
+// Opened without hooks for the text-collecting command.
+[[maybe_unused]] const bool kAutoReadoutFormsRegistered =
+    (foundation::text::ui::registerForm(
+         QStringLiteral("protocol"),
+         [] { return static_cast<QWidget*>(new logger::protocol::ui::TfrmAutoSpLesen({})); }),
+     foundation::text::ui::registerForm(
+         QStringLiteral("protocol"),
+         [] { return static_cast<QWidget*>(new logger::protocol::ui::TfrmRunAutoSP({})); }),
+     true);
+}  // namespace
 
 namespace logger::protocol::ui {
 
@@ -47,33 +61,43 @@ TfrmAutoSpLesen::TfrmAutoSpLesen(AutoReadoutHooks hooks, QWidget* parent)
                            "alle 12 Stunden (um 0,12 Uhr)", "alle 24 Stunden (um 12 Uhr)"};
     for (int i = 0; i < 5; ++i) {
         auto* r = new QRadioButton(QString::fromUtf8(items[i]), group);
+        r->setObjectName(QStringLiteral("rbSchedule%1").arg(i));
         radioGroup1_->addButton(r, i);
         g->addWidget(r);
     }
     layout->addWidget(group);
-    auto box = [&](const char* caption) {
+    auto box = [&](const char* name, const char* caption) {
         auto* c = new QCheckBox(QString::fromUtf8(caption), this);
+        c->setObjectName(QString::fromLatin1(name));
         layout->addWidget(c);
         return c;
     };
-    modem_ = box("Modem benutzen");
-    sync_ = box("Nach jeder Abfrage Geräteuhr mit PC-Uhr syncr.");
-    readOnStart_ = box("Bei Start sofort auslesen");
-    clearOnStart_ = box("Bei Start Speicher löschen");
-    ascii_ = box("Ascii-Export der Daten...");
+    modem_ = box("cbModem", "Modem benutzen");
+    sync_ = box("cbSyncTime", "Nach jeder Abfrage Geräteuhr mit PC-Uhr syncr.");
+    readOnStart_ = box("cbReadOnStart", "Bei Start sofort auslesen");
+    clearOnStart_ = box("cbDelMemOnStart", "Bei Start Speicher löschen");
+    ascii_ = box("cbAscii", "Ascii-Export der Daten...");
     auto* row = new QHBoxLayout;
-    configure_ = new QPushButton(QStringLiteral("Konfigurieren..."), this);
-    interface_ = new QPushButton(QStringLiteral("Schnittstelle"), this);
-    numberButton_ = new QPushButton(QStringLiteral("Nummer"), this);
+    auto button = [this](const char* name, const QString& caption) {
+        auto* b = new QPushButton(caption, this);
+        b->setObjectName(QString::fromLatin1(name));
+        return b;
+    };
+    configure_ = button("btnConfigure", QStringLiteral("Konfigurieren..."));
+    interface_ = button("btnInterface", QStringLiteral("Schnittstelle"));
+    numberButton_ = button("btnNumber", QStringLiteral("Nummer"));
     row->addWidget(configure_);
     row->addWidget(interface_);
     row->addWidget(numberButton_);
     layout->addLayout(row);
     numberPanel_ = new QWidget(this);
     auto* p = new QVBoxLayout(numberPanel_);
-    p->addWidget(new QLabel(
+    auto* numberLabel = new QLabel(
         QStringLiteral("Folgende Nummer für Systemtabellen ohne konfigurierte Telefonnummer verwenden."),
-        numberPanel_));
+        numberPanel_);
+    numberLabel->setObjectName(QStringLiteral("Label1"));
+    numberLabel->setWordWrap(true);
+    p->addWidget(numberLabel);
     auto* numberRow = new QHBoxLayout;
     number_ = new QLineEdit(numberPanel_);
     smallNumberButton_ = new QToolButton(numberPanel_);
@@ -86,7 +110,7 @@ TfrmAutoSpLesen::TfrmAutoSpLesen(AutoReadoutHooks hooks, QWidget* parent)
     auto* start = new QPushButton(QStringLiteral("Starten"), this);
     start->setObjectName(QStringLiteral("OKBtn"));
     start->setDefault(true);
-    auto* cancel = new QPushButton(QStringLiteral("Abbrechen"), this);
+    auto* cancel = button("CancelBtn", QStringLiteral("Abbrechen"));
     buttons->addStretch();
     buttons->addWidget(start);
     buttons->addWidget(cancel);
@@ -140,6 +164,8 @@ TfrmAutoSpLesen::TfrmAutoSpLesen(AutoReadoutHooks hooks, QWidget* parent)
     connect(smallNumberButton_, &QToolButton::clicked, this, choose);
     connect(start, &QPushButton::clicked, this, [this] { Starten(); });
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    auto* wizard = new foundation::text::ui::TLanguageWizard(this, QStringLiteral("TfrmAutoSpLesen"));
+    wizard->Loaded();
 }
 
 int TfrmAutoSpLesen::schedule() const {
@@ -230,6 +256,8 @@ TfrmRunAutoSP::TfrmRunAutoSP(AutoReadoutHooks hooks, std::function<std::int32_t(
     showNextQuery();
     timer_->start();
     resize(420, 300);
+    auto* wizard = new foundation::text::ui::TLanguageWizard(this, QStringLiteral("TfrmRunAutoSP"));
+    wizard->Loaded();
 }
 
 TfrmRunAutoSP::~TfrmRunAutoSP() {

@@ -1,6 +1,8 @@
 #include "logger/tables/ui/alarm_classes.h"
 
 #include "foundation/dialogs/help_topic.h"
+#include "foundation/text/ui/form_registry.h"
+#include "foundation/text/ui/language_wizard.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
@@ -11,6 +13,15 @@
 #include <QPushButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+
+namespace {
+// Opened without lines for the text-collecting command.
+[[maybe_unused]] const bool kAlarmClassesFormRegistered =
+    (foundation::text::ui::registerForm(
+         QStringLiteral("tables"),
+         [] { return static_cast<QWidget*>(new logger::tables::ui::TfrmAlarmKlassifizierung(nullptr)); }),
+     true);
+}  // namespace
 
 namespace logger::tables::ui {
 
@@ -24,7 +35,9 @@ TfrmAlarmKlassifizierung::TfrmAlarmKlassifizierung(AlarmClassLines* lines, QWidg
     setObjectName(QStringLiteral("frmAlarmKlassifizierung"));
     setWindowTitle(QStringLiteral("Alarmierungen unterdücken"));
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(new QLabel(QStringLiteral("Vorhandene Kanäle:"), this));
+    auto* label = new QLabel(QStringLiteral("Vorhandene Kanäle:"), this);
+    label->setObjectName(QStringLiteral("Label1"));
+    layout->addWidget(label);
     cklist_ = new QTreeWidget(this);
     cklist_->setObjectName(QStringLiteral("cklist"));
     cklist_->setColumnCount(4);
@@ -38,6 +51,7 @@ TfrmAlarmKlassifizierung::TfrmAlarmKlassifizierung(AlarmClassLines* lines, QWidg
     layout->addWidget(cklist_);
 
     auto* group = new QGroupBox(QStringLiteral(" Alarmierungen:"), this);
+    group->setObjectName(QStringLiteral("GroupBox1"));
     auto* g = new QHBoxLayout(group);
     checkBox0_ = new QCheckBox(QStringLiteral("&Ereignisprotokollierung"), group);
     checkBox1_ = new QCheckBox(QStringLiteral("&Alarmfenster"), group);
@@ -78,6 +92,9 @@ TfrmAlarmKlassifizierung::TfrmAlarmKlassifizierung(AlarmClassLines* lines, QWidg
     filling_ = false;
     connect(cklist_, &QTreeWidget::currentItemChanged, this, [this] { cklistChange(); });
     resize(560, 360);
+    auto* wizard =
+        new foundation::text::ui::TLanguageWizard(this, QStringLiteral("TfrmAlarmKlassifizierung"));
+    wizard->Loaded();
 }
 
 QCheckBox* TfrmAlarmKlassifizierung::box(int tag) const {

@@ -1,8 +1,11 @@
 #include "logger/tables/ui/system_editor.h"
 
+#include "foundation/controls/named_widget.h"
 #include "foundation/dialogs/help_topic.h"
 #include "foundation/dialogs/message_box.h"
 #include "foundation/text/lang.h"
+#include "foundation/text/ui/form_registry.h"
+#include "foundation/text/ui/language_wizard.h"
 #include "foundation/time/delay_ticks.h"
 #include "foundation/util/ansi.h"
 #include "logger/images/image_factory.h"
@@ -10,6 +13,7 @@
 #include "logger/protocol/transfer.h"
 #include "logger/tables/ixon_array.h"
 #include "logger/tables/systemtabelle.h"
+#include "logger/tables/ui/device_list_delegate.h"
 #include "logger/tables/vocabulary.h"
 
 #include <QApplication>
@@ -20,18 +24,30 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QPainter>
 #include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 #include <algorithm>
 
+namespace {
+// The program's own tables and engine, so that the text-collecting command can open the editor.
+[[maybe_unused]] const bool kSystemEditorFormRegistered =
+    (foundation::text::ui::registerForm(QStringLiteral("tables"),
+                                        [] {
+                                            return static_cast<QWidget*>(new logger::tables::ui::TfrmSystem(
+                                                logger::tables::SystemTables(), logger::protocol::Trans(),
+                                                {}));
+                                        }),
+     true);
+}  // namespace
+
 namespace logger::tables::ui {
+
+using foundation::controls::named;
 
 namespace {
 constexpr int kSystemEditorHelpContext = 15200;
-constexpr int kMarkerRole = Qt::UserRole + 1;
 constexpr int kCanIdRole = Qt::UserRole + 2;
 bool g_scanning = false;
 
@@ -39,21 +55,6 @@ QString text(int id, const char* name) {
     return foundation::text::GetText(id, QString::fromLatin1(name));
 }
 
-// The two markers: a device of this table only, and one that another table holds too.
-QIcon markerIcon(int marker) {
-    QPixmap p(16, 16);
-    p.fill(Qt::white);
-    QPainter g(&p);
-    g.setPen(Qt::black);
-    g.setBrush(marker == 0 ? QColor(0, 128, 0) : QColor(200, 120, 0));
-    if (marker == 0) {
-        g.drawRect(3, 3, 9, 9);
-    } else {
-        g.drawRect(1, 1, 9, 9);
-        g.drawRect(5, 5, 9, 9);
-    }
-    return QIcon(p);
-}
 }  // namespace
 
 bool scanRunning() {
@@ -67,7 +68,7 @@ TfrmSystem::TfrmSystem(TSystemtabelle& tables, protocol::TTransfer& engine, Syst
     setWindowTitle(QStringLiteral("System-/Gerätetabelle"));
     auto* top = new QVBoxLayout(this);
     auto* nameRow = new QHBoxLayout;
-    auto* nameLabel = new QLabel(QStringLiteral("Sys&temname:"), this);
+    auto* nameLabel = named(new QLabel(QStringLiteral("Sys&temname:"), this), "Label1");
     edSysName_ = new QLineEdit(this);
     edSysName_->setObjectName(QStringLiteral("edSysName"));
     edSysName_->setToolTip(QStringLiteral("Geben Sie hier den Namen der Systemtabelle ein"));
@@ -80,12 +81,12 @@ TfrmSystem::TfrmSystem(TSystemtabelle& tables, protocol::TTransfer& engine, Syst
     devicePart_->setObjectName(QStringLiteral("CanvasPanel2"));
     auto* grid = new QGridLayout(devicePart_);
     grid->setContentsMargins(0, 0, 0, 0);
-    auto* listLabel = new QLabel(QStringLiteral("Verfügbare &Geräte:"), devicePart_);
+    auto* listLabel = named(new QLabel(QStringLiteral("Verfügbare &Geräte:"), devicePart_), "Label2");
     list_ = new QListWidget(devicePart_);
     list_->setObjectName(QStringLiteral("lbIxonList"));
     list_->setToolTip(QStringLiteral("Liste aller Geräte in dieser Systemtabelle"));
     list_->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    list_->setIconSize(QSize(16, 16));
+    list_->setItemDelegate(new DeviceListDelegate(list_));
     listLabel->setBuddy(list_);
     grid->addWidget(listLabel, 0, 0);
     grid->addWidget(list_, 1, 0);
@@ -113,10 +114,11 @@ TfrmSystem::TfrmSystem(TSystemtabelle& tables, protocol::TTransfer& engine, Syst
     phonePanel_->setObjectName(QStringLiteral("CanvasPanel4"));
     auto* phone = new QHBoxLayout(phonePanel_);
     phone->setContentsMargins(0, 0, 0, 0);
-    phone->addWidget(new QLabel(QStringLiteral("Telefonnummer:"), phonePanel_));
+    phone->addWidget(named(new QLabel(QStringLiteral("Telefonnummer:"), phonePanel_), "Label4"));
     edtPhoneEntry_ = new QLineEdit(phonePanel_);
     edtPhoneEntry_->setObjectName(QStringLiteral("edtPhoneEntry"));
     phoneButton_ = new QToolButton(phonePanel_);
+    phoneButton_->setObjectName(QStringLiteral("MultiDiaSpeedButton1"));
     phoneButton_->setText(QStringLiteral("..."));
     phone->addWidget(edtPhoneEntry_);
     phone->addWidget(phoneButton_);
@@ -125,7 +127,9 @@ TfrmSystem::TfrmSystem(TSystemtabelle& tables, protocol::TTransfer& engine, Syst
     networkPanel_ = new QGroupBox(QStringLiteral("Netzwerkeinstellungen"), devicePart_);
     networkPanel_->setObjectName(QStringLiteral("CanvasPanel3"));
     auto* net = new QGridLayout(networkPanel_);
-    net->addWidget(new QLabel(QStringLiteral("Host (IP-Adresse,Portnummer):"), networkPanel_), 0, 0, 1, 2);
+    net->addWidget(
+        named(new QLabel(QStringLiteral("Host (IP-Adresse,Portnummer):"), networkPanel_), "Label5"), 0, 0, 1,
+        2);
     edtIpEdit_ = new QLineEdit(networkPanel_);
     edtIpEdit_->setObjectName(QStringLiteral("edtIpEdit"));
     edtIpEdit_->setToolTip(
@@ -208,6 +212,8 @@ TfrmSystem::TfrmSystem(TSystemtabelle& tables, protocol::TTransfer& engine, Syst
     lbIxonListClick();
     enablePanels();
     resize(520, 480);
+    auto* wizard = new foundation::text::ui::TLanguageWizard(this, QStringLiteral("TfrmSystem"));
+    wizard->Loaded();
 }
 
 QPushButton* TfrmSystem::button(const char* name) const {
@@ -216,7 +222,7 @@ QPushButton* TfrmSystem::button(const char* name) const {
 
 int TfrmSystem::marker(int row) const {
     const QListWidgetItem* item = list_->item(row);
-    return item ? item->data(kMarkerRole).toInt() : -1;
+    return item ? item->data(kDeviceMarkerRole).toInt() : -1;
 }
 
 std::shared_ptr<tIxonArray> TfrmSystem::network() const {
@@ -283,8 +289,7 @@ void TfrmSystem::UpdateListBox() {
         const std::int32_t canId = i < int(entries.size()) ? entries[std::size_t(i)]->canId() : -1;
         const int m = tables_.IsThisAlsoAssignedToOtherArrays(canId, tableHandle_) ? 1 : 0;
         item->setData(kCanIdRole, canId);
-        item->setData(kMarkerRole, m);
-        item->setIcon(markerIcon(m));
+        item->setData(kDeviceMarkerRole, m);
     }
     edtPhoneEntry_->setText(n->phone());
     edtIpEdit_->setText(n->host());
@@ -491,8 +496,7 @@ void TfrmSystem::btnTestClick() {
     // The outcome the user reads: a success text when it connected, the could-not-connect text when
     // it did not.
     if (hooks_.testHost(host))
-        ShowMessageBox(QStringLiteral("Die Verbindung wurde hergestellt."), mt::Information, mb::OK, false,
-                       0);
+        ShowMessageBox(text(0, "StResConnectionMade"), mt::Information, mb::OK, false, 0);
     else
         ShowMessageBox(text(2003, "StResCouldNotConnect"), mt::Information, mb::OK, true, 0);
 }

@@ -3,6 +3,8 @@
 #include "foundation/dialogs/help_topic.h"
 #include "foundation/dialogs/message_box.h"
 #include "foundation/text/lang.h"
+#include "foundation/text/ui/form_registry.h"
+#include "foundation/text/ui/language_wizard.h"
 #include "foundation/util/handles.h"
 #include "logger/setup/darudezo.h"
 #include "logger/tables/systemtabelle.h"
@@ -12,6 +14,18 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+namespace {
+// The program's own tables and set-up, so that the text-collecting command can open the list.
+[[maybe_unused]] const bool kSystemListFormRegistered =
+    (foundation::text::ui::registerForm(
+         QStringLiteral("tables"),
+         [] {
+             return static_cast<QWidget*>(new logger::tables::ui::TfrmAllSystem(
+                 logger::tables::SystemTables(), logger::setup::MeasurementSetup()));
+         }),
+     true);
+}  // namespace
 
 namespace logger::tables::ui {
 
@@ -25,6 +39,7 @@ TfrmAllSystem::TfrmAllSystem(TSystemtabelle& tables, setup::DArudezo& set, QWidg
     setWindowTitle(QStringLiteral("Systemtabellen:"));
     auto* layout = new QGridLayout(this);
     auto* label = new QLabel(QStringLiteral("&Verfügbare Systemtabellen:"), this);
+    label->setObjectName(QStringLiteral("Label1"));
     list_ = new QListWidget(this);
     list_->setObjectName(QStringLiteral("SystabList"));
     label->setBuddy(list_);
@@ -71,6 +86,8 @@ TfrmAllSystem::TfrmAllSystem(TSystemtabelle& tables, setup::DArudezo& set, QWidg
     SystabListClick();
     tables_.SetUpdateEvent(windowHandle_, [this](tIxonBasis&) { SystemUpdated(); });
     button1_->setEnabled(true);
+    auto* wizard = new foundation::text::ui::TLanguageWizard(this, QStringLiteral("TfrmAllSystem"));
+    wizard->Loaded();
 }
 
 TfrmAllSystem::~TfrmAllSystem() {

@@ -2,6 +2,7 @@
 // settings dialog's refusal to start with the modem but no number.
 #include "logger/protocol/ui/auto_readout_forms.h"
 #include "../../connect/ui/modem_ui_support.h"
+#include "../../form_language_support.h"
 #include "foundation/services.h"
 #include "foundation/settings/ini.h"
 #include "foundation/settings/program_dir_fixture.h"
@@ -108,6 +109,25 @@ TEST_F(AutoReadoutWindows, StartingWithTheModemNeedsANumber) {
     EXPECT_TRUE(s.delMemOnStart);
     EXPECT_FALSE(s.readOnStart);
     EXPECT_EQ(CurrentDialNumber(), "0123");
+}
+
+TEST_F(AutoReadoutWindows, TheWindowsFollowALanguageSwitch) {
+    ASSERT_TRUE(form_language::installBuiltDatabase(folder()));
+    TfrmAutoSpLesen settings({});
+    const auto german = form_language::namedTexts(&settings);
+    EXPECT_EQ(settings.windowTitle(), "Automatische Abfrage definieren");
+    form_language::LanguageScope english(foundation::text::lEnglish);
+    EXPECT_EQ(form_language::unchangedTexts(german, form_language::namedTexts(&settings)), QStringList{});
+    EXPECT_EQ(settings.modem()->text(), "Use the modem");
+    // Opened in English: its own texts and the line of the next query.
+    const std::int32_t now = foundation::time::rlm().ConvertDateTimeToSecs(6, 15, 0, 5, 13, 2024);
+    TfrmRunAutoSP scheduler({}, [now] { return now; });
+    EXPECT_EQ(scheduler.windowTitle(), "Automatic query");
+    EXPECT_EQ(scheduler.closeButton()->toolTip(), "End the automatic query");
+    EXPECT_EQ(scheduler.nextQueryButton()->toolTip(), "Start the automatic query by hand...");
+    EXPECT_TRUE(scheduler.log()->toPlainText().startsWith("Next query: Saturday, "))
+        << scheduler.log()->toPlainText().toStdString();
+    modemui::saveScreenshot(&settings, "auto_readout_settings_english");
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The windows of the system tables: the editor of one table against the simulated logger network,
 // the list of tables, and the alarm classes of the data lines.
 #include "../../connect/ui/modem_ui_support.h"
+#include "../../form_language_support.h"
 #include "../../protocol/rovora_support.h"
 #include "../../protocol/sim_line_support.h"
 #include "logger/protocol/transfer.h"
@@ -11,6 +12,8 @@
 #include "logger/tables/ui/system_list.h"
 
 #include <QCheckBox>
+#include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -145,6 +148,48 @@ TEST_F(SystemWindows, MarkersRemovingAndClosing) {
     EXPECT_EQ(linesDeleted, std::vector<std::int32_t>{17});
 }
 
+TEST_F(SystemWindows, EachDeviceRowShowsItsMarkerThenItsText) {
+    const std::int32_t a = newTable("A");
+    tables.addCanID(a, 17, 6);
+    tables.addCanID(a, 18, 6);
+    tables.addCanID(newTable("B"), 18, 6);
+    TfrmSystem editor(tables, engine, {});
+    editor.setTableHandle(a);
+    editor.show();
+    QListWidget* list = editor.lbIxonList();
+    ASSERT_EQ(list->count(), 2);
+    list->setCurrentRow(1);
+    const QImage image = list->viewport()->grab().toImage();
+    const QColor own(0, 128, 0);
+    const QColor shared(200, 120, 0);
+    // Row 0: a device of this table only; row 1, selected: one that table B holds too.
+    const struct {
+        int row;
+        QColor marker;
+        QColor background;
+    } rows[] = {{0, own, list->palette().color(QPalette::Base)},
+                {1, shared, list->palette().color(QPalette::Highlight)}};
+    for (const auto& c : rows) {
+        SCOPED_TRACE(c.row);
+        const QRect r = list->visualItemRect(list->item(c.row));
+        const int bitmapTop = r.top() + (r.height() - 16) / 2;
+        EXPECT_EQ(image.pixelColor(r.left() + 1, r.center().y()), c.background) << "left of the bitmap";
+        EXPECT_EQ(image.pixelColor(r.left() + 2, bitmapTop), c.background) << "white is transparent";
+        EXPECT_EQ(image.pixelColor(r.left() + 2 + 7, bitmapTop + 7), c.marker);
+        // The text starts 6 pixels after the 16-pixel bitmap.
+        int textPixels = 0;
+        for (int x = r.left() + 18; x < r.left() + 80; ++x) {
+            for (int y = r.top(); y <= r.bottom(); ++y) {
+                if (image.pixelColor(x, y) == c.background)
+                    continue;
+                EXPECT_GE(x, r.left() + 22) << "y " << y;
+                ++textPixels;
+            }
+        }
+        EXPECT_GT(textPixels, 20);
+    }
+}
+
 class FakeLine : public AlarmClassLine {
 public:
     FakeLine(QString name, bool active) : name_(std::move(name)), active_(active) {}
@@ -195,6 +240,56 @@ TEST_F(SystemWindows, AlarmClassesOfActiveLines) {
     dialog.box(2)->click();
     EXPECT_TRUE(lines.lines[0].actuator);
     modemui::saveScreenshot(&dialog, "alarm_classes");
+}
+
+TEST_F(SystemWindows, TheWindowsFollowALanguageSwitch) {
+    ASSERT_TRUE(form_language::installBuiltDatabase(folder()));
+    FakeLines lines;
+    bool connects = true;
+    SystemEditorHooks hooks;
+    hooks.testHost = [&connects](const QString&) { return connects; };
+    TfrmSystem editor(tables, engine, hooks);
+    TfrmAllSystem list(tables, *set);
+    TfrmAlarmKlassifizierung classes(&lines);
+    // Every named text changes but the symbols on the two small buttons.
+    const struct {
+        QWidget* window;
+        QStringList same;
+    } windows[] = {
+        {&editor, {"MultiDiaSpeedButton1 caption", "btnTest caption"}}, {&list, {}}, {&classes, {}}};
+    std::vector<std::map<QString, QString>> german;
+    for (const auto& w : windows)
+        german.push_back(form_language::namedTexts(w.window));
+    EXPECT_EQ(editor.windowTitle(), "System-/Gerätetabelle");
+    editor.hostField()->setText(QStringLiteral("localhost,8000"));
+    {
+        form_language::LanguageScope english(foundation::text::lEnglish);
+        for (std::size_t i = 0; i < std::size(windows); ++i) {
+            EXPECT_EQ(form_language::unchangedTexts(german[i], form_language::namedTexts(windows[i].window)),
+                      windows[i].same)
+                << windows[i].window->objectName().toStdString();
+        }
+        EXPECT_EQ(editor.windowTitle(), "System/device table");
+        EXPECT_EQ(editor.button("btnScan")->text(), "S&can");
+        EXPECT_EQ(list.button("btnNew")->text(), "&New");
+        EXPECT_EQ(classes.box(3)->text(), "&Event logging");
+        // The connection test tells both outcomes.
+        for (const auto& [connected, shown] : {std::pair{true, "The connection was made."},
+                                               std::pair{false, "The connection could not be made."}}) {
+            connects = connected;
+            QStringList texts;
+            modemui::whenModal([&texts](QWidget* box) {
+                texts = modemui::labelTexts(box);
+                if (auto* ok = box->findChild<QPushButton*>(QStringLiteral("OK")))
+                    ok->click();
+            });
+            editor.btnTestClick();
+            EXPECT_TRUE(texts.contains(QString::fromLatin1(shown))) << texts.join(u'|').toStdString();
+        }
+        modemui::saveScreenshot(&editor, "system_table_editor_english");
+    }
+    EXPECT_EQ(editor.windowTitle(), "System-/Gerätetabelle");
+    EXPECT_EQ(classes.box(3)->text(), "&Ereignisprotokollierung");
 }
 
 }  // namespace
