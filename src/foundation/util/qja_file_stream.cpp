@@ -129,6 +129,19 @@ bool TQJAFileStream::Commit() {
     return result_;
 }
 
+void TQJAFileStream::Abandon() {
+    if (finished_ || !writer_) {
+        return;
+    }
+    finished_ = true;
+    result_ = false;
+    if (isOpen()) {
+        QIODevice::close();
+    }
+    writer_->cancelWriting();
+    writer_->commit();
+}
+
 // The previous file is hard-linked to its backup name before the rename, so the named file exists at
 // every moment: old until the rename, new after it.
 bool TQJAFileStream::putIntoPlace() {

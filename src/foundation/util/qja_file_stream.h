@@ -50,6 +50,9 @@ public:
     // answers whether that succeeded; on failure the previous file stays as it was. Reading: closes.
     // Later calls answer the first result.
     bool Commit();
+    // Writing: drops what was written; the named file stays as it was. Later calls of Commit answer
+    // false.
+    void Abandon();
 
     // The backup name of a file: its extension replaced by ".BAK".
     static QString backupName(const QString& fileName);

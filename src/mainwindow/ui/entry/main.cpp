@@ -12,6 +12,7 @@
 #include "mainwindow/command_line.h"
 #include "mainwindow/program_objects.h"
 #include "mainwindow/ui/main_window.h"
+#include "mainwindow/ui/measuring_wiring.h"
 #include "mainwindow/ui/program_wiring.h"
 
 #include <QApplication>
@@ -55,12 +56,16 @@ int runProgram(const QStringList& parameters) {
     QCoreApplication::setApplicationName(applicationTitle(entry));
 
     int exitCode = 0;
+    // The documents come before the window, which opens the document of the command line.
+    ui::wireDocuments();
     {
         ui::TfrmMain window(parameters);
+        ui::attachMeasuring(window);
         window.setSplashRelease([&splash] { splash.reset(); });
         window.setWindowState(window.windowState() | Qt::WindowMaximized);
         window.show();
         exitCode = QApplication::exec();
+        ui::unwireMeasuring();
     }
     splash.reset();
     ui::unwireProgramServices();
