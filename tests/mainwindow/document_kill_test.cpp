@@ -70,6 +70,7 @@ protected:
         mainServices() = MainServices{};
         objects = std::make_unique<ProgramObjects>(QStringList{});
         ASSERT_TRUE(objects->eventStoreConnected());
+        TDocuments(host).ZustandNeu();
     }
     void TearDown() override {
         objects.reset();

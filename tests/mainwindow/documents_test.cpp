@@ -51,6 +51,8 @@ void buildSetUp(int samples) {
     tables.IterateEntrys();
     setup.createLines();
     for (const auto& line : measuring::list::MultiLine().snapshot()) {
+        if (line->getKanalNumber() > 100)
+            continue;  // the minimum and maximum series of a channel that stores only its values
         for (int i = 0; i < samples; ++i) {
             measuring::line::TWertRecord r;
             measuring::line::BelegeWertRecord(r, 100 + 10 * i, 0, i * 1.5);
@@ -84,6 +86,7 @@ protected:
         objects = std::make_unique<ProgramObjects>(QStringList{});
         ASSERT_TRUE(objects->eventStoreConnected());
         documents = std::make_unique<TDocuments>(host);
+        documents->ZustandNeu();
     }
     void TearDown() override {
         documentBlockHooks() = DocumentBlockHooks{};
@@ -170,7 +173,7 @@ TEST_F(Documents, TheEmptyDiagramListBlockByteForByteAndWithoutItsTail) {
 TEST_F(Documents, SaveAndOpenGiveTheSameSamplesAndSetUp) {
     buildSetUp(5);
     const auto before = allSamples();
-    ASSERT_EQ(before.size(), 30u);  // two channels, each with its minimum and maximum series
+    ASSERT_EQ(before.size(), 10u);
     documents->setName(folder() + "doc.VRG");
     ASSERT_TRUE(documents->SpeichereDatei());
     EXPECT_TRUE(QFileInfo::exists(folder() + "doc.EVT"));
