@@ -320,8 +320,18 @@ bool TMeasurement::TSTMessung() {
     }
     try {
         preWaitAndMeasure();
+    } catch (const std::exception& e) {
+        // One failed cycle; the next one runs normally. The log hears of it on the main thread.
+        const QString text = QString::fromLocal8Bit(e.what());
+        target_.postCall([this, text] {
+            if (peers_.log)
+                peers_.log(text);
+        });
     } catch (...) {
-        // One failed cycle; the next one runs normally.
+        target_.postCall([this] {
+            if (peers_.log)
+                peers_.log(QStringLiteral("A measuring cycle failed."));
+        });
     }
     cycleBusy_ = false;
     publishColour(kPanelButtonFace);
