@@ -80,7 +80,7 @@ bool writeDocumentBlocks(QIODevice& stream, DocumentLayout layout, std::int32_t 
     }
     if (!head)
         return failWith(error, setup.lastError().isEmpty() ? streamError(stream, QStringLiteral("set-up"))
-                                                            : setup.lastError());
+                                                           : setup.lastError());
     bool diagrams = false;
     if (layout == DocumentLayout::Partial)
         diagrams = hooks.saveDiagramListPart ? hooks.saveDiagramListPart(stream, from, to)

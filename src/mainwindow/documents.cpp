@@ -8,9 +8,9 @@
 #include "foundation/settings/ini.h"
 #include "foundation/settings/ini_document.h"
 #include "foundation/text/lang.h"
-#include "foundation/util/qja_file_stream.h"
 #include "foundation/time/markers.h"
 #include "foundation/time/periods.h"
+#include "foundation/util/qja_file_stream.h"
 #include "logger/setup/darudezo.h"
 #include "logger/tables/systemtabelle.h"
 #include "mainwindow/program_flags.h"
@@ -89,7 +89,8 @@ bool TDocuments::NeedToSave() const {
     events::tEventFile* store = events::eventFile();
     const measuring::FormulaHooks& formulas = measuring::services().formulas;
     return logger::setup::MeasurementSetup().NeedToSave() || logger::tables::SystemTables().GetNTS() ||
-           (hasName() && store && store->NeedToSave()) || (peers_.diagramsChanged && peers_.diagramsChanged()) ||
+           (hasName() && store && store->NeedToSave()) ||
+           (peers_.diagramsChanged && peers_.diagramsChanged()) ||
            (formulas.rulesOrVariablesChanged && formulas.rulesOrVariablesChanged());
 }
 
@@ -246,9 +247,9 @@ bool TDocuments::writeCurrent(bool addHistory) {
     if (addHistory)
         addToHistory(name_);
     QString error;
-    const bool written = writeDocumentFile(name_, DocumentLayout::Whole, foundation::time::kInvalidTime,
-                                           foundation::time::kInvalidTime,
-                                           foundation::settings::BakDateienanlegen(), &error);
+    const bool written =
+        writeDocumentFile(name_, DocumentLayout::Whole, foundation::time::kInvalidTime,
+                          foundation::time::kInvalidTime, foundation::settings::BakDateienanlegen(), &error);
     if (written) {
         saveEvents(name_);
         if (measuring() && peers_.documentWritten)
@@ -311,7 +312,8 @@ void TDocuments::KonfigurationspeichernClick() {
     if (measuring())
         return;
     if (NeedToSave() && measuring::list::MultiLine().HasDatas() &&
-        host_.question(GetText(2015, QStringLiteral("StResKonfigSave")), false, true) != DocumentHost::Answer::Yes)
+        host_.question(GetText(2015, QStringLiteral("StResKonfigSave")), false, true) !=
+            DocumentHost::Answer::Yes)
         return;
     const QString chosen =
         host_.saveFileName(dialogFolder(kConfigFolder), QFileInfo(name_).fileName(), kHelpConfigSave);
@@ -348,8 +350,8 @@ void TDocuments::TeilmessungspeichernClick() {
 
 bool TDocuments::SavePartFile(const QString& fileName, std::int32_t from, std::int32_t to) {
     QString error;
-    if (!writeDocumentFile(fileName, DocumentLayout::Partial, from, to, foundation::settings::BakDateienanlegen(),
-                           &error)) {
+    if (!writeDocumentFile(fileName, DocumentLayout::Partial, from, to,
+                           foundation::settings::BakDateienanlegen(), &error)) {
         postFileError();
         return false;
     }

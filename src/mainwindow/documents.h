@@ -29,7 +29,8 @@ public:
     // File dialogs starting in the folder; empty (or no names) for Cancel.
     virtual QString openFileName(const QString& /*folder*/, int /*helpContext*/) { return {}; }
     virtual QStringList openFileNames(const QString& /*folder*/, int /*helpContext*/) { return {}; }
-    virtual QString saveFileName(const QString& /*folder*/, const QString& /*preselect*/, int /*helpContext*/) {
+    virtual QString saveFileName(const QString& /*folder*/, const QString& /*preselect*/,
+                                 int /*helpContext*/) {
         return {};
     }
     // The time range of a partial measurement, preset with from..to inside the bounds; false for Cancel.
@@ -37,7 +38,9 @@ public:
                            std::int32_t /*last*/) {
         return false;
     }
-    virtual Answer question(const QString& /*text*/, bool /*withCancel*/, bool /*warning*/) { return Answer::No; }
+    virtual Answer question(const QString& /*text*/, bool /*withCancel*/, bool /*warning*/) {
+        return Answer::No;
+    }
     virtual void warning(const QString& /*text*/) {}
     // The hour-glass cursor.
     virtual void busy(bool /*on*/) {}
@@ -49,11 +52,11 @@ public:
 
 // Parts of other subsystems the reset and the loading use; each may stay empty.
 struct DocumentPeers {
-    std::function<void()> freeDiagrams;         // all diagrams freed, handle counter reset
-    std::function<void()> freeListWindows;      // the main window's own list windows
-    std::function<void()> diagramsAllVisible;   // diagrams take their stored visibility
-    std::function<void()> deleteDiagramData;    // the diagrams' data (lines' data go by the line list)
-    std::function<bool()> diagramsChanged;      // the diagram manager reports changes
+    std::function<void()> freeDiagrams;        // all diagrams freed, handle counter reset
+    std::function<void()> freeListWindows;     // the main window's own list windows
+    std::function<void()> diagramsAllVisible;  // diagrams take their stored visibility
+    std::function<void()> deleteDiagramData;   // the diagrams' data (lines' data go by the line list)
+    std::function<bool()> diagramsChanged;     // the diagram manager reports changes
     std::function<void()> viewsTreeRebuild;
     // While measuring: the restart record follows the document written.
     std::function<void(const QString& document)> documentWritten;

@@ -75,7 +75,8 @@ TMeasurement::TMeasurement(MeasurementHost& host, TDocuments& documents, OnlineT
       cycleSettings_(std::make_unique<measuring::cycle::ProgramCycleSettings>()),
       timeQueue_(std::make_unique<measuring::cycle::ProgramTimeQueue>()) {
     watchdogTimer_.setInterval(kWatchdogMs);
-    QObject::connect(&watchdogTimer_, &QTimer::timeout, &target_, [this] { target_.post(msg::kWatchdogStamp); });
+    QObject::connect(&watchdogTimer_, &QTimer::timeout, &target_,
+                     [this] { target_.post(msg::kWatchdogStamp); });
     endeTimer_.setSingleShot(true);
     endeTimer_.setInterval(kStopRetryMs);
     QObject::connect(&endeTimer_, &QTimer::timeout, &target_, [this] { target_.post(msg::kStop); });
@@ -131,7 +132,8 @@ QString TMeasurement::restartRecordFile() {
 void TMeasurement::writeRestartRecord(const QString& document) {
     const QString file = restartRecordFile();
     try {
-        foundation::settings::fWriteIniString(file, QStringLiteral("NEUSTART"), QStringLiteral("DATEI"), document);
+        foundation::settings::fWriteIniString(file, QStringLiteral("NEUSTART"), QStringLiteral("DATEI"),
+                                              document);
         foundation::settings::fWriteIniString(file, QStringLiteral("NEUSTART"), QStringLiteral("EXE"),
                                               foundation::settings::executableFile());
     } catch (const foundation::settings::IniWriteError&) {

@@ -16,11 +16,11 @@
 #include "mainwindow/main_services.h"
 #include "mainwindow/program_flags.h"
 #include "measuring/cycle/cycle_calls.h"
-#include "measuring/list/logger_line_list.h"
 #include "measuring/formula/error_sink.h"
 #include "measuring/formula/formula_lines.h"
 #include "measuring/formula/line_source.h"
 #include "measuring/formula/vars_object.h"
+#include "measuring/list/logger_line_list.h"
 #include "measuring/list/multi_line.h"
 #include "measuring/list/readout_hooks.h"
 #include "measuring/services.h"
@@ -85,7 +85,9 @@ namespace {
 void wireMeasuringServices(measuring::LineServices& lines) {
     lines.resetMessTimer = [] { logger::protocol::Trans().resetMessTimer(); };
     measuring::FormulaHooks& formulas = lines.formulas;
-    formulas.saveVariables = [](QIODevice& stream) { return measuring::formula::VarsObject().SaveVars(stream); };
+    formulas.saveVariables = [](QIODevice& stream) {
+        return measuring::formula::VarsObject().SaveVars(stream);
+    };
     formulas.loadVariables = [](QIODevice& stream) {
         measuring::formula::FormulaContext context;
         measuring::formula::VarsObject().LoadVars(context, stream, nullptr);
@@ -93,7 +95,8 @@ void wireMeasuringServices(measuring::LineServices& lines) {
     };
     formulas.clearRulesAndVariables = [] { measuring::formula::VarsObject().NeuerZustand(nullptr); };
     formulas.rulesOrVariablesChanged = [] { return measuring::formula::VarsObject().GetNTS(); };
-    measuring::list::readOutHooks().readChannel = [](std::int32_t canId, std::int16_t channel, std::int32_t from) {
+    measuring::list::readOutHooks().readChannel = [](std::int32_t canId, std::int16_t channel,
+                                                     std::int32_t from) {
         logger::tables::SystemTables().LeseKanalDaten(canId, channel, from);
     };
 }

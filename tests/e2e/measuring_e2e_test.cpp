@@ -49,8 +49,8 @@ const char* const kE2eNetwork = R"({"devices": [
         {"channel": 3, "loggingMode": 1, "storageMode": 7, "min": 7000, "max": 9000, "value": 8000}]}]})";
 
 // The words the simulator answers, by device and line channel.
-const std::map<std::pair<int, int>, int> kWords = {{{1, 1}, 2000},    {{1, 101}, 1000}, {{1, 201}, 3000},
-                                                   {{1, 2}, 5000},    {{1, 102}, 4000}, {{291, 3}, 8000},
+const std::map<std::pair<int, int>, int> kWords = {{{1, 1}, 2000},     {{1, 101}, 1000},  {{1, 201}, 3000},
+                                                   {{1, 2}, 5000},     {{1, 102}, 4000},  {{291, 3}, 8000},
                                                    {{291, 103}, 7000}, {{291, 203}, 9000}};
 
 double scaled(int word) {
@@ -139,8 +139,9 @@ TEST_F(MeasuringEndToEnd, StartCyclesStopWhilePollingSaveAndOpenAgain) {
         << error.toStdString();
     // A line for every channel of both loggers and its minimum and maximum series.
     ASSERT_EQ(measuring::list::MultiLine().GetLineCount(), 30);
-    SimulatorProcess sim(Route::SocatPty,
-                         {readFile(network.simulatorFixture), {}, {"--baud", "9600", "--turnaround-ms", "2"}});
+    SimulatorProcess sim(
+        Route::SocatPty,
+        {readFile(network.simulatorFixture), {}, {"--baud", "9600", "--turnaround-ms", "2"}});
     ASSERT_TRUE(sim.ok()) << sim.error().toStdString();
     foundation::settings::WriteIniString("COMSETTINGS", "Com", sim.ptyPath());
     foundation::settings::INIsetSave({100, true, false});

@@ -88,8 +88,8 @@ protected:
         ASSERT_TRUE(demodoc::prepareDemoNetwork(folder() + "fixture.json", folder(), kCycle, network, &error))
             << error.toStdString();
         sim = std::make_unique<SimulatorProcess>(
-            Route::SocatPty,
-            ixonsim::testing::SimulatorSetup{readFile(network.simulatorFixture), {}, {"--turnaround-ms", "1"}});
+            Route::SocatPty, ixonsim::testing::SimulatorSetup{
+                                 readFile(network.simulatorFixture), {}, {"--turnaround-ms", "1"}});
         ASSERT_TRUE(sim->ok()) << sim->error().toStdString();
         foundation::settings::WriteIniString("COMSETTINGS", "Com", sim->ptyPath());
 
@@ -131,13 +131,17 @@ protected:
     void cycleAt(std::int32_t time, int expected) {
         clock.now_ = time;
         ASSERT_TRUE(testsupport::pumpUntil([&] { return cycles >= expected; }, 20000)) << expected;
-        ASSERT_TRUE(testsupport::pumpUntil([] { return !foundation::app::GlobalNotify()->SteuerCallMessung(); }));
+        ASSERT_TRUE(
+            testsupport::pumpUntil([] { return !foundation::app::GlobalNotify()->SteuerCallMessung(); }));
         idle();
     }
     // Lets the cycle thread and the main thread run a while without moving the clock.
-    static void idle() { testsupport::pumpUntil([] { return false; }, 300); }
+    static void idle() {
+        testsupport::pumpUntil([] { return false; }, 300);
+    }
     static QString restartDocument() {
-        return foundation::settings::fReadIniString(TMeasurement::restartRecordFile(), "NEUSTART", "DATEI", "<none>");
+        return foundation::settings::fReadIniString(TMeasurement::restartRecordFile(), "NEUSTART", "DATEI",
+                                                    "<none>");
     }
     void giveTheLineASample() {
         measuring::line::TWertRecord r;

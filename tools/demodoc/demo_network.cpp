@@ -30,8 +30,7 @@ bool prepareDemoNetwork(const QString& fixture, const QString& folder, std::int3
         return fail(error, fixture + QStringLiteral(": ") + source.errorString());
     QJsonObject json = QJsonDocument::fromJson(source.readAll()).object();
     QString why;
-    const std::optional<ixonsim::Network> network =
-        ixonsim::Network::load(fixture, &why);
+    const std::optional<ixonsim::Network> network = ixonsim::Network::load(fixture, &why);
     if (!network)
         return fail(error, why);
 
@@ -67,7 +66,8 @@ bool prepareDemoNetwork(const QString& fixture, const QString& folder, std::int3
         const QString imageFile = QDir(folder).filePath(QStringLiteral("device%1.img").arg(canId));
         QFile file(imageFile);
         if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
-            file.write(reinterpret_cast<const char*>(bytes.data()), qint64(bytes.size())) != qint64(bytes.size()))
+            file.write(reinterpret_cast<const char*>(bytes.data()), qint64(bytes.size())) !=
+                qint64(bytes.size()))
             return fail(error, imageFile + QStringLiteral(": ") + file.errorString());
         entry.insert(QStringLiteral("image"), imageFile);
         devices[i] = entry;

@@ -6,9 +6,9 @@
 
 #include "demo_network.h"
 
+#include "foundation/time/markers.h"
 #include "logger/services.h"
 #include "mainwindow/document_blocks.h"
-#include "foundation/time/markers.h"
 #include "measuring/list/logger_line_list.h"
 #include "measuring/list/multi_line.h"
 
@@ -23,7 +23,8 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     QCommandLineParser parser;
     parser.addOption({QStringLiteral("fixture"), QStringLiteral("network fixture"), QStringLiteral("file")});
-    parser.addOption({QStringLiteral("folder"), QStringLiteral("folder of the images"), QStringLiteral("folder")});
+    parser.addOption(
+        {QStringLiteral("folder"), QStringLiteral("folder of the images"), QStringLiteral("folder")});
     parser.addOption({QStringLiteral("document"), QStringLiteral("the document"), QStringLiteral("file")});
     parser.addOption({QStringLiteral("cycle"), QStringLiteral("cycle in seconds"), QStringLiteral("n"),
                       QStringLiteral("2")});
@@ -40,8 +41,8 @@ int main(int argc, char** argv) {
     bool ok = demodoc::prepareDemoNetwork(parser.value(QStringLiteral("fixture")), folder,
                                           parser.value(QStringLiteral("cycle")).toInt(), network, &error) &&
               mainwindow::writeDocumentFile(document, mainwindow::DocumentLayout::Whole,
-                                            foundation::time::kInvalidTime, foundation::time::kInvalidTime, false,
-                                            &error);
+                                            foundation::time::kInvalidTime, foundation::time::kInvalidTime,
+                                            false, &error);
     logger::loggerServices().lineList = nullptr;
     measuring::list::MultiLine().FreeListe();
     if (!ok) {

@@ -1,9 +1,9 @@
 #include "mainwindow/ui/measuring_wiring.h"
 
+#include "foundation/app/global_notify.h"
 #include "foundation/backup_client/backup_class.h"
 #include "foundation/dialogs/logwin.h"
 #include "foundation/dialogs/message_box.h"
-#include "foundation/app/global_notify.h"
 #include "foundation/services.h"
 #include "foundation/util/colorref.h"
 #include "logger/services.h"
@@ -16,8 +16,8 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QFileInfo>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
 #include <QPointer>
@@ -42,11 +42,13 @@ public:
                                              QFileDialog::DontConfirmOverwrite);
     }
     QString saveFileName(const QString& folder, const QString& preselect, int) override {
-        return QFileDialog::getSaveFileName(parent, QString(), QDir(folder).filePath(preselect), kDocumentFilter);
+        return QFileDialog::getSaveFileName(parent, QString(), QDir(folder).filePath(preselect),
+                                            kDocumentFilter);
     }
     Answer question(const QString& text, bool withCancel, bool warning) override {
         const std::uint16_t buttons = fd::mb::Yes | fd::mb::No | (withCancel ? fd::mb::Cancel : 0);
-        switch (fd::ShowMessageBox(text, warning ? fd::mt::Warning : fd::mt::Information, buttons, warning, 1000)) {
+        switch (fd::ShowMessageBox(text, warning ? fd::mt::Warning : fd::mt::Information, buttons, warning,
+                                   1000)) {
             case fd::mr::Yes:
                 return Answer::Yes;
             case fd::mr::No:
@@ -55,7 +57,9 @@ public:
                 return withCancel ? Answer::Cancel : Answer::No;
         }
     }
-    void warning(const QString& text) override { fd::ShowMessageBox(text, fd::mt::Warning, fd::mb::OK, false, 0); }
+    void warning(const QString& text) override {
+        fd::ShowMessageBox(text, fd::mt::Warning, fd::mb::OK, false, 0);
+    }
     void busy(bool on) override {
         if (on)
             QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -82,7 +86,9 @@ public:
     explicit ForwardingDocumentHost(std::unique_ptr<DocumentHost> inner) : inner_(std::move(inner)) {}
     QString openFileName(const QString& f, int h) override { return inner_->openFileName(f, h); }
     QStringList openFileNames(const QString& f, int h) override { return inner_->openFileNames(f, h); }
-    QString saveFileName(const QString& f, const QString& p, int h) override { return inner_->saveFileName(f, p, h); }
+    QString saveFileName(const QString& f, const QString& p, int h) override {
+        return inner_->saveFileName(f, p, h);
+    }
     bool timeRange(std::int32_t& from, std::int32_t& to, std::int32_t first, std::int32_t last) override {
         return inner_->timeRange(from, to, first, last);
     }
@@ -103,7 +109,8 @@ class WindowMeasurementHost final : public MeasurementHost {
 public:
     explicit WindowMeasurementHost(TfrmMain& window) : window_(window) {}
     Answer appendQuestion(const QString& text) override {
-        switch (fd::ShowMessageBox(text, fd::mt::Warning, fd::mb::Yes | fd::mb::No | fd::mb::Cancel, true, 1000)) {
+        switch (fd::ShowMessageBox(text, fd::mt::Warning, fd::mb::Yes | fd::mb::No | fd::mb::Cancel, true,
+                                   1000)) {
             case fd::mr::Yes:
                 return Answer::Yes;
             case fd::mr::No:
@@ -112,7 +119,9 @@ public:
                 return Answer::Cancel;
         }
     }
-    void warning(const QString& text) override { fd::ShowMessageBox(text, fd::mt::Warning, fd::mb::OK, true, 1000); }
+    void warning(const QString& text) override {
+        fd::ShowMessageBox(text, fd::mt::Warning, fd::mb::OK, true, 1000);
+    }
     void error(const QString& text) override { fd::ShowMessageBox(text, fd::mt::Error, fd::mb::OK, true, 0); }
     void configurationErrors(const QStringList& lines) override {
         fd::ShowMessageBox(lines.join(QLatin1Char('\n')), fd::mt::Error, fd::mb::OK, false, 0);
@@ -138,8 +147,9 @@ public:
             return;
         time->setAutoFillBackground(colorref != kPanelButtonFace);
         QPalette palette = time->palette();
-        palette.setColor(QPalette::Window, colorref == kPanelButtonFace ? QApplication::palette().color(QPalette::Button)
-                                                                        : foundation::util::fromColorRef(colorref));
+        palette.setColor(QPalette::Window, colorref == kPanelButtonFace
+                                               ? QApplication::palette().color(QPalette::Button)
+                                               : foundation::util::fromColorRef(colorref));
         time->setPalette(palette);
         time->repaint();
     }
@@ -262,10 +272,14 @@ void attachMeasuring(TfrmMain& window) {
     w.measurement = std::make_unique<TMeasurement>(*w.measurementHost, *w.documents, *w.onlineExport,
                                                    window.core().target());
     MeasurementPeers& peers = w.measurement->peers();
-    peers.backup = [](const QString& file) { foundation::backup_client::BackupClass().AddFileToBackup(file); };
+    peers.backup = [](const QString& file) {
+        foundation::backup_client::BackupClass().AddFileToBackup(file);
+    };
     peers.cycleEnded = [&window] { window.core().cycleEnded(); };
     peers.log = logLine;
-    w.documents->peers().documentWritten = [](const QString& document) { TMeasurement::writeRestartRecord(document); };
+    w.documents->peers().documentWritten = [](const QString& document) {
+        TMeasurement::writeRestartRecord(document);
+    };
 
     MainServices& s = mainServices();
     TMeasurement& m = *w.measurement;
@@ -294,9 +308,9 @@ void unwireMeasuring() {
     MainServices& s = mainServices();
     s.documents = DocumentServices{};
     s.state.currentDataFile = nullptr;
-    for (const char* name : {"Neu", "Oeffnen", "Speichern", "Speichernunter", "Konfigurationladen",
-                             "Konfigurationspeichern", "Teilmessungspeichern", "Zusammenfuehren", "Messungstarten",
-                             "Messungbeenden1", "Messungbeenden2"})
+    for (const char* name :
+         {"Neu", "Oeffnen", "Speichern", "Speichernunter", "Konfigurationladen", "Konfigurationspeichern",
+          "Teilmessungspeichern", "Zusammenfuehren", "Messungstarten", "Messungbeenden1", "Messungbeenden2"})
         s.commands.erase(QString::fromLatin1(name));
     g_wiring.reset();
 }

@@ -36,8 +36,8 @@ int runProgram(const QStringList& parameters) {
     ui::wireProgramServices(connections);
     logger::connect::InstallConnectionServices(std::move(connections));
 
-    const EntrySwitches entry =
-        scanForEntry(parseCommandLine(parameters), [](const QString& file) { return QFileInfo(file).isFile(); });
+    const EntrySwitches entry = scanForEntry(parseCommandLine(parameters),
+                                             [](const QString& file) { return QFileInfo(file).isFile(); });
     if (!entry.normalStart && entry.valueListOnly) {
         // The value list of a "/Y" instance; without its exchange file the instance ends at once. The
         // value list window is not part of the program yet: the instance ends as well.
