@@ -17,6 +17,7 @@
 #include "mainwindow/documents.h"
 #include "mainwindow/main_services.h"
 #include "mainwindow/measurement.h"
+#include "mainwindow/online_export.h"
 #include "mainwindow/program_flags.h"
 #include "mainwindow/program_objects.h"
 #include "mainwindow/ui/main_window.h"
@@ -28,6 +29,8 @@
 #include "sim_process_support.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QTest>
 
@@ -223,6 +226,70 @@ TEST_F(MeasuringEndToEnd, StartCyclesStopWhilePollingSaveAndOpenAgain) {
     const std::vector<std::uint8_t> actions = userActions();
     EXPECT_NE(std::find(actions.begin(), actions.end(), 7), actions.end());
     EXPECT_NE(std::find(actions.begin(), actions.end(), 8), actions.end());
+}
+
+// The demo as ./x run starts it: its settings (day part files, the online text export), its document
+// written at build time, the simulator on the copy of the fixture made with it.
+TEST_F(MeasuringEndToEnd, TheDemoWritesItsPartFileAndARowPerCycle) {
+    QFile settings(QStringLiteral(VRG_SOURCE_DIR "/data/demo/VRG7.INI"));
+    ASSERT_TRUE(settings.open(QIODevice::ReadOnly));
+    SimulatorProcess sim(Route::SocatPty, {readFile(QStringLiteral(VRG_BINARY_DIR "/demo/network.json")),
+                                           {},
+                                           {"--baud", "9600", "--turnaround-ms", "2"}});
+    ASSERT_TRUE(sim.ok()) << sim.error().toStdString();
+    // The template's keys, through the program's settings (which keep what they read).
+    QString section;
+    for (const QByteArray& raw : settings.readAll().split('\n')) {
+        const QString line = QString::fromUtf8(raw).trimmed();
+        if (line.startsWith('[')) {
+            section = line.mid(1, line.size() - 2);
+        } else if (line.contains('=')) {
+            const QString value = line.section('=', 1).replace(QStringLiteral("@COM@"), sim.ptyPath());
+            foundation::settings::WriteIniString(section, line.section('=', 0, 0), value);
+        }
+    }
+    foundation::settings::INIgetSave();
+    foundation::settings::DaylyGetSave();
+    QDir().mkpath(folder() + "Data");
+    ASSERT_TRUE(QFile::copy(QStringLiteral(VRG_BINARY_DIR "/demo/Demo.VRG"), folder() + "Data/Demo.VRG"));
+
+    mainwindow::ui::wireDocuments(std::make_unique<ScriptedDocumentHost>(QString()));
+    window = std::make_unique<mainwindow::ui::TfrmMain>(QStringList{folder() + "Data/Demo.VRG"});
+    mainwindow::ui::attachMeasuring(*window);
+    mainwindow::TDocuments& docs = *mainwindow::ui::programDocuments();
+    mainwindow::TMeasurement& measurement = *mainwindow::ui::programMeasurement();
+    ASSERT_EQ(docs.name(), folder() + "Data/Demo.VRG");
+    ASSERT_GT(measuring::list::MultiLine().GetLineCount(), 0);
+
+    window->runCommand("Messungstarten");
+    ASSERT_TRUE(measurement.measuring());
+    const QString exportFile = [&] {
+        QString file;
+        testsupport::pumpUntil(
+            [&] {
+                file = mainwindow::ui::programOnlineExport()->lastExportFile();
+                return !file.isEmpty() && readFile(file).count('\n') >= 6;  // the head and three rows
+            },
+            60000);
+        return file;
+    }();
+    window->runCommand("Messungbeenden1");
+    ASSERT_TRUE(testsupport::pumpUntil([&] { return !measurement.measuring(); }, 30000));
+
+    // The part of today became the document; its export file is beside it in the export folder.
+    EXPECT_EQ(QFileInfo(exportFile).completeBaseName(), QFileInfo(docs.name()).completeBaseName());
+    EXPECT_EQ(QFileInfo(exportFile).absolutePath(), QDir(folder() + "Export").absolutePath());
+    EXPECT_TRUE(QFileInfo(docs.name()).isFile());
+    // The head once (three rows of line texts), then per cycle the date and time and one value per
+    // active line.
+    const QList<QByteArray> rows = readFile(exportFile).trimmed().split('\n');
+    ASSERT_GE(rows.size(), 6);
+    const qsizetype fields = rows[0].count(';');
+    EXPECT_GT(fields, 0);
+    for (int r = 0; r < rows.size(); ++r) {
+        EXPECT_EQ(rows[r].count(';'), fields) << r;
+        EXPECT_EQ(rows[r].startsWith(';'), r < 3) << r;
+    }
 }
 
 }  // namespace
