@@ -7,6 +7,7 @@
 #include "foundation/services.h"
 #include "foundation/util/colorref.h"
 #include "logger/services.h"
+#include "logger/tables/systemtabelle.h"
 #include "mainwindow/documents.h"
 #include "mainwindow/main_services.h"
 #include "mainwindow/measurement.h"
@@ -169,6 +170,7 @@ struct Wiring {
     std::unique_ptr<TMeasurement> measurement;
     QPointer<TfrmMain> window;
     std::vector<QPointer<QAction>> historyActions;
+    bool merging = false;
 };
 std::unique_ptr<Wiring> g_wiring;
 
@@ -213,11 +215,19 @@ void wireDocumentServices(MainServices& s) {
         docs.setName(file);
         return docs.OeffneDatei();
     };
+    // Dropped files: the first merge prepares the system tables for joining, the finish ends it.
     s.documents.merge = [&docs](const QString& file) {
-        docs.setName(QString());
+        if (!g_wiring->merging) {
+            g_wiring->merging = true;
+            docs.setName(QString());
+            logger::tables::SystemTables().PrepareJoin(false);
+        }
         docs.DoJoinFile(file);
     };
-    s.documents.finishMerge = [] { measuring::list::MultiLine().EndMerging(nullptr); };
+    s.documents.finishMerge = [] {
+        g_wiring->merging = false;
+        measuring::list::MultiLine().EndMerging(nullptr);
+    };
     s.documents.dropData = [] { measuring::list::MultiLine().deleteAllDaten(); };
     s.documents.saveBeforeFiltering = [&docs] {
         if (docs.NeedToSave() && docs.hasName())
