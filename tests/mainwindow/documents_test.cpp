@@ -12,6 +12,7 @@
 #include "logger/setup/darudezo.h"
 #include "logger/tables/systemtabelle.h"
 #include "mainwindow/main_services.h"
+#include "mainwindow/online_export.h"
 #include "mainwindow/program_objects.h"
 #include "measuring/formula/vars_block.h"
 #include "measuring/list/multi_line.h"
@@ -248,6 +249,34 @@ TEST_F(Documents, AWriteThatFailsKeepsThePreviousFileAndTellsTheWindow) {
     EXPECT_FALSE(error.isEmpty());
     // A folder that does not exist: nothing is written, the program goes on.
     EXPECT_FALSE(writeDocumentFile(folder() + "no/such/doc.VRG", DocumentLayout::Whole, 0, 0, false, &error));
+}
+
+// The online text export: the first row after a start carries the head, also into a file that exists;
+// later rows are appended without it; a part switch starts the file afresh.
+TEST_F(Documents, TheFirstOnlineExportRowAfterAStartCarriesTheHead) {
+    buildSetUp(1);
+    const QString document = folder() + "online.VRG";
+    const QString target = OnlineTextExport::targetOf(document);
+    EXPECT_EQ(QFileInfo(target).fileName(), "online.TXT");
+    writeFile(target, "earlier;row\r\n");
+    measuring::list::tMultiLine& lines = measuring::list::MultiLine();
+    lines.StartMessung();
+    OnlineTextExport onlineExport;
+    onlineExport.forgetLastFile();
+    onlineExport.PrepareOnlineAscii(document, QString(), false);
+    onlineExport.PrepareOnlineAscii(document, QString(), false);
+    QList<QByteArray> rows = readFile(target).trimmed().split('\n');
+    ASSERT_EQ(rows.size(), 1 + 3 + 2);
+    EXPECT_EQ(rows[0].trimmed(), "earlier;row");
+    for (int r = 1; r <= 3; ++r)
+        EXPECT_TRUE(rows[r].startsWith(';')) << r;  // the head: line texts
+    for (int r = 4; r <= 5; ++r)
+        EXPECT_FALSE(rows[r].startsWith(';')) << r;  // date and time first
+    // A part switch creates the file anew, with its head.
+    onlineExport.PrepareOnlineAscii(document, QString(), true);
+    rows = readFile(target).trimmed().split('\n');
+    EXPECT_EQ(rows.size(), 3 + 1);
+    lines.BeendeMessung();
 }
 
 }  // namespace

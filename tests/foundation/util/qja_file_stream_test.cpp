@@ -263,3 +263,18 @@ TEST(QJAFileStream, WorksAsAQtDevice) {
     EXPECT_EQ(b, 0xBEEF);
     EXPECT_EQ(in.status(), QDataStream::Ok);
 }
+
+TEST(QJAFileStream, AnAbandonedWriteLeavesThePreviousFileAndNoBackup) {
+    QTemporaryDir dir;
+    const QString data = dir.filePath("data.vrg");
+    put(data, "old contents");
+    {
+        TQJAFileStream stream(data, true, false);
+        EXPECT_EQ(stream.Write("half of the new", 15), 15);
+        stream.Abandon();
+        EXPECT_FALSE(stream.Commit());
+        EXPECT_EQ(stream.Write("more", 4), 0);
+    }
+    EXPECT_EQ(contents(data), "old contents");
+    EXPECT_EQ(entries(dir), (QStringList{"data.vrg"}));
+}
