@@ -14,9 +14,13 @@
 #include "foundation/settings/folders.h"
 #include "foundation/settings/ini.h"
 #include "foundation/settings/program_dir_fixture.h"
+#include "foundation/text/lang.h"
 #include "foundation/time/periods.h"
 #include "foundation/time/rlm.h"
 #include "logger/protocol/dect_settings.h"
+#include "logger/protocol/transfer.h"
+#include "logger/protocol/transfer_display.h"
+#include "mainwindow/clock_sync.h"
 #include "mainwindow/documents.h"
 #include "mainwindow/main_services.h"
 #include "mainwindow/online_export.h"
@@ -286,6 +290,26 @@ TEST_F(Measurement, CancelOnTheAppendQuestionChangesNothing) {
     EXPECT_EQ(measuring::list::MultiLine().FindALineByDeviceAndChannel(1, 1)->getAnzahl(), 1);
     EXPECT_EQ(store->GetCount(), events);
     EXPECT_FALSE(QFileInfo::exists(document));
+}
+
+// The clock synchronisation of the menu opens the closed connections, sets every logger's clock, shows
+// what it does in the transfer window and closes the connections again.
+TEST_F(Measurement, ClockSynchronisationSetsTheLoggersAndClosesWhatItOpened) {
+    class RecordingDisplay final : public logger::protocol::TransferDisplay {
+    public:
+        void SetMldString(const QString& text) override { texts << text; }
+        void InitializeGetBlocks(int) override {}
+        void ProgressgetBlocks(int) override {}
+        void repaintNow() override {}
+        QStringList texts;
+    } display;
+    ASSERT_FALSE(logger::protocol::Trans().getOpen());
+    mnuUhrClick(&display);
+    EXPECT_FALSE(logger::protocol::Trans().getOpen());
+    EXPECT_EQ(ixonsim::framesOf(sim->log(), true, "&T").size(), 1u);
+    ASSERT_FALSE(display.texts.isEmpty());
+    EXPECT_TRUE(
+        display.texts[0].startsWith(foundation::text::GetText(1777, QStringLiteral("StResClockSynchro"))));
 }
 
 }  // namespace

@@ -6,8 +6,10 @@
 #include "foundation/dialogs/message_box.h"
 #include "foundation/services.h"
 #include "foundation/util/colorref.h"
+#include "logger/connect/ui/transfer_window.h"
 #include "logger/services.h"
 #include "logger/tables/systemtabelle.h"
+#include "mainwindow/clock_sync.h"
 #include "mainwindow/documents.h"
 #include "mainwindow/main_services.h"
 #include "mainwindow/measurement.h"
@@ -296,6 +298,12 @@ void attachMeasuring(TfrmMain& window) {
     s.commands[QStringLiteral("Messungstarten")] = [&m](QWidget*) { m.MessungstartenClick(); };
     s.commands[QStringLiteral("Messungbeenden1")] = [&m](QWidget*) { m.MessungstoppenClick(); };
     s.commands[QStringLiteral("Messungbeenden2")] = [&m](QWidget*) { m.MessungstoppenClick(); };
+    s.commands[QStringLiteral("mnuUhr")] = [](QWidget*) {
+        logger::connect::TfrmBrannorTrans* transfer = logger::connect::getBrannorTrans();
+        transfer->show();
+        mnuUhrClick(transfer);
+        logger::connect::DestroyBrannorTrans();
+    };
     window.core().target().setHandler(msg::kHistoryAdd, [](platform::WParam, platform::LParam) {
         if (g_wiring)
             g_wiring->documents->addToHistory(g_wiring->documents->name());
