@@ -349,10 +349,10 @@ void TMeasurement::preWaitAndMeasure() {
 
     const std::int32_t delay = foundation::settings::cachedSettings().cycleDelayWait;
     if (delay > 0) {
-        publishColour(kPanelPreWait);
         const std::int32_t cycle = logger::setup::Zyklus().getZyklusZeit();
         const std::int32_t wait = cycle < delay ? cycle - kShortCycleMargin : delay;
         const std::int32_t end = clock.now() + std::max(wait, 0);
+        publishColour(kPanelPreWait);
         std::unique_lock lock(holdLock_);
         while (clock.now() < end) {
             if (holdCycle_)

@@ -187,8 +187,9 @@ TEST_F(MeasuringEndToEnd, StartCyclesStopWhilePollingSaveAndOpenAgain) {
     int attemptsWhenCycleEnded = -1;
     ASSERT_TRUE(testsupport::pumpUntil(
         [&] {
-            if (attemptsWhenCycleEnded < 0 && !hub->SteuerCallMessung() && measurement.measuring())
-                attemptsWhenCycleEnded = measurement.stopAttempts();
+            if (attemptsWhenCycleEnded < 0 && !hub->SteuerCallMessung())
+                // Seen between the cycle's end and the next retry; a retry that came first completed.
+                attemptsWhenCycleEnded = measurement.stopAttempts() - (measurement.measuring() ? 0 : 1);
             return !measurement.measuring();
         },
         30000));
