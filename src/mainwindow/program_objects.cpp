@@ -10,13 +10,21 @@
 #include "logger/protocol/transfer.h"
 #include "logger/services.h"
 #include "logger/setup/darudezo.h"
+#include "logger/tables/online_wiring.h"
 #include "logger/tables/systemtabelle.h"
+#include "logger/tables/zentral_aktor.h"
 #include "mainwindow/main_services.h"
 #include "mainwindow/program_flags.h"
 #include "measuring/cycle/cycle_calls.h"
+#include "measuring/formula/error_sink.h"
+#include "measuring/formula/formula_lines.h"
+#include "measuring/formula/line_source.h"
+#include "measuring/formula/vars_object.h"
 #include "measuring/list/logger_line_list.h"
 #include "measuring/list/multi_line.h"
+#include "measuring/list/readout_hooks.h"
 #include "measuring/services.h"
+#include "measuring/text_log.h"
 
 #include <optional>
 
@@ -65,7 +73,35 @@ struct ProgramObjects::Bridges {
     EventStoreBridge eventStore;
     CycleCallBridge cycleCalls;
     std::optional<measuring::list::LoggerLineList> lineList;
+    std::optional<measuring::TextLogFile> textLog;
+    std::optional<measuring::formula::ListLineSource> formulaLines;
+    std::optional<measuring::formula::FormulaLines> formulas;
 };
+
+namespace {
+
+// The formula lines over the program's line list, the user variables in the document, the engine's
+// time-out restart during long walks over samples, and the read-out through the system tables.
+void wireMeasuringServices(measuring::LineServices& lines) {
+    lines.resetMessTimer = [] { logger::protocol::Trans().resetMessTimer(); };
+    measuring::FormulaHooks& formulas = lines.formulas;
+    formulas.saveVariables = [](QIODevice& stream) {
+        return measuring::formula::VarsObject().SaveVars(stream);
+    };
+    formulas.loadVariables = [](QIODevice& stream) {
+        measuring::formula::FormulaContext context;
+        measuring::formula::VarsObject().LoadVars(context, stream, nullptr);
+        return true;
+    };
+    formulas.clearRulesAndVariables = [] { measuring::formula::VarsObject().NeuerZustand(nullptr); };
+    formulas.rulesOrVariablesChanged = [] { return measuring::formula::VarsObject().GetNTS(); };
+    measuring::list::readOutHooks().readChannel = [](std::int32_t canId, std::int16_t channel,
+                                                     std::int32_t from) {
+        logger::tables::SystemTables().LeseKanalDaten(canId, channel, from);
+    };
+}
+
+}  // namespace
 
 ProgramObjects::ProgramObjects(const QStringList& parameters) : bridges_(std::make_unique<Bridges>()) {
     options_ = readInstallationOptions();
@@ -111,9 +147,37 @@ ProgramObjects::ProgramObjects(const QStringList& parameters) : bridges_(std::ma
     // The one line list of the program, and the logger's view of it.
     bridges_->lineList.emplace(measuring::list::MultiLine());
     logger::loggerServices().lineList = &*bridges_->lineList;
+
+    // The text log "Logfile.txt" in the program folder.
+    bridges_->textLog.emplace();
+    measuring::LogAssign(*bridges_->textLog);
+    logger::loggerServices().textLog = &*bridges_->textLog;
+
+    wireMeasuringServices(lines);
+    bridges_->formulaLines.emplace(measuring::list::MultiLine());
+    bridges_->formulas.emplace(measuring::list::MultiLine(), measuring::formula::VarsObject(),
+                               &measuring::formula::formulaErrorSink(), &*bridges_->formulaLines);
+    bridges_->formulas->installHooks(lines.formulas);
+    logger::tables::installOnlineList(logger::protocol::Trans(), logger::tables::SystemTables(),
+                                      logger::tables::aZentralAktor());
+
+    state.someLineHoldsData = [] { return measuring::list::MultiLine().HasDatas(); };
+    state.someLineExists = [] { return measuring::list::MultiLine().HasLines(); };
 }
 
 ProgramObjects::~ProgramObjects() {
+    if (bridges_->formulas) {
+        measuring::services().formulas = measuring::FormulaHooks{};
+        bridges_->formulas.reset();
+        bridges_->formulaLines.reset();
+    }
+    measuring::services().resetMessTimer = nullptr;
+    logger::tables::aZentralAktor().setViewHooks({});
+    if (bridges_->textLog) {
+        logger::loggerServices().textLog = nullptr;
+        measuring::LogClose();
+        bridges_->textLog.reset();
+    }
     if (bridges_->lineList) {
         logger::loggerServices().lineList = nullptr;
         measuring::list::MultiLine().FreeListe();

@@ -2,6 +2,7 @@
 
 #include "diagrams/multi_line_lookups.h"
 #include "diagrams/services.h"
+#include "diagrams/ui/plot_targets.h"
 #include "events/eventlog/print_queue.h"
 #include "events/plugin_host/plugin_host.h"
 #include "events/plugin_host/ui/pen_config.h"
@@ -17,6 +18,8 @@
 #include "foundation/text/lang.h"
 #include "logger/connect/ui/modem_wiring.h"
 #include "logger/connect/ui/phone_book_form.h"
+#include "logger/connect/ui/transfer_window.h"
+#include "logger/protocol/transfer.h"
 #include "logger/services.h"
 #include "mainwindow/main_services.h"
 #include "mainwindow/main_settings.h"
@@ -239,6 +242,9 @@ void wireProgramServices(logger::connect::ConnectionServices& connections) {
     wireModemLine(s, connections);
     wireDiagrams();
     wireWebServer(s);
+    // The shared transfer window of the configuration check and the read-out; curves on paper.
+    logger::connect::installTransferWindow(logger::protocol::Trans());
+    diagrams::ui::installPrintPlotTarget();
 }
 
 void unwireProgramServices() {

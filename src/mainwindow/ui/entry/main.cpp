@@ -12,6 +12,7 @@
 #include "mainwindow/command_line.h"
 #include "mainwindow/program_objects.h"
 #include "mainwindow/ui/main_window.h"
+#include "mainwindow/ui/measuring_wiring.h"
 #include "mainwindow/ui/program_wiring.h"
 
 #include <QApplication>
@@ -35,8 +36,8 @@ int runProgram(const QStringList& parameters) {
     ui::wireProgramServices(connections);
     logger::connect::InstallConnectionServices(std::move(connections));
 
-    const EntrySwitches entry =
-        scanForEntry(parseCommandLine(parameters), [](const QString& file) { return QFileInfo(file).isFile(); });
+    const EntrySwitches entry = scanForEntry(parseCommandLine(parameters),
+                                             [](const QString& file) { return QFileInfo(file).isFile(); });
     if (!entry.normalStart && entry.valueListOnly) {
         // The value list of a "/Y" instance; without its exchange file the instance ends at once. The
         // value list window is not part of the program yet: the instance ends as well.
@@ -55,12 +56,16 @@ int runProgram(const QStringList& parameters) {
     QCoreApplication::setApplicationName(applicationTitle(entry));
 
     int exitCode = 0;
+    // The documents come before the window, which opens the document of the command line.
+    ui::wireDocuments();
     {
         ui::TfrmMain window(parameters);
+        ui::attachMeasuring(window);
         window.setSplashRelease([&splash] { splash.reset(); });
         window.setWindowState(window.windowState() | Qt::WindowMaximized);
         window.show();
         exitCode = QApplication::exec();
+        ui::unwireMeasuring();
     }
     splash.reset();
     ui::unwireProgramServices();

@@ -1,0 +1,49 @@
+#include "mainwindow/online_export.h"
+
+#include "foundation/settings/folders.h"
+#include "measuring/list/multi_line.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace mainwindow {
+
+namespace {
+constexpr int kExportFolder = 3;
+}
+
+QString OnlineTextExport::targetOf(const QString& document) {
+    return QDir(foundation::settings::welcherPfad(kExportFolder, true))
+        .filePath(QFileInfo(document).completeBaseName() + QStringLiteral(".TXT"));
+}
+
+void OnlineTextExport::PrepareOnlineAscii(const QString& document, const QString& lastPartName,
+                                          bool partSwitched) {
+    QString source = document;
+    if (!lastPartName.isEmpty() && lastPartName.compare(document, Qt::CaseInsensitive) != 0)
+        source = lastPartName;
+    if (source.isEmpty())
+        return;
+    const QString target = targetOf(source);
+    const bool withHead = partSwitched || target.compare(lastExportFile_, Qt::CaseInsensitive) != 0;
+    lastExportFile_ = target;
+    measuring::list::tMultiLine& lines = measuring::list::MultiLine();
+    lines.exportOnline(withHead);
+    QFile file(target);
+    const QIODevice::OpenMode mode =
+        partSwitched ? QIODevice::WriteOnly | QIODevice::Truncate : QIODevice::WriteOnly | QIODevice::Append;
+    if (!file.open(mode)) {
+        const QString error = file.errorString();
+        lines.WriteExportListToFile(file);  // the rows are dropped, the next cycle starts afresh
+        if (log_)
+            log_(QStringLiteral("Online export %1: %2").arg(target, error));
+        return;
+    }
+    if (!lines.WriteExportListToFile(file) || !file.flush()) {
+        if (log_)
+            log_(QStringLiteral("Online export %1: %2").arg(target, file.errorString()));
+    }
+}
+
+}  // namespace mainwindow

@@ -1,0 +1,37 @@
+#pragma once
+// The online text export: after every measuring cycle one row (date and time, then the last value of
+// every active line, ";" separated) is appended to "<export folder>/<document name>.TXT". The table head
+// goes before the first row into a file (after a part switch, or when the target differs from the
+// last one, also when that file already exists). Errors never stop the measurement: they are handed to
+// the log and the row is dropped.
+//
+// Main thread.
+
+#include <QString>
+
+#include <functional>
+
+namespace mainwindow {
+
+class OnlineTextExport {
+public:
+    using Log = std::function<void(const QString& text)>;
+
+    void setLog(Log log) { log_ = std::move(log); }
+    // A measurement start forgets the last target, so its first row carries the head.
+    void forgetLastFile() { lastExportFile_.clear(); }
+    QString lastExportFile() const { return lastExportFile_; }
+
+    // The target of a document: export folder, the document's file-name part, ".TXT".
+    static QString targetOf(const QString& document);
+
+    // Writes this cycle's row for the document (the current document, or the last part written when
+    // that differs). Nothing without a name.
+    void PrepareOnlineAscii(const QString& document, const QString& lastPartName, bool partSwitched);
+
+private:
+    QString lastExportFile_;
+    Log log_;
+};
+
+}  // namespace mainwindow

@@ -1,0 +1,348 @@
+#include "mainwindow/ui/measuring_wiring.h"
+
+#include "foundation/app/global_notify.h"
+#include "foundation/backup_client/backup_class.h"
+#include "foundation/dialogs/logwin.h"
+#include "foundation/dialogs/message_box.h"
+#include "foundation/services.h"
+#include "foundation/util/colorref.h"
+#include "logger/connect/ui/transfer_window.h"
+#include "logger/services.h"
+#include "logger/tables/systemtabelle.h"
+#include "mainwindow/clock_sync.h"
+#include "mainwindow/documents.h"
+#include "mainwindow/main_services.h"
+#include "mainwindow/measurement.h"
+#include "mainwindow/online_export.h"
+#include "mainwindow/ui/main_window.h"
+#include "measuring/list/multi_line.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMenu>
+#include <QPointer>
+
+namespace mainwindow::ui {
+
+namespace {
+
+namespace fd = foundation::dialogs;
+namespace msg = foundation::main_messages;
+
+const QString kDocumentFilter = QStringLiteral("Messdaten (*.vrg *.VRG);;* (*)");
+
+// The window's file dialogs and boxes.
+class WindowDocumentHost final : public DocumentHost {
+public:
+    QString openFileName(const QString& folder, int) override {
+        return QFileDialog::getOpenFileName(parent, QString(), folder, kDocumentFilter);
+    }
+    QStringList openFileNames(const QString& folder, int) override {
+        return QFileDialog::getOpenFileNames(parent, QString(), folder, kDocumentFilter, nullptr,
+                                             QFileDialog::DontConfirmOverwrite);
+    }
+    QString saveFileName(const QString& folder, const QString& preselect, int) override {
+        return QFileDialog::getSaveFileName(parent, QString(), QDir(folder).filePath(preselect),
+                                            kDocumentFilter);
+    }
+    Answer question(const QString& text, bool withCancel, bool warning) override {
+        const std::uint16_t buttons = fd::mb::Yes | fd::mb::No | (withCancel ? fd::mb::Cancel : 0);
+        switch (fd::ShowMessageBox(text, warning ? fd::mt::Warning : fd::mt::Information, buttons, warning,
+                                   1000)) {
+            case fd::mr::Yes:
+                return Answer::Yes;
+            case fd::mr::No:
+                return Answer::No;
+            default:
+                return withCancel ? Answer::Cancel : Answer::No;
+        }
+    }
+    void warning(const QString& text) override {
+        fd::ShowMessageBox(text, fd::mt::Warning, fd::mb::OK, false, 0);
+    }
+    void busy(bool on) override {
+        if (on)
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+        else
+            QApplication::restoreOverrideCursor();
+    }
+    void historyChanged(const QStringList& entries) override {
+        if (onHistory)
+            onHistory(entries);
+    }
+    void menuRefresh() override {
+        if (window)
+            window->core().UpdateMenuItems();
+    }
+
+    QPointer<QWidget> parent;
+    QPointer<TfrmMain> window;
+    std::function<void(const QStringList&)> onHistory;
+};
+
+// A host given by the caller (tests) forwards to it; the history and the refresh stay the window's.
+class ForwardingDocumentHost final : public DocumentHost {
+public:
+    explicit ForwardingDocumentHost(std::unique_ptr<DocumentHost> inner) : inner_(std::move(inner)) {}
+    QString openFileName(const QString& f, int h) override { return inner_->openFileName(f, h); }
+    QStringList openFileNames(const QString& f, int h) override { return inner_->openFileNames(f, h); }
+    QString saveFileName(const QString& f, const QString& p, int h) override {
+        return inner_->saveFileName(f, p, h);
+    }
+    bool timeRange(std::int32_t& from, std::int32_t& to, std::int32_t first, std::int32_t last) override {
+        return inner_->timeRange(from, to, first, last);
+    }
+    Answer question(const QString& t, bool c, bool w) override { return inner_->question(t, c, w); }
+    void warning(const QString& t) override { inner_->warning(t); }
+    void busy(bool on) override { window_.busy(on); }
+    void historyChanged(const QStringList& e) override { window_.historyChanged(e); }
+    void menuRefresh() override { window_.menuRefresh(); }
+    WindowDocumentHost& window() { return window_; }
+
+private:
+    std::unique_ptr<DocumentHost> inner_;
+    WindowDocumentHost window_;
+};
+
+// The status panels and boxes of the measurement.
+class WindowMeasurementHost final : public MeasurementHost {
+public:
+    explicit WindowMeasurementHost(TfrmMain& window) : window_(window) {}
+    Answer appendQuestion(const QString& text) override {
+        switch (fd::ShowMessageBox(text, fd::mt::Warning, fd::mb::Yes | fd::mb::No | fd::mb::Cancel, true,
+                                   1000)) {
+            case fd::mr::Yes:
+                return Answer::Yes;
+            case fd::mr::No:
+                return Answer::No;
+            default:
+                return Answer::Cancel;
+        }
+    }
+    void warning(const QString& text) override {
+        fd::ShowMessageBox(text, fd::mt::Warning, fd::mb::OK, true, 1000);
+    }
+    void error(const QString& text) override { fd::ShowMessageBox(text, fd::mt::Error, fd::mb::OK, true, 0); }
+    void configurationErrors(const QStringList& lines) override {
+        fd::ShowMessageBox(lines.join(QLatin1Char('\n')), fd::mt::Error, fd::mb::OK, false, 0);
+    }
+    void showPanels(bool shown) override {
+        for (const char* name : {"Hinweis", "Zeit", "AktZeit"})
+            if (QLabel* label = panel(name))
+                label->setVisible(shown);
+        if (!shown)
+            timePanelColour(kPanelButtonFace);
+    }
+    void paintPanels(const MeasurementPanels& panels) override {
+        if (QLabel* hint = panel("Hinweis"))
+            hint->setText(panels.hint);
+        if (QLabel* time = panel("Zeit"))
+            time->setText(panels.time);
+        if (QLabel* clock = panel("AktZeit"))
+            clock->setText(panels.clock);
+    }
+    void timePanelColour(std::uint32_t colorref) override {
+        QLabel* time = panel("Zeit");
+        if (!time)
+            return;
+        time->setAutoFillBackground(colorref != kPanelButtonFace);
+        QPalette palette = time->palette();
+        palette.setColor(QPalette::Window, colorref == kPanelButtonFace
+                                               ? QApplication::palette().color(QPalette::Button)
+                                               : foundation::util::fromColorRef(colorref));
+        time->setPalette(palette);
+        time->repaint();
+    }
+    void menuRefresh() override { window_.core().UpdateMenuItems(); }
+
+private:
+    QLabel* panel(const char* name) const { return window_.findChild<QLabel*>(QString::fromLatin1(name)); }
+    TfrmMain& window_;
+};
+
+struct Wiring {
+    std::unique_ptr<DocumentHost> documentHost;
+    WindowDocumentHost* windowHost = nullptr;
+    std::unique_ptr<TDocuments> documents;
+    std::unique_ptr<OnlineTextExport> onlineExport;
+    std::unique_ptr<WindowMeasurementHost> measurementHost;
+    std::unique_ptr<TMeasurement> measurement;
+    QPointer<TfrmMain> window;
+    std::vector<QPointer<QAction>> historyActions;
+    bool merging = false;
+};
+std::unique_ptr<Wiring> g_wiring;
+
+void logLine(const QString& text) {
+    fd::LogwinAdd(text);
+    logger::logfileAdd({text});
+}
+
+void showHistory(const QStringList& entries) {
+    Wiring& w = *g_wiring;
+    for (const QPointer<QAction>& action : w.historyActions)
+        delete action.data();
+    w.historyActions.clear();
+    if (!w.window)
+        return;
+    QMenu* file = w.window->findChild<QMenu*>(QStringLiteral("Datei1"));
+    QAction* end = w.window->menuAction(QStringLiteral("Beenden"));
+    if (!file || !end)
+        return;
+    int n = 1;
+    for (const QString& entry : entries) {
+        auto* action = new QAction(QStringLiteral("&%1 %2").arg(n++).arg(QFileInfo(entry).fileName()), file);
+        action->setObjectName(QStringLiteral("DateiHistory%1").arg(n - 1));
+        QObject::connect(action, &QAction::triggered, [entry] {
+            if (g_wiring)
+                g_wiring->documents->DateiHistoryClick(entry);
+        });
+        file->insertAction(end, action);
+        w.historyActions.emplace_back(action);
+    }
+    if (!entries.isEmpty()) {
+        QAction* separator = file->insertSeparator(end);
+        w.historyActions.emplace_back(separator);
+    }
+}
+
+void wireDocumentServices(MainServices& s) {
+    TDocuments& docs = *g_wiring->documents;
+    s.documents.needToSave = [&docs] { return docs.NeedToSave(); };
+    s.documents.saveQuestion = [&docs](bool withCancel) { return docs.SollSpeichern(withCancel); };
+    s.documents.open = [&docs](const QString& file) {
+        docs.setName(file);
+        return docs.OeffneDatei();
+    };
+    // Dropped files: the first merge prepares the system tables for joining, the finish ends it.
+    s.documents.merge = [&docs](const QString& file) {
+        if (!g_wiring->merging) {
+            g_wiring->merging = true;
+            docs.setName(QString());
+            logger::tables::SystemTables().PrepareJoin(false);
+        }
+        docs.DoJoinFile(file);
+    };
+    s.documents.finishMerge = [] {
+        g_wiring->merging = false;
+        measuring::list::MultiLine().EndMerging(nullptr);
+    };
+    s.documents.dropData = [] { measuring::list::MultiLine().deleteAllDaten(); };
+    s.documents.saveBeforeFiltering = [&docs] {
+        if (docs.NeedToSave() && docs.hasName())
+            docs.SpeichereDatei();
+    };
+    s.state.currentDataFile = [&docs] {
+        const auto* hub = foundation::app::GlobalNotify();
+        return hub && hub->MessungLaeuft() ? docs.name() : QString();
+    };
+    const std::pair<const char*, void (TDocuments::*)()> commands[] = {
+        {"Neu", &TDocuments::NeuClick},
+        {"Oeffnen", &TDocuments::OeffnenClick},
+        {"Speichern", &TDocuments::SpeichernClick},
+        {"Speichernunter", &TDocuments::SpeichernunterClick},
+        {"Konfigurationladen", &TDocuments::KonfigurationladenClick},
+        {"Konfigurationspeichern", &TDocuments::KonfigurationspeichernClick},
+        {"Teilmessungspeichern", &TDocuments::TeilmessungspeichernClick},
+        {"Zusammenfuehren", &TDocuments::ZusammenfuehrenClick},
+    };
+    for (const auto& [name, command] : commands)
+        s.commands[QString::fromLatin1(name)] = [&docs, command](QWidget*) { (docs.*command)(); };
+}
+
+}  // namespace
+
+void wireDocuments(std::unique_ptr<DocumentHost> host) {
+    g_wiring = std::make_unique<Wiring>();
+    if (host) {
+        auto forwarding = std::make_unique<ForwardingDocumentHost>(std::move(host));
+        g_wiring->windowHost = &forwarding->window();
+        g_wiring->documentHost = std::move(forwarding);
+    } else {
+        auto own = std::make_unique<WindowDocumentHost>();
+        g_wiring->windowHost = own.get();
+        g_wiring->documentHost = std::move(own);
+    }
+    g_wiring->windowHost->onHistory = [](const QStringList& entries) { showHistory(entries); };
+    g_wiring->documents = std::make_unique<TDocuments>(*g_wiring->documentHost);
+    g_wiring->onlineExport = std::make_unique<OnlineTextExport>();
+    g_wiring->onlineExport->setLog(logLine);
+    wireDocumentServices(mainServices());
+}
+
+void attachMeasuring(TfrmMain& window) {
+    if (!g_wiring)
+        wireDocuments();
+    Wiring& w = *g_wiring;
+    w.window = &window;
+    w.windowHost->parent = &window;
+    w.windowHost->window = &window;
+    w.measurementHost = std::make_unique<WindowMeasurementHost>(window);
+    w.measurement = std::make_unique<TMeasurement>(*w.measurementHost, *w.documents, *w.onlineExport,
+                                                   window.core().target());
+    MeasurementPeers& peers = w.measurement->peers();
+    peers.backup = [](const QString& file) {
+        foundation::backup_client::BackupClass().AddFileToBackup(file);
+    };
+    peers.cycleEnded = [&window] { window.core().cycleEnded(); };
+    peers.log = logLine;
+    w.documents->peers().documentWritten = [](const QString& document) {
+        TMeasurement::writeRestartRecord(document);
+    };
+
+    MainServices& s = mainServices();
+    TMeasurement& m = *w.measurement;
+    s.commands[QStringLiteral("Messungstarten")] = [&m](QWidget*) { m.MessungstartenClick(); };
+    s.commands[QStringLiteral("Messungbeenden1")] = [&m](QWidget*) { m.MessungstoppenClick(); };
+    s.commands[QStringLiteral("Messungbeenden2")] = [&m](QWidget*) { m.MessungstoppenClick(); };
+    s.commands[QStringLiteral("mnuUhr")] = [](QWidget*) {
+        logger::connect::TfrmBrannorTrans* transfer = logger::connect::getBrannorTrans();
+        transfer->show();
+        mnuUhrClick(transfer);
+        logger::connect::DestroyBrannorTrans();
+    };
+    window.core().target().setHandler(msg::kHistoryAdd, [](platform::WParam, platform::LParam) {
+        if (g_wiring)
+            g_wiring->documents->addToHistory(g_wiring->documents->name());
+        return platform::LResult{0};
+    });
+    for (const char* name : {"Hinweis", "Zeit", "AktZeit"})
+        if (QLabel* label = window.findChild<QLabel*>(QString::fromLatin1(name)))
+            label->hide();
+    showHistory(w.documents->history());
+    window.core().UpdateMenuItems();
+}
+
+void unwireMeasuring() {
+    if (!g_wiring)
+        return;
+    if (g_wiring->window)
+        g_wiring->window->core().target().setHandler(msg::kHistoryAdd, {});
+    g_wiring->measurement.reset();
+    g_wiring->measurementHost.reset();
+    MainServices& s = mainServices();
+    s.documents = DocumentServices{};
+    s.state.currentDataFile = nullptr;
+    for (const char* name :
+         {"Neu", "Oeffnen", "Speichern", "Speichernunter", "Konfigurationladen", "Konfigurationspeichern",
+          "Teilmessungspeichern", "Zusammenfuehren", "Messungstarten", "Messungbeenden1", "Messungbeenden2"})
+        s.commands.erase(QString::fromLatin1(name));
+    g_wiring.reset();
+}
+
+TDocuments* programDocuments() {
+    return g_wiring ? g_wiring->documents.get() : nullptr;
+}
+
+TMeasurement* programMeasurement() {
+    return g_wiring ? g_wiring->measurement.get() : nullptr;
+}
+
+OnlineTextExport* programOnlineExport() {
+    return g_wiring ? g_wiring->onlineExport.get() : nullptr;
+}
+
+}  // namespace mainwindow::ui

@@ -1,0 +1,296 @@
+// Measuring from the main window, end to end: the window (offscreen) with the program's objects and
+// services, the demo set-up built from a network fixture, the simulated logger network on a socat
+// pseudo-terminal. Start from the menu, cycles, a stop while a cycle polls, save and open again.
+
+#include "demo_network.h"
+#include "events/store/event_file_facade.h"
+#include "events/store/event_record.h"
+#include "foundation/app/global_notify.h"
+#include "foundation/app/watchdog_stamp.h"
+#include "foundation/dialogs/dialog_test_support.h"
+#include "foundation/settings/accessors.h"
+#include "foundation/settings/ini.h"
+#include "foundation/settings/program_dir_fixture.h"
+#include "logger/connect/ui/transfer_window.h"
+#include "logger/protocol/dect_settings.h"
+#include "logger/protocol/transfer.h"
+#include "mainwindow/documents.h"
+#include "mainwindow/main_services.h"
+#include "mainwindow/measurement.h"
+#include "mainwindow/online_export.h"
+#include "mainwindow/program_flags.h"
+#include "mainwindow/program_objects.h"
+#include "mainwindow/ui/main_window.h"
+#include "mainwindow/ui/measuring_wiring.h"
+#include "measuring/line/value_record.h"
+#include "measuring/list/multi_line.h"
+#include "platform/qt_test_app.h"
+#include "platform/tick_clock.h"
+#include "sim_process_support.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+namespace {
+
+using ixonsim::testing::Route;
+using ixonsim::testing::SimulatorProcess;
+using mainwindow::DocumentHost;
+
+const char* const kE2eNetwork = R"({"devices": [
+    {"canId": 1, "type": 1, "channels": [
+        {"channel": 1, "loggingMode": 1, "storageMode": 7, "min": 1000, "max": 3000, "value": 2000},
+        {"channel": 2, "loggingMode": 1, "storageMode": 5, "min": 4000, "value": 5000}]},
+    {"canId": 291, "type": 10, "channels": [
+        {"channel": 3, "loggingMode": 1, "storageMode": 7, "min": 7000, "max": 9000, "value": 8000}]}]})";
+
+// The words the simulator answers, by device and line channel.
+const std::map<std::pair<int, int>, int> kWords = {{{1, 1}, 2000},     {{1, 101}, 1000},  {{1, 201}, 3000},
+                                                   {{1, 2}, 5000},     {{1, 102}, 4000},  {{291, 3}, 8000},
+                                                   {{291, 103}, 7000}, {{291, 203}, 9000}};
+
+double scaled(int word) {
+    return demodoc::kRangeMin + word * (demodoc::kRangeMax - demodoc::kRangeMin) / 65520.0;
+}
+
+// The document commands' dialogs: the save dialog names the test's document.
+class ScriptedDocumentHost final : public DocumentHost {
+public:
+    explicit ScriptedDocumentHost(QString document) : document_(std::move(document)) {}
+    QString openFileName(const QString&, int) override { return document_; }
+    QString saveFileName(const QString&, const QString&, int) override { return document_; }
+    Answer question(const QString&, bool, bool) override { return Answer::No; }
+
+private:
+    QString document_;
+};
+
+struct Sample {
+    std::int32_t time;
+    double value;
+    bool operator==(const Sample&) const = default;
+};
+using Samples = std::map<std::pair<int, int>, std::vector<Sample>>;
+
+Samples samplesOfAllLines() {
+    Samples out;
+    for (const auto& line : measuring::list::MultiLine().snapshot()) {
+        auto& series = out[{line->getGeraet(), line->getKanalNumber()}];
+        for (std::int32_t i = 1; i <= line->getAnzahl(); ++i) {
+            measuring::line::TWertRecord r;
+            line->getDaten(i, r);
+            series.push_back({r.Zeit, r.Wert});
+        }
+    }
+    return out;
+}
+
+std::vector<std::uint8_t> userActions() {
+    std::vector<std::uint8_t> out;
+    events::tEventFile* store = events::eventFile();
+    for (std::int32_t row = 1; store && row <= store->GetActionCount(); ++row)
+        out.push_back(store->getNamedItem(row, events::kUserAction)->get(events::field::Action));
+    return out;
+}
+
+QString restartRecordDocument() {
+    return foundation::settings::fReadIniString(mainwindow::TMeasurement::restartRecordFile(),
+                                                QStringLiteral("NEUSTART"), QStringLiteral("DATEI"),
+                                                QStringLiteral("<none>"));
+}
+
+class MeasuringEndToEnd : public ProgramDirTest {
+protected:
+    static void SetUpTestSuite() { dialogs_test::ensureApplication(); }
+    void SetUp() override {
+        ProgramDirTest::SetUp();
+        platform::setTickClock(&shortTicks);
+        logger::protocol::LoadDectSettings();
+        mainwindow::mainServices() = mainwindow::MainServices{};
+        objects = std::make_unique<mainwindow::ProgramObjects>(QStringList{});
+        ASSERT_TRUE(objects->eventStoreConnected());
+        logger::connect::installTransferWindow(logger::protocol::Trans());
+    }
+    void TearDown() override {
+        mainwindow::ui::unwireMeasuring();
+        window.reset();
+        objects.reset();
+        mainwindow::mainServices() = mainwindow::MainServices{};
+        mainwindow::setClosing(false);
+        platform::setTickClock(nullptr);
+        ProgramDirTest::TearDown();
+    }
+
+    platform::SteadyTickClock shortTicks{std::chrono::milliseconds(20)};
+    std::unique_ptr<mainwindow::ProgramObjects> objects;
+    std::unique_ptr<mainwindow::ui::TfrmMain> window;
+};
+
+TEST_F(MeasuringEndToEnd, StartCyclesStopWhilePollingSaveAndOpenAgain) {
+    // The set-up from the fixture, and the simulator answering with the same images.
+    writeFile(folder() + "fixture.json", kE2eNetwork);
+    demodoc::DemoNetwork network;
+    QString error;
+    ASSERT_TRUE(demodoc::prepareDemoNetwork(folder() + "fixture.json", folder(), 1, network, &error))
+        << error.toStdString();
+    // A line for every channel of both loggers and its minimum and maximum series.
+    ASSERT_EQ(measuring::list::MultiLine().GetLineCount(), 30);
+    SimulatorProcess sim(
+        Route::SocatPty,
+        {readFile(network.simulatorFixture), {}, {"--baud", "9600", "--turnaround-ms", "2"}});
+    ASSERT_TRUE(sim.ok()) << sim.error().toStdString();
+    foundation::settings::WriteIniString("COMSETTINGS", "Com", sim.ptyPath());
+    foundation::settings::INIsetSave({100, true, false});
+    foundation::settings::INIgetSave();
+
+    const QString document = folder() + "Data/e2e.VRG";
+    QDir().mkpath(folder() + "Data");
+    mainwindow::ui::wireDocuments(std::make_unique<ScriptedDocumentHost>(document));
+    window = std::make_unique<mainwindow::ui::TfrmMain>(QStringList{});
+    mainwindow::ui::attachMeasuring(*window);
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    mainwindow::TDocuments& docs = *mainwindow::ui::programDocuments();
+    mainwindow::TMeasurement& measurement = *mainwindow::ui::programMeasurement();
+    auto* hub = foundation::app::GlobalNotify();
+
+    // Start: the document has no name, so the save dialog names it first.
+    window->runCommand("Messungstarten");
+    ASSERT_TRUE(measurement.measuring());
+    EXPECT_EQ(docs.name(), document);
+    EXPECT_EQ(restartRecordDocument(), document);
+    EXPECT_TRUE(QFileInfo::exists(foundation::app::watchDogFile()));
+
+    const int kCycles = 4;
+    auto fewest = [] {
+        std::int32_t n = INT32_MAX;
+        for (const auto& line : measuring::list::MultiLine().snapshot())
+            if (kWords.count({line->getGeraet(), line->getKanalNumber()}))
+                n = std::min(n, line->getAnzahl());
+        return n;
+    };
+    ASSERT_TRUE(testsupport::pumpUntil([&] { return fewest() >= kCycles; }, 60000));
+
+    // A stop while a cycle polls: the replies now take 600 ms each.
+    // The next cycle to begin polls with them.
+    sim.setFaults(R"({"faults": [{"command": "?N", "action": "delay", "ms": 600}]})");
+    ASSERT_TRUE(testsupport::pumpUntil([&] { return !hub->SteuerCallMessung(); }, 20000));
+    ASSERT_TRUE(testsupport::pumpUntil([&] { return hub->SteuerCallMessung(); }, 20000));
+    window->runCommand("Messungbeenden1");
+    int attemptsWhenCycleEnded = -1;
+    ASSERT_TRUE(testsupport::pumpUntil(
+        [&] {
+            if (attemptsWhenCycleEnded < 0 && !hub->SteuerCallMessung())
+                // Seen between the cycle's end and the next retry; a retry that came first completed.
+                attemptsWhenCycleEnded = measurement.stopAttempts() - (measurement.measuring() ? 0 : 1);
+            return !measurement.measuring();
+        },
+        30000));
+    sim.setFaults("{}");
+    ASSERT_GE(attemptsWhenCycleEnded, 1);
+    EXPECT_EQ(measurement.stopAttempts(), attemptsWhenCycleEnded + 1);
+
+    EXPECT_EQ(restartRecordDocument(), QString());
+    EXPECT_FALSE(QFileInfo::exists(foundation::app::watchDogFile()));
+
+    // The lines hold the simulator's words, cycle by cycle.
+    // Channels that do not log stay empty.
+    const Samples measured = samplesOfAllLines();
+    for (const auto& [key, series] : measured) {
+        SCOPED_TRACE(testing::Message() << key.first << "/" << key.second);
+        if (!kWords.count(key)) {
+            EXPECT_TRUE(series.empty());
+            continue;
+        }
+        ASSERT_GE(series.size(), std::size_t(kCycles));
+        for (int c = 0; c < kCycles; ++c) {
+            EXPECT_NEAR(series[c].value, scaled(kWords.at(key)), 0.01) << c;
+            // One sample per cycle (a cycle that took longer than the cycle time skips a grid point).
+            if (c > 0) {
+                EXPECT_GT(series[c].time, series[c - 1].time) << c;
+            }
+        }
+    }
+
+    // Save and open again: the same samples; the started and ended events are in the ".EVT".
+    window->runCommand("Speichern");
+    docs.setName(document);
+    ASSERT_TRUE(docs.OeffneDatei());
+    EXPECT_EQ(samplesOfAllLines(), measured);
+    const std::vector<std::uint8_t> actions = userActions();
+    EXPECT_NE(std::find(actions.begin(), actions.end(), 7), actions.end());
+    EXPECT_NE(std::find(actions.begin(), actions.end(), 8), actions.end());
+}
+
+// The demo as ./x run starts it: its settings (day part files, the online text export), its document
+// written at build time, the simulator on the copy of the fixture made with it.
+TEST_F(MeasuringEndToEnd, TheDemoWritesItsPartFileAndARowPerCycle) {
+    QFile settings(QStringLiteral(VRG_SOURCE_DIR "/data/demo/VRG7.INI"));
+    ASSERT_TRUE(settings.open(QIODevice::ReadOnly));
+    SimulatorProcess sim(Route::SocatPty, {readFile(QStringLiteral(VRG_BINARY_DIR "/demo/network.json")),
+                                           {},
+                                           {"--baud", "9600", "--turnaround-ms", "2"}});
+    ASSERT_TRUE(sim.ok()) << sim.error().toStdString();
+    // The template's keys, through the program's settings (which keep what they read).
+    QString section;
+    for (const QByteArray& raw : settings.readAll().split('\n')) {
+        const QString line = QString::fromUtf8(raw).trimmed();
+        if (line.startsWith('[')) {
+            section = line.mid(1, line.size() - 2);
+        } else if (line.contains('=')) {
+            const QString value = line.section('=', 1).replace(QStringLiteral("@COM@"), sim.ptyPath());
+            foundation::settings::WriteIniString(section, line.section('=', 0, 0), value);
+        }
+    }
+    foundation::settings::INIgetSave();
+    foundation::settings::DaylyGetSave();
+    QDir().mkpath(folder() + "Data");
+    ASSERT_TRUE(QFile::copy(QStringLiteral(VRG_BINARY_DIR "/demo/Demo.VRG"), folder() + "Data/Demo.VRG"));
+
+    mainwindow::ui::wireDocuments(std::make_unique<ScriptedDocumentHost>(QString()));
+    window = std::make_unique<mainwindow::ui::TfrmMain>(QStringList{folder() + "Data/Demo.VRG"});
+    mainwindow::ui::attachMeasuring(*window);
+    mainwindow::TDocuments& docs = *mainwindow::ui::programDocuments();
+    mainwindow::TMeasurement& measurement = *mainwindow::ui::programMeasurement();
+    ASSERT_EQ(docs.name(), folder() + "Data/Demo.VRG");
+    ASSERT_GT(measuring::list::MultiLine().GetLineCount(), 0);
+
+    window->runCommand("Messungstarten");
+    ASSERT_TRUE(measurement.measuring());
+    const QString exportFile = [&] {
+        QString file;
+        testsupport::pumpUntil(
+            [&] {
+                file = mainwindow::ui::programOnlineExport()->lastExportFile();
+                return !file.isEmpty() && readFile(file).count('\n') >= 6;  // the head and three rows
+            },
+            60000);
+        return file;
+    }();
+    window->runCommand("Messungbeenden1");
+    ASSERT_TRUE(testsupport::pumpUntil([&] { return !measurement.measuring(); }, 30000));
+
+    // The part of today became the document; its export file is beside it in the export folder.
+    EXPECT_EQ(QFileInfo(exportFile).completeBaseName(), QFileInfo(docs.name()).completeBaseName());
+    EXPECT_EQ(QFileInfo(exportFile).absolutePath(), QDir(folder() + "Export").absolutePath());
+    EXPECT_TRUE(QFileInfo(docs.name()).isFile());
+    // The head once (three rows of line texts), then per cycle the date and time and one value per
+    // active line.
+    const QList<QByteArray> rows = readFile(exportFile).trimmed().split('\n');
+    ASSERT_GE(rows.size(), 6);
+    const qsizetype fields = rows[0].count(';');
+    EXPECT_GT(fields, 0);
+    for (int r = 0; r < rows.size(); ++r) {
+        EXPECT_EQ(rows[r].count(';'), fields) << r;
+        EXPECT_EQ(rows[r].startsWith(';'), r < 3) << r;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,283 @@
+// The measurement documents: the block order of each layout, the empty diagram list block, reading
+// what is no document or no file, the backup rule and saving and opening with the program's objects.
+
+#include "mainwindow/documents.h"
+
+#include "events/store/event_file_facade.h"
+#include "foundation/settings/ini.h"
+#include "foundation/settings/program_dir_fixture.h"
+#include "foundation/text/lang.h"
+#include "foundation/util/qja_file_stream.h"
+#include "logger/images/image_factory.h"
+#include "logger/setup/darudezo.h"
+#include "logger/tables/systemtabelle.h"
+#include "mainwindow/main_services.h"
+#include "mainwindow/online_export.h"
+#include "mainwindow/program_objects.h"
+#include "measuring/formula/vars_block.h"
+#include "measuring/list/multi_line.h"
+#include "platform/qt_test_app.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+
+namespace mainwindow {
+namespace {
+
+class RecordingDocumentHost final : public DocumentHost {
+public:
+    QString saveFileName(const QString&, const QString&, int) override { return saveAs; }
+    void warning(const QString& text) override { warnings << text; }
+    QString saveAs;
+    QStringList warnings;
+};
+
+// A set-up of one two-channel logger with its lines, each holding samples at 100, 110, ... .
+void buildSetUp(int samples) {
+    logger::setup::DArudezo& setup = logger::setup::MeasurementSetup();  // keeps the channels
+    logger::tables::TSystemtabelle& tables = logger::tables::SystemTables();
+    const std::int32_t handle = tables.GetHandle(tables.Add(QStringLiteral("Netz")));
+    auto image = logger::images::createImageForTypeCode(1);
+    for (int n = 1; n <= 2; ++n) {
+        image->getKanal(n)->setLoggingModus(1);
+        image->getKanal(n)->setSpeicherModus(1);
+        image->getKanal(n)->setDarstellungsgroesse_min(0.0f);
+        image->getKanal(n)->setDarstellungsgroesse_max(100.0f);
+    }
+    tables.addCanID(handle, 1, 1);
+    tables.SetEEPromData(1, *image);
+    tables.IterateEntrys();
+    setup.createLines();
+    for (const auto& line : measuring::list::MultiLine().snapshot()) {
+        if (line->getKanalNumber() > 100)
+            continue;  // the minimum and maximum series of a channel that stores only its values
+        for (int i = 0; i < samples; ++i) {
+            measuring::line::TWertRecord r;
+            measuring::line::BelegeWertRecord(r, 100 + 10 * i, 0, i * 1.5);
+            line->AddDatenNoAction(line->getAnzahl() + 1, r);
+        }
+    }
+}
+
+std::vector<std::pair<std::int32_t, double>> allSamples() {
+    std::vector<std::pair<std::int32_t, double>> out;
+    for (const auto& line : measuring::list::MultiLine().snapshot()) {
+        for (std::int32_t i = 1; i <= line->getAnzahl(); ++i) {
+            measuring::line::TWertRecord r;
+            line->getDaten(i, r);
+            out.emplace_back(r.Zeit, r.Wert);
+        }
+    }
+    return out;
+}
+
+bool containsTag(const QByteArray& bytes, std::uint32_t tag) {
+    return bytes.contains(QByteArray(reinterpret_cast<const char*>(&tag), 4));
+}
+
+class Documents : public ProgramDirTest {
+protected:
+    void SetUp() override {
+        ProgramDirTest::SetUp();
+        testsupport::coreApp();
+        mainServices() = MainServices{};
+        objects = std::make_unique<ProgramObjects>(QStringList{});
+        ASSERT_TRUE(objects->eventStoreConnected());
+        documents = std::make_unique<TDocuments>(host);
+        documents->ZustandNeu();
+    }
+    void TearDown() override {
+        documentBlockHooks() = DocumentBlockHooks{};
+        documents.reset();
+        objects.reset();
+        mainServices() = MainServices{};
+        ProgramDirTest::TearDown();
+    }
+
+    RecordingDocumentHost host;
+    std::unique_ptr<ProgramObjects> objects;
+    std::unique_ptr<TDocuments> documents;
+};
+
+TEST_F(Documents, EachLayoutWritesItsBlocksInOrder) {
+    buildSetUp(3);
+    struct Case {
+        DocumentLayout layout;
+        QStringList blocks;
+        bool rulesAndVariables;
+    };
+    const Case cases[] = {
+        {DocumentLayout::Whole, {"diagrams", "relays", "evaluation", "visualisation"}, true},
+        {DocumentLayout::PeriodPart, {"diagrams", "relays", "evaluation", "visualisation"}, false},
+        {DocumentLayout::Partial, {"partial diagrams"}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.layout));
+        QStringList written;
+        qint64 end = -1;
+        // Each owner writes a four-byte block right where the one before it ended.
+        auto block = [&](const char* name) {
+            return [&written, &end, name](QIODevice& stream) {
+                EXPECT_TRUE(end < 0 || stream.pos() == end) << name;
+                written << QString::fromLatin1(name);
+                const bool ok = stream.write("BLK!", 4) == 4;
+                end = stream.pos();
+                return ok;
+            };
+        };
+        DocumentBlockHooks& hooks = documentBlockHooks();
+        hooks.saveDiagramList = block("diagrams");
+        hooks.saveDiagramListPart = [&](QIODevice& stream, std::int32_t from, std::int32_t to) {
+            EXPECT_EQ(from, 110);
+            EXPECT_EQ(to, 120);
+            return block("partial diagrams")(stream);
+        };
+        hooks.saveRelays = block("relays");
+        hooks.saveEvaluation = block("evaluation");
+        hooks.saveVisualisation = block("visualisation");
+        QBuffer buffer;
+        buffer.open(QIODevice::ReadWrite);
+        QString error;
+        ASSERT_TRUE(writeDocumentBlocks(buffer, c.layout, 110, 120, &error)) << error.toStdString();
+        EXPECT_EQ(written, c.blocks);
+        EXPECT_EQ(end, buffer.size());  // the last owner's block ends the file
+        EXPECT_EQ(containsTag(buffer.data(), measuring::formula::kVarsMagic), c.rulesAndVariables);
+    }
+}
+
+TEST_F(Documents, TheEmptyDiagramListBlockByteForByteAndWithoutItsTail) {
+    QBuffer buffer;
+    buffer.open(QIODevice::ReadWrite);
+    ASSERT_TRUE(writeEmptyDiagramListBlock(buffer));
+    QByteArray expected("\x00\x00\xAA\x01\x01\x01\x00\x00\x00", 9);
+    expected += QByteArray(256, '\0');
+    EXPECT_EQ(buffer.data(), expected);
+
+    // Read back; then an older block without the tail leaves the next block's bytes unread.
+    for (const QByteArray& bytes : {expected + "NEXT", QByteArray("\x00\x00NEXT", 6)}) {
+        QBuffer in;
+        in.setData(bytes);
+        in.open(QIODevice::ReadOnly);
+        ASSERT_TRUE(readEmptyDiagramListBlock(in));
+        EXPECT_EQ(in.read(4), "NEXT");
+    }
+    // A block with diagrams cannot be read without the diagram manager.
+    QBuffer withDiagrams;
+    withDiagrams.setData(QByteArray("\x01\x00\x01\x00\x00\x00", 6));
+    withDiagrams.open(QIODevice::ReadOnly);
+    EXPECT_FALSE(readEmptyDiagramListBlock(withDiagrams));
+}
+
+TEST_F(Documents, SaveAndOpenGiveTheSameSamplesAndSetUp) {
+    buildSetUp(5);
+    const auto before = allSamples();
+    ASSERT_EQ(before.size(), 10u);
+    documents->setName(folder() + "doc.VRG");
+    ASSERT_TRUE(documents->SpeichereDatei());
+    EXPECT_TRUE(QFileInfo::exists(folder() + "doc.EVT"));
+    EXPECT_FALSE(documents->NeedToSave());
+    documents->ZustandNeu();
+    EXPECT_EQ(measuring::list::MultiLine().GetLineCount(), 0);
+    ASSERT_TRUE(documents->OeffneDatei());
+    EXPECT_EQ(allSamples(), before);
+    EXPECT_EQ(logger::tables::SystemTables().GetCount(), 1);
+    EXPECT_TRUE(host.warnings.isEmpty());
+    EXPECT_EQ(documents->history().value(0), folder() + "doc.VRG");
+}
+
+TEST_F(Documents, WhatIsNoDocumentOrNoFileLeavesAnEmptyDocumentWithoutName) {
+    writeFile(folder() + "text.VRG", "This is a text, not a measurement document.\n");
+    struct Case {
+        QString file;
+        int text;
+        const char* name;
+        bool named;
+    };
+    const Case cases[] = {
+        {folder() + "text.VRG", 1390, "StResFileNotCompatible", false},
+        {folder() + "missing.VRG", 1391, "StResFileNotFound", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        buildSetUp(2);
+        host.warnings.clear();
+        documents->setName(c.file);
+        EXPECT_FALSE(documents->OeffneDatei());
+        EXPECT_EQ(documents->name(), QString());
+        EXPECT_EQ(measuring::list::MultiLine().GetLineCount(), 0);
+        EXPECT_EQ(logger::tables::SystemTables().GetCount(), 0);
+        ASSERT_EQ(host.warnings.size(), 1);
+        QString expected = foundation::text::GetText(c.text, QString::fromLatin1(c.name));
+        if (c.named)
+            expected = expected.arg(c.file);
+        EXPECT_EQ(host.warnings[0], expected);
+    }
+}
+
+TEST_F(Documents, WithBakfileTwoSavesLeaveOneBackupHoldingThePreviousVersion) {
+    foundation::settings::WriteIniBoolean("SYSTEM", "bakfile", true);
+    buildSetUp(2);
+    documents->setName(folder() + "doc.VRG");
+    ASSERT_TRUE(documents->SpeichereDatei());
+    const QByteArray first = readFile(folder() + "doc.VRG");
+    EXPECT_FALSE(QFileInfo::exists(folder() + "doc.BAK"));
+    measuring::line::TWertRecord r;
+    measuring::line::BelegeWertRecord(r, 500, 0, 7.0);
+    measuring::list::MultiLine().FindALineByNumber(0)->AddDatenNoAction(3, r);
+    ASSERT_TRUE(documents->SpeichereDatei());
+    EXPECT_EQ(readFile(folder() + "doc.BAK"), first);
+    EXPECT_NE(readFile(folder() + "doc.VRG"), first);
+    EXPECT_EQ(QDir(folder()).entryList({"*.BAK"}, QDir::Files).size(), 1);
+}
+
+TEST_F(Documents, AWriteThatFailsKeepsThePreviousFileAndTellsTheWindow) {
+    buildSetUp(2);
+    documents->setName(folder() + "doc.VRG");
+    ASSERT_TRUE(documents->SpeichereDatei());
+    const QByteArray saved = readFile(folder() + "doc.VRG");
+    // The diagram owner's block fails half-way.
+    documentBlockHooks().saveDiagramList = [](QIODevice& stream) {
+        stream.write("half", 4);
+        return false;
+    };
+    QString error;
+    EXPECT_FALSE(writeDocumentFile(folder() + "doc.VRG", DocumentLayout::Whole, 0, 0, false, &error));
+    EXPECT_EQ(readFile(folder() + "doc.VRG"), saved);
+    EXPECT_FALSE(error.isEmpty());
+    // A folder that does not exist: nothing is written, the program goes on.
+    EXPECT_FALSE(writeDocumentFile(folder() + "no/such/doc.VRG", DocumentLayout::Whole, 0, 0, false, &error));
+}
+
+// The online text export: the first row after a start carries the head, also into a file that exists;
+// later rows are appended without it; a part switch starts the file afresh.
+TEST_F(Documents, TheFirstOnlineExportRowAfterAStartCarriesTheHead) {
+    buildSetUp(1);
+    const QString document = folder() + "online.VRG";
+    const QString target = OnlineTextExport::targetOf(document);
+    EXPECT_EQ(QFileInfo(target).fileName(), "online.TXT");
+    writeFile(target, "earlier;row\r\n");
+    measuring::list::tMultiLine& lines = measuring::list::MultiLine();
+    lines.StartMessung();
+    OnlineTextExport onlineExport;
+    onlineExport.forgetLastFile();
+    onlineExport.PrepareOnlineAscii(document, QString(), false);
+    onlineExport.PrepareOnlineAscii(document, QString(), false);
+    QList<QByteArray> rows = readFile(target).trimmed().split('\n');
+    ASSERT_EQ(rows.size(), 1 + 3 + 2);
+    EXPECT_EQ(rows[0].trimmed(), "earlier;row");
+    for (int r = 1; r <= 3; ++r)
+        EXPECT_TRUE(rows[r].startsWith(';')) << r;  // the head: line texts
+    for (int r = 4; r <= 5; ++r)
+        EXPECT_FALSE(rows[r].startsWith(';')) << r;  // date and time first
+    // A part switch creates the file anew, with its head.
+    onlineExport.PrepareOnlineAscii(document, QString(), true);
+    rows = readFile(target).trimmed().split('\n');
+    EXPECT_EQ(rows.size(), 3 + 1);
+    lines.BeendeMessung();
+}
+
+}  // namespace
+}  // namespace mainwindow

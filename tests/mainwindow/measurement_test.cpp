@@ -1,0 +1,316 @@
+// The online measurement on a clock the test moves by hand: the real cycle thread and controller, the
+// simulated logger network on a socat pseudo-terminal, the program's objects. Cycles come every 10 s
+// of the test clock, so saving rules, part switches at a day boundary, the pre-wait and the restart
+// after an interruption are seen cycle by cycle.
+
+#include "mainwindow/measurement.h"
+
+#include "demo_network.h"
+#include "events/store/event_file_facade.h"
+#include "foundation/app/global_notify.h"
+#include "foundation/app/watchdog_stamp.h"
+#include "foundation/services.h"
+#include "foundation/settings/accessors.h"
+#include "foundation/settings/folders.h"
+#include "foundation/settings/ini.h"
+#include "foundation/settings/program_dir_fixture.h"
+#include "foundation/text/lang.h"
+#include "foundation/time/periods.h"
+#include "foundation/time/rlm.h"
+#include "logger/protocol/dect_settings.h"
+#include "logger/protocol/transfer.h"
+#include "logger/protocol/transfer_display.h"
+#include "mainwindow/clock_sync.h"
+#include "mainwindow/documents.h"
+#include "mainwindow/main_services.h"
+#include "mainwindow/online_export.h"
+#include "mainwindow/program_objects.h"
+#include "measuring/cycle/cycle_clock.h"
+#include "measuring/list/multi_line.h"
+#include "platform/qt_test_app.h"
+#include "platform/tick_clock.h"
+#include "sim_process_support.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+
+namespace mainwindow {
+namespace {
+
+namespace msg = foundation::main_messages;
+namespace ft = foundation::time;
+using ixonsim::testing::Route;
+using ixonsim::testing::SimulatorProcess;
+
+const char* const kOneLogger = R"({"devices": [{"canId": 1, "type": 1, "channels": [
+    {"channel": 1, "loggingMode": 1, "storageMode": 1, "value": 30000}]}]})";
+constexpr std::int32_t kCycle = 10;
+
+class HandClock final : public measuring::cycle::CycleClock {
+public:
+    std::int32_t now() override { return now_; }
+    void hold(std::int32_t time) override { ft::rlm().Set_GMD(time); }
+    std::int32_t held() override { return ft::rlm().GetTimeHolded(); }
+    std::atomic<std::int32_t> now_{0};
+};
+
+class RecordingMeasurementHost final : public MeasurementHost {
+public:
+    Answer appendQuestion(const QString&) override {
+        ++appendQuestions;
+        return answer;
+    }
+    void timePanelColour(std::uint32_t colorref) override { colours.push_back(colorref); }
+    Answer answer = Answer::Cancel;
+    int appendQuestions = 0;
+    std::vector<std::uint32_t> colours;
+};
+
+class Measurement : public ProgramDirTest {
+protected:
+    void SetUp() override {
+        ProgramDirTest::SetUp();
+        testsupport::coreApp();
+        platform::setTickClock(&shortTicks);
+        logger::protocol::LoadDectSettings();
+        mainServices() = MainServices{};
+        objects = std::make_unique<ProgramObjects>(QStringList{});
+        ASSERT_TRUE(objects->eventStoreConnected());
+        platform::setMainMessageTarget(target.handle());
+        target.setHandler(msg::kFileError, [this](platform::WParam, platform::LParam) {
+            ++fileErrors;
+            return platform::LResult{0};
+        });
+        documents = std::make_unique<TDocuments>(documentHost);
+        documents->ZustandNeu();
+
+        writeFile(folder() + "fixture.json", kOneLogger);
+        demodoc::DemoNetwork network;
+        QString error;
+        ASSERT_TRUE(demodoc::prepareDemoNetwork(folder() + "fixture.json", folder(), kCycle, network, &error))
+            << error.toStdString();
+        sim = std::make_unique<SimulatorProcess>(
+            Route::SocatPty, ixonsim::testing::SimulatorSetup{
+                                 readFile(network.simulatorFixture), {}, {"--turnaround-ms", "1"}});
+        ASSERT_TRUE(sim->ok()) << sim->error().toStdString();
+        foundation::settings::WriteIniString("COMSETTINGS", "Com", sim->ptyPath());
+
+        measurement = std::make_unique<TMeasurement>(host, *documents, onlineExport, target);
+        measurement->setClock(&clock);
+        measurement->peers().cycleEnded = [this] { ++cycles; };
+        measurement->peers().backup = [this](const QString& file) { backedUp << QFileInfo(file).fileName(); };
+        // The test clock starts 25 s before the end of today.
+        std::int32_t start = 0;
+        ft::ErmittleDateiname(ft::kPeriodDay, ft::rlm().GMD(), start, dayEnd);
+        clock.now_ = dayEnd + 1 - 25;
+        documents->setName(folder() + "m.VRG");
+    }
+    void TearDown() override {
+        if (measurement && measurement->measuring()) {
+            measurement->MessungstoppenClick();
+            testsupport::pumpUntil([this] { return !measurement->measuring(); }, 20000);
+        }
+        measurement.reset();
+        sim.reset();
+        documents.reset();
+        objects.reset();
+        platform::setMainMessageTarget(0);
+        mainServices() = MainServices{};
+        foundation::settings::WriteIniInteger("ZEIT", "CYCLEDELAYWAIT", 0);
+        foundation::settings::RequeryZeit();
+        platform::setTickClock(nullptr);
+        ProgramDirTest::TearDown();
+    }
+
+    void start() {
+        measurement->MessungstartenClick();
+        ASSERT_TRUE(measurement->measuring());
+    }
+    // The grid point of cycle n (n from 1): 20 s, 10 s, 0 s before the day's end and on.
+    std::int32_t grid(int n) const { return dayEnd + 1 - 30 + n * kCycle; }
+    // Moves the clock to the time and waits for the cycle's after-cycle work and for the controller
+    // to have taken its next due time from the clock (just after the cycle, on the cycle thread).
+    void cycleAt(std::int32_t time, int expected) {
+        clock.now_ = time;
+        ASSERT_TRUE(testsupport::pumpUntil([&] { return cycles >= expected; }, 20000)) << expected;
+        ASSERT_TRUE(
+            testsupport::pumpUntil([] { return !foundation::app::GlobalNotify()->SteuerCallMessung(); }));
+        idle();
+    }
+    // Lets the cycle thread and the main thread run a while without moving the clock.
+    static void idle() {
+        testsupport::pumpUntil([] { return false; }, 300);
+    }
+    static QString restartDocument() {
+        return foundation::settings::fReadIniString(TMeasurement::restartRecordFile(), "NEUSTART", "DATEI",
+                                                    "<none>");
+    }
+    void giveTheLineASample() {
+        measuring::line::TWertRecord r;
+        measuring::line::BelegeWertRecord(r, 1000, 0, 5.0);
+        measuring::list::MultiLine().FindALineByDeviceAndChannel(1, 1)->AddDatenNoAction(1, r);
+    }
+
+    platform::SteadyTickClock shortTicks{std::chrono::milliseconds(20)};
+    std::unique_ptr<ProgramObjects> objects;
+    platform::MessageTarget target;
+    DocumentHost documentHost;
+    std::unique_ptr<TDocuments> documents;
+    OnlineTextExport onlineExport;
+    RecordingMeasurementHost host;
+    HandClock clock;
+    std::unique_ptr<SimulatorProcess> sim;
+    std::unique_ptr<TMeasurement> measurement;
+    std::atomic<int> cycles{0};
+    int fileErrors = 0;
+    QStringList backedUp;
+    std::int32_t dayEnd = 0;
+};
+
+TEST_F(Measurement, SaveAfterFiveSavesAtTheFifthCycle) {
+    foundation::settings::INIsetSave({5, true, false});
+    foundation::settings::INIgetSave();
+    const QString document = folder() + "m.VRG";
+    documents->setName(document);
+    start();
+    for (int n = 1; n <= 5; ++n) {
+        cycleAt(grid(n), n);
+        EXPECT_EQ(QFileInfo::exists(document), n == 5) << n;
+        EXPECT_EQ(measurement->cyclesSinceSave(), n == 5 ? 0 : n) << n;
+    }
+    EXPECT_EQ(restartDocument(), document);
+}
+
+TEST_F(Measurement, PartFilesFollowTheDayAndAFailedPartWriteDoesNotStopMeasuring) {
+    foundation::settings::INIsetSave({5, true, true});
+    foundation::settings::INIgetSave();
+    foundation::settings::DaylySetSave(ft::kPeriodDay, false, QString(), false);
+    foundation::settings::DaylyGetSave();
+    std::int32_t from = 0;
+    std::int32_t to = 0;
+    const QString today = TDocuments::ErmittleDateiname(ft::kPeriodDay, dayEnd - 5, from, to);
+    const QString tomorrow = TDocuments::ErmittleDateiname(ft::kPeriodDay, dayEnd + 5, from, to);
+    // The document already has the period's name: the first cycle writes the part file all the same.
+    documents->setName(today);
+    start();
+    cycleAt(grid(1), 1);
+    EXPECT_TRUE(QFileInfo(today).isFile());
+    EXPECT_EQ(measurement->lastPartName(), today);
+    EXPECT_EQ(restartDocument(), today);
+    EXPECT_TRUE(backedUp.isEmpty());
+
+    // Tomorrow's part cannot be written (a folder has its name).
+    ASSERT_TRUE(QDir().mkpath(tomorrow));
+    cycleAt(grid(2), 2);
+    cycleAt(grid(3), 3);  // the first cycle of tomorrow
+    EXPECT_EQ(measurement->lastPartName(), tomorrow);
+    EXPECT_EQ(restartDocument(), tomorrow);
+    EXPECT_TRUE(backedUp.contains(QFileInfo(today).fileName())) << backedUp.join(' ').toStdString();
+    cycleAt(grid(4), 4);  // measuring goes on
+    EXPECT_TRUE(measurement->measuring());
+    EXPECT_EQ(documents->name(), tomorrow);
+    EXPECT_GE(fileErrors, 1);
+}
+
+TEST_F(Measurement, APreWaitLongerThanTheCycleWaitsTheCycleLessThreeSeconds) {
+    foundation::settings::WriteIniInteger("ZEIT", "CYCLEDELAYWAIT", 20);
+    foundation::settings::RequeryZeit();
+    start();
+    clock.now_ = grid(1);
+    ASSERT_TRUE(testsupport::pumpUntil([&] {
+        return std::find(host.colours.begin(), host.colours.end(), kPanelPreWait) != host.colours.end();
+    }));
+    clock.now_ = grid(1) + kCycle - 4;
+    idle();
+    EXPECT_EQ(cycles, 0);
+    cycleAt(grid(1) + kCycle - 3, 1);
+}
+
+TEST_F(Measurement, AClockJumpDuringThePreWaitEndsTheCycle) {
+    foundation::settings::WriteIniInteger("ZEIT", "CYCLEDELAYWAIT", 5);
+    foundation::settings::RequeryZeit();
+    start();
+    clock.now_ = grid(1);
+    ASSERT_TRUE(testsupport::pumpUntil([&] {
+        return std::find(host.colours.begin(), host.colours.end(), kPanelPreWait) != host.colours.end();
+    }));
+    host.colours.clear();
+    target.post(msg::kClockJumped);
+    ASSERT_TRUE(testsupport::pumpUntil([&] {
+        return !foundation::app::GlobalNotify()->SteuerCallMessung() &&
+               std::find(host.colours.begin(), host.colours.end(), kPanelButtonFace) != host.colours.end();
+    }));
+    EXPECT_EQ(cycles, 0);
+    EXPECT_EQ(measuring::list::MultiLine().FindALineByDeviceAndChannel(1, 1)->getAnzahl(), 0);
+    // The controller starts again from the grid point; its pre-wait now runs to the end.
+    host.colours.clear();
+    ASSERT_TRUE(testsupport::pumpUntil([&] {
+        return std::find(host.colours.begin(), host.colours.end(), kPanelPreWait) != host.colours.end();
+    }));
+    cycleAt(grid(1) + 5, 1);
+}
+
+TEST_F(Measurement, ARestartWithAStampReportsTheInterruptionAndStartsWithoutAsking) {
+    giveTheLineASample();
+    const std::int32_t stamp = clock.now_ - 3600;
+    foundation::app::WriteWatchDogStamp(ft::rlm().ReturnDateTimeString(stamp));
+    std::vector<foundation::app::AlertRecord> alarms;
+    foundation::app::GlobalNotify()->SetOnAlert(
+        [&](std::unique_ptr<foundation::app::AlertRecord> r) { alarms.push_back(*r); });
+    documents->setName(folder() + "r.VRG");
+    measurement->wmRestartMessung();
+    foundation::app::GlobalNotify()->SetOnAlert({});
+    EXPECT_TRUE(measurement->measuring());
+    EXPECT_EQ(host.appendQuestions, 0);
+    ASSERT_EQ(alarms.size(), 1u);
+    EXPECT_EQ(alarms[0].kind, 4);
+    EXPECT_EQ(alarms[0].device, -200);
+    EXPECT_EQ(alarms[0].begin, stamp);
+    EXPECT_EQ(alarms[0].failureTime, stamp);
+    EXPECT_EQ(alarms[0].restartTime, clock.now_.load());
+    // The appended measurement keeps the sample from before.
+    measuring::line::TWertRecord first;
+    measuring::list::MultiLine().FindALineByDeviceAndChannel(1, 1)->getDaten(1, first);
+    EXPECT_EQ(first.Zeit, 1000);
+}
+
+TEST_F(Measurement, CancelOnTheAppendQuestionChangesNothing) {
+    giveTheLineASample();
+    const QString document = folder() + "keep.VRG";
+    documents->setName(document);
+    events::tEventFile* store = events::eventFile();
+    const std::int32_t events = store->GetCount();
+    host.answer = MeasurementHost::Answer::Cancel;
+    measurement->MessungstartenClick();
+    EXPECT_EQ(host.appendQuestions, 1);
+    EXPECT_FALSE(measurement->measuring());
+    EXPECT_EQ(documents->name(), document);
+    EXPECT_EQ(measuring::list::MultiLine().FindALineByDeviceAndChannel(1, 1)->getAnzahl(), 1);
+    EXPECT_EQ(store->GetCount(), events);
+    EXPECT_FALSE(QFileInfo::exists(document));
+}
+
+// The clock synchronisation of the menu opens the closed connections, sets every logger's clock, shows
+// what it does in the transfer window and closes the connections again.
+TEST_F(Measurement, ClockSynchronisationSetsTheLoggersAndClosesWhatItOpened) {
+    class RecordingDisplay final : public logger::protocol::TransferDisplay {
+    public:
+        void SetMldString(const QString& text) override { texts << text; }
+        void InitializeGetBlocks(int) override {}
+        void ProgressgetBlocks(int) override {}
+        void repaintNow() override {}
+        QStringList texts;
+    } display;
+    ASSERT_FALSE(logger::protocol::Trans().getOpen());
+    mnuUhrClick(&display);
+    EXPECT_FALSE(logger::protocol::Trans().getOpen());
+    EXPECT_EQ(ixonsim::framesOf(sim->log(), true, "&T").size(), 1u);
+    ASSERT_FALSE(display.texts.isEmpty());
+    EXPECT_TRUE(
+        display.texts[0].startsWith(foundation::text::GetText(1777, QStringLiteral("StResClockSynchro"))));
+}
+
+}  // namespace
+}  // namespace mainwindow

@@ -1,0 +1,90 @@
+#include "demo_network.h"
+
+#include "ixonsim/network.h"
+#include "logger/images/image_factory.h"
+#include "logger/setup/darudezo.h"
+#include "logger/tables/systemtabelle.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+namespace demodoc {
+
+namespace {
+
+bool fail(QString* error, const QString& text) {
+    if (error)
+        *error = text;
+    return false;
+}
+
+}  // namespace
+
+bool prepareDemoNetwork(const QString& fixture, const QString& folder, std::int32_t cycleSeconds,
+                        DemoNetwork& out, QString* error) {
+    QFile source(fixture);
+    if (!source.open(QIODevice::ReadOnly))
+        return fail(error, fixture + QStringLiteral(": ") + source.errorString());
+    QJsonObject json = QJsonDocument::fromJson(source.readAll()).object();
+    QString why;
+    const std::optional<ixonsim::Network> network = ixonsim::Network::load(fixture, &why);
+    if (!network)
+        return fail(error, why);
+
+    // The set-up registers itself with the system tables as the keeper of the channels.
+    logger::setup::DArudezo& setup = logger::setup::MeasurementSetup();
+    logger::tables::TSystemtabelle& tables = logger::tables::SystemTables();
+    const int index = tables.Add(QStringLiteral("Demo"));
+    const std::int32_t handle = tables.GetHandle(index);
+    QJsonArray devices = json.value(QStringLiteral("devices")).toArray();
+    for (int i = 0; i < devices.size(); ++i) {
+        QJsonObject entry = devices[i].toObject();
+        const std::int32_t canId = entry.value(QStringLiteral("canId")).toInt();
+        const auto found = network->devices.find(canId);
+        if (found == network->devices.end() || found->second.image.isEmpty())
+            continue;  // no image: not a logger of the demo
+        const ixonsim::Device& device = found->second;
+        std::unique_ptr<logger::images::TIxon200> image =
+            logger::images::createImageForTypeCode(static_cast<std::uint8_t>(device.type));
+        if (!image)
+            continue;
+        image->SetEEPromData(std::vector<std::uint8_t>(device.image.begin(), device.image.end()));
+        image->Setkennung(static_cast<std::uint16_t>(canId));
+        image->SetIxonTyp(static_cast<std::uint8_t>(device.type));
+        for (int n = 1; n <= image->getChannelCount(); ++n) {
+            logger::images::tIxon200Kanal* channel = image->getKanal(n);
+            if (!channel || channel->getLoggingModus() == 0)
+                continue;
+            channel->setDarstellungsgroesse_min(kRangeMin);
+            channel->setDarstellungsgroesse_max(kRangeMax);
+            channel->setSpeicherRate(static_cast<std::uint32_t>(cycleSeconds) * 1000u);
+        }
+        const std::span<std::uint8_t> bytes = image->getEEPromData();
+        const QString imageFile = QDir(folder).filePath(QStringLiteral("device%1.img").arg(canId));
+        QFile file(imageFile);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+            file.write(reinterpret_cast<const char*>(bytes.data()), qint64(bytes.size())) !=
+                qint64(bytes.size()))
+            return fail(error, imageFile + QStringLiteral(": ") + file.errorString());
+        entry.insert(QStringLiteral("image"), imageFile);
+        devices[i] = entry;
+        tables.addCanID(handle, canId, static_cast<std::uint8_t>(device.type));
+        tables.SetEEPromData(canId, *image);
+    }
+    json.insert(QStringLiteral("devices"), devices);
+    out.simulatorFixture = QDir(folder).filePath(QStringLiteral("network.json"));
+    QFile copy(out.simulatorFixture);
+    if (!copy.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+        copy.write(QJsonDocument(json).toJson()) < 0)
+        return fail(error, out.simulatorFixture + QStringLiteral(": ") + copy.errorString());
+
+    // The channels of the loggers and a data line for each.
+    tables.IterateEntrys();
+    setup.createLines();
+    return true;
+}
+
+}  // namespace demodoc
