@@ -65,6 +65,7 @@ void FormulaLines::installHooks(FormulaHooks& hooks) {
     hooks.startMeasuring = [this] { StartMessung(); };
     hooks.endMeasuring = [this] { BeendeMessung(); };
     hooks.runVariables = [this] { runVariables(); };
+    hooks.runRules = [this] { runRules(); };
     hooks.onlineCalc = [this](TDLine& line) { return OnlineCalc(line); };
     hooks.hideCalcErrors = [this] { hideCalcErrors(); };
 }
@@ -240,6 +241,17 @@ void FormulaLines::runVariables() {
     }
 }
 
+void FormulaLines::runRules() {
+    if (!live_ || !services().options.isHalvorSpec) {
+        return;
+    }
+    live_->context.runKind = -1;
+    tRulesObject::RunAllAndGetError(live_->context, live_->rules, live_->table.get());
+    if (live_->context.runKind != -1) {
+        live_->context.ShowCalcErrors = false;  // a failing rule is shown once, not every cycle
+    }
+}
+
 bool FormulaLines::OnlineCalc(TDLine& line) {
     if (!live_) {
         return true;
@@ -271,10 +283,17 @@ double FormulaLines::liveValue(const QString& name) const {
 
 // --- measurement ---
 
-std::unique_ptr<FormulaSet> FormulaLines::buildLiveSet() {
+std::unique_ptr<FormulaSet> FormulaLines::buildLiveSet(bool rulesFirst) {
     auto set = newSet();
     BuildVarTab(*set);
+    const bool withRules = services().options.isHalvorSpec && rules_ != nullptr;
+    if (withRules && rulesFirst) {
+        set->rules = rules_->StartMessung(set->context, set->table);
+    }
     vars_.StartMessung(set->context, set->table);
+    if (withRules && !rulesFirst) {
+        set->rules = rules_->StartMessung(set->context, set->table);
+    }
     for (const list::LinePtr& line : lines_.snapshot()) {
         OnLineCompile(*line, *set);
     }
@@ -296,7 +315,7 @@ void FormulaLines::installValueHooks() {
 
 void FormulaLines::StartMessung() {
     installValueHooks();
-    handOver(buildLiveSet());
+    handOver(buildLiveSet(false));
 }
 
 void FormulaLines::BeendeMessung() {
@@ -308,7 +327,7 @@ void FormulaLines::reStartMessung() {
     if (!lines_.Messung()) {
         return;
     }
-    auto set = buildLiveSet();
+    auto set = buildLiveSet(true);  // a restart compiles the rules before the variables
     for (const list::LinePtr& line : lines_.snapshot()) {
         if (line->getisFormel() && !line->isMeasuring()) {
             line->StartMessung();

@@ -16,6 +16,7 @@
 
 #include "measuring/formula/compiler.h"
 #include "measuring/formula/context.h"
+#include "measuring/formula/rules_object.h"
 #include "measuring/formula/var_tab.h"
 #include "measuring/formula/vars_object.h"
 #include "measuring/services.h"
@@ -42,6 +43,7 @@ struct FormulaSet {
     VarTabPtr table;
     std::map<std::int32_t, CompiledPtr> formulas;
     std::map<std::int32_t, std::int16_t> lineIndex;
+    RuleProgram rules;  // with isHalvorSpec: the rules compiled against table
     FormulaContext context;
 };
 
@@ -60,6 +62,8 @@ public:
     // samples (the whole-line statistics), and whether a memory read-out runs.
     std::function<void(TDLine&)> restartStatistics;
     std::function<bool()> readOutRunning;
+    // The rules a measurement compiles and runs with isHalvorSpec (the program's list by default).
+    void setRules(tRulesObject* rules) { rules_ = rules; }
 
     // --- the table over all lines ---
     // `tMultiLine.BuildVarTab`: every active line's two entries, then the user variables' pass.
@@ -94,6 +98,8 @@ public:
     // --- the cycle's locked calculations (cycle thread) ---
     // Takes a newly built live set, refreshes every line's value, runs the user variables.
     void runVariables();
+    // The rules, after the variables and before the formula lines (with isHalvorSpec).
+    void runRules();
     // `TDLine.OnlineCalc`: false when the evaluation failed.
     bool OnlineCalc(TDLine& line);
     void hideCalcErrors();
@@ -102,7 +108,7 @@ public:
 
 private:
     std::unique_ptr<FormulaSet> newSet();
-    std::unique_ptr<FormulaSet> buildLiveSet();
+    std::unique_ptr<FormulaSet> buildLiveSet(bool rulesFirst);
     void handOver(std::unique_ptr<FormulaSet> set);
     void installValueHooks();
     void SubCalcNeu();
@@ -110,6 +116,7 @@ private:
 
     list::tMultiLine& lines_;
     tVarsObject& vars_;
+    tRulesObject* rules_ = &RulesObject();
     FormulaErrorSink* sink_;
     FormulaLineSource* lineSource_;
 

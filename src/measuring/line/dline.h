@@ -353,6 +353,9 @@ public:
     std::int32_t getLocalCycle() const { return samples()->LocalCycle; }
     std::uint8_t getCalcMittel() const { return samples()->CalcMittel; }
     bool pendingSample(TWertRecord& record) const;
+    // `SetLastValue`: replaces the value of this cycle's pending sample; false (nothing changed) when
+    // the line has collected no sample in this cycle. The caller writes the variable table.
+    bool SetLastValue(double value);
     bool getNewValues() const { return samples()->NewValues != 0; }
     bool isMeasuring() const { return samples()->Measuring != 0; }
     // Memory read-out of the line and its partner lines.

@@ -67,6 +67,15 @@ bool TDLine::pendingSample(TWertRecord& record) const {
     return s->PendingValid != 0;
 }
 
+bool TDLine::SetLastValue(double value) {
+    auto s = samples();
+    if (s->PendingValid == 0) {
+        return false;
+    }
+    s->PendingSample.Wert = value;
+    return true;
+}
+
 void TDLine::makePending(std::int32_t index, const IxonValueRecord& record, bool ixonPath) {
     VarTabEvent onVarTab;
     {
