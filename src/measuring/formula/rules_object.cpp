@@ -23,7 +23,7 @@ RuleTexts textsOf(const TRuleRecord* r) {
     if (r == nullptr) {
         return {};
     }
-    return {r->expression1, r->comparison,  r->expression2, r->thenExpression,
+    return {r->expression1,    r->comparison, r->expression2, r->thenExpression,
             r->elseExpression, r->thenTarget, r->elseTarget};
 }
 
@@ -150,10 +150,12 @@ int tRulesObject::compile(FormulaContext& context, const TRuleRecord* record, Va
     }
     code.present = true;
     code.comparison = record->comparison;
-    if (record->expression1.isEmpty() || !compileRulePart(context, record->expression1, table, code.expression1)) {
+    if (record->expression1.isEmpty() ||
+        !compileRulePart(context, record->expression1, table, code.expression1)) {
         return 1;
     }
-    if (record->expression2.isEmpty() || !compileRulePart(context, record->expression2, table, code.expression2)) {
+    if (record->expression2.isEmpty() ||
+        !compileRulePart(context, record->expression2, table, code.expression2)) {
         return 2;
     }
     if (record->thenExpression.isEmpty()) {
@@ -233,7 +235,8 @@ RuleProgram tRulesObject::StartMessung(FormulaContext& context, VarTabPtr& table
 
 int tRulesObject::RunAndGetError(FormulaContext& context, const RuleProgram& program, int index,
                                  TVarTab* table) {
-    if (index < 0 || index >= static_cast<int>(program.size()) || !program[static_cast<std::size_t>(index)].present) {
+    if (index < 0 || index >= static_cast<int>(program.size()) ||
+        !program[static_cast<std::size_t>(index)].present) {
         return 8;
     }
     const TRuleCode& rule = program[static_cast<std::size_t>(index)];

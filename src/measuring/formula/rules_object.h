@@ -63,7 +63,7 @@ using RuleProgram = std::vector<TRuleCode>;
 enum RuleCode { kRuleOk = 0, kRuleNoRule = 8 };
 
 // The comparison symbols; index 0 (the empty text) counts as unknown.
-inline const QString kRuleComparisons[] = {QString(),          QStringLiteral("<"),  QStringLiteral("<="),
+inline const QString kRuleComparisons[] = {QString(),           QStringLiteral("<"),  QStringLiteral("<="),
                                            QStringLiteral("="), QStringLiteral(">="), QStringLiteral(">")};
 
 class tRulesObject {

@@ -1,7 +1,7 @@
 // Rules: compile and run codes over a line list in a measuring cycle, the cycle's order (variables,
 // rules, formula lines, commit), the rules block and the ".RUL" file against bytes written by hand.
-#include "foundation/settings/program_dir_fixture.h"
 #include "formula_lines_fixture.h"
+#include "foundation/settings/program_dir_fixture.h"
 #include "measuring/formula/document_blocks.h"
 #include "measuring/formula/rules_object.h"
 
@@ -74,24 +74,24 @@ TEST_F(RulesCycle, CompileAndRunCodes) {
         double stored;  // the target's pending value afterwards; 0: unchanged
     };
     const Case cases[] = {
-        {"5", "<", "7", "1", "", 0, 0, 1.0},          // then branch stores 1
-        {"5", ">", "7", "1", "", 0, 7, 0},            // else chosen without an else-expression
-        {"5", ">", "7", "1", "2*3", 0, 0, 6.0},       // else branch
-        {"5", "=", "5", "IX01M01+1", "", 0, 0, -2},   // reads the pending value (checked below)
-        {"1.7E308", "<", "7", "1", "", 0, 8, 0},      // a compared value is the marker
-        {"5", "<>", "7", "1", "", 0, 3, 0},           // unknown comparison compiles, runs 3
-        {"5", "", "7", "1", "", 0, 8, 0},             // no comparison
-        {"5", "<", "7", "", "", 5, 5, 0},             // then-expression empty
-        {"5", "<", "7", "1", "1+", 6, 0, 0},          // faulty else: then runs, but no target was resolved
-        {"5", ">", "7", "1", "1+", 6, 7, 0},          // ... and the else branch has no code
-        {"", "<", "7", "1", "", 1, 8, 0},             // expression 1 empty
-        {"5", "<", "(", "1", "", 2, 8, 0},            // expression 2 faulty
-        {"5", "<", "7", "1/", "", 4, 5, 0},           // then faulty
+        {"5", "<", "7", "1", "", 0, 0, 1.0},         // then branch stores 1
+        {"5", ">", "7", "1", "", 0, 7, 0},           // else chosen without an else-expression
+        {"5", ">", "7", "1", "2*3", 0, 0, 6.0},      // else branch
+        {"5", "=", "5", "IX01M01+1", "", 0, 0, -2},  // reads the pending value (checked below)
+        {"1.7E308", "<", "7", "1", "", 0, 8, 0},     // a compared value is the marker
+        {"5", "<>", "7", "1", "", 0, 3, 0},          // unknown comparison compiles, runs 3
+        {"5", "", "7", "1", "", 0, 8, 0},            // no comparison
+        {"5", "<", "7", "", "", 5, 5, 0},            // then-expression empty
+        {"5", "<", "7", "1", "1+", 6, 0, 0},         // faulty else: then runs, but no target was resolved
+        {"5", ">", "7", "1", "1+", 6, 7, 0},         // ... and the else branch has no code
+        {"", "<", "7", "1", "", 1, 8, 0},            // expression 1 empty
+        {"5", "<", "(", "1", "", 2, 8, 0},           // expression 2 faulty
+        {"5", "<", "7", "1/", "", 4, 5, 0},          // then faulty
         {"1/(IX01M01-IX01M01)", "<", "7", "1", "", 0, 1, 0},  // expression 1 fails at run time
         {"5", "<", "1/(IX01M01-IX01M01)", "1", "", 0, 2, 0},
         {"5", "<", "7", "1/(IX01M01-IX01M01)", "", 0, 4, 0},
         {"5", ">", "7", "1", "1/(IX01M01-IX01M01)", 0, 6, 0},
-        {"5", "<", "7", "1.7E308", "", 0, 0, 0},      // the marker is not stored
+        {"5", "<", "7", "1.7E308", "", 0, 0, 0},  // the marker is not stored
     };
     f.rig.lines.StartMessung();
     std::int32_t time = kRulesStart;
@@ -128,9 +128,9 @@ TEST_F(RulesCycle, TheLastRuleGivesTheCodeAndATargetThatNamesNoLineStoresNothing
     FormulaSet set;
     f.engine.BuildVarTab(set);
     set.context.ShowCalcErrors = false;
-    rules.AddRule(rule("5", "<>", "7", "1", ""));            // 3
-    rules.AddRule(rule("5", ">", "7", "1", ""));             // 7
-    rules.AddRule(rule("5", "<", "7", "9", "", "NOLINE"));   // 0, nothing stored
+    rules.AddRule(rule("5", "<>", "7", "1", ""));           // 3
+    rules.AddRule(rule("5", ">", "7", "1", ""));            // 7
+    rules.AddRule(rule("5", "<", "7", "9", "", "NOLINE"));  // 0, nothing stored
     f.rig.lines.StartMessung();
     poll(20000, kRulesStart);
     const double before = pending(*device);
@@ -178,7 +178,9 @@ QByteArray shortString(const char* text, int size) {
 
 // Two rules as the layout table lays them out: magic E2 F7 7D A1, count 2, then 7 x 256 bytes each.
 QByteArray handWrittenBlock() {
-    QByteArray b = QByteArray::fromHex("e2f77da1" "0200");
+    QByteArray b = QByteArray::fromHex(
+        "e2f77da1"
+        "0200");
     for (const char* t : {"IX01M01", ">", "10", "1", "0", "IX02M01", "IX02M01"}) {
         b += shortString(t, 256);
     }
@@ -243,7 +245,9 @@ TEST(RulesBlock, MissingCutAndDamagedBlocks) {
     {
         // A negative count reads nothing.
         tRulesObject rules;
-        QByteArray bytes = QByteArray::fromHex("e2f77da1" "ffff");
+        QByteArray bytes = QByteArray::fromHex(
+            "e2f77da1"
+            "ffff");
         QBuffer in(&bytes);
         in.open(QIODevice::ReadOnly);
         EXPECT_TRUE(rules.LoadRules(context, in, nullptr));
@@ -342,7 +346,8 @@ TEST(RulesDocument, TheLineListCarriesTheRulesAndVariablesBlocks) {
     out.open(QIODevice::WriteOnly);
     ASSERT_TRUE(rig.lines.SaveListe(out));
     EXPECT_FALSE(services().formulas.rulesOrVariablesChanged());
-    EXPECT_EQ(out.data().mid(2, 6 + 1792), QByteArray::fromHex("e2f77da10100") + handWrittenBlock().mid(6 + 1792));
+    EXPECT_EQ(out.data().mid(2, 6 + 1792),
+              QByteArray::fromHex("e2f77da10100") + handWrittenBlock().mid(6 + 1792));
 
     rig.lines.ClearListe();
     EXPECT_EQ(rules.GetCount(), 0);
