@@ -197,12 +197,23 @@ def measuring_pictures():
     img.save("MININJUREDNOW")
 
 
+def pump_glyphs():
+    # The pump row's switch button: a pump wheel with its outlet, in colour and greyed (disabled).
+    img = Image(36, 18)
+    for x0, body, mark in ((0, BLUE, WHITE), (18, SILVER, GREY)):
+        img.disc(x0 + 8, 9, 7, body, BLACK)
+        img.rect(x0 + 13, 2, x0 + 16, 5, body)
+        img.triangle(((x0 + 5, 5), (x0 + 12, 9), (x0 + 5, 13)), mark)
+    img.save("PUMPE")
+
+
 def main():
     os.makedirs(OUT, exist_ok=True)
     header_buttons()
     speed_bar_buttons()
     state_pictures()
     measuring_pictures()
+    pump_glyphs()
     return 0
 
 

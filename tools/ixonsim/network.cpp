@@ -113,6 +113,7 @@ std::optional<Device> deviceFromJson(const QJsonObject& o, const QString& base, 
     }
     d.canId = static_cast<std::int32_t>(o.value("canId").toDouble());
     d.type = o.value("type").toInt(1);
+    d.pumpRunning = o.value("pump").toBool(false);
     const int size = imageSizeOfType(d.type);
     if (o.contains("image")) {
         const QString path = QDir(base).filePath(o.value("image").toString());
