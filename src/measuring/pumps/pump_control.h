@@ -14,6 +14,7 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace logger::protocol {
@@ -74,9 +75,9 @@ public:
     QString switchMessage;
 
     // The cycle callbacks (cycle thread).
-    void BeforeCycle() { busy_.store(true); }
-    void AfterCycle() { busy_.store(false); }
-    bool cycleBusy() const { return busy_.load(); }
+    void BeforeCycle() { busy_->store(true); }
+    void AfterCycle() { busy_->store(false); }
+    bool cycleBusy() const { return busy_->load(); }
 
 private:
     struct Mapping {
@@ -89,7 +90,8 @@ private:
 
     logger::tables::TSystemtabelle& tables_;
     logger::protocol::TTransfer& engine_;
-    std::atomic<bool> busy_{false};
+    // Shared with the registered callbacks, so a cycle inside one never reaches a freed control.
+    std::shared_ptr<std::atomic<bool>> busy_ = std::make_shared<std::atomic<bool>>(false);
     std::int32_t cycleKey_;
 };
 
