@@ -31,8 +31,10 @@ PumpControl::PumpControl(logger::tables::TSystemtabelle* tables, logger::protoco
     : tables_(tables != nullptr ? *tables : logger::tables::SystemTables()),
       engine_(engine != nullptr ? *engine : logger::tables::networkEngine()),
       cycleKey_(cycle::CycleCallHandle()) {
-    cycle::CycleCallClass().addBeforeCycle(cycleKey_, [busy = busy_](cycle::tCycleCallClass&) { busy->store(true); });
-    cycle::CycleCallClass().addAfterCycle(cycleKey_, [busy = busy_](cycle::tCycleCallClass&) { busy->store(false); });
+    cycle::CycleCallClass().addBeforeCycle(cycleKey_,
+                                           [busy = busy_](cycle::tCycleCallClass&) { busy->store(true); });
+    cycle::CycleCallClass().addAfterCycle(cycleKey_,
+                                          [busy = busy_](cycle::tCycleCallClass&) { busy->store(false); });
 }
 
 PumpControl::~PumpControl() {

@@ -28,9 +28,9 @@ namespace measuring::pumps {
 namespace {
 
 using formula::testing::FormulaLinesRig;
-using line::TDLine;
 using ixonsim::testing::Route;
 using ixonsim::testing::SimulatorProcess;
+using line::TDLine;
 
 class PumpRulesThreads : public ProgramDirTest {};
 
@@ -39,7 +39,8 @@ TEST_F(PumpRulesThreads, RulesRunWhileAPumpIsSwitchedAndControlsComeAndGo) {
     logger::protocol::LoadDectSettings();
     platform::SteadyTickClock ticks{std::chrono::milliseconds(10)};
     platform::setTickClock(&ticks);
-    SimulatorProcess sim(Route::SocatPty, {R"({"devices": [{"canId": 291, "type": 10}]})", {}, {"--baud", "38400"}});
+    SimulatorProcess sim(Route::SocatPty,
+                         {R"({"devices": [{"canId": 291, "type": 10}]})", {}, {"--baud", "38400"}});
     ASSERT_TRUE(sim.ok()) << sim.error().toStdString();
     foundation::settings::WriteIniString("COMSETTINGS", "Com", sim.ptyPath());
     foundation::settings::WriteIniBoolean("COMSETTINGS", "Modem", false);
