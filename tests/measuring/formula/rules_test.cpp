@@ -19,9 +19,9 @@ namespace {
 
 constexpr std::int32_t kRulesStart = 2000000;
 
-std::unique_ptr<TRuleRecord> rule(const char* e1, const char* cmp, const char* e2, const char* thenText,
-                                  const char* elseText, const char* thenTarget = "IX01M01",
-                                  const char* elseTarget = "IX01M01") {
+std::unique_ptr<TRuleRecord> makeRule(const char* e1, const char* cmp, const char* e2, const char* thenText,
+                                      const char* elseText, const char* thenTarget = "IX01M01",
+                                      const char* elseTarget = "IX01M01") {
     auto r = tRulesObject::returnRuleRecord();
     r->expression1 = e1;
     r->comparison = cmp;
@@ -101,7 +101,7 @@ TEST_F(RulesCycle, CompileAndRunCodes) {
         f.engine.BuildVarTab(set);
         set.context.ShowCompileErrors = false;
         set.context.ShowCalcErrors = false;
-        auto record = rule(c.e1, c.cmp, c.e2, c.thenText, c.elseText);
+        auto record = makeRule(c.e1, c.cmp, c.e2, c.thenText, c.elseText);
         EXPECT_EQ(rules.TestARule(set.context, record.get(), set.table), c.compileCode);
         tRulesObject one;
         one.setLines(&f.rig.lines);
@@ -128,9 +128,9 @@ TEST_F(RulesCycle, TheLastRuleGivesTheCodeAndATargetThatNamesNoLineStoresNothing
     FormulaSet set;
     f.engine.BuildVarTab(set);
     set.context.ShowCalcErrors = false;
-    rules.AddRule(rule("5", "<>", "7", "1", ""));           // 3
-    rules.AddRule(rule("5", ">", "7", "1", ""));            // 7
-    rules.AddRule(rule("5", "<", "7", "9", "", "NOLINE"));  // 0, nothing stored
+    rules.AddRule(makeRule("5", "<>", "7", "1", ""));           // 3
+    rules.AddRule(makeRule("5", ">", "7", "1", ""));            // 7
+    rules.AddRule(makeRule("5", "<", "7", "9", "", "NOLINE"));  // 0, nothing stored
     f.rig.lines.StartMessung();
     poll(20000, kRulesStart);
     const double before = pending(*device);
@@ -148,7 +148,7 @@ TEST_F(RulesCycle, ARuleReplacesThePendingValueBeforeTheFormulaLinesAndTheCommit
         rules.NeuerZustand();
         // A variable sees the device value; the rule overwrites the device with it plus 100.
         f.addVariable("V", "IX01M01");
-        rules.AddRule(rule("IX01M01", ">", "0", "V+100", "", "IX01M01"));
+        rules.AddRule(makeRule("IX01M01", ">", "0", "V+100", "", "IX01M01"));
         f.rig.lines.StartMessung();
         const std::int32_t before = device->getAnzahl();
         poll(20000, kRulesStart + 100 + (on ? 10 : 0));
@@ -169,7 +169,7 @@ TEST_F(RulesCycle, ARuleReplacesThePendingValueBeforeTheFormulaLinesAndTheCommit
 
 // --- the rules block and the ".RUL" file ---
 
-QByteArray shortString(const char* text, int size) {
+QByteArray ruleTextField(const char* text, int size) {
     QByteArray field(size, '\0');
     field[0] = static_cast<char>(std::strlen(text));
     field.replace(1, static_cast<qsizetype>(std::strlen(text)), text);
@@ -182,18 +182,18 @@ QByteArray handWrittenBlock() {
         "e2f77da1"
         "0200");
     for (const char* t : {"IX01M01", ">", "10", "1", "0", "IX02M01", "IX02M01"}) {
-        b += shortString(t, 256);
+        b += ruleTextField(t, 256);
     }
     for (const char* t : {"V", "<=", "3,5", "V*2", "", "IX01M01", ""}) {
-        b += shortString(t, 256);
+        b += ruleTextField(t, 256);
     }
     return b;
 }
 
 TEST(RulesBlock, RoundTripAgainstBytesWrittenByHand) {
     tRulesObject rules;
-    rules.AddRule(rule("IX01M01", ">", "10", "1", "0", "IX02M01", "IX02M01"));
-    rules.AddRule(rule("V", "<=", "3,5", "V*2", "", "IX01M01", ""));
+    rules.AddRule(makeRule("IX01M01", ">", "10", "1", "0", "IX02M01", "IX02M01"));
+    rules.AddRule(makeRule("V", "<=", "3,5", "V*2", "", "IX01M01", ""));
     QBuffer out;
     out.open(QIODevice::WriteOnly);
     ASSERT_TRUE(rules.SaveRules(out));
@@ -204,7 +204,7 @@ TEST(RulesBlock, RoundTripAgainstBytesWrittenByHand) {
 
     // Read back behind a rule already there, followed by other bytes that stay unread.
     tRulesObject read;
-    read.AddRule(rule("1", "<", "2", "3", ""));
+    read.AddRule(makeRule("1", "<", "2", "3", ""));
     QByteArray stream = expected + "REST";
     QBuffer in(&stream);
     in.open(QIODevice::ReadOnly);
@@ -271,8 +271,8 @@ class RulesFile : public ProgramDirTest {};
 TEST_F(RulesFile, BannerThenBlockAppendedOnLoadAndAForeignBannerLoadsNothing) {
     const QString name = folder() + "set.RUL";
     tRulesObject rules;
-    rules.AddRule(rule("IX01M01", ">", "10", "1", "0", "IX02M01", "IX02M01"));
-    rules.AddRule(rule("V", "<=", "3,5", "V*2", "", "IX01M01", ""));
+    rules.AddRule(makeRule("IX01M01", ">", "10", "1", "0", "IX02M01", "IX02M01"));
+    rules.AddRule(makeRule("V", "<=", "3,5", "V*2", "", "IX01M01", ""));
     ASSERT_TRUE(rules.SaveToExtFile(name));
     QFile file(name);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
@@ -313,9 +313,9 @@ TEST(RulesList, SlotsPackingChangeEventsAndTheNeedToSaveFlag) {
     tRulesObject rules;
     std::vector<int> changes;
     rules.setChangeEvent([&](tRulesObject&, int index) { changes.push_back(index); });
-    rules.AddRule(rule("1", "<", "2", "3", ""));
-    rules.AddRule(rule("4", "<", "5", "6", ""));
-    rules.AddRule(rule("7", "<", "8", "9", ""));
+    rules.AddRule(makeRule("1", "<", "2", "3", ""));
+    rules.AddRule(makeRule("4", "<", "5", "6", ""));
+    rules.AddRule(makeRule("7", "<", "8", "9", ""));
     EXPECT_EQ(changes, (std::vector<int>{0, 1, 2}));
     rules.DeleteRule(1);
     EXPECT_EQ(rules.GetCount(), 3);  // an empty slot until packed
@@ -324,7 +324,7 @@ TEST(RulesList, SlotsPackingChangeEventsAndTheNeedToSaveFlag) {
     ASSERT_EQ(rules.GetCount(), 1);
     EXPECT_EQ(rules.GetRule(0)->expression1, "7");
     EXPECT_EQ(rules.IndexOf(rules.GetRule(0)), 0);
-    auto spare = rule("x", "<", "y", "z", "");
+    auto spare = makeRule("x", "<", "y", "z", "");
     EXPECT_NE(rules.SetRule(5, std::move(spare)), nullptr);  // outside: handed back
     EXPECT_TRUE(rules.GetNTS());
     rules.NeuerZustand();
@@ -337,7 +337,7 @@ TEST(RulesDocument, TheLineListCarriesTheRulesAndVariablesBlocks) {
     tRulesObject rules;
     tVarsObject vars;
     installDocumentHooks(services().formulas, rules, vars);
-    rules.AddRule(rule("V", "<=", "3,5", "V*2", "", "IX01M01", ""));
+    rules.AddRule(makeRule("V", "<=", "3,5", "V*2", "", "IX01M01", ""));
     auto v = tVarsObject::returnVarRecord();
     v->name = "V";
     v->formula = "1+2";

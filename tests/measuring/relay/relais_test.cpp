@@ -49,7 +49,7 @@ QByteArray handWrittenRelays() {
         "0000");
 }
 
-QBuffer* reading(QByteArray& bytes) {
+QBuffer* relayStream(QByteArray& bytes) {
     auto* b = new QBuffer(&bytes);
     b->open(QIODevice::ReadOnly);
     return b;
@@ -62,7 +62,7 @@ TEST(RelaisBlock, RoundTripAgainstBytesWrittenByHandAndTheIdCounter) {
     QByteArray bytes = handWrittenRelays() + "NEXT";
     bytes.insert(29, QByteArray::fromHex("0b000000"));  // handle 11 once more in the first relay
     bytes[19] = 3;                                      // ... so it lists three
-    std::unique_ptr<QBuffer> in(reading(bytes));
+    std::unique_ptr<QBuffer> in(relayStream(bytes));
     ASSERT_TRUE(relays.LoadFromFile(*in));
     EXPECT_EQ(in->read(4), "NEXT");
     ASSERT_EQ(relays.count(), 2);
@@ -118,7 +118,7 @@ TEST(RelaisBlock, MissingAndDamagedBlocks) {
         tRelaisContainer relays;
         relays.links().lines = &rig.lines;
         QByteArray bytes = c.bytes;
-        std::unique_ptr<QBuffer> in(reading(bytes));
+        std::unique_ptr<QBuffer> in(relayStream(bytes));
         EXPECT_EQ(relays.LoadFromFile(*in), c.ok);
         EXPECT_EQ(relays.count(), c.relays);
         if (c.position >= 0) {
@@ -146,7 +146,7 @@ TEST(RelaisAlarms, CountingThroughTheLinesRelayEvents) {
                            "0200") +
                        QByteArray(reinterpret_cast<const char*>(&listed.identity().LineHandle), 4) +
                        QByteArray::fromHex("f0ffff7f");  // a handle with no line: kept, not registered
-    std::unique_ptr<QBuffer> in(reading(bytes));
+    std::unique_ptr<QBuffer> in(relayStream(bytes));
     ASSERT_TRUE(relays.LoadFromFile(*in));
     const tRelais& relay = *relays.relay(0);
     EXPECT_EQ(relay.handles().size(), 2u);
@@ -235,7 +235,7 @@ TEST_F(RelaisCommands, SetOrResetAtTheStartResetAtTheEndAndRelayTwelveSendsNothi
         "01"
         "00"
         "0000");
-    std::unique_ptr<QBuffer> in(reading(bytes));
+    std::unique_ptr<QBuffer> in(relayStream(bytes));
     ASSERT_TRUE(relays.LoadFromFile(*in));
 
     relays.StartMessung();
