@@ -59,7 +59,8 @@ TEST(RelaisBlock, RoundTripAgainstBytesWrittenByHandAndTheIdCounter) {
     ListRig rig;
     tRelaisContainer relays;
     relays.links().lines = &rig.lines;
-    QByteArray bytes = handWrittenRelays() + "NEXT";
+    const QByteArray whole = handWrittenRelays();
+    QByteArray bytes = whole + "NEXT";
     bytes.insert(29, QByteArray::fromHex("0b000000"));  // handle 11 once more in the first relay
     bytes[19] = 3;                                      // ... so it lists three
     std::unique_ptr<QBuffer> in(relayStream(bytes));
@@ -78,9 +79,8 @@ TEST(RelaisBlock, RoundTripAgainstBytesWrittenByHandAndTheIdCounter) {
     EXPECT_EQ(relays.relay(1)->StartState, 1);
     EXPECT_FALSE(relays.GetNTS());
 
-    // The counter follows the highest loaded id: the next relay made gets it plus one.
+    // A relay made now has the defaults of a new one.
     const tRelais made(relays.links());
-    EXPECT_EQ(made.RelaisID, 0x100021);
     EXPECT_EQ(made.DeviceAddress, -1);
     EXPECT_EQ(made.RelaisNumber, -1);
     EXPECT_EQ(made.ResetAtEnd, 1);
@@ -91,6 +91,17 @@ TEST(RelaisBlock, RoundTripAgainstBytesWrittenByHandAndTheIdCounter) {
     ASSERT_TRUE(relays.SaveToFile(out));
     EXPECT_EQ(out.data(), handWrittenRelays());
     EXPECT_FALSE(relays.GetNTS());
+
+    // The id counter follows a loaded id above it (the next relay gets it plus one); a lower one
+    // leaves it where it is (reading made one relay meanwhile).
+    for (const auto& [id, next] : {std::pair{0x40000000, 0x40000001}, std::pair{0x100010, 0x40000003}}) {
+        QByteArray one = QByteArray::fromHex("ce9f10a50100") +
+                         QByteArray(reinterpret_cast<const char*>(&id), 4) + whole.mid(33, 11);
+        std::unique_ptr<QBuffer> again(relayStream(one));
+        tRelaisContainer other;
+        ASSERT_TRUE(other.LoadFromFile(*again));
+        EXPECT_EQ(tRelais(other.links()).RelaisID, next);
+    }
 }
 
 TEST(RelaisBlock, MissingAndDamagedBlocks) {
