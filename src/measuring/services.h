@@ -97,6 +97,9 @@ struct FormulaHooks {
     // goes back and reads nothing, answering false only for a damaged block. Until they are plugged
     // in, the line list keeps the blocks it read as they were and writes them back unchanged.
     std::function<bool(QIODevice& stream)> saveRules;
+    // Why the rules or variables blocks cannot be written (more entries than a count field holds);
+    // empty when they can. Asked before the first byte of a document is written.
+    std::function<QString()> trailingBlocksRefusal;
     std::function<bool(QIODevice& stream)> loadRules;
     std::function<bool(QIODevice& stream)> saveVariables;
     std::function<bool(QIODevice& stream)> loadVariables;

@@ -8,9 +8,9 @@
 
 namespace measuring::formula {
 
-// Sets saveRules, loadRules, saveVariables, loadVariables, clearRulesAndVariables and
-// rulesOrVariablesChanged. A document's blocks are read with no variable table (every rule and
-// variable valid until the next check).
+// Sets saveRules, trailingBlocksRefusal (too many rules), loadRules, saveVariables, loadVariables,
+// clearRulesAndVariables and rulesOrVariablesChanged. A document's blocks are read with no variable table
+// (every rule and variable valid until the next check).
 void installDocumentHooks(FormulaHooks& hooks, tRulesObject& rules, tVarsObject& vars);
 
 }  // namespace measuring::formula

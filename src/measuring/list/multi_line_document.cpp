@@ -114,6 +114,12 @@ bool tMultiLine::saveBlock(QIODevice& stream, LineWriter writer, std::int32_t fr
     if (lines.size() > static_cast<std::size_t>(logger::kMaxStoredCount)) {
         return fail(text("StResSaveTooManyLines").arg(lines.size()));
     }
+    const auto& blocksRefusal = services().formulas.trailingBlocksRefusal;
+    if (writer != LineWriter::PeriodFile && blocksRefusal) {
+        if (const QString why = blocksRefusal(); !why.isEmpty()) {
+            return fail(why);
+        }
+    }
     for (const LinePtr& line : lines) {
         const QString refusal =
             writer == LineWriter::Whole ? line->saveRefusal() : line->partSaveRefusal(from, to);

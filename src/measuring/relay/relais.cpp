@@ -1,5 +1,6 @@
 #include "measuring/relay/relais.h"
 
+#include "foundation/text/lang.h"
 #include "logger/block_io.h"
 #include "logger/protocol/rovora_text.h"
 #include "measuring/line/dline.h"
@@ -210,9 +211,23 @@ bool tRelaisContainer::LoadFromFile(QIODevice& stream) {
     return whole;
 }
 
-bool tRelaisContainer::SaveToFile(QIODevice& stream) {
+QString tRelaisContainer::SaveRefusal() const {
     if (relays_.size() > static_cast<std::size_t>(logger::kMaxStoredCount)) {
-        return false;  // the count field cannot hold it
+        return foundation::text::GetText(0, QStringLiteral("StResSaveTooManyRelays")).arg(relays_.size());
+    }
+    for (const auto& relay : relays_) {
+        if (relay->handles().size() > static_cast<std::size_t>(logger::kMaxStoredCount)) {
+            return foundation::text::GetText(0, QStringLiteral("StResSaveTooManyRelayLines"))
+                .arg(relay->RelaisID)
+                .arg(relay->handles().size());
+        }
+    }
+    return {};
+}
+
+bool tRelaisContainer::SaveToFile(QIODevice& stream) {
+    if (!SaveRefusal().isEmpty()) {
+        return false;  // a count field cannot hold it
     }
     logger::BlockWriter head;
     head.value(kRelaisMagic);

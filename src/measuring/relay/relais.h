@@ -103,7 +103,10 @@ public:
     // Reads the relay block (no block: the stream stays where it was, the table empty); false when
     // the block was cut short (the relays read whole are kept).
     bool LoadFromFile(QIODevice& stream);
-    // False, with nothing written, for more than 32,767 relays or a refusing stream.
+    // Why the block cannot be written (more relays, or a relay with more line handles, than a count
+    // field holds); empty when it can. The main window asks it before it writes a document.
+    QString SaveRefusal() const;
+    // False, with nothing written, when SaveRefusal has a reason; false for a refusing stream.
     bool SaveToFile(QIODevice& stream);
     virtual void StartMessung();
     virtual void BeendeMessung();

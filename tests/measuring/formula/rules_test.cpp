@@ -362,5 +362,20 @@ TEST(RulesDocument, TheLineListCarriesTheRulesAndVariablesBlocks) {
     EXPECT_EQ(vars.GetVar(0)->formula, "1+2");
 }
 
+TEST(RulesDocument, MoreRulesThanTheCountHoldsRefuseTheDocumentBeforeAByteIsWritten) {
+    measuring::testing::ListRig rig;
+    tRulesObject rules;
+    tVarsObject vars;
+    installDocumentHooks(services().formulas, rules, vars);
+    for (int i = 0; i < 32768; ++i) {
+        rules.AddRule(tRulesObject::returnRuleRecord());
+    }
+    QBuffer out;
+    out.open(QIODevice::WriteOnly);
+    EXPECT_FALSE(rig.lines.SaveListe(out));
+    EXPECT_EQ(out.data().size(), 0);
+    EXPECT_TRUE(rig.lines.lastError().contains("32768")) << rig.lines.lastError().toStdString();
+}
+
 }  // namespace
 }  // namespace measuring::formula::testing
