@@ -16,6 +16,7 @@
 #include "mainwindow/main_services.h"
 #include "mainwindow/program_flags.h"
 #include "measuring/cycle/cycle_calls.h"
+#include "measuring/formula/document_blocks.h"
 #include "measuring/formula/error_sink.h"
 #include "measuring/formula/formula_lines.h"
 #include "measuring/formula/line_source.h"
@@ -23,6 +24,7 @@
 #include "measuring/list/logger_line_list.h"
 #include "measuring/list/multi_line.h"
 #include "measuring/list/readout_hooks.h"
+#include "measuring/relay/relais.h"
 #include "measuring/services.h"
 #include "measuring/text_log.h"
 
@@ -80,21 +82,18 @@ struct ProgramObjects::Bridges {
 
 namespace {
 
-// The formula lines over the program's line list, the user variables in the document, the engine's
-// time-out restart during long walks over samples, and the read-out through the system tables.
+// The formula lines over the program's line list, the rules and user variables in the document, the relays'
+// commands through the engine, the engine's time-out restart during long walks over samples, and the read-out
+// through the system tables.
 void wireMeasuringServices(measuring::LineServices& lines) {
     lines.resetMessTimer = [] { logger::protocol::Trans().resetMessTimer(); };
-    measuring::FormulaHooks& formulas = lines.formulas;
-    formulas.saveVariables = [](QIODevice& stream) {
-        return measuring::formula::VarsObject().SaveVars(stream);
+    measuring::formula::installDocumentHooks(lines.formulas, measuring::formula::RulesObject(),
+                                             measuring::formula::VarsObject());
+    auto& relays = measuring::relay::RelaisContainer().links();
+    relays.schalteRelais = [](std::int16_t address, const QString& command) {
+        return logger::protocol::Trans().SchalteRelais(address, command);
     };
-    formulas.loadVariables = [](QIODevice& stream) {
-        measuring::formula::FormulaContext context;
-        measuring::formula::VarsObject().LoadVars(context, stream, nullptr);
-        return true;
-    };
-    formulas.clearRulesAndVariables = [] { measuring::formula::VarsObject().NeuerZustand(nullptr); };
-    formulas.rulesOrVariablesChanged = [] { return measuring::formula::VarsObject().GetNTS(); };
+    relays.trace = [](const QString& line) { logger::protocol::Trans().TraceString(line); };
     measuring::list::readOutHooks().readChannel = [](std::int32_t canId, std::int16_t channel,
                                                      std::int32_t from) {
         logger::tables::SystemTables().LeseKanalDaten(canId, channel, from);
@@ -172,6 +171,7 @@ ProgramObjects::~ProgramObjects() {
         bridges_->formulaLines.reset();
     }
     measuring::services().resetMessTimer = nullptr;
+    measuring::relay::RelaisContainer().links() = measuring::relay::RelaisLinks{};
     logger::tables::aZentralAktor().setViewHooks({});
     if (bridges_->textLog) {
         logger::loggerServices().textLog = nullptr;
