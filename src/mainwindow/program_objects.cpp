@@ -13,6 +13,7 @@
 #include "logger/tables/online_wiring.h"
 #include "logger/tables/systemtabelle.h"
 #include "logger/tables/zentral_aktor.h"
+#include "mainwindow/document_blocks.h"
 #include "mainwindow/main_services.h"
 #include "mainwindow/program_flags.h"
 #include "measuring/cycle/cycle_calls.h"
@@ -100,6 +101,18 @@ void wireMeasuringServices(measuring::LineServices& lines) {
     };
 }
 
+// The relay table is block 4 of a document and of a period file; its reader leaves the position where
+// it was when a document has no relay block.
+void wireRelayBlock() {
+    auto& blocks = documentBlockHooks();
+    blocks.saveRelays = [](QIODevice& stream) {
+        return measuring::relay::RelaisContainer().SaveToFile(stream);
+    };
+    blocks.loadRelays = [](QIODevice& stream) {
+        return measuring::relay::RelaisContainer().LoadFromFile(stream);
+    };
+}
+
 }  // namespace
 
 ProgramObjects::ProgramObjects(const QStringList& parameters) : bridges_(std::make_unique<Bridges>()) {
@@ -153,6 +166,7 @@ ProgramObjects::ProgramObjects(const QStringList& parameters) : bridges_(std::ma
     logger::loggerServices().textLog = &*bridges_->textLog;
 
     wireMeasuringServices(lines);
+    wireRelayBlock();
     bridges_->formulaLines.emplace(measuring::list::MultiLine());
     bridges_->formulas.emplace(measuring::list::MultiLine(), measuring::formula::VarsObject(),
                                &measuring::formula::formulaErrorSink(), &*bridges_->formulaLines);
@@ -172,6 +186,8 @@ ProgramObjects::~ProgramObjects() {
     }
     measuring::services().resetMessTimer = nullptr;
     measuring::relay::RelaisContainer().links() = measuring::relay::RelaisLinks{};
+    documentBlockHooks().saveRelays = nullptr;
+    documentBlockHooks().loadRelays = nullptr;
     logger::tables::aZentralAktor().setViewHooks({});
     if (bridges_->textLog) {
         logger::loggerServices().textLog = nullptr;
