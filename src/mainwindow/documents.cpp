@@ -36,6 +36,8 @@ constexpr int kHelpConfigOpen = 2030;
 constexpr int kHelpConfigSave = 2040;
 constexpr int kHelpMerge = 2060;
 const char kHistorySection[] = "Lastopened";
+const QString kPartlyReadWarning =
+    QStringLiteral("The diagrams of this document could only partly be read. Save it under another name.");
 
 foundation::app::tGlobalNotifyObject* documentsHub() {
     return foundation::app::GlobalNotify();
@@ -194,6 +196,7 @@ bool TDocuments::OeffneDatei() {
             logger::tables::SystemTables().SetNTS(false);
             measuring::list::MultiLine().SetNTS(false);
             loaded = result == DocumentRead::Loaded;
+            partlyReadName_ = peers_.partlyRead && peers_.partlyRead() ? name_ : QString();
             break;
     }
     if (peers_.viewsTreeRebuild)
@@ -215,7 +218,11 @@ void TDocuments::loadEventRange() {
 }
 
 void TDocuments::SpeichernClick() {
-    if (!hasName())
+    if (hasName() && !partlyReadName_.isEmpty() && name_.compare(partlyReadName_, Qt::CaseInsensitive) == 0) {
+        // Writing it back would lose the diagrams that could not be read: the user names another file.
+        host_.warning(kPartlyReadWarning);
+        SpeichernunterClick();
+    } else if (!hasName())
         SpeichernunterClick();
     else
         SpeichereDatei();
@@ -228,6 +235,7 @@ void TDocuments::SpeichernunterClick() {
     if (chosen.isEmpty())
         return;
     setName(chosen);
+    partlyReadName_.clear();  // named by the user
     rememberFolder(kDataFolder, chosen);
     SpeichereDatei();
 }

@@ -58,6 +58,8 @@ struct DocumentPeers {
     std::function<void()> deleteDiagramData;   // the diagrams' data (lines' data go by the line list)
     std::function<bool()> diagramsChanged;     // the diagram manager reports changes
     std::function<void()> viewsTreeRebuild;
+    // The diagram list block of the document last read was damaged (only part of it was read).
+    std::function<bool()> partlyRead;
     // While measuring: the restart record follows the document written.
     std::function<void(const QString& document)> documentWritten;
 };
@@ -121,6 +123,8 @@ private:
     DocumentPeers peers_;
     QString name_;
     QStringList history_;
+    // A document whose diagrams were only partly read is not written back under its own name.
+    QString partlyReadName_;
 };
 
 }  // namespace mainwindow

@@ -237,9 +237,11 @@ void TMeasurement::MessungstartenInnenClick() {
         measurementHub()->setMessungLaeuft(true);
     host_.menuRefresh();
     openFailed_ = false;
-    lines.StartMessung();
+    // The diagram manager starts the lines with its diagrams; without it the lines start alone.
     if (peers_.diagramsStart)
         peers_.diagramsStart();
+    if (!lines.Messung())
+        lines.StartMessung();
     if (openFailed_) {
         endCleanUp(false);
         return;
@@ -344,8 +346,9 @@ void TMeasurement::preWaitAndMeasure() {
     measuring::list::tMultiLine& lines = measuring::list::MultiLine();
     measuring::cycle::CycleClock& clock = *clock_.load();
     if (peers_.diagramsBeforeCycle)
-        peers_.diagramsBeforeCycle();
-    lines.BeforeCycle();
+        peers_.diagramsBeforeCycle();  // the lines' step comes with it
+    else
+        lines.BeforeCycle();
 
     const std::int32_t delay = foundation::settings::cachedSettings().cycleDelayWait;
     if (delay > 0) {
@@ -427,8 +430,9 @@ void TMeasurement::wmAfterCycle() {
     try {
         measuring::list::tMultiLine& lines = measuring::list::MultiLine();
         if (peers_.diagramsAfterCycle)
-            peers_.diagramsAfterCycle();
-        lines.AfterCycle();
+            peers_.diagramsAfterCycle();  // the lines' step comes with it
+        else
+            lines.AfterCycle();
         lines.collectRetired();
         afterCycleSave();
         if (!jobInstance() && peers_.cycleEnded)
@@ -562,10 +566,11 @@ void TMeasurement::endCleanUp(bool normal) {
     }
     host_.startButtonUp();
     measuring::list::tMultiLine& lines = measuring::list::MultiLine();
+    // Also after a failed start: the diagrams that started end with their lines.
+    if (peers_.diagramsEnd)
+        peers_.diagramsEnd();
     if (lines.Messung())
         lines.BeendeMessung();
-    if (normal && peers_.diagramsEnd)
-        peers_.diagramsEnd();
     host_.showPanels(false);
     steuer_.reset();
     logger::protocol::timeQueue().Beende();

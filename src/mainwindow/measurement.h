@@ -73,7 +73,8 @@ public:
 // Parts of other subsystems the measurement drives; each may stay empty.
 struct MeasurementPeers {
     // The diagram manager: may refuse the start; starts and ends measuring with the lines; its steps
-    // around every cycle; single-diagram files after saves and at the end.
+    // around every cycle (which take the lines' steps along); single-diagram files after saves and at
+    // the end. diagramsEnd is called at every end and ends only what started.
     std::function<bool()> diagramsAgreeToStart;
     std::function<void()> diagramsStart;
     std::function<void()> diagramsEnd;

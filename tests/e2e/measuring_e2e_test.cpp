@@ -3,6 +3,13 @@
 // pseudo-terminal. Start from the menu, cycles, a stop while a cycle polls, save and open again.
 
 #include "demo_network.h"
+#include "diagrams/kinds.h"
+#include "diagrams/multi_line_lookups.h"
+#include "diagrams/services.h"
+#include "diagrams/ui/dia_factory.h"
+#include "diagrams/ui/dia_with_top.h"
+#include "diagrams/ui/multi_dia.h"
+#include "diagrams/ui/yt_diag.h"
 #include "events/store/event_file_facade.h"
 #include "events/store/event_record.h"
 #include "foundation/app/global_notify.h"
@@ -117,10 +124,15 @@ protected:
         objects = std::make_unique<mainwindow::ProgramObjects>(QStringList{});
         ASSERT_TRUE(objects->eventStoreConnected());
         logger::connect::installTransferWindow(logger::protocol::Trans());
+        // The diagrams as the program entry wires them.
+        diagrams::services().lines = &diagramLines;
+        diagrams::ui::registerYtDiagram();
     }
     void TearDown() override {
         mainwindow::ui::unwireMeasuring();
         window.reset();
+        diagrams::ui::registerDiagramKind(0, nullptr);
+        diagrams::services() = diagrams::DiagramServices{};
         objects.reset();
         mainwindow::mainServices() = mainwindow::MainServices{};
         mainwindow::setClosing(false);
@@ -131,6 +143,7 @@ protected:
     platform::SteadyTickClock shortTicks{std::chrono::milliseconds(20)};
     std::unique_ptr<mainwindow::ProgramObjects> objects;
     std::unique_ptr<mainwindow::ui::TfrmMain> window;
+    diagrams::MultiLineLookups diagramLines;
 };
 
 TEST_F(MeasuringEndToEnd, StartCyclesStopWhilePollingSaveAndOpenAgain) {
@@ -160,10 +173,18 @@ TEST_F(MeasuringEndToEnd, StartCyclesStopWhilePollingSaveAndOpenAgain) {
     mainwindow::TDocuments& docs = *mainwindow::ui::programDocuments();
     mainwindow::TMeasurement& measurement = *mainwindow::ui::programMeasurement();
     auto* hub = foundation::app::GlobalNotify();
+    // A Y/t diagram of the first logger's first channel measures along and is kept in the document.
+    diagrams::ui::TMultiDia& multi = *window->multiDia();
+    diagrams::ui::TDiaWithTop* yt = multi.AddDia(0, true, false);
+    ASSERT_NE(yt, nullptr);
+    diagrams::TDLine* firstChannel = diagramLines.FindALineByDeviceAndChannel(1, 1);
+    ASSERT_NE(firstChannel, nullptr);
+    yt->AddALine(firstChannel);
 
     // Start: the document has no name, so the save dialog names it first.
     window->runCommand("Messungstarten");
     ASSERT_TRUE(measurement.measuring());
+    EXPECT_TRUE(multi.measuring());
     EXPECT_EQ(docs.name(), document);
     EXPECT_EQ(restartRecordDocument(), document);
     EXPECT_TRUE(QFileInfo::exists(foundation::app::watchDogFile()));
@@ -194,6 +215,7 @@ TEST_F(MeasuringEndToEnd, StartCyclesStopWhilePollingSaveAndOpenAgain) {
         },
         30000));
     sim.setFaults("{}");
+    EXPECT_FALSE(multi.measuring());
     ASSERT_GE(attemptsWhenCycleEnded, 1);
     EXPECT_EQ(measurement.stopAttempts(), attemptsWhenCycleEnded + 1);
 
@@ -224,6 +246,10 @@ TEST_F(MeasuringEndToEnd, StartCyclesStopWhilePollingSaveAndOpenAgain) {
     docs.setName(document);
     ASSERT_TRUE(docs.OeffneDatei());
     EXPECT_EQ(samplesOfAllLines(), measured);
+    ASSERT_EQ(multi.GetAnzahlDias(), 1);
+    EXPECT_EQ(multi.GetDia(0)->Kennung(), diagrams::kind::kYt);
+    ASSERT_EQ(multi.GetDia(0)->GetLineCount(), 1);
+    EXPECT_EQ(multi.GetDia(0)->GettDLineList()[0], diagramLines.FindALineByDeviceAndChannel(1, 1));
     const std::vector<std::uint8_t> actions = userActions();
     EXPECT_NE(std::find(actions.begin(), actions.end(), 7), actions.end());
     EXPECT_NE(std::find(actions.begin(), actions.end(), 8), actions.end());

@@ -188,6 +188,42 @@ TEST_F(Documents, SaveAndOpenGiveTheSameSamplesAndSetUp) {
     EXPECT_EQ(documents->history().value(0), folder() + "doc.VRG");
 }
 
+// A document whose diagrams were only partly read is not written back over itself: the first save
+// warns and asks for another name; saves after that go to the new name.
+TEST_F(Documents, APartlyReadDocumentIsSavedUnderAnotherName) {
+    buildSetUp(2);
+    const QString original = folder() + "doc.VRG";
+    documents->setName(original);
+    ASSERT_TRUE(documents->SpeichereDatei());
+    const QByteArray originalBytes = readFile(original);
+    bool damaged = true;
+    documentBlockHooks().loadDiagramList = [&damaged](QIODevice& stream) {
+        return readEmptyDiagramListBlock(stream) && !damaged;
+    };
+    documents->peers().partlyRead = [&damaged] { return damaged; };
+
+    EXPECT_FALSE(documents->OeffneDatei());
+    ASSERT_EQ(host.warnings.size(), 1);  // the damage
+    host.saveAs = folder() + "copy.VRG";
+    documents->SpeichernClick();
+    ASSERT_EQ(host.warnings.size(), 2);
+    EXPECT_EQ(documents->name(), host.saveAs);
+    EXPECT_TRUE(QFileInfo::exists(host.saveAs));
+    EXPECT_EQ(readFile(original), originalBytes);
+    documents->SpeichernClick();
+    EXPECT_EQ(host.warnings.size(), 2);
+
+    // A document read whole saves under its own name.
+    damaged = false;
+    documents->setName(original);
+    ASSERT_TRUE(documents->OeffneDatei());
+    host.saveAs = folder() + "never.VRG";
+    documents->SpeichernClick();
+    EXPECT_EQ(host.warnings.size(), 2);
+    EXPECT_EQ(documents->name(), original);
+    EXPECT_FALSE(QFileInfo::exists(host.saveAs));
+}
+
 TEST_F(Documents, WhatIsNoDocumentOrNoFileLeavesAnEmptyDocumentWithoutName) {
     writeFile(folder() + "text.VRG", "This is a text, not a measurement document.\n");
     struct Case {

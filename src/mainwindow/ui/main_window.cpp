@@ -10,6 +10,7 @@
 #include "foundation/text/ui/form_registry.h"
 #include "foundation/text/ui/language_wizard.h"
 #include "foundation/util/colorref.h"
+#include "mainwindow/document_blocks.h"
 #include "mainwindow/help_map.h"
 #include "mainwindow/main_services.h"
 #include "mainwindow/ui/help_viewer.h"
@@ -74,6 +75,10 @@ TfrmMain::~TfrmMain() {
     windows.diagramsClosing = {};
     windows.diagramsHeightChanged = {};
     windows.diagramsAllVisible = {};
+    DocumentBlockHooks& blocks = documentBlockHooks();
+    blocks.saveDiagramList = {};
+    blocks.saveDiagramListPart = {};
+    blocks.loadDiagramList = {};
     if (foundation::services().diagrams == MultiDia)
         foundation::services().diagrams = nullptr;
     delete MultiDia;
@@ -120,6 +125,13 @@ void TfrmMain::wireDiagramManager() {
     windows.diagramsClosing = [multi = MultiDia](bool value) { multi->setClosing(value); };
     windows.diagramsHeightChanged = [multi = MultiDia] { multi->HeightChanged(); };
     windows.diagramsAllVisible = [multi = MultiDia] { multi->AllVisible(); };
+    // The documents keep the diagram list as their third block.
+    DocumentBlockHooks& blocks = documentBlockHooks();
+    blocks.saveDiagramList = [multi = MultiDia](QIODevice& stream) { return multi->SaveToFile(stream); };
+    blocks.saveDiagramListPart = [multi = MultiDia](QIODevice& stream, std::int32_t from, std::int32_t to) {
+        return multi->SavePartToFile(stream, from, to);
+    };
+    blocks.loadDiagramList = [multi = MultiDia](QIODevice& stream) { return multi->LoadFromFile(stream); };
 }
 
 void TfrmMain::buildStatusPanel() {

@@ -1,5 +1,6 @@
 #include "mainwindow/ui/measuring_wiring.h"
 
+#include "diagrams/ui/multi_dia.h"
 #include "foundation/app/global_notify.h"
 #include "foundation/backup_client/backup_class.h"
 #include "foundation/dialogs/logwin.h"
@@ -253,6 +254,28 @@ void wireDocumentServices(MainServices& s) {
         s.commands[QString::fromLatin1(name)] = [&docs, command](QWidget*) { (docs.*command)(); };
 }
 
+// The diagram manager measures with the lines, writes its own data files after the saves and is
+// emptied, shown and asked about changes with the documents.
+void wireDiagramManager(TMeasurement& measurement, TDocuments& documents, diagrams::ui::TMultiDia& multi) {
+    MeasurementPeers& peers = measurement.peers();
+    peers.diagramsAgreeToStart = [&multi] { return multi.canStartMessung(true); };
+    peers.diagramsStart = [&multi] { multi.StartMessung(); };
+    peers.diagramsEnd = [&multi] {
+        if (multi.measuring())
+            multi.BeendeMessung();
+    };
+    peers.diagramsBeforeCycle = [&multi] { multi.BeforeCycle(); };
+    peers.diagramsAfterCycle = [&multi] { multi.AfterCycle(); };
+    peers.singleDiagramFiles = [&multi] { multi.SaveMorvenauFiles(); };
+    peers.deleteDiagramData = [&multi] { multi.deleteAllDaten(); };
+    DocumentPeers& docs = documents.peers();
+    docs.freeDiagrams = [&multi] { multi.Neu(); };
+    docs.diagramsAllVisible = [&multi] { multi.AllVisible(); };
+    docs.deleteDiagramData = [&multi] { multi.deleteAllDaten(); };
+    docs.diagramsChanged = [&multi] { return multi.NeedToSave(); };
+    docs.partlyRead = [&multi] { return multi.partlyRead(); };
+}
+
 }  // namespace
 
 void wireDocuments(std::unique_ptr<DocumentHost> host) {
@@ -289,6 +312,7 @@ void attachMeasuring(TfrmMain& window) {
     };
     peers.cycleEnded = [&window] { window.core().cycleEnded(); };
     peers.log = logLine;
+    wireDiagramManager(*w.measurement, *w.documents, *window.multiDia());
     w.documents->peers().documentWritten = [](const QString& document) {
         TMeasurement::writeRestartRecord(document);
     };
@@ -323,6 +347,8 @@ void unwireMeasuring() {
         g_wiring->window->core().target().setHandler(msg::kHistoryAdd, {});
     g_wiring->measurement.reset();
     g_wiring->measurementHost.reset();
+    // The diagram manager goes with the window.
+    g_wiring->documents->peers() = DocumentPeers{};
     MainServices& s = mainServices();
     s.documents = DocumentServices{};
     s.state.currentDataFile = nullptr;

@@ -3,6 +3,7 @@
 #include "diagrams/multi_line_lookups.h"
 #include "diagrams/services.h"
 #include "diagrams/ui/plot_targets.h"
+#include "diagrams/ui/yt_diag.h"
 #include "events/eventlog/print_queue.h"
 #include "events/plugin_host/plugin_host.h"
 #include "events/plugin_host/ui/pen_config.h"
@@ -142,12 +143,13 @@ void wireModemLine(MainServices& s, logger::connect::ConnectionServices& connect
     };
 }
 
-// The diagrams find their lines in the program's line list; no change notice while closing; a damaged
-// stored diagram is reported and logged.
+// The diagrams find their lines in the program's line list and the Y/t diagram can be made; no change
+// notice while closing; a damaged stored diagram is reported and logged.
 void wireDiagrams() {
     static diagrams::MultiLineLookups lookups;
     diagrams::DiagramServices& d = diagrams::services();
     d.lines = &lookups;
+    diagrams::ui::registerYtDiagram();
     d.changeNoticesSuppressed = [] { return closing(); };
     d.reportDamaged = [](const QString& what) {
         const QString text = QStringLiteral("Document damaged: %1").arg(what);

@@ -11,6 +11,7 @@
 #include "foundation/time/markers.h"
 #include "logger/services.h"
 #include "logger/setup/channel_record.h"
+#include "mainwindow/document_blocks.h"
 #include "mainwindow/main_services.h"
 #include "mainwindow/program_events.h"
 #include "mainwindow/program_flags.h"
@@ -143,10 +144,13 @@ TEST_F(MainWindow, TheLineListAndTheDiagramManagerAreWiredForTheirLifetime) {
     EXPECT_TRUE(windows.diagramsClosing && windows.diagramsHeightChanged && windows.diagramsAllVisible);
     windows.diagramsHeightChanged();
     windows.diagramsAllVisible();
+    const DocumentBlockHooks& blocks = documentBlockHooks();
+    EXPECT_TRUE(blocks.saveDiagramList && blocks.saveDiagramListPart && blocks.loadDiagramList);
 
     window.reset();
     EXPECT_EQ(foundation::services().diagrams, nullptr);
     EXPECT_FALSE(windows.diagramsClosing || windows.diagramsHeightChanged || windows.diagramsAllVisible);
+    EXPECT_FALSE(blocks.saveDiagramList || blocks.saveDiagramListPart || blocks.loadDiagramList);
     objects.reset();
     EXPECT_EQ(logger::loggerServices().lineList, nullptr);
 }
