@@ -36,12 +36,12 @@ struct DocumentServices {
 
 // State of the loggers and lines, for the menu rules.
 struct MeasurementState {
-    std::function<bool()> measurable;         // some logger channel is switched on
-    std::function<bool()> configured;         // some channel is configured
-    std::function<bool()> loaded;             // some system table or device is loaded
+    std::function<bool()> measurable;  // some logger channel is switched on
+    std::function<bool()> configured;  // some channel is configured
+    std::function<bool()> loaded;      // some system table or device is loaded
     std::function<bool()> someLineHoldsData;
     std::function<bool()> someLineExists;
-    std::function<bool()> focusedIsYt;        // the focused diagram is a Y/t diagram
+    std::function<bool()> focusedIsYt;  // the focused diagram is a Y/t diagram
     // The data file being written by the measurement (empty when none).
     std::function<QString()> currentDataFile;
 };
@@ -69,13 +69,13 @@ struct AlarmHostServices {
     std::function<void()> cycleEnded;
     std::function<bool()> alarmClientExists;
     std::function<bool()> alarmClientAgreesToQuit;
-    std::function<void()> shutDownAccounts;   // user accounts at the end
+    std::function<void()> shutDownAccounts;  // user accounts at the end
 };
 
 // The main window's job and window services that other parts take over.
 struct WindowServices {
-    std::function<void()> startWebServer;     // FormShow, when its settings ask for it
-    std::function<void()> stopWebServer;      // a running server, at closing
+    std::function<void()> startWebServer;               // FormShow, when its settings ask for it
+    std::function<void()> stopWebServer;                // a running server, at closing
     std::function<void(bool closing)> diagramsClosing;  // the diagram manager is marked as closing
     std::function<void()> diagramsHeightChanged;
     // All diagrams take their stored visibility (after files were dropped).
@@ -96,6 +96,9 @@ struct WindowServices {
     std::function<void(std::int32_t code, const QString& text)> mktProgressMessage;
     // WM_COPYDATA code 20: the event printout finished.
     std::function<void()> eventPrintoutFinished;
+    // The main window's own value list and limit list windows exist.
+    std::function<bool()> valueListOpen;
+    std::function<bool()> limitListOpen;
 };
 
 struct MainServices {

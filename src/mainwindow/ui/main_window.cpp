@@ -14,6 +14,9 @@
 #include "mainwindow/help_map.h"
 #include "mainwindow/main_services.h"
 #include "mainwindow/ui/help_viewer.h"
+#include "mainwindow/ui/valuelist/own_lists.h"
+#include "measuring/cycle/value_table_lock.h"
+#include "measuring/list/multi_line.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -59,6 +62,7 @@ TfrmMain::TfrmMain(const QStringList& parameters, QWidget* parent) : QMainWindow
     auto* wizard = new foundation::text::ui::TLanguageWizard(this, QStringLiteral("TfrmMain"));
     wizard->Loaded();
     core_ = std::make_unique<TMainCore>(*this, parameters);
+    wireOwnLists();
     core_->FormCreate();
     // The caption comes from the program's texts at every refresh, not from the form's entry.
     connect(wizard, &foundation::text::ui::TLanguageWizard::OnAfterChange, this, [this, wizard] {
@@ -75,6 +79,11 @@ TfrmMain::~TfrmMain() {
     windows.diagramsClosing = {};
     windows.diagramsHeightChanged = {};
     windows.diagramsAllVisible = {};
+    windows.valueListOpen = {};
+    windows.limitListOpen = {};
+    for (const int message : {measuring::cycle::kLockValueTables, measuring::cycle::kUnlockValueTables,
+                              foundation::main_messages::kValueListsAdapt})
+        core_->target().setHandler(message, {});
     DocumentBlockHooks& blocks = documentBlockHooks();
     blocks.saveDiagramList = {};
     blocks.saveDiagramListPart = {};
@@ -132,6 +141,34 @@ void TfrmMain::wireDiagramManager() {
         return multi->SavePartToFile(stream, from, to);
     };
     blocks.loadDiagramList = [multi = MultiDia](QIODevice& stream) { return multi->LoadFromFile(stream); };
+}
+
+void TfrmMain::wireOwnLists() {
+    ownLists_ = std::make_unique<OwnListWindows>(
+        [] {
+            std::vector<measuring::line::TDLine*> lines;
+            for (const auto& line : measuring::list::MultiLine().snapshot())
+                lines.push_back(line.get());
+            return lines;
+        },
+        this);
+    platform::MessageTarget& target = core_->target();
+    target.setHandler(measuring::cycle::kLockValueTables, [this](platform::WParam, platform::LParam) {
+        ownLists_->setLock(true);
+        return platform::LResult{0};
+    });
+    target.setHandler(measuring::cycle::kUnlockValueTables, [this](platform::WParam, platform::LParam) {
+        ownLists_->setLock(false);
+        return platform::LResult{0};
+    });
+    target.setHandler(foundation::main_messages::kValueListsAdapt,
+                      [this](platform::WParam, platform::LParam) {
+                          ownLists_->adaptToTimes();
+                          return platform::LResult{0};
+                      });
+    WindowServices& windows = mainServices().windows;
+    windows.valueListOpen = [this] { return ownLists_->valueList() != nullptr; };
+    windows.limitListOpen = [this] { return ownLists_->limitList() != nullptr; };
 }
 
 void TfrmMain::buildStatusPanel() {

@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 
 class QAction;
 class QLabel;
@@ -26,6 +27,8 @@ class TMultiDia;
 }  // namespace diagrams::ui
 
 namespace mainwindow::ui {
+
+class OwnListWindows;
 
 class TfrmMain : public QMainWindow, public MainWindowHost {
     Q_OBJECT
@@ -46,6 +49,9 @@ public:
     diagrams::ui::TMultiDia* multiDia() const { return MultiDia; }
     QLabel* userPanelLabel() const { return UserPanel; }
     QProgressBar* meter() const { return Meter; }
+    // The window's own value list and limit list of all lines: locked while the cycle changes lines
+    // (WM_USER+149/+150), rebuilt when the times changed (WM_USER+255).
+    OwnListWindows& ownLists() { return *ownLists_; }
     QLabel* meterCaption() const { return MeterCaption; }
 
     // Runs a menu command as the menu would (then asks for a menu refresh).
@@ -87,6 +93,7 @@ protected:
 private:
     void buildCentralArea();
     void wireDiagramManager();
+    void wireOwnLists();
     void buildStatusPanel();
     void buildMenu();
     QMenu* addMenu(QMenu* parent, const char* name, const char* caption);
@@ -97,6 +104,8 @@ private:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
     std::unique_ptr<TMainCore> core_;
+    // Before the lists go with the window's children, they stop reporting to it.
+    std::unique_ptr<OwnListWindows> ownLists_;
     std::map<QString, QAction*> actions_;
     std::map<QString, std::function<void()>> ownCommands_;
     std::function<void()> releaseSplash_;

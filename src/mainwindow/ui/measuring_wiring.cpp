@@ -16,6 +16,7 @@
 #include "mainwindow/measurement.h"
 #include "mainwindow/online_export.h"
 #include "mainwindow/ui/main_window.h"
+#include "mainwindow/ui/valuelist/own_lists.h"
 #include "measuring/list/multi_line.h"
 
 #include <QApplication>
@@ -312,6 +313,7 @@ void attachMeasuring(TfrmMain& window) {
     };
     peers.cycleEnded = [&window] { window.core().cycleEnded(); };
     peers.log = logLine;
+    peers.valueListsAdapt = [&window] { window.ownLists().adaptToTimes(); };
     wireDiagramManager(*w.measurement, *w.documents, *window.multiDia());
     w.documents->peers().documentWritten = [](const QString& document) {
         TMeasurement::writeRestartRecord(document);

@@ -174,6 +174,10 @@ constexpr int kSnapshotMs = 500;
 void publishWebSnapshot(bool talvenor) {
     mainwindow::web::SnapshotSources sources;
     sources.talvenorVariant = talvenor;
+    sources.valueListOpen = [] {
+        const std::function<bool()>& open = mainServices().windows.valueListOpen;
+        return open && open();
+    };
     std::shared_ptr<const mainwindow::web::WebSnapshot> now = mainwindow::web::takeProgramSnapshot(sources);
     if (g_web->last && mainwindow::web::sameSnapshot(*g_web->last, *now))
         return;

@@ -17,6 +17,9 @@
 #include "mainwindow/program_flags.h"
 #include "mainwindow/program_objects.h"
 #include "mainwindow/ui/program_wiring.h"
+#include "mainwindow/ui/valuelist/main_list.h"
+#include "mainwindow/ui/valuelist/own_lists.h"
+#include "measuring/cycle/value_table_lock.h"
 #include "measuring/list/multi_line.h"
 
 #include <QAction>
@@ -153,6 +156,36 @@ TEST_F(MainWindow, TheLineListAndTheDiagramManagerAreWiredForTheirLifetime) {
     EXPECT_FALSE(blocks.saveDiagramList || blocks.saveDiagramListPart || blocks.loadDiagramList);
     objects.reset();
     EXPECT_EQ(logger::loggerServices().lineList, nullptr);
+}
+
+// The window's own value and limit lists are known to the program while open; the cycle's lock and
+// unlock messages to the window lock and unlock them; they stop answering when the window goes.
+TEST_F(MainWindow, TheOwnListsAreLockedByTheCyclesMessages) {
+    open();
+    OwnListWindows& own = window->ownLists();
+    const WindowServices& windows = mainServices().windows;
+    ASSERT_TRUE(windows.valueListOpen && windows.limitListOpen);
+    EXPECT_FALSE(windows.valueListOpen());
+    TfrmMainList* values = own.MessdatenListeFuerAlle(false);
+    ASSERT_NE(values, nullptr);
+    EXPECT_TRUE(windows.valueListOpen());
+    EXPECT_FALSE(windows.limitListOpen());
+    TfrmMainList* limits = own.MessdatenListeFuerAlle(true);
+    EXPECT_TRUE(windows.limitListOpen());
+
+    platform::MessageTarget& target = window->core().target();
+    target.send(measuring::cycle::kLockValueTables);
+    EXPECT_TRUE(values->table().locked());
+    EXPECT_TRUE(limits->table().locked());
+    target.send(measuring::cycle::kUnlockValueTables);
+    EXPECT_FALSE(values->table().locked());
+    EXPECT_FALSE(limits->table().locked());
+    target.send(foundation::main_messages::kValueListsAdapt);
+
+    delete values;
+    EXPECT_FALSE(windows.valueListOpen());
+    window.reset();
+    EXPECT_FALSE(windows.valueListOpen || windows.limitListOpen);
 }
 
 // A line the loggers add through their port is the line the diagrams find, by device and channel and
