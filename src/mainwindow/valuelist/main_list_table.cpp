@@ -268,22 +268,27 @@ bool MainListTable::valueAt(const TDLine& line, const TTimeEntry& entry, TWertAn
 }
 
 double MainListTable::statistic(TDLine& line, int kind) const {
-    TStatistics stats{};
     if (measuring_ && measuring_()) {
+        TStatistics stats{};
         line.getOnlinestat(stats);
-    } else if (rows_.Count() == 0 && !rangeActive_) {
-        return ft::kNoValue;
-    } else {
-        const std::uint8_t zb = zeroBased_ ? 1 : 0;
-        if (rows_.Count() == 0) {
-            line.setLow(zb, rangeFrom_);
-            line.setHigh(zb, rangeTo_);
-        } else {
-            line.setLow(zb, rows_.at(0).time);
-            line.setHigh(zb, rows_.at(rows_.Count() - 1).time);
-        }
-        line.GetStatistics(0, stats);
+        return stats[static_cast<std::size_t>(kind)];
     }
+    return rowsStatistic(line, kind);
+}
+
+double MainListTable::rowsStatistic(TDLine& line, int kind) const {
+    if (rows_.Count() == 0 && !rangeActive_)
+        return ft::kNoValue;
+    const std::uint8_t zb = zeroBased_ ? 1 : 0;
+    if (rows_.Count() == 0) {
+        line.setLow(zb, rangeFrom_);
+        line.setHigh(zb, rangeTo_);
+    } else {
+        line.setLow(zb, rows_.at(0).time);
+        line.setHigh(zb, rows_.at(rows_.Count() - 1).time);
+    }
+    TStatistics stats{};
+    line.GetStatistics(0, stats);
     return stats[static_cast<std::size_t>(kind)];
 }
 

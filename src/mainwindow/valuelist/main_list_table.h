@@ -134,8 +134,11 @@ public:
     static QString valueText(const TDLine& line, double value);
     // The value of the line at the entry's time; false when the line has no sample there.
     bool valueAt(const TDLine& line, const TTimeEntry& entry, TWertAnZeitRecord& out) const;
-    // Minimum (0), maximum (1) or mean (2) of the line over the rows; the no-value marker without.
+    // Minimum (0), maximum (1) or mean (2) of the line over the rows (the online statistics while
+    // measuring); the no-value marker without.
     double statistic(TDLine& line, int kind) const;
+    // The same over the rows also while measuring.
+    double rowsStatistic(TDLine& line, int kind) const;
     // The look of a statistic against the line's limits (strict comparisons).
     static std::optional<std::uint32_t> statisticColor(const TDLine& line, double value);
 

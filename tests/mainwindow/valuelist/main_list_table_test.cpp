@@ -3,6 +3,7 @@
 #include "mainwindow/valuelist/value_list_fixture.h"
 
 #include "foundation/text/lang.h"
+#include "mainwindow/valuelist/table_shown_values.h"
 
 #include <QLocale>
 
@@ -223,6 +224,50 @@ TEST_F(MainListTableTest, StatisticsRowsAndTheirStrictColours) {
     ListLine empty(2);
     table.SettDLineList({empty.get()});
     EXPECT_EQ(table.cellText(table.RowLimit() - 1, 2), "");
+}
+
+// The export reads the lines in column order, the data rows and their texts as the table shows them,
+// and the statistics over the rows also while a measurement runs.
+TEST_F(MainListTableTest, TheExportReadsTheTableAsItIsShown) {
+    ListLine a(1, 2), b(2, 1);
+    a.add(t0, 1.5);
+    a.add(t0 + 1, 2.5);
+    a.add(t0 + 2, ft::kNoValue);
+    b.add(t0 + 1, 7.0);
+    table.SettDLineList({a.get(), b.get()});
+    const TableShownValues shown(table);
+    ASSERT_EQ(shown.lineCount(), 2);
+    ASSERT_EQ(shown.rowCount(), 3);
+    for (int row = 0; row < shown.rowCount(); ++row) {
+        EXPECT_EQ(shown.timeText(row), table.cellText(3 + row, 1)) << row;
+        for (int line = 0; line < 2; ++line)
+            EXPECT_EQ(shown.valueText(line, row), table.cellText(3 + row, 2 + line)) << line << "/" << row;
+    }
+    EXPECT_EQ(shown.valueText(0, 1), "2.50");
+    EXPECT_EQ(shown.valueText(1, 0), "");
+    EXPECT_EQ(shown.valueText(0, 2), table.cellText(5, 2));
+    EXPECT_EQ(shown.timeText(3), "");
+    EXPECT_EQ(shown.description(1, 3), b.get()->getErstelletext(3));
+
+    const struct {
+        ShownStatistic which;
+        const char* text;
+    } cases[] = {
+        {ShownStatistic::Minimum, "1.50"}, {ShownStatistic::Maximum, "2.50"}, {ShownStatistic::Mean, "2.00"}};
+    for (const bool measuring : {false, true}) {
+        table.setMeasuringQuery([measuring] { return measuring; });
+        for (const auto& c : cases)
+            EXPECT_EQ(shown.statisticText(0, c.which), c.text) << static_cast<int>(c.which) << measuring;
+    }
+    table.setMeasuringQuery({});
+    EXPECT_EQ(shown.statisticText(0, ShownStatistic::Minimum), table.cellText(table.RowLimit() - 3, 2));
+
+    // An empty table has no rows and no statistics.
+    MainListTable empty;
+    const TableShownValues none(empty);
+    EXPECT_EQ(none.lineCount(), 0);
+    EXPECT_EQ(none.rowCount(), 0);
+    EXPECT_EQ(none.statisticText(0, ShownStatistic::Mean), "");
 }
 
 TEST_F(MainListTableTest, EditingStoresNumbersAndDeletesButRefusesTypos) {

@@ -2,6 +2,8 @@
 
 #include "foundation/app/ui/window_list.h"
 #include "mainwindow/ui/valuelist/main_list.h"
+#include "mainwindow/valuelist/table_shown_values.h"
+#include "mainwindow/valuelist/ui/value_list_export_dialog.h"
 
 #include <QGuiApplication>
 
@@ -28,6 +30,14 @@ TfrmMainList* OwnListWindows::MessdatenListeFuerAlle(bool limitsOnly) {
     list->OnListClosed = [this, limitsOnly](TfrmMainList*) {
         (limitsOnly ? limitList_ : valueList_) = nullptr;
     };
+    // The export writes the list as it is shown; the save dialog chooses name and kind.
+    list->OnExport = [](TfrmMainList& shown) {
+        shown.setBusy(true);
+        const valuelist::TableShownValues values(shown.table());
+        valuelist::ui::ExportIt(&shown, values, QString(), 0);
+        shown.setBusy(false);
+    };
+    list->updateButtonStates();
     list->SettDLineList(lines_ ? lines_() : std::vector<valuelist::TDLine*>{});
     slot = list;
     list->show();

@@ -293,6 +293,11 @@ TEST_F(MainListWindowTest, TheMainWindowKeepsOneValueListAndOneLimitList) {
     EXPECT_EQ(limits->table().lines().size(), 1u);
     EXPECT_TRUE(limits->table().onlyLimits());
     EXPECT_FALSE(values->canAcceptTimeSet());
+    // Both export what they show.
+    for (TfrmMainList* list : {values, limits}) {
+        ASSERT_TRUE(list->OnExport);
+        EXPECT_TRUE(list->findChild<QToolButton*>(QStringLiteral("btnExport"))->isEnabled());
+    }
 
     own.setLock(true);
     EXPECT_TRUE(values->table().locked());
