@@ -14,6 +14,7 @@
 #include "foundation/dialogs/logwin.h"
 #include "foundation/dialogs/message_box.h"
 #include "foundation/services.h"
+#include "foundation/settings/accessors.h"
 #include "foundation/settings/folders.h"
 #include "foundation/settings/program_folder.h"
 #include "foundation/text/lang.h"
@@ -22,6 +23,7 @@
 #include "logger/connect/ui/transfer_window.h"
 #include "logger/protocol/transfer.h"
 #include "logger/services.h"
+#include "logger/setup/cycle_settings.h"
 #include "mainwindow/main_services.h"
 #include "mainwindow/main_settings.h"
 #include "mainwindow/program_flags.h"
@@ -144,7 +146,8 @@ void wireModemLine(MainServices& s, logger::connect::ConnectionServices& connect
 }
 
 // The diagrams find their lines in the program's line list and the Y/t diagram can be made; no change
-// notice while closing; a damaged stored diagram is reported and logged.
+// notice while closing; a damaged stored diagram is reported and logged; the program's cycle time,
+// backup setting, log and boxes.
 void wireDiagrams() {
     static diagrams::MultiLineLookups lookups;
     diagrams::DiagramServices& d = diagrams::services();
@@ -154,6 +157,22 @@ void wireDiagrams() {
     d.reportDamaged = [](const QString& what) {
         const QString text = QStringLiteral("Document damaged: %1").arg(what);
         foundation::dialogs::LogwinAdd(text);
+        namespace fd = foundation::dialogs;
+        fd::ShowMessageBox(text, fd::mt::Error, fd::mb::OK, true, 0);
+    };
+    // The Y/t diagrams look ahead by the cycle time while measuring; the diagrams' own files keep a
+    // .BAK copy as the documents do; their messages go to the log window and the text log.
+    d.cycleSeconds = [] { return logger::setup::Zyklus().getZyklusZeit(); };
+    d.makeBackups = [] { return foundation::settings::BakDateienanlegen(); };
+    d.log = [](const QString& text) {
+        foundation::dialogs::LogwinAdd(text);
+        logger::logfileAdd({text});
+    };
+    d.confirm = [](const QString& text) {
+        namespace fd = foundation::dialogs;
+        return fd::ShowMessageBox(text, fd::mt::Warning, fd::mb::OK | fd::mb::Cancel, true, 0) == fd::mr::OK;
+    };
+    d.showError = [](const QString& text) {
         namespace fd = foundation::dialogs;
         fd::ShowMessageBox(text, fd::mt::Error, fd::mb::OK, true, 0);
     };

@@ -3,12 +3,17 @@
 
 #include "mainwindow/ui/program_wiring.h"
 
+#include "diagrams/kinds.h"
+#include "diagrams/services.h"
+#include "diagrams/ui/dia_with_top.h"
+#include "diagrams/ui/multi_dia.h"
 #include "events/alarms/plugin_alarm_data.h"
 #include "events/eventlog/print_queue.h"
 #include "events/plugin_host/plugin_host.h"
 #include "foundation/dialogs/dialog_test_support.h"
 #include "foundation/services.h"
 #include "foundation/settings/program_dir_fixture.h"
+#include "logger/setup/cycle_settings.h"
 #include "mainwindow/main_services.h"
 #include "mainwindow/program_flags.h"
 #include "mainwindow/program_objects.h"
@@ -75,6 +80,18 @@ TEST_F(ProgramWiring, TheMainWindowBringsUpThePlugInsAndThePrintQueueAndTheEndTa
 
     // A cycle's end consumes the signalled alarms; neither plug-in has its job yet, so none runs and
     // the window may close.
+    // The window's diagram manager makes Y/t diagrams.
+    diagrams::ui::TDiaWithTop* yt = window->multiDia()->AddDia(0, false, false);
+    ASSERT_NE(yt, nullptr);
+    EXPECT_EQ(yt->Kennung(), diagrams::kind::kYt);
+    // The Y/t diagrams look ahead by the program's cycle time.
+    logger::setup::TZyklus& cycle = logger::setup::Zyklus();
+    const std::int32_t before = cycle.getZyklusZeit();
+    cycle.SetZyklusZeit(17);
+    ASSERT_TRUE(diagrams::services().cycleSeconds);
+    EXPECT_EQ(diagrams::services().cycleSeconds(), 17);
+    cycle.SetZyklusZeit(before);
+
     events::alarms::pendingPlugInRuns() = 1;
     window->core().cycleEnded();
     EXPECT_EQ(events::alarms::pendingPlugInRuns().load(), 0);
