@@ -314,6 +314,7 @@ void attachMeasuring(TfrmMain& window) {
     peers.cycleEnded = [&window] { window.core().cycleEnded(); };
     peers.log = logLine;
     peers.valueListsAdapt = [&window] { window.ownLists().adaptToTimes(); };
+    w.documents->peers().freeListWindows = [&window] { window.ownLists().closeAll(); };
     wireDiagramManager(*w.measurement, *w.documents, *window.multiDia());
     w.documents->peers().documentWritten = [](const QString& document) {
         TMeasurement::writeRestartRecord(document);

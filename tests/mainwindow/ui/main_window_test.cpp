@@ -16,6 +16,7 @@
 #include "mainwindow/program_events.h"
 #include "mainwindow/program_flags.h"
 #include "mainwindow/program_objects.h"
+#include "mainwindow/ui/measuring_wiring.h"
 #include "mainwindow/ui/program_wiring.h"
 #include "mainwindow/ui/valuelist/main_list.h"
 #include "mainwindow/ui/valuelist/own_lists.h"
@@ -184,6 +185,12 @@ TEST_F(MainWindow, TheOwnListsAreLockedByTheCyclesMessages) {
 
     delete values;
     EXPECT_FALSE(windows.valueListOpen());
+    // A new document closes them.
+    own.MessdatenListeFuerAlle(false);
+    attachMeasuring(*window);
+    programDocuments()->ZustandNeu();
+    EXPECT_FALSE(windows.valueListOpen() || windows.limitListOpen());
+    unwireMeasuring();
     window.reset();
     EXPECT_FALSE(windows.valueListOpen || windows.limitListOpen);
 }

@@ -51,6 +51,12 @@ void OwnListWindows::setLock(bool on) {
             list->setLock(on);
 }
 
+void OwnListWindows::closeAll() {
+    // Each list forgets itself here when it is destroyed.
+    delete valueList_.data();
+    delete limitList_.data();
+}
+
 void OwnListWindows::adaptToTimes() {
     for (TfrmMainList* list : {valueList_.data(), limitList_.data()})
         if (list)

@@ -36,6 +36,8 @@ public:
     void setLock(bool on);
     // The lists rebuild their rows (the times changed).
     void adaptToTimes();
+    // Closes both lists (a new or another document).
+    void closeAll();
 
 private:
     LinesSource lines_;
