@@ -36,8 +36,6 @@ constexpr int kHelpConfigOpen = 2030;
 constexpr int kHelpConfigSave = 2040;
 constexpr int kHelpMerge = 2060;
 const char kHistorySection[] = "Lastopened";
-const QString kPartlyReadWarning =
-    QStringLiteral("The diagrams of this document could only partly be read. Save it under another name.");
 
 foundation::app::tGlobalNotifyObject* documentsHub() {
     return foundation::app::GlobalNotify();
@@ -220,7 +218,7 @@ void TDocuments::loadEventRange() {
 void TDocuments::SpeichernClick() {
     if (hasName() && !partlyReadName_.isEmpty() && name_.compare(partlyReadName_, Qt::CaseInsensitive) == 0) {
         // Writing it back would lose the diagrams that could not be read: the user names another file.
-        host_.warning(kPartlyReadWarning);
+        host_.warning(GetText(0, QStringLiteral("StResDocumentPartlyRead")));
         SpeichernunterClick();
     } else if (!hasName())
         SpeichernunterClick();
