@@ -161,6 +161,21 @@ void TDocuments::DateiHistoryClick(const QString& entry) {
         peers_.diagramsAllVisible();
 }
 
+void TDocuments::askAboutOwnDataFiles() {
+    if (!peers_.ownDataFiles || !peers_.allowOwnDataFiles)
+        return;
+    const QStringList refused = peers_.refusedOwnDataFiles ? peers_.refusedOwnDataFiles() : QStringList{};
+    if (!refused.isEmpty())
+        host_.warning(
+            GetText(0, QStringLiteral("StResOwnDataFilesRefused")).arg(refused.join(QLatin1Char('\n'))));
+    const QStringList paths = peers_.ownDataFiles();
+    if (paths.isEmpty())
+        return;
+    const QString question =
+        GetText(0, QStringLiteral("StResOwnDataFilesAllow")).arg(paths.join(QLatin1Char('\n')));
+    peers_.allowOwnDataFiles(host_.question(question, false, true) == DocumentHost::Answer::Yes);
+}
+
 bool TDocuments::OeffneDatei() {
     host_.busy(true);
     addToHistory(name_);
@@ -195,6 +210,7 @@ bool TDocuments::OeffneDatei() {
             measuring::list::MultiLine().SetNTS(false);
             loaded = result == DocumentRead::Loaded;
             partlyReadName_ = peers_.partlyRead && peers_.partlyRead() ? name_ : QString();
+            askAboutOwnDataFiles();
             break;
     }
     if (peers_.viewsTreeRebuild)

@@ -60,6 +60,11 @@ struct DocumentPeers {
     std::function<void()> viewsTreeRebuild;
     // The diagram list block of the document last read was damaged (only part of it was read).
     std::function<bool()> partlyRead;
+    // The diagrams' own data files of the document just read: those that may be written, and those
+    // refused (not an absolute ".RLM" path in an existing folder); the answer of the one question.
+    std::function<QStringList()> ownDataFiles;
+    std::function<QStringList()> refusedOwnDataFiles;
+    std::function<void(bool allowed)> allowOwnDataFiles;
     // While measuring: the restart record follows the document written.
     std::function<void(const QString& document)> documentWritten;
 };
@@ -112,6 +117,8 @@ public:
     void addToHistory(const QString& name);
 
 private:
+    // Tells which own data files will not be written and asks once about the others.
+    void askAboutOwnDataFiles();
     bool measuring() const;
     bool writeCurrent(bool addHistory);
     void saveEvents(const QString& documentName);

@@ -24,6 +24,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 namespace mainwindow {
 namespace {
 
@@ -31,8 +33,14 @@ class RecordingDocumentHost final : public DocumentHost {
 public:
     QString saveFileName(const QString&, const QString&, int) override { return saveAs; }
     void warning(const QString& text) override { warnings << text; }
+    Answer question(const QString& text, bool, bool) override {
+        questions << text;
+        return answer;
+    }
     QString saveAs;
     QStringList warnings;
+    QStringList questions;
+    Answer answer = Answer::No;
 };
 
 // A set-up of one two-channel logger with its lines, each holding samples at 100, 110, ... .
@@ -222,6 +230,39 @@ TEST_F(Documents, APartlyReadDocumentIsSavedUnderAnotherName) {
     EXPECT_EQ(host.warnings.size(), 2);
     EXPECT_EQ(documents->name(), original);
     EXPECT_FALSE(QFileInfo::exists(host.saveAs));
+}
+
+// Opening a document names the own data files that will not be written and asks once about the others;
+// the answer decides whether they are written while measuring.
+TEST_F(Documents, OpeningAsksOnceAboutTheDiagramsOwnDataFiles) {
+    buildSetUp(2);
+    const QString original = folder() + "doc.VRG";
+    documents->setName(original);
+    ASSERT_TRUE(documents->SpeichereDatei());
+    const QStringList accepted{folder() + "a.RLM"};
+    QStringList refused{QStringLiteral("relative.RLM")};
+    std::optional<bool> allowed;
+    documents->peers().ownDataFiles = [&] { return accepted; };
+    documents->peers().refusedOwnDataFiles = [&] { return refused; };
+    documents->peers().allowOwnDataFiles = [&](bool a) { allowed = a; };
+
+    for (const auto answer : {DocumentHost::Answer::Yes, DocumentHost::Answer::No}) {
+        host.warnings.clear();
+        host.questions.clear();
+        host.answer = answer;
+        ASSERT_TRUE(documents->OeffneDatei());
+        ASSERT_EQ(host.warnings.size(), 1);
+        EXPECT_TRUE(host.warnings[0].contains("relative.RLM"));
+        ASSERT_EQ(host.questions.size(), 1);
+        EXPECT_TRUE(host.questions[0].contains(accepted[0]));
+        EXPECT_EQ(allowed, answer == DocumentHost::Answer::Yes);
+    }
+
+    // Nothing refused: no warning.
+    refused.clear();
+    host.warnings.clear();
+    ASSERT_TRUE(documents->OeffneDatei());
+    EXPECT_TRUE(host.warnings.isEmpty());
 }
 
 TEST_F(Documents, WhatIsNoDocumentOrNoFileLeavesAnEmptyDocumentWithoutName) {

@@ -152,6 +152,7 @@ public:
     // The own data file paths of the diagrams that are not acceptable (asked about when a document is
     // opened); allowMorvenauPaths(false) stops the automatic writing of every path of the document.
     QStringList refusedMorvenauPaths() const;
+    QStringList acceptedMorvenauPaths() const;
     void allowMorvenauPaths(bool allowed) { morvenauAllowed_ = allowed; }
     void LayoutfileStreamOut(QIODevice& stream) { SaveToFile(stream); }
     bool LayoutfileStreamIn(QIODevice* stream);

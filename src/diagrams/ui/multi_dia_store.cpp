@@ -190,6 +190,16 @@ QStringList TMultiDia::refusedMorvenauPaths() const {
     return refused;
 }
 
+QStringList TMultiDia::acceptedMorvenauPaths() const {
+    QStringList accepted;
+    ForAll([&](int, TDiaBasis& d) {
+        if (!d.MorvenauPath.isEmpty() && acceptableMorvenauPath(d.MorvenauPath))
+            accepted << d.MorvenauPath;
+        return -1;
+    });
+    return accepted;
+}
+
 void TMultiDia::SaveMorvenauFiles() {
     if (!morvenauAllowed_)
         return;

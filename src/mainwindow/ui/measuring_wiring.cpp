@@ -275,6 +275,9 @@ void wireDiagramManager(TMeasurement& measurement, TDocuments& documents, diagra
     docs.deleteDiagramData = [&multi] { multi.deleteAllDaten(); };
     docs.diagramsChanged = [&multi] { return multi.NeedToSave(); };
     docs.partlyRead = [&multi] { return multi.partlyRead(); };
+    docs.ownDataFiles = [&multi] { return multi.acceptedMorvenauPaths(); };
+    docs.refusedOwnDataFiles = [&multi] { return multi.refusedMorvenauPaths(); };
+    docs.allowOwnDataFiles = [&multi](bool allowed) { multi.allowMorvenauPaths(allowed); };
 }
 
 }  // namespace
