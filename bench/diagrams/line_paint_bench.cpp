@@ -7,6 +7,7 @@
 #include "diagrams/ui/plot_targets.h"
 #include "measuring/line/dline.h"
 #include "measuring/services.h"
+#include "support/range_channel.h"
 
 #include <QGuiApplication>
 #include <QImage>
@@ -29,21 +30,7 @@ constexpr int kLines = 32;
 constexpr std::int32_t kT0 = 100000000;
 constexpr std::int32_t kSpan = 1000000;  // seconds shown, whatever the sample count
 
-class RangeChannel final : public ChannelObject {
-public:
-    float getDarstellungsgroesse_min() const override { return -100.0f; }
-    float getDarstellungsgroesse_max() const override { return 100.0f; }
-    std::uint8_t getLoggingModus() const override { return 1; }
-    std::uint8_t getSpeicherModus() const override { return 1; }
-    std::uint8_t getSensorart_Benutzer() const override { return 0; }
-    std::uint16_t GetVorAlarmMin() const override { return 0xFFFD; }
-    std::uint16_t GetVorAlarmMax() const override { return 0xFFFD; }
-    int getMIxonTyp() const override { return 0; }
-    std::uint16_t getEinheit() const override { return 0x2020; }
-    QByteArray getEinheitLang() const override { return "      "; }
-};
-
-RangeChannel channel;
+bench::RangeChannel channel{-100.0f, 100.0f};
 
 TKanalRecord deviceRecord() {
     TKanalRecord r;

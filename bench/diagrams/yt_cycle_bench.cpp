@@ -8,6 +8,7 @@
 #include "measuring/line/dline.h"
 #include "measuring/line/sample_entry.h"
 #include "measuring/services.h"
+#include "support/range_channel.h"
 
 #include <QApplication>
 
@@ -26,21 +27,7 @@ namespace {
 constexpr int kYtLines = 32;
 constexpr std::int32_t kYtT0 = 100000000;
 
-class YtBenchChannel final : public ChannelObject {
-public:
-    float getDarstellungsgroesse_min() const override { return -100.0f; }
-    float getDarstellungsgroesse_max() const override { return 100.0f; }
-    std::uint8_t getLoggingModus() const override { return 1; }
-    std::uint8_t getSpeicherModus() const override { return 1; }
-    std::uint8_t getSensorart_Benutzer() const override { return 0; }
-    std::uint16_t GetVorAlarmMin() const override { return 0xFFFD; }
-    std::uint16_t GetVorAlarmMax() const override { return 0xFFFD; }
-    int getMIxonTyp() const override { return 0; }
-    std::uint16_t getEinheit() const override { return 0x2020; }
-    QByteArray getEinheitLang() const override { return "      "; }
-};
-
-YtBenchChannel ytChannel;
+bench::RangeChannel ytChannel{-100.0f, 100.0f};
 
 struct YtBenchLine {
     TKanalRecord record;

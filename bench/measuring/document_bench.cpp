@@ -7,6 +7,7 @@
 // BM_LoadDocument: LoadListe from that file into an empty list against reading the file whole.
 
 #include "measuring/list/multi_line.h"
+#include "support/range_channel.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -24,22 +25,8 @@ namespace {
 constexpr int kLines = 10;
 constexpr int kSamples = 1'000'000;
 
-class RangeChannel final : public ChannelObject {
-public:
-    float getDarstellungsgroesse_min() const override { return 0.0f; }
-    float getDarstellungsgroesse_max() const override { return 65520.0f; }
-    std::uint8_t getLoggingModus() const override { return 1; }
-    std::uint8_t getSpeicherModus() const override { return 1; }
-    std::uint8_t getSensorart_Benutzer() const override { return 0; }
-    std::uint16_t GetVorAlarmMin() const override { return 0xFFFD; }
-    std::uint16_t GetVorAlarmMax() const override { return 0xFFFD; }
-    int getMIxonTyp() const override { return 0; }
-    std::uint16_t getEinheit() const override { return 0; }
-    QByteArray getEinheitLang() const override { return {}; }
-};
-
 struct Document {
-    RangeChannel channel;
+    bench::RangeChannel channel{0.0f, 65520.0f, 0, {}};
     std::deque<TKanalRecord> records;
     list::tMultiLine lines;
     QTemporaryDir dir;

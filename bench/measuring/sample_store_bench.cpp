@@ -2,6 +2,7 @@
 // memory. Lines are device lines: every value is scaled to its stored word under the line's lock.
 
 #include "measuring/line/dline.h"
+#include "support/range_channel.h"
 
 #include <benchmark/benchmark.h>
 
@@ -15,21 +16,7 @@ using namespace measuring::line;
 
 namespace {
 
-class RangeChannel final : public ChannelObject {
-public:
-    float getDarstellungsgroesse_min() const override { return -50.0f; }
-    float getDarstellungsgroesse_max() const override { return 150.0f; }
-    std::uint8_t getLoggingModus() const override { return 1; }
-    std::uint8_t getSpeicherModus() const override { return 1; }
-    std::uint8_t getSensorart_Benutzer() const override { return 0; }
-    std::uint16_t GetVorAlarmMin() const override { return 0xFFFD; }
-    std::uint16_t GetVorAlarmMax() const override { return 0xFFFD; }
-    int getMIxonTyp() const override { return 0; }
-    std::uint16_t getEinheit() const override { return 0x2020; }
-    QByteArray getEinheitLang() const override { return "      "; }
-};
-
-RangeChannel channel;
+bench::RangeChannel channel{-50.0f, 150.0f};
 
 TKanalRecord deviceRecord() {
     TKanalRecord r;

@@ -7,6 +7,7 @@
 #include "mainwindow/ui/valuelist/main_list.h"
 #include "measuring/line/dline.h"
 #include "measuring/services.h"
+#include "support/range_channel.h"
 
 #include <QApplication>
 #include <QTableView>
@@ -23,21 +24,7 @@ namespace {
 
 constexpr std::int32_t kValueListT0 = 1000000000;
 
-class ValueListChannel final : public ChannelObject {
-public:
-    float getDarstellungsgroesse_min() const override { return -100.0f; }
-    float getDarstellungsgroesse_max() const override { return 100.0f; }
-    std::uint8_t getLoggingModus() const override { return 1; }
-    std::uint8_t getSpeicherModus() const override { return 1; }
-    std::uint8_t getSensorart_Benutzer() const override { return 0; }
-    std::uint16_t GetVorAlarmMin() const override { return 0xFFFD; }
-    std::uint16_t GetVorAlarmMax() const override { return 0xFFFD; }
-    int getMIxonTyp() const override { return 0; }
-    std::uint16_t getEinheit() const override { return 0x2020; }
-    QByteArray getEinheitLang() const override { return "      "; }
-};
-
-ValueListChannel valueListChannel;
+bench::RangeChannel valueListChannel{-100.0f, 100.0f};
 
 struct ValueListLine {
     TKanalRecord record;
