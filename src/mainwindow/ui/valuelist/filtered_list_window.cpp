@@ -8,6 +8,8 @@
 #include "mainwindow/main_services.h"
 #include "mainwindow/ui/measuring_wiring.h"
 #include "mainwindow/ui/valuelist/main_list.h"
+#include "mainwindow/valuelist/table_shown_values.h"
+#include "mainwindow/valuelist/ui/value_list_export_dialog.h"
 #include "measuring/list/multi_line.h"
 #include "platform/instance_channel.h"
 #include "platform/termination_request.h"
@@ -59,8 +61,15 @@ std::optional<FilteredListShown> LoadAllFilesAndFilter(TfrmMainList& window, con
                               : foundation::text::GetText(1835, QStringLiteral("StResFilteredValueList")));
     window.SettDLineList(found);
 
+    // The export writes the list as it is shown; the save dialog chooses name and kind.
+    window.OnExport = [](TfrmMainList& list) {
+        list.setBusy(true);
+        const valuelist::TableShownValues values(list.table());
+        valuelist::ui::ExportIt(&list, values, QString(), 0);
+        list.setBusy(false);
+    };
     window.updateButtonStates();
-    for (const char* name : {"btnKopf", "btnDokumentation", "btnDrucken"})
+    for (const char* name : {"btnExport", "btnKopf", "btnDokumentation", "btnDrucken"})
         window.button(QString::fromLatin1(name))->setEnabled(true);
     window.button(QStringLiteral("btnHilfe"))->hide();
     return shown;

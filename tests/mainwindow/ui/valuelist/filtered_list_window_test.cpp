@@ -94,6 +94,7 @@ TEST_F(FilteredListWindow, MergesTheFilesThatExistAndShowsTheNamedLinesOverTheRa
     EXPECT_FALSE(window->button("btnHilfe")->isVisible());
     EXPECT_TRUE(window->button("btnDrucken")->isEnabled());
     EXPECT_TRUE(window->button("btnKopf")->isEnabled());
+    EXPECT_TRUE(window->button("btnExport")->isEnabled());
     dialogs_test::saveScreenshot(window, QStringLiteral("valuelist_filtered_copy"));
 }
 
