@@ -14,6 +14,7 @@
 #include "mainwindow/ui/main_window.h"
 #include "mainwindow/ui/measuring_wiring.h"
 #include "mainwindow/ui/program_wiring.h"
+#include "mainwindow/ui/valuelist/filtered_list_window.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -39,11 +40,15 @@ int runProgram(const QStringList& parameters) {
     const EntrySwitches entry = scanForEntry(parseCommandLine(parameters),
                                              [](const QString& file) { return QFileInfo(file).isFile(); });
     if (!entry.normalStart && entry.valueListOnly) {
-        // The value list of a "/Y" instance; without its exchange file the instance ends at once. The
-        // value list window is not part of the program yet: the instance ends as well.
+        // The value list of a "/Y" instance; without its exchange file the instance ends at once.
+        int exitCode = 0;
+        if (!entry.jobFileName.isEmpty()) {
+            QCoreApplication::setApplicationName(applicationTitle(entry));
+            exitCode = ui::runValueListInstance(entry.jobFileName);
+        }
         ui::unwireProgramServices();
         foundation::dialogs::CloseLogDevice();
-        return 0;
+        return exitCode;
     }
 
     std::unique_ptr<foundation::app::ui::TfrmBrannorSplash> splash;
