@@ -15,6 +15,7 @@
 #include "logger/tables/systemtabelle.h"
 #include "mainwindow/program_flags.h"
 #include "measuring/list/multi_line.h"
+#include "measuring/relay/relais.h"
 #include "measuring/services.h"
 #include "platform/message_target.h"
 
@@ -91,6 +92,7 @@ bool TDocuments::NeedToSave() const {
     return logger::setup::MeasurementSetup().NeedToSave() || logger::tables::SystemTables().GetNTS() ||
            (hasName() && store && store->NeedToSave()) ||
            (peers_.diagramsChanged && peers_.diagramsChanged()) ||
+           measuring::relay::RelaisContainer().GetNTS() ||
            (formulas.rulesOrVariablesChanged && formulas.rulesOrVariablesChanged());
 }
 
@@ -112,6 +114,7 @@ void TDocuments::ZustandNeu() {
         store->Clear();
         store->SetNTS(false);
     }
+    measuring::relay::RelaisContainer().Neu();
     if (peers_.freeDiagrams)
         peers_.freeDiagrams();
     if (peers_.freeListWindows)

@@ -24,6 +24,7 @@
 #include "measuring/cycle/program_cycle.h"
 #include "measuring/cycle/steuer.h"
 #include "measuring/list/multi_line.h"
+#include "measuring/relay/relais.h"
 
 #include <QDir>
 #include <QFile>
@@ -237,7 +238,9 @@ void TMeasurement::MessungstartenInnenClick() {
         measurementHub()->setMessungLaeuft(true);
     host_.menuRefresh();
     openFailed_ = false;
-    // The diagram manager starts the lines with its diagrams; without it the lines start alone.
+    // The relays take their start state; the diagram manager starts the lines with its diagrams,
+    // without it the lines start alone.
+    measuring::relay::RelaisContainer().StartMessung();
     if (peers_.diagramsStart)
         peers_.diagramsStart();
     if (!lines.Messung())
@@ -566,7 +569,9 @@ void TMeasurement::endCleanUp(bool normal) {
     }
     host_.startButtonUp();
     measuring::list::tMultiLine& lines = measuring::list::MultiLine();
-    // Also after a failed start: the diagrams that started end with their lines.
+    // Also after a failed start: the relays take their end state, the diagrams that started end with
+    // their lines.
+    measuring::relay::RelaisContainer().BeendeMessung();
     if (peers_.diagramsEnd)
         peers_.diagramsEnd();
     if (lines.Messung())

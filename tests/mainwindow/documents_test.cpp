@@ -2,6 +2,7 @@
 // what is no document or no file, the backup rule and saving and opening with the program's objects.
 
 #include "mainwindow/documents.h"
+#include "measuring/relay/relais.h"
 
 #include "events/store/event_file_facade.h"
 #include "foundation/settings/ini.h"
@@ -263,6 +264,17 @@ TEST_F(Documents, OpeningAsksOnceAboutTheDiagramsOwnDataFiles) {
     host.warnings.clear();
     ASSERT_TRUE(documents->OeffneDatei());
     EXPECT_TRUE(host.warnings.isEmpty());
+}
+
+// A changed relay table asks for a save like any other part of the document; a new document empties it.
+TEST_F(Documents, AChangedRelayTableNeedsSavingUntilANewDocument) {
+    documents->ZustandNeu();
+    ASSERT_FALSE(documents->NeedToSave());
+    measuring::relay::RelaisContainer().SetNTS(true);
+    EXPECT_TRUE(documents->NeedToSave());
+    documents->ZustandNeu();
+    EXPECT_FALSE(documents->NeedToSave());
+    EXPECT_EQ(measuring::relay::RelaisContainer().count(), 0);
 }
 
 TEST_F(Documents, WhatIsNoDocumentOrNoFileLeavesAnEmptyDocumentWithoutName) {
