@@ -3,6 +3,7 @@
 #include "events/store/event_file_facade.h"
 #include "foundation/app/global_notify.h"
 #include "foundation/app/instance_marker.h"
+#include "foundation/app/terminate_request.h"
 #include "foundation/app/transmit_data.h"
 #include "foundation/services.h"
 #include "foundation/settings/accessors.h"
@@ -81,6 +82,7 @@ void TMainCore::FormCreate() {
     options_ = readInstallationOptions();
     platform::setMainMessageTarget(target_.handle());
     installMessageHandlers();
+    installJobHandlers();
     channel_ = foundation::app::openInstanceChannel();
     if (channel_)
         channel_->setHandler([this](const platform::ChannelMessage& m) {
@@ -135,6 +137,13 @@ void TMainCore::FormCreate() {
     // 17. The command line, and whether this is a job instance.
     switches_ = scanForMainWindow(parseCommandLine(parameters_), findDocumentFile);
     setJobInstance(switches_.isSecondCopyForEvaluation());
+    // A job instance closes when the instance that started it asks (at that one's end); the first
+    // instance follows its job processes.
+    if (jobInstance())
+        terminateWatcher_ = std::make_unique<foundation::app::TerminateRequestWatcher>(
+            [this] { host_.closeForJob(jobExitCode_); });
+    else
+        observeJobStarters(true);
     // 18. A job instance runs minimised and without the event blink.
     if (jobInstance())
         host_.minimise();
@@ -148,8 +157,8 @@ void TMainCore::FormCreate() {
     host_.setDiagramAreaColour(options_.wendrikVariant ? kWendrikBackground : readBackgroundColour());
     // 24. A menu refresh every 500 ms.
     if (hub())
-        menuRefreshTimer_ = hub()->timerPool().add(kMenuRefreshMs, [this](int, int, std::int64_t) { UpdateMenuItems(); },
-                                                   this);
+        menuRefreshTimer_ = hub()->timerPool().add(
+            kMenuRefreshMs, [this](int, int, std::int64_t) { UpdateMenuItems(); }, this);
     // 25. "/I": restart after an interruption.
     if (switches_.restartRequested)
         target_.post(msg::kRestart);
@@ -319,6 +328,8 @@ void TMainCore::FormDestroy() {
         removeProgressHandlers();
     }
     host_.removeWindowListHandler();
+    observeJobStarters(false);
+    terminateWatcher_.reset();
     if (!jobInstance()) {
         try {
             writeSplitPos(host_.pictureScreenPanelWidth(readSplitPos()));
