@@ -1,6 +1,8 @@
 #include "mainwindow/job_starter.h"
 
 #include "foundation/settings/program_folder.h"
+#include "foundation/time/periods.h"
+#include "mainwindow/job_files.h"
 
 #include <QProcess>
 
@@ -136,6 +138,19 @@ QStringList fileChangePrintArguments(const QString& finishedFile) {
 
 QStringList intervalPrintArguments() {
     return {QStringLiteral("/RPDFCP"), kJobNoSplash};
+}
+
+bool runFileChangePrint(tProcessStarter& starter, const FileChangePrint& print) {
+    if (!print.intervalVariant)
+        return starter.Run(fileChangePrintArguments(print.finishedFile));
+    std::int32_t start = 0;
+    std::int32_t end = 0;
+    foundation::time::ErmittleDateiname(print.periodKind, print.time, start, end);
+    IntervalPrintJob job;
+    foundation::time::ErmittleDateiname(print.periodKind, start - 1, job.start, job.end);
+    job.fileName = print.finishedFile;
+    return starter.Run(intervalPrintArguments(),
+                       [job] { writeIntervalPrintJob(jobFilePath(kIntervalPrintJobFile), job); });
 }
 
 tProcessStarter& ProcessStarter() {

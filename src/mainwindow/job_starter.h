@@ -11,6 +11,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <vector>
@@ -93,6 +94,18 @@ protected:
 QStringList mktJobArguments();
 QStringList fileChangePrintArguments(const QString& finishedFile);
 QStringList intervalPrintArguments();
+
+// The printout of a finished data file, started by the part switch. In the interval variant the job
+// prints the period before the one that holds the time (period kind of the save settings), read from
+// its job file; otherwise it prints the file named on its command line.
+struct FileChangePrint {
+    QString finishedFile;
+    std::int32_t time = 0;
+    int periodKind = 0;
+    bool intervalVariant = false;
+};
+// False when the job did not start (a request while a job runs waits and counts as started).
+bool runFileChangePrint(tProcessStarter& starter, const FileChangePrint& print);
 
 // The program-wide starters, each made on first use with this program as the job program:
 // `ProcessStarter` runs the file-change printouts, `DBFProcessStarter` runs no job, `MKTProcessStarter`

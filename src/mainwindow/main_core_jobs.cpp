@@ -35,6 +35,12 @@ void TMainCore::installJobHandlers() {
         wmRunSecondCopyForMKT();
         return platform::LResult{0};
     });
+    target_.setHandler(msg::kStartFcpJob, [](platform::WParam, platform::LParam) {
+        const auto& take = mainServices().jobs.takeFileChangePrint;
+        if (const std::optional<FileChangePrint> print = take ? take() : std::nullopt)
+            runFileChangePrint(ProcessStarter(), *print);
+        return platform::LResult{0};
+    });
     target_.setHandler(msg::kMktDialog, [this](platform::WParam, platform::LParam) {
         mktReportName_.clear();
         const auto& choose = mainServices().jobs.chooseMktDefinition;

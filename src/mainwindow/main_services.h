@@ -7,6 +7,7 @@
 // Main thread only; set up before the main window is created.
 
 #include "mainwindow/job_instance.h"
+#include "mainwindow/job_starter.h"
 
 #include <QString>
 
@@ -15,6 +16,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 
 class QWidget;
 
@@ -119,6 +121,9 @@ struct JobServices {
     // First instance: the MKT progress window is made when the MKT job started, freed when it ended.
     std::function<void()> mktJobStarted;
     std::function<void()> mktJobEnded;
+    // First instance: the file-change printout the part switch asked for (WM_USER+265), taken once;
+    // the part switch clears its file and time when it is taken.
+    std::function<std::optional<FileChangePrint>()> takeFileChangePrint;
 };
 
 struct MainServices {

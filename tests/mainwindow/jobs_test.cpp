@@ -439,5 +439,35 @@ TEST_F(JobInstanceWindow, AJobInstanceRunsItsJobWhenShownAndClosesWithItsResult)
     }
 }
 
+TEST_F(JobStarter, AFileChangePrintoutPrintsTheFileOrThePeriodBeforeInTheIntervalVariant) {
+    testsupport::coreApp();
+    // A stand-in for the program that notes its command line.
+    const QString program = folder() + "job.sh";
+    writeFile(program, QStringLiteral("#!/bin/sh\necho \"$*\" > '%1args'\n").arg(folder()).toUtf8());
+    QFile(program).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    tProcessStarter starter(program);
+    StarterLog log;
+    starter.AddObServer(&log);
+    using foundation::time::ErmittleDateiname;
+    std::int32_t dayStart = 0;
+    std::int32_t dayEnd = 0;
+    ErmittleDateiname(foundation::time::kPeriodDay, 1718452800, dayStart, dayEnd);
+
+    ASSERT_TRUE(runFileChangePrint(
+        starter, {"/data/Tag 15.VRG", dayStart + 600, foundation::time::kPeriodDay, false}));
+    ASSERT_TRUE(pumpUntilJobs([&] { return log.events.size() == 2; }));
+    EXPECT_EQ(readFile(folder() + "args").trimmed(), "/FCP /NS /data/Tag 15.VRG");
+    EXPECT_FALSE(QFileInfo::exists(folder() + kIntervalPrintJobFile));
+
+    ASSERT_TRUE(runFileChangePrint(starter,
+                                   {"/data/Tag 15.VRG", dayStart + 600, foundation::time::kPeriodDay, true}));
+    ASSERT_TRUE(pumpUntilJobs([&] { return log.events.size() == 4; }));
+    EXPECT_EQ(readFile(folder() + "args").trimmed(), "/RPDFCP /NS");
+    const IntervalPrintJob job = readIntervalPrintJob(folder() + kIntervalPrintJobFile);
+    EXPECT_EQ(job.start, dayStart - 86400);
+    EXPECT_EQ(job.end, dayStart - 1);
+    EXPECT_EQ(job.fileName, "/data/Tag 15.VRG");
+}
+
 }  // namespace
 }  // namespace mainwindow_test
