@@ -89,11 +89,6 @@ void TMainCore::FormCreate() {
             // Only queued here: the sender is released before any of the work runs.
             target_.postCall([this, m] { copyData(m); });
         });
-    // The event print queue; its copies answer on this instance's channel.
-    if (mainServices().print.startEventPrints) {
-        mainServices().print.startEventPrints(channelName());
-        eventPrintTimer_.start();
-    }
 
     // 1. The Wendrik installation has a fixed diagram-area colour.
     if (options_.wendrikVariant)
@@ -137,6 +132,12 @@ void TMainCore::FormCreate() {
     // 17. The command line, and whether this is a job instance.
     switches_ = scanForMainWindow(parseCommandLine(parameters_), findDocumentFile);
     setJobInstance(switches_.isSecondCopyForEvaluation());
+    // The event print queue runs in the first instance only (a job instance prints nothing of its
+    // own events); its copies answer on this instance's channel.
+    if (!jobInstance() && mainServices().print.startEventPrints) {
+        mainServices().print.startEventPrints(channelName());
+        eventPrintTimer_.start();
+    }
     // A job instance closes when the instance that started it asks (at that one's end); the first
     // instance follows its job processes.
     if (jobInstance())
