@@ -3,7 +3,6 @@
 #include "events/store/event_file_facade.h"
 #include "foundation/app/global_notify.h"
 #include "foundation/app/instance_marker.h"
-#include "foundation/app/terminate_request.h"
 #include "foundation/app/transmit_data.h"
 #include "foundation/services.h"
 #include "foundation/settings/accessors.h"
@@ -140,11 +139,13 @@ void TMainCore::FormCreate() {
     }
     // A job instance closes when the instance that started it asks (at that one's end); the first
     // instance follows its job processes.
-    if (jobInstance())
-        terminateWatcher_ = std::make_unique<foundation::app::TerminateRequestWatcher>(
-            [this] { host_.closeForJob(jobExitCode_); });
-    else
+    if (jobInstance()) {
+        terminateWatcher_ = std::make_unique<platform::TerminationRequest>();
+        connect(terminateWatcher_.get(), &platform::TerminationRequest::requested, this,
+                [this] { host_.closeForJob(jobExitCode_); });
+    } else {
         observeJobStarters(true);
+    }
     // 18. A job instance runs minimised and without the event blink.
     if (jobInstance())
         host_.minimise();

@@ -14,16 +14,13 @@
 #include "mainwindow/status_texts.h"
 #include "platform/instance_channel.h"
 #include "platform/message_target.h"
+#include "platform/termination_request.h"
 
 #include <QObject>
 #include <QStringList>
 #include <QTimer>
 
 #include <memory>
-
-namespace foundation::app {
-class TerminateRequestWatcher;
-}
 
 namespace mainwindow {
 
@@ -134,7 +131,7 @@ private:
     bool mktMayClose_ = false;
     QString mktReportName_;
     int jobExitCode_ = 0;
-    std::unique_ptr<foundation::app::TerminateRequestWatcher> terminateWatcher_;
+    std::unique_ptr<platform::TerminationRequest> terminateWatcher_;
 };
 
 }  // namespace mainwindow

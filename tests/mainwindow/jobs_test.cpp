@@ -23,6 +23,7 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <stdexcept>
 
 namespace mainwindow_test {
@@ -467,6 +468,13 @@ TEST_F(JobStarter, AFileChangePrintoutPrintsTheFileOrThePeriodBeforeInTheInterva
     EXPECT_EQ(job.start, dayStart - 86400);
     EXPECT_EQ(job.end, dayStart - 1);
     EXPECT_EQ(job.fileName, "/data/Tag 15.VRG");
+}
+
+TEST_F(JobInstanceWindow, AJobInstanceClosesWhenAskedToEnd) {
+    start({"/EMAIL"});
+    ASSERT_EQ(::raise(SIGTERM), 0);
+    EXPECT_TRUE(testsupport::pumpUntil([this] { return host.count("closeForJob") == 1; }));
+    EXPECT_EQ(host.only("closeForJob").at(0).text, "0");
 }
 
 }  // namespace
