@@ -81,17 +81,13 @@ void TMainCore::FormCreate() {
     options_ = readInstallationOptions();
     platform::setMainMessageTarget(target_.handle());
     installMessageHandlers();
+    installJobHandlers();
     channel_ = foundation::app::openInstanceChannel();
     if (channel_)
         channel_->setHandler([this](const platform::ChannelMessage& m) {
             // Only queued here: the sender is released before any of the work runs.
             target_.postCall([this, m] { copyData(m); });
         });
-    // The event print queue; its copies answer on this instance's channel.
-    if (mainServices().print.startEventPrints) {
-        mainServices().print.startEventPrints(channelName());
-        eventPrintTimer_.start();
-    }
 
     // 1. The Wendrik installation has a fixed diagram-area colour.
     if (options_.wendrikVariant)
@@ -135,6 +131,21 @@ void TMainCore::FormCreate() {
     // 17. The command line, and whether this is a job instance.
     switches_ = scanForMainWindow(parseCommandLine(parameters_), findDocumentFile);
     setJobInstance(switches_.isSecondCopyForEvaluation());
+    // The event print queue runs in the first instance only (a job instance prints nothing of its
+    // own events); its copies answer on this instance's channel.
+    if (!jobInstance() && mainServices().print.startEventPrints) {
+        mainServices().print.startEventPrints(channelName());
+        eventPrintTimer_.start();
+    }
+    // A job instance closes when the instance that started it asks (at that one's end); the first
+    // instance follows its job processes.
+    if (jobInstance()) {
+        terminateWatcher_ = std::make_unique<platform::TerminationRequest>();
+        connect(terminateWatcher_.get(), &platform::TerminationRequest::requested, this,
+                [this] { host_.closeForJob(jobExitCode_); });
+    } else {
+        observeJobStarters(true);
+    }
     // 18. A job instance runs minimised and without the event blink.
     if (jobInstance())
         host_.minimise();
@@ -148,8 +159,8 @@ void TMainCore::FormCreate() {
     host_.setDiagramAreaColour(options_.wendrikVariant ? kWendrikBackground : readBackgroundColour());
     // 24. A menu refresh every 500 ms.
     if (hub())
-        menuRefreshTimer_ = hub()->timerPool().add(kMenuRefreshMs, [this](int, int, std::int64_t) { UpdateMenuItems(); },
-                                                   this);
+        menuRefreshTimer_ = hub()->timerPool().add(
+            kMenuRefreshMs, [this](int, int, std::int64_t) { UpdateMenuItems(); }, this);
     // 25. "/I": restart after an interruption.
     if (switches_.restartRequested)
         target_.post(msg::kRestart);
@@ -319,6 +330,8 @@ void TMainCore::FormDestroy() {
         removeProgressHandlers();
     }
     host_.removeWindowListHandler();
+    observeJobStarters(false);
+    terminateWatcher_.reset();
     if (!jobInstance()) {
         try {
             writeSplitPos(host_.pictureScreenPanelWidth(readSplitPos()));

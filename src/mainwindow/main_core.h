@@ -7,12 +7,14 @@
 // Main thread.
 
 #include "mainwindow/command_line.h"
+#include "mainwindow/job_starter.h"
 #include "mainwindow/main_settings.h"
 #include "mainwindow/main_window_host.h"
 #include "mainwindow/need_to_save.h"
 #include "mainwindow/status_texts.h"
 #include "platform/instance_channel.h"
 #include "platform/message_target.h"
+#include "platform/termination_request.h"
 
 #include <QObject>
 #include <QStringList>
@@ -22,7 +24,7 @@
 
 namespace mainwindow {
 
-class TMainCore : public QObject {
+class TMainCore : public QObject, public JobStarterObserver {
     Q_OBJECT
 public:
     // parameters: the command line without the program name.
@@ -61,11 +63,29 @@ public:
     bool channelListAtStart() const { return channelListAtStart_; }
     bool logonAtStart() const { return logonAtStart_; }
 
+    // Jobs of the first instance: a job process runs (one of the three starters); the MKT definition
+    // chosen last; the MKT job allows its progress window to close without asking.
+    bool jobProcessRunning() const { return jobProcessRunning_; }
+    void setMktReportName(const QString& name) { mktReportName_ = name; }
+    bool mktMayClose() const { return mktMayClose_; }
+    void setMktMayClose(bool may) { mktMayClose_ = may; }
+    // WM_USER+267: writes the MKT job file and starts the MKT job.
+    void wmRunSecondCopyForMKT();
+    // A job instance runs its job (the job messages) and closes.
+    void runJob(int jobMessage);
+
+    void jobProcessStarted(tProcessStarter& starter) override;
+    void jobProcessEnded(tProcessStarter& starter) override;
+    void mktProcessStarted() override;
+    void mktProcessEnded() override;
+
     // Tests: the clock of the 2 s need-to-save timer.
     void setNeedToSaveClock(NeedToSaveCoalescing::Clock clock);
 
 private:
     void installMessageHandlers();
+    void installJobHandlers();
+    void observeJobStarters(bool observe);
     void CallNeedToSave();
     void installProgressHandlers();
     void removeProgressHandlers();
@@ -107,6 +127,11 @@ private:
     bool destroyed_ = false;
     QString helpFile_;
     InstallationOptions options_;
+    bool jobProcessRunning_ = false;
+    bool mktMayClose_ = false;
+    QString mktReportName_;
+    int jobExitCode_ = 0;
+    std::unique_ptr<platform::TerminationRequest> terminateWatcher_;
 };
 
 }  // namespace mainwindow

@@ -235,6 +235,8 @@ void TMainCore::copyData(const platform::ChannelMessage& m) {
         return;
     }
     if (call(w.mktProgressExists)) {
+        if (m.kind == kind::kStartMktCloseTimer)
+            mktMayClose_ = true;
         if (m.kind == kind::kBringToTop)
             askToRaise(m.sender);
         else if (m.kind >= kind::kProgressText && m.kind <= kind::kErrorText && w.mktProgressMessage)

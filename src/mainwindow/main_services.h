@@ -6,11 +6,17 @@
 //
 // Main thread only; set up before the main window is created.
 
+#include "mainwindow/job_instance.h"
+#include "mainwindow/job_starter.h"
+
 #include <QString>
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
+#include <optional>
 
 class QWidget;
 
@@ -101,12 +107,32 @@ struct WindowServices {
     std::function<bool()> limitListOpen;
 };
 
+// Job instances.
+struct JobServices {
+    // What the jobs do with documents, lines and printouts.
+    JobDocumentOps documents;
+    // The MKT computation for the job file; empty until the MKT part is in the program (the MKT job
+    // then ends as failed).
+    std::function<std::unique_ptr<MktExecutor>(const QString& jobFile)> makeMktExecutor;
+    // The pause after an MKT error (the first instance shows the error meanwhile).
+    std::function<void(std::chrono::seconds)> pause;
+    // First instance: the MKT definition dialog (WM_USER+270); the chosen definition, empty on Cancel.
+    std::function<QString()> chooseMktDefinition;
+    // First instance: the MKT progress window is made when the MKT job started, freed when it ended.
+    std::function<void()> mktJobStarted;
+    std::function<void()> mktJobEnded;
+    // First instance: the file-change printout the part switch asked for (WM_USER+265), taken once;
+    // the part switch clears its file and time when it is taken.
+    std::function<std::optional<FileChangePrint>()> takeFileChangePrint;
+};
+
 struct MainServices {
     DocumentServices documents;
     MeasurementState state;
     PrintServices print;
     AlarmHostServices alarms;
     WindowServices windows;
+    JobServices jobs;
     // The commands of menu entries by the entry's object name; an entry without a command stays
     // disabled. The main window installs its own (help, about, hints, background colour, end).
     std::map<QString, std::function<void(QWidget* mainWindow)>> commands;

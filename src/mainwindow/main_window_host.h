@@ -49,6 +49,8 @@ public:
     virtual bool warningYesNo(const QString& /*text*/) { return false; }
     virtual void releaseSplash() {}
     virtual void raiseWindow() {}
+    // A job instance is done: the window closes and the program ends with this exit code.
+    virtual void closeForJob(int /*exitCode*/) {}
     // The window itself (parent of the plug-ins' windows); none without widgets.
     virtual QWidget* mainWidget() { return nullptr; }
 };

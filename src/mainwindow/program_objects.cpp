@@ -14,6 +14,7 @@
 #include "logger/tables/systemtabelle.h"
 #include "logger/tables/zentral_aktor.h"
 #include "mainwindow/document_blocks.h"
+#include "mainwindow/job_starter.h"
 #include "mainwindow/main_services.h"
 #include "mainwindow/program_flags.h"
 #include "measuring/cycle/cycle_calls.h"
@@ -179,6 +180,8 @@ ProgramObjects::ProgramObjects(const QStringList& parameters) : bridges_(std::ma
 }
 
 ProgramObjects::~ProgramObjects() {
+    // Jobs still running are asked to close.
+    FreeProcessStarters();
     if (bridges_->formulas) {
         measuring::services().formulas = measuring::FormulaHooks{};
         bridges_->formulas.reset();

@@ -4,6 +4,8 @@
 #include "mainwindow/documents.h"
 #include "measuring/relay/relais.h"
 
+#include "mainwindow/document_samples_support.h"
+
 #include "events/store/event_file_facade.h"
 #include "foundation/settings/ini.h"
 #include "foundation/settings/program_dir_fixture.h"
@@ -30,6 +32,9 @@
 namespace mainwindow {
 namespace {
 
+using mainwindow_test::allSamples;
+using mainwindow_test::buildSetUp;
+
 class RecordingDocumentHost final : public DocumentHost {
 public:
     QString saveFileName(const QString&, const QString&, int) override { return saveAs; }
@@ -43,45 +48,6 @@ public:
     QStringList questions;
     Answer answer = Answer::No;
 };
-
-// A set-up of one two-channel logger with its lines, each holding samples at 100, 110, ... .
-void buildSetUp(int samples) {
-    logger::setup::DArudezo& setup = logger::setup::MeasurementSetup();  // keeps the channels
-    logger::tables::TSystemtabelle& tables = logger::tables::SystemTables();
-    const std::int32_t handle = tables.GetHandle(tables.Add(QStringLiteral("Netz")));
-    auto image = logger::images::createImageForTypeCode(1);
-    for (int n = 1; n <= 2; ++n) {
-        image->getKanal(n)->setLoggingModus(1);
-        image->getKanal(n)->setSpeicherModus(1);
-        image->getKanal(n)->setDarstellungsgroesse_min(0.0f);
-        image->getKanal(n)->setDarstellungsgroesse_max(100.0f);
-    }
-    tables.addCanID(handle, 1, 1);
-    tables.SetEEPromData(1, *image);
-    tables.IterateEntrys();
-    setup.createLines();
-    for (const auto& line : measuring::list::MultiLine().snapshot()) {
-        if (line->getKanalNumber() > 100)
-            continue;  // the minimum and maximum series of a channel that stores only its values
-        for (int i = 0; i < samples; ++i) {
-            measuring::line::TWertRecord r;
-            measuring::line::BelegeWertRecord(r, 100 + 10 * i, 0, i * 1.5);
-            line->AddDatenNoAction(line->getAnzahl() + 1, r);
-        }
-    }
-}
-
-std::vector<std::pair<std::int32_t, double>> allSamples() {
-    std::vector<std::pair<std::int32_t, double>> out;
-    for (const auto& line : measuring::list::MultiLine().snapshot()) {
-        for (std::int32_t i = 1; i <= line->getAnzahl(); ++i) {
-            measuring::line::TWertRecord r;
-            line->getDaten(i, r);
-            out.emplace_back(r.Zeit, r.Wert);
-        }
-    }
-    return out;
-}
 
 bool containsTag(const QByteArray& bytes, std::uint32_t tag) {
     return bytes.contains(QByteArray(reinterpret_cast<const char*>(&tag), 4));

@@ -42,6 +42,7 @@ public:
     }
     void releaseSplash() override { add("releaseSplash", {}, false); }
     void raiseWindow() override { add("raise", {}, false); }
+    void closeForJob(int exitCode) override { add("closeForJob", QString::number(exitCode), false); }
 
 private:
     void add(const QString& what, const QString& text, bool flag) {

@@ -51,7 +51,8 @@ TEST_F(MainCore, StartsWritesItsEventsAndEndsWithoutWidgets) {
 
     ASSERT_TRUE(core->FormCloseQuery());
     EXPECT_TRUE(closing());
-    EXPECT_EQ(actions(), (std::vector<std::uint8_t>{user_action::kProgramStarted, user_action::kProgramEnded}));
+    EXPECT_EQ(actions(),
+              (std::vector<std::uint8_t>{user_action::kProgramStarted, user_action::kProgramEnded}));
     core->FormClose();
     core->FormDestroy();
     EXPECT_EQ(platform::mainMessageTarget(), 0u);
@@ -175,7 +176,8 @@ TEST_F(MainCore, DroppedFilesOpenOneOrMergeWithShiftAndNothingWhileMeasuring) {
     EXPECT_EQ(log, (std::vector<QString>{"question", "open /m/a.VRG"}));
     log.clear();
     core->dropFiles(three, true);
-    EXPECT_EQ(log, (std::vector<QString>{"question", "open /m/a.VRG", "merge /m/b.VRG", "merge /m/c.VRG", "finish"}));
+    EXPECT_EQ(log, (std::vector<QString>{"question", "open /m/a.VRG", "merge /m/b.VRG", "merge /m/c.VRG",
+                                         "finish"}));
     log.clear();
     hub().setMessungLaeuft(true);
     core->dropFiles(three, true);
@@ -282,15 +284,16 @@ TEST_F(MainCore, TheDiagramHeaderButtonsReachTheManagerAfterTheQuestionAndNotFor
 namespace mainwindow_test {
 namespace {
 
-// The plug-ins come up in the first program instance only; the event print queue in every window,
-// on the window's own channel, driven by its timer until the window goes.
+// The plug-ins and the event print queue come up outside job instances only; the queue runs on the
+// window's own channel, driven by its timer until the window goes.
 TEST_F(MainCore, PlugInsLoadOnlyOutsideJobInstancesAndThePrintQueueFollowsTheWindow) {
     // This process is the only program instance: its marker lies in a folder of its own.
     qputenv("XDG_RUNTIME_DIR", QFile::encodeName(folder()));
     const struct {
         QStringList parameters;
         int plugInLoads;
-    } cases[] = {{{}, 1}, {{"/MKT", "/NS"}, 0}};
+        bool eventPrints;
+    } cases[] = {{{}, 1, true}, {{"/MKT", "/NS"}, 0, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.parameters.join(' ').toStdString());
         int loads = 0, ticks = 0, stops = 0;
@@ -302,8 +305,14 @@ TEST_F(MainCore, PlugInsLoadOnlyOutsideJobInstancesAndThePrintQueueFollowsTheWin
         p.stopEventPrints = [&stops] { ++stops; };
         start(c.parameters);
         EXPECT_EQ(loads, c.plugInLoads);
-        EXPECT_EQ(channels, QStringList{core->channelName()});
-        EXPECT_TRUE(testsupport::pumpUntil([&ticks] { return ticks >= 1; }));
+        if (c.eventPrints) {
+            EXPECT_EQ(channels, QStringList{core->channelName()});
+            EXPECT_TRUE(testsupport::pumpUntil([&ticks] { return ticks >= 1; }));
+        } else {
+            EXPECT_TRUE(channels.isEmpty());
+            pump();
+            EXPECT_EQ(ticks, 0);
+        }
         EXPECT_EQ(stops, 0);
         core->FormDestroy();
         EXPECT_EQ(stops, 1);

@@ -31,6 +31,7 @@
 #include <QStackedWidget>
 #include <QStatusBar>
 #include <QTabBar>
+#include <QTimer>
 #include <QToolTip>
 #include <QVBoxLayout>
 
@@ -376,6 +377,15 @@ void TfrmMain::releaseSplash() {
         releaseSplash_();
         releaseSplash_ = nullptr;
     }
+}
+
+void TfrmMain::closeForJob(int exitCode) {
+    // After the job's message handler has returned: the window closes and the event loop ends with
+    // the job's result.
+    QTimer::singleShot(0, this, [this, exitCode] {
+        close();
+        QCoreApplication::exit(exitCode);
+    });
 }
 
 void TfrmMain::raiseWindow() {

@@ -81,6 +81,7 @@ public:
     bool warningYesNo(const QString& text) override;
     void releaseSplash() override;
     void raiseWindow() override;
+    void closeForJob(int exitCode) override;
     QWidget* mainWidget() override { return this; }
 
 protected:

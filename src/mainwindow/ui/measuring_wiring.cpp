@@ -15,6 +15,7 @@
 #include "mainwindow/main_services.h"
 #include "mainwindow/measurement.h"
 #include "mainwindow/online_export.h"
+#include "mainwindow/ui/job_wiring.h"
 #include "mainwindow/ui/main_window.h"
 #include "mainwindow/ui/valuelist/own_lists.h"
 #include "measuring/list/multi_line.h"
@@ -298,6 +299,7 @@ void wireDocuments(std::unique_ptr<DocumentHost> host) {
     g_wiring->onlineExport = std::make_unique<OnlineTextExport>();
     g_wiring->onlineExport->setLog(logLine);
     wireDocumentServices(mainServices());
+    wireJobServices(mainServices(), *g_wiring->documents);
 }
 
 void attachMeasuring(TfrmMain& window) {
@@ -357,6 +359,7 @@ void unwireMeasuring() {
     g_wiring->documents->peers() = DocumentPeers{};
     MainServices& s = mainServices();
     s.documents = DocumentServices{};
+    unwireJobServices(s);
     s.state.currentDataFile = nullptr;
     for (const char* name :
          {"Neu", "Oeffnen", "Speichern", "Speichernunter", "Konfigurationladen", "Konfigurationspeichern",
