@@ -2,7 +2,6 @@
 // what is no document or no file, the backup rule and saving and opening with the program's objects.
 
 #include "mainwindow/documents.h"
-#include "measuring/relay/relais.h"
 
 #include "mainwindow/document_samples_support.h"
 
@@ -19,6 +18,7 @@
 #include "mainwindow/program_objects.h"
 #include "measuring/formula/vars_block.h"
 #include "measuring/list/multi_line.h"
+#include "measuring/relay/relais.h"
 #include "platform/qt_test_app.h"
 
 #include <QBuffer>
