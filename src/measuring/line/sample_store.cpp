@@ -262,17 +262,7 @@ std::int32_t SampleStore::timeAt(std::int32_t index) const {
 
 std::int32_t SampleStore::findFirstAtOrAfter(std::int32_t time) const {
     std::lock_guard guard(lock_);
-    std::int32_t low = 1;
-    std::int32_t high = countLocked() + 1;  // answer lies in [low, high]
-    while (low < high) {
-        const std::int32_t middle = low + (high - low) / 2;
-        if (timeLocked(middle) < time) {
-            low = middle + 1;
-        } else {
-            high = middle;
-        }
-    }
-    return low;
+    return halveLocked(time, 1, countLocked() + 1);
 }
 
 std::int32_t SampleStore::findFirstAtOrAfter(std::int32_t time, std::int32_t from) const {
@@ -297,16 +287,7 @@ std::int32_t SampleStore::findFirstAtOrAfter(std::int32_t time, std::int32_t fro
         probe = static_cast<std::int32_t>(std::max<std::int64_t>(std::int64_t(probe) - step, from - 1));
         step *= 2;
     }
-    std::int32_t low = std::max(probe + 1, from);
-    while (low < high) {
-        const std::int32_t middle = low + (high - low) / 2;
-        if (timeLocked(middle) < time) {
-            low = middle + 1;
-        } else {
-            high = middle;
-        }
-    }
-    return low;
+    return halveLocked(time, std::max(probe + 1, from), high);
 }
 
 std::int32_t SampleStore::gallopFrom(std::int32_t time, std::int32_t from) const {
@@ -320,7 +301,11 @@ std::int32_t SampleStore::gallopFrom(std::int32_t time, std::int32_t from) const
         high = static_cast<std::int32_t>(std::min<std::int64_t>(std::int64_t(high) + step, count + 1));
         step *= 2;
     }
-    high = std::min(high, count + 1);
+    return halveLocked(time, low, std::min(high, count + 1));
+}
+
+// The first index in low..high whose time is at or after `time`, the answer known to lie in [low, high].
+std::int32_t SampleStore::halveLocked(std::int32_t time, std::int32_t low, std::int32_t high) const {
     while (low < high) {
         const std::int32_t middle = low + (high - low) / 2;
         if (timeLocked(middle) < time) {

@@ -179,6 +179,7 @@ private:
     std::int32_t timeLocked(std::int32_t index) const;
     // findFirstAtOrAfter from an index at or after 1, the lock held.
     std::int32_t gallopFrom(std::int32_t time, std::int32_t from) const;
+    std::int32_t halveLocked(std::int32_t time, std::int32_t low, std::int32_t high) const;
     bool quantity(const SampleEntry& entry, float& value) const;
     void widen(Block& b, const SampleEntry& entry) const;
     void widenAt(Block& b, int slot, const SampleEntry& entry) const;
