@@ -17,6 +17,14 @@ OwnListWindows::~OwnListWindows() {
             list->OnListClosed = nullptr;
 }
 
+TfrmMainList* OwnListWindows::valueList() const {
+    return valueList_;
+}
+
+TfrmMainList* OwnListWindows::limitList() const {
+    return limitList_;
+}
+
 TfrmMainList* OwnListWindows::MessdatenListeFuerAlle(bool limitsOnly) {
     QPointer<TfrmMainList>& slot = limitsOnly ? limitList_ : valueList_;
     if (slot) {

@@ -29,8 +29,8 @@ public:
 
     // `MessdatenListeFuerAlle`: the limit list with limitsOnly, else the value list; shown.
     TfrmMainList* MessdatenListeFuerAlle(bool limitsOnly);
-    TfrmMainList* valueList() const { return valueList_; }
-    TfrmMainList* limitList() const { return limitList_; }
+    TfrmMainList* valueList() const;
+    TfrmMainList* limitList() const;
 
     // The lock (true) and unlock (false) messages of the cycle.
     void setLock(bool on);
