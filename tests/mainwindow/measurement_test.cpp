@@ -352,9 +352,10 @@ TEST_F(Measurement, CancelOnTheAppendQuestionChangesNothing) {
     EXPECT_FALSE(QFileInfo::exists(document));
 }
 
-// The network's central actuator learns how long to wait for the heartbeat, is reset at the start,
-// hears the heartbeat in every cycle and is muted at the end.
-class ActuatorMeasurement : public Measurement {
+// The network's central actuator learns how long to wait for the heartbeat, is reset at a start (not
+// at the restart after an interruption, which keeps the alarm state), hears the heartbeat in every
+// cycle and is muted at the end.
+class ActuatorMeasurement : public Measurement, public testing::WithParamInterface<bool> {
 protected:
     QByteArray networkJson() const override {
         return R"({"devices": [{"canId": 1, "type": 1, "channels": [
@@ -363,10 +364,15 @@ protected:
     }
 };
 
-TEST_F(ActuatorMeasurement, TheCentralActuatorIsSupervisedResetBeatenAndMutedAtTheEnd) {
+TEST_P(ActuatorMeasurement, TheCentralActuatorIsSupervisedResetBeatenAndMutedAtTheEnd) {
+    const bool restart = GetParam();
     logger::tables::TSystemtabelle& tables = logger::tables::SystemTables();
     tables.addCanID(tables.GetHandle(0), 500, 6);
-    start();
+    if (restart)
+        measurement->wmRestartMessung();
+    else
+        start();
+    ASSERT_TRUE(measurement->measuring());
     cycleAt(grid(1), 1);
     cycleAt(grid(2), 2);
     measurement->MessungstoppenClick();
@@ -379,7 +385,9 @@ TEST_F(ActuatorMeasurement, TheCentralActuatorIsSupervisedResetBeatenAndMutedAtT
             sent << (e.kind == "&R" ? e.kind + (e.bytes.at(2) ? "mute" : "reset") : e.kind);
     sent.removeDuplicates();
     // The supervision time comes first, the mute last; heartbeats in between.
-    EXPECT_EQ(sent, (QStringList{"&Z", "&Rreset", "&H", "&Rmute"}));
+    const QStringList expected =
+        restart ? QStringList{"&Z", "&H", "&Rmute"} : QStringList{"&Z", "&Rreset", "&H", "&Rmute"};
+    EXPECT_EQ(sent, expected);
     const std::vector<ixonsim::LogEntry> supervision = ixonsim::framesOf(log, true, "&Z");
     ASSERT_EQ(supervision.size(), 1u);
     // A serial line: the cycle and a margin of 5 s, in milliseconds.
@@ -390,6 +398,8 @@ TEST_F(ActuatorMeasurement, TheCentralActuatorIsSupervisedResetBeatenAndMutedAtT
     EXPECT_EQ(ms, (kCycle + 5) * 1000);
     EXPECT_GE(ixonsim::framesOf(log, true, "&H").size(), 2u);
 }
+
+INSTANTIATE_TEST_SUITE_P(StartAndRestart, ActuatorMeasurement, testing::Bool());
 
 // The clock synchronisation of the menu opens the closed connections, sets every logger's clock, shows
 // what it does in the transfer window and closes the connections again.
