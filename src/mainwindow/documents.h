@@ -112,6 +112,9 @@ public:
     // The part file of a period kind and a time: data folder, base name, ".VRG".
     static QString ErmittleDateiname(int kind, std::int32_t time, std::int32_t& start, std::int32_t& end);
 
+    // The event store loads the range of the lines' data (nothing when no line holds data).
+    void loadEventRange();
+
     // The file history (newest first), kept in [Lastopened].
     QStringList history() const { return history_; }
     void addToHistory(const QString& name);
@@ -122,7 +125,6 @@ private:
     bool measuring() const;
     bool writeCurrent(bool addHistory);
     void saveEvents(const QString& documentName);
-    void loadEventRange();
     void postFileError();
     void loadHistory();
 

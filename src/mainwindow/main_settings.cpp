@@ -53,6 +53,7 @@ InstallationOptions readInstallationOptions() {
     o.isWendrikXML = ini.readBoolean("Variant", "isWendrikXML", o.isWendrikXML);
     o.hasEventDatabase = ini.readBoolean("Variant", "hasEventDatabase", o.hasEventDatabase);
     o.isQuellis = ini.readBoolean("Variant", "isQuellis", o.isQuellis);
+    o.dunmoreVariant = ini.readBoolean("Variant", "DunmoreVariant", o.dunmoreVariant);
     o.isTalvenor50Anpassung = ini.readBoolean("Variant", "isTalvenor50Anpassung", o.isTalvenor50Anpassung);
     return o;
 }

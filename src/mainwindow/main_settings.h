@@ -44,6 +44,7 @@ struct InstallationOptions {
     bool isWendrikXML = false;          // value texts with a point and no trailing blank
     bool hasEventDatabase = false;      // events in the event database instead of event files
     bool isQuellis = false;             // the event filter by an exact list of channels
+    bool dunmoreVariant = false;        // the file-change printout prints the period before, per line
     bool isTalvenor50Anpassung = true;  // user accounts, whole event files
 };
 InstallationOptions readInstallationOptions();

@@ -16,6 +16,7 @@
 #include "logger/protocol/transfer.h"
 #include "logger/setup/cycle_settings.h"
 #include "logger/tables/systemtabelle.h"
+#include "logger/tables/zentral_aktor.h"
 #include "mainwindow/documents.h"
 #include "mainwindow/online_export.h"
 #include "mainwindow/program_events.h"
@@ -61,6 +62,17 @@ QString eventFileBeside(const QString& document) {
 
 QString watchdogText(std::int32_t now) {
     return ft::rlm().ReturnDateTimeString(now);
+}
+
+// How long the actuators wait for the next heartbeat before they raise the alarm themselves: a cycle
+// with its pre-wait and a margin; a slow modem line gets a fixed margin, a TCP line two cycles.
+std::int32_t actuatorSupervisionSeconds(const logger::protocol::TTransfer& engine, std::int32_t cycle,
+                                        std::int32_t preWait) {
+    if (engine.UsesModem() && cycle > 20)
+        return preWait + 20;
+    if (engine.UsesTCPIP())
+        return 2 * cycle + 5 + preWait;
+    return cycle + preWait + 5;
 }
 
 }  // namespace
@@ -250,6 +262,13 @@ void TMeasurement::MessungstartenInnenClick() {
         return;
     }
     logger::tables::SystemTables().SendUhrZeit(nullptr, false, true, false);
+    logger::tables::TZAManager& actuators = logger::tables::aZentralAktor();
+    actuators.HangOn();
+    actuators.sendAlarmzeitTeleFuerAlle(
+        actuatorSupervisionSeconds(logger::protocol::Trans(), logger::setup::Zyklus().getZyklusZeit(),
+                                   foundation::settings::cachedSettings().cycleDelayWait));
+    if (!restarting_)
+        actuators.SendeFuerAlle(logger::tables::aktor::kReset);
 
     host_.showPanels(true);
     steuer_ = std::make_unique<measuring::cycle::TSteuer>(*cycleSettings_, *timeQueue_, *clock_.load());
@@ -409,6 +428,7 @@ void TMeasurement::TSTUpDateStats() {
     if (ms < due.load())
         return;
     due = ms + 15000;
+    logger::tables::aZentralAktor().OnCycle();
     logger::tables::SystemTables().HalteDasModemAmLeben();
 }
 
@@ -437,6 +457,8 @@ void TMeasurement::wmAfterCycle() {
         else
             lines.AfterCycle();
         lines.collectRetired();
+        if (measuring())
+            logger::tables::aZentralAktor().AfterCycle();  // the switches deferred during the cycle
         afterCycleSave();
         if (!jobInstance() && peers_.cycleEnded)
             peers_.cycleEnded();
@@ -492,8 +514,15 @@ bool TMeasurement::partSave() {
 }
 
 void TMeasurement::partSwitch(const QString& name, std::int32_t start, std::int32_t end) {
-    suppressPartPrint_ = false;
     const QString old = documents_.name();
+    // The part just finished is printed, but not the one a start switches away from.
+    if (printVariants_.printOnPartSwitch && !suppressPartPrint_ &&
+        foundation::settings::ReadIniBoolean(QStringLiteral("GWL"), QStringLiteral("PRINT"), false)) {
+        fcpFile_ = old;
+        fcpTime_ = start;
+        target_.post(msg::kStartFcpJob);
+    }
+    suppressPartPrint_ = false;
     if (name.compare(old, Qt::CaseInsensitive) != 0 && !old.isEmpty() && peers_.backup) {
         peers_.backup(old);
         const QString events = eventFileBeside(old);
@@ -509,6 +538,19 @@ void TMeasurement::partSwitch(const QString& name, std::int32_t start, std::int3
     writeRestartRecord(name);
     if (peers_.valueListsAdapt)
         peers_.valueListsAdapt();
+}
+
+std::optional<FileChangePrint> TMeasurement::takeFileChangePrint() {
+    if (fcpFile_.isEmpty())
+        return std::nullopt;
+    FileChangePrint print;
+    print.finishedFile = fcpFile_;
+    print.time = fcpTime_;
+    print.periodKind = foundation::settings::keptPeriodicSettings().period;
+    print.intervalVariant = printVariants_.intervalVariant;
+    fcpFile_.clear();
+    fcpTime_ = ft::kInvalidTime;
+    return print;
 }
 
 // ---- stop ------------------------------------------------------------------------------------------
@@ -544,6 +586,9 @@ void TMeasurement::WMMessungstopppenClick() {
         clockWatch_->Terminate();
     clockWatch_ = nullptr;
     clockWatchRunning_ = false;
+    logger::tables::TZAManager& actuators = logger::tables::aZentralAktor();
+    actuators.SendeFuerAlle(logger::tables::aktor::kMute);
+    actuators.HangOff();
     host_.menuRefresh();
     foundation::app::EraseWatchDogFile();
     endCleanUp(true);

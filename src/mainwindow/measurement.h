@@ -12,6 +12,7 @@
 // thread by a queued call. The flags shared between the threads are atomic; the pre-wait of a cycle
 // sleeps on a condition the stop and the clock-jump handling wake.
 
+#include "mainwindow/job_starter.h"
 #include "measuring/cycle/cycle_clock.h"
 #include "platform/message_target.h"
 
@@ -25,6 +26,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 
 namespace foundation::app {
 class TCompareTimeThread;
@@ -91,6 +93,13 @@ struct MeasurementPeers {
     std::function<void(const QString& text)> log;
 };
 
+// The installation's switches for the printout of a finished part file: it is asked for only with
+// the administered variant (and [GWL] PRINT on); the interval variant prints the period before.
+struct FileChangePrintVariants {
+    bool printOnPartSwitch = false;
+    bool intervalVariant = false;
+};
+
 class TMeasurement {
 public:
     // target: the main window's message target, which gets the handlers of the measurement's messages.
@@ -118,6 +127,11 @@ public:
     std::int32_t cyclesSinceSave() const { return cyclesSinceSave_; }
     // Stop messages handled since the start, and whether the last one found a cycle in progress.
     int stopAttempts() const { return stopAttempts_; }
+
+    void setFileChangePrintVariants(const FileChangePrintVariants& variants) { printVariants_ = variants; }
+    // The printout of the finished part file that the last part switch asked for (WM_USER+265),
+    // taken once; nothing when none is due.
+    std::optional<FileChangePrint> takeFileChangePrint();
 
     // The restart record "FM4run.ini" in the program folder.
     static QString restartRecordFile();
@@ -169,6 +183,9 @@ private:
     std::atomic<std::int32_t> cyclesSinceSave_{0};
     bool clockWatchRunning_ = false;
     bool suppressPartPrint_ = false;
+    FileChangePrintVariants printVariants_;
+    QString fcpFile_;
+    std::int32_t fcpTime_ = 0;
     bool forcePartSave_ = false;
     bool restarting_ = false;
     int stopAttempts_ = 0;

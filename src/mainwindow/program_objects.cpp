@@ -7,6 +7,7 @@
 #include "foundation/services.h"
 #include "foundation/settings/accessors.h"
 #include "foundation/time/rlm.h"
+#include "logger/protocol/dect_settings.h"
 #include "logger/protocol/transfer.h"
 #include "logger/services.h"
 #include "logger/setup/darudezo.h"
@@ -153,6 +154,8 @@ ProgramObjects::ProgramObjects(const QStringList& parameters) : bridges_(std::ma
 
     foundation::app::InitProgramSettings();
     settings_ = true;
+    // The protocol engine stretches its time-outs on a radio-modem line from the first connection on.
+    logger::protocol::LoadDectSettings();
     const foundation::settings::CachedSettings& held = foundation::settings::cachedSettings();
     lines.deviceNameLength = held.deviceNameLength;
     lines.channelNameLength = held.channelNameLength;

@@ -20,6 +20,7 @@
 #include "logger/protocol/dect_settings.h"
 #include "logger/protocol/transfer.h"
 #include "logger/protocol/transfer_display.h"
+#include "logger/tables/systemtabelle.h"
 #include "mainwindow/clock_sync.h"
 #include "mainwindow/documents.h"
 #include "mainwindow/main_services.h"
@@ -33,6 +34,8 @@
 
 #include <QDir>
 #include <QFileInfo>
+
+#include <cstring>
 
 #include <gtest/gtest.h>
 
@@ -86,7 +89,7 @@ protected:
         documents = std::make_unique<TDocuments>(documentHost);
         documents->ZustandNeu();
 
-        writeFile(folder() + "fixture.json", kOneLogger);
+        writeFile(folder() + "fixture.json", networkJson());
         demodoc::DemoNetwork network;
         QString error;
         ASSERT_TRUE(demodoc::prepareDemoNetwork(folder() + "fixture.json", folder(), kCycle, network, &error))
@@ -107,6 +110,9 @@ protected:
         clock.now_ = dayEnd + 1 - 25;
         documents->setName(folder() + "m.VRG");
     }
+    // The simulated network of the test.
+    virtual QByteArray networkJson() const { return kOneLogger; }
+
     void TearDown() override {
         if (measurement && measurement->measuring()) {
             measurement->MessungstoppenClick();
@@ -214,6 +220,60 @@ TEST_F(Measurement, PartFilesFollowTheDayAndAFailedPartWriteDoesNotStopMeasuring
     EXPECT_GE(fileErrors, 1);
 }
 
+// The finished part is printed when the day switches, never at the switch a start makes; only the
+// administered variant with [GWL] PRINT on asks for it.
+struct PrintRequestCase {
+    bool administered;
+    bool printSetting;
+    bool intervalVariant;
+    bool asked;
+};
+
+class FileChangePrintRequest : public Measurement, public testing::WithParamInterface<PrintRequestCase> {};
+
+TEST_P(FileChangePrintRequest, ADaySwitchAsksOnceForThePrintoutOfTheFinishedPart) {
+    const PrintRequestCase c = GetParam();
+    foundation::settings::INIsetSave({5, true, true});
+    foundation::settings::INIgetSave();
+    foundation::settings::DaylySetSave(ft::kPeriodDay, false, QString(), false);
+    foundation::settings::DaylyGetSave();
+    foundation::settings::WriteIniBoolean("GWL", "PRINT", c.printSetting);
+    measurement->setFileChangePrintVariants({c.administered, c.intervalVariant});
+    std::vector<FileChangePrint> asked;
+    target.setHandler(msg::kStartFcpJob, [&](platform::WParam, platform::LParam) {
+        if (auto print = measurement->takeFileChangePrint())
+            asked.push_back(*print);
+        return platform::LResult{0};
+    });
+    std::int32_t from = 0;
+    std::int32_t to = 0;
+    const QString today = TDocuments::ErmittleDateiname(ft::kPeriodDay, dayEnd - 5, from, to);
+    documents->setName(today);
+    start();
+    cycleAt(grid(1), 1);
+    cycleAt(grid(2), 2);
+    EXPECT_TRUE(asked.empty()) << "the start's own switch prints nothing";
+    cycleAt(grid(3), 3);  // the first cycle of tomorrow
+    cycleAt(grid(4), 4);
+    target.setHandler(msg::kStartFcpJob, {});
+    EXPECT_FALSE(measurement->takeFileChangePrint().has_value()) << "taken once";
+    if (!c.asked) {
+        EXPECT_TRUE(asked.empty());
+        return;
+    }
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].finishedFile, today);
+    EXPECT_EQ(asked[0].time, dayEnd + 1);
+    EXPECT_EQ(asked[0].periodKind, ft::kPeriodDay);
+    EXPECT_EQ(asked[0].intervalVariant, c.intervalVariant);
+}
+
+INSTANTIATE_TEST_SUITE_P(Variants, FileChangePrintRequest,
+                         testing::Values(PrintRequestCase{true, true, false, true},
+                                         PrintRequestCase{true, true, true, true},
+                                         PrintRequestCase{true, false, false, false},
+                                         PrintRequestCase{false, true, true, false}));
+
 TEST_F(Measurement, APreWaitLongerThanTheCycleWaitsTheCycleLessThreeSeconds) {
     foundation::settings::WriteIniInteger("ZEIT", "CYCLEDELAYWAIT", 20);
     foundation::settings::RequeryZeit();
@@ -291,6 +351,55 @@ TEST_F(Measurement, CancelOnTheAppendQuestionChangesNothing) {
     EXPECT_EQ(store->GetCount(), events);
     EXPECT_FALSE(QFileInfo::exists(document));
 }
+
+// The network's central actuator learns how long to wait for the heartbeat, is reset at a start (not
+// at the restart after an interruption, which keeps the alarm state), hears the heartbeat in every
+// cycle and is muted at the end.
+class ActuatorMeasurement : public Measurement, public testing::WithParamInterface<bool> {
+protected:
+    QByteArray networkJson() const override {
+        return R"({"devices": [{"canId": 1, "type": 1, "channels": [
+            {"channel": 1, "loggingMode": 1, "storageMode": 1, "value": 30000}]},
+            {"canId": 500, "type": 6}]})";
+    }
+};
+
+TEST_P(ActuatorMeasurement, TheCentralActuatorIsSupervisedResetBeatenAndMutedAtTheEnd) {
+    const bool restart = GetParam();
+    logger::tables::TSystemtabelle& tables = logger::tables::SystemTables();
+    tables.addCanID(tables.GetHandle(0), 500, 6);
+    if (restart)
+        measurement->wmRestartMessung();
+    else
+        start();
+    ASSERT_TRUE(measurement->measuring());
+    cycleAt(grid(1), 1);
+    cycleAt(grid(2), 2);
+    measurement->MessungstoppenClick();
+    ASSERT_TRUE(testsupport::pumpUntil([this] { return !measurement->measuring(); }, 20000));
+
+    const std::vector<ixonsim::LogEntry> log = sim->log();
+    QStringList sent;
+    for (const ixonsim::LogEntry& e : log)
+        if (e.fromProgram && (e.kind == "&Z" || e.kind == "&R" || e.kind == "&H"))
+            sent << (e.kind == "&R" ? e.kind + (e.bytes.at(2) ? "mute" : "reset") : e.kind);
+    sent.removeDuplicates();
+    // The supervision time comes first, the mute last; heartbeats in between.
+    const QStringList expected =
+        restart ? QStringList{"&Z", "&H", "&Rmute"} : QStringList{"&Z", "&Rreset", "&H", "&Rmute"};
+    EXPECT_EQ(sent, expected);
+    const std::vector<ixonsim::LogEntry> supervision = ixonsim::framesOf(log, true, "&Z");
+    ASSERT_EQ(supervision.size(), 1u);
+    // A serial line: the cycle and a margin of 5 s, in milliseconds.
+    const QByteArray& z = supervision[0].bytes;
+    ASSERT_GE(z.size(), 6);
+    std::int32_t ms = 0;
+    std::memcpy(&ms, z.constData() + 2, sizeof ms);
+    EXPECT_EQ(ms, (kCycle + 5) * 1000);
+    EXPECT_GE(ixonsim::framesOf(log, true, "&H").size(), 2u);
+}
+
+INSTANTIATE_TEST_SUITE_P(StartAndRestart, ActuatorMeasurement, testing::Bool());
 
 // The clock synchronisation of the menu opens the closed connections, sets every logger's clock, shows
 // what it does in the transfer window and closes the connections again.

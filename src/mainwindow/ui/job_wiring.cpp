@@ -1,15 +1,34 @@
 #include "mainwindow/ui/job_wiring.h"
 
+#include "events/store/event_file_facade.h"
+#include "logger/setup/darudezo.h"
 #include "logger/tables/systemtabelle.h"
 #include "mainwindow/documents.h"
 #include "mainwindow/main_services.h"
 #include "measuring/list/multi_line.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QEventLoop>
 #include <QTimer>
 
 namespace mainwindow::ui {
+
+namespace {
+
+// The job's window stays responsive while the event store loads its view in the background.
+void waitWhileEventsLoad() {
+    events::tEventFile* store = events::eventFile();
+    while (store && store->Filtering())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+}
+
+// Deletes the channel records still marked unusable and every line without a usable channel.
+void dropUnusableChannels() {
+    logger::setup::MeasurementSetup().DeleteAllUnusableChannels();
+}
+
+}  // namespace
 
 void wireJobServices(MainServices& services, TDocuments& documents) {
     JobDocumentOps& ops = services.jobs.documents;
@@ -25,6 +44,33 @@ void wireJobServices(MainServices& services, TDocuments& documents) {
         docs->DoJoinFile(file);
     };
     ops.finishMerge = [] { measuring::list::MultiLine().EndMerging(nullptr); };
+    ops.keepChannelsOfLines = [](const std::vector<std::int32_t>& lineHandles) {
+        measuring::list::tMultiLine& lines = measuring::list::MultiLine();
+        logger::setup::MeasurementSetup().MarkAllChannelsAsUnusable();
+        for (const std::int32_t handle : lineHandles)
+            lines.RecoverOneUsedChannel(lines.FindALineByHandle(handle));
+        dropUnusableChannels();
+    };
+    ops.keepOnlyChannel = [](std::int32_t device, std::int32_t channel) {
+        measuring::list::tMultiLine& lines = measuring::list::MultiLine();
+        measuring::list::TDLine* line = lines.FindALineByDeviceAndChannel(device, channel);
+        if (line) {
+            logger::setup::MeasurementSetup().MarkAllChannelsAsUnusable();
+            lines.RecoverOneUsedChannel(line);
+        }
+        dropUnusableChannels();
+        return line != nullptr;
+    };
+    ops.loadEventsOfData = [docs] {
+        docs->loadEventRange();
+        waitWhileEventsLoad();
+    };
+    ops.filterEvents = [](std::int32_t from, std::int32_t to) {
+        if (events::tEventFile* store = events::eventFile()) {
+            store->Filter(from, to, QString(), false);
+            waitWhileEventsLoad();
+        }
+    };
     ops.restrictLines = [](std::int32_t from, std::int32_t to) {
         measuring::list::MultiLine().FilterToDates(from, to);
     };

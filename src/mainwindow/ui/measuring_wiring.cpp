@@ -13,6 +13,7 @@
 #include "mainwindow/clock_sync.h"
 #include "mainwindow/documents.h"
 #include "mainwindow/main_services.h"
+#include "mainwindow/main_settings.h"
 #include "mainwindow/measurement.h"
 #include "mainwindow/online_export.h"
 #include "mainwindow/ui/job_wiring.h"
@@ -327,6 +328,9 @@ void attachMeasuring(TfrmMain& window) {
 
     MainServices& s = mainServices();
     TMeasurement& m = *w.measurement;
+    const InstallationOptions options = readInstallationOptions();
+    m.setFileChangePrintVariants({options.talvenorVariant, options.dunmoreVariant});
+    s.jobs.takeFileChangePrint = [&m] { return m.takeFileChangePrint(); };
     s.commands[QStringLiteral("Messungstarten")] = [&m](QWidget*) { m.MessungstartenClick(); };
     s.commands[QStringLiteral("Messungbeenden1")] = [&m](QWidget*) { m.MessungstoppenClick(); };
     s.commands[QStringLiteral("Messungbeenden2")] = [&m](QWidget*) { m.MessungstoppenClick(); };
@@ -360,6 +364,7 @@ void unwireMeasuring() {
     MainServices& s = mainServices();
     s.documents = DocumentServices{};
     unwireJobServices(s);
+    s.jobs.takeFileChangePrint = nullptr;
     s.state.currentDataFile = nullptr;
     for (const char* name :
          {"Neu", "Oeffnen", "Speichern", "Speichernunter", "Konfigurationladen", "Konfigurationspeichern",

@@ -17,6 +17,7 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
 
@@ -74,33 +75,41 @@ TEST_F(JobProgram, AnEventPrintoutJobAnswersCode20AndEnds) {
 
 class SilentDocumentHost final : public mainwindow::DocumentHost {};
 
-TEST_F(JobProgram, AnEmailJobWritesTheAttachmentOfItsRangeFromTheCurrentFile) {
-    // The current file is the day file of its samples (100, 110, ... 190), so the day files list it
-    // again (that it is then loaded only once shows in the jobs' own tests: a second load leaves the
-    // same lines and samples).
+// The current file of an e-mail job: the day file of its samples (100, 110, ... 190) with two lines of
+// one logger; the number of lines it holds.
+std::size_t writeEmailCurrentFile(QString& current) {
     std::int32_t start = 0;
     std::int32_t end = 0;
     const QString dataFolder = foundation::settings::welcherPfad(1, true);
-    const QString current =
+    current =
         QDir(dataFolder)
             .filePath(foundation::time::ErmittleDateiname(foundation::time::kPeriodDay, 100, start, end) +
                       ".VRG");
-    std::size_t lines = 0;
-    {
-        mainwindow::ProgramObjects objects{QStringList{}};
-        ASSERT_TRUE(objects.eventStoreConnected());
-        SilentDocumentHost host;
-        mainwindow::TDocuments documents(host);
-        documents.ZustandNeu();
-        buildSetUp(10);
-        lines = measuring::list::MultiLine().snapshot().size();
-        documents.setName(current);
-        ASSERT_TRUE(documents.SpeichereDatei());
-    }
-    const QString jobFile = folder() + "email_attach.ini";
+    mainwindow::ProgramObjects objects{QStringList{}};
+    EXPECT_TRUE(objects.eventStoreConnected());
+    SilentDocumentHost host;
+    mainwindow::TDocuments documents(host);
+    documents.ZustandNeu();
+    buildSetUp(10);
+    const std::size_t lines = measuring::list::MultiLine().snapshot().size();
+    documents.setName(current);
+    EXPECT_TRUE(documents.SpeichereDatei());
+    return lines;
+}
+
+void writeEmailJob(const QString& jobFile, const QString& current) {
     foundation::settings::fWriteIniLongInt(jobFile, "Settings", "Fehlerstart", 160);
     foundation::settings::fWriteIniLongInt(jobFile, "Settings", "TB", 30);
     foundation::settings::fWriteIniString(jobFile, "Settings", "Aktfile", current);
+}
+
+TEST_F(JobProgram, AnEmailJobWritesTheAttachmentOfItsRangeFromTheCurrentFile) {
+    // The current file is the day file of its samples, so the day files list it again (that it is
+    // then loaded only once shows in the jobs' own tests: a second load leaves the same lines and
+    // samples).
+    QString current;
+    const std::size_t lines = writeEmailCurrentFile(current);
+    writeEmailJob(folder() + "email_attach.ini", current);
 
     EXPECT_EQ(runJobProgram({"/EMAIL"}), 0);
 
@@ -118,6 +127,42 @@ TEST_F(JobProgram, AnEmailJobWritesTheAttachmentOfItsRangeFromTheCurrentFile) {
     // Two lines with 130, 140, 150 and 160 each.
     EXPECT_EQ(samples.size(), 8u);
     documents.ZustandNeu();
+}
+
+// With only the error's channel asked for, the attachment keeps that line and its channel alone; a
+// sensor that names no line keeps the whole document.
+TEST_F(JobProgram, AnEmailJobForTheErrorChannelKeepsOnlyThatLine) {
+    QString current;
+    const std::size_t allLines = writeEmailCurrentFile(current);
+    const struct {
+        const char* sensor;
+        std::size_t lines;
+        std::size_t samples;
+    } cases[] = {{"1=2", 1, 4}, {"1=9", allLines, 8}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.sensor);
+        const QString jobFile = folder() + "email_attach.ini";
+        writeEmailJob(jobFile, current);
+        foundation::settings::fWriteIniString(jobFile, "Settings", "Sensor", QString::fromLatin1(c.sensor));
+        foundation::settings::fWriteIniBoolean(jobFile, "Settings", "OnlyErrorChannel", true);
+        QFile::remove(folder() + "EmailAttachment.vrg");
+
+        EXPECT_EQ(runJobProgram({"/EMAIL"}), 0);
+
+        mainwindow::ProgramObjects objects{QStringList{}};
+        SilentDocumentHost host;
+        mainwindow::TDocuments documents(host);
+        documents.setName(folder() + "EmailAttachment.vrg");
+        ASSERT_TRUE(documents.OeffneDatei());
+        const auto lines = measuring::list::MultiLine().snapshot();
+        EXPECT_EQ(lines.size(), c.lines);
+        EXPECT_EQ(allSamples().size(), c.samples);
+        if (c.lines == 1) {
+            EXPECT_EQ(lines[0]->getGeraet(), 1);
+            EXPECT_EQ(lines[0]->getKanalNumber(), 2);
+        }
+        documents.ZustandNeu();
+    }
 }
 
 }  // namespace

@@ -1,0 +1,24 @@
+#include "mainwindow/ui/system_editor_wiring.h"
+
+#include "logger/protocol/transfer.h"
+#include "logger/tables/systemtabelle.h"
+#include "logger/tables/ui/system_list.h"
+
+namespace mainwindow::ui {
+
+logger::tables::ui::SystemEditorHooks programSystemEditorHooks() {
+    logger::tables::ui::SystemEditorHooks hooks;
+    hooks.saveConfigurations = [] { logger::tables::SystemTables().BatchSave(); };
+    return hooks;
+}
+
+void attachSystemEditor(logger::tables::ui::TfrmAllSystem& list) {
+    list.setEditorOpener([&list](std::int32_t handle) {
+        logger::tables::ui::TfrmSystem editor(logger::tables::SystemTables(), logger::protocol::Trans(),
+                                              programSystemEditorHooks(), &list);
+        editor.setTableHandle(handle);
+        editor.exec();
+    });
+}
+
+}  // namespace mainwindow::ui

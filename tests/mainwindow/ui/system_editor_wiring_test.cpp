@@ -1,0 +1,63 @@
+// The system tables' editor as the program opens it from the list of tables.
+
+#include "mainwindow/ui/system_editor_wiring.h"
+
+#include "foundation/dialogs/dialog_test_support.h"
+#include "foundation/settings/program_dir_fixture.h"
+#include "logger/images/image_factory.h"
+#include "logger/tables/systemtabelle.h"
+#include "logger/tables/ui/system_list.h"
+#include "mainwindow/program_objects.h"
+
+#include <QDirIterator>
+#include <QFile>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+namespace mainwindow::ui {
+namespace {
+
+using SystemEditorWiring = ProgramDirTest;
+
+// "Speichern" in the editor the list opened writes each device's configuration into its own file.
+TEST_F(SystemEditorWiring, SavingInTheEditorWritesEveryDeviceConfiguration) {
+    dialogs_test::ensureApplication();
+    ProgramObjects objects{QStringList{}};
+    logger::tables::TSystemtabelle& tables = logger::tables::SystemTables();
+    const std::int32_t handle = tables.GetHandle(tables.Add(QStringLiteral("Halle")));
+    auto image = logger::images::createImageForTypeCode(1);
+    image->Setkennung(7);
+    image->SetIxonTyp(1);
+    tables.addCanID(handle, 7, 1);
+    tables.SetEEPromData(7, *image);
+    const std::span<std::uint8_t> bytes = image->getEEPromData();
+
+    logger::tables::ui::TfrmAllSystem list(tables, logger::setup::MeasurementSetup());
+    attachSystemEditor(list);
+    bool saveEnabled = false;
+    dialogs_test::whenModal([&saveEnabled](QWidget* editor) {
+        auto* save = editor->findChild<QPushButton*>(QStringLiteral("Button2"));
+        saveEnabled = save && save->isEnabled();
+        if (saveEnabled)
+            save->click();
+        editor->close();
+    });
+    list.CallSysEdit(0);
+    ASSERT_TRUE(saveEnabled);
+
+    QStringList written;
+    QDirIterator files(folder(), {QStringLiteral("*.ixc")}, QDir::Files, QDirIterator::Subdirectories);
+    while (files.hasNext())
+        written << files.next();
+    ASSERT_EQ(written.size(), 1) << written.join(' ').toStdString();
+    EXPECT_TRUE(QFileInfo(written[0]).fileName().startsWith(QStringLiteral("7_")));
+    QFile file(written[0]);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray content = file.readAll();
+    EXPECT_EQ(content, QByteArray(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size())));
+    tables.Neu();
+}
+
+}  // namespace
+}  // namespace mainwindow::ui
