@@ -9,6 +9,8 @@
 #include "foundation/dialogs/dialog_test_support.h"
 #include "foundation/dialogs/language_choice.h"
 #include "foundation/settings/program_dir_fixture.h"
+#include "foundation/text/catalogue_fixture.h"
+#include "foundation/text/lang.h"
 #include "logger/tables/ui/system_list.h"
 #include "mainwindow/help_map.h"
 #include "mainwindow/hot_key_procs.h"
@@ -24,6 +26,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
+#include <QFile>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -46,6 +49,9 @@ protected:
             openedPages << url.toLocalFile();
             return true;
         });
+        openWindow();
+    }
+    void openWindow() {
         window = std::make_unique<TfrmMain>(QStringList{});
         window->resize(1024, 700);
         window->show();
@@ -179,6 +185,34 @@ TEST_F(MainCommands, HotKeysShowTheirWindowsOnceAndListAllProcedures) {
     EXPECT_EQ(ids, (std::vector<std::int32_t>{1, 2, 3, 4, 7, 5, 6}));
     EXPECT_EQ(texts.front(), QStringLiteral("Ereignisliste anzeigen"));
     EXPECT_EQ(texts.back(), QStringLiteral("Messwertliste drucken"));
+}
+
+// A change of the interface language reaches the backup module and gives the help folder and the
+// hot-key procedures the texts of the new language.
+TEST_F(MainCommands, ALanguageChangeGivesTheHotKeyProceduresTheirNewTexts) {
+    window.reset();
+    ASSERT_TRUE(QFile::copy(catalogue_test::generatedDatabase(), folder() + "LSWITCH.DBF"));
+    openWindow();
+    int backupLanguage = -1;
+    mainServices().windows.languageChanged = [&backupLanguage](int language) { backupLanguage = language; };
+    const auto texts = [this] {
+        QStringList out;
+        window->core().hotKeyProcs().EnumHotKeyProcs([&out](const HotKeyProc& p) { out << p.displayText; });
+        return out;
+    };
+    EXPECT_EQ(texts().front(), QStringLiteral("Ereignisliste anzeigen"));
+
+    foundation::text::LangClass().Switcher()->SetCurrentLanguage(foundation::text::lEnglish);
+    EXPECT_EQ(backupLanguage, foundation::text::lEnglish);
+    EXPECT_EQ(texts(), (QStringList{"Show the event log", "Print the event lists", "Print the selected event",
+                                    "Print all events", "Show the unacknowledged alarms",
+                                    "Show the value list", "Print the value list"}));
+    EXPECT_EQ(window->core().helpFile(), folder() + "Help/");
+
+    foundation::text::LangClass().Switcher()->SetCurrentLanguage(foundation::text::lGerman);
+    EXPECT_EQ(texts().back(), QStringLiteral("Messwertliste drucken"));
+    EXPECT_EQ(window->core().helpFile(), folder() + "Hilfe/");
+    mainServices().windows.languageChanged = {};
 }
 
 }  // namespace
