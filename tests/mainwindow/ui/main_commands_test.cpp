@@ -27,6 +27,8 @@
 #include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QImage>
+#include <QStatusBar>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -185,6 +187,18 @@ TEST_F(MainCommands, HotKeysShowTheirWindowsOnceAndListAllProcedures) {
     EXPECT_EQ(ids, (std::vector<std::int32_t>{1, 2, 3, 4, 7, 5, 6}));
     EXPECT_EQ(texts.front(), QStringLiteral("Ereignisliste anzeigen"));
     EXPECT_EQ(texts.back(), QStringLiteral("Messwertliste drucken"));
+}
+
+// The blink's two phases on the status panel: red, and back to the button face.
+TEST_F(MainCommands, TheEventBlinkPaintsTheStatusPanelRedAndBack) {
+    QStatusBar* panel = window->statusBar();
+    const QColor buttonFace = window->palette().color(QPalette::Button);
+    window->setEventBlink(true);
+    EXPECT_EQ(panel->palette().color(QPalette::Window), QColor(Qt::red));
+    const QImage shown = panel->grab().toImage();
+    EXPECT_EQ(shown.pixelColor(shown.width() / 2, shown.height() - 2), QColor(Qt::red));
+    window->setEventBlink(false);
+    EXPECT_EQ(panel->palette().color(QPalette::Window), buttonFace);
 }
 
 // A change of the interface language reaches the backup module and gives the help folder and the
