@@ -70,4 +70,8 @@ QString helpIndexPage(const QString& folder) {
     return pageFile(folder, QStringLiteral("index"));
 }
 
+QString helpOnHelpPage(const QString& folder) {
+    return pageFile(folder, QStringLiteral("helponhelp"));
+}
+
 }  // namespace mainwindow

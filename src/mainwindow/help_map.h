@@ -4,7 +4,8 @@
 //
 // The help is a folder of pages (program folder + the catalogue text "StResHelpFile", so each
 // language has its own folder): topic n is "<n>.html", or "<n>.pdf" when there is no HTML page; the
-// contents are "index.html" or "index.pdf". Names are matched without regard to case.
+// contents are "index.html" or "index.pdf", the page on using the help "helponhelp.html" or ".pdf". Names are
+// matched without regard to case.
 
 #include <QString>
 
@@ -27,5 +28,7 @@ QString helpFolder();
 QString helpPageForContext(const QString& folder, std::int32_t context, bool german);
 // The contents page, or empty.
 QString helpIndexPage(const QString& folder);
+// The page on using the help ("helponhelp"), or empty.
+QString helpOnHelpPage(const QString& folder);
 
 }  // namespace mainwindow

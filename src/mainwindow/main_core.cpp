@@ -43,11 +43,12 @@ TMainCore::TMainCore(MainWindowHost& host, QStringList parameters, QObject* pare
     : QObject(parent),
       host_(host),
       parameters_(std::move(parameters)),
-      needToSave_(std::make_unique<NeedToSaveCoalescing>()) {
+      needToSave_(std::make_unique<NeedToSaveCoalescing>()),
+      hotKeys_([this] { host_.raiseWindow(); }) {
     splashTimer_.setInterval(kSplashMs);
     connect(&splashTimer_, &QTimer::timeout, this, [this] { splashTick(); });
     blinkTimer_.setInterval(kBlinkMs);
-    connect(&blinkTimer_, &QTimer::timeout, this, [this] { blinkTick(); });
+    connect(&blinkTimer_, &QTimer::timeout, this, [this] { JvThreadTimer1Timer(); });
     eventPrintTimer_.setInterval(kEventPrintMs);
     connect(&eventPrintTimer_, &QTimer::timeout, this, [] {
         if (mainServices().print.eventPrintTick)
@@ -74,9 +75,9 @@ bool TMainCore::needToSave() const {
 }
 
 // The window's creation, step by step in the program's order. Steps whose owner has not come into the
-// program yet (hot keys, job process starters, views tree, diagram manager, picture screens, web
-// server, cycle settings) are done by that owner when it comes; the menu holds only the entries the
-// program shows.
+// program yet (job process starters, views tree, diagram manager, picture screens, web server, cycle
+// settings) are done by that owner when it comes; the window registers the hot-key procedures, whose
+// owners are its own, before this runs; the menu holds only the entries the program shows.
 void TMainCore::FormCreate() {
     options_ = readInstallationOptions();
     platform::setMainMessageTarget(target_.handle());

@@ -7,6 +7,7 @@
 // Main thread.
 
 #include "mainwindow/command_line.h"
+#include "mainwindow/hot_key_procs.h"
 #include "mainwindow/job_starter.h"
 #include "mainwindow/main_settings.h"
 #include "mainwindow/main_window_host.h"
@@ -79,6 +80,13 @@ public:
     void mktProcessStarted() override;
     void mktProcessEnded() override;
 
+    // The hot-key procedures; a pressed key brings the window to the front first.
+    THotKeyProcs& hotKeyProcs() { return hotKeys_; }
+    // The 500 ms event blink tick (`JvThreadTimer1`): while a database event store holds
+    // unacknowledged alarms the status panel blinks; nothing while closing.
+    void JvThreadTimer1Timer();
+    bool eventBlinkOn() const { return eventBlinkOn_; }
+
     // Tests: the clock of the 2 s need-to-save timer.
     void setNeedToSaveClock(NeedToSaveCoalescing::Clock clock);
 
@@ -92,7 +100,6 @@ private:
     void openDocumentAtStart();
     void splashTick();
     void splashEnd();
-    void blinkTick();
     void userPanel();
     void fileError();
     void formCall(platform::WParam code);
@@ -113,6 +120,7 @@ private:
     ProgressMeter progress_;
     QTimer splashTimer_;
     QTimer blinkTimer_;
+    THotKeyProcs hotKeys_;
     QTimer eventPrintTimer_;
     int menuRefreshTimer_ = -1;
     bool splashEnded_ = false;

@@ -76,6 +76,12 @@ void TMainCore::installMessageHandlers() {
         if (mainServices().documents.saveBeforeFiltering)
             mainServices().documents.saveBeforeFiltering();
     });
+    on(msg::kReportLauncher, [](platform::WParam kind, auto) {
+        if (notifyHub() && notifyHub()->MessungLaeuft())
+            return;
+        const MainServices& s = mainServices();
+        PrepareAndRun(static_cast<std::int32_t>(kind), call(s.state.someLineHoldsData), s.runTimeReport);
+    });
     // Numbers without action.
     for (int message : {msg::kSpeedBarNoAction, msg::kNoAction266, msg::kNoAction271})
         on(message, [](auto, auto) {});
@@ -190,7 +196,7 @@ void TMainCore::splashEnd() {
         target_.post(msg::kLogonWindow);
 }
 
-void TMainCore::blinkTick() {
+void TMainCore::JvThreadTimer1Timer() {
     events::tEventFile* store = events::eventFile();
     if (closing() || !store || !store->isDBBased())
         return;

@@ -8,6 +8,7 @@
 
 #include "mainwindow/job_instance.h"
 #include "mainwindow/job_starter.h"
+#include "mainwindow/time_report_launcher.h"
 
 #include <QString>
 
@@ -136,6 +137,8 @@ struct MainServices {
     // The commands of menu entries by the entry's object name; an entry without a command stays
     // disabled. The main window installs its own (help, about, hints, background colour, end).
     std::map<QString, std::function<void(QWidget* mainWindow)>> commands;
+    // The time reports' run after the launcher's guard (the report part plugs it in).
+    RunTimeReport runTimeReport;
     // Form calls of WM_USER+158 by their code (1183 formula entry, 1184 cycle settings).
     std::map<std::uintptr_t, std::function<void()>> formCalls;
 };

@@ -40,6 +40,7 @@ public:
         add("yesNo", text, yes);
         return yes;
     }
+    void setEventBlink(bool on) override { add("blink", {}, on); }
     void releaseSplash() override { add("releaseSplash", {}, false); }
     void raiseWindow() override { add("raise", {}, false); }
     void closeForJob(int exitCode) override { add("closeForJob", QString::number(exitCode), false); }

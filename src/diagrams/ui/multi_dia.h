@@ -9,7 +9,8 @@
 // they are destroyed (QObject::destroyed).
 //
 // Files: multi_dia.cpp (list, names, menu, handles), multi_dia_arrange.cpp (area, tile, cascade,
-// enlarge, focus moves). Main thread only.
+// enlarge, focus moves), multi_dia_events.cpp (the event log and unacknowledged-alarms windows and
+// the event printouts). Main thread only.
 
 #include "diagrams/arrangement.h"
 #include "diagrams/ui/dia_scroll.h"
@@ -30,6 +31,13 @@
 
 class QWidget;
 class QIODevice;
+
+namespace events::eventlog {
+class TfrmEventliste;
+}
+namespace events::alarms {
+class TfrmEventsUnquit;
+}
 
 namespace diagrams::ui {
 
@@ -182,6 +190,20 @@ public:
     TDiaWithTop* AddDunmoreDia();
     bool AllDiagrams = true;
 
+    // ---- the event windows (multi_dia_events.cpp)
+    // The event log window: shown once; when open, brought up through the window list.
+    void ZeigeEvents();
+    // The unacknowledged-alarms window, the same way.
+    void ZeigeUnquitEvents();
+    events::eventlog::TfrmEventliste* eventList() const;
+    events::alarms::TfrmEventsUnquit* unquitEvents() const;
+    // The event lists printed through the open event log window, or through a hidden one made for
+    // the printout and freed after it; both wait while the store loads a filtered view.
+    void PrintEvents(bool preview);
+    void PrintTimedEvents(std::int32_t from, std::int32_t to);
+    // The selected entry of the open event log window; nothing without one.
+    void AktivenEventEintragDrucken();
+
 private:
     void toolbarSelectable();
     void scrollHome();
@@ -212,6 +234,8 @@ private:
     std::atomic<bool> allAddedPending_{false};
     QStringList morvenauFailuresLogged_;
     TDiaWithTop* filling_ = nullptr;
+    QPointer<events::eventlog::TfrmEventliste> eventList_;
+    QPointer<events::alarms::TfrmEventsUnquit> unquit_;
 };
 
 }  // namespace diagrams::ui

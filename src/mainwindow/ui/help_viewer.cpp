@@ -45,4 +45,8 @@ void showHelpIndex(const QString& folder) {
     openPage(helpIndexPage(folder));
 }
 
+void showHelpOnHelp(const QString& folder) {
+    openPage(helpOnHelpPage(folder));
+}
+
 }  // namespace mainwindow::ui

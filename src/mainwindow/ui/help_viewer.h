@@ -19,5 +19,7 @@ void setPageOpener(PageOpener opener);
 void showHelpContext(std::int32_t context, const QString& folder);
 // The contents page.
 void showHelpIndex(const QString& folder);
+// The page on using the help.
+void showHelpOnHelp(const QString& folder);
 
 }  // namespace mainwindow::ui

@@ -6,7 +6,15 @@
 #include "mainwindow/ui/main_window.h"
 
 #include "foundation/app/ui/splash_form.h"
+#include "foundation/dialogs/language_choice.h"
+#include "foundation/services.h"
 #include "foundation/util/colorref.h"
+#include "logger/protocol/transfer.h"
+#include "logger/setup/darudezo.h"
+#include "logger/tables/systemtabelle.h"
+#include "logger/tables/ui/system_editor.h"
+#include "logger/tables/ui/system_list.h"
+#include "mainwindow/help_map.h"
 #include "mainwindow/main_services.h"
 #include "mainwindow/main_settings.h"
 #include "mainwindow/ui/help_viewer.h"
@@ -16,8 +24,13 @@
 
 namespace mainwindow::ui {
 
+namespace {
+constexpr platform::WParam kMenuCycleSettingsCall = 1184;
+}  // namespace
+
 QMenu* TfrmMain::addMenu(QMenu* parent, const char* name, const char* caption) {
-    QMenu* menu = parent ? parent->addMenu(QString::fromUtf8(caption)) : menuBar()->addMenu(QString::fromUtf8(caption));
+    QMenu* menu =
+        parent ? parent->addMenu(QString::fromUtf8(caption)) : menuBar()->addMenu(QString::fromUtf8(caption));
     menu->setObjectName(QString::fromLatin1(name));
     menu->menuAction()->setObjectName(QString::fromLatin1(name));
     actions_[QString::fromLatin1(name)] = menu->menuAction();
@@ -87,6 +100,7 @@ void TfrmMain::buildMenu() {
 
     QMenu* help = addMenu(nullptr, "Hilfe1", "&Hilfe");
     addEntry(help, "Inhalt", "&Inhalt");
+    addEntry(help, "Hilfeverwenden", "&Hilfe verwenden");
     addEntry(help, "Info", "&Info...");
 }
 
@@ -107,6 +121,31 @@ void TfrmMain::installOwnCommands() {
         writeBackgroundColour(colorref);
     };
     ownCommands_["Inhalt"] = [this] { showHelpIndex(core_->helpFile()); };
+    ownCommands_["Hilfeverwenden"] = [this] { showHelpOnHelp(core_->helpFile()); };
+    ownCommands_["Sprache"] = [this] {
+        foundation::dialogs::TfrmSprache dialog(this);
+        dialog.exec();
+        core_->setHelpFile(helpFolder());
+    };
+    ownCommands_["MeAufbau1"] = [this] {
+        namespace tables = logger::tables;
+        tables::ui::TfrmAllSystem dialog(tables::SystemTables(), logger::setup::MeasurementSetup(), this);
+        dialog.setEditorOpener([&dialog](std::int32_t handle) {
+            tables::ui::TfrmSystem editor(tables::SystemTables(), logger::protocol::Trans(), {}, &dialog);
+            editor.setTableHandle(handle);
+            editor.exec();
+        });
+        dialog.exec();
+    };
+    // The cycle settings are a form call: while the engine is inside an exchange they wait for it.
+    ownCommands_["ZykluszeitSteuerung"] = [this] {
+        core_->target().post(foundation::main_messages::kFormCall, kMenuCycleSettingsCall);
+    };
+    ownCommandAvailable_["ZykluszeitSteuerung"] = [] {
+        const auto& calls = mainServices().formCalls;
+        const auto it = calls.find(kMenuCycleSettingsCall);
+        return it != calls.end() && it->second;
+    };
     ownCommands_["Info"] = [this] {
         foundation::app::ui::TfrmBrannorSplash about(this);
         about.ShowModal();
@@ -114,8 +153,10 @@ void TfrmMain::installOwnCommands() {
 }
 
 bool TfrmMain::hasCommand(const QString& name) const {
-    if (ownCommands_.count(name))
-        return true;
+    if (ownCommands_.count(name)) {
+        const auto available = ownCommandAvailable_.find(name);
+        return available == ownCommandAvailable_.end() || available->second();
+    }
     const auto& commands = mainServices().commands;
     const auto it = commands.find(name);
     return it != commands.end() && it->second;

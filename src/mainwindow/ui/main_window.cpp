@@ -64,14 +64,11 @@ TfrmMain::TfrmMain(const QStringList& parameters, QWidget* parent) : QMainWindow
     wizard->Loaded();
     core_ = std::make_unique<TMainCore>(*this, parameters);
     wireOwnLists();
+    registerHotKeyProcs();
     core_->FormCreate();
     // The caption comes from the program's texts at every refresh, not from the form's entry.
-    connect(wizard, &foundation::text::ui::TLanguageWizard::OnAfterChange, this, [this, wizard] {
-        core_->setHelpFile(helpFolder());
-        if (const auto& changed = mainServices().windows.languageChanged)
-            changed(wizard->GetCurrentLanguage());
-        core_->UpdateMenuItems();
-    });
+    connect(wizard, &foundation::text::ui::TLanguageWizard::OnAfterChange, this,
+            [this, wizard] { LanguageWizard1AfterChange(wizard->GetCurrentLanguage()); });
 }
 
 TfrmMain::~TfrmMain() {

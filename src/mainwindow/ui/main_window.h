@@ -56,6 +56,11 @@ public:
 
     // Runs a menu command as the menu would (then asks for a menu refresh).
     void runCommand(const QString& name);
+    // `HotKeyPressed`: the window to the front, then the hot-key procedure of id.
+    void HotKeyPressed(std::int32_t id);
+    // After a change of the interface language: the help folder, the diagram list menu, the backup
+    // module's language, the hot-key procedures' texts; a menu refresh.
+    void LanguageWizard1AfterChange(int language);
 
     // MainWindowHost
     void setDiagramAreaColour(std::uint32_t colorref) override;
@@ -100,6 +105,7 @@ private:
     QMenu* addMenu(QMenu* parent, const char* name, const char* caption);
     QAction* addEntry(QMenu* menu, const char* name, const char* caption);
     void installOwnCommands();
+    void registerHotKeyProcs();
     bool hasCommand(const QString& name) const;
     void menuShown(bool open);
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -109,6 +115,8 @@ private:
     std::unique_ptr<OwnListWindows> ownLists_;
     std::map<QString, QAction*> actions_;
     std::map<QString, std::function<void()>> ownCommands_;
+    // Own commands that can run only while another part is in the program.
+    std::map<QString, std::function<bool()>> ownCommandAvailable_;
     std::function<void()> releaseSplash_;
     bool shown_ = false;
     bool meterShown_ = false;

@@ -92,10 +92,11 @@ TEST_F(MainWindow, StartsWritesItsEventsClosesAndKeepsTheSplitterPosition) {
               QColor(0x41, 0x5C, 0x9C));  // 10247233
 
     // The menu: entries the program can carry out are enabled, the others wait for their parts.
-    for (const char* name : {"Beenden", "Kurzhilfen1", "Hintergrund1", "Inhalt", "Info"})
+    for (const char* name : {"Beenden", "Kurzhilfen1", "Hintergrund1", "Inhalt", "Hilfeverwenden", "Info",
+                             "Sprache", "MeAufbau1"})
         EXPECT_TRUE(enabled(name)) << name;
-    for (const char* name : {"Neu", "Oeffnen", "Speichern", "Messungstarten", "Messungbeenden1", "Sprache",
-                             "Druckereinrichten", "MeAufbau1", "Diagrammeinstellungen", "Backupmodul1"})
+    for (const char* name : {"Neu", "Oeffnen", "Speichern", "Messungstarten", "Messungbeenden1",
+                             "Druckereinrichten", "Diagrammeinstellungen", "Backupmodul1"})
         EXPECT_FALSE(enabled(name)) << name;
     EXPECT_TRUE(window->menuAction("Kurzhilfen1")->isChecked());
     dialogs_test::saveScreenshot(window.get(), "main_window");
