@@ -9,15 +9,14 @@
 #include "foundation/dialogs/language_choice.h"
 #include "foundation/services.h"
 #include "foundation/util/colorref.h"
-#include "logger/protocol/transfer.h"
 #include "logger/setup/darudezo.h"
 #include "logger/tables/systemtabelle.h"
-#include "logger/tables/ui/system_editor.h"
 #include "logger/tables/ui/system_list.h"
 #include "mainwindow/help_map.h"
 #include "mainwindow/main_services.h"
 #include "mainwindow/main_settings.h"
 #include "mainwindow/ui/help_viewer.h"
+#include "mainwindow/ui/system_editor_wiring.h"
 
 #include <QColorDialog>
 #include <QMenuBar>
@@ -130,11 +129,7 @@ void TfrmMain::installOwnCommands() {
     ownCommands_["MeAufbau1"] = [this] {
         namespace tables = logger::tables;
         tables::ui::TfrmAllSystem dialog(tables::SystemTables(), logger::setup::MeasurementSetup(), this);
-        dialog.setEditorOpener([&dialog](std::int32_t handle) {
-            tables::ui::TfrmSystem editor(tables::SystemTables(), logger::protocol::Trans(), {}, &dialog);
-            editor.setTableHandle(handle);
-            editor.exec();
-        });
+        attachSystemEditor(dialog);
         dialog.exec();
     };
     // The cycle settings are a form call: while the engine is inside an exchange they wait for it.
