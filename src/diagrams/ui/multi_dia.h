@@ -9,7 +9,8 @@
 // they are destroyed (QObject::destroyed).
 //
 // Files: multi_dia.cpp (list, names, menu, handles), multi_dia_arrange.cpp (area, tile, cascade,
-// enlarge, focus moves). Main thread only.
+// enlarge, focus moves), multi_dia_store.cpp, multi_dia_cycle.cpp, multi_dia_tools.cpp (buttons,
+// pump window). Main thread only.
 
 #include "diagrams/arrangement.h"
 #include "diagrams/ui/dia_scroll.h"
@@ -25,11 +26,16 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <utility>
 #include <vector>
 
 class QWidget;
 class QIODevice;
+
+namespace measuring::pumps {
+class PumpControl;
+}
 
 namespace diagrams::ui {
 
@@ -182,6 +188,21 @@ public:
     TDiaWithTop* AddDunmoreDia();
     bool AllDiagrams = true;
 
+    // ---- buttons and tool windows (multi_dia_tools.cpp)
+    // The main window's menu refresh: the toolbar is re-evaluated and every diagram updates its own
+    // buttons (a paused Y/t diagram resumes once its pause is over).
+    void UpdateVisibles(bool running);
+    // The system was opened or closed: every diagram's header buttons and own buttons follow.
+    void UpdateAllDias();
+    // The pump control the pump window and the start query work through; the program's tables and
+    // protocol engine when empty.
+    std::function<std::unique_ptr<measuring::pumps::PumpControl>()> makePumpControl;
+    // The pump control window, one at a time; when it is open it comes to the front.
+    void PumpenSteuerung();
+    QWidget* pumpWindow() const { return pumpWindow_; }
+    // At the start of a measurement: every pump's state into its device image, without a window.
+    void QueryPumpenStatiBeimStartDerMessung();
+
 private:
     void toolbarSelectable();
     void scrollHome();
@@ -212,6 +233,7 @@ private:
     std::atomic<bool> allAddedPending_{false};
     QStringList morvenauFailuresLogged_;
     TDiaWithTop* filling_ = nullptr;
+    QPointer<QWidget> pumpWindow_;
 };
 
 }  // namespace diagrams::ui
