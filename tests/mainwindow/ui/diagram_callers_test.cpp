@@ -237,6 +237,34 @@ TEST_F(DiagramCallers, ASavedDiagramOpensAgainAsADocument) {
     }
 }
 
+// The marks that restrict a diagram's file to its own channels go after each save: a file written
+// after another diagram's is the same as one written first, and each opens with its own line.
+TEST_F(DiagramCallers, EachDiagramsFileIsWrittenAsIfItWereTheFirst) {
+    auto diagramOf = [&](measuring::line::TDLine* line) {
+        auto* d = dynamic_cast<TDiag*>(multi->AddDia(0, true, false));
+        d->InitAddALine();
+        d->AddALine(line);
+        d->DoneAddALine();
+        return d;
+    };
+    TDiag* ofFirst = diagramOf(first);
+    TDiag* ofSecond = diagramOf(second);
+    const QString data = folder() + "Data/";
+    ASSERT_TRUE(saveDiagramAs(*multi, ofFirst, data + "EinsVorher.VRG"));
+    ASSERT_TRUE(saveDiagramAs(*multi, ofSecond, data + "Zwei.VRG"));
+    ASSERT_TRUE(saveDiagramAs(*multi, ofFirst, data + "Eins.VRG"));
+    EXPECT_EQ(QFileInfo(data + "Eins.VRG").size(), QFileInfo(data + "EinsVorher.VRG").size());
+    TDocuments& docs = *programDocuments();
+    for (const auto& [file, channel] : {std::pair{"Zwei.VRG", 2}, std::pair{"Eins.VRG", 1}}) {
+        SCOPED_TRACE(file);
+        docs.setName(data + file);
+        ASSERT_TRUE(docs.OeffneDatei()) << host->warnings.join('\n').toStdString();
+        ASSERT_EQ(multi->GetAnzahlDias(), 1);
+        ASSERT_EQ(multi->GetDia(0)->GettDLineList().size(), 1u);
+        EXPECT_EQ(multi->GetDia(0)->GettDLineList()[0]->getKanalNumber(), channel);
+    }
+}
+
 // A save that fails after it began leaves the file named before as it was, leaves no temporary
 // file behind, and the window shows its file error.
 TEST_F(DiagramCallers, AFailedSaveLeavesTheOldFileAndIsReported) {
