@@ -175,6 +175,8 @@ void TMainCore::wmUpdateMenuItems() {
     const MenuState state = menuState(menuInputs());
     host_.setCaption(mainCaption(notifyHub() ? notifyHub()->currentFile() : QString(), needToSave()));
     host_.applyMenuState(state, allowMinMaxUpdate_);
+    if (const auto& diagramButtons = mainServices().windows.diagramsUpdateVisibles)
+        diagramButtons(state.busy);
 }
 
 void TMainCore::splashTick() {

@@ -87,6 +87,9 @@ struct WindowServices {
     std::function<void()> diagramsHeightChanged;
     // All diagrams take their stored visibility (after files were dropped).
     std::function<void()> diagramsAllVisible;
+    // The end of every menu refresh: the diagram manager updates its own buttons (busy: the main
+    // window's busy rule).
+    std::function<void(bool busy)> diagramsUpdateVisibles;
     // A diagram was closed: the picture screens drop their views of it.
     std::function<void(std::int32_t diagramHandle)> diagramClosed;
     // At the end, with [ZEIT] XML: everything exported as XML.

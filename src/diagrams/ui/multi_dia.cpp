@@ -20,8 +20,14 @@ TMultiDia::TMultiDia(QWidget* owner) : QObject(owner), owner_(owner) {
 void TMultiDia::HangOnUserV() {
     if (foundation::UserAccounts* accounts = foundation::userAccounts()) {
         userKey_ = foundation::GetUserVFormNotifyHandle();
+        // The diagrams' buttons follow at once; the main window updates its user panel and menu.
         accounts->AddFormOpenChanged(
-            userKey_, [] { UserOpenChanged(); }, this);
+            userKey_,
+            [this] {
+                UpdateAllDias();
+                UserOpenChanged();
+            },
+            this);
     }
 }
 

@@ -9,8 +9,9 @@
 // they are destroyed (QObject::destroyed).
 //
 // Files: multi_dia.cpp (list, names, menu, handles), multi_dia_arrange.cpp (area, tile, cascade,
-// enlarge, focus moves), multi_dia_events.cpp (the event log and unacknowledged-alarms windows and
-// the event printouts). Main thread only.
+// enlarge, focus moves), multi_dia_store.cpp, multi_dia_cycle.cpp, multi_dia_tools.cpp (buttons,
+// pump window), multi_dia_events.cpp (the event log and unacknowledged-alarms windows and the event
+// printouts). Main thread only.
 
 #include "diagrams/arrangement.h"
 #include "diagrams/ui/dia_scroll.h"
@@ -26,6 +27,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -37,6 +39,9 @@ class TfrmEventliste;
 }
 namespace events::alarms {
 class TfrmEventsUnquit;
+}
+namespace measuring::pumps {
+class PumpControl;
 }
 
 namespace diagrams::ui {
@@ -203,6 +208,20 @@ public:
     void PrintTimedEvents(std::int32_t from, std::int32_t to);
     // The selected entry of the open event log window; nothing without one.
     void AktivenEventEintragDrucken();
+    // ---- buttons and tool windows (multi_dia_tools.cpp)
+    // The main window's menu refresh: the toolbar is re-evaluated and every diagram updates its own
+    // buttons (a paused Y/t diagram resumes once its pause is over).
+    void UpdateVisibles(bool running);
+    // The system was opened or closed: every diagram's header buttons and own buttons follow.
+    void UpdateAllDias();
+    // The pump control the pump window and the start query work through; the program's tables and
+    // protocol engine when empty.
+    std::function<std::unique_ptr<measuring::pumps::PumpControl>()> makePumpControl;
+    // The pump control window, one at a time; when it is open it comes to the front.
+    void PumpenSteuerung();
+    QWidget* pumpWindow() const { return pumpWindow_; }
+    // At the start of a measurement: every pump's state into its device image, without a window.
+    void QueryPumpenStatiBeimStartDerMessung();
 
 private:
     void toolbarSelectable();
@@ -236,6 +255,7 @@ private:
     TDiaWithTop* filling_ = nullptr;
     QPointer<events::eventlog::TfrmEventliste> eventList_;
     QPointer<events::alarms::TfrmEventsUnquit> unquit_;
+    QPointer<QWidget> pumpWindow_;
 };
 
 }  // namespace diagrams::ui

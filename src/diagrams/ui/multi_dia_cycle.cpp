@@ -40,6 +40,7 @@ void TMultiDia::StartMessung() {
         lines->SetOnAllAdded([this] { AllAdded(); });
     }
     measuring_ = true;
+    QueryPumpenStatiBeimStartDerMessung();
 }
 
 void TMultiDia::BeendeMessung() {

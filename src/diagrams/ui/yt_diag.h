@@ -178,7 +178,7 @@ protected:
     virtual void refreshMarker() {}
     virtual void FuerZusatzControlsAnpassen(QRect&) {}
     virtual void HintergrundZeichnen(QPainter*) {}
-    void DrawLines(QPainter* painter);
+    virtual void DrawLines(QPainter* painter);
     void DrawXEinheit(QPainter* painter, int x, int y);
     void DrawTagesWechsel(QPainter* painter);
     // The drawing parameters of a line on its axis in the last layout.

@@ -13,6 +13,7 @@
 #include "mainwindow/document_blocks.h"
 #include "mainwindow/help_map.h"
 #include "mainwindow/main_services.h"
+#include "mainwindow/ui/diagram_wiring.h"
 #include "mainwindow/ui/help_viewer.h"
 #include "mainwindow/ui/valuelist/own_lists.h"
 #include "measuring/cycle/value_table_lock.h"
@@ -86,6 +87,7 @@ TfrmMain::~TfrmMain() {
     blocks.saveDiagramList = {};
     blocks.saveDiagramListPart = {};
     blocks.loadDiagramList = {};
+    detachDiagramCallers(*MultiDia);
     if (foundation::services().diagrams == MultiDia)
         foundation::services().diagrams = nullptr;
     delete MultiDia;
@@ -139,6 +141,7 @@ void TfrmMain::wireDiagramManager() {
         return multi->SavePartToFile(stream, from, to);
     };
     blocks.loadDiagramList = [multi = MultiDia](QIODevice& stream) { return multi->LoadFromFile(stream); };
+    attachDiagramCallers(*MultiDia);
 }
 
 void TfrmMain::wireOwnLists() {

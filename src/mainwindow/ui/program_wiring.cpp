@@ -2,6 +2,7 @@
 
 #include "diagrams/multi_line_lookups.h"
 #include "diagrams/services.h"
+#include "diagrams/ui/dunmore_dia.h"
 #include "diagrams/ui/plot_targets.h"
 #include "diagrams/ui/yt_diag.h"
 #include "events/eventlog/print_queue.h"
@@ -27,6 +28,7 @@
 #include "mainwindow/main_services.h"
 #include "mainwindow/main_settings.h"
 #include "mainwindow/program_flags.h"
+#include "mainwindow/ui/diagram_wiring.h"
 #include "mainwindow/ui/http_server_config.h"
 #include "mainwindow/ui/httpserver_down.h"
 #include "mainwindow/web/program_snapshot.h"
@@ -153,6 +155,7 @@ void wireDiagrams() {
     diagrams::DiagramServices& d = diagrams::services();
     d.lines = &lookups;
     diagrams::ui::registerYtDiagram();
+    diagrams::ui::registerDunmoreDiagram();
     d.changeNoticesSuppressed = [] { return closing(); };
     d.reportDamaged = [](const QString& what) {
         const QString text = QStringLiteral("Document damaged: %1").arg(what);
@@ -176,6 +179,7 @@ void wireDiagrams() {
         namespace fd = foundation::dialogs;
         fd::ShowMessageBox(text, fd::mt::Error, fd::mb::OK, true, 0);
     };
+    wireSingleDiagramSetup();
 }
 
 // The web server: made when the main window first starts it, with the web root created when missing.

@@ -3,6 +3,7 @@
 // already on, a refused switch, the marker samples and the event of a switch while measuring, the
 // cycle's busy flag, and the rights of the plain user role.
 #include "diagrams/ui/pump_window.h"
+#include "diagrams/ui/multi_dia.h"
 #include "foundation/dialogs/dialog_test_support.h"
 #include "foundation/services.h"
 #include "foundation/settings/ini.h"
@@ -304,6 +305,46 @@ TEST_F(PumpWindow, NoParticleCounterShowsAnEmptyWindowAndTheHiddenQueryRecordsTh
     EXPECT_TRUE(w->rows().empty());
     EXPECT_TRUE(w->allOnButton()->isEnabled());  // as designed
     delete w;
+}
+
+// The diagram manager asks every pump once at each start of a measurement (the images learn the
+// states; no event, no marker), and keeps one pump window at a time.
+TEST_F(PumpWindow, TheManagersStartQueriesEveryPumpAndItsCommandKeepsOneWindow) {
+    SimulatorProcess sim(Route::SocatPty, {kPumpNetwork, {}, {"--baud", "38400", "--turnaround-ms", "2"}});
+    ASSERT_TRUE(sim.ok()) << sim.error().toStdString();
+    open(sim);
+    measuring::line::TDLine& line = rig.add(292, 1, rig.channel());
+    TMultiDia multi(nullptr);
+    multi.makePumpControl = [this] {
+        return std::make_unique<measuring::pumps::PumpControl>(&tables, engine.get());
+    };
+    tables.SetPumpenStatus(292, true, false);  // the image says off; the pump runs
+    ASSERT_FALSE(tables.getEEPromData(292)->GetPumpeIstAn());
+    multi.StartMessung();
+    EXPECT_EQ(sent(sim, "?P"), 3u);
+    EXPECT_TRUE(tables.getEEPromData(292)->GetPumpeIstAn());
+    multi.StartMessung();  // already measuring: nothing
+    EXPECT_EQ(sent(sim, "?P"), 3u);
+    multi.BeendeMessung();
+    multi.StartMessung();
+    EXPECT_EQ(sent(sim, "?P"), 6u);
+    multi.BeendeMessung();
+    EXPECT_TRUE(events.records.empty());
+    EXPECT_EQ(line.getAnzahl(), 0);
+    EXPECT_EQ(sent(sim, "%P"), 0u);
+
+    multi.PumpenSteuerung();
+    QPointer<QWidget> first = multi.pumpWindow();
+    ASSERT_FALSE(first.isNull());
+    multi.PumpenSteuerung();
+    EXPECT_EQ(multi.pumpWindow(), first.data());
+    first->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(first.isNull());
+    EXPECT_EQ(multi.pumpWindow(), nullptr);
+    multi.PumpenSteuerung();
+    EXPECT_NE(multi.pumpWindow(), nullptr);
+    delete multi.pumpWindow();
 }
 
 }  // namespace

@@ -722,6 +722,45 @@ TEST_F(YtManagerTest, AMeasurementStartsOnceAndInstallsTheAllAddedEventWhileItRu
     services().lines = &lines;
 }
 
+// The main window's menu refresh reaches every diagram's own buttons (a pause ends once due), and
+// the accounts' open/close notice reaches the header buttons and the local buttons.
+TEST_F(YtManagerTest, TheButtonRefreshEndsAPauseAndTheOpenStateReachesTheButtons) {
+    platform::ManualTickClock clock;
+    platform::setTickClock(&clock);
+    ScopedAccounts scoped;
+    multi = std::make_unique<TMultiDia>(owner.get());  // made while the accounts exist
+    multi->setDiaScroll(area);
+    multi->makePumpControl = [] { return nullptr; };
+    TDiag* d = addYt({0});
+    multi->StartMessung();
+    d->TagCom(LocalMeasuring::kPause);
+    ASSERT_EQ(d->localMeasuring().state(), LocalMeasuring::kPaused);
+    multi->UpdateVisibles(false);
+    EXPECT_EQ(d->localMeasuring().state(), LocalMeasuring::kPaused) << "not yet due";
+    clock.advance(platform::secondsToTicks(10) + 1);
+    multi->UpdateVisibles(false);
+    EXPECT_EQ(d->localMeasuring().state(), LocalMeasuring::kRunning);
+
+    ASSERT_TRUE(scoped.accounts->openChanged);
+    ASSERT_TRUE(d->closeButton() && d->localButton(LocalMeasuring::kPause));
+    for (const bool open : {false, true}) {
+        SCOPED_TRACE(open);
+        scoped.accounts->open = open;
+        scoped.accounts->openChanged();
+        for (QWidget* button :
+             {static_cast<QWidget*>(d->closeButton()), static_cast<QWidget*>(d->zoomButton()),
+              static_cast<QWidget*>(d->minimizeButton()),
+              static_cast<QWidget*>(d->localButton(LocalMeasuring::kRestart)),
+              static_cast<QWidget*>(d->localButton(LocalMeasuring::kPause))})
+            if (button) {
+                EXPECT_EQ(button->isEnabled(), open) << button->objectName().toStdString();
+            }
+    }
+    multi->BeendeMessung();
+    multi.reset();
+    platform::setTickClock(nullptr);
+}
+
 TEST_F(YtManagerTest, AReadOutDrawsNothingUntilItEndsThenScalesTheLineDiagrams) {
     TDiag* d = addYt({0});
     d->setAbzissen(kYtT0, kYtT0 + 600);

@@ -2,6 +2,7 @@
 
 #include "diagrams/services.h"
 #include "diagrams/ui/multi_dia.h"
+#include "events/eventlog/eventlog_services.h"
 #include "events/store/event_file_facade.h"
 #include "foundation/app/global_notify.h"
 #include "foundation/dialogs/dialog_test_support.h"
@@ -151,11 +152,15 @@ TEST_F(MainWindow, TheLineListAndTheDiagramManagerAreWiredForTheirLifetime) {
     windows.diagramsAllVisible();
     const DocumentBlockHooks& blocks = documentBlockHooks();
     EXPECT_TRUE(blocks.saveDiagramList && blocks.saveDiagramListPart && blocks.loadDiagramList);
+    // The event log's double click and the menu refresh reach the manager.
+    const auto& showAroundEvent = events::eventlog::eventLogServices().showDiaWithGXXMXX;
+    EXPECT_TRUE(showAroundEvent && windows.diagramsUpdateVisibles);
 
     window.reset();
     EXPECT_EQ(foundation::services().diagrams, nullptr);
     EXPECT_FALSE(windows.diagramsClosing || windows.diagramsHeightChanged || windows.diagramsAllVisible);
     EXPECT_FALSE(blocks.saveDiagramList || blocks.saveDiagramListPart || blocks.loadDiagramList);
+    EXPECT_FALSE(showAroundEvent || windows.diagramsUpdateVisibles);
     objects.reset();
     EXPECT_EQ(logger::loggerServices().lineList, nullptr);
 }

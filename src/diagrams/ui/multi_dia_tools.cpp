@@ -1,0 +1,63 @@
+// TMultiDia: the diagrams' buttons after the menu refresh and after the system was opened or closed,
+// and the pump control window with the pump query at the start of a measurement.
+
+#include "diagrams/ui/dia_with_top.h"
+#include "diagrams/ui/multi_dia.h"
+#include "diagrams/ui/pump_window.h"
+#include "diagrams/ui/yt_diag.h"
+#include "foundation/app/ui/window_list.h"
+#include "foundation/controls/speed_buttons.h"
+#include "foundation/services.h"
+#include "measuring/pumps/pump_control.h"
+
+namespace diagrams::ui {
+
+void TMultiDia::UpdateVisibles(bool /*running*/) {
+    // The start and stop buttons that follow the running flag belong to the toolbar; it re-evaluates
+    // them with the rest.
+    toolbarSelectable();
+    ForAll([](int, TDiaBasis& d) {
+        if (auto* yt = dynamic_cast<TDiag*>(&d))
+            yt->UpdateVisibles();
+        return -1;
+    });
+}
+
+void TMultiDia::UpdateAllDias() {
+    const bool open = foundation::SystemOffen();
+    ForAll([open](int, TDiaBasis& d) {
+        if (auto* top = dynamic_cast<TDiaWithTop*>(&d)) {
+            for (QWidget* button :
+                 {static_cast<QWidget*>(top->closeButton()), static_cast<QWidget*>(top->zoomButton()),
+                  static_cast<QWidget*>(top->restoreButton()), static_cast<QWidget*>(top->minimizeButton())})
+                if (button)
+                    button->setEnabled(open);
+        }
+        if (auto* yt = dynamic_cast<TDiag*>(&d))
+            yt->CloseOpenChanged();
+        return -1;
+    });
+}
+
+void TMultiDia::PumpenSteuerung() {
+    if (pumpWindow_) {
+        foundation::app::ui::AllWindowList().ShowItem(pumpWindow_.data());
+        pumpWindow_->raise();
+        pumpWindow_->activateWindow();
+        return;
+    }
+    auto* window = new TfrmPumpensteuerung(makePumpControl ? makePumpControl() : nullptr, owner_);
+    pumpWindow_ = window;  // cleared when the window is closed (it deletes itself)
+    window->show();
+}
+
+void TMultiDia::QueryPumpenStatiBeimStartDerMessung() {
+    if (makePumpControl) {
+        if (const auto control = makePumpControl())
+            control->queryAll();
+        return;
+    }
+    measuring::pumps::PumpControl().queryAll();
+}
+
+}  // namespace diagrams::ui
