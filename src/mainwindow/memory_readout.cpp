@@ -286,7 +286,7 @@ void TMemoryReadout::wmRetreiveSPDel() {
 
 bool TMemoryReadout::startScheduler() {
     if (!documents_.hasName()) {
-        host_.warning(GetText(2099, QStringLiteral("StResKonfigNoNameSP")));
+        host_.noDocumentName(GetText(2099, QStringLiteral("StResKonfigNoNameSP")));
         return false;
     }
     measuring::list::tMultiLine& lines = measuring::list::MultiLine();

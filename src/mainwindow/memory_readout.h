@@ -35,6 +35,8 @@ class ReadoutHost {
 public:
     virtual ~ReadoutHost() = default;
     virtual void warning(const QString& /*text*/) {}
+    // The scheduler cannot start while the document has no name: a warning with a Cancel button.
+    virtual void noDocumentName(const QString& text) { warning(text); }
     // The configuration error window with the lines of the failed check, modal.
     virtual void configurationErrors(const QStringList& /*lines*/) {}
     virtual void menuRefresh() {}

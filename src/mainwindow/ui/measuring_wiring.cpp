@@ -18,6 +18,7 @@
 #include "mainwindow/online_export.h"
 #include "mainwindow/ui/job_wiring.h"
 #include "mainwindow/ui/main_window.h"
+#include "mainwindow/ui/readout_wiring.h"
 #include "mainwindow/ui/valuelist/own_lists.h"
 #include "measuring/list/multi_line.h"
 
@@ -349,12 +350,14 @@ void attachMeasuring(TfrmMain& window) {
         if (QLabel* label = window.findChild<QLabel*>(QString::fromLatin1(name)))
             label->hide();
     showHistory(w.documents->history());
+    attachReadout(window, *w.documents);
     window.core().UpdateMenuItems();
 }
 
 void unwireMeasuring() {
     if (!g_wiring)
         return;
+    unwireReadout();
     if (g_wiring->window)
         g_wiring->window->core().target().setHandler(msg::kHistoryAdd, {});
     g_wiring->measurement.reset();
