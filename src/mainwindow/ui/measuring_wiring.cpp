@@ -300,6 +300,7 @@ void wireDocuments(std::unique_ptr<DocumentHost> host) {
     g_wiring->documents = std::make_unique<TDocuments>(*g_wiring->documentHost);
     g_wiring->onlineExport = std::make_unique<OnlineTextExport>();
     g_wiring->onlineExport->setLog(logLine);
+    g_wiring->onlineExport->setFixedFile(readInstallationOptions().tolvarVariant);
     wireDocumentServices(mainServices());
     wireJobServices(mainServices(), *g_wiring->documents);
 }
