@@ -17,6 +17,7 @@
 #include "logger/protocol/transfer.h"
 #include "logger/tables/systemtabelle.h"
 #include "mainwindow/documents.h"
+#include "mainwindow/extended_export.h"
 #include "mainwindow/main_services.h"
 #include "mainwindow/program_flags.h"
 #include "mainwindow/program_objects.h"
@@ -24,10 +25,12 @@
 #include "measuring/list/readout_hooks.h"
 #include "platform/qt_test_app.h"
 #include "platform/tick_clock.h"
+#include "recording_export_collection.h"
 #include "sim_process_support.h"
 
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 
 #include <gtest/gtest.h>
 
@@ -36,6 +39,7 @@ namespace {
 
 namespace msg = foundation::main_messages;
 namespace ft = foundation::time;
+using foundation::settings::ReadIniBoolean;
 using foundation::settings::WriteIniBoolean;
 using ixonsim::testing::Route;
 using ixonsim::testing::SimulatorProcess;
@@ -110,6 +114,8 @@ protected:
     void TearDown() override {
         measuring::list::readOutHooks() = savedHooks;
         readout.reset();
+        memoryReadActive = false;
+        autoReadBusy = false;
         sim.reset();
         documents.reset();
         objects.reset();
@@ -295,6 +301,39 @@ TEST_F(MemoryReadout, CancellingEndsTheReadAndSkipsTheTextExport) {
     target.send(msg::kAutoReadOutDue);
     EXPECT_EQ(samplesOf(2), expected(-50, 0));
     EXPECT_TRUE(QFileInfo(exportFile()).isFile());
+}
+
+// The scheduler starts only with a named document; it resets the export marks once when asked and has
+// the extended export, when chosen, write after every scheduled read until it stops.
+TEST_F(MemoryReadout, TheSchedulerNeedsANameAndDrivesTheChosenExport) {
+    QStringList calls;
+    extendedExport().setFactory([&calls] { return std::make_unique<RecordingExportCollection>(calls); });
+    const auto unplug = qScopeGuard([] { extendedExport().setFactory({}); });
+    WriteIniBoolean("EXTEXPORT", "RESETFLAGS", true);
+    foundation::settings::WriteIniInteger("EXTEXPORT", "EXTENDED", 1);
+    WriteIniBoolean("AUTOSP", "ASCII", true);
+    measuring::list::tMultiLine& lines = measuring::list::MultiLine();
+    lines.SetLastExportTime(1000);
+
+    documents->setName(QString());
+    EXPECT_FALSE(readout->startScheduler());
+    EXPECT_EQ(host.warnings, QStringList{foundation::text::GetText(2099, "StResKonfigNoNameSP")});
+    EXPECT_FALSE(memoryReadActive);
+    EXPECT_TRUE(calls.isEmpty());
+
+    documents->setName(document);
+    ASSERT_TRUE(readout->startScheduler());
+    EXPECT_TRUE(memoryReadActive);
+    EXPECT_EQ(lines.GetLastExportedTime(), ft::kInvalidTime);
+    EXPECT_FALSE(ReadIniBoolean("EXTEXPORT", "RESETFLAGS", true));
+    target.send(msg::kAutoReadOutDue);
+    EXPECT_EQ(samplesOf(1), expected(50, 150));
+    EXPECT_FALSE(QFileInfo::exists(exportFile()));  // the extended export instead of the standard one
+    logger::protocol::setCurrentDialNumber("0711");
+    readout->AutoStopped();
+    EXPECT_EQ(calls, (QStringList{"prepare offline", "offline", "freed"}));
+    EXPECT_FALSE(memoryReadActive);
+    EXPECT_TRUE(logger::protocol::CurrentDialNumber().isEmpty());
 }
 
 TEST_F(MemoryReadout, ClearingDeletesTheMemoryOfEveryDeviceAndClosesAgain) {
