@@ -28,6 +28,7 @@
 #include "recording_export_collection.h"
 #include "sim_process_support.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QScopeGuard>
@@ -195,6 +196,19 @@ TEST_F(MemoryReadout, AScheduledReadFillsTheLinesExportsThemAndSavesTheDocument)
     EXPECT_FALSE(logger::protocol::Trans().getOpen());
     EXPECT_FALSE(foundation::app::GlobalNotify()->MessungLaeuft());
     EXPECT_FALSE(readout->readoutBusy() || autoReadBusy || memoryReadActive);
+}
+
+TEST_F(MemoryReadout, WhenAskedTheRawMemoriesGoBesideTheDocument) {
+    WriteIniBoolean("SPStreams", "Create", true);
+    ASSERT_TRUE(QDir(folder()).mkdir("Daten"));
+    documents->setName(folder() + "Daten/d.VRG");
+    target.send(msg::kAutoReadOutDue);
+    for (const char* file : {"Raw_1_1.mem", "Raw_2_1.mem", "sp_1_1.mem", "sp_2_1.mem"})
+        EXPECT_TRUE(QFileInfo(folder() + "Daten/" + file).isFile()) << file;
+    EXPECT_FALSE(QFileInfo::exists(folder() + "sp_1_1.mem"));
+    // Switched off again for reads outside the read-out.
+    EXPECT_FALSE(logger::protocol::Trans().getCreateMemFiles());
+    EXPECT_TRUE(logger::protocol::Trans().getMemFilePath().isEmpty());
 }
 
 TEST_F(MemoryReadout, AScheduledReadWhileAReadByHandRunsIsIgnored) {
