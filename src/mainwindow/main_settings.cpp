@@ -41,7 +41,8 @@ bool readChannelListAtStart() {
 
 LoadOnStart readLoadOnStart() {
     const fs::IniSnapshot ini(fs::returnIniFile());
-    return LoadOnStart{ini.readBoolean("HALVOR", "DOLOAD", false), ini.readString("HALVOR", "LOADONSTART", QString())};
+    return LoadOnStart{ini.readBoolean("HALVOR", "DOLOAD", false),
+                       ini.readString("HALVOR", "LOADONSTART", QString())};
 }
 
 InstallationOptions readInstallationOptions() {
@@ -55,6 +56,7 @@ InstallationOptions readInstallationOptions() {
     o.isQuellis = ini.readBoolean("Variant", "isQuellis", o.isQuellis);
     o.dunmoreVariant = ini.readBoolean("Variant", "DunmoreVariant", o.dunmoreVariant);
     o.isTalvenor50Anpassung = ini.readBoolean("Variant", "isTalvenor50Anpassung", o.isTalvenor50Anpassung);
+    o.tolvarVariant = ini.readBoolean("Variant", "TolvarVariant", o.tolvarVariant);
     return o;
 }
 

@@ -46,6 +46,7 @@ struct InstallationOptions {
     bool isQuellis = false;             // the event filter by an exact list of channels
     bool dunmoreVariant = false;        // the file-change printout prints the period before, per line
     bool isTalvenor50Anpassung = true;  // user accounts, whole event files
+    bool tolvarVariant = false;         // one fixed online text file, rewritten every cycle
 };
 InstallationOptions readInstallationOptions();
 

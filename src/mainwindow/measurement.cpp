@@ -18,6 +18,7 @@
 #include "logger/tables/systemtabelle.h"
 #include "logger/tables/zentral_aktor.h"
 #include "mainwindow/documents.h"
+#include "mainwindow/extended_export.h"
 #include "mainwindow/online_export.h"
 #include "mainwindow/program_events.h"
 #include "mainwindow/program_flags.h"
@@ -318,6 +319,7 @@ void TMeasurement::MessungstartenInnenClick() {
     if (measurementHub())
         measurementHub()->setMeasurementStarted(true);
     writeUserActionEvent(user_action::kMeasurementStarted);
+    extendedExport().PrepareOnlineExtended();
 }
 
 // The watcher starts at a step of the clock, so its first reading is a whole second.
@@ -470,18 +472,22 @@ void TMeasurement::wmAfterCycle() {
 
 void TMeasurement::afterCycleSave() {
     const foundation::settings::SaveSettings& save = foundation::settings::keptSaveSettings();
+    // While the extended online export is on, it writes the cycle instead of the plain text export.
+    const bool extendedOn = ExtendedExport::IsOnlineExtended();
     if (save.saveAsPart) {
         cyclesSinceSave_ = 0;
         const bool switched = partSave();
-        if (foundation::settings::GetOnlineAscii())
+        if (foundation::settings::GetOnlineAscii() && !extendedOn)
             onlineExport_.PrepareOnlineAscii(documents_.name(), lastPartName(), switched);
-        return;
-    }
-    if (save.saveAfterInit && cyclesSinceSave_ >= save.saveAfter) {
+    } else if (save.saveAfterInit && cyclesSinceSave_ >= save.saveAfter) {
         documents_.ThreadSpeichereDatei();
         if (peers_.singleDiagramFiles)
             peers_.singleDiagramFiles();
         cyclesSinceSave_ = 0;
+    }
+    if (extendedOn) {
+        const QString part = lastPartName();
+        extendedExport().OnlineExtendedExport(part.isEmpty() ? documents_.name() : part);
     }
 }
 
@@ -604,6 +610,7 @@ void TMeasurement::endCleanUp(bool normal) {
     };
     // Cleared also when something below fails.
     auto flags = qScopeGuard(clearFlags);
+    extendedExport().StoppOnlineExtended();
     if (normal) {
         writeUserActionEvent(user_action::kMeasurementEnded);
         if (hub)

@@ -18,6 +18,11 @@ public:
     using Log = std::function<void(const QString& text)>;
 
     void setLog(Log log) { log_ = std::move(log); }
+    // The installation's one fixed online file: every cycle's row replaces the file named like the
+    // export folder with ".TXT" (by default "Export.TXT" in the program folder), and nothing else is
+    // written.
+    void setFixedFile(bool on) { fixedFile_ = on; }
+    static QString fixedFileName();
     // A measurement start forgets the last target, so its first row carries the head.
     void forgetLastFile() { lastExportFile_.clear(); }
     QString lastExportFile() const { return lastExportFile_; }
@@ -30,8 +35,11 @@ public:
     void PrepareOnlineAscii(const QString& document, const QString& lastPartName, bool partSwitched);
 
 private:
+    void writeFixedFile();
+
     QString lastExportFile_;
     Log log_;
+    bool fixedFile_ = false;
 };
 
 }  // namespace mainwindow

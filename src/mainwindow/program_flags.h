@@ -24,6 +24,8 @@ inline void setClosing(bool value) {
 
 // A memory read-out from the menu runs, or the read-out scheduler window is open.
 inline std::atomic<bool> memoryReadActive{false};
+// The read-out scheduler's read request (WM_USER+156) is being handled.
+inline std::atomic<bool> autoReadBusy{false};
 // A restart after an interruption runs.
 inline std::atomic<bool> restartInProgress{false};
 

@@ -334,5 +334,27 @@ TEST_F(Documents, TheFirstOnlineExportRowAfterAStartCarriesTheHead) {
     lines.BeendeMessung();
 }
 
+// The installation's fixed online file holds the latest row alone; the document's file is not written.
+TEST_F(Documents, TheFixedOnlineFileHoldsTheLatestRowAlone) {
+    buildSetUp(1);
+    const QString document = folder() + "online.VRG";
+    EXPECT_EQ(QFileInfo(OnlineTextExport::fixedFileName()).fileName(), "Export.TXT");
+    EXPECT_EQ(QFileInfo(OnlineTextExport::fixedFileName()).absolutePath(),
+              QFileInfo(folder()).absolutePath());
+    writeFile(OnlineTextExport::fixedFileName(), "earlier;row\r\n");
+    measuring::list::tMultiLine& lines = measuring::list::MultiLine();
+    lines.StartMessung();
+    OnlineTextExport onlineExport;
+    onlineExport.setFixedFile(true);
+    onlineExport.forgetLastFile();
+    onlineExport.PrepareOnlineAscii(document, QString(), true);
+    onlineExport.PrepareOnlineAscii(document, QString(), false);
+    const QList<QByteArray> rows = readFile(OnlineTextExport::fixedFileName()).trimmed().split('\n');
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_FALSE(rows[0].startsWith(';') || rows[0].startsWith("earlier"));  // date and time first
+    EXPECT_FALSE(QFileInfo::exists(OnlineTextExport::targetOf(document)));
+    lines.BeendeMessung();
+}
+
 }  // namespace
 }  // namespace mainwindow

@@ -23,6 +23,7 @@
 #include "logger/tables/systemtabelle.h"
 #include "mainwindow/clock_sync.h"
 #include "mainwindow/documents.h"
+#include "mainwindow/extended_export.h"
 #include "mainwindow/main_services.h"
 #include "mainwindow/online_export.h"
 #include "mainwindow/program_objects.h"
@@ -30,10 +31,12 @@
 #include "measuring/list/multi_line.h"
 #include "platform/qt_test_app.h"
 #include "platform/tick_clock.h"
+#include "recording_export_collection.h"
 #include "sim_process_support.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QScopeGuard>
 
 #include <cstring>
 
@@ -273,6 +276,33 @@ INSTANTIATE_TEST_SUITE_P(Variants, FileChangePrintRequest,
                                          PrintRequestCase{true, true, true, true},
                                          PrintRequestCase{true, false, false, false},
                                          PrintRequestCase{false, true, true, false}));
+
+// With the extended export chosen for the online text export, the collection prepared at the start
+// writes every cycle into the part file's exports instead of the plain export, and goes at the stop.
+TEST_F(Measurement, TheExtendedOnlineExportWritesEachCycleInsteadOfThePlainOne) {
+    QStringList calls;
+    extendedExport().setFactory([&calls] { return std::make_unique<RecordingExportCollection>(calls); });
+    const auto unplug = qScopeGuard([] {
+        extendedExport().setFactory({});
+        foundation::settings::WriteIniInteger("EXTEXPORT", "EXTENDED", 0);
+    });
+    foundation::settings::WriteIniInteger("EXTEXPORT", "EXTENDED", 1);
+    foundation::settings::INIsetSave({5, true, true});
+    foundation::settings::INIgetSave();
+    foundation::settings::DaylySetSave(ft::kPeriodDay, true, QString(), false);  // the online text export on
+    foundation::settings::DaylyGetSave();
+    std::int32_t from = 0;
+    std::int32_t to = 0;
+    const QString today = TDocuments::ErmittleDateiname(ft::kPeriodDay, dayEnd - 5, from, to);
+    start();
+    EXPECT_EQ(calls, QStringList{"prepare online"});
+    cycleAt(grid(1), 1);
+    cycleAt(grid(2), 2);
+    measurement->MessungstoppenClick();
+    ASSERT_TRUE(testsupport::pumpUntil([this] { return !measurement->measuring(); }, 20000));
+    EXPECT_EQ(calls, (QStringList{"prepare online", "online " + today, "online " + today, "freed"}));
+    EXPECT_FALSE(QFileInfo::exists(OnlineTextExport::targetOf(today)));
+}
 
 TEST_F(Measurement, APreWaitLongerThanTheCycleWaitsTheCycleLessThreeSeconds) {
     foundation::settings::WriteIniInteger("ZEIT", "CYCLEDELAYWAIT", 20);

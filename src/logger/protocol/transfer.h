@@ -192,6 +192,8 @@ public:
     // until the next read starts, so the caller can stop after the current channel.
     void cancelReadout();
     bool readoutCancelled() const { return readoutCancel_.load(); }
+    // A read-out of several channels starts without the cancel of an earlier one.
+    void clearReadoutCancel() { readoutCancel_ = false; }
     // The memory block length used for a device: its image's, or 128; a length below 3 counts as 128.
     int memoryBlockLength(std::int32_t canId) const;
 

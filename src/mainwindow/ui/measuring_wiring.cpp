@@ -18,6 +18,7 @@
 #include "mainwindow/online_export.h"
 #include "mainwindow/ui/job_wiring.h"
 #include "mainwindow/ui/main_window.h"
+#include "mainwindow/ui/readout_wiring.h"
 #include "mainwindow/ui/valuelist/own_lists.h"
 #include "measuring/list/multi_line.h"
 
@@ -299,6 +300,7 @@ void wireDocuments(std::unique_ptr<DocumentHost> host) {
     g_wiring->documents = std::make_unique<TDocuments>(*g_wiring->documentHost);
     g_wiring->onlineExport = std::make_unique<OnlineTextExport>();
     g_wiring->onlineExport->setLog(logLine);
+    g_wiring->onlineExport->setFixedFile(readInstallationOptions().tolvarVariant);
     wireDocumentServices(mainServices());
     wireJobServices(mainServices(), *g_wiring->documents);
 }
@@ -349,12 +351,14 @@ void attachMeasuring(TfrmMain& window) {
         if (QLabel* label = window.findChild<QLabel*>(QString::fromLatin1(name)))
             label->hide();
     showHistory(w.documents->history());
+    attachReadout(window, *w.documents);
     window.core().UpdateMenuItems();
 }
 
 void unwireMeasuring() {
     if (!g_wiring)
         return;
+    unwireReadout();
     if (g_wiring->window)
         g_wiring->window->core().target().setHandler(msg::kHistoryAdd, {});
     g_wiring->measurement.reset();

@@ -9,9 +9,13 @@
 #include "foundation/services.h"
 #include "foundation/settings/ini.h"
 #include "foundation/settings/program_dir_fixture.h"
+#include "foundation/text/lang.h"
 #include "foundation/time/markers.h"
+#include "logger/protocol/auto_readout.h"
+#include "logger/protocol/ui/auto_readout_forms.h"
 #include "logger/services.h"
 #include "logger/setup/channel_record.h"
+#include "logger/tables/systemtabelle.h"
 #include "mainwindow/document_blocks.h"
 #include "mainwindow/main_services.h"
 #include "mainwindow/program_events.h"
@@ -19,18 +23,22 @@
 #include "mainwindow/program_objects.h"
 #include "mainwindow/ui/measuring_wiring.h"
 #include "mainwindow/ui/program_wiring.h"
+#include "mainwindow/ui/readout_wiring.h"
 #include "mainwindow/ui/valuelist/main_list.h"
 #include "mainwindow/ui/valuelist/own_lists.h"
 #include "measuring/cycle/value_table_lock.h"
 #include "measuring/list/multi_line.h"
+#include "platform/qt_test_app.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QSplitter>
 #include <QTest>
@@ -250,6 +258,63 @@ TEST_F(MainWindow, ClosingWhileMeasuringIsRefusedWithAWarning) {
     EXPECT_TRUE(shown.contains("solange eine Messung läuft")) << shown.toStdString();
     EXPECT_TRUE(window->isVisible());
     foundation::app::GlobalNotify()->setMessungLaeuft(false);
+}
+
+// The read-out's menu entries: by hand only with a time entry dialog; the scheduler only with a named
+// document, and then its window reads at once and logs what it cannot reach.
+TEST_F(MainWindow, TheReadOutSchedulerStartsFromTheMenuWithANamedDocument) {
+    open();
+    attachMeasuring(*window);
+    // The entries are enabled by their commands (and the measuring rules).
+    const auto command = [](const char* name) { return mainServices().commands.count(name) == 1; };
+    EXPECT_FALSE(command("Speicherauslesen"));
+    EXPECT_TRUE(command("AutoAbfrage"));
+    setStartTimeDialog([](std::int32_t) { return std::optional<std::int32_t>(); });
+    EXPECT_TRUE(command("Speicherauslesen"));
+    setStartTimeDialog({});
+    EXPECT_FALSE(command("Speicherauslesen"));
+
+    // A table whose loggers are behind a line that is not there.
+    logger::tables::SystemTables().Add(QStringLiteral("Netz"));
+    logger::protocol::AutoReadoutSettings settings = logger::protocol::readAutoReadoutSettings();
+    settings.readOnStart = true;
+    settings.delMemOnStart = false;
+    logger::protocol::writeAutoReadoutSettings(settings);
+    foundation::settings::WriteIniString("COMSETTINGS", "Com", folder() + "no-such-tty");
+    const auto cancelSettings = [](std::function<void()> next = {}) {
+        dialogs_test::whenModal([next](QWidget* dialog) {
+            if (next)
+                next();
+            static_cast<QDialog*>(dialog)->reject();
+        });
+    };
+    QString warning;
+    cancelSettings([&warning] {
+        dialogs_test::whenModal([&warning](QWidget* box) {
+            for (QLabel* l : box->findChildren<QLabel*>())
+                warning += l->text();
+            static_cast<QDialog*>(box)->reject();
+        });
+    });
+    AutoAbfrageClick();
+    EXPECT_TRUE(warning.contains(foundation::text::GetText(2099, "StResKonfigNoNameSP")))
+        << warning.toStdString();
+    EXPECT_FALSE(memoryReadActive);
+
+    const QString document = folder() + "s.VRG";
+    programDocuments()->setName(document);
+    cancelSettings();
+    AutoAbfrageClick();
+    EXPECT_TRUE(memoryReadActive);
+    auto* scheduler = window->findChild<logger::protocol::ui::TfrmRunAutoSP*>();
+    ASSERT_NE(scheduler, nullptr);
+    EXPECT_TRUE(scheduler->isVisible());
+    ASSERT_TRUE(testsupport::pumpUntil([&] { return QFileInfo(document).isFile(); }, 10000));
+    EXPECT_TRUE(scheduler->log()->toPlainText().contains("    -> "))
+        << scheduler->log()->toPlainText().toStdString();
+    EXPECT_TRUE(scheduler->close());
+    EXPECT_FALSE(memoryReadActive);
+    unwireMeasuring();
 }
 
 TEST_F(MainWindow, TheProgressBarShowsInTheStatusPanel) {
