@@ -3,6 +3,8 @@
 #include "diagrams/ui/multi_dia.h"
 #include "foundation/dialogs/logwin.h"
 #include "foundation/dialogs/message_box.h"
+#include "foundation/services.h"
+#include "logger/connect/ui/phone_book_form.h"
 #include "logger/connect/ui/transfer_window.h"
 #include "logger/protocol/ui/auto_readout_forms.h"
 #include "logger/services.h"
@@ -83,6 +85,14 @@ logger::protocol::ui::AutoReadoutHooks schedulerHooks(TMemoryReadout& readout) {
         readout.SetDoLockOrUnLock(std::move(handler));
     };
     hooks.closed = [&readout] { readout.AutoStopped(); };
+    // The scheduler is the operator's: with the system closed, or for a plain user, it can neither be
+    // closed nor moved to its next query; it follows the accounts opening and closing the system.
+    hooks.accessAllowed = [] { return foundation::SystemOffenAndNotIsUser(); };
+    hooks.watchAccess = [key = foundation::GetUserVFormNotifyHandle()](std::function<void()> handler) {
+        if (auto* accounts = foundation::userAccounts())
+            accounts->AddFormOpenChanged(key, std::move(handler), nullptr);
+    };
+    hooks.choosePhoneNumber = [] { return logger::connect::choosePhoneNumber(); };
     return hooks;
 }
 

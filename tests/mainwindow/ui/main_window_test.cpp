@@ -38,6 +38,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QToolButton>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QSplitter>
@@ -312,7 +313,51 @@ TEST_F(MainWindow, TheReadOutSchedulerStartsFromTheMenuWithANamedDocument) {
     ASSERT_TRUE(testsupport::pumpUntil([&] { return QFileInfo(document).isFile(); }, 10000));
     EXPECT_TRUE(scheduler->log()->toPlainText().contains("    -> "))
         << scheduler->log()->toPlainText().toStdString();
+
+    EXPECT_TRUE(scheduler->closeButton()->isEnabled());  // no user accounts: no restriction
     EXPECT_TRUE(scheduler->close());
+    EXPECT_FALSE(memoryReadActive);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    // A plain user can neither close the scheduler nor move it on; an operator logging on can.
+    class SchedulerAccounts final : public foundation::UserAccounts {
+    public:
+        int role = 2;
+        std::function<void()> changed;
+        QString activeUser() const override { return QStringLiteral("paul"); }
+        bool systemOpen() const override { return true; }
+        int userRole() const override { return role; }
+        void setSaveStart(bool) override {}
+        void LoadUserFile() override {}
+        void SetNewSystemoffenZeit() override {}
+        void AddFormOpenChanged(std::int32_t, std::function<void()> handler, const void*) override {
+            changed = std::move(handler);
+        }
+    };
+    SchedulerAccounts* accounts = nullptr;
+    foundation::setUserAccountsFactory([&accounts] {
+        auto made = std::make_unique<SchedulerAccounts>();
+        accounts = made.get();
+        return made;
+    });
+    foundation::InitUserVerwaltung();
+    cancelSettings();
+    AutoAbfrageClick();
+    scheduler = window->findChild<logger::protocol::ui::TfrmRunAutoSP*>();
+    ASSERT_NE(scheduler, nullptr);
+    ASSERT_TRUE(
+        testsupport::pumpUntil([&] { return scheduler->log()->toPlainText().contains("    -> "); }, 10000));
+    EXPECT_FALSE(scheduler->closeButton()->isEnabled());
+    EXPECT_FALSE(scheduler->nextQueryButton()->isEnabled());
+    ASSERT_TRUE(accounts && accounts->changed);
+    accounts->role = 0;
+    accounts->changed();
+    EXPECT_TRUE(scheduler->closeButton()->isEnabled());
+    EXPECT_TRUE(scheduler->close());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(accounts->changed);  // the scheduler stopped listening
+    foundation::UserExit();
+    foundation::setUserAccountsFactory({});
     EXPECT_FALSE(memoryReadActive);
     unwireMeasuring();
 }
