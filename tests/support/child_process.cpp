@@ -111,6 +111,15 @@ void ChildProcess::stop() {
     pid_ = -1;
 }
 
+void ChildProcess::killAtOnce() {
+    if (pid_ <= 0)
+        return;
+    kill(-pid_, SIGKILL);
+    int status = 0;
+    waitpid(pid_, &status, 0);
+    pid_ = -1;
+}
+
 std::string toolPath(const std::string& tool) {
     return std::string(VRG_TOOLS_DIR) + "/" + tool + "/" + tool;
 }

@@ -24,6 +24,9 @@ public:
     bool running();
     // Ends the process group (SIGTERM, after 2 s SIGKILL) and reaps the process. Idempotent.
     void stop();
+    // Ends the process group with SIGKILL at once (no chance to close anything in order) and reaps
+    // the process. Idempotent.
+    void killAtOnce();
 
 private:
     pid_t pid_ = -1;

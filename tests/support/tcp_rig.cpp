@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <poll.h>
+#include <signal.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -116,6 +117,17 @@ void Ser2Net::start() {
 }
 
 void Ser2Net::stop() {
+    process_.reset();
+}
+
+void Ser2Net::freeze() {
+    if (process_)
+        kill(process_->pid(), SIGSTOP);
+}
+
+void Ser2Net::killAtOnce() {
+    if (process_)
+        process_->killAtOnce();
     process_.reset();
 }
 

@@ -29,6 +29,10 @@ public:
     void stop();
     void start();
     bool running() const { return process_ != nullptr; }
+    // Halts the server (SIGSTOP): what its clients send stays unread in its sockets.
+    void freeze();
+    // Kills the server at once; a connection that holds unread bytes is reset rather than closed.
+    void killAtOnce();
 
 private:
     std::string config_;

@@ -183,6 +183,52 @@ TEST_F(ConnectTest, SendAfterServerRestartReopensAndResetsTheServerPortOnce) {
     EXPECT_EQ(resetStandIn_.connections(), 1);
 }
 
+// A server that goes away, closing the connection in order or resetting it, is noticed on the I/O
+// thread. The line stays the program's until it is closed, so that a server that comes back is
+// reached again without the user: each send tries once more to reopen, writes nothing while the
+// server is away, and gets through once it is back.
+TEST_F(ConnectTest, ServerThatGoesAwayIsNoticedAndEverySendTriesToReopenUntilItIsBack) {
+    struct Case {
+        const char* name;
+        bool reset;
+    };
+    const Case cases[] = {{"orderly close", false}, {"connection reset", true}};
+    const QByteArray hello("hello\r\x03\xff", 8);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        makeManager();
+        rig::PtyPeer peer(scratch_, rig::toolPath("echopeer"));
+        rig::Ser2Net server(scratch_, peer.path());
+        const std::int32_t handle = openTcp(QStringLiteral("127.0.0.1,%1").arg(server.port()));
+        const std::shared_ptr<TBasisConnection> connection = manager_->GetConnectionClass(handle);
+        ASSERT_TRUE(connection->getIsConnected());
+
+        if (c.reset) {
+            // The kernel resets a connection whose owner dies with bytes it never read.
+            server.freeze();
+            EXPECT_EQ(manager_->PutBlock(asBytes(hello)), hello.size());
+            server.killAtOnce();
+        } else {
+            server.stop();
+        }
+        platform::WaitPoint never;
+        const platform::TickTimer limit(platform::secondsToTicks(5));
+        platform::waitFor(
+            never, [&] { return connection->tcpErrorSeen(); }, platform::Deadline::at(limit));
+        ASSERT_TRUE(connection->tcpErrorSeen());
+        EXPECT_TRUE(manager_->GetSingleOpen(handle));
+
+        for (int send = 1; send <= 2; ++send)
+            EXPECT_EQ(manager_->PutBlock(asBytes(hello)), 0) << "send " << send << " with the server away";
+        EXPECT_TRUE(manager_->GetSingleOpen(handle));
+
+        server.start();
+        EXPECT_EQ(manager_->PutBlock(asBytes(hello)), hello.size());
+        ASSERT_TRUE(engine_->awaitBytes(int(hello.size())));
+        EXPECT_EQ(engine_->received(), hello);
+    }
+}
+
 TEST_F(ConnectTest, PortSetUpFollowsTheSettingsCaptions) {
     // The captions of the settings dialog, with and without "&"; unknown texts keep the port's default
     // (8 data bits, 1 stop bit, no parity). A pty of this kernel refuses other line settings itself,
