@@ -259,8 +259,8 @@ TEST_F(MemoryReadout, AnUnreachableNetworkEndsTheScheduledRead) {
     aroundEachChannelRead({}, [&] {
         if (++reads != 2 || !secondSim)
             return;
-        // The network goes away and its line with it.
-        // The network goes away and its line with it.
+        // The network goes away and its line with it. A server that merely drops the connection
+        // leaves the line open (the next send reopens it), so the line is closed here.
         secondSim.reset();
         logger::protocol::Trans().SetSingleOpen(second->connectionHandle(), false);
     });
