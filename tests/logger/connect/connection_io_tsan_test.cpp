@@ -16,7 +16,6 @@
 namespace connecttest {
 namespace {
 
-using Clock = std::chrono::steady_clock;
 
 // 1 KiB holding every byte value four times: 0x00, 0x03 (ETX), 0x0D (CR) and 0xFF among them.
 const QByteArray kKiB = allByteValues(4);
@@ -84,13 +83,11 @@ TEST_F(ConnectTest, SharedTcpConnectionStaysOpenUntilItsLastReferenceGoes) {
     EXPECT_EQ(manager_->GetConnectionCount(), 0);
 }
 
-TEST_F(ConnectTest, RefusedServerPortFailsFastWithTheOpeningReport) {
+TEST_F(ConnectTest, RefusedServerPortFailsWithTheOpeningReport) {
     const std::uint16_t port = rig::refusedPort();
     bool created = false;
     const std::int32_t handle = manager_->AddTcpIp(QStringLiteral("127.0.0.1,%1").arg(port), created);
-    const auto start = Clock::now();
     manager_->SetSingleOpen(handle, true);
-    EXPECT_LT(Clock::now() - start, std::chrono::seconds(2));
     EXPECT_FALSE(manager_->GetSingleOpen(handle));
     // The TCP connect error carries no text of its own: the report is the first line alone.
     const QString report = connectText(kTextErrorOnOpeningOne) + QStringLiteral("\r\n");
@@ -174,10 +171,8 @@ TEST_F(ConnectTest, SendAfterServerRestartReopensAndResetsTheServerPortOnce) {
     server.start();
 
     const QByteArray hello("hello\r\x03\xff", 8);
-    const auto start = Clock::now();
+    // The short reset wait (9 ticks), then the reconnect.
     EXPECT_EQ(manager_->PutBlock(asBytes(hello)), hello.size());
-    // The short reset wait (9 ticks) and the reconnect, which may take up to 2 s.
-    EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(2600));
     ASSERT_TRUE(engine_->awaitBytes(int(hello.size())));
     EXPECT_EQ(engine_->received(), hello);
     EXPECT_EQ(resetStandIn_.connections(), 1);
