@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdlib>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -92,6 +93,7 @@ void prologue(LinePainter& painter, const TDLine& line, const DrawParams& p) {
     painter.plotter.StCounter(0);
     painter.n = 1;
     painter.previous = {-1, -1};
+    painter.plotter.setMergeVerticalRuns(false);
 }
 
 void epilogue(LinePainter& painter, TDLine& line, const DrawParams& p) {
@@ -282,10 +284,17 @@ private:
         const std::int32_t yb = pixelY(p_, quantityValue(s.high[q]));
         const std::int32_t yFirst = pixelY(p_, runValue(i));
         const std::int32_t yLast = pixelY(p_, runValue(end));
-        // In pixel rows the lowest value is the largest y.
+        // The column's span is drawn from the end nearer the first sample, so that the walk
+        // retraces as few pixels as it can; the column's pixels are the same either way.
+        std::int32_t near = std::min(ya, yb);
+        std::int32_t far = std::max(ya, yb);
+        if (std::abs(yFirst - far) + std::abs(near - yLast) <
+            std::abs(yFirst - near) + std::abs(far - yLast)) {
+            std::swap(near, far);
+        }
         steps.push_back({false, {column, yFirst}});
-        steps.push_back({false, {column, std::max(ya, yb)}});
-        steps.push_back({false, {column, std::min(ya, yb)}});
+        steps.push_back({false, {column, near}});
+        steps.push_back({false, {column, far}});
         steps.push_back({false, {column, yLast}});
         runLength_ = end - i + 1;
         next_ = end + 1;
@@ -348,6 +357,7 @@ void drawCurve(LinePainter& painter, TDLine& line, const DrawParams& p, Kind kin
     if (auto& hook = statisticsHook()) {
         hook(line, p.zeroBased, static_cast<std::int32_t>(p.xmin), static_cast<std::int32_t>(p.xmax));
     }
+    painter.plotter.setMergeVerticalRuns(painter.decimate);
     CurveReader reader(line, p, kind, first, last, offset, painter.decimate);
     std::vector<Step> steps;
     steps.reserve(260);

@@ -18,6 +18,18 @@ constexpr std::array<std::uint32_t, 10> kPatterns = {0xFFFFFFFF, 0x3CFF3CFF, 0x0
                                                      0x1C1C1C1C, 0x37373737, 0x00FF00FF, 0x183F183F,
                                                      0x33333333, 0x23C4788F};
 
+// More points than pixel columns: with vertical runs merged, the buffer holds the spans of dense
+// columns.
+bool columnDense(std::span<const PlotPoint> points) {
+    int low = points[0].x;
+    int high = low;
+    for (const PlotPoint& p : points) {
+        low = std::min(low, p.x);
+        high = std::max(high, p.x);
+    }
+    return static_cast<int>(points.size()) > high - low + 1;
+}
+
 void fireStatus() {
     if (auto* hub = foundation::app::GlobalNotify()) {
         hub->DoCall();
@@ -156,6 +168,11 @@ void tDrawLineObject::PlotPixel(int x, int y) {
         b[count_ - 1].x = x;
         return;
     }
+    if (mergeVertical_ && count_ >= 2 && b[count_ - 1].x == x && b[count_ - 2].x == x &&
+        (y > b[count_ - 1].y) == (b[count_ - 1].y > b[count_ - 2].y)) {
+        b[count_ - 1].y = y;
+        return;
+    }
     b[count_++] = p;
     if (count_ == kBufferSize) {
         PlotNow();
@@ -274,7 +291,7 @@ void tDrawLineObject::PlotNow() {
     const std::span<const PlotPoint> points(buffer_->data(), static_cast<std::size_t>(count_));
     const DpSettings dp = dp_ ? *dp_ : currentDpSettings();
     const bool simplify = toPrinter_ ? dp.printer : dp.screen;
-    if (simplify && count_ >= 3) {
+    if (simplify && count_ >= 3 && !(mergeVertical_ && columnDense(points))) {
         std::array<PlotPoint, kBufferSize> kept;
         const int n = PolySimplifyInt2D(points, kept, toPrinter_ ? dp.printerDelta : dp.screenDelta);
         emitPoints(std::span<const PlotPoint>(kept.data(), static_cast<std::size_t>(n)));
