@@ -269,6 +269,15 @@ void tDrawLineObject::walk(std::int64_t x, std::int64_t y, std::int64_t x2, std:
             }
         }
         PlotPixel(static_cast<int>(x), static_cast<int>(y));
+        if constexpr (!XMajor) {
+            if (dMin == 0 && remaining > 0) {
+                const std::int64_t run = mergeableRun(x, y, sy, remaining);
+                if (run > 0) {
+                    y += sy * run;
+                    remaining -= run;
+                }
+            }
+        }
         if (remaining == 0) {
             return;
         }
@@ -281,6 +290,34 @@ void tDrawLineObject::walk(std::int64_t x, std::int64_t y, std::int64_t x2, std:
         }
         --remaining;
     }
+}
+
+// The pixels after (x, y) of a vertical solid walk that would each only move the end of the
+// buffer's vertical run: drawn at once (the probe still sees each); how many.
+std::int64_t tDrawLineObject::mergeableRun(std::int64_t x, std::int64_t y, int sy, std::int64_t remaining) {
+    if (!mergeVertical_ || pattern_ != -1 || count_ < 2 ||
+        !(left_ < x && x < right_ && top_ < y && y < bottom_)) {
+        return 0;
+    }
+    auto& b = *buffer_;
+    const PlotPoint last = b[count_ - 1];
+    const PlotPoint before = b[count_ - 2];
+    if (last.x != x || last.y != y || before.x != x || (last.y - before.y) * sy <= 0) {
+        return 0;
+    }
+    const std::int64_t end = sy > 0 ? std::min<std::int64_t>(y + remaining, bottom_ - 1)
+                                    : std::max<std::int64_t>(y - remaining, top_ + 1);
+    const std::int64_t run = (end - y) * sy;
+    if (run <= 0) {
+        return 0;
+    }
+    if (probe_) {
+        for (std::int64_t k = 1; k <= run; ++k) {
+            probe_(static_cast<int>(x), static_cast<int>(y + sy * k));
+        }
+    }
+    b[count_ - 1].y = static_cast<int>(end);
+    return run;
 }
 
 void tDrawLineObject::PlotNow() {

@@ -93,6 +93,7 @@ private:
     void walk(std::int64_t x, std::int64_t y, std::int64_t x2, std::int64_t y2);
     bool PatternBitGesetzt();
     void PlotPixel(int x, int y);
+    std::int64_t mergeableRun(std::int64_t x, std::int64_t y, int sy, std::int64_t remaining);
     void skipPixels(std::int64_t n);
     void PlotNow();
     void emitPoints(std::span<const PlotPoint> points);
