@@ -84,8 +84,12 @@ int SampleStore::blockCount() const {
     return static_cast<int>(blocks_.size());
 }
 
-bool SampleStore::quantity(const SampleEntry& entry, float& value) const {
-    if (encoding_ == Encoding::Words) {
+namespace {
+
+// The stored quantity of an entry as a summary keeps it; false for markers (and what no writer
+// stores). Inline: the summaries call it for every entry at the ends of a run.
+inline bool quantityOf(SampleStore::Encoding encoding, const SampleEntry& entry, float& value) {
+    if (encoding == SampleStore::Encoding::Words) {
         const std::uint16_t w = entry.word();
         if (w > ft::kRawFullScale) {
             return false;
@@ -94,14 +98,14 @@ bool SampleStore::quantity(const SampleEntry& entry, float& value) const {
         return true;
     }
     const float f = entry.floatValue();
-    if (!std::isfinite(f) || f >= ft::kSingleMarker) {  // markers, and what no writer stores
+    if (!std::isfinite(f) || f >= ft::kSingleMarker) {
         return false;
     }
     value = f;
     return true;
 }
 
-std::uint8_t SampleStore::entryFlags(const SampleEntry& e) const {
+inline std::uint8_t flagsOf(SampleStore::Encoding encoding, const SampleEntry& e) {
     namespace f = entry_flags;
     std::uint8_t flags = 0;
     if (e.Flag2() == 0 || e.Zeit() == ft::kInvalidTime) {
@@ -113,10 +117,10 @@ std::uint8_t SampleStore::entryFlags(const SampleEntry& e) const {
         flags |= f::kIntervalEnd;
     }
     float v = 0;
-    if (!quantity(e, v)) {
+    if (!quantityOf(encoding, e, v)) {
         flags |= f::kValueSpecial;
     }
-    if (encoding_ == Encoding::Floats) {
+    if (encoding == SampleStore::Encoding::Floats) {
         flags |= f::kMinSpecial | f::kMaxSpecial;
     } else {
         if (e.minWord() > ft::kRawFullScale) {
@@ -129,51 +133,38 @@ std::uint8_t SampleStore::entryFlags(const SampleEntry& e) const {
     return flags;
 }
 
+}  // namespace
+
+bool SampleStore::quantity(const SampleEntry& entry, float& value) const {
+    return quantityOf(encoding_, entry, value);
+}
+
+std::uint8_t SampleStore::entryFlags(const SampleEntry& e) const {
+    return flagsOf(encoding_, e);
+}
+
 namespace {
+
+// Adds one entry to a summary in place (the painters' hot path over the ends of a run).
+void addEntry(RunSummary& out, const SampleStore& store, const SampleEntry& e) {
+    const std::uint8_t flags = flagsOf(store.encoding(), e);
+    out.flags |= flags;
+    if ((flags & entry_flags::kValueSpecial) == 0) {
+        out.take(0, store.encoding() == SampleStore::Encoding::Words ? float(e.word()) : e.floatValue());
+    }
+    if ((flags & entry_flags::kMinSpecial) == 0) {
+        out.take(1, e.minWord());
+    }
+    if ((flags & entry_flags::kMaxSpecial) == 0) {
+        out.take(2, e.maxWord());
+    }
+}
 
 // The summary of one entry.
 RunSummary entrySummary(const SampleStore& store, const SampleEntry& e) {
     RunSummary s;
-    s.flags = store.entryFlags(e);
-    if ((s.flags & entry_flags::kValueSpecial) == 0) {
-        const float v = store.encoding() == SampleStore::Encoding::Words ? float(e.word()) : e.floatValue();
-        s.any[0] = true;
-        s.low[0] = s.high[0] = v;
-    }
-    if ((s.flags & entry_flags::kMinSpecial) == 0) {
-        s.any[1] = true;
-        s.low[1] = s.high[1] = e.minWord();
-    }
-    if ((s.flags & entry_flags::kMaxSpecial) == 0) {
-        s.any[2] = true;
-        s.low[2] = s.high[2] = e.maxWord();
-    }
+    addEntry(s, store, e);
     return s;
-}
-
-// Adds one entry to a summary in place (the painters' hot path over the ends of a run).
-void addEntry(RunSummary& out, const SampleStore& store, const SampleEntry& e) {
-    const std::uint8_t flags = store.entryFlags(e);
-    out.flags |= flags;
-    const auto take = [&out](std::size_t q, float v) {
-        if (!out.any[q]) {
-            out.any[q] = true;
-            out.low[q] = out.high[q] = v;
-        } else if (v < out.low[q]) {
-            out.low[q] = v;
-        } else if (v > out.high[q]) {
-            out.high[q] = v;
-        }
-    };
-    if ((flags & entry_flags::kValueSpecial) == 0) {
-        take(0, store.encoding() == SampleStore::Encoding::Words ? float(e.word()) : e.floatValue());
-    }
-    if ((flags & entry_flags::kMinSpecial) == 0) {
-        take(1, e.minWord());
-    }
-    if ((flags & entry_flags::kMaxSpecial) == 0) {
-        take(2, e.maxWord());
-    }
 }
 
 }  // namespace
