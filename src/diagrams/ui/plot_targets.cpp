@@ -97,6 +97,8 @@ void PainterTarget::polyline(std::span<const PlotPoint> points) {
         // their pixels are written into the picture's rows, and the other segments go as one batch of
         // lines. With an opaque one-pixel pen the pixels are the polyline's all the same.
         const QRgb colour = painter_.pen().color().rgba();
+        uchar* const bits = image->bits();
+        const qsizetype stride = image->bytesPerLine();
         lines_.clear();
         for (std::size_t i = 1; i < points.size(); ++i) {
             const PlotPoint a = points[i - 1];
@@ -111,7 +113,7 @@ void PainterTarget::polyline(std::span<const PlotPoint> points) {
             const int from = std::max(std::min(a.y, b.y), clip.top());
             const int to = std::min(std::max(a.y, b.y), clip.bottom());
             for (int y = from; y <= to; ++y) {
-                reinterpret_cast<QRgb*>(image->scanLine(y))[a.x] = colour;
+                reinterpret_cast<QRgb*>(bits + y * stride)[a.x] = colour;
             }
         }
         if (!lines_.empty()) {
