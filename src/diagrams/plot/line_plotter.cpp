@@ -18,8 +18,8 @@ constexpr std::array<std::uint32_t, 10> kPatterns = {0xFFFFFFFF, 0x3CFF3CFF, 0x0
                                                      0x1C1C1C1C, 0x37373737, 0x00FF00FF, 0x183F183F,
                                                      0x33333333, 0x23C4788F};
 
-// More points than pixel columns: with vertical runs merged, the buffer holds the spans of dense
-// columns.
+// More than two points per pixel column: with vertical runs merged, the buffer holds the spans of
+// dense columns (a sparse or steep curve has one or two per column).
 bool columnDense(std::span<const PlotPoint> points) {
     int low = points[0].x;
     int high = low;
@@ -27,7 +27,7 @@ bool columnDense(std::span<const PlotPoint> points) {
         low = std::min(low, p.x);
         high = std::max(high, p.x);
     }
-    return static_cast<int>(points.size()) > high - low + 1;
+    return static_cast<int>(points.size()) > 2 * (high - low + 1);
 }
 
 void fireStatus() {

@@ -79,8 +79,8 @@ public:
     void setDpSettings(std::optional<DpSettings> settings) { dp_ = settings; }
     // Curves of many samples per pixel column: a pixel that continues a straight vertical run of the
     // buffer moves the run's end instead of adding a point (the polyline covers the same pixels with
-    // far fewer points), and a buffer holding more points than pixel columns (spans of dense columns
-    // or steep steps, already only their corners) is emitted without thinning, which could only take
+    // far fewer points), and a buffer holding more than two points per pixel column (the spans of
+    // dense columns, already only their corners) is emitted without thinning, which could only take
     // away rows the walk drew. Off by default: the buffer then holds every vertical pixel.
     void setMergeVerticalRuns(bool on) { mergeVertical_ = on; }
     // Tests: told of every pixel the walk decides to draw, in walk order.

@@ -398,8 +398,9 @@ TEST(LinePlotter, DashTable) {
 }
 
 // Curves of dense columns: with vertical runs merged the buffer keeps only the corners of a column's
-// path, and a buffer of such spans is not thinned (the thinning would drop the one-row overshoot);
-// without merging every vertical pixel is a point, and a sparse buffer is thinned as always.
+// path, and a buffer of such spans (more than two points per column) is not thinned: the thinning
+// would drop the one-row overshoot. Without merging every vertical pixel is a point; sparse or steep
+// buffers are thinned as always.
 TEST(LinePlotter, MergedVerticalRuns) {
     struct Case {
         const char* name;
@@ -420,11 +421,12 @@ TEST(LinePlotter, MergedVerticalRuns) {
         {"every pixel, thinned", false, kThinning, overshoot, {{{5, 10}, {5, 19}}}},
         {"every pixel, no thinning", false, kNoThinning, overshoot, {everyPixel}},
         {"sparse diagonal is thinned", true, kThinning, {{1, 1}, {60, 60}}, {{{1, 1}, {60, 60}}}},
-        {"two columns up and down",
+        {"steep step over three columns is thinned", true, kThinning, {{1, 1}, {3, 40}}, {{{1, 1}, {3, 40}}}},
+        {"two columns down, up and down",
          true,
          kThinning,
-         {{5, 10}, {5, 30}, {6, 31}, {6, 12}},
-         {{{5, 10}, {5, 30}, {6, 31}, {6, 12}}}},
+         {{5, 10}, {5, 30}, {5, 20}, {6, 21}, {6, 5}},
+         {{{5, 10}, {5, 30}, {5, 20}, {6, 21}, {6, 5}}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
