@@ -9,6 +9,7 @@
 #include <QRegion>
 
 #include <algorithm>
+#include <cstdlib>
 #include <vector>
 
 namespace diagrams::ui {
@@ -93,27 +94,33 @@ void PainterTarget::polyline(std::span<const PlotPoint> points) {
     }
     QRect clip;
     if (QImage* image = plainPicture(clip)) {
-        // Dense curves are mostly vertical spans, which a stroke draws pixel by pixel at some cost:
-        // their pixels are written into the picture's rows, and the other segments go as one batch of
-        // lines. With an opaque one-pixel pen the pixels are the polyline's all the same.
+        // Dense curves are mostly vertical spans joined by single steps to the next column, which a
+        // stroke draws pixel by pixel at some cost: their pixels are written into the picture's rows,
+        // and the other segments go as one batch of lines. With an opaque one-pixel pen the pixels
+        // are the polyline's all the same.
         const QRgb colour = painter_.pen().color().rgba();
         uchar* const bits = image->bits();
         const qsizetype stride = image->bytesPerLine();
+        const auto span = [&](int x, int y1, int y2) {
+            if (x < clip.left() || x > clip.right()) {
+                return;
+            }
+            const int to = std::min(std::max(y1, y2), clip.bottom());
+            for (int y = std::max(std::min(y1, y2), clip.top()); y <= to; ++y) {
+                reinterpret_cast<QRgb*>(bits + y * stride)[x] = colour;
+            }
+        };
         lines_.clear();
         for (std::size_t i = 1; i < points.size(); ++i) {
             const PlotPoint a = points[i - 1];
             const PlotPoint b = points[i];
-            if (a.x != b.x) {
+            if (a.x == b.x) {
+                span(a.x, a.y, b.y);
+            } else if (std::abs(b.x - a.x) == 1 && std::abs(b.y - a.y) <= 1) {
+                span(a.x, a.y, a.y);
+                span(b.x, b.y, b.y);
+            } else {
                 lines_.push_back(QLine(a.x, a.y, b.x, b.y));
-                continue;
-            }
-            if (a.x < clip.left() || a.x > clip.right()) {
-                continue;
-            }
-            const int from = std::max(std::min(a.y, b.y), clip.top());
-            const int to = std::min(std::max(a.y, b.y), clip.bottom());
-            for (int y = from; y <= to; ++y) {
-                reinterpret_cast<QRgb*>(bits + y * stride)[a.x] = colour;
             }
         }
         if (!lines_.empty()) {
