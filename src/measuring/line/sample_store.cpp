@@ -326,28 +326,48 @@ RunSummary SampleStore::summarize(std::int32_t first, std::int32_t last) const {
         const BlockSlot at = KalkulierePufferIndizies(i);
         const Block& b = *blocks_[at.block];
         const std::int32_t base = at.block * kEntriesPerBlock;
-        // Slots of this block up to the run's end (or the block's filled end).
-        const int avail = std::min(std::min(last, b.highest()) - base, kEntriesPerBlock);
-        const int slot = at.slot;
-        const auto fits = [slot, avail](int entries) {
-            return slot % entries == 0 && std::min(slot + entries, kEntriesPerBlock) <= avail;
+        // Slots at..end of this block belong to the run (end exclusive: the run's end or the block's
+        // filled end); at least the first one.
+        const int end = std::max(std::min(std::min(last, b.highest()) - base, kEntriesPerBlock), at.slot + 1);
+        int slot = at.slot;
+        // Where a summary of `entries` starting at the slot lies wholly inside the run (the last
+        // cell and group of a block are shorter).
+        const auto fits = [&slot, end](int entries) {
+            return slot < kEntriesPerBlock && slot % entries == 0 &&
+                   std::min(slot + entries, kEntriesPerBlock) <= end;
         };
-        if (slot == 0 && avail == kEntriesPerBlock) {
+        const auto take = [&out, &slot](const auto& summaries, int entries) {
+            out.merge(summaries[static_cast<std::size_t>(slot / entries)]);
+            slot = std::min(slot + entries, kEntriesPerBlock);
+        };
+        if (slot == 0 && end == kEntriesPerBlock) {
             out.merge(b.whole);
-            i = base + kEntriesPerBlock + 1;
-        } else if (fits(kGroupEntries)) {
-            out.merge(b.groups[slot / kGroupEntries]);
-            i = base + std::min(slot + kGroupEntries, kEntriesPerBlock) + 1;
-        } else if (fits(kCellEntries)) {
-            out.merge(b.cells[slot / kCellEntries]);
-            i = base + std::min(slot + kCellEntries, kEntriesPerBlock) + 1;
-        } else if (fits(kPieceEntries)) {
-            out.merge(b.pieces[slot / kPieceEntries]);
-            i = base + std::min(slot + kPieceEntries, kEntriesPerBlock) + 1;
-        } else {
-            addEntry(out, *this, SampleEntry(b.slot(slot)));
-            ++i;
+            slot = end;
         }
+        // Up the levels to the next boundary of the coarser one, across whole groups, and down the
+        // levels again to the run's end.
+        while (slot < end && slot % kPieceEntries != 0) {
+            addEntry(out, *this, SampleEntry(b.slot(slot++)));
+        }
+        while (slot % kCellEntries != 0 && fits(kPieceEntries)) {
+            take(b.pieces, kPieceEntries);
+        }
+        while (slot % kGroupEntries != 0 && fits(kCellEntries)) {
+            take(b.cells, kCellEntries);
+        }
+        while (fits(kGroupEntries)) {
+            take(b.groups, kGroupEntries);
+        }
+        while (fits(kCellEntries)) {
+            take(b.cells, kCellEntries);
+        }
+        while (fits(kPieceEntries)) {
+            take(b.pieces, kPieceEntries);
+        }
+        while (slot < end) {
+            addEntry(out, *this, SampleEntry(b.slot(slot++)));
+        }
+        i = base + end + 1;
     }
     return out;
 }
