@@ -57,8 +57,9 @@ void PainterTarget::setPen(std::uint32_t colour, int width) {
     painter_.setPen(pen);
 }
 
-// The picture the painter paints on, when a one-pixel pen paints opaque colour on it with no transform
-// and at most a rectangular clip (returned in `clip`); nullptr otherwise.
+// The picture the painter paints on, when it holds its pixels alone (a shared one would part from the
+// painter's on the first write) and a one-pixel pen paints opaque colour on it with no transform and
+// at most a rectangular clip (returned in `clip`); nullptr otherwise.
 QImage* PainterTarget::plainPicture(QRect& clip) const {
     QPaintDevice* device = painter_.device();
     if (device == nullptr || device->devType() != QInternal::Image) {
@@ -69,7 +70,7 @@ QImage* PainterTarget::plainPicture(QRect& clip) const {
     const QPen& pen = painter_.pen();
     if ((f != QImage::Format_RGB32 && f != QImage::Format_ARGB32 &&
          f != QImage::Format_ARGB32_Premultiplied) ||
-        image->devicePixelRatio() != 1.0 || !pen.isCosmetic() || pen.widthF() > 1.0 ||
+        image->devicePixelRatio() != 1.0 || !image->isDetached() || !pen.isCosmetic() || pen.widthF() > 1.0 ||
         pen.style() != Qt::SolidLine || pen.brush().style() != Qt::SolidPattern ||
         pen.color().alpha() != 255 || painter_.compositionMode() != QPainter::CompositionMode_SourceOver ||
         painter_.transform().type() != QTransform::TxNone ||
