@@ -240,8 +240,12 @@ private:
         while (xOfTime(tNext) <= column) {
             ++tNext;
         }
-        if (i + 2 > last_ || store_.timeAt(i + 2) >= tNext) {
-            return false;  // fewer than three samples in this column
+        // Fewer than three samples in this column: told by the third sample's time, unless the column
+        // before was a run (then the search below tells it as well, and is needed anyway).
+        const bool afterRun = afterRun_;
+        afterRun_ = false;
+        if (i + 2 > last_ || (!afterRun && store_.timeAt(i + 2) >= tNext)) {
+            return false;
         }
         std::int32_t end = last_;
         if (tNext <= INT32_MAX) {
@@ -298,6 +302,7 @@ private:
         steps.push_back({false, {column, yLast}});
         runLength_ = end - i + 1;
         next_ = end + 1;
+        afterRun_ = true;
         return true;
     }
 
@@ -312,6 +317,7 @@ private:
     const bool decimate_;
     TDLine::Range range_{};
     std::int32_t runLength_ = 0;
+    bool afterRun_ = false;
 };
 
 void drawLimit(LinePainter& painter, const TDLine& line, const DrawParams& p, double limit) {
