@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdlib>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -92,6 +93,7 @@ void prologue(LinePainter& painter, const TDLine& line, const DrawParams& p) {
     painter.plotter.StCounter(0);
     painter.n = 1;
     painter.previous = {-1, -1};
+    painter.plotter.setMergeVerticalRuns(false);
 }
 
 void epilogue(LinePainter& painter, TDLine& line, const DrawParams& p) {
@@ -238,8 +240,12 @@ private:
         while (xOfTime(tNext) <= column) {
             ++tNext;
         }
-        if (i + 2 > last_ || store_.timeAt(i + 2) >= tNext) {
-            return false;  // fewer than three samples in this column
+        // Fewer than three samples in this column: told by the third sample's time, unless the column
+        // before was a run (then the search below tells it as well, and is needed anyway).
+        const bool afterRun = afterRun_;
+        afterRun_ = false;
+        if (i + 2 > last_ || (!afterRun && store_.timeAt(i + 2) >= tNext)) {
+            return false;
         }
         std::int32_t end = last_;
         if (tNext <= INT32_MAX) {
@@ -282,13 +288,21 @@ private:
         const std::int32_t yb = pixelY(p_, quantityValue(s.high[q]));
         const std::int32_t yFirst = pixelY(p_, runValue(i));
         const std::int32_t yLast = pixelY(p_, runValue(end));
-        // In pixel rows the lowest value is the largest y.
+        // The column's span is drawn from the end nearer the first sample, so that the walk
+        // retraces as few pixels as it can; the column's pixels are the same either way.
+        std::int32_t near = std::min(ya, yb);
+        std::int32_t far = std::max(ya, yb);
+        if (std::abs(yFirst - far) + std::abs(near - yLast) <
+            std::abs(yFirst - near) + std::abs(far - yLast)) {
+            std::swap(near, far);
+        }
         steps.push_back({false, {column, yFirst}});
-        steps.push_back({false, {column, std::max(ya, yb)}});
-        steps.push_back({false, {column, std::min(ya, yb)}});
+        steps.push_back({false, {column, near}});
+        steps.push_back({false, {column, far}});
         steps.push_back({false, {column, yLast}});
         runLength_ = end - i + 1;
         next_ = end + 1;
+        afterRun_ = true;
         return true;
     }
 
@@ -303,6 +317,7 @@ private:
     const bool decimate_;
     TDLine::Range range_{};
     std::int32_t runLength_ = 0;
+    bool afterRun_ = false;
 };
 
 void drawLimit(LinePainter& painter, const TDLine& line, const DrawParams& p, double limit) {
@@ -348,6 +363,7 @@ void drawCurve(LinePainter& painter, TDLine& line, const DrawParams& p, Kind kin
     if (auto& hook = statisticsHook()) {
         hook(line, p.zeroBased, static_cast<std::int32_t>(p.xmin), static_cast<std::int32_t>(p.xmax));
     }
+    painter.plotter.setMergeVerticalRuns(painter.decimate);
     CurveReader reader(line, p, kind, first, last, offset, painter.decimate);
     std::vector<Step> steps;
     steps.reserve(260);

@@ -18,6 +18,18 @@ constexpr std::array<std::uint32_t, 10> kPatterns = {0xFFFFFFFF, 0x3CFF3CFF, 0x0
                                                      0x1C1C1C1C, 0x37373737, 0x00FF00FF, 0x183F183F,
                                                      0x33333333, 0x23C4788F};
 
+// More than two points per pixel column: with vertical runs merged, the buffer holds the spans of
+// dense columns (a sparse or steep curve has one or two per column).
+bool columnDense(std::span<const PlotPoint> points) {
+    int low = points[0].x;
+    int high = low;
+    for (const PlotPoint& p : points) {
+        low = std::min(low, p.x);
+        high = std::max(high, p.x);
+    }
+    return static_cast<int>(points.size()) > 2 * (high - low + 1);
+}
+
 void fireStatus() {
     if (auto* hub = foundation::app::GlobalNotify()) {
         hub->DoCall();
@@ -156,6 +168,11 @@ void tDrawLineObject::PlotPixel(int x, int y) {
         b[count_ - 1].x = x;
         return;
     }
+    if (mergeVertical_ && count_ >= 2 && b[count_ - 1].x == x && b[count_ - 2].x == x &&
+        (y > b[count_ - 1].y) == (b[count_ - 1].y > b[count_ - 2].y)) {
+        b[count_ - 1].y = y;
+        return;
+    }
     b[count_++] = p;
     if (count_ == kBufferSize) {
         PlotNow();
@@ -252,6 +269,15 @@ void tDrawLineObject::walk(std::int64_t x, std::int64_t y, std::int64_t x2, std:
             }
         }
         PlotPixel(static_cast<int>(x), static_cast<int>(y));
+        if constexpr (!XMajor) {
+            if (dMin == 0 && remaining > 0) {
+                const std::int64_t run = mergeableRun(x, y, sy, remaining);
+                if (run > 0) {
+                    y += sy * run;
+                    remaining -= run;
+                }
+            }
+        }
         if (remaining == 0) {
             return;
         }
@@ -266,6 +292,34 @@ void tDrawLineObject::walk(std::int64_t x, std::int64_t y, std::int64_t x2, std:
     }
 }
 
+// The pixels after (x, y) of a vertical solid walk that would each only move the end of the
+// buffer's vertical run: drawn at once (the probe still sees each); how many.
+std::int64_t tDrawLineObject::mergeableRun(std::int64_t x, std::int64_t y, int sy, std::int64_t remaining) {
+    if (!mergeVertical_ || pattern_ != -1 || count_ < 2 ||
+        !(left_ < x && x < right_ && top_ < y && y < bottom_)) {
+        return 0;
+    }
+    auto& b = *buffer_;
+    const PlotPoint last = b[count_ - 1];
+    const PlotPoint before = b[count_ - 2];
+    if (last.x != x || last.y != y || before.x != x || (last.y - before.y) * sy <= 0) {
+        return 0;
+    }
+    const std::int64_t end = sy > 0 ? std::min<std::int64_t>(y + remaining, bottom_ - 1)
+                                    : std::max<std::int64_t>(y - remaining, top_ + 1);
+    const std::int64_t run = (end - y) * sy;
+    if (run <= 0) {
+        return 0;
+    }
+    if (probe_) {
+        for (std::int64_t k = 1; k <= run; ++k) {
+            probe_(static_cast<int>(x), static_cast<int>(y + sy * k));
+        }
+    }
+    b[count_ - 1].y = static_cast<int>(end);
+    return run;
+}
+
 void tDrawLineObject::PlotNow() {
     if (!buffer_ || count_ == 0) {
         count_ = 0;
@@ -274,7 +328,7 @@ void tDrawLineObject::PlotNow() {
     const std::span<const PlotPoint> points(buffer_->data(), static_cast<std::size_t>(count_));
     const DpSettings dp = dp_ ? *dp_ : currentDpSettings();
     const bool simplify = toPrinter_ ? dp.printer : dp.screen;
-    if (simplify && count_ >= 3) {
+    if (simplify && count_ >= 3 && !(mergeVertical_ && columnDense(points))) {
         std::array<PlotPoint, kBufferSize> kept;
         const int n = PolySimplifyInt2D(points, kept, toPrinter_ ? dp.printerDelta : dp.screenDelta);
         emitPoints(std::span<const PlotPoint>(kept.data(), static_cast<std::size_t>(n)));

@@ -77,6 +77,12 @@ public:
 
     // Tests and the settings refresh: fixed [DP] values instead of the program's.
     void setDpSettings(std::optional<DpSettings> settings) { dp_ = settings; }
+    // Curves of many samples per pixel column: a pixel that continues a straight vertical run of the
+    // buffer moves the run's end instead of adding a point (the polyline covers the same pixels with
+    // far fewer points), and a buffer holding more than two points per pixel column (the spans of
+    // dense columns, already only their corners) is emitted without thinning, which could only take
+    // away rows the walk drew. Off by default: the buffer then holds every vertical pixel.
+    void setMergeVerticalRuns(bool on) { mergeVertical_ = on; }
     // Tests: told of every pixel the walk decides to draw, in walk order.
     void setPixelProbe(std::function<void(int x, int y)> probe) { probe_ = std::move(probe); }
 
@@ -87,6 +93,7 @@ private:
     void walk(std::int64_t x, std::int64_t y, std::int64_t x2, std::int64_t y2);
     bool PatternBitGesetzt();
     void PlotPixel(int x, int y);
+    std::int64_t mergeableRun(std::int64_t x, std::int64_t y, int sy, std::int64_t remaining);
     void skipPixels(std::int64_t n);
     void PlotNow();
     void emitPoints(std::span<const PlotPoint> points);
@@ -99,6 +106,7 @@ private:
     std::int32_t pattern_ = -1;
     int position_ = 1;
     std::uint8_t width_ = 1;
+    bool mergeVertical_ = false;
     ScreenTarget* screen_ = nullptr;
     int count_ = 0;
     std::unique_ptr<std::array<PlotPoint, kBufferSize>> buffer_;

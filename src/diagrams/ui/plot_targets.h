@@ -1,10 +1,18 @@
 #pragma once
 // The line plotter's targets over the windows' painters: a QPainter on a picture (cosmetic pens, no
-// antialiasing) and the engine of the current print document.
+// antialiasing) and the engine of the current print document. On a plain picture with an opaque
+// one-pixel pen the vertical spans of a polyline are written straight into the picture's rows (a
+// stroke draws them pixel by pixel); the pixels are the polyline's.
 
 #include "diagrams/plot/plot_target.h"
 
+#include <QLine>
+
+#include <vector>
+
+class QImage;
 class QPainter;
+class QRect;
 
 namespace diagrams::ui {
 
@@ -18,7 +26,9 @@ public:
     void unclip() override;
 
 private:
+    QImage* plainPicture(QRect& clip) const;
     QPainter& painter_;
+    std::vector<QLine> lines_;
 };
 
 // Installs the paper target over the current print document (reports::print::MyVPE); while no print

@@ -84,8 +84,12 @@ int SampleStore::blockCount() const {
     return static_cast<int>(blocks_.size());
 }
 
-bool SampleStore::quantity(const SampleEntry& entry, float& value) const {
-    if (encoding_ == Encoding::Words) {
+namespace {
+
+// The stored quantity of an entry as a summary keeps it; false for markers (and what no writer
+// stores). Inline: the summaries call it for every entry at the ends of a run.
+inline bool quantityOf(SampleStore::Encoding encoding, const SampleEntry& entry, float& value) {
+    if (encoding == SampleStore::Encoding::Words) {
         const std::uint16_t w = entry.word();
         if (w > ft::kRawFullScale) {
             return false;
@@ -94,14 +98,14 @@ bool SampleStore::quantity(const SampleEntry& entry, float& value) const {
         return true;
     }
     const float f = entry.floatValue();
-    if (!std::isfinite(f) || f >= ft::kSingleMarker) {  // markers, and what no writer stores
+    if (!std::isfinite(f) || f >= ft::kSingleMarker) {
         return false;
     }
     value = f;
     return true;
 }
 
-std::uint8_t SampleStore::entryFlags(const SampleEntry& e) const {
+inline std::uint8_t flagsOf(SampleStore::Encoding encoding, const SampleEntry& e) {
     namespace f = entry_flags;
     std::uint8_t flags = 0;
     if (e.Flag2() == 0 || e.Zeit() == ft::kInvalidTime) {
@@ -113,10 +117,10 @@ std::uint8_t SampleStore::entryFlags(const SampleEntry& e) const {
         flags |= f::kIntervalEnd;
     }
     float v = 0;
-    if (!quantity(e, v)) {
+    if (!quantityOf(encoding, e, v)) {
         flags |= f::kValueSpecial;
     }
-    if (encoding_ == Encoding::Floats) {
+    if (encoding == SampleStore::Encoding::Floats) {
         flags |= f::kMinSpecial | f::kMaxSpecial;
     } else {
         if (e.minWord() > ft::kRawFullScale) {
@@ -129,51 +133,38 @@ std::uint8_t SampleStore::entryFlags(const SampleEntry& e) const {
     return flags;
 }
 
+}  // namespace
+
+bool SampleStore::quantity(const SampleEntry& entry, float& value) const {
+    return quantityOf(encoding_, entry, value);
+}
+
+std::uint8_t SampleStore::entryFlags(const SampleEntry& e) const {
+    return flagsOf(encoding_, e);
+}
+
 namespace {
+
+// Adds one entry to a summary in place (the painters' hot path over the ends of a run).
+void addEntry(RunSummary& out, const SampleStore& store, const SampleEntry& e) {
+    const std::uint8_t flags = flagsOf(store.encoding(), e);
+    out.flags |= flags;
+    if ((flags & entry_flags::kValueSpecial) == 0) {
+        out.take(0, store.encoding() == SampleStore::Encoding::Words ? float(e.word()) : e.floatValue());
+    }
+    if ((flags & entry_flags::kMinSpecial) == 0) {
+        out.take(1, e.minWord());
+    }
+    if ((flags & entry_flags::kMaxSpecial) == 0) {
+        out.take(2, e.maxWord());
+    }
+}
 
 // The summary of one entry.
 RunSummary entrySummary(const SampleStore& store, const SampleEntry& e) {
     RunSummary s;
-    s.flags = store.entryFlags(e);
-    if ((s.flags & entry_flags::kValueSpecial) == 0) {
-        const float v = store.encoding() == SampleStore::Encoding::Words ? float(e.word()) : e.floatValue();
-        s.any[0] = true;
-        s.low[0] = s.high[0] = v;
-    }
-    if ((s.flags & entry_flags::kMinSpecial) == 0) {
-        s.any[1] = true;
-        s.low[1] = s.high[1] = e.minWord();
-    }
-    if ((s.flags & entry_flags::kMaxSpecial) == 0) {
-        s.any[2] = true;
-        s.low[2] = s.high[2] = e.maxWord();
-    }
+    addEntry(s, store, e);
     return s;
-}
-
-// Adds one entry to a summary in place (the painters' hot path over the ends of a run).
-void addEntry(RunSummary& out, const SampleStore& store, const SampleEntry& e) {
-    const std::uint8_t flags = store.entryFlags(e);
-    out.flags |= flags;
-    const auto take = [&out](std::size_t q, float v) {
-        if (!out.any[q]) {
-            out.any[q] = true;
-            out.low[q] = out.high[q] = v;
-        } else if (v < out.low[q]) {
-            out.low[q] = v;
-        } else if (v > out.high[q]) {
-            out.high[q] = v;
-        }
-    };
-    if ((flags & entry_flags::kValueSpecial) == 0) {
-        take(0, store.encoding() == SampleStore::Encoding::Words ? float(e.word()) : e.floatValue());
-    }
-    if ((flags & entry_flags::kMinSpecial) == 0) {
-        take(1, e.minWord());
-    }
-    if ((flags & entry_flags::kMaxSpecial) == 0) {
-        take(2, e.maxWord());
-    }
 }
 
 }  // namespace
@@ -335,28 +326,48 @@ RunSummary SampleStore::summarize(std::int32_t first, std::int32_t last) const {
         const BlockSlot at = KalkulierePufferIndizies(i);
         const Block& b = *blocks_[at.block];
         const std::int32_t base = at.block * kEntriesPerBlock;
-        // Slots of this block up to the run's end (or the block's filled end).
-        const int avail = std::min(std::min(last, b.highest()) - base, kEntriesPerBlock);
-        const int slot = at.slot;
-        const auto fits = [slot, avail](int entries) {
-            return slot % entries == 0 && std::min(slot + entries, kEntriesPerBlock) <= avail;
+        // Slots at..end of this block belong to the run (end exclusive: the run's end or the block's
+        // filled end); at least the first one.
+        const int end = std::max(std::min(std::min(last, b.highest()) - base, kEntriesPerBlock), at.slot + 1);
+        int slot = at.slot;
+        // Where a summary of `entries` starting at the slot lies wholly inside the run (the last
+        // cell and group of a block are shorter).
+        const auto fits = [&slot, end](int entries) {
+            return slot < kEntriesPerBlock && slot % entries == 0 &&
+                   std::min(slot + entries, kEntriesPerBlock) <= end;
         };
-        if (slot == 0 && avail == kEntriesPerBlock) {
+        const auto take = [&out, &slot](const auto& summaries, int entries) {
+            out.merge(summaries[static_cast<std::size_t>(slot / entries)]);
+            slot = std::min(slot + entries, kEntriesPerBlock);
+        };
+        if (slot == 0 && end == kEntriesPerBlock) {
             out.merge(b.whole);
-            i = base + kEntriesPerBlock + 1;
-        } else if (fits(kGroupEntries)) {
-            out.merge(b.groups[slot / kGroupEntries]);
-            i = base + std::min(slot + kGroupEntries, kEntriesPerBlock) + 1;
-        } else if (fits(kCellEntries)) {
-            out.merge(b.cells[slot / kCellEntries]);
-            i = base + std::min(slot + kCellEntries, kEntriesPerBlock) + 1;
-        } else if (fits(kPieceEntries)) {
-            out.merge(b.pieces[slot / kPieceEntries]);
-            i = base + std::min(slot + kPieceEntries, kEntriesPerBlock) + 1;
-        } else {
-            addEntry(out, *this, SampleEntry(b.slot(slot)));
-            ++i;
+            slot = end;
         }
+        // Up the levels to the next boundary of the coarser one, across whole groups, and down the
+        // levels again to the run's end.
+        while (slot < end && slot % kPieceEntries != 0) {
+            addEntry(out, *this, SampleEntry(b.slot(slot++)));
+        }
+        while (slot % kCellEntries != 0 && fits(kPieceEntries)) {
+            take(b.pieces, kPieceEntries);
+        }
+        while (slot % kGroupEntries != 0 && fits(kCellEntries)) {
+            take(b.cells, kCellEntries);
+        }
+        while (fits(kGroupEntries)) {
+            take(b.groups, kGroupEntries);
+        }
+        while (fits(kCellEntries)) {
+            take(b.cells, kCellEntries);
+        }
+        while (fits(kPieceEntries)) {
+            take(b.pieces, kPieceEntries);
+        }
+        while (slot < end) {
+            addEntry(out, *this, SampleEntry(b.slot(slot++)));
+        }
+        i = base + end + 1;
     }
     return out;
 }

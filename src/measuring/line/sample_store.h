@@ -28,6 +28,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -68,22 +69,27 @@ inline constexpr std::uint8_t kIntervalEnd = 32;  // carries the end time of an 
 enum class Quantity { Value = 0, Min = 1, Max = 2 };
 
 // Flags of a run of entries, OR'ed, and per quantity the lowest and highest stored quantity (word
-// or float) over the entries where it is not special.
+// or float) over the entries where it is not special. Where `any` is false low and high stay at
+// +infinity and -infinity, so that merging is a plain minimum and maximum.
 struct RunSummary {
+    static constexpr float kNone = std::numeric_limits<float>::infinity();
     std::uint8_t flags = 0;
     std::array<bool, 3> any{};
-    std::array<float, 3> low{};
-    std::array<float, 3> high{};
+    std::array<float, 3> low{kNone, kNone, kNone};
+    std::array<float, 3> high{-kNone, -kNone, -kNone};
     void merge(const RunSummary& other) {
         flags |= other.flags;
         for (std::size_t q = 0; q < 3; ++q) {
-            if (!other.any[q]) {
-                continue;
-            }
-            low[q] = any[q] ? std::min(low[q], other.low[q]) : other.low[q];
-            high[q] = any[q] ? std::max(high[q], other.high[q]) : other.high[q];
-            any[q] = true;
+            any[q] = any[q] | other.any[q];
+            low[q] = std::min(low[q], other.low[q]);
+            high[q] = std::max(high[q], other.high[q]);
         }
+    }
+    // Takes one stored quantity q into the summary.
+    void take(std::size_t q, float v) {
+        any[q] = true;
+        low[q] = std::min(low[q], v);
+        high[q] = std::max(high[q], v);
     }
 };
 

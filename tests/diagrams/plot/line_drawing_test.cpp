@@ -226,6 +226,40 @@ TEST(LineDrawing, FarValuesStayFarOutside) {
     EXPECT_LT(pixelX(p, -1e300), -1000000);
 }
 
+// A dense column is drawn first, then its lowest and highest rows from the end nearer the first
+// sample, then last: the walk retraces as little as it can.
+TEST(LineDrawing, DenseColumnStartsAtItsNearerEnd) {
+    struct Case {
+        const char* name;
+        std::array<std::uint16_t, 4> words;  // four samples in the column of second 10
+        std::vector<int> rows;               // the rows handed on for that column
+    };
+    // Rows of the words: 60000 -> 42, 1000 -> 492, 65000 -> 4, 50000 -> 118, 5000 -> 462.
+    const std::vector<Case> cases = {
+        {"first near the highest", {60000, 1000, 65000, 50000}, {42, 4, 492, 118}},
+        {"first near the lowest", {5000, 1000, 65000, 60000}, {462, 492, 4, 42}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WordScaleLine w;
+        std::vector<SampleEntry> entries{sample(kT0, 32760)};
+        for (std::uint16_t word : c.words) {
+            entries.push_back(sample(kT0 + 10, word));
+        }
+        entries.push_back(sample(kT0 + 20, 32760));
+        put(w.line, entries);
+        RecordingScreen screen;
+        Drawn d;
+        draw(w.line, params(screen), d);
+        std::vector<PlotPoint> expected{{0, 250}};
+        for (int row : c.rows) {
+            expected.push_back({10, row});
+        }
+        expected.push_back({20, 250});
+        EXPECT_EQ(d.polys, std::vector<std::vector<PlotPoint>>{expected});
+    }
+}
+
 // With thinning of the polylines off, the thinned path of a long random line draws exactly the
 // pixels of the full path (solid style), whatever the column width and wherever the window starts;
 // the dashed minimum and maximum curves reach the same rows in every column.

@@ -396,3 +396,48 @@ TEST(LinePlotter, DashTable) {
     EXPECT_EQ(dashPattern(0), -1);
     EXPECT_EQ(dashPattern(11), -1);
 }
+
+// Curves of dense columns: with vertical runs merged the buffer keeps only the corners of a column's
+// path, and a buffer of such spans (more than two points per column) is not thinned: the thinning
+// would drop the one-row overshoot. Without merging every vertical pixel is a point; sparse or steep
+// buffers are thinned as always.
+TEST(LinePlotter, MergedVerticalRuns) {
+    struct Case {
+        const char* name;
+        bool merge;
+        DpSettings dp;
+        std::vector<PlotPoint> points;
+        std::vector<Polyline> emitted;
+    };
+    Polyline everyPixel;
+    for (int y = 10; y <= 20; ++y) {
+        everyPixel.push_back({5, y});
+    }
+    everyPixel.push_back({5, 19});
+    const std::vector<PlotPoint> overshoot = {{5, 10}, {5, 20}, {5, 19}};
+    const std::vector<Case> cases = {
+        {"merged, not thinned", true, kThinning, overshoot, {{{5, 10}, {5, 20}, {5, 19}}}},
+        {"merged, no thinning asked", true, kNoThinning, overshoot, {{{5, 10}, {5, 20}, {5, 19}}}},
+        {"every pixel, thinned", false, kThinning, overshoot, {{{5, 10}, {5, 19}}}},
+        {"every pixel, no thinning", false, kNoThinning, overshoot, {everyPixel}},
+        {"sparse diagonal is thinned", true, kThinning, {{1, 1}, {60, 60}}, {{{1, 1}, {60, 60}}}},
+        {"steep step over three columns is thinned", true, kThinning, {{1, 1}, {3, 40}}, {{{1, 1}, {3, 40}}}},
+        {"two columns down, up and down",
+         true,
+         kThinning,
+         {{5, 10}, {5, 30}, {5, 20}, {6, 21}, {6, 5}},
+         {{{5, 10}, {5, 30}, {5, 20}, {6, 21}, {6, 5}}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RecordingScreen screen;
+        tDrawLineObject plotter;
+        plotter.setDpSettings(c.dp);
+        plotter.setMergeVerticalRuns(c.merge);
+        plotter.PlotFenster(&screen, 0, 0, 200, 200);
+        plotter.STLinestyle(-1, 1);
+        plotter.DrawPoly(&screen, c.points, false, 0x0000FF);
+        plotter.resetPlotFenster(&screen);
+        EXPECT_EQ(screen.polylines, c.emitted);
+    }
+}

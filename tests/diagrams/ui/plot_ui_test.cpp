@@ -9,6 +9,10 @@
 
 #include <QImage>
 #include <QPainter>
+#include <QPolygon>
+
+#include <algorithm>
+#include <random>
 
 #include <gtest/gtest.h>
 
@@ -61,6 +65,90 @@ TEST_F(PlotUi, ACurveReachesThePicture) {
     EXPECT_TRUE(isRed(image.pixelColor(11, 25)));
     EXPECT_EQ(image.pixelColor(10, 25), QColor(Qt::white));  // the plot's border stays free
     EXPECT_EQ(image.pixelColor(115, 25), QColor(Qt::white));
+}
+
+// The painter target draws a polyline's pixels as QPainter::drawPolyline does with the same pen and
+// clip, whatever its mix of vertical spans, steps, far points and clipped parts; for an opaque pen, a
+// wide pen and a xor-like raster operation alike. The one-pixel opaque pen may light a point of the
+// polyline that the stroke leaves out (the joint of a step and a vertical span), nothing else.
+TEST_F(PlotUi, PainterTargetDrawsThePixelsOfThePolyline) {
+    struct Pen {
+        const char* name;
+        std::uint32_t colour;
+        int width;
+        bool xorMode;
+    };
+    const std::vector<Pen> pens = {
+        {"one pixel", 0x0000FF, 1, false}, {"three pixels", 0x00FF00, 3, false}, {"xor", 0x123456, 1, true}};
+    std::mt19937 rng(3134);
+    auto pick = [&rng](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+    for (const Pen& pen : pens) {
+        SCOPED_TRACE(pen.name);
+        for (int round = 0; round < 60; ++round) {
+            // Columns of vertical spans with steps between them, now and then a point far away.
+            std::vector<PlotPoint> points{{pick(-5, 20), pick(-5, 85)}};
+            while (points.size() < static_cast<std::size_t>(pick(2, 100))) {
+                const PlotPoint last = points.back();
+                const int r = pick(0, 9);
+                if (r < 6) {
+                    points.push_back({last.x, pick(-10, 90)});
+                } else if (r < 9) {
+                    points.push_back({last.x + pick(-1, 3), last.y + pick(-4, 4)});
+                } else {
+                    points.push_back({pick(-300, 400), pick(-300, 400)});
+                }
+            }
+            const QRect clip(QPoint(pick(0, 10), pick(0, 10)), QPoint(pick(60, 125), pick(50, 79)));
+            QImage expected(120, 80, QImage::Format_RGB32);
+            expected.fill(Qt::white);
+            QImage actual = expected.copy();
+            {
+                QPainter painter(&expected);
+                if (pen.xorMode) {
+                    painter.setCompositionMode(QPainter::RasterOp_NotSourceXorDestination);
+                }
+                QPen qpen{
+                    QColor(int(pen.colour & 0xFF), int((pen.colour >> 8) & 0xFF), int(pen.colour >> 16))};
+                qpen.setWidth(pen.width <= 1 ? 0 : pen.width);
+                qpen.setCosmetic(true);
+                qpen.setCapStyle(Qt::SquareCap);
+                qpen.setJoinStyle(Qt::MiterJoin);
+                painter.setPen(qpen);
+                painter.setClipRect(clip);
+                QPolygon polygon;
+                for (const PlotPoint& pt : points) {
+                    polygon << QPoint(pt.x, pt.y);
+                }
+                painter.drawPolyline(polygon);
+            }
+            {
+                QPainter painter(&actual);
+                if (pen.xorMode) {
+                    painter.setCompositionMode(QPainter::RasterOp_NotSourceXorDestination);
+                }
+                PainterTarget target(painter);
+                target.setPen(pen.colour, pen.width);
+                target.clipTo(clip.left(), clip.top(), clip.right(), clip.bottom());
+                target.polyline(points);
+            }
+            // The one difference allowed: a point of the polyline itself, which the target always
+            // draws while the stroke may leave out the joint of a step and a vertical span.
+            const QRgb ink =
+                qRgb(int(pen.colour & 0xFF), int((pen.colour >> 8) & 0xFF), int(pen.colour >> 16));
+            for (int y = 0; y < actual.height(); ++y) {
+                for (int x = 0; x < actual.width(); ++x) {
+                    if (actual.pixel(x, y) == expected.pixel(x, y)) {
+                        continue;
+                    }
+                    const bool vertex =
+                        std::find(points.begin(), points.end(), PlotPoint{x, y}) != points.end();
+                    ASSERT_TRUE(vertex && clip.contains(x, y) && !pen.xorMode && pen.width <= 1 &&
+                                actual.pixel(x, y) == ink)
+                        << "round " << round << " pixel " << x << "," << y;
+                }
+            }
+        }
+    }
 }
 
 // Negative labels are red; the axis line takes the colour of the upper bound.
