@@ -2,7 +2,6 @@
 // services, the demo set-up built from a network fixture, the simulated logger network on a socat
 // pseudo-terminal. Start from the menu, cycles, a stop while a cycle polls, save and open again.
 
-#include "demo_network.h"
 #include "diagrams/kinds.h"
 #include "diagrams/multi_line_lookups.h"
 #include "diagrams/services.h"
@@ -21,6 +20,7 @@
 #include "logger/connect/ui/transfer_window.h"
 #include "logger/protocol/dect_settings.h"
 #include "logger/protocol/transfer.h"
+#include "mainwindow/demo_simulator.h"
 #include "mainwindow/documents.h"
 #include "mainwindow/main_services.h"
 #include "mainwindow/measurement.h"
@@ -148,18 +148,12 @@ protected:
 
 TEST_F(MeasuringEndToEnd, StartCyclesStopWhilePollingSaveAndOpenAgain) {
     // The set-up from the fixture, and the simulator answering with the same images.
-    writeFile(folder() + "fixture.json", kE2eNetwork);
-    demodoc::DemoNetwork network;
-    QString error;
-    ASSERT_TRUE(demodoc::prepareDemoNetwork(folder() + "fixture.json", folder(), 1, network, &error))
-        << error.toStdString();
+    mainwindow::simtest::DemoSimulator network = mainwindow::simtest::startDemoSimulator(
+        folder(), kE2eNetwork, 1, {"--baud", "9600", "--turnaround-ms", "2"});
+    ASSERT_TRUE(network.error.isEmpty()) << network.error.toStdString();
+    SimulatorProcess& sim = *network.sim;
     // A line for every channel of both loggers and its minimum and maximum series.
     ASSERT_EQ(measuring::list::MultiLine().GetLineCount(), 30);
-    SimulatorProcess sim(
-        Route::SocatPty,
-        {readFile(network.simulatorFixture), {}, {"--baud", "9600", "--turnaround-ms", "2"}});
-    ASSERT_TRUE(sim.ok()) << sim.error().toStdString();
-    foundation::settings::WriteIniString("COMSETTINGS", "Com", sim.ptyPath());
     foundation::settings::INIsetSave({100, true, false});
     foundation::settings::INIgetSave();
 

@@ -5,7 +5,7 @@
 
 #include "mainwindow/measurement.h"
 
-#include "demo_network.h"
+#include "demo_simulator.h"
 #include "events/store/event_file_facade.h"
 #include "foundation/app/global_notify.h"
 #include "foundation/app/watchdog_stamp.h"
@@ -47,7 +47,6 @@ namespace {
 
 namespace msg = foundation::main_messages;
 namespace ft = foundation::time;
-using ixonsim::testing::Route;
 using ixonsim::testing::SimulatorProcess;
 
 const char* const kOneLogger = R"({"devices": [{"canId": 1, "type": 1, "channels": [
@@ -92,16 +91,10 @@ protected:
         documents = std::make_unique<TDocuments>(documentHost);
         documents->ZustandNeu();
 
-        writeFile(folder() + "fixture.json", networkJson());
-        demodoc::DemoNetwork network;
-        QString error;
-        ASSERT_TRUE(demodoc::prepareDemoNetwork(folder() + "fixture.json", folder(), kCycle, network, &error))
-            << error.toStdString();
-        sim = std::make_unique<SimulatorProcess>(
-            Route::SocatPty, ixonsim::testing::SimulatorSetup{
-                                 readFile(network.simulatorFixture), {}, {"--turnaround-ms", "1"}});
-        ASSERT_TRUE(sim->ok()) << sim->error().toStdString();
-        foundation::settings::WriteIniString("COMSETTINGS", "Com", sim->ptyPath());
+        simtest::DemoSimulator network =
+            simtest::startDemoSimulator(folder(), networkJson(), kCycle, {"--turnaround-ms", "1"});
+        ASSERT_TRUE(network.error.isEmpty()) << network.error.toStdString();
+        sim = std::move(network.sim);
 
         measurement = std::make_unique<TMeasurement>(host, *documents, onlineExport, target);
         measurement->setClock(&clock);

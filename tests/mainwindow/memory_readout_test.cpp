@@ -3,7 +3,7 @@
 
 #include "mainwindow/memory_readout.h"
 
-#include "demo_network.h"
+#include "demo_simulator.h"
 #include "foundation/app/global_notify.h"
 #include "foundation/services.h"
 #include "foundation/settings/ini.h"
@@ -95,16 +95,10 @@ protected:
         documents = std::make_unique<TDocuments>(documentHost);
         documents->ZustandNeu();
 
-        writeFile(folder() + "fixture.json", readoutNetwork());
-        demodoc::DemoNetwork network;
-        QString error;
-        ASSERT_TRUE(demodoc::prepareDemoNetwork(folder() + "fixture.json", folder(), 10, network, &error))
-            << error.toStdString();
-        sim = std::make_unique<SimulatorProcess>(
-            Route::SocatPty, ixonsim::testing::SimulatorSetup{
-                                 readFile(network.simulatorFixture), {}, {"--turnaround-ms", "1"}});
-        ASSERT_TRUE(sim->ok()) << sim->error().toStdString();
-        foundation::settings::WriteIniString("COMSETTINGS", "Com", sim->ptyPath());
+        simtest::DemoSimulator network =
+            simtest::startDemoSimulator(folder(), readoutNetwork(), 10, {"--turnaround-ms", "1"});
+        ASSERT_TRUE(network.error.isEmpty()) << network.error.toStdString();
+        sim = std::move(network.sim);
 
         readout = std::make_unique<TMemoryReadout>(host, *documents, target);
         readout->peers().schedulerLog = [this](const QString& text) { log << text; };
