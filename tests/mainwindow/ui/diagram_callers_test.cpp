@@ -5,6 +5,7 @@
 #include "mainwindow/ui/diagram_wiring.h"
 
 #include "mainwindow/document_samples_support.h"
+#include "program_window_fixture.h"
 
 #include "diagrams/kinds.h"
 #include "diagrams/services.h"
@@ -65,14 +66,10 @@ QByteArray callersFileBytes(const QString& path) {
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-class DiagramCallers : public ProgramDirTest {
+class DiagramCallers : public ProgramWindowTest {
 protected:
-    static void SetUpTestSuite() { dialogs_test::ensureApplication(); }
     void SetUp() override {
-        ProgramDirTest::SetUp();
-        mainServices() = MainServices{};
-        objects = std::make_unique<ProgramObjects>(QStringList{});
-        ASSERT_TRUE(objects->eventStoreConnected());
+        ProgramWindowTest::SetUp();
         wireProgramServices(connections);
         auto recording = std::make_unique<CallersDocumentHost>();
         host = recording.get();
@@ -95,10 +92,7 @@ protected:
         unwireMeasuring();
         window.reset();
         unwireProgramServices();
-        objects.reset();
-        mainServices() = MainServices{};
-        setClosing(false);
-        ProgramDirTest::TearDown();
+        ProgramWindowTest::TearDown();
     }
 
     TDiag* ytOfBothLines() {
@@ -111,8 +105,6 @@ protected:
     }
 
     logger::connect::ConnectionServices connections;
-    std::unique_ptr<ProgramObjects> objects;
-    std::unique_ptr<TfrmMain> window;
     CallersDocumentHost* host = nullptr;
     TMultiDia* multi = nullptr;
     measuring::line::TDLine* first = nullptr;

@@ -21,6 +21,7 @@
 #include "mainwindow/ui/main_window.h"
 #include "mainwindow/ui/valuelist/main_list.h"
 #include "mainwindow/ui/valuelist/own_lists.h"
+#include "program_window_fixture.h"
 
 #include <QAction>
 #include <QApplication>
@@ -39,44 +40,27 @@
 namespace mainwindow::ui {
 namespace {
 
-class MainCommands : public ProgramDirTest {
+class MainCommands : public ProgramWindowTest {
 protected:
-    static void SetUpTestSuite() { dialogs_test::ensureApplication(); }
     void SetUp() override {
-        ProgramDirTest::SetUp();
-        mainServices() = MainServices{};
-        objects = std::make_unique<ProgramObjects>(QStringList{});
-        ASSERT_TRUE(objects->eventStoreConnected());
+        ProgramWindowTest::SetUp();
         setPageOpener([this](const QUrl& url) {
             openedPages << url.toLocalFile();
             return true;
         });
         openWindow();
     }
-    void openWindow() {
-        window = std::make_unique<TfrmMain>(QStringList{});
-        window->resize(1024, 700);
-        window->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-        QApplication::processEvents();
-    }
     void TearDown() override {
         window.reset();
-        objects.reset();
         setPageOpener({});
-        mainServices() = MainServices{};
-        setClosing(false);
-        ProgramDirTest::TearDown();
+        ProgramWindowTest::TearDown();
     }
+    // The entry after a menu refresh.
     bool enabled(const char* name) {
         window->core().wmUpdateMenuItems();
-        QAction* a = window->menuAction(QString::fromLatin1(name));
-        EXPECT_NE(a, nullptr) << name;
-        return a && a->isEnabled();
+        return ProgramWindowTest::enabled(name);
     }
 
-    std::unique_ptr<ProgramObjects> objects;
-    std::unique_ptr<TfrmMain> window;
     QStringList openedPages;
 };
 

@@ -1,5 +1,7 @@
 #include "mainwindow/ui/main_window.h"
 
+#include "program_window_fixture.h"
+
 #include "diagrams/services.h"
 #include "diagrams/ui/multi_dia.h"
 #include "events/eventlog/eventlog_services.h"
@@ -38,11 +40,11 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
-#include <QToolButton>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QSplitter>
 #include <QTest>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -59,42 +61,11 @@ std::vector<std::uint8_t> userActions() {
     return out;
 }
 
-class MainWindow : public ProgramDirTest {
-protected:
-    static void SetUpTestSuite() { dialogs_test::ensureApplication(); }
-    void SetUp() override {
-        ProgramDirTest::SetUp();
-        mainServices() = MainServices{};
-        objects = std::make_unique<ProgramObjects>(QStringList{});
-        ASSERT_TRUE(objects->eventStoreConnected());
-    }
-    void TearDown() override {
-        window.reset();
-        objects.reset();
-        mainServices() = MainServices{};
-        setClosing(false);
-        ProgramDirTest::TearDown();
-    }
-    void open() {
-        window = std::make_unique<TfrmMain>(QStringList{});
-        window->resize(1024, 700);
-        window->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-        QApplication::processEvents();
-    }
-    bool enabled(const char* name) const {
-        QAction* a = window->menuAction(QString::fromLatin1(name));
-        EXPECT_NE(a, nullptr) << name;
-        return a && a->isEnabled();
-    }
-
-    std::unique_ptr<ProgramObjects> objects;
-    std::unique_ptr<TfrmMain> window;
-};
+using MainWindow = ProgramWindowTest;
 
 TEST_F(MainWindow, StartsWritesItsEventsClosesAndKeepsTheSplitterPosition) {
     foundation::settings::WriteIniInteger("Visual", "SplitPos", 260);
-    open();
+    openWindow();
     EXPECT_EQ(window->windowTitle(), "Corvada 1.5");
     EXPECT_EQ(userActions(), (std::vector<std::uint8_t>{user_action::kProgramStarted}));
     EXPECT_EQ(window->pictureScreenPanel()->width(), 260);
@@ -145,7 +116,7 @@ TEST_F(MainWindow, TheLineListAndTheDiagramManagerAreWiredForTheirLifetime) {
     EXPECT_EQ(lines->GetLineCount(), measuring::list::MultiLine().GetLineCount());
     EXPECT_EQ(lines->FindALineByDeviceAndChannel(5, 1), nullptr);
 
-    open();
+    openWindow();
     diagrams::ui::TMultiDia* multi = window->multiDia();
     ASSERT_NE(multi, nullptr);
     EXPECT_EQ(foundation::services().diagrams, multi);
@@ -177,7 +148,7 @@ TEST_F(MainWindow, TheLineListAndTheDiagramManagerAreWiredForTheirLifetime) {
 // The window's own value and limit lists are known to the program while open; the cycle's lock and
 // unlock messages to the window lock and unlock them; they stop answering when the window goes.
 TEST_F(MainWindow, TheOwnListsAreLockedByTheCyclesMessages) {
-    open();
+    openWindow();
     OwnListWindows& own = window->ownLists();
     const WindowServices& windows = mainServices().windows;
     ASSERT_TRUE(windows.valueListOpen && windows.limitListOpen);
@@ -243,7 +214,7 @@ TEST_F(MainWindow, ALineAddedThroughTheLoggersPortIsTheLineTheDiagramsFind) {
 }
 
 TEST_F(MainWindow, ClosingWhileMeasuringIsRefusedWithAWarning) {
-    open();
+    openWindow();
     foundation::app::GlobalNotify()->setMessungLaeuft(true);
     QString shown;
     dialogs_test::whenModal([&shown](QWidget* box) {
@@ -264,7 +235,7 @@ TEST_F(MainWindow, ClosingWhileMeasuringIsRefusedWithAWarning) {
 // The read-out's menu entries: by hand only with a time entry dialog; the scheduler only with a named
 // document, and then its window reads at once and logs what it cannot reach.
 TEST_F(MainWindow, TheReadOutSchedulerStartsFromTheMenuWithANamedDocument) {
-    open();
+    openWindow();
     attachMeasuring(*window);
     // The entries are enabled by their commands (and the measuring rules).
     const auto command = [](const char* name) { return mainServices().commands.count(name) == 1; };
@@ -363,7 +334,7 @@ TEST_F(MainWindow, TheReadOutSchedulerStartsFromTheMenuWithANamedDocument) {
 }
 
 TEST_F(MainWindow, TheProgressBarShowsInTheStatusPanel) {
-    open();
+    openWindow();
     auto* hub = foundation::app::GlobalNotify();
     ASSERT_TRUE(hub->InstallProgressBar("Speicher lesen", 200));
     EXPECT_FALSE(hub->InstallProgressBar("Noch einer", 10));
@@ -385,7 +356,7 @@ TEST_F(MainWindow, DroppedDocumentsReachTheDocuments) {
         opened << f;
         return true;
     };
-    open();
+    openWindow();
     QMimeData data;
     data.setUrls({QUrl::fromLocalFile("/m/a.VRG"), QUrl::fromLocalFile("/m/b.VRG")});
     QDropEvent drop(QPointF(100, 100), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
