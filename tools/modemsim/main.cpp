@@ -19,6 +19,8 @@
 
 #include "modemsim/at_modem.h"
 
+#include "ixonsim/stream_serve.h"
+
 #include <QCoreApplication>
 #include <QFile>
 #include <QJsonDocument>
@@ -48,47 +50,8 @@ void onControl(int) {
     g_control = 1;
 }
 
-[[noreturn]] void fail(const QString& what) {
-    std::fprintf(stderr, "modemsim: %s\n", qPrintable(what));
-    std::exit(2);
-}
-
-std::int64_t nowUs() {
-    static const auto start = std::chrono::steady_clock::now();
-    return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start)
-        .count();
-}
-
-void writeFileAtomically(const QString& path, const QByteArray& text) {
-    if (path.isEmpty())
-        return;
-    QFile f(path + ".tmp");
-    if (!f.open(QIODevice::WriteOnly) || f.write(text + "\n") < 0)
-        fail("cannot write " + path);
-    f.close();
-    if (std::rename(QFile::encodeName(path + ".tmp").constData(), QFile::encodeName(path).constData()) != 0)
-        fail("cannot write " + path);
-}
-
-void writeAll(int fd, const QByteArray& bytes) {
-    const char* p = bytes.constData();
-    qsizetype left = bytes.size();
-    while (left > 0) {
-        const ssize_t n = ::write(fd, p, size_t(left));
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            if (errno == EAGAIN) {
-                pollfd w{fd, POLLOUT, 0};
-                ::poll(&w, 1, 100);
-                continue;
-            }
-            return;  // the other side is gone; what it misses it would not have read
-        }
-        p += n;
-        left -= n;
-    }
-}
+using ixonsim::stream::fail;
+using ixonsim::stream::nowUs;
 
 }  // namespace
 
@@ -155,8 +118,8 @@ int main(int argc, char** argv) {
     ::sigaction(SIGTERM, &stop, nullptr);
     ::sigaction(SIGINT, &stop, nullptr);
     ::sigaction(SIGUSR1, &control, nullptr);
-    writeFileAtomically(pidPath, QByteArray::number(qint64(::getpid())));
-    writeFileAtomically(readyPath, "ready");
+    ixonsim::stream::writeReadyFile(pidPath, QByteArray::number(qint64(::getpid())));
+    ixonsim::stream::writeReadyFile(readyPath, "ready");
 
     char buffer[4096];
     while (!g_stop) {
@@ -170,7 +133,8 @@ int main(int argc, char** argv) {
                 }
             }
         }
-        writeAll(fd, modem.takeDue(nowUs()));
+        // A side that has gone misses what it would not have read.
+        ixonsim::stream::writeAll(fd, modem.takeDue(nowUs()));
         pollfd p{fd, POLLIN, 0};
         timespec wait{0, 50'000'000};  // also the pace at which signals are noticed
         if (const auto next = modem.nextEventUs()) {
