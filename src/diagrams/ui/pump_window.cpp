@@ -1,6 +1,7 @@
 #include "diagrams/ui/pump_window.h"
 
 #include "foundation/app/ui/window_list.h"
+#include "foundation/controls/speed_buttons.h"
 #include "foundation/dialogs/help_topic.h"
 #include "foundation/services.h"
 #include "foundation/settings/ui/form_position.h"
@@ -26,15 +27,6 @@ namespace {
 constexpr int kPumpHelpContext = 12700;
 const QString kPumpSection = QStringLiteral("PUMPENSTEUERUNG");
 
-QToolButton* pumpToolButton(const char* name, const QString& text) {
-    auto* b = new QToolButton;
-    b->setObjectName(QString::fromLatin1(name));
-    b->setText(text);
-    b->setToolTip(text);
-    b->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    return b;
-}
-
 }  // namespace
 
 TfrmPumpensteuerung::TfrmPumpensteuerung(std::unique_ptr<measuring::pumps::PumpControl> control,
@@ -44,11 +36,14 @@ TfrmPumpensteuerung::TfrmPumpensteuerung(std::unique_ptr<measuring::pumps::PumpC
     setObjectName(QStringLiteral("frmPumpensteuerung"));
     setWindowTitle(QStringLiteral("Pumpensteuerung"));
 
-    requery_ = pumpToolButton("SpeedButton1", QStringLiteral("Pumpenstati neu abfragen..."));
-    close_ = pumpToolButton("SpeedButton2", QStringLiteral("Pumpensteuerung schließen"));
-    allOn_ = pumpToolButton("SpeedButton3", QStringLiteral("Alle Pumpen anschalten"));
-    allOff_ = pumpToolButton("SpeedButton4", QStringLiteral("Alle Pumpen ausschalten"));
-    help_ = pumpToolButton("SpeedButton5", QStringLiteral("Hilfe"));
+    requery_ =
+        foundation::controls::textSpeedButton("SpeedButton1", QStringLiteral("Pumpenstati neu abfragen..."));
+    close_ =
+        foundation::controls::textSpeedButton("SpeedButton2", QStringLiteral("Pumpensteuerung schließen"));
+    allOn_ = foundation::controls::textSpeedButton("SpeedButton3", QStringLiteral("Alle Pumpen anschalten"));
+    allOff_ =
+        foundation::controls::textSpeedButton("SpeedButton4", QStringLiteral("Alle Pumpen ausschalten"));
+    help_ = foundation::controls::textSpeedButton("SpeedButton5", QStringLiteral("Hilfe"));
     toolbar_ = new QWidget;
     toolbar_->setObjectName(QStringLiteral("ToolBar1"));
     auto* toolbar = new QHBoxLayout(toolbar_);

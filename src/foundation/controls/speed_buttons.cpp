@@ -55,4 +55,13 @@ void TMultiDiaSpeedButton::mouseMoveEvent(QMouseEvent* event) {
     TWin95SpeedButton::mouseMoveEvent(event);
 }
 
+QToolButton* textSpeedButton(const char* objectName, const QString& text) {
+    auto* b = new QToolButton;
+    b->setObjectName(QString::fromLatin1(objectName));
+    b->setText(text);
+    b->setToolTip(text);
+    b->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    return b;
+}
+
 }  // namespace foundation::controls

@@ -39,4 +39,8 @@ private:
     bool onlyGlyph_ = false;
 };
 
+// A text-only tool button of a form's button bar, named for the form's layout; its text is also its
+// hint.
+QToolButton* textSpeedButton(const char* objectName, const QString& text);
+
 }  // namespace foundation::controls

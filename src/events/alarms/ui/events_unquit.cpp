@@ -3,6 +3,7 @@
 #include "events/store/event_file_facade.h"
 #include "foundation/app/global_notify.h"
 #include "foundation/app/ui/window_list.h"
+#include "foundation/controls/speed_buttons.h"
 #include "foundation/dialogs/help_topic.h"
 #include "foundation/services.h"
 #include "foundation/settings/ui/form_position.h"
@@ -29,15 +30,6 @@ namespace events::alarms {
 namespace {
 
 constexpr int kLineRole = Qt::UserRole;
-
-QToolButton* speedButton(const char* name, const QString& text) {
-    auto* b = new QToolButton;
-    b->setObjectName(QString::fromLatin1(name));
-    b->setText(text);
-    b->setToolTip(text);
-    b->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    return b;
-}
 
 // Resumes the store's change notifications however the acknowledging ends.
 class ChangesLocked {
@@ -76,9 +68,10 @@ TfrmEventsUnquit::TfrmEventsUnquit(bool onlyReadout, QWidget* parent)
     setWindowTitle(onlyReadout_ ? QStringLiteral("Beim Speicherauslesen ermittelte Ereignisse...")
                                 : QStringLiteral("Nicht quittierte Alarme"));
 
-    close_ = speedButton("SpeedButton1", QStringLiteral("Schliessen"));
-    acknowledge_ = speedButton("SpeedButton2", QStringLiteral("Quittieren der selektierten Alarme"));
-    help_ = speedButton("SpeedButton3", QStringLiteral("Hilfe"));
+    close_ = foundation::controls::textSpeedButton("SpeedButton1", QStringLiteral("Schliessen"));
+    acknowledge_ = foundation::controls::textSpeedButton(
+        "SpeedButton2", QStringLiteral("Quittieren der selektierten Alarme"));
+    help_ = foundation::controls::textSpeedButton("SpeedButton3", QStringLiteral("Hilfe"));
     auto* label = new QLabel(QStringLiteral("Quittierungstext:"));
     label->setObjectName(QStringLiteral("Label1"));
     edit_ = new QLineEdit;
