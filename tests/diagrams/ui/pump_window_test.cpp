@@ -4,6 +4,7 @@
 // cycle's busy flag, and the rights of the plain user role.
 #include "diagrams/ui/pump_window.h"
 #include "diagrams/ui/multi_dia.h"
+#include "engine_on_line.h"
 #include "foundation/dialogs/dialog_test_support.h"
 #include "foundation/services.h"
 #include "foundation/settings/ini.h"
@@ -11,7 +12,6 @@
 #include "foundation/time/rlm.h"
 #include "foundation/util/ansi.h"
 #include "foundation/util/le_bytes.h"
-#include "logger/connect/connection_manager.h"
 #include "logger/images/channel.h"
 #include "logger/images/image_factory.h"
 #include "logger/protocol/dect_settings.h"
@@ -23,7 +23,6 @@
 #include "measuring/list/logger_line_list.h"
 #include "measuring/pumps/pump_control.h"
 #include "sim_process_support.h"
-#include "support/tcp_rig.h"
 
 #include <QPointer>
 #include <QTest>
@@ -109,11 +108,9 @@ protected:
         };
     }
     void TearDown() override {
-        if (engine) {
-            engine->SetOpen(false);
-        }
-        engine.reset();
-        manager.reset();
+        if (engineLine)
+            engineLine->engine.SetOpen(false);
+        engineLine.reset();
         logger::loggerServices().lineList = nullptr;
         foundation::services().eventStore = nullptr;
         foundation::UserExit();
@@ -122,19 +119,15 @@ protected:
         ProgramDirTest::TearDown();
     }
     void open(const SimulatorProcess& sim) {
-        foundation::settings::WriteIniString("COMSETTINGS", "Com", sim.ptyPath());
-        foundation::settings::WriteIniBoolean("COMSETTINGS", "Modem", false);
-        manager = std::make_unique<logger::connect::TConnectionManager>();
-        manager->setServerResetPort(resetStandIn.port());
-        engine = std::make_unique<logger::protocol::TTransfer>();
-        engine->useConnectionManager(manager.get());
-        engine->SetOpen(true);
-        ASSERT_TRUE(engine->getOpen()) << manager->lastErrorText().toStdString();
+        logger::protocol::testing::nameSerialLink(sim.ptyPath());
+        engineLine = std::make_unique<logger::protocol::testing::EngineOnLine>();
+        engineLine->engine.SetOpen(true);
+        ASSERT_TRUE(engineLine->engine.getOpen()) << engineLine->manager.lastErrorText().toStdString();
     }
     // The window over the test's tables and engine, shown (its first show queries every pump).
     TfrmPumpensteuerung* show() {
-        auto* w =
-            new TfrmPumpensteuerung(std::make_unique<measuring::pumps::PumpControl>(&tables, engine.get()));
+        auto* w = new TfrmPumpensteuerung(
+            std::make_unique<measuring::pumps::PumpControl>(&tables, &engineLine->engine));
         w->show();
         return w;
     }
@@ -148,9 +141,7 @@ protected:
     static QString text(int id) { return measuring::pumps::pumpText(id); }
 
     platform::SteadyTickClock shortTicks{std::chrono::milliseconds(10)};
-    rig::ConnectionCounter resetStandIn;
-    std::unique_ptr<logger::connect::TConnectionManager> manager;
-    std::unique_ptr<logger::protocol::TTransfer> engine;
+    std::unique_ptr<logger::protocol::testing::EngineOnLine> engineLine;
     measuring::testing::ListRig rig;
     measuring::list::LoggerLineList lineList{rig.lines};
     logger::tables::TSystemtabelle tables;
@@ -284,7 +275,7 @@ TEST_F(PumpWindow, NoParticleCounterShowsAnEmptyWindowAndTheHiddenQueryRecordsTh
     open(sim);
     {
         // The hidden query at measurement start: every state into the images, nothing else.
-        measuring::pumps::PumpControl control(&tables, engine.get());
+        measuring::pumps::PumpControl control(&tables, &engineLine->engine);
         control.queryAll();
         EXPECT_TRUE(tables.getEEPromData(292)->GetPumpeIstAn());
         EXPECT_FALSE(tables.getEEPromData(291)->GetPumpeIstAn());
@@ -294,7 +285,7 @@ TEST_F(PumpWindow, NoParticleCounterShowsAnEmptyWindowAndTheHiddenQueryRecordsTh
     // A logger that does not answer: the query text.
     sim.setFaults(R"({"faults": [{"command": "?P", "canId": 293, "action": "silent"}]})");
     {
-        measuring::pumps::PumpControl control(&tables, engine.get());
+        measuring::pumps::PumpControl control(&tables, &engineLine->engine);
         control.queryAll();
         EXPECT_EQ(control.queryMessage, text(measuring::pumps::kPumpQueryFailed));
     }
@@ -316,7 +307,7 @@ TEST_F(PumpWindow, TheManagersStartQueriesEveryPumpAndItsCommandKeepsOneWindow) 
     measuring::line::TDLine& line = rig.add(292, 1, rig.channel());
     TMultiDia multi(nullptr);
     multi.makePumpControl = [this] {
-        return std::make_unique<measuring::pumps::PumpControl>(&tables, engine.get());
+        return std::make_unique<measuring::pumps::PumpControl>(&tables, &engineLine->engine);
     };
     tables.SetPumpenStatus(292, true, false);  // the image says off; the pump runs
     ASSERT_FALSE(tables.getEEPromData(292)->GetPumpeIstAn());

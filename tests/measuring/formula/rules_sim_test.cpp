@@ -2,16 +2,15 @@
 // the engine on short real ticks; the cycle's work on a thread of its own): with the option on, a rule
 // replaces its target's value of the cycle before the formula lines see it and before the commit;
 // with it off, no rule runs.
+#include "engine_on_line.h"
 #include "formula_lines_fixture.h"
 #include "foundation/settings/ini.h"
 #include "foundation/settings/program_dir_fixture.h"
-#include "logger/connect/connection_manager.h"
 #include "logger/images/image_factory.h"
 #include "logger/protocol/dect_settings.h"
 #include "logger/protocol/transfer.h"
 #include "platform/qt_test_app.h"
 #include "sim_process_support.h"
-#include "support/tcp_rig.h"
 
 #include <gtest/gtest.h>
 
@@ -36,13 +35,9 @@ TEST_F(RulesOnTheNetwork, ARuleReplacesTheCyclesValueOnlyWhenSwitchedOn) {
                                            {},
                                            {"--baud", "38400", "--turnaround-ms", "2"}});
     ASSERT_TRUE(sim.ok()) << sim.error().toStdString();
-    foundation::settings::WriteIniString("COMSETTINGS", "Com", sim.ptyPath());
-    foundation::settings::WriteIniBoolean("COMSETTINGS", "Modem", false);
-    rig::ConnectionCounter resetStandIn;
-    logger::connect::TConnectionManager manager;
-    manager.setServerResetPort(resetStandIn.port());
-    logger::protocol::TTransfer engine;
-    engine.useConnectionManager(&manager);
+    logger::protocol::testing::nameSerialLink(sim.ptyPath());
+    logger::protocol::testing::EngineOnLine engineLine;
+    logger::protocol::TTransfer& engine = engineLine.engine;
     engine.SetOpen(true);
     ASSERT_TRUE(engine.getOpen());
 

@@ -3,9 +3,9 @@
 // cycle callbacks) and switches a pump of the simulated network (tools/ixonsim on a pseudo-terminal),
 // whose markers go into a line the cycle writes too. Run under TSan.
 #include "../formula/formula_lines_fixture.h"
+#include "engine_on_line.h"
 #include "foundation/settings/ini.h"
 #include "foundation/settings/program_dir_fixture.h"
-#include "logger/connect/connection_manager.h"
 #include "logger/images/channel.h"
 #include "logger/images/image_factory.h"
 #include "logger/protocol/dect_settings.h"
@@ -17,7 +17,6 @@
 #include "measuring/pumps/pump_control.h"
 #include "platform/qt_test_app.h"
 #include "sim_process_support.h"
-#include "support/tcp_rig.h"
 
 #include <gtest/gtest.h>
 
@@ -42,13 +41,9 @@ TEST_F(PumpRulesThreads, RulesRunWhileAPumpIsSwitchedAndControlsComeAndGo) {
     SimulatorProcess sim(Route::SocatPty,
                          {R"({"devices": [{"canId": 291, "type": 10}]})", {}, {"--baud", "38400"}});
     ASSERT_TRUE(sim.ok()) << sim.error().toStdString();
-    foundation::settings::WriteIniString("COMSETTINGS", "Com", sim.ptyPath());
-    foundation::settings::WriteIniBoolean("COMSETTINGS", "Modem", false);
-    rig::ConnectionCounter resetStandIn;
-    logger::connect::TConnectionManager manager;
-    manager.setServerResetPort(resetStandIn.port());
-    logger::protocol::TTransfer engine;
-    engine.useConnectionManager(&manager);
+    logger::protocol::testing::nameSerialLink(sim.ptyPath());
+    logger::protocol::testing::EngineOnLine engineLine;
+    logger::protocol::TTransfer& engine = engineLine.engine;
     engine.SetOpen(true);
     ASSERT_TRUE(engine.getOpen());
 

@@ -2,13 +2,12 @@
 // lines' relay events, and the commands at measurement start and end as the simulated instruments
 // (tools/rovorasim, on a pseudo-terminal) log them.
 #include "measuring/relay/relais.h"
+#include "engine_on_line.h"
 #include "foundation/settings/ini.h"
-#include "logger/connect/connection_manager.h"
 #include "logger/protocol/dect_settings.h"
 #include "measuring/list/list_fixture.h"
 #include "platform/qt_test_app.h"
 #include "rovora_support.h"
-#include "support/tcp_rig.h"
 
 #include <QBuffer>
 
@@ -192,30 +191,22 @@ protected:
         platform::setTickClock(&shortTicks);
     }
     void TearDown() override {
-        if (engine) {
-            engine->SetOpen(false);
-        }
-        engine.reset();
-        manager.reset();
+        if (engineLine)
+            engineLine->engine.SetOpen(false);
+        engineLine.reset();
         platform::setTickClock(nullptr);
         InstrumentSetupTest::TearDown();
     }
     void open(const logger::protocol::testing::RovoraProcess& peer) {
-        foundation::settings::WriteIniString("COMSETTINGS", "Com", peer.ptyPath());
-        foundation::settings::WriteIniBoolean("COMSETTINGS", "Modem", false);
-        manager = std::make_unique<logger::connect::TConnectionManager>();
-        manager->setServerResetPort(resetStandIn.port());
-        engine = std::make_unique<logger::protocol::TTransfer>();
-        engine->useConnectionManager(manager.get());
-        engine->useMeasurementSetup(set.get(), &cycle);
-        engine->SetOpen(true);
-        ASSERT_TRUE(engine->getOpen()) << manager->lastErrorText().toStdString();
+        logger::protocol::testing::nameSerialLink(peer.ptyPath());
+        engineLine = std::make_unique<logger::protocol::testing::EngineOnLine>();
+        engineLine->engine.useMeasurementSetup(set.get(), &cycle);
+        engineLine->engine.SetOpen(true);
+        ASSERT_TRUE(engineLine->engine.getOpen()) << engineLine->manager.lastErrorText().toStdString();
     }
 
     platform::SteadyTickClock shortTicks{std::chrono::milliseconds(5)};
-    rig::ConnectionCounter resetStandIn;
-    std::unique_ptr<logger::connect::TConnectionManager> manager;
-    std::unique_ptr<logger::protocol::TTransfer> engine;
+    std::unique_ptr<logger::protocol::testing::EngineOnLine> engineLine;
 };
 
 TEST_F(RelaisCommands, SetOrResetAtTheStartResetAtTheEndAndRelayTwelveSendsNothing) {
@@ -229,7 +220,7 @@ TEST_F(RelaisCommands, SetOrResetAtTheStartResetAtTheEndAndRelayTwelveSendsNothi
     QStringList traced;
     relays.links().lines = &rig.lines;
     relays.links().schalteRelais = [this](std::int16_t address, const QString& command) {
-        return engine->SchalteRelais(address, command);
+        return engineLine->engine.SchalteRelais(address, command);
     };
     relays.links().trace = [&](const QString& line) { traced << line; };
     // Relay 7 at address 7 (start state 2, no reset at end), relay 3 at address 3 (start state 1,
