@@ -57,4 +57,22 @@ private:
     diagrams::DiagramLines* saved_ = nullptr;
 };
 
+// Answers the lookups by handle and by device and channel through a FixtureLines, with lines and no
+// data; a test derives from it to count calls or answer one more lookup.
+class ForwardingLines : public diagrams::DiagramLines {
+public:
+    explicit ForwardingLines(FixtureLines& lines) : base(lines) {}
+
+    measuring::line::TDLine* FindALineByHandle(std::int32_t handle) override {
+        return base.FindALineByHandle(handle);
+    }
+    measuring::line::TDLine* FindALineByDeviceAndChannel(std::int32_t device, std::int32_t channel) override {
+        return base.FindALineByDeviceAndChannel(device, channel);
+    }
+    bool HasLines() override { return true; }
+    bool HasDatas() override { return false; }
+
+    FixtureLines& base;
+};
+
 }  // namespace diagrams_test

@@ -689,15 +689,8 @@ TEST_F(YtManagerTest, FlaggedLinesGetTheirOwnDiagramsAndDataDeletionResetsWindow
 }
 
 TEST_F(YtManagerTest, AMeasurementStartsOnceAndInstallsTheAllAddedEventWhileItRuns) {
-    struct CountingLines final : public DiagramLines {
-        FixtureLines& base;
-        explicit CountingLines(FixtureLines& b) : base(b) {}
-        TDLine* FindALineByHandle(std::int32_t h) override { return base.FindALineByHandle(h); }
-        TDLine* FindALineByDeviceAndChannel(std::int32_t d, std::int32_t c) override {
-            return base.FindALineByDeviceAndChannel(d, c);
-        }
-        bool HasLines() override { return true; }
-        bool HasDatas() override { return false; }
+    struct CountingLines final : public ForwardingLines {
+        using ForwardingLines::ForwardingLines;
         void StartMessung() override { ++starts; }
         void BeendeMessung() override { ++ends; }
         void SetOnAllAdded(std::function<void()> handler) override { allAdded = std::move(handler); }
@@ -784,15 +777,8 @@ public:
 };
 
 TEST_F(YtManagerTest, AnEventsChannelOpensATiledPairAroundItsTime) {
-    struct GxxLines final : public DiagramLines {
-        FixtureLines& base;
-        explicit GxxLines(FixtureLines& b) : base(b) {}
-        TDLine* FindALineByHandle(std::int32_t h) override { return base.FindALineByHandle(h); }
-        TDLine* FindALineByDeviceAndChannel(std::int32_t d, std::int32_t c) override {
-            return base.FindALineByDeviceAndChannel(d, c);
-        }
-        bool HasLines() override { return true; }
-        bool HasDatas() override { return false; }
+    struct GxxLines final : public ForwardingLines {
+        using ForwardingLines::ForwardingLines;
         TDLine* FindALineByGXXMXX(const QString& text) override {
             return text == QLatin1String("IX05/M01") ? base.line(0) : nullptr;
         }
