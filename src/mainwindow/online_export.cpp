@@ -25,14 +25,13 @@ QString OnlineTextExport::fixedFileName() {
     return folder + QStringLiteral(".TXT");
 }
 
-void OnlineTextExport::writeFixedFile() {
+void OnlineTextExport::writeRows(const QString& target, bool afresh) {
     measuring::list::tMultiLine& lines = measuring::list::MultiLine();
-    lines.exportOnline(false);
-    const QString target = fixedFileName();
     QFile file(target);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+    if (!file.open(afresh ? QIODevice::WriteOnly | QIODevice::Truncate
+                          : QIODevice::WriteOnly | QIODevice::Append)) {
         const QString error = file.errorString();
-        lines.WriteExportListToFile(file);  // the row is dropped
+        lines.WriteExportListToFile(file);  // the rows are dropped
         if (log_)
             log_(QStringLiteral("Online export %1: %2").arg(target, error));
         return;
@@ -45,8 +44,10 @@ void OnlineTextExport::writeFixedFile() {
 
 void OnlineTextExport::PrepareOnlineAscii(const QString& document, const QString& lastPartName,
                                           bool partSwitched) {
+    measuring::list::tMultiLine& lines = measuring::list::MultiLine();
     if (fixedFile_) {
-        writeFixedFile();
+        lines.exportOnline(false);
+        writeRows(fixedFileName(), true);
         return;
     }
     QString source = document;
@@ -57,22 +58,8 @@ void OnlineTextExport::PrepareOnlineAscii(const QString& document, const QString
     const QString target = targetOf(source);
     const bool withHead = partSwitched || target.compare(lastExportFile_, Qt::CaseInsensitive) != 0;
     lastExportFile_ = target;
-    measuring::list::tMultiLine& lines = measuring::list::MultiLine();
     lines.exportOnline(withHead);
-    QFile file(target);
-    const QIODevice::OpenMode mode =
-        partSwitched ? QIODevice::WriteOnly | QIODevice::Truncate : QIODevice::WriteOnly | QIODevice::Append;
-    if (!file.open(mode)) {
-        const QString error = file.errorString();
-        lines.WriteExportListToFile(file);  // the rows are dropped, the next cycle starts afresh
-        if (log_)
-            log_(QStringLiteral("Online export %1: %2").arg(target, error));
-        return;
-    }
-    if (!lines.WriteExportListToFile(file) || !file.flush()) {
-        if (log_)
-            log_(QStringLiteral("Online export %1: %2").arg(target, file.errorString()));
-    }
+    writeRows(target, partSwitched);
 }
 
 }  // namespace mainwindow

@@ -35,7 +35,9 @@ public:
     void PrepareOnlineAscii(const QString& document, const QString& lastPartName, bool partSwitched);
 
 private:
-    void writeFixedFile();
+    // Writes the line list's prepared rows to the target, afresh or appended. A file that cannot be
+    // opened drops the rows (the next cycle starts afresh); every failure goes to the log.
+    void writeRows(const QString& target, bool afresh);
 
     QString lastExportFile_;
     Log log_;
