@@ -1,0 +1,12 @@
+#pragma once
+// The eight glyphs of the line list tool bar, drawn by the program itself (16 x 16, one image each).
+
+#include "measuring/ui/lineselect/vn_toolbar.h"
+
+#include <QImage>
+
+namespace measuring::lineselect {
+
+QImage defaultToolbarGlyph(THeaderButtonVisibleOption button);
+
+}  // namespace measuring::lineselect
