@@ -2,7 +2,7 @@
 
 #include "foundation/app/global_notify.h"
 #include "foundation/services.h"
-#include "measuring/keyed_handlers.h"
+#include "measuring/observer_key.h"
 
 namespace diagrams {
 

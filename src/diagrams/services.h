@@ -74,7 +74,7 @@ void notifyNeedToSave();
 void reportDamaged(const QString& what);
 
 // The key under which an observer registers with a line's notification lists: measuring's one
-// counter (measuring/keyed_handlers.h), so two windows that share a stored diagram handle never
+// counter (measuring/observer_key.h), so two windows that share a stored diagram handle never
 // share a registration, nor a window and a line selection list.
 std::int32_t nextObserverKey();
 

@@ -1,6 +1,6 @@
 #include "measuring/lineselect/line_select_model.h"
 
-#include "measuring/keyed_handlers.h"
+#include "measuring/observer_key.h"
 #include "measuring/lineselect/line_columns.h"
 #include "measuring/lineselect/line_order.h"
 

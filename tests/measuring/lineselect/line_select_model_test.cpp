@@ -1,12 +1,11 @@
 // The line selection list without a window: what it offers, checks, sorts and writes back.
 #include "measuring/lineselect/line_select_model.h"
 
-#include "measuring/line/line_fixture.h"
 #include "measuring/lineselect/line_columns.h"
+#include "selection_lines.h"
 
 #include <gtest/gtest.h>
 
-#include <array>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -16,65 +15,17 @@ using namespace measuring::lineselect;
 
 namespace {
 
-struct TestLine {
-    const char* name;
-    const char* unit;
-    const char* sensor;
-};
-
-// Five sum lines whose texts come from the services: name (column 0), sensor, unit.
-constexpr std::array<TestLine, 5> kTestLines{{
-    {"charlie", "°C", "Pt100"},
-    {"alpha", "%h", ""},  // no sensor text
-    {"Beta", "°F", "Pt1000"},
-    {"delta", "%H", "Cap"},
-    {"echo", "°c", "Pt100"},
-}};
-
-class ModelRig {
+class ModelRig : public measuring::testing::SelectionLines {
 public:
     ModelRig() {
-        LineServices& s = services();
-        s.channelDescription = [](std::int16_t, std::int16_t channel) {
-            return QString::fromUtf8(kTestLines[static_cast<std::size_t>(-channel - 1)].name);
-        };
-        s.unitName = [](std::int32_t unit) { return QString::fromUtf8(kTestLines[static_cast<std::size_t>(unit)].unit); };
-        s.derivedSensorName = [](std::int32_t sensor) {
-            return QString::fromUtf8(kTestLines[static_cast<std::size_t>(sensor)].sensor);
-        };
-        for (std::size_t i = 0; i < kTestLines.size(); ++i) {
-            auto record = std::make_unique<TKanalRecord>(
-                measuring::testing::derivedRecord(-5, static_cast<std::int16_t>(-static_cast<int>(i) - 1)));
-            record->setUnitIndex(static_cast<std::int32_t>(i));
-            record->setSensorIndex(static_cast<std::int32_t>(i));
-            record->setDescription(QStringLiteral("Description %1").arg(i));
-            lines.push_back(std::make_unique<line::TDLine>(record.get()));
-            records.push_back(std::move(record));
-            source.push_back(lines.back().get());
-        }
         model->hooks().destChanged = [this] { ++destChanged; };
         model->hooks().checked = [this](TDLine& l, bool on) { checkedEvents.push_back({&l, on}); };
     }
 
-    TDLine* line(int i) const { return lines[static_cast<std::size_t>(i)].get(); }
-    // The test line numbers of the rows, top to bottom.
-    std::vector<int> rowOrder() const {
-        std::vector<int> order;
-        for (int r = 0; r < model->rowCount(); ++r) {
-            for (int i = 0; i < static_cast<int>(lines.size()); ++i) {
-                if (lines[static_cast<std::size_t>(i)].get() == model->lineAt(r))
-                    order.push_back(i);
-            }
-        }
-        return order;
-    }
+    std::vector<int> rowOrder() const { return SelectionLines::rowOrder(*model); }
     int rowOf(int i) const { return model->rowOf(line(i)); }
     QVariant cell(int i, int column, int role) const { return model->data(model->index(rowOf(i), column), role); }
 
-    measuring::testing::ScopedServices scoped;
-    std::vector<std::unique_ptr<TKanalRecord>> records;
-    std::vector<std::unique_ptr<line::TDLine>> lines;
-    LineList source;
     LineList dest;
     std::unique_ptr<LineSelectModel> model = std::make_unique<LineSelectModel>();
     int destChanged = 0;
