@@ -203,6 +203,26 @@ TEST_F(LineSelectList, HeadingsChecksAndTextsInTheWindow) {
     QTreeView* tree = list.tree();
     QHeaderView* header = tree->header();
 
+    // The check boxes under the mouse: a refused check leaves the box empty, an accepted one is told.
+    std::vector<std::pair<TDLine*, bool>> checks;
+    std::vector<TDLine*> clicked;
+    list.OnCouldCheckIt = [&](TVNLineSelectList&, TDLine& l) { return &l != lines.line(0); };
+    list.OnOnelineChecked = [&](TVNLineSelectList&, TDLine& l, bool on) { checks.push_back({&l, on}); };
+    list.OnOneLineClicked = [&](TVNLineSelectList&, TDLine& l) { clicked.push_back(&l); };
+    const auto clickBox = [&](int row) {
+        const QRect cell = tree->visualRect(list.model()->index(row, kMainColumn));
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, QPoint(cell.left() + 10, cell.center().y()));
+    };
+    clickBox(0);
+    clickBox(1);
+    EXPECT_EQ(list.model()->isChecked(0), false);
+    EXPECT_EQ(list.model()->isChecked(1), true);
+    EXPECT_EQ(checks, (std::vector<std::pair<TDLine*, bool>>{{lines.line(1), true}}));
+    EXPECT_EQ(clicked, (std::vector<TDLine*>{lines.line(0), lines.line(1)}));
+    EXPECT_EQ(destChanged, 1);
+    destChanged = 0;
+    current.clear();
+
     // A click on a heading sorts; a second one flips; the arrow shows the model's direction.
     const auto clickHeading = [&](int column) {
         QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
@@ -221,7 +241,7 @@ TEST_F(LineSelectList, HeadingsChecksAndTextsInTheWindow) {
     // Select all and check all marked through the tool bar: one DestChanged, the last line current.
     list.toolbar()->button(hbSelectAllVisible)->click();
     EXPECT_EQ(current, (std::vector<TDLine*>{lines.line(4)}));
-    list.toolbar()->button(hbCheckAllVisible)->click();
+    list.toolbar()->button(hbCheckAllVisible)->click();  // no veto asked
     EXPECT_EQ(destChanged, 1);
     EXPECT_EQ(list.GetCheckCount(), 5);
     list.ApplyListUpdates();
