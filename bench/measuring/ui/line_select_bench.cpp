@@ -7,6 +7,7 @@
 #include "measuring/lineselect/line_columns.h"
 #include "measuring/lineselect/line_select_model.h"
 #include "measuring/services.h"
+#include "support/offscreen_app.h"
 
 #include <QGuiApplication>
 #include <QStandardItemModel>
@@ -24,17 +25,6 @@ using namespace measuring::lineselect;
 namespace {
 
 constexpr int kLines = 5000;
-
-void ensureSelectApp() {
-    static int argc = 1;
-    static char name[] = "bench";
-    static char* argv[] = {name, nullptr};
-    static QGuiApplication* app = [] {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        return new QGuiApplication(argc, argv);
-    }();
-    (void)app;
-}
 
 // Sum lines whose names, units and sensors the services give; names in a scrambled order, so that
 // sorting moves rows.
@@ -106,7 +96,7 @@ double fillAndSortPlain(const std::vector<std::array<QString, kColumnCount>>& te
 }
 
 void BM_FillAndSort5000Lines(benchmark::State& state) {
-    ensureSelectApp();
+    bench::ensureOffscreenApp<QGuiApplication>();
     SelectLines data;
     std::vector<std::array<QString, kColumnCount>> texts;
     for (const line::TDLine* l : data.lines) {
