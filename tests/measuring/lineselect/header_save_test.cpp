@@ -1,7 +1,10 @@
 // The column layout store and its ".hed" file.
 #include "measuring/lineselect/header_save.h"
 
+#include "measuring/text_log.h"
+
 #include <QFile>
+#include <QStringList>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -163,6 +166,22 @@ TEST(HeaderSaveClass, TheProgramStoreIsReadAtFirstUseAndWrittenAtTheEnd) {
     QFile f(file);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(namesOf(readHedBytes(f.readAll())), (std::vector<std::string>{"C=c", "A=a1", "B=b22"}));
+    qunsetenv("VRG_PROGRAM_DIR");
+}
+
+TEST(HeaderSaveClass, AStoreThatCannotBeWrittenAtProgramEndIsLogged) {
+    QTemporaryDir dir;
+    qputenv("VRG_PROGRAM_DIR", dir.path().toUtf8());
+    FreeHeaderSaveClass();  // a store of an earlier test goes first
+    qputenv("VRG_PROGRAM_DIR", dir.filePath(QStringLiteral("gone")).toUtf8());
+    HeaderSaveClass().AddLocalHeader(QStringLiteral("A"), FakeHeader("a1"));
+    QStringList logged;
+    measuring::LogFile().Assign([&logged](const QString& line) { logged << line; });
+    FreeHeaderSaveClass();
+    measuring::LogFile().Close();
+    ASSERT_EQ(logged.size(), 1);
+    EXPECT_TRUE(logged.front().contains(QStringLiteral("gone/"))) << logged.front().toStdString();
+    EXPECT_TRUE(logged.front().endsWith(QStringLiteral("-15.hed"))) << logged.front().toStdString();
     qunsetenv("VRG_PROGRAM_DIR");
 }
 
