@@ -163,13 +163,15 @@ bool LineSelectModel::isChecked(int row) const {
 bool LineSelectModel::setChecked(int row, bool checked) {
     if (!working_ || row < 0 || row >= rowCount())
         return false;
-    Row& r = rows_[static_cast<std::size_t>(row)];
-    if (r.checked == checked)
+    TDLine* line = rows_[static_cast<std::size_t>(row)].line;
+    if (rows_[static_cast<std::size_t>(row)].checked == checked)
         return false;
-    if (checked && hooks_.couldCheck && !hooks_.couldCheck(*r.line))
+    if (checked && hooks_.couldCheck && !hooks_.couldCheck(*line))
         return false;
-    r.checked = checked;
-    TDLine* line = r.line;
+    // The question may have built the rows again.
+    if (lineAt(row) != line)
+        return false;
+    rows_[static_cast<std::size_t>(row)].checked = checked;
     emit dataChanged(index(row, kMainColumn), index(row, kMainColumn), {Qt::CheckStateRole});
     const bool changed = checked ? addToWorking(line) : removeFromWorking(line);
     if (changed)

@@ -5,7 +5,8 @@
 // on its own copy and writes it back on `ApplyListUpdates`. A unit filter and an `OnFilter` event
 // decide which lines are offered, `OnCouldCheckIt` may refuse a check. Above the tree sits the
 // fold-away tool bar; the column layout is kept per dialog in the layout store (header_save.h) under
-// the layout key: owner class + "TVNLineSelectList" + the control's name.
+// the layout key: owner class + "TVNLineSelectList" + the control's name (objectName). The owner is
+// the window that holds the list; its class name is taken without namespaces ("TfrmKanSelectBericht").
 //
 // What is shown and kept lives in LineSelectModel (measuring/lineselect), which the tests drive
 // without a window. The layout is loaded once the control is loaded (its first show, or `Loaded`)
