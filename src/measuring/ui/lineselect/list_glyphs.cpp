@@ -7,9 +7,9 @@ TCustomListGlyphs& TCustomListGlyphs::operator=(const TCustomListGlyphs& other) 
         return *this;
     for (int i = 0; i < kToolbarButtonCount; ++i) {
         const auto button = static_cast<THeaderButtonVisibleOption>(i);
-        // The count first: a strip is cut into that many images when it is shown.
-        SetNumGlyphs(button, other.NumGlyphs(button));
+        // The count last: a new strip guesses its count from its shape.
         SetGlyph(button, other.Glyph(button));
+        SetNumGlyphs(button, other.NumGlyphs(button));
     }
     return *this;
 }

@@ -7,6 +7,7 @@ namespace measuring::lineselect {
 namespace {
 
 constexpr int kGlyphSize = 16;
+const QColor kTransparent(128, 128, 0);
 const QColor kInk(0x20, 0x20, 0x20);
 const QColor kBlue(0x1f, 0x4e, 0x9c);
 const QColor kGreen(0x1e, 0x7b, 0x2d);
@@ -29,8 +30,9 @@ void drawCheck(QPainter& p, const QColor& colour) {
 }  // namespace
 
 QImage defaultToolbarGlyph(THeaderButtonVisibleOption button) {
-    QImage image(kGlyphSize, kGlyphSize, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
+    // The bottom-left pixel keeps the background: the button shows that colour as transparent.
+    QImage image(kGlyphSize, kGlyphSize, QImage::Format_RGB32);
+    image.fill(kTransparent);
     QPainter p(&image);
     switch (button) {
     case hbShowHeaderVisible:  // a list with a filled heading row

@@ -4,8 +4,6 @@
 #include "foundation/dialogs/validate_edit.h"
 #include "measuring/ui/lineselect/toolbar_glyphs.h"
 
-#include <QIcon>
-#include <QPixmap>
 
 namespace measuring::lineselect {
 
@@ -34,38 +32,15 @@ constexpr int kPinRightGap = 21;
 
 // --- TMySpeedButton ---
 
-TMySpeedButton::TMySpeedButton(TVNToolbar& toolbar, QWidget* parent) : QToolButton(parent), toolbar_(toolbar) {
-    setAutoRaise(true);
+TMySpeedButton::TMySpeedButton(TVNToolbar& toolbar, QWidget* parent) : TFlatBitBtn(parent), toolbar_(toolbar) {
+    SetFlat(true);
     setFocusPolicy(Qt::NoFocus);
     setFixedSize(TVNToolbar::kButtonSize, TVNToolbar::kButtonSize);
 }
 
-void TMySpeedButton::SetGlyph(const QImage& strip) {
-    glyph_ = strip;
-    showGlyph();
-}
-
-void TMySpeedButton::SetNumGlyphs(int count) {
-    numGlyphs_ = std::max(count, 1);
-    showGlyph();
-}
-
-void TMySpeedButton::showGlyph() {
-    if (glyph_.isNull()) {
-        setIcon(QIcon());
-        return;
-    }
-    const int cell = glyph_.width() / numGlyphs_;
-    QIcon icon(QPixmap::fromImage(glyph_.copy(0, 0, cell, glyph_.height())));
-    if (numGlyphs_ >= 2)
-        icon.addPixmap(QPixmap::fromImage(glyph_.copy(cell, 0, cell, glyph_.height())), QIcon::Disabled);
-    setIcon(icon);
-    setIconSize(QSize(cell, glyph_.height()));
-}
-
 void TMySpeedButton::enterEvent(QEnterEvent* event) {
     toolbar_.buttonEntered();
-    QToolButton::enterEvent(event);
+    TFlatBitBtn::enterEvent(event);
 }
 
 // --- TVNToolbar ---
@@ -80,10 +55,9 @@ TVNToolbar::TVNToolbar(QWidget* parent) : QFrame(parent), pool_(&foundation::dia
         auto* b = new TMySpeedButton(*this, this);
         b->SetGlyph(defaultToolbarGlyph(option));
         b->hide();
-        connect(b, &QToolButton::clicked, this, [this, option] { onButton(option); });
+        b->OnClick = [this, option](foundation::dialogs::TFlatBitBtn&) { onButton(option); };
         buttons_[static_cast<std::size_t>(i)] = b;
     }
-    buttons_[hbPushPinVisible]->setCheckable(true);
     placeButtons();
     resampleAllText();
     setBarHeight(kFoldedHeight);
@@ -186,7 +160,7 @@ void TVNToolbar::buttonEntered() {
 
 void TVNToolbar::SetAutoHide(bool on) {
     autoHide_ = on;
-    buttons_[hbPushPinVisible]->setChecked(!on);
+    buttons_[hbPushPinVisible]->SetDown(!on);
     if (!on) {
         stopTimer(hideTimer_);
         DoUnfoldToolbar();
@@ -202,7 +176,7 @@ void TVNToolbar::SetAutoHideInterval(int ms) {
 void TVNToolbar::SetToolbarFlat(bool on) {
     flat_ = on;
     for (TMySpeedButton* b : buttons_)
-        b->setAutoRaise(on);
+        b->SetFlat(on);
 }
 
 void TVNToolbar::SetTopDelta(int value) {
@@ -238,7 +212,7 @@ void TVNToolbar::onButton(THeaderButtonVisibleOption option) {
     case hbSetAsStandardVisible: call(onAsStandard_); break;
     case hbSelectAllVisible: call(onSelectAll_); break;
     case hbResetLayoutVisible: call(onResetToStandard_); break;
-    case hbPushPinVisible: SetAutoHide(!buttons_[hbPushPinVisible]->isChecked()); break;
+    case hbPushPinVisible: SetAutoHide(buttons_[hbPushPinVisible]->Down()); break;  // the pin flips
     case hbResetSortVisible: call(onResetSorting_); break;
     case hbCheckAllVisible: call(onCheckAll_); break;
     case hbUnCheckAllVisible: call(onUnCheckAll_); break;

@@ -8,9 +8,9 @@
 // The show and hide timers run in the program's shared timer pool, so tests move them on a clock of
 // their own. Main thread only.
 
+#include "foundation/dialogs/flat_bit_btn.h"
+
 #include <QFrame>
-#include <QImage>
-#include <QToolButton>
 
 #include <array>
 #include <cstdint>
@@ -43,28 +43,19 @@ constexpr THeaderButtonVisibleOptions hbSet(THeaderButtonVisibleOption option) {
 
 class TVNToolbar;
 
-// `TMySpeedButton`: a flat tool button that knows its tool bar and shows the first image of its glyph
-// strip (the second, when there is one, while disabled).
-class TMySpeedButton : public QToolButton {
+// `TMySpeedButton`: a flat glyph button of the program (TFlatBitBtn: glyph strip, raised edge under
+// the mouse, drawn pressed while down) that knows its tool bar.
+class TMySpeedButton : public foundation::dialogs::TFlatBitBtn {
     Q_OBJECT
 public:
     TMySpeedButton(TVNToolbar& toolbar, QWidget* parent);
     TVNToolbar& toolbar() const { return toolbar_; }
 
-    const QImage& Glyph() const { return glyph_; }
-    void SetGlyph(const QImage& strip);
-    int NumGlyphs() const { return numGlyphs_; }
-    void SetNumGlyphs(int count);
-
 protected:
     void enterEvent(QEnterEvent* event) override;
 
 private:
-    void showGlyph();
-
     TVNToolbar& toolbar_;
-    QImage glyph_;
-    int numGlyphs_ = 1;
 };
 
 class TVNToolbar : public QFrame {

@@ -7,6 +7,7 @@
 #include "measuring/lineselect/header_save.h"
 #include "measuring/lineselect/line_columns.h"
 #include "measuring/lineselect/selection_lines.h"
+#include "measuring/ui/lineselect/list_glyphs.h"
 
 #include <QDialog>
 #include <QEnterEvent>
@@ -147,6 +148,18 @@ TEST_F(LineSelectList, ToolBarButtonsTheirPlacesAndVisibleOptions) {
     d.list->SetMultiSelect(false);
     EXPECT_FALSE(bar->button(hbSelectAllVisible)->isEnabled());
     EXPECT_EQ(d.list->tree()->selectionMode(), QAbstractItemView::SingleSelection);
+
+    // Glyphs as one value: assigning copies all of them into the other list's tool bar.
+    ListDialog other(QStringLiteral("Other"));
+    QImage strip(32, 16, QImage::Format_RGB32);
+    strip.fill(Qt::red);
+    TCustomListGlyphs glyphs(*d.list->toolbar());
+    glyphs.SetCheckAllSelectedGlyph(strip);
+    glyphs.SetCheckAllSelectedNumGlyphs(1);
+    other.list->SetListGlyphs(d.list->ListGlyphs());
+    EXPECT_EQ(other.list->ListGlyphs().CheckAllSelectedGlyph().convertToFormat(strip.format()), strip);
+    EXPECT_EQ(other.list->ListGlyphs().CheckAllSelectedNumGlyphs(), 1);
+    EXPECT_EQ(other.list->ListGlyphs().ToggleAutoHideGlyph(), d.list->ListGlyphs().ToggleAutoHideGlyph());
 }
 
 TEST_F(LineSelectList, TheBarUnfoldsAQuarterSecondAfterTheMouseEntersAndFoldsAfterItLeaves) {
