@@ -107,6 +107,9 @@ TEST_F(LineSelectList, DialogsKeepTheirOwnLayoutsUntilOneIsSavedAsStandard) {
     QTest::mouseClick(a.list->toolbar()->button(hbSetAsStandardVisible), Qt::LeftButton);
     EXPECT_EQ(b.width(3), 300);
     EXPECT_EQ(b.width(0), 70);
+    EXPECT_EQ(a.width(3), 300);
+    // The earlier layouts are forgotten: the standard and each list's copy of it.
+    EXPECT_EQ(HeaderSaveClass().GetCount(), 3);
 
     // Reset changes only its own list.
     a.setWidth(1, 50);
