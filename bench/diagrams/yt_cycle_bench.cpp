@@ -8,6 +8,7 @@
 #include "measuring/line/dline.h"
 #include "measuring/line/sample_entry.h"
 #include "measuring/services.h"
+#include "support/offscreen_app.h"
 #include "support/range_channel.h"
 
 #include <QApplication>
@@ -56,17 +57,6 @@ struct YtBenchLine {
     }
 };
 
-void ensureYtApp() {
-    static int argc = 1;
-    static char name[] = "bench";
-    static char* argv[] = {name, nullptr};
-    static QApplication* app = [] {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        return new QApplication(argc, argv);
-    }();
-    (void)app;
-}
-
 double ytCpuMs() {
     timespec ts{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
@@ -74,7 +64,7 @@ double ytCpuMs() {
 }
 
 void BM_CycleUpdateAgainstFullRender(benchmark::State& state) {
-    ensureYtApp();
+    bench::ensureOffscreenApp<QApplication>();
     diagrams::ui::installPrintPlotTarget();
     services().needToSave = nullptr;
     const auto samples = static_cast<std::int32_t>(state.range(0));

@@ -7,6 +7,7 @@
 #include "mainwindow/ui/valuelist/main_list.h"
 #include "measuring/line/dline.h"
 #include "measuring/services.h"
+#include "support/offscreen_app.h"
 #include "support/range_channel.h"
 
 #include <QApplication>
@@ -60,18 +61,14 @@ struct ValueListLine {
 };
 
 void ensureValueListApp() {
-    static int argc = 1;
-    static char name[] = "bench";
-    static char* argv[] = {name, nullptr};
-    static QApplication* app = [] {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        auto* a = new QApplication(argc, argv);
-        // New rows arrive while a measurement runs: the statistics rows show the online statistics.
+    bench::ensureOffscreenApp<QApplication>();
+    // New rows arrive while a measurement runs: the statistics rows show the online statistics.
+    static const bool hub = [] {
         foundation::app::CreateGlobalNotify();
         foundation::app::GlobalNotify()->setMessungLaeuft(true);
-        return a;
+        return true;
     }();
-    (void)app;
+    (void)hub;
 }
 
 double valueListCpuMs() {
