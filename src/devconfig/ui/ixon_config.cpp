@@ -9,6 +9,7 @@
 #include "foundation/dialogs/help_topic.h"
 #include "foundation/dialogs/message_box.h"
 #include "foundation/text/lang.h"
+#include "foundation/text/ui/form_registry.h"
 #include "foundation/text/ui/language_wizard.h"
 #include "logger/images/ixon200.h"
 #include "logger/setup/darudezo.h"
@@ -28,6 +29,17 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+
+namespace {
+// The program's tables and openers, so that the text-collecting command can open the dialog.
+[[maybe_unused]] const bool kIxonConfigFormRegistered =
+    (foundation::text::ui::registerForm(QStringLiteral("devconfig"),
+                                        [] {
+                                            return static_cast<QWidget*>(new devconfig::ui::TfrmIxonConfig(
+                                                devconfig::ui::programConfigContext()));
+                                        }),
+     true);
+}  // namespace
 
 namespace devconfig::ui {
 
@@ -81,6 +93,7 @@ TfrmIxonConfig::TfrmIxonConfig(ConfigContext context, QWidget* parent)
     pages_->addTab(canDisplayPage_, QStringLiteral("&CAN-Display"));
     lockedView_ = named(new QLabel(pageArea_), "imgLocked");
     lockedView_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    lockedView_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
     pageArea_->addWidget(pages_);
     pageArea_->addWidget(lockedView_);
     top->addWidget(pageArea_, 1);
@@ -240,8 +253,10 @@ void TfrmIxonConfig::Panel1ButtonsEnablen(bool on) {
 }
 
 void TfrmIxonConfig::SperreAnsicht() {
+    // From below the device choice down to the end of the page area, over the dialog's width.
     const int top = devicePanel_->geometry().bottom() + 1;
-    QImage picture = grab(QRect(0, top, width(), std::max(1, height() - top)))
+    const int bottom = pageArea_->geometry().bottom();
+    QImage picture = grab(QRect(0, top, width(), std::max(1, bottom - top + 1)))
                          .toImage()
                          .convertToFormat(QImage::Format_RGB888);
     ChangeLight(picture, kLockedBrightness);

@@ -6,16 +6,20 @@
 #include "devconfig/ui/channel_page.h"
 #include "devconfig/ui/general_page.h"
 #include "foundation/text/lang.h"
+#include "logger/images/image_factory.h"
 #include "logger/tables/ixon_array.h"
+#include "logger/tables/vocabulary.h"
 
 #include <QComboBox>
 #include <QGroupBox>
+#include <QLineEdit>
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
 
 #include <cmath>
+#include <stdexcept>
 
 namespace devconfig::uitest {
 namespace {
@@ -128,7 +132,8 @@ TEST_F(ConfigDialogTest, ADeviceWithoutImageShowsTheLastPagesDimmed) {
     EXPECT_FALSE(dialog->locked());
     auto* panel = child<QWidget>(dialog.get(), "pnlIxonList");
     const int top = panel->geometry().bottom() + 1;
-    const QImage before = dialog->grab(QRect(0, top, dialog->width(), dialog->height() - top))
+    const int bottom = child<QWidget>(dialog.get(), "pnlPages")->geometry().bottom();
+    const QImage before = dialog->grab(QRect(0, top, dialog->width(), bottom - top + 1))
                               .toImage()
                               .convertToFormat(QImage::Format_RGB888);
     const int index = net.network()->FindCanID(kNoImage);
@@ -263,6 +268,75 @@ TEST_F(ConfigDialogTest, DeviceTypesTwoAndFourFixTheOperatingMode) {
         auto dialog = open(kTwoChannelNew + type - 1);
         EXPECT_EQ(child<QComboBox>(dialog.get(), "cbModus")->isEnabled(), type == 1 || type == 3) << int(type);
     }
+}
+
+TEST_F(ConfigDialogTest, ChoosingTheSameDeviceAgainAsksOnlyAboutChangesAndKeepsTheImage) {
+    auto dialog = open(kTwoChannelNew);
+    const int index = child<QComboBox>(dialog.get(), "cbIxonList")->currentIndex();
+    {
+        BoxAnswerer boxes("NO");
+        dialog->cbIxonListChange(index);
+        EXPECT_EQ(boxes.count(), 0);
+    }
+    typeInto(child<QLineEdit>(dialog.get(), "edPinCode"), QStringLiteral("77"));
+    BoxAnswerer boxes("NO");
+    dialog->cbIxonListChange(index);
+    EXPECT_EQ(boxes.count(), 1);
+    EXPECT_EQ(dialog->working().image().getPin(), 77);
+    EXPECT_TRUE(dialog->working().configChanged());
+}
+
+TEST_F(ConfigDialogTest, AfterTheServiceMenuTheImageComesFromTheTableAlsoOnAnError) {
+    openers.serviceMenu = [this](std::int32_t, logger::tables::tIxonArray&) {
+        auto programmed = logger::images::copyImage(*net.tables.getEEPromData(kTwoChannelNew));
+        programmed->SetPin(2222);
+        net.tables.SetEEPromData(kTwoChannelNew, *programmed);
+        throw std::runtime_error("connection lost");
+    };
+    auto dialog = open(kTwoChannelNew);
+    ASSERT_TRUE(child<QWidget>(dialog.get(), "BitBtn7")->isEnabled());
+    EXPECT_THROW(dialog->serviceMenuClick(), std::runtime_error);
+    EXPECT_EQ(dialog->working().image().getPin(), 2222);
+    EXPECT_EQ(child<QLineEdit>(dialog.get(), "edPinCode")->text(), QStringLiteral("2222"));
+    EXPECT_FALSE(dialog->working().configChanged());
+}
+
+TEST_F(ConfigDialogTest, UserSensorsAndUnitsAreListedAgainAfterTheirEditors) {
+    openers.userSensors = [this] {
+        logger::tables::SensorRecord r;
+        r.setName(QStringLiteral("Neuer Fühler"));
+        r.setPartnerIndex(-1);
+        r.setChannelParity(-1);
+        t.sensors().addUserSensor(r);
+    };
+    openers.unitEditor = [this] {
+        logger::setup::EinheitRecord r;
+        r.setIndex(9);
+        r.setName(QStringLiteral("bar"));
+        r.setCode(QStringLiteral("BA"));
+        t.units().SaveToFilePos(r, t.units().MaxRecs() + 1);
+    };
+    auto dialog = open(kTwoChannelNew);
+    auto* sensors = child<QComboBox>(dialog.get(), "cbSens");
+    auto* units = child<QComboBox>(dialog.get(), "vcEinheit");
+    EXPECT_EQ(sensors->findText(QStringLiteral("Neuer Fühler")), -1);
+    EXPECT_TRUE(child<QWidget>(dialog.get(), "BitBtn5")->isEnabled());
+    dialog->userSensorsClick();
+    EXPECT_NE(sensors->findText(QStringLiteral("Neuer Fühler")), -1);
+    EXPECT_EQ(sensors->currentText(), QStringLiteral("Pt 100"));
+    child<QToolButton>(dialog.get(), "btnEinheiten")->click();
+    EXPECT_NE(units->findText(QStringLiteral("bar")), -1);
+    EXPECT_EQ(units->currentText(), QStringLiteral("°C"));
+    EXPECT_FALSE(dialog->working().configChanged());
+}
+
+TEST_F(ConfigDialogTest, AnInvalidRoadSensorCodeBecomesZero) {
+    auto image = fixture::deviceImage(1, 61, 71, &t.sensors(), &t.units());
+    image->SetIRSCode(55);
+    net.addDevice(*image, QStringLiteral("Falscher Code"));
+    auto dialog = open(71);
+    EXPECT_EQ(dialog->working().image().GetIRSCode(), 0);
+    EXPECT_EQ(child<QComboBox>(dialog.get(), "ComboBox1")->currentText(), logger::tables::FBZGetString(0));
 }
 
 }  // namespace

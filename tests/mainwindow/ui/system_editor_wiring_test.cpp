@@ -10,6 +10,8 @@
 #include "mainwindow/program_objects.h"
 
 #include <QDirIterator>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QFile>
 #include <QPushButton>
 
@@ -56,6 +58,44 @@ TEST_F(SystemEditorWiring, SavingInTheEditorWritesEveryDeviceConfiguration) {
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QByteArray content = file.readAll();
     EXPECT_EQ(content, QByteArray(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size())));
+    tables.Neu();
+}
+
+// "Bearbeiten" on a device opens its configuration dialog on the device's network.
+TEST_F(SystemEditorWiring, EditingADeviceOpensItsConfiguration) {
+    dialogs_test::ensureApplication();
+    ProgramObjects objects{QStringList{}};
+    logger::tables::TSystemtabelle& tables = logger::tables::SystemTables();
+    const std::int32_t handle = tables.GetHandle(tables.Add(QStringLiteral("Halle")));
+    auto image = logger::images::createImageForTypeCode(10);
+    image->Setkennung(9);
+    image->SetIxonTyp(10);
+    tables.addCanID(handle, 9, 10);
+    tables.SetEEPromData(9, *image);
+
+    logger::tables::ui::TfrmAllSystem list(tables, logger::setup::MeasurementSetup());
+    attachSystemEditor(list);
+    QString opened;
+    QString canId;
+    dialogs_test::whenModal([&](QWidget* editor) {
+        auto* devices = editor->findChild<QListWidget*>(QStringLiteral("lbIxonList"));
+        auto* edit = editor->findChild<QPushButton*>(QStringLiteral("btnEdit"));
+        if (devices && edit && devices->count() > 0) {
+            devices->setCurrentRow(0);
+            dialogs_test::whenModal([&](QWidget* configuration) {
+                opened = configuration->objectName();
+                if (auto* field = configuration->findChild<QLineEdit*>(QStringLiteral("edCanID")))
+                    canId = field->text();
+                configuration->close();
+            });
+            if (edit->isEnabled())
+                edit->click();
+        }
+        editor->close();
+    });
+    list.CallSysEdit(0);
+    EXPECT_EQ(opened, QStringLiteral("frmIxonConfig"));
+    EXPECT_EQ(canId, QStringLiteral("9"));
     tables.Neu();
 }
 
