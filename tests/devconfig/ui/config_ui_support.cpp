@@ -1,40 +1,13 @@
 #include "config_ui_support.h"
 
 #include <QApplication>
-#include <QDialog>
-#include <QDir>
 #include <QFocusEvent>
-#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
 
 namespace devconfig::uitest {
-
-namespace {
-
-QtMessageHandler previous = nullptr;
-
-void quietHandler(QtMsgType type, const QMessageLogContext& context, const QString& message) {
-    // The offscreen platform cannot raise windows and says so each time a dialog comes to the front.
-    if (message.contains(QStringLiteral("does not support raise()")))
-        return;
-    if (previous)
-        previous(type, context, message);
-}
-
-}  // namespace
-
-void ensureApplication() {
-    if (!QApplication::instance()) {
-        previous = qInstallMessageHandler(quietHandler);
-        static int argc = 1;
-        static char name[] = "VRG7";
-        static char* argv[] = {name, nullptr};
-        new QApplication(argc, argv);
-    }
-}
 
 struct BoxAnswerer::State {
     QString button;
@@ -89,14 +62,6 @@ void typeInto(QLineEdit* edit, const QString& text) {
     edit->setText(text);
     QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
     QApplication::sendEvent(edit, &out);
-}
-
-QString saveScreenshot(QWidget* widget, const QString& name) {
-    const QString folder = QStringLiteral(VRG_BINARY_DIR "/screenshots");
-    QDir().mkpath(folder);
-    const QString path = folder + QLatin1Char('/') + name + QStringLiteral(".png");
-    widget->grab().toImage().save(path);
-    return path;
 }
 
 }  // namespace devconfig::uitest

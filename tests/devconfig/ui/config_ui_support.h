@@ -1,6 +1,8 @@
 #pragma once
-// Helpers of the configuration window tests: the application object, answering message boxes,
-// leaving a field the way a user does, and screenshots for review.
+// Helpers of the configuration window tests: answering message boxes and leaving a field the way a
+// user does. The application object and screenshots come from the foundation's window tests.
+
+#include "foundation/dialogs/dialog_test_support.h"
 
 #include <QString>
 #include <QStringList>
@@ -12,7 +14,8 @@ class QWidget;
 
 namespace devconfig::uitest {
 
-void ensureApplication();
+using dialogs_test::ensureApplication;
+using dialogs_test::saveScreenshot;
 
 // Answers every modal message box shown while it lives with the button of that name ("YES", "NO",
 // "OK") and remembers the boxes' texts. Polling stops when it goes, so a box that was not expected
@@ -31,8 +34,5 @@ private:
 
 // Enters the field, replaces its text and leaves it (tab focus reasons), as typing does.
 void typeInto(QLineEdit* edit, const QString& text);
-
-// Saves what widget shows into <build>/screenshots/<name>.png; returns the file's path.
-QString saveScreenshot(QWidget* widget, const QString& name);
 
 }  // namespace devconfig::uitest
