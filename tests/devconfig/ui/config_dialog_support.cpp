@@ -33,6 +33,15 @@ std::unique_ptr<ui::TfrmIxonConfig> ConfigDialogTest::open(std::int32_t canId) {
     return dialog;
 }
 
+std::unique_ptr<ui::TfrmIxonConfig> ConfigDialogTest::openChanged(
+    std::int32_t canId, std::uint8_t type, std::uint8_t software,
+    const std::function<void(logger::images::TIxon200&)>& change) {
+    auto image = fixture::deviceImage(type, software, static_cast<std::uint16_t>(canId), &t.sensors(), &t.units());
+    change(*image);
+    net.addDevice(*image, QStringLiteral("Gerät %1").arg(canId));
+    return open(canId);
+}
+
 std::vector<std::uint8_t> ConfigDialogTest::bytesOf(const logger::images::TIxon200& image) {
     const auto data = image.getEEPromData();
     return {data.begin(), data.end()};

@@ -105,12 +105,11 @@ TEST_F(ConfigFields, RefusedInputLeavesTheImageUnchanged) {
 }
 
 TEST_F(ConfigFields, OnlyOneOutputDrivesTheCentralActuator) {
-    auto image = fixture::deviceImage(10, 31, 90, &t.sensors(), &t.units());
-    image->SetZentralAktor(0b0101);  // outputs 1 and 3 active
-    image->SetAlarmGruppenAusgang(1, 0);
-    image->SetAlarmGruppenAusgang(3, 5);
-    net.addDevice(*image, QStringLiteral("Ausgänge"));
-    auto dialog = open(90);
+    auto dialog = openChanged(90, 10, 31, [](TIxon200& i) {
+        i.SetZentralAktor(0b0101);  // outputs 1 and 3 active
+        i.SetAlarmGruppenAusgang(1, 0);
+        i.SetAlarmGruppenAusgang(3, 5);
+    });
     EXPECT_TRUE(child<QCheckBox>(dialog.get(), "cbOut1")->isChecked());
     EXPECT_FALSE(child<QCheckBox>(dialog.get(), "cbOut2")->isChecked());
     EXPECT_FALSE(child<QWidget>(dialog.get(), "pnlOut2")->isEnabled());
@@ -138,10 +137,7 @@ TEST_F(ConfigFields, OnlyOneOutputDrivesTheCentralActuator) {
 }
 
 TEST_F(ConfigFields, DisplayDurationStaysWithinOneAndSixtySeconds) {
-    auto image = fixture::deviceImage(10, 31, 91, &t.sensors(), &t.units());
-    image->SetAnzeigeDauerMS(1000);
-    net.addDevice(*image, QStringLiteral("Anzeige"));
-    auto dialog = open(91);
+    auto dialog = openChanged(91, 10, 31, [](TIxon200& i) { i.SetAnzeigeDauerMS(1000); });
     auto* label = child<QLabel>(dialog.get(), "lblAnzeigeDauerWert");
     EXPECT_EQ(label->text(), QStringLiteral("1 s"));
     child<QToolButton>(dialog.get(), "btnAnzeigeDauerDown")->click();
@@ -158,11 +154,10 @@ TEST_F(ConfigFields, DisplayDurationStaysWithinOneAndSixtySeconds) {
 }
 
 TEST_F(ConfigFields, ChannelWithoutSensorRecordShowsItsTypeNameAndFreeRanges) {
-    auto image = fixture::deviceImage(1, 61, 92, &t.sensors(), &t.units());
-    image->getKanal(1)->setSensorart_Benutzer(200);
-    image->getKanal(1)->setSensorArt(5);
-    net.addDevice(*image, QStringLiteral("Unbekannt"));
-    auto dialog = open(92);
+    auto dialog = openChanged(92, 1, 61, [](TIxon200& i) {
+        i.getKanal(1)->setSensorart_Benutzer(200);
+        i.getKanal(1)->setSensorArt(5);
+    });
     auto* sensor = child<QComboBox>(dialog.get(), "cbSens");
     EXPECT_EQ(sensor->currentIndex(), -1);
     EXPECT_EQ(sensor->placeholderText(), logger::tables::getSensorTyp(5));

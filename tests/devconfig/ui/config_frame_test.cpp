@@ -253,10 +253,7 @@ TEST_F(ConfigDialogTest, ClosingAsksOnlyAboutRealChanges) {
 }
 
 TEST_F(ConfigDialogTest, ATypeByteZeroBecomesOneAndCountsAsAChange) {
-    auto image = fixture::deviceImage(1, 61, 70, &t.sensors(), &t.units());
-    image->SetIxonTyp(0);
-    net.addDevice(*image, QStringLiteral("Ohne Typ"));
-    auto dialog = open(70);
+    auto dialog = openChanged(70, 1, 61, [](logger::images::TIxon200& i) { i.SetIxonTyp(0); });
     EXPECT_EQ(dialog->working().image().GetIxonTyp(), 1);
     EXPECT_TRUE(dialog->working().configChanged());
     auto plain = open(kTwoChannelNew);
@@ -331,10 +328,7 @@ TEST_F(ConfigDialogTest, UserSensorsAndUnitsAreListedAgainAfterTheirEditors) {
 }
 
 TEST_F(ConfigDialogTest, AnInvalidRoadSensorCodeBecomesZero) {
-    auto image = fixture::deviceImage(1, 61, 71, &t.sensors(), &t.units());
-    image->SetIRSCode(55);
-    net.addDevice(*image, QStringLiteral("Falscher Code"));
-    auto dialog = open(71);
+    auto dialog = openChanged(71, 1, 61, [](logger::images::TIxon200& i) { i.SetIRSCode(55); });
     EXPECT_EQ(dialog->working().image().GetIRSCode(), 0);
     EXPECT_EQ(child<QComboBox>(dialog.get(), "ComboBox1")->currentText(), logger::tables::FBZGetString(0));
 }

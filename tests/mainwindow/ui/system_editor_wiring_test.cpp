@@ -22,17 +22,25 @@ namespace {
 
 using SystemEditorWiring = ProgramDirTest;
 
+// The program's system tables with a table "Halle" holding one device with a stored image; the
+// image as stored.
+std::unique_ptr<logger::images::TIxon200> tableWithDevice(std::int32_t canId, std::uint8_t typeCode) {
+    logger::tables::TSystemtabelle& tables = logger::tables::SystemTables();
+    const std::int32_t handle = tables.GetHandle(tables.Add(QStringLiteral("Halle")));
+    auto image = logger::images::createImageForTypeCode(typeCode);
+    image->Setkennung(static_cast<std::uint16_t>(canId));
+    image->SetIxonTyp(typeCode);
+    tables.addCanID(handle, canId, typeCode);
+    tables.SetEEPromData(canId, *image);
+    return image;
+}
+
 // "Speichern" in the editor the list opened writes each device's configuration into its own file.
 TEST_F(SystemEditorWiring, SavingInTheEditorWritesEveryDeviceConfiguration) {
     dialogs_test::ensureApplication();
     ProgramObjects objects{QStringList{}};
     logger::tables::TSystemtabelle& tables = logger::tables::SystemTables();
-    const std::int32_t handle = tables.GetHandle(tables.Add(QStringLiteral("Halle")));
-    auto image = logger::images::createImageForTypeCode(1);
-    image->Setkennung(7);
-    image->SetIxonTyp(1);
-    tables.addCanID(handle, 7, 1);
-    tables.SetEEPromData(7, *image);
+    const auto image = tableWithDevice(7, 1);
     const std::span<std::uint8_t> bytes = image->getEEPromData();
 
     logger::tables::ui::TfrmAllSystem list(tables, logger::setup::MeasurementSetup());
@@ -66,12 +74,7 @@ TEST_F(SystemEditorWiring, EditingADeviceOpensItsConfiguration) {
     dialogs_test::ensureApplication();
     ProgramObjects objects{QStringList{}};
     logger::tables::TSystemtabelle& tables = logger::tables::SystemTables();
-    const std::int32_t handle = tables.GetHandle(tables.Add(QStringLiteral("Halle")));
-    auto image = logger::images::createImageForTypeCode(10);
-    image->Setkennung(9);
-    image->SetIxonTyp(10);
-    tables.addCanID(handle, 9, 10);
-    tables.SetEEPromData(9, *image);
+    tableWithDevice(9, 10);
 
     logger::tables::ui::TfrmAllSystem list(tables, logger::setup::MeasurementSetup());
     attachSystemEditor(list);
