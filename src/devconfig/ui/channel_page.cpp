@@ -191,7 +191,7 @@ ChannelPage::ChannelPage(WorkingImage& working, Tables tables, const DeviceConfi
             return;
         setChannelUnit(working_.image(), channel_, name, tables_.units);
         changed();
-        updateTemperatureSwitch(true);
+        updateTemperatureSwitch();
     });
     connect(comboBox1_, &QComboBox::activated, this, [this](int index) {
         const std::uint8_t code = logger::tables::FBZGetCode(index);
@@ -215,7 +215,7 @@ ChannelPage::ChannelPage(WorkingImage& working, Tables tables, const DeviceConfi
         vcEinheit_->setCurrentIndex(vcEinheit_->findText(channelUnitName(working_.image(), channel_, tables_.units)));
     });
     connect(spbtnFahrenheit_, &QToolButton::clicked, this, [this] { temperatureSwitch(); });
-    connect(tabs_, &QTabWidget::currentChanged, this, [this] { updateTemperatureSwitch(true); });
+    connect(tabs_, &QTabWidget::currentChanged, this, [this] { updateTemperatureSwitch(); });
     unitEditor_->setEnabled(static_cast<bool>(openers_.unitEditor));
     buildRows();
     fillUnits();
@@ -335,7 +335,7 @@ void ChannelPage::DisplayChannel(bool filling) {
     cbWerteB_->setCurrentIndex(cbWerteB_->findText(logger::tables::getWertebereichnamen(k->getWertebereich())));
     rows_.fill();
     vcEinheit_->setCurrentIndex(vcEinheit_->findText(channelUnitName(image, channel_, tables_.units)));
-    updateTemperatureSwitch(true);
+    updateTemperatureSwitch();
     {
         const QSignalBlocker block(seNkStellen_);
         seNkStellen_->setValue(k->getKommastelle());
@@ -438,10 +438,10 @@ void ChannelPage::temperatureSwitch() {
     changed();
 }
 
-void ChannelPage::updateTemperatureSwitch(bool channelPageShown) {
+void ChannelPage::updateTemperatureSwitch() {
     const bool temperature =
         working_.isNormalIxon() && TemperaturDimension(working_.image(), channel_, tables_.units) != 2;
-    spbtnFahrenheit_->setEnabled(channelPageShown && tabs_->currentIndex() == 0 && temperature);
+    spbtnFahrenheit_->setEnabled(isVisible() && tabs_->currentIndex() == 0 && temperature);
 }
 
 void ChannelPage::adapt(const DialogLayout& layout) {

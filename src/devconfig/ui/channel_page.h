@@ -62,8 +62,9 @@ public:
 
     QTabWidget* notebook() const { return tabs_; }
     bool filling() const { return filling_; }
-    // Re-evaluates the temperature switch (channel page with its first tab shown, unit °C or °F).
-    void updateTemperatureSwitch(bool channelPageShown);
+    // Re-evaluates the temperature switch: enabled while this page with its first tab is shown and the
+    // unit is °C or °F.
+    void updateTemperatureSwitch();
 
 private:
     void buildRows();

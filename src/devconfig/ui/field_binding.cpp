@@ -30,6 +30,9 @@ StoreResult FieldRows::store(foundation::dialogs::TValidateEdit* edit, const QSt
         const StoreResult result = row.store(*image, text);
         if (result == StoreResult::Written)
             changed_(row.rule);
+        // An accepted text is shown again in the row's own form (numbers with two decimals).
+        if (result != StoreResult::Refused)
+            row.edit->setText(row.read(*image));
         return result;
     }
     return StoreResult::Unchanged;

@@ -2,7 +2,7 @@
 // Fields bound to the working image: one row per text field with its accessor pair, its text form,
 // its check and its flag rule. Filling walks the rows and writes the texts; leaving a field runs its
 // row: a refused text stays refused in the field, an accepted one is written only when it differs
-// from the image, and then the rule's flags are set.
+// from the image, and then the rule's flags are set; the field then shows the value in its text form.
 
 #include "foundation/dialogs/validate_edit.h"
 

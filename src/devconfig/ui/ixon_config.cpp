@@ -97,8 +97,7 @@ TfrmIxonConfig::TfrmIxonConfig(ConfigContext context, QWidget* parent)
     pageArea_->addWidget(pages_);
     pageArea_->addWidget(lockedView_);
     top->addWidget(pageArea_, 1);
-    connect(pages_, &QTabWidget::currentChanged, this,
-            [this](int index) { channel_->updateTemperatureSwitch(index == kChannelPage); });
+    connect(pages_, &QTabWidget::currentChanged, this, [this] { channel_->updateTemperatureSwitch(); });
 
     auto* bar = new QHBoxLayout;
     const auto button = [this, bar](const char* name, const char* caption, const char* hint) {

@@ -44,25 +44,26 @@ TEST_F(ConfigFields, AValidEditChangesExactlyItsAccessorAndSetsTheFlag) {
         std::int32_t canId;
         const char* field;
         const char* text;
+        const char* shown;  // the field afterwards
         std::function<void(TIxon200&)> expected;
     };
     const auto ch1 = [](TIxon200& i) { return i.getKanal(1); };
     const Row rows[] = {
-        {kEditable, "edIxonName", "Kühlhaus", [](TIxon200& i) { i.SetGeraetebeschreibung("K\xFChlhaus"); }},
-        {kEditable, "edModemInit", "AT&F", [](TIxon200& i) { i.SetInitString("AT&F"); }},
-        {kEditable, "edModemEnde", "ATH0", [](TIxon200& i) { i.Setendstring("ATH0"); }},
-        {kEditable, "edPinCode", "9999", [](TIxon200& i) { i.SetPin(9999); }},
-        {kEditable, "edAbfrageInt", "10", [](TIxon200& i) { i.Setintervalltime(10); }},
-        {kEditable, "edTel1", "0123  ", [](TIxon200& i) { i.SetTelefon_1("0123"); }},
-        {kEditable, "edTel2", "456", [](TIxon200& i) { i.SetTelefon_2("456"); }},
-        {kGroupActuator, "edAlarmgruppe", "250", [](TIxon200& i) { i.SetucAlarmgruppe(250); }},
-        {kEditable, "edWerteMin", "-5", [ch1](TIxon200& i) { ch1(i)->setBereichMin(-5); }},
-        {kEditable, "edWerteMax", "30", [ch1](TIxon200& i) { ch1(i)->setBereichMax(30); }},
-        {kEditable, "edMessMin", "150", [ch1](TIxon200& i) { ch1(i)->setDarstellungsgroesse_min(150); }},
-        {kEditable, "edMessMax", "-10", [ch1](TIxon200& i) { ch1(i)->setDarstellungsgroesse_max(-10); }},
-        {kEditable, "edOffset", "1,5", [ch1](TIxon200& i) { ch1(i)->setOffset(1.5f); }},
-        {kEditable, "edAnsprech", "65535", [ch1](TIxon200& i) { ch1(i)->setAnsprechzeit(65535); }},
-        {kEditable, "edBeschreibung", "Halle Nord", [](TIxon200& i) { i.SetKanalBeschreibung(1, "Halle Nord"); }},
+        {kEditable, "edIxonName", "Kühlhaus", "Kühlhaus", [](TIxon200& i) { i.SetGeraetebeschreibung("K\xFChlhaus"); }},
+        {kEditable, "edModemInit", "AT&F", "AT&F", [](TIxon200& i) { i.SetInitString("AT&F"); }},
+        {kEditable, "edModemEnde", "ATH0", "ATH0", [](TIxon200& i) { i.Setendstring("ATH0"); }},
+        {kEditable, "edPinCode", "9999", "9999", [](TIxon200& i) { i.SetPin(9999); }},
+        {kEditable, "edAbfrageInt", "10", "10", [](TIxon200& i) { i.Setintervalltime(10); }},
+        {kEditable, "edTel1", "0123  ", "0123", [](TIxon200& i) { i.SetTelefon_1("0123"); }},
+        {kEditable, "edTel2", "456", "456", [](TIxon200& i) { i.SetTelefon_2("456"); }},
+        {kGroupActuator, "edAlarmgruppe", "250", "250", [](TIxon200& i) { i.SetucAlarmgruppe(250); }},
+        {kEditable, "edWerteMin", "-5", "-5.00", [ch1](TIxon200& i) { ch1(i)->setBereichMin(-5); }},
+        {kEditable, "edWerteMax", "30", "30.00", [ch1](TIxon200& i) { ch1(i)->setBereichMax(30); }},
+        {kEditable, "edMessMin", "150", "150.00", [ch1](TIxon200& i) { ch1(i)->setDarstellungsgroesse_min(150); }},
+        {kEditable, "edMessMax", "-10", "-10.00", [ch1](TIxon200& i) { ch1(i)->setDarstellungsgroesse_max(-10); }},
+        {kEditable, "edOffset", "1,5", "1.50", [ch1](TIxon200& i) { ch1(i)->setOffset(1.5f); }},
+        {kEditable, "edAnsprech", "65535", "65535", [ch1](TIxon200& i) { ch1(i)->setAnsprechzeit(65535); }},
+        {kEditable, "edBeschreibung", "Halle Nord  ", "Halle Nord", [](TIxon200& i) { i.SetKanalBeschreibung(1, "Halle Nord"); }},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.field);
@@ -71,6 +72,7 @@ TEST_F(ConfigFields, AValidEditChangesExactlyItsAccessorAndSetsTheFlag) {
         row.expected(*expected);
         auto* edit = child<QLineEdit>(dialog.get(), row.field);
         typeInto(edit, QString::fromUtf8(row.text));
+        EXPECT_EQ(edit->text(), QString::fromUtf8(row.shown));
         EXPECT_EQ(bytesOf(dialog->working().image()), bytesOf(*expected));
         EXPECT_TRUE(dialog->working().configChanged());
         EXPECT_EQ(dialog->working().nameChanged(), std::string(row.field) == "edIxonName");
