@@ -30,10 +30,10 @@ double shownValue(double value);
 std::optional<QByteArray> imageText(const QString& text, int width);
 
 // The general page.
-std::optional<std::uint16_t> checkPin(const QString& text);            // 0..9999
-std::optional<std::uint8_t> checkQueryInterval(const QString& text);   // 0 or 10..60
-std::optional<QByteArray> checkPhoneNumber(const QString& text);       // digits, 16 bytes padded
-std::optional<std::uint8_t> checkAlarmGroup(const QString& text);      // 0..250
+std::optional<std::uint16_t> checkPin(const QString& text);           // 0..9999
+std::optional<std::uint8_t> checkQueryInterval(const QString& text);  // 0 or 10..60
+std::optional<QByteArray> checkPhoneNumber(const QString& text);      // digits, 16 bytes padded
+std::optional<std::uint8_t> checkAlarmGroup(const QString& text);     // 0..250
 
 // The channel page's ranges, each against the value the other field shows.
 // Input range: the minimum must lie below the maximum, the maximum above the minimum.

@@ -9,7 +9,7 @@ namespace {
 GenerationLayout twoChannelNew() {
     GenerationLayout g;
     g.alarmGroups = {AlarmGroup::Alarmmodus, AlarmGroup::Alarmzeitpunkt, AlarmGroup::Alarme,
-                     AlarmGroup::Voralarm, AlarmGroup::Hysterese, AlarmGroup::Analogausgang};
+                     AlarmGroup::Voralarm,   AlarmGroup::Hysterese,      AlarmGroup::Analogausgang};
     g.preAlarmBox = true;
     g.newGeneration = true;
     g.limits = AlarmGroup::Alarme;
@@ -58,28 +58,28 @@ bool DialogLayout::showsTab(GeneralTab tab) const {
 DialogLayout SwitchForIxonTyp(int kind, std::uint8_t typeCode, bool newEEProm) {
     DialogLayout l;
     switch (kind) {
-    case 1:
-        l.channelPage = true;
-        l.operatingMode = l.communication = l.displayDuration = true;
-        l.generalTabs = {GeneralTab::Baudraten, GeneralTab::Modem, GeneralTab::GSM, GeneralTab::Alarm};
-        l.displaySwitch = true;
-        l.alarmOutputGroup = l.centralActuatorControls = true;
-        l.alarmTabPage = newEEProm && typeCode == 10 ? AlarmTabPage::NewEEprom : AlarmTabPage::OldEeprom;
-        break;
-    case 2:
-        l.canDisplayPage = true;
-        l.generalTabs = {GeneralTab::Baudraten};
-        break;
-    case 3:
-        l.operatingMode = true;
-        l.generalTabs = {GeneralTab::Baudraten, GeneralTab::Alarmeinstellungen};
-        break;
-    default:
-        l.channelPage = true;
-        l.operatingMode = l.communication = true;
-        l.generalTabs = {GeneralTab::Baudraten, GeneralTab::Modem, GeneralTab::GSM};
-        l.analogOutputGroup = l.alarmModeGroup = true;
-        break;
+        case 1:
+            l.channelPage = true;
+            l.operatingMode = l.communication = l.displayDuration = true;
+            l.generalTabs = {GeneralTab::Baudraten, GeneralTab::Modem, GeneralTab::GSM, GeneralTab::Alarm};
+            l.displaySwitch = true;
+            l.alarmOutputGroup = l.centralActuatorControls = true;
+            l.alarmTabPage = newEEProm && typeCode == 10 ? AlarmTabPage::NewEEprom : AlarmTabPage::OldEeprom;
+            break;
+        case 2:
+            l.canDisplayPage = true;
+            l.generalTabs = {GeneralTab::Baudraten};
+            break;
+        case 3:
+            l.operatingMode = true;
+            l.generalTabs = {GeneralTab::Baudraten, GeneralTab::Alarmeinstellungen};
+            break;
+        default:
+            l.channelPage = true;
+            l.operatingMode = l.communication = true;
+            l.generalTabs = {GeneralTab::Baudraten, GeneralTab::Modem, GeneralTab::GSM};
+            l.analogOutputGroup = l.alarmModeGroup = true;
+            break;
     }
     if ((kind == 0 || kind == 1) && adaptsToGeneration(typeCode)) {
         if (kind == 0)

@@ -21,7 +21,7 @@ enum class AlarmGroup {
     Voralarm,        // pre-alarm group and pre-alarm limits
     Hysterese,       // two-channel second generation: hysteresis with its unit
     Analogausgang,
-    Alarmausgang,    // eight-channel first generation: output active, output channel
+    Alarmausgang,  // eight-channel first generation: output active, output channel
 };
 inline constexpr int kAlarmGroupCount = 8;
 

@@ -49,10 +49,15 @@ bool isSensorAllowed(int kind, int channel, std::uint8_t number, bool particle) 
     if (kind != 1)
         return !particleSensor;
     switch (number) {
-    case 3: case 24: case 25: case 40: case 41: case 98:
-        return false;
-    default:
-        break;
+        case 3:
+        case 24:
+        case 25:
+        case 40:
+        case 41:
+        case 98:
+            return false;
+        default:
+            break;
     }
     if ((number >= 26 && number <= 31) || number == 33)
         return channel >= 1 && channel <= 6;
@@ -191,11 +196,16 @@ float polarityLowerBound(std::uint8_t sensorNumber, std::uint8_t polarity) {
     if (polarity != 0)
         return 0;
     switch (sensorNumber) {
-    case 18: return -20;
-    case 19: return -40;
-    case 20: return -100;
-    case 21: return -1000;
-    default: return 0;
+        case 18:
+            return -20;
+        case 19:
+            return -40;
+        case 20:
+            return -100;
+        case 21:
+            return -1000;
+        default:
+            return 0;
     }
 }
 
@@ -216,8 +226,8 @@ QString channelUnitName(const TIxon200& image, int channel, const TEinheitDat& u
     const tIxon200Kanal* k = image.getKanal(channel);
     if (!k)
         return {};
-    const QString name = image.getMIxonTyp() == 1 ? units.RtLongLong(k->getEinheitLang())
-                                                  : units.RtLong(k->getEinheit());
+    const QString name =
+        image.getMIxonTyp() == 1 ? units.RtLongLong(k->getEinheitLang()) : units.RtLong(k->getEinheit());
     return name.left(6);
 }
 

@@ -30,7 +30,8 @@ struct DeviceConfigOpeners {
     // Configuration files of the working image (save, and load followed by programming); load answers
     // whether the stored image changed.
     std::function<void(const logger::images::TIxon200& workingImage)> saveFile;
-    std::function<bool(std::int32_t canId, std::int32_t connectionHandle, logger::tables::tIxonArray& network)>
+    std::function<bool(std::int32_t canId, std::int32_t connectionHandle,
+                       logger::tables::tIxonArray& network)>
         loadFile;
     // The service menu, modal, on the network through the connection.
     std::function<void(std::int32_t connectionHandle, logger::tables::tIxonArray& network)> serviceMenu;

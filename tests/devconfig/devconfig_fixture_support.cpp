@@ -33,7 +33,9 @@ std::vector<SensorRecord> sensorRecords() {
     for (int i = 0; i <= 25; ++i)
         list.push_back(sensor(QStringLiteral("Sensor %1").arg(i), static_cast<std::uint8_t>(i),
                               static_cast<std::uint8_t>(10 + i), "mV"));
-    list[kPt100] = sensor(QStringLiteral("Pt 100"), 0, 1, "\xB0" "C");
+    list[kPt100] = sensor(QStringLiteral("Pt 100"), 0, 1,
+                          "\xB0"
+                          "C");
     list[kPt100].setEditable(0);
     list[kHumidity] = sensor(QStringLiteral("Feuchte"), 7, 14, "%rF");
     list[kHumidity].setNeedsC12C76(true);

@@ -24,13 +24,13 @@ enum SensorIndex : int {
     kPairB = 9,       // number 9, partner: position 8
     kBipolar18 = 18,  // numbers 18 to 21: the polarity bounds; positions 18 to 20 may change polarity
     kBipolar21 = 21,
-    kSensor26 = 26,   // number 26: channels 1 to 6 only on the eight-channel logger
-    kParticle = 27,   // number 34
-    kRoad97 = 28,     // number 97, type 97
-    kRoad98 = 29,     // number 98, type 98
-    kEvenOnly = 30,   // number 42, parity 0
-    kOddOnly = 31,    // number 43, parity 1
-    kUserSensor = 32, // number 160
+    kSensor26 = 26,        // number 26: channels 1 to 6 only on the eight-channel logger
+    kParticle = 27,        // number 34
+    kRoad97 = 28,          // number 97, type 97
+    kRoad98 = 29,          // number 98, type 98
+    kEvenOnly = 30,        // number 42, parity 0
+    kOddOnly = 31,         // number 43, parity 1
+    kUserSensor = 32,      // number 160
     kNoSensorRecord = 33,  // number 255
     kSensorCount = 34,
 };

@@ -14,12 +14,12 @@ TEST(FieldRules, GeneralPageInputs) {
         bool accepted;
     };
     const Case cases[] = {
-        {"pin", "0", true},         {"pin", "9999", true},     {"pin", "10000", false},
-        {"pin", "12a", false},      {"pin", "", false},        {"interval", "0", true},
-        {"interval", "5", false},   {"interval", "10", true},  {"interval", "60", true},
-        {"interval", "61", false},  {"phone", "0123 ", true},  {"phone", "01 23", false},
-        {"phone", "", true},        {"phone", "+49", false},   {"group", "250", true},
-        {"group", "251", false},    {"group", "0", true},
+        {"pin", "0", true},        {"pin", "9999", true},    {"pin", "10000", false},
+        {"pin", "12a", false},     {"pin", "", false},       {"interval", "0", true},
+        {"interval", "5", false},  {"interval", "10", true}, {"interval", "60", true},
+        {"interval", "61", false}, {"phone", "0123 ", true}, {"phone", "01 23", false},
+        {"phone", "", true},       {"phone", "+49", false},  {"group", "250", true},
+        {"group", "251", false},   {"group", "0", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.field) + " " + c.text);

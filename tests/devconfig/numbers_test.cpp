@@ -42,7 +42,8 @@ TEST(Numbers, ValuesBecomeWordsHalfToEvenAndComeBackAsSingles) {
 }
 
 TEST(Numbers, InputIsRefusedUnlessItIsExactlyOneNumber) {
-    for (const char* text : {"1e3", "12a", "", "1.5.3", "--", "1,5,3", "99999999999999999999999999999999999999999"}) {
+    for (const char* text :
+         {"1e3", "12a", "", "1.5.3", "--", "1,5,3", "99999999999999999999999999999999999999999"}) {
         SCOPED_TRACE(text);
         EXPECT_FALSE(PruefeSingle(QString::fromLatin1(text)));
     }

@@ -41,16 +41,24 @@ TEST_F(SensorRules, OfferedSensorsPerKindChannelAndParticleMode) {
         std::vector<const char*> offered, notOffered;
     };
     const Case cases[] = {
-        {0, 1, false, {"Sensor 3", "Sensor 24", "Fahrbahn 98", "Ungerade", "Eigener"}, {"Partikel", "Kein", "Gerade"}},
+        {0,
+         1,
+         false,
+         {"Sensor 3", "Sensor 24", "Fahrbahn 98", "Ungerade", "Eigener"},
+         {"Partikel", "Kein", "Gerade"}},
         {0, 2, false, {"Gerade", "Sensor 26"}, {"Ungerade", "Partikel"}},
-        {1, 1, false, {"Sensor 26", "Sensor 2", "Ungerade"},
+        {1,
+         1,
+         false,
+         {"Sensor 26", "Sensor 2", "Ungerade"},
          {"Sensor 3", "Sensor 24", "Sensor 25", "Fahrbahn 98", "Partikel", "Kein"}},
         {1, 6, false, {"Sensor 26", "Gerade"}, {"Ungerade"}},
         {1, 7, false, {"Fahrbahn 97"}, {"Sensor 26"}},
         {1, 1, true, {"Partikel"}, {"Sensor 3"}},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(::testing::Message() << "kind " << c.kind << " channel " << c.channel << " particle " << c.particle);
+        SCOPED_TRACE(::testing::Message()
+                     << "kind " << c.kind << " channel " << c.channel << " particle " << c.particle);
         const QStringList names = offered(c.kind, c.channel, c.particle);
         for (const char* name : c.offered)
             EXPECT_TRUE(names.contains(QString::fromLatin1(name))) << name;

@@ -34,11 +34,11 @@ namespace {
 
 constexpr std::uint8_t kRangeCodes[] = {0, 1, 16, 17, 18, 19, 20, 21, 22, 23, 24, 32, 33, 34, 35};
 
-const char* const kAlarmGroupNames[kAlarmGroupCount] = {"gbAlarmmodus", "gbAlarmzeitpunkt", "gbAlarme",
-                                                        "gbAlarm",      "gbVoralarm",       "gbHysterese",
+const char* const kAlarmGroupNames[kAlarmGroupCount] = {"gbAlarmmodus",    "gbAlarmzeitpunkt", "gbAlarme",
+                                                        "gbAlarm",         "gbVoralarm",       "gbHysterese",
                                                         "gbAnalogausgang", "gbAlarmausgang"};
-const char* const kAlarmGroupTitles[kAlarmGroupCount] = {"Alarmmodus", "Alarmzeitpunkt", "Alarme",
-                                                         "Alarm",      "Voralarm",       "Hysterese",
+const char* const kAlarmGroupTitles[kAlarmGroupCount] = {"Alarmmodus",    "Alarmzeitpunkt", "Alarme",
+                                                         "Alarm",         "Voralarm",       "Hysterese",
                                                          "Analogausgang", "Alarmausgang"};
 
 TValidateEdit* edit(QWidget* parent, const char* name, int maxLength = 12) {
@@ -157,7 +157,8 @@ ChannelPage::ChannelPage(WorkingImage& working, Tables tables, const DeviceConfi
     auto* alarm = named(new QWidget(tabs_), "tsAlarmierung");
     auto* alarmGrid = new QGridLayout(alarm);
     for (int i = 0; i < kAlarmGroupCount; ++i) {
-        alarmGroups_[i] = named(new QGroupBox(QString::fromLatin1(kAlarmGroupTitles[i]), alarm), kAlarmGroupNames[i]);
+        alarmGroups_[i] =
+            named(new QGroupBox(QString::fromLatin1(kAlarmGroupTitles[i]), alarm), kAlarmGroupNames[i]);
         alarmGroups_[i]->setMinimumHeight(40);
         alarmGrid->addWidget(alarmGroups_[i], i / 2, i % 2);
     }
@@ -167,7 +168,8 @@ ChannelPage::ChannelPage(WorkingImage& working, Tables tables, const DeviceConfi
     connect(cbChannel_, &QComboBox::activated, this, [this](int index) { cbChannelChange(index); });
     connect(channelUp_, &QToolButton::clicked, this, [this] { stepChannel(-1); });
     connect(channelDown_, &QToolButton::clicked, this, [this] { stepChannel(+1); });
-    connect(cbSens_, &QComboBox::activated, this, [this](int index) { cbSensChange(cbSens_->itemText(index)); });
+    connect(cbSens_, &QComboBox::activated, this,
+            [this](int index) { cbSensChange(cbSens_->itemText(index)); });
     connect(cbAnschluss_, &QComboBox::activated, this, [this](int index) {
         if (tIxon200Kanal* k = working_.isNormalIxon() ? working_.image().getKanal(channel_) : nullptr) {
             k->setAnschluss(static_cast<std::uint8_t>(index));
@@ -175,7 +177,8 @@ ChannelPage::ChannelPage(WorkingImage& working, Tables tables, const DeviceConfi
         }
     });
     connect(cbPolar_, &QComboBox::activated, this, [this](int index) {
-        if (working_.isNormalIxon() && applyPolarity(working_.image(), channel_, static_cast<std::uint8_t>(index))) {
+        if (working_.isNormalIxon() &&
+            applyPolarity(working_.image(), channel_, static_cast<std::uint8_t>(index))) {
             rows_.fill();
             changed();
         }
@@ -212,7 +215,8 @@ ChannelPage::ChannelPage(WorkingImage& working, Tables tables, const DeviceConfi
             return;
         openers_.unitEditor();
         fillUnits();
-        vcEinheit_->setCurrentIndex(vcEinheit_->findText(channelUnitName(working_.image(), channel_, tables_.units)));
+        vcEinheit_->setCurrentIndex(
+            vcEinheit_->findText(channelUnitName(working_.image(), channel_, tables_.units)));
     });
     connect(spbtnFahrenheit_, &QToolButton::clicked, this, [this] { temperatureSwitch(); });
     connect(tabs_, &QTabWidget::currentChanged, this, [this] { updateTemperatureSwitch(); });
@@ -239,14 +243,20 @@ void ChannelPage::buildRows() {
         return [this, channel, get] { return shownValue((channel(working_.image())->*get)()); };
     };
     floatRow(edWerteMin_, &tIxon200Kanal::getBereichMin, &tIxon200Kanal::setBereichMin,
-             [max = other(&tIxon200Kanal::getBereichMax)](const QString& t) { return checkInputMinimum(t, max()); });
+             [max = other(&tIxon200Kanal::getBereichMax)](const QString& t) {
+                 return checkInputMinimum(t, max());
+             });
     floatRow(edWerteMax_, &tIxon200Kanal::getBereichMax, &tIxon200Kanal::setBereichMax,
-             [min = other(&tIxon200Kanal::getBereichMin)](const QString& t) { return checkInputMaximum(t, min()); });
-    floatRow(edMessMin_, &tIxon200Kanal::getDarstellungsgroesse_min, &tIxon200Kanal::setDarstellungsgroesse_min,
+             [min = other(&tIxon200Kanal::getBereichMin)](const QString& t) {
+                 return checkInputMaximum(t, min());
+             });
+    floatRow(edMessMin_, &tIxon200Kanal::getDarstellungsgroesse_min,
+             &tIxon200Kanal::setDarstellungsgroesse_min,
              [max = other(&tIxon200Kanal::getDarstellungsgroesse_max)](const QString& t) {
                  return checkDisplayBound(t, max());
              });
-    floatRow(edMessMax_, &tIxon200Kanal::getDarstellungsgroesse_max, &tIxon200Kanal::setDarstellungsgroesse_max,
+    floatRow(edMessMax_, &tIxon200Kanal::getDarstellungsgroesse_max,
+             &tIxon200Kanal::setDarstellungsgroesse_max,
              [min = other(&tIxon200Kanal::getDarstellungsgroesse_min)](const QString& t) {
                  return checkDisplayBound(t, min());
              });
@@ -293,8 +303,8 @@ void ChannelPage::refreshSensors() {
 
 void ChannelPage::FillCbSens() {
     cbSens_->clear();
-    for (const SensorChoice& c : devconfig::FillCbSens(tables_.sensors, working_.image().getMIxonTyp(), channel_,
-                                                       working_.isAsPartikelConfigured()))
+    for (const SensorChoice& c : devconfig::FillCbSens(tables_.sensors, working_.image().getMIxonTyp(),
+                                                       channel_, working_.isAsPartikelConfigured()))
         cbSens_->addItem(c.name);
 }
 
@@ -332,7 +342,8 @@ void ChannelPage::DisplayChannel(bool filling) {
     }
     cbAnschluss_->setCurrentIndex(k->getAnschluss() < cbAnschluss_->count() ? k->getAnschluss() : -1);
     cbPolar_->setCurrentIndex(k->getUniPolar() < 2 ? k->getUniPolar() : -1);
-    cbWerteB_->setCurrentIndex(cbWerteB_->findText(logger::tables::getWertebereichnamen(k->getWertebereich())));
+    cbWerteB_->setCurrentIndex(
+        cbWerteB_->findText(logger::tables::getWertebereichnamen(k->getWertebereich())));
     rows_.fill();
     vcEinheit_->setCurrentIndex(vcEinheit_->findText(channelUnitName(image, channel_, tables_.units)));
     updateTemperatureSwitch();
@@ -453,7 +464,8 @@ void ChannelPage::adapt(const DialogLayout& layout) {
         return;
     for (int i = 0; i < kAlarmGroupCount; ++i) {
         const auto& shown = layout.generation->alarmGroups;
-        show(static_cast<AlarmGroup>(i), std::find(shown.begin(), shown.end(), static_cast<AlarmGroup>(i)) != shown.end());
+        show(static_cast<AlarmGroup>(i),
+             std::find(shown.begin(), shown.end(), static_cast<AlarmGroup>(i)) != shown.end());
     }
 }
 

@@ -7,9 +7,8 @@ FieldRows::FieldRows(std::function<TIxon200*()> image, std::function<void(FlagRu
 
 void FieldRows::hook(const Row& row) {
     auto* edit = row.edit;
-    edit->setOnValidate([this, edit](QObject*, bool& valid) {
-        valid = store(edit, edit->text()) != StoreResult::Refused;
-    });
+    edit->setOnValidate(
+        [this, edit](QObject*, bool& valid) { valid = store(edit, edit->text()) != StoreResult::Refused; });
 }
 
 void FieldRows::fill() const {

@@ -97,7 +97,8 @@ GeneralPage::GeneralPage(WorkingImage& working, QWidget* parent)
     up->setArrowType(Qt::UpArrow);
     auto* down = named(new QToolButton(durationPanel_), "btnAnzeigeDauerDown");
     down->setArrowType(Qt::DownArrow);
-    duration->addWidget(named(new QLabel(QStringLiteral("Anzeigedauer:"), durationPanel_), "lblAnzeigeDauer"));
+    duration->addWidget(
+        named(new QLabel(QStringLiteral("Anzeigedauer:"), durationPanel_), "lblAnzeigeDauer"));
     duration->addWidget(durationLabel_, 1);
     duration->addWidget(up);
     duration->addWidget(down);
@@ -126,7 +127,8 @@ GeneralPage::GeneralPage(WorkingImage& working, QWidget* parent)
     auto* modemForm = new QFormLayout(modem);
     edModemInit_ = textEdit(modem, "edModemInit", 32);
     edModemEnde_ = textEdit(modem, "edModemEnde", 32);
-    modemForm->addRow(named(new QLabel(QStringLiteral("Initialisierung:"), modem), "lblModemInit"), edModemInit_);
+    modemForm->addRow(named(new QLabel(QStringLiteral("Initialisierung:"), modem), "lblModemInit"),
+                      edModemInit_);
     modemForm->addRow(named(new QLabel(QStringLiteral("Ende:"), modem), "lblModemEnde"), edModemEnde_);
     tabs_->addTab(modem, QStringLiteral("Modem"));
     // GSM.
@@ -139,7 +141,8 @@ GeneralPage::GeneralPage(WorkingImage& working, QWidget* parent)
     edTel1_->setVisible(false);
     edTel2_->setVisible(false);
     gsmForm->addRow(named(new QLabel(QStringLiteral("PIN:"), gsm), "lblPinCode"), edPinCode_);
-    gsmForm->addRow(named(new QLabel(QStringLiteral("Abfrageintervall:"), gsm), "lblAbfrageInt"), edAbfrageInt_);
+    gsmForm->addRow(named(new QLabel(QStringLiteral("Abfrageintervall:"), gsm), "lblAbfrageInt"),
+                    edAbfrageInt_);
     gsmForm->addRow(edTel1_);
     gsmForm->addRow(edTel2_);
     tabs_->addTab(gsm, QStringLiteral("GSM"));
@@ -151,7 +154,8 @@ GeneralPage::GeneralPage(WorkingImage& working, QWidget* parent)
     seAktorKanal_ = named(new QSpinBox(oldPage), "seAktorKanal");
     seAktorKanal_->setRange(1, 4);
     oldForm->addRow(zentralaktor_);
-    oldForm->addRow(named(new QLabel(QStringLiteral("Aktorkanal:"), oldPage), "lblAktorKanal"), seAktorKanal_);
+    oldForm->addRow(named(new QLabel(QStringLiteral("Aktorkanal:"), oldPage), "lblAktorKanal"),
+                    seAktorKanal_);
     alarmPages_->addWidget(oldPage);
     auto* newPage = named(new QWidget(alarmPages_), "NewEEprom");
     auto* outputs = new QVBoxLayout(newPage);
@@ -194,11 +198,13 @@ GeneralPage::GeneralPage(WorkingImage& working, QWidget* parent)
     auto* groupForm = new QFormLayout(group);
     edAlarmgruppe_ = textEdit(group, "edAlarmgruppe", 3);
     cbAlarmverhalten_ = named(
-        new QCheckBox(QStringLiteral("Auf Alarmtelegramme der Logger nach Ende der Online-Messung reagieren"), group),
+        new QCheckBox(QStringLiteral("Auf Alarmtelegramme der Logger nach Ende der Online-Messung reagieren"),
+                      group),
         "cbAlarmverhalten");
     cbTestHeartBeat_ =
         named(new QCheckBox(QStringLiteral("Heartbeat der Software überwachen"), group), "cbTestHeartBeat");
-    groupForm->addRow(named(new QLabel(QStringLiteral("Alarmgruppe:"), group), "lblAlarmgruppe"), edAlarmgruppe_);
+    groupForm->addRow(named(new QLabel(QStringLiteral("Alarmgruppe:"), group), "lblAlarmgruppe"),
+                      edAlarmgruppe_);
     groupForm->addRow(cbAlarmverhalten_);
     groupForm->addRow(cbTestHeartBeat_);
     tabs_->addTab(group, QStringLiteral("Alarmeinstellungen"));
@@ -247,8 +253,9 @@ void GeneralPage::buildRows() {
     const auto textRow = [this](TValidateEdit* edit, int width, Bytes (TIxon200::*get)() const,
                                 void (TIxon200::*set)(QByteArrayView), FlagRule rule) {
         rows_.add<Bytes>(
-            edit, [get](const TIxon200& i) { return (i.*get)(); }, [set](TIxon200& i, Bytes v) { (i.*set)(v); },
-            imageTextShown, [width](const QString& t) { return imageText(t, width); }, rule);
+            edit, [get](const TIxon200& i) { return (i.*get)(); },
+            [set](TIxon200& i, Bytes v) { (i.*set)(v); }, imageTextShown,
+            [width](const QString& t) { return imageText(t, width); }, rule);
     };
     textRow(edIxonName_, 40, &TIxon200::getGeraetebeschreibung, &TIxon200::SetGeraetebeschreibung,
             FlagRule::ConfigAndName);
@@ -257,8 +264,8 @@ void GeneralPage::buildRows() {
     const auto phoneRow = [this](TValidateEdit* edit, Bytes (TIxon200::*get)() const,
                                  void (TIxon200::*set)(QByteArrayView)) {
         rows_.add<Bytes>(
-            edit, [get](const TIxon200& i) { return (i.*get)(); }, [set](TIxon200& i, Bytes v) { (i.*set)(v); },
-            imageTextShown, checkPhoneNumber);
+            edit, [get](const TIxon200& i) { return (i.*get)(); },
+            [set](TIxon200& i, Bytes v) { (i.*set)(v); }, imageTextShown, checkPhoneNumber);
     };
     phoneRow(edTel1_, &TIxon200::getTelefon_1, &TIxon200::SetTelefon_1);
     phoneRow(edTel2_, &TIxon200::getTelefon_2, &TIxon200::SetTelefon_2);

@@ -58,8 +58,8 @@ enum MainPage { kGeneralPage = 0, kChannelPage = 1, kCanDisplayPage = 2 };
 }  // namespace
 
 ConfigContext programConfigContext() {
-    return ConfigContext{logger::tables::SystemTables(), logger::tables::IxonSensoren(), logger::setup::Einheit(),
-                         &logger::setup::MeasurementSetup(), deviceConfigOpeners()};
+    return ConfigContext{logger::tables::SystemTables(), logger::tables::IxonSensoren(),
+                         logger::setup::Einheit(), &logger::setup::MeasurementSetup(), deviceConfigOpeners()};
 }
 
 TfrmIxonConfig::TfrmIxonConfig(ConfigContext context, QWidget* parent)
@@ -85,8 +85,9 @@ TfrmIxonConfig::TfrmIxonConfig(ConfigContext context, QWidget* parent)
     pageArea_ = named(new QStackedWidget(this), "pnlPages");
     pages_ = named(new QTabWidget(pageArea_), "pcMain");
     general_ = new GeneralPage(working_, pages_);
-    channel_ = new ChannelPage(working_, ChannelPage::Tables{context_.sensors, context_.units}, context_.openers,
-                               [this](bool road) { roadSensorChanged(road); }, pages_);
+    channel_ = new ChannelPage(
+        working_, ChannelPage::Tables{context_.sensors, context_.units}, context_.openers,
+        [this](bool road) { roadSensorChanged(road); }, pages_);
     canDisplayPage_ = named(new QWidget(pages_), "tsCanDisplay");
     pages_->addTab(general_, QStringLiteral("&Allgemein"));
     pages_->addTab(channel_, QStringLiteral("&Kanalkonfiguration"));
@@ -169,7 +170,8 @@ void TfrmIxonConfig::showEvent(QShowEvent* event) {
 void TfrmIxonConfig::FormShow() {
     if (canId_ < 0 || !network_) {
         // Nothing to configure: the dialog closes itself once it runs.
-        QMetaObject::invokeMethod(this, [this] { QDialog::reject(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { QDialog::reject(); }, Qt::QueuedConnection);
         return;
     }
     fillDeviceList();
@@ -296,10 +298,9 @@ bool TfrmIxonConfig::CheckKonfiguration() {
     working_.CheckIfChanged();
     if (working_.configChanged()) {
         const QString question = foundation::text::GetText(0, QStringLiteral("StResIxonCFGConfigChanged"));
-        const auto answer =
-            foundation::dialogs::ShowMessageBox(question, foundation::dialogs::mt::Information,
-                                                foundation::dialogs::mb::Yes | foundation::dialogs::mb::No, true,
-                                                kQuestionHelpContext);
+        const auto answer = foundation::dialogs::ShowMessageBox(
+            question, foundation::dialogs::mt::Information,
+            foundation::dialogs::mb::Yes | foundation::dialogs::mb::No, true, kQuestionHelpContext);
         if (answer != foundation::dialogs::mr::Yes)
             return true;
         // Without the programming step nothing is sent, and the caller may not go on.
@@ -352,9 +353,9 @@ void TfrmIxonConfig::copyClick() {
     if (!stored)
         return;
     if (!working_.copyConfiguration(*stored)) {
-        foundation::dialogs::ShowMessageBox(foundation::text::GetText(0, QStringLiteral("StResIxonCouldntCopy")),
-                                            foundation::dialogs::mt::Warning, foundation::dialogs::mb::OK, true,
-                                            kQuestionHelpContext);
+        foundation::dialogs::ShowMessageBox(
+            foundation::text::GetText(0, QStringLiteral("StResIxonCouldntCopy")),
+            foundation::dialogs::mt::Warning, foundation::dialogs::mb::OK, true, kQuestionHelpContext);
         return;
     }
     FillWithEEpromdata();

@@ -17,8 +17,10 @@ ConfigDialogTest::ConfigDialogTest() {
     net.addDeviceWithoutImage(kNoImage, 1, QStringLiteral("Ohne Abbild"));
 }
 
-void ConfigDialogTest::addDevice(std::int32_t canId, std::uint8_t type, std::uint8_t software, const QString& name) {
-    auto image = fixture::deviceImage(type, software, static_cast<std::uint16_t>(canId), &t.sensors(), &t.units());
+void ConfigDialogTest::addDevice(std::int32_t canId, std::uint8_t type, std::uint8_t software,
+                                 const QString& name) {
+    auto image =
+        fixture::deviceImage(type, software, static_cast<std::uint16_t>(canId), &t.sensors(), &t.units());
     image->SetGeraetebeschreibung(QByteArray("Ofen"));
     net.addDevice(*image, name);
 }
@@ -36,7 +38,8 @@ std::unique_ptr<ui::TfrmIxonConfig> ConfigDialogTest::open(std::int32_t canId) {
 std::unique_ptr<ui::TfrmIxonConfig> ConfigDialogTest::openChanged(
     std::int32_t canId, std::uint8_t type, std::uint8_t software,
     const std::function<void(logger::images::TIxon200&)>& change) {
-    auto image = fixture::deviceImage(type, software, static_cast<std::uint16_t>(canId), &t.sensors(), &t.units());
+    auto image =
+        fixture::deviceImage(type, software, static_cast<std::uint16_t>(canId), &t.sensors(), &t.units());
     change(*image);
     net.addDevice(*image, QStringLiteral("Gerät %1").arg(canId));
     return open(canId);

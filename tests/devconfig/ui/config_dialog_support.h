@@ -34,8 +34,9 @@ protected:
     // A dialog on the device, shown.
     std::unique_ptr<ui::TfrmIxonConfig> open(std::int32_t canId);
     // A dialog on a new device of the type code and software version, its image changed first.
-    std::unique_ptr<ui::TfrmIxonConfig> openChanged(std::int32_t canId, std::uint8_t type, std::uint8_t software,
-                                                    const std::function<void(logger::images::TIxon200&)>& change);
+    std::unique_ptr<ui::TfrmIxonConfig> openChanged(
+        std::int32_t canId, std::uint8_t type, std::uint8_t software,
+        const std::function<void(logger::images::TIxon200&)>& change);
     // The stored image of a device, as bytes.
     std::vector<std::uint8_t> storedBytes(std::int32_t canId) const;
     static std::vector<std::uint8_t> bytesOf(const logger::images::TIxon200& image);

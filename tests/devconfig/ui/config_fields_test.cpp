@@ -49,7 +49,8 @@ TEST_F(ConfigFields, AValidEditChangesExactlyItsAccessorAndSetsTheFlag) {
     };
     const auto ch1 = [](TIxon200& i) { return i.getKanal(1); };
     const Row rows[] = {
-        {kEditable, "edIxonName", "Kühlhaus", "Kühlhaus", [](TIxon200& i) { i.SetGeraetebeschreibung("K\xFChlhaus"); }},
+        {kEditable, "edIxonName", "Kühlhaus", "Kühlhaus",
+         [](TIxon200& i) { i.SetGeraetebeschreibung("K\xFChlhaus"); }},
         {kEditable, "edModemInit", "AT&F", "AT&F", [](TIxon200& i) { i.SetInitString("AT&F"); }},
         {kEditable, "edModemEnde", "ATH0", "ATH0", [](TIxon200& i) { i.Setendstring("ATH0"); }},
         {kEditable, "edPinCode", "9999", "9999", [](TIxon200& i) { i.SetPin(9999); }},
@@ -59,11 +60,14 @@ TEST_F(ConfigFields, AValidEditChangesExactlyItsAccessorAndSetsTheFlag) {
         {kGroupActuator, "edAlarmgruppe", "250", "250", [](TIxon200& i) { i.SetucAlarmgruppe(250); }},
         {kEditable, "edWerteMin", "-5", "-5.00", [ch1](TIxon200& i) { ch1(i)->setBereichMin(-5); }},
         {kEditable, "edWerteMax", "30", "30.00", [ch1](TIxon200& i) { ch1(i)->setBereichMax(30); }},
-        {kEditable, "edMessMin", "150", "150.00", [ch1](TIxon200& i) { ch1(i)->setDarstellungsgroesse_min(150); }},
-        {kEditable, "edMessMax", "-10", "-10.00", [ch1](TIxon200& i) { ch1(i)->setDarstellungsgroesse_max(-10); }},
+        {kEditable, "edMessMin", "150", "150.00",
+         [ch1](TIxon200& i) { ch1(i)->setDarstellungsgroesse_min(150); }},
+        {kEditable, "edMessMax", "-10", "-10.00",
+         [ch1](TIxon200& i) { ch1(i)->setDarstellungsgroesse_max(-10); }},
         {kEditable, "edOffset", "1,5", "1.50", [ch1](TIxon200& i) { ch1(i)->setOffset(1.5f); }},
         {kEditable, "edAnsprech", "65535", "65535", [ch1](TIxon200& i) { ch1(i)->setAnsprechzeit(65535); }},
-        {kEditable, "edBeschreibung", "Halle Nord  ", "Halle Nord", [](TIxon200& i) { i.SetKanalBeschreibung(1, "Halle Nord"); }},
+        {kEditable, "edBeschreibung", "Halle Nord  ", "Halle Nord",
+         [](TIxon200& i) { i.SetKanalBeschreibung(1, "Halle Nord"); }},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.field);
@@ -82,10 +86,17 @@ TEST_F(ConfigFields, AValidEditChangesExactlyItsAccessorAndSetsTheFlag) {
 
 TEST_F(ConfigFields, RefusedInputLeavesTheImageUnchanged) {
     const std::pair<const char*, const char*> refusals[] = {
-        {"edPinCode", "12a"},        {"edAbfrageInt", "5"},
-        {"edAbfrageInt", "61"},      {"edTel1", "01 23"},         {"edBeschreibung", "Widerstand Ω"},
-        {"edIxonName", "Ω-Messung"}, {"edAnsprech", "70000"},     {"edAnsprech", "-1"},
-        {"edOffset", "1e3"},         {"edWerteMin", "20"},        {"edMessMin", "100"},
+        {"edPinCode", "12a"},
+        {"edAbfrageInt", "5"},
+        {"edAbfrageInt", "61"},
+        {"edTel1", "01 23"},
+        {"edBeschreibung", "Widerstand Ω"},
+        {"edIxonName", "Ω-Messung"},
+        {"edAnsprech", "70000"},
+        {"edAnsprech", "-1"},
+        {"edOffset", "1e3"},
+        {"edWerteMin", "20"},
+        {"edMessMin", "100"},
     };
     for (const auto& [field, text] : refusals) {
         SCOPED_TRACE(std::string(field) + " " + text);
@@ -163,7 +174,8 @@ TEST_F(ConfigFields, ChannelWithoutSensorRecordShowsItsTypeNameAndFreeRanges) {
     auto* sensor = child<QComboBox>(dialog.get(), "cbSens");
     EXPECT_EQ(sensor->currentIndex(), -1);
     EXPECT_EQ(sensor->placeholderText(), logger::tables::getSensorTyp(5));
-    for (const char* name : {"cbAnschluss", "cbPolar", "edWerteMin", "edWerteMax", "edMessMin", "edMessMax", "vcEinheit"})
+    for (const char* name :
+         {"cbAnschluss", "cbPolar", "edWerteMin", "edWerteMax", "edMessMin", "edMessMax", "vcEinheit"})
         EXPECT_TRUE(child<QWidget>(dialog.get(), name)->isEnabled()) << name;
     // Channel 2 holds the Pt 100, which is not editable.
     dialog->channelPage()->cbChannelChange(1);

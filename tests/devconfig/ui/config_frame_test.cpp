@@ -39,18 +39,25 @@ TEST_F(ConfigDialogTest, EachDeviceShowsExactlyTheAdaptationOfItsKindAndGenerati
         const char* screenshot;  // general and channel page, or nothing
     };
     const Case cases[] = {
-        {kTwoChannelNew, "devconfig_two_channel_new"}, {kTwoChannelNew + 1, nullptr},
-        {kTwoChannelNew + 2, nullptr},                 {kTwoChannelNew + 3, nullptr},
-        {kTwoChannelOld, "devconfig_two_channel_old"}, {kTwoChannelOld + 1, nullptr},
-        {kTwoChannelOld + 2, nullptr},                 {kTwoChannelOld + 3, nullptr},
-        {kEightChannelOld, "devconfig_eight_channel_old"}, {kEightChannelNew, "devconfig_eight_channel_new"},
-        {kCanDisplay, "devconfig_can_display"},        {kGroupActuator, "devconfig_group_actuator"},
+        {kTwoChannelNew, "devconfig_two_channel_new"},
+        {kTwoChannelNew + 1, nullptr},
+        {kTwoChannelNew + 2, nullptr},
+        {kTwoChannelNew + 3, nullptr},
+        {kTwoChannelOld, "devconfig_two_channel_old"},
+        {kTwoChannelOld + 1, nullptr},
+        {kTwoChannelOld + 2, nullptr},
+        {kTwoChannelOld + 3, nullptr},
+        {kEightChannelOld, "devconfig_eight_channel_old"},
+        {kEightChannelNew, "devconfig_eight_channel_new"},
+        {kCanDisplay, "devconfig_can_display"},
+        {kGroupActuator, "devconfig_group_actuator"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.canId);
         auto dialog = open(c.canId);
         const auto& image = dialog->working().image();
-        const DialogLayout expected = SwitchForIxonTyp(image.getMIxonTyp(), image.GetIxonTyp(), image.NewEEProm());
+        const DialogLayout expected =
+            SwitchForIxonTyp(image.getMIxonTyp(), image.GetIxonTyp(), image.NewEEProm());
         EXPECT_EQ(tabsShown(dialog->mainPages()),
                   (std::vector<bool>{true, expected.channelPage, expected.canDisplayPage}));
         std::vector<bool> general;
@@ -61,11 +68,13 @@ TEST_F(ConfigDialogTest, EachDeviceShowsExactlyTheAdaptationOfItsKindAndGenerati
         EXPECT_EQ(!child<QWidget>(dialog.get(), "pnlKom")->isHidden(), expected.communication);
         EXPECT_EQ(!child<QWidget>(dialog.get(), "pnlAnzeigeDauer")->isHidden(), expected.displayDuration);
         if (expected.generation) {
-            const char* const groups[] = {"gbAlarmmodus", "gbAlarmzeitpunkt", "gbAlarme",     "gbAlarm",
-                                          "gbVoralarm",   "gbHysterese",      "gbAnalogausgang", "gbAlarmausgang"};
+            const char* const groups[] = {"gbAlarmmodus",    "gbAlarmzeitpunkt", "gbAlarme",
+                                          "gbAlarm",         "gbVoralarm",       "gbHysterese",
+                                          "gbAnalogausgang", "gbAlarmausgang"};
             for (int i = 0; i < kAlarmGroupCount; ++i) {
                 const auto& shown = expected.generation->alarmGroups;
-                const bool wanted = std::find(shown.begin(), shown.end(), static_cast<AlarmGroup>(i)) != shown.end();
+                const bool wanted =
+                    std::find(shown.begin(), shown.end(), static_cast<AlarmGroup>(i)) != shown.end();
                 EXPECT_EQ(!child<QGroupBox>(dialog.get(), groups[i])->isHidden(), wanted) << groups[i];
             }
         }
@@ -170,7 +179,9 @@ TEST_F(ConfigDialogTest, ADeviceWithoutImageShowsTheLastPagesDimmed) {
 
 TEST_F(ConfigDialogTest, CopyingTakesAnotherDeviceOfTheSameKindOnly) {
     std::int32_t chosen = kEightChannelNew;
-    openers.chooseDevice = [&chosen](logger::tables::tIxonArray&) { return std::optional<std::int32_t>(chosen); };
+    openers.chooseDevice = [&chosen](logger::tables::tIxonArray&) {
+        return std::optional<std::int32_t>(chosen);
+    };
     auto dialog = open(kTwoChannelNew);
     auto* copy = child<QWidget>(dialog.get(), "BitBtn4");
     ASSERT_TRUE(copy->isEnabled());
@@ -179,7 +190,8 @@ TEST_F(ConfigDialogTest, CopyingTakesAnotherDeviceOfTheSameKindOnly) {
         BoxAnswerer boxes("OK");
         dialog->copyClick();
         EXPECT_EQ(boxes.count(), 1);
-        EXPECT_TRUE(boxes.texts().contains(foundation::text::GetText(0, QStringLiteral("StResIxonCouldntCopy"))));
+        EXPECT_TRUE(
+            boxes.texts().contains(foundation::text::GetText(0, QStringLiteral("StResIxonCouldntCopy"))));
     }
     EXPECT_EQ(bytesOf(dialog->working().image()), before);
     EXPECT_FALSE(dialog->working().configChanged());
@@ -196,7 +208,8 @@ TEST_F(ConfigDialogTest, CopyingTakesAnotherDeviceOfTheSameKindOnly) {
 
 TEST_F(ConfigDialogTest, WithoutProgrammingStepTheButtonsStayDisabled) {
     auto dialog = open(kTwoChannelNew);
-    for (const char* name : {"BitBtn4", "BitBtn3", "BitBtn5", "btnSaveIxon", "btnLoadIxon", "BitBtn7", "Button1"})
+    for (const char* name :
+         {"BitBtn4", "BitBtn3", "BitBtn5", "btnSaveIxon", "btnLoadIxon", "BitBtn7", "Button1"})
         EXPECT_FALSE(child<QWidget>(dialog.get(), name)->isEnabled()) << name;
     EXPECT_TRUE(child<QWidget>(dialog.get(), "BitBtn1")->isEnabled());
     EXPECT_TRUE(child<QWidget>(dialog.get(), "BitBtn2")->isEnabled());
@@ -232,8 +245,8 @@ TEST_F(ConfigDialogTest, ClosingAsksOnlyAboutRealChanges) {
         BoxAnswerer boxes("YES");
         dialog->closeClick();
         EXPECT_EQ(boxes.count(), 1);
-        EXPECT_TRUE(
-            boxes.texts().contains(foundation::text::GetText(0, QStringLiteral("StResIxonCFGConfigChanged"))));
+        EXPECT_TRUE(boxes.texts().contains(
+            foundation::text::GetText(0, QStringLiteral("StResIxonCFGConfigChanged"))));
         EXPECT_EQ(programmed, 1);
         EXPECT_EQ(net.tables.getEEPromData(kTwoChannelNew)->getPin(), 1234);
     }
@@ -263,7 +276,8 @@ TEST_F(ConfigDialogTest, ATypeByteZeroBecomesOneAndCountsAsAChange) {
 TEST_F(ConfigDialogTest, DeviceTypesTwoAndFourFixTheOperatingMode) {
     for (std::uint8_t type = 1; type <= 4; ++type) {
         auto dialog = open(kTwoChannelNew + type - 1);
-        EXPECT_EQ(child<QComboBox>(dialog.get(), "cbModus")->isEnabled(), type == 1 || type == 3) << int(type);
+        EXPECT_EQ(child<QComboBox>(dialog.get(), "cbModus")->isEnabled(), type == 1 || type == 3)
+            << int(type);
     }
 }
 

@@ -10,9 +10,9 @@
 #include "mainwindow/program_objects.h"
 
 #include <QDirIterator>
+#include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QFile>
 #include <QPushButton>
 
 #include <gtest/gtest.h>
