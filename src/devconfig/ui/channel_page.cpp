@@ -1,6 +1,7 @@
 #include "devconfig/ui/channel_page.h"
 
 #include "devconfig/field_rules.h"
+#include "devconfig/ui/name_lists.h"
 #include "devconfig/working_image.h"
 #include "foundation/controls/named_widget.h"
 #include "foundation/text/lang.h"
@@ -65,7 +66,7 @@ ChannelPage::ChannelPage(WorkingImage& working, Tables tables, const DeviceConfi
     setObjectName(QStringLiteral("tsKanal"));
     auto* top = new QVBoxLayout(this);
     auto* choice = new QHBoxLayout;
-    cbChannel_ = named(new QComboBox(this), "cbChannel");
+    cbChannel_ = namesList(named(new QComboBox(this), "cbChannel"));
     channelUp_ = named(new QToolButton(this), "btnChannelUp");
     channelUp_->setArrowType(Qt::UpArrow);
     channelDown_ = named(new QToolButton(this), "btnChannelDown");
@@ -84,18 +85,18 @@ ChannelPage::ChannelPage(WorkingImage& working, Tables tables, const DeviceConfi
         grid->addWidget(named(new QLabel(QString::fromUtf8(caption), params), labelName), row, column);
         grid->addWidget(field, row, column + 1);
     };
-    cbSens_ = named(new QComboBox(params), "cbSens");
+    cbSens_ = namesList(named(new QComboBox(params), "cbSens"));
     addRow("lblSens", "Sensor:", cbSens_);
     grid->addWidget(cbSens_, row++, 1, 1, 3);
-    cbAnschluss_ = named(new QComboBox(params), "cbAnschluss");
+    cbAnschluss_ = namesList(named(new QComboBox(params), "cbAnschluss"));
     for (const char* name : {"4Leitertechnik", "3Leitertechnik", "2Leitertechnik"})
         cbAnschluss_->addItem(foundation::text::GetText(0, QString::fromLatin1(name)));
-    cbPolar_ = named(new QComboBox(params), "cbPolar");
+    cbPolar_ = namesList(named(new QComboBox(params), "cbPolar"));
     cbPolar_->addItems({QStringLiteral("bipolar"), QStringLiteral("unipolar")});
     addRow("lblAnschluss", "Anschluss:", cbAnschluss_);
     addRow("lblPolar", "Polarität:", cbPolar_, 2);
     ++row;
-    cbWerteB_ = named(new QComboBox(params), "cbWerteB");
+    cbWerteB_ = namesList(named(new QComboBox(params), "cbWerteB"));
     for (const std::uint8_t code : kRangeCodes)
         cbWerteB_->addItem(logger::tables::getWertebereichnamen(code));
     cbWerteB_->setVisible(false);
@@ -114,7 +115,7 @@ ChannelPage::ChannelPage(WorkingImage& working, Tables tables, const DeviceConfi
     addRow("lblOffset", "Offset:", edOffset_);
     addRow("lblAnsprech", "Ansprechzeit (ms):", edAnsprech_, 2);
     ++row;
-    vcEinheit_ = named(new QComboBox(params), "vcEinheit");
+    vcEinheit_ = namesList(named(new QComboBox(params), "vcEinheit"));
     unitEditor_ = named(new QToolButton(params), "btnEinheiten");
     unitEditor_->setText(QStringLiteral("..."));
     spbtnFahrenheit_ = named(new QToolButton(params), "spbtnFahrenheit");
@@ -141,7 +142,7 @@ ChannelPage::ChannelPage(WorkingImage& working, Tables tables, const DeviceConfi
     eich->addRow(QStringLiteral("C76:"), edC76_);
     gbFahrbahn_ = named(new QGroupBox(QStringLiteral("Fahrbahnsensor"), params), "gbFahrbahnsensor");
     auto* road = new QFormLayout(gbFahrbahn_);
-    comboBox1_ = named(new QComboBox(gbFahrbahn_), "ComboBox1");
+    comboBox1_ = namesList(named(new QComboBox(gbFahrbahn_), "ComboBox1"));
     QStringList fbz;
     logger::tables::FBZFillStrings(fbz);
     comboBox1_->addItems(fbz);

@@ -1,9 +1,9 @@
 #include "devconfig/ui/general_page.h"
 
 #include "devconfig/field_rules.h"
+#include "devconfig/ui/name_lists.h"
 #include "devconfig/working_image.h"
 #include "foundation/controls/named_widget.h"
-#include "foundation/text/ui/widget_texts.h"
 #include "foundation/util/ansi.h"
 #include "logger/images/ixon200.h"
 #include "logger/tables/vocabulary.h"
@@ -71,7 +71,7 @@ GeneralPage::GeneralPage(WorkingImage& working, QWidget* parent)
     modusPanel_ = named(new QWidget(this), "pnlModus");
     auto* modus = new QHBoxLayout(modusPanel_);
     modus->setContentsMargins(0, 0, 0, 0);
-    cbModus_ = named(new QComboBox(modusPanel_), "cbModus");
+    cbModus_ = namesList(named(new QComboBox(modusPanel_), "cbModus"));
     for (std::uint8_t code = 0; code <= 2; ++code)
         cbModus_->addItem(logger::tables::getIxonModus(code));
     modus->addWidget(named(new QLabel(QStringLiteral("Betriebsart:"), modusPanel_), "lblModus"));
@@ -81,7 +81,7 @@ GeneralPage::GeneralPage(WorkingImage& working, QWidget* parent)
     komPanel_ = named(new QWidget(this), "pnlKom");
     auto* kom = new QHBoxLayout(komPanel_);
     kom->setContentsMargins(0, 0, 0, 0);
-    cbKom_ = named(new QComboBox(komPanel_), "cbKom");
+    cbKom_ = namesList(named(new QComboBox(komPanel_), "cbKom"));
     for (std::uint8_t code = 0; code <= 2; ++code)
         cbKom_->addItem(logger::tables::getIxonKomkennung(code));
     kom->addWidget(named(new QLabel(QStringLiteral("Kommunikation:"), komPanel_), "lblKom"));
@@ -92,7 +92,8 @@ GeneralPage::GeneralPage(WorkingImage& working, QWidget* parent)
     auto* duration = new QHBoxLayout(durationPanel_);
     duration->setContentsMargins(0, 0, 0, 0);
     durationLabel_ = named(new QLabel(durationPanel_), "lblAnzeigeDauerWert");
-    durationLabel_->setProperty(foundation::text::ui::kTagProperty, 999);
+    durationLabel_->setProperty(foundation::text::ui::kTagProperty,
+                                foundation::text::ui::kKeepDesignedTexts);  // a value, not a caption
     auto* up = named(new QToolButton(durationPanel_), "btnAnzeigeDauerUp");
     up->setArrowType(Qt::UpArrow);
     auto* down = named(new QToolButton(durationPanel_), "btnAnzeigeDauerDown");
@@ -111,8 +112,8 @@ GeneralPage::GeneralPage(WorkingImage& working, QWidget* parent)
     // Baud rates.
     auto* baud = new QWidget(tabs_);
     auto* baudForm = new QFormLayout(baud);
-    cbBaud_ = named(new QComboBox(baud), "cbBaud");
-    cbCanBaud_ = named(new QComboBox(baud), "cbCanBaud");
+    cbBaud_ = namesList(named(new QComboBox(baud), "cbBaud"));
+    cbCanBaud_ = namesList(named(new QComboBox(baud), "cbCanBaud"));
     for (std::uint8_t position = 1; position <= 7; ++position) {
         cbBaud_->addItem(logger::tables::EnumIxonRSBaud(position));
         cbCanBaud_->addItem(logger::tables::EnumIxonRSBaud(position));

@@ -4,6 +4,7 @@
 #include "devconfig/ui/change_light.h"
 #include "devconfig/ui/channel_page.h"
 #include "devconfig/ui/general_page.h"
+#include "devconfig/ui/name_lists.h"
 #include "foundation/controls/named_widget.h"
 #include "foundation/dialogs/flat_bit_btn.h"
 #include "foundation/dialogs/help_topic.h"
@@ -71,7 +72,7 @@ TfrmIxonConfig::TfrmIxonConfig(ConfigContext context, QWidget* parent)
     devicePanel_ = named(new QWidget(this), "pnlIxonList");
     auto* device = new QHBoxLayout(devicePanel_);
     device->setContentsMargins(0, 0, 0, 0);
-    cbIxonList_ = named(new QComboBox(devicePanel_), "cbIxonList");
+    cbIxonList_ = namesList(named(new QComboBox(devicePanel_), "cbIxonList"));
     auto* up = named(new QToolButton(devicePanel_), "btnIxonUp");
     up->setArrowType(Qt::UpArrow);
     auto* down = named(new QToolButton(devicePanel_), "btnIxonDown");
