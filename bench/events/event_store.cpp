@@ -1,12 +1,10 @@
 // Event store speed: events added per second to the in-memory list and through the file store (added,
 // then written to the event file), and the load of an event file of one million events against reading
-// the same bytes with a plain file read (the counter "times_plain_read" is the ratio). A load keeps the
-// bytes, so it also writes them into memory the process has not touched before, which a plain read into
-// one small buffer never does; "times_fresh_read" compares the load with reading the same bytes into
-// fresh memory, the least any load costs that keeps them. A load keeps what the event list reads and
-// reads records back from the file when asked, so "peak_MB" (the highest resident memory during the
-// load, above what the process held before) and "held_MB" (what stays) are far below "file_MB"; the
-// save of a loaded file writes the same bytes ("same_bytes" is 1).
+// the same bytes with a plain file read into one reused buffer (the counter "times_plain_read" is the
+// ratio; "times_fresh_read" compares with reading them into fresh memory of the file's size). A load
+// keeps what the event list reads and reads records back from the file when asked, so "peak_MB" (the
+// highest resident memory during the load, above what the process held before) and "held_MB" (what
+// stays) are far below "file_MB"; the save of a loaded file writes the same bytes ("same_bytes" is 1).
 
 #include "events/store/event_file.h"
 #include "events/store/event_file_facade.h"
