@@ -8,6 +8,7 @@
 #include "foundation/app/ui/splash_form.h"
 #include "foundation/dialogs/logwin.h"
 #include "foundation/dialogs/message_box.h"
+#include "foundation/text/qt_own_texts.h"
 #include "logger/connect/connection_manager.h"
 #include "mainwindow/command_line.h"
 #include "mainwindow/program_objects.h"
@@ -26,6 +27,8 @@ namespace {
 int runProgram(const QStringList& parameters) {
     using namespace mainwindow;
     ProgramObjects objects(parameters);
+    // Qt's own dialogs and buttons speak the program's language.
+    foundation::text::QtOwnTexts qtTexts;
     if (!objects.eventStoreConnected()) {
         namespace fd = foundation::dialogs;
         fd::ShowMessageBox(events::noConnectionMessage(), fd::mt::Error, fd::mb::OK, false, 0);
@@ -67,8 +70,7 @@ int runProgram(const QStringList& parameters) {
         ui::TfrmMain window(parameters);
         ui::attachMeasuring(window);
         window.setSplashRelease([&splash] { splash.reset(); });
-        window.setWindowState(window.windowState() | Qt::WindowMaximized);
-        window.show();
+        window.showMaximisedOnScreen();
         exitCode = QApplication::exec();
         ui::unwireMeasuring();
     }
