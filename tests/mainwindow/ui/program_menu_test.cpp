@@ -1,17 +1,26 @@
-// The main window's menu as the program wires it, in each state a user meets: no document, a document
-// without data, with data, measuring, a plain user logged on, the system closed. Each row names the
-// entries the menu rules enable; entries whose dialogs are not in the program yet stay disabled.
+// The main window's menu as the program wires it. In each state a user meets (no document, a document
+// without data, with data, measuring, a plain user logged on, the system closed) the entries the menu
+// rules enable, and only those; entries whose dialogs are not in the program yet stay disabled. The
+// document dialogs: a name typed without extension is saved as a document, which the open dialog then
+// lists, its buttons in the program's language.
 
 #include "foundation/app/global_notify.h"
 #include "foundation/services.h"
+#include "foundation/text/lang.h"
+#include "foundation/text/qt_own_texts.h"
 #include "logger/connect/connection_manager.h"
 #include "mainwindow/document_samples_support.h"
 #include "mainwindow/ui/measuring_wiring.h"
 #include "mainwindow/ui/program_wiring.h"
 #include "measuring/list/multi_line.h"
+#include "platform/qt_test_app.h"
 #include "program_window_fixture.h"
 
-#include <QScopeGuard>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QListView>
+#include <QPushButton>
 
 #include <set>
 
@@ -46,7 +55,7 @@ public:
     void AddFormOpenChanged(std::int32_t, std::function<void()>, const void*) override {}
 };
 
-class MenuStates : public ProgramWindowTest {
+class ProgramMenu : public ProgramWindowTest {
 protected:
     void SetUp() override {
         ProgramWindowTest::SetUp();
@@ -92,7 +101,7 @@ std::set<std::string> without(std::set<std::string> all, const std::set<std::str
     return all;
 }
 
-TEST_F(MenuStates, EachStateEnablesTheEntriesOfTheRules) {
+TEST_F(ProgramMenu, EachStateEnablesTheEntriesOfTheRules) {
     // Open: the entries that need only an open system. Idle: open and not measuring.
     const std::set<std::string> open = {"Hintergrund1", "KanalListe1", "ModemEinstellungen1",
                                         "Telefonnummern1", "ZykluszeitSteuerung", "Kurzhilfen1"};
@@ -135,6 +144,73 @@ TEST_F(MenuStates, EachStateEnablesTheEntriesOfTheRules) {
         row.enter();
         EXPECT_EQ(enabledRuledEntries(), without(row.rules, kNotInTheProgramYet)) << row.state;
     }
+}
+
+// The names the dialog's list shows in its folder.
+QStringList shownNames(const QFileDialog& dialog) {
+    QStringList names;
+    const auto* list = dialog.findChild<QListView*>(QStringLiteral("listView"));
+    if (!list || !list->model())
+        return names;
+    const QAbstractItemModel& model = *list->model();
+    for (int row = 0; row < model.rowCount(list->rootIndex()); ++row)
+        names << model.index(row, 0, list->rootIndex()).data().toString();
+    return names;
+}
+
+QStringList buttonTexts(const QFileDialog& dialog) {
+    QStringList texts;
+    if (const auto* box = dialog.findChild<QDialogButtonBox*>(QStringLiteral("buttonBox")))
+        for (const QAbstractButton* button : box->buttons())
+            texts << button->text();
+    return texts;
+}
+
+TEST_F(ProgramMenu, SaveAsGivesATypedNameTheDocumentExtensionAndOpenListsItInTheProgramsLanguage) {
+    foundation::text::QtOwnTexts qtTexts;  // as the program entry makes it
+    ASSERT_EQ(qtTexts.installedName(), "qtbase_de") << "Debian package qt6-translations-l10n";
+    mainwindow_test::buildSetUp(2);
+
+    QString folderShown;
+    dialogs_test::whenModal([&folderShown](QWidget* modal) {
+        auto* dialog = qobject_cast<QFileDialog*>(modal);
+        ASSERT_NE(dialog, nullptr) << modal->metaObject()->className();
+        folderShown = dialog->directory().absolutePath();
+        dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(QStringLiteral("Review1"));
+        QMetaObject::invokeMethod(dialog, "accept");  // as the save button does
+    });
+    window->runCommand(QStringLiteral("Speichernunter"));
+    ASSERT_FALSE(folderShown.isEmpty());
+    EXPECT_TRUE(QFileInfo(folderShown + "/Review1.VRG").isFile());
+    EXPECT_FALSE(QFileInfo::exists(folderShown + "/Review1"));
+
+    QStringList listed;
+    QStringList germanButtons;
+    dialogs_test::whenModal([&](QWidget* modal) {
+        auto* dialog = qobject_cast<QFileDialog*>(modal);
+        ASSERT_NE(dialog, nullptr) << modal->metaObject()->className();
+        testsupport::pumpUntil([&] { return shownNames(*dialog).contains("Review1.VRG"); }, 10000);
+        listed = shownNames(*dialog);
+        germanButtons = buttonTexts(*dialog);
+        dialogs_test::saveScreenshot(dialog, QStringLiteral("file_dialog_open_german"));
+        dialog->reject();
+    });
+    window->runCommand(QStringLiteral("Oeffnen"));
+    EXPECT_TRUE(listed.contains("Review1.VRG")) << listed.join(' ').toStdString();
+    EXPECT_EQ(germanButtons, (QStringList{"&Öffnen", "Abbrechen"}));
+
+    // In English Qt speaks its own language again.
+    foundation::text::LangClass().Switcher()->SetCurrentLanguage(foundation::text::lEnglish);
+    EXPECT_TRUE(qtTexts.installedName().isEmpty());
+    QStringList englishButtons;
+    dialogs_test::whenModal([&](QWidget* modal) {
+        if (auto* dialog = qobject_cast<QFileDialog*>(modal))
+            englishButtons = buttonTexts(*dialog);
+        modal->close();
+    });
+    window->runCommand(QStringLiteral("Oeffnen"));
+    EXPECT_EQ(englishButtons, (QStringList{"Open", "Cancel"}));
+    foundation::text::LangClass().Switcher()->SetCurrentLanguage(foundation::text::lGerman);
 }
 
 }  // namespace
