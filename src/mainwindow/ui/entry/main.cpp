@@ -3,6 +3,8 @@
 // a "/Y" instance; the splash window shows while the main window is built, unless the command line
 // asks for none.
 
+#include "events/alarms/ui/alert_message.h"
+#include "events/alarms/ui/alert_msg_list.h"
 #include "events/store/event_file_facade.h"
 #include "foundation/app/crash_report.h"
 #include "foundation/app/ui/splash_form.h"
@@ -19,6 +21,7 @@
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QScopeGuard>
 
 #include <memory>
 
@@ -34,6 +37,10 @@ int runProgram(const QStringList& parameters) {
         fd::ShowMessageBox(events::noConnectionMessage(), fd::mt::Error, fd::mb::OK, false, 0);
         return events::kNoConnectionExitCode;
     }
+    // The active-alarm client takes the lines' alarms from the hub from now on: it opens the alarm
+    // windows, which write the alarm events.
+    events::alarms::InitAlertClient();
+    const auto alertClientEnd = qScopeGuard([] { events::alarms::AlertClientExit(); });
     foundation::app::InstallCrashReport();
     foundation::dialogs::AssignLogDevice();
     logger::connect::ConnectionServices connections;
