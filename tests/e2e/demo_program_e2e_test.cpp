@@ -48,6 +48,7 @@ TEST(DemoProgram, MeasuresNamesItsSensorsAndWritesItsAlarmEvents) {
     const QString folder = program.path();
     const QString demo = QStringLiteral(VRG_BINARY_DIR "/demo/");
     ASSERT_TRUE(QDir(folder).mkpath("Data") && QDir(folder).mkpath("run"));
+    QFile::setPermissions(folder + "/run", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     ASSERT_TRUE(copyInto(QStringLiteral(VRG_BINARY_DIR "/bin/LSWITCH.DBF"), folder));
     ASSERT_TRUE(copyInto(demo + "Demo.VRG", folder + "/Data"));
     for (const char* table : {"DefSens.Dat", "VRGFUEHL.DAT", "VRGEINH.DAT"})

@@ -19,7 +19,6 @@
 #include "foundation/settings/accessors.h"
 #include "foundation/settings/ini.h"
 #include "foundation/settings/program_dir_fixture.h"
-#include "foundation/util/ansi.h"
 #include "foundation/util/colorref.h"
 #include "logger/connect/ui/transfer_window.h"
 #include "logger/protocol/dect_settings.h"
@@ -256,9 +255,10 @@ TEST_F(MeasuringEndToEnd, StartCyclesStopWhilePollingSaveAndOpenAgain) {
 
 // The demo as ./x run starts it: its settings (day part files, the online text export), its document
 // and its sensor and unit tables written at build time, the simulator on the copy of the fixture made
-// with them. The document opens with a Y/t diagram of the demo's lines; the export names their sensors
-// and units; the simulated values cross the demo's limits within the first cycles.
-TEST_F(MeasuringEndToEnd, TheDemoShowsItsLinesNamesItsSensorsAndRaisesItsAlarms) {
+// with them. The document opens with a Y/t diagram of the demo's lines; the simulated values cross the
+// demo's limits within the first cycles. (The sensor and unit tables are the process's first ones, so
+// their names in the export are checked with the program itself, demo_program_e2e_test.cpp.)
+TEST_F(MeasuringEndToEnd, TheDemoShowsItsLinesAndRaisesItsAlarms) {
     QFile settings(QStringLiteral(VRG_SOURCE_DIR "/data/demo/VRG7.INI"));
     ASSERT_TRUE(settings.open(QIODevice::ReadOnly));
     SimulatorProcess sim(Route::SocatPty, {readFile(QStringLiteral(VRG_BINARY_DIR "/demo/network.json")),
@@ -351,12 +351,6 @@ TEST_F(MeasuringEndToEnd, TheDemoShowsItsLinesNamesItsSensorsAndRaisesItsAlarms)
         EXPECT_EQ(rows[r].count(';'), fields) << r;
         EXPECT_EQ(rows[r].startsWith(';'), r < 3) << r;
     }
-    const QString sensors = foundation::util::fromAnsi(rows[1]);
-    const QString units = foundation::util::fromAnsi(rows[2]);
-    for (const char* name : {"Kühlraum", "Rücklauf", "Lager"})
-        EXPECT_TRUE(sensors.contains(QString::fromUtf8(name))) << sensors.toStdString();
-    EXPECT_FALSE(sensors.contains("ERROR NO SENSOR")) << sensors.toStdString();
-    EXPECT_TRUE(units.contains(QString::fromUtf8("°C"))) << units.toStdString();
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "foundation/text/lang.h"
 #include "foundation/text/qt_own_texts.h"
 #include "logger/connect/connection_manager.h"
+#include "mainwindow/documents.h"
 #include "mainwindow/document_samples_support.h"
 #include "mainwindow/ui/measuring_wiring.h"
 #include "mainwindow/ui/program_wiring.h"
@@ -59,21 +60,22 @@ class ProgramMenu : public ProgramWindowTest {
 protected:
     void SetUp() override {
         ProgramWindowTest::SetUp();
-        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(folder()));
         logger::connect::ConnectionServices connections;
         wireProgramServices(connections);
         wireDocuments();
         openWindow();
         attachMeasuring(*window);
+        programDocuments()->ZustandNeu();  // as the program starts: no set-up, no system tables
     }
     void TearDown() override {
         foundation::app::GlobalNotify()->setMessungLaeuft(false);
         foundation::UserExit();
         foundation::setUserAccountsFactory({});
+        if (TDocuments* documents = programDocuments())
+            documents->ZustandNeu();  // the set-up and the system tables go with the test
         unwireMeasuring();
         window.reset();
         unwireProgramServices();
-        qunsetenv("XDG_RUNTIME_DIR");
         ProgramWindowTest::TearDown();
     }
     std::set<std::string> enabledRuledEntries() {
