@@ -23,7 +23,8 @@ using Clock = std::chrono::steady_clock;
 // Waits until sock is readable (events POLLIN) or writable (POLLOUT), at most until deadline.
 bool waitFor(int sock, short events, Clock::time_point deadline) {
     for (;;) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+        // Rounded up: the wait never ends before the deadline.
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());
         if (left.count() <= 0)
             return false;
         pollfd p{sock, events, 0};

@@ -141,8 +141,9 @@ TEST_F(RequestLimits, EachBrokenHeaderSectionIsRefusedBeforeAnyHandlerAndTheServ
             EXPECT_EQ(statusOf(client.readResponse()), 200);
             callsBefore = handlerCalls.load();
         }
-        client.send(c.bytes);
+        // Before the first byte goes out: the server's time-out cannot start earlier.
         const auto start = std::chrono::steady_clock::now();
+        client.send(c.bytes);
         if (c.trickle) {
             while (!client.answered(50) && std::chrono::steady_clock::now() - start < std::chrono::seconds(20))
                 client.send("s");
