@@ -135,6 +135,27 @@ TEST_F(IxonCycleTest, FaultTable) {
     }
 }
 
+// The first try's reply trickles on past its time-out: the second try goes out only once the line
+// has been quiet for two ticks after the last byte, and gets a clean reply.
+TEST_F(IxonCycleTest, ARetryWaitsUntilTheLineHasBeenQuiet) {
+    SimLine line(engine, kLoggerNetwork);
+    // Bytes 1-11 at once, 12-17 after 2050 ms (past the try's 37 ticks), 18-25 100 ms later.
+    line.setFaults(R"({"faults": [
+        {"command": "?N", "count": 1, "action": "pause", "byte": 12, "ms": 2050},
+        {"command": "?N", "count": 1, "action": "pause", "byte": 18, "ms": 100}]})");
+    const MeasurementRecord r = queryTwoChannel(line);
+    EXPECT_EQ(words(r), (std::vector<int>{100, 300, 200, 1000, 3000, 2000}));
+    EXPECT_FALSE(r.timedOut() || r.checksumFailed());
+    const auto queries = line.sent("?N");
+    ASSERT_EQ(queries.size(), 2u);
+    const auto replies = ixonsim::framesOf(line.sim().log(), false, "?N");
+    ASSERT_GE(replies.size(), 3u);
+    const std::int64_t lastTailByte = replies[2].endUs;
+    EXPECT_GT(lastTailByte, 2'035'000);  // after the first try's time-out
+    // Delivered at the next tick; quiet once two more ticks have passed.
+    EXPECT_GE(queries[1].startUs, lastTailByte + 2 * 55'000);
+}
+
 // A record that held an earlier reply: a query that does not run must not leave it looking measured.
 MeasurementRecord earlierReply() {
     ReplyBuffer filled;
