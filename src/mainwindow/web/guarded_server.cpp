@@ -18,13 +18,13 @@ namespace mainwindow::web {
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using ConnectionClock = std::chrono::steady_clock;
 
 // Waits until sock is readable (events POLLIN) or writable (POLLOUT), at most until deadline.
-bool waitFor(int sock, short events, Clock::time_point deadline) {
+bool waitOnSocket(int sock, short events, ConnectionClock::time_point deadline) {
     for (;;) {
         // Rounded up: the wait never ends before the deadline.
-        const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - ConnectionClock::now());
         if (left.count() <= 0)
             return false;
         pollfd p{sock, events, 0};
@@ -36,7 +36,7 @@ bool waitFor(int sock, short events, Clock::time_point deadline) {
     }
 }
 
-void ipAndPort(const sockaddr_storage& address, std::string& ip, int& port) {
+void socketIpAndPort(const sockaddr_storage& address, std::string& ip, int& port) {
     char text[INET6_ADDRSTRLEN] = {};
     if (address.ss_family == AF_INET) {
         const auto& a = reinterpret_cast<const sockaddr_in&>(address);
@@ -50,7 +50,7 @@ void ipAndPort(const sockaddr_storage& address, std::string& ip, int& port) {
     ip = text;
 }
 
-const char* reasonOf(int status) {
+const char* refusalReason(int status) {
     switch (status) {
         case 400: return "Bad Request";
         case 408: return "Request Timeout";
@@ -69,13 +69,13 @@ public:
     // runs); its read time-out starts then.
     bool awaitRequest(const std::atomic<socket_t>& listener) {
         if (buffered() == 0) {
-            const auto idleEnd = Clock::now() + limits_.keepAliveIdle;
-            while (!waitFor(sock_, POLLIN, std::min(idleEnd, Clock::now() + std::chrono::milliseconds(100)))) {
-                if (Clock::now() >= idleEnd || listener == INVALID_SOCKET)
+            const auto idleEnd = ConnectionClock::now() + limits_.keepAliveIdle;
+            while (!waitOnSocket(sock_, POLLIN, std::min(idleEnd, ConnectionClock::now() + std::chrono::milliseconds(100)))) {
+                if (ConnectionClock::now() >= idleEnd || listener == INVALID_SOCKET)
                     return false;
             }
         }
-        deadline_ = Clock::now() + limits_.readTimeout;
+        deadline_ = ConnectionClock::now() + limits_.readTimeout;
         return true;
     }
 
@@ -100,8 +100,8 @@ public:
 
     void refuse(int status) {
         httplib::Response response;
-        RequestHandler::errorPage(response, status, reasonOf(status));
-        std::string head = "HTTP/1.1 " + std::to_string(status) + " " + reasonOf(status) + "\r\n";
+        RequestHandler::errorPage(response, status, refusalReason(status));
+        std::string head = "HTTP/1.1 " + std::to_string(status) + " " + refusalReason(status) + "\r\n";
         head += std::string("Server: ") + kServerName + "\r\nContent-Type: text/html\r\nContent-Length: " +
                 std::to_string(response.body.size()) + "\r\nConnection: close\r\n\r\n";
         out_ += head + response.body;
@@ -109,10 +109,10 @@ public:
     }
 
     bool flush() {
-        const auto end = Clock::now() + limits_.writeTimeout;
+        const auto end = ConnectionClock::now() + limits_.writeTimeout;
         std::size_t sent = 0;
         while (sent < out_.size()) {
-            if (!waitFor(sock_, POLLOUT, end))
+            if (!waitOnSocket(sock_, POLLOUT, end))
                 break;
             const ssize_t n = ::send(sock_, out_.data() + sent, out_.size() - sent, MSG_NOSIGNAL);
             if (n < 0 && (errno == EINTR || errno == EAGAIN))
@@ -127,7 +127,7 @@ public:
     }
 
     bool is_readable() const override {
-        return buffered() > 0 || waitFor(sock_, POLLIN, deadline_);
+        return buffered() > 0 || waitOnSocket(sock_, POLLIN, deadline_);
     }
     bool is_writable() const override { return true; }
 
@@ -161,13 +161,13 @@ public:
         sockaddr_storage a{};
         socklen_t length = sizeof a;
         if (::getpeername(sock_, reinterpret_cast<sockaddr*>(&a), &length) == 0)
-            ipAndPort(a, ip, port);
+            socketIpAndPort(a, ip, port);
     }
     void get_local_ip_and_port(std::string& ip, int& port) const override {
         sockaddr_storage a{};
         socklen_t length = sizeof a;
         if (::getsockname(sock_, reinterpret_cast<sockaddr*>(&a), &length) == 0)
-            ipAndPort(a, ip, port);
+            socketIpAndPort(a, ip, port);
     }
     socket_t socket() const override { return sock_; }
 
@@ -180,7 +180,7 @@ private:
     // Appends what the socket has, waiting until the request's deadline: > 0 bytes received,
     // 0 the client closed, -1 time-out or error.
     int receiveMore() {
-        if (!waitFor(sock_, POLLIN, deadline_))
+        if (!waitOnSocket(sock_, POLLIN, deadline_))
             return -1;
         char piece[kReceivePiece];
         ssize_t n = -1;
@@ -199,7 +199,7 @@ private:
 
     int sock_;
     const GuardedServer::Limits& limits_;
-    Clock::time_point deadline_ = Clock::now();
+    ConnectionClock::time_point deadline_ = ConnectionClock::now();
     std::string buffer_;
     std::size_t readAt_ = 0;
     std::string out_;

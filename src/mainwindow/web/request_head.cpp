@@ -8,13 +8,13 @@ namespace mainwindow::web {
 
 namespace {
 
-bool equalsNoCase(std::string_view a, std::string_view b) {
+bool headerNameEquals(std::string_view a, std::string_view b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
                return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
            });
 }
 
-std::string_view trimmed(std::string_view s) {
+std::string_view withoutBlanks(std::string_view s) {
     while (!s.empty() && (s.front() == ' ' || s.front() == '\t'))
         s.remove_prefix(1);
     while (!s.empty() && (s.back() == ' ' || s.back() == '\t'))
@@ -22,8 +22,8 @@ std::string_view trimmed(std::string_view s) {
     return s;
 }
 
-// A plain decimal that fits the library's length type; nothing otherwise.
-std::optional<std::size_t> decimal(std::string_view s) {
+// A plain plainDecimal that fits the library's length type; nothing otherwise.
+std::optional<std::size_t> plainDecimal(std::string_view s) {
     if (s.empty() || s.size() > 18)
         return std::nullopt;
     std::size_t value = 0;
@@ -57,8 +57,8 @@ bool RequestHeadScanner::takeLine(std::string_view line) {
         refuse(400);
         return false;
     }
-    if (equalsNoCase(trimmed(line.substr(0, colon)), "Content-Length")) {
-        const std::optional<std::size_t> length = decimal(trimmed(line.substr(colon + 1)));
+    if (headerNameEquals(withoutBlanks(line.substr(0, colon)), "Content-Length")) {
+        const std::optional<std::size_t> length = plainDecimal(withoutBlanks(line.substr(colon + 1)));
         if (!length || (contentLength_ && *contentLength_ != *length)) {
             refuse(400);
             return false;

@@ -24,7 +24,7 @@ std::vector<int> replyWords(int canId, int k) {
     return {7 + k, 5000 + k};
 }
 
-std::string text(const std::vector<int>& w) {
+std::string wordsText(const std::vector<int>& w) {
     std::ostringstream s;
     for (int v : w)
         s << v << ' ';
@@ -79,7 +79,7 @@ ReplyTally tallyReplies(const std::vector<ixonsim::LogEntry>& log, const std::ve
         }
         if (tally.wrong++ == 0) {
             std::ostringstream s;
-            s << "query " << q << " to " << r.canId << " gave " << text(all);
+            s << "query " << q << " to " << r.canId << " gave " << wordsText(all);
             if (q < runs.size())
                 s << "; its replies were numbers " << runs[q].firstReply << " to "
                   << runs[q].firstReply + runs[q].replies - 1;

@@ -82,15 +82,15 @@ private:
     bool closed_ = false;
 };
 
-int statusOf(const std::string& response) {
+int statusOfAnswer(const std::string& response) {
     return response.rfind("HTTP/1.1 ", 0) == 0 ? std::stoi(response.substr(9, 3)) : 0;
 }
 
-std::string request(const std::string& headers) {
+std::string requestWith(const std::string& headers) {
     return "GET /index.html HTTP/1.1\r\nHost: 127.0.0.1\r\n" + headers + "\r\n";
 }
 
-std::string headerLines(int count, int length) {
+std::string manyHeaderLines(int count, int length) {
     std::string lines;
     for (int i = 0; i < count; ++i)
         lines += "X-" + std::to_string(i) + ": " + std::string(std::size_t(length), 'v') + "\r\n";
@@ -121,15 +121,15 @@ TEST_F(RequestLimits, EachBrokenHeaderSectionIsRefusedBeforeAnyHandlerAndTheServ
         int status;
     };
     const Case cases[] = {
-        {"header line above 8 KiB", request("X-Big: " + std::string(9000, 'b') + "\r\n"), false, false, 431},
-        {"101 header lines", request(headerLines(100, 4)), false, false, 431},
-        {"header section above 64 KiB", request(headerLines(70, 1000)), false, false, 431},
-        {"header line above 8 KiB on a kept-alive connection", request("X-Big: " + std::string(9000, 'b') + "\r\n"),
+        {"header line above 8 KiB", requestWith("X-Big: " + std::string(9000, 'b') + "\r\n"), false, false, 431},
+        {"101 header lines", requestWith(manyHeaderLines(100, 4)), false, false, 431},
+        {"header section above 64 KiB", requestWith(manyHeaderLines(70, 1000)), false, false, 431},
+        {"header line above 8 KiB on a kept-alive connection", requestWith("X-Big: " + std::string(9000, 'b') + "\r\n"),
          false, true, 431},
         {"trickling client", "GET /index.html HTTP/1.1\r\nX-Slow: ", true, false, 408},
-        {"Content-Length: abc", request("Content-Length: abc\r\n"), false, false, 400},
-        {"header line without a colon", request("NoColonHere\r\n"), false, false, 400},
-        {"folded header line", request("X-A: 1\r\n  folded\r\n"), false, false, 400},
+        {"Content-Length: abc", requestWith("Content-Length: abc\r\n"), false, false, 400},
+        {"header line without a colon", requestWith("NoColonHere\r\n"), false, false, 400},
+        {"folded header line", requestWith("X-A: 1\r\n  folded\r\n"), false, false, 400},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -137,8 +137,8 @@ TEST_F(RequestLimits, EachBrokenHeaderSectionIsRefusedBeforeAnyHandlerAndTheServ
         ASSERT_TRUE(client.connected());
         int callsBefore = handlerCalls.load();
         if (c.afterAnother) {
-            client.send(request(""));
-            EXPECT_EQ(statusOf(client.readResponse()), 200);
+            client.send(requestWith(""));
+            EXPECT_EQ(statusOfAnswer(client.readResponse()), 200);
             callsBefore = handlerCalls.load();
         }
         // Before the first byte goes out: the server's time-out cannot start earlier.
@@ -149,7 +149,7 @@ TEST_F(RequestLimits, EachBrokenHeaderSectionIsRefusedBeforeAnyHandlerAndTheServ
                 client.send("s");
         }
         const std::string answer = client.readToClose();
-        EXPECT_EQ(statusOf(answer), c.status) << answer.substr(0, 200);
+        EXPECT_EQ(statusOfAnswer(answer), c.status) << answer.substr(0, 200);
         EXPECT_TRUE(client.closed());
         EXPECT_EQ(handlerCalls.load(), callsBefore);
         if (c.trickle) {
