@@ -24,6 +24,7 @@
 #include "platform/qt_test_app.h"
 
 #include <QBuffer>
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 
@@ -184,6 +185,27 @@ TEST_F(Documents, SaveAndOpenGiveTheSameSamplesAndSetUp) {
     EXPECT_EQ(logger::tables::SystemTables().GetCount(), 1);
     EXPECT_TRUE(host.warnings.isEmpty());
     EXPECT_EQ(documents->history().value(0), folder() + "doc.VRG");
+}
+
+// A save of the event file that a kill cut off between writing and renaming left its temporary file
+// beside the document: opening the document removes it, and only that.
+TEST_F(Documents, OpeningRemovesWhatAKilledEventFileSaveLeft) {
+    buildSetUp(1);
+    documents->setName(folder() + "doc.VRG");
+    ASSERT_TRUE(documents->SpeichereDatei());
+    const QDateTime hourAgo = QDateTime::currentDateTime().addSecs(-3600);
+    for (const char* name : {"doc.EVT.QwErTy", "other.EVT.QwErTy", "doc.EVT.keep"}) {
+        writeFile(folder() + name, "left");
+        QFile f(folder() + name);
+        ASSERT_TRUE(f.open(QIODevice::Append));
+        ASSERT_TRUE(f.setFileTime(hourAgo, QFileDevice::FileModificationTime));
+    }
+    documents->ZustandNeu();
+    ASSERT_TRUE(documents->OeffneDatei());
+    EXPECT_FALSE(QFileInfo::exists(folder() + "doc.EVT.QwErTy"));
+    EXPECT_TRUE(QFileInfo::exists(folder() + "other.EVT.QwErTy"));
+    EXPECT_TRUE(QFileInfo::exists(folder() + "doc.EVT.keep"));
+    EXPECT_TRUE(QFileInfo::exists(folder() + "doc.EVT"));
 }
 
 // A document whose diagrams were only partly read is not written back over itself: the first save
