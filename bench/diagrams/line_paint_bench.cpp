@@ -104,9 +104,10 @@ double paint(TDLine& line, QImage& image) {
     diagrams::ui::PainterTarget target(painter);
     diagrams::LinePainter lp;
     const diagrams::DrawParams p = params(&target);
+    std::int16_t drawCounter = 0;
     for (int k = 0; k < kLines; ++k) {
         line.display().Farbe = 0x010101 * (k * 7);
-        diagrams::DrawLine(lp, line, p);
+        diagrams::DrawLine(lp, line, p, drawCounter);
     }
     painter.end();
     return cpuMs() - start;

@@ -97,7 +97,7 @@ void BM_CycleUpdateAgainstFullRender(benchmark::State& state) {
         const double start = ytCpuMs();
         for (auto& l : lines) {
             l->add(t, 32760 + (t % 97) * 100);
-            d.UpdateForAdded(*l->line);
+            d.UpdateForAdded(*l->line, l->line->getAnzahl(), l->line->getAnzahl());
         }
         QApplication::processEvents();
         total += ytCpuMs() - start;

@@ -15,6 +15,10 @@
 
 class QIODevice;
 
+namespace measuring::line {
+class SampleNotices;
+}
+
 namespace diagrams {
 
 using measuring::line::TDLine;
@@ -44,6 +48,9 @@ public:
 
 struct DiagramServices {
     DiagramLines* lines = nullptr;
+    // The program's news of stored samples: diagrams hear of new samples only through it (one notice
+    // per batch, main thread). Without it a diagram follows no new samples.
+    measuring::line::SampleNotices* notices = nullptr;
     // The main window evaluates whether anything needs saving: no need-to-save notice meanwhile.
     std::function<bool()> changeNoticesSuppressed;
     // A stored block could not be read (cut or damaged); the text names what was refused.

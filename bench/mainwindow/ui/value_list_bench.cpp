@@ -4,8 +4,10 @@
 // cell values and paints only what is visible.
 
 #include "foundation/app/global_notify.h"
+#include "mainwindow/main_services.h"
 #include "mainwindow/ui/valuelist/main_list.h"
 #include "measuring/line/dline.h"
+#include "measuring/line/sample_notices.h"
 #include "measuring/services.h"
 #include "support/range_channel.h"
 
@@ -45,14 +47,15 @@ struct ValueListLine {
         for (std::int32_t i = 0; i < samples; ++i)
             add(false);
     }
-    // The next sample, one second after the last; with notify as the cycle stores it.
+    // The next sample, one second after the last; with notify as the cycle stores it, and its notice
+    // delivered.
     void add(bool notify) {
         TWertRecord r;
         BelegeWertRecord(r, kValueListT0 + next, 0, (next % 1000) / 10.0);
         ++next;
         if (notify) {
             line->AddDaten(line->getAnzahl() + 1, r);
-            line->FireAllAddedEvents();
+            QCoreApplication::sendPostedEvents();
         } else {
             line->AddDatenNoAction(line->getAnzahl() + 1, r);
         }
@@ -69,6 +72,7 @@ void ensureValueListApp() {
         // New rows arrive while a measurement runs: the statistics rows show the online statistics.
         foundation::app::CreateGlobalNotify();
         foundation::app::GlobalNotify()->setMessungLaeuft(true);
+        mainwindow::mainServices().sampleNotices = new SampleNotices;  // kept for the whole run
         return a;
     }();
     (void)app;

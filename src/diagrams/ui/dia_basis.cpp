@@ -9,8 +9,8 @@ namespace diagrams::ui {
 
 TDiaBasis::TDiaBasis(QWidget* parent, bool reportsStatus) : TOwnBasis(parent), reportsStatus_(reportsStatus) {
     lines_.setHandlers({
-        [this](TDLine& line) {
-            UpdateForAdded(line);
+        [this](TDLine& line, std::int32_t first, std::int32_t last) {
+            UpdateForAdded(line, first, last);
             SetNTS(true);
         },
         [this](TDLine&, int code) {

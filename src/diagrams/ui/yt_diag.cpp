@@ -291,8 +291,10 @@ void TDiag::DoneAddALine() {
 
 void TDiag::deleteALine(TDLine* line) {
     TDiaWithTop::deleteALine(line);
-    if (line)
+    if (line) {
         line->DeleteAchsenAttachment(getContentsDiahandle(Diahandle));
+        drawCounters_.forget(*line);
+    }
     invalidatePicture();
 }
 

@@ -5,8 +5,9 @@
 //
 // Painting: the whole picture is rendered into a cached image only when something it shows changed
 // (window, axes, size, style, lines); a paint event copies the image. New samples during a
-// measurement draw only their newest segment into the image (`UpdateForAdded`) and widen a dirty
-// rectangle; the diagram asks for one update per cycle however many lines got samples.
+// measurement draw only their new segments into the image (`UpdateForAdded`, once per sample notice,
+// whatever the batch) and widen a dirty rectangle; the diagram asks for one update per cycle however
+// many lines got samples. Where each line's dash pattern stands is the diagram's (DrawCounters).
 //
 // The legend, the data cursors, zoom and view history, the overview and the settings dialogs are not
 // part of this class yet: the hooks they need (UpdateLegende, refreshMarker, the enlarged state)
@@ -133,7 +134,7 @@ public:
     void StartSpLesen() override;
     void BeendeMessung() override;
     void AfterCycle() override;
-    void UpdateForAdded(TDLine& line) override;
+    void UpdateForAdded(TDLine& line, std::int32_t first, std::int32_t last) override;
     // The work of the all-lines-added event, on the main thread: the legend's refresh.
     virtual void AllLinesAdded() { UpdateLegende(); }
     void TagCom(int tag);
@@ -233,6 +234,7 @@ private:
     int textHeight_ = 15;
     QImage cache_;
     QRect dirty_;
+    DrawCounters drawCounters_;
     bool flushQueued_ = false;
     int renders_ = 0;
     int paints_ = 0;

@@ -128,7 +128,7 @@ void TDiag::DrawLines(QPainter* painter) {
         DrawParams p;
         p.canvas = target ? &*target : nullptr;
         fillParams(*line, p);
-        DrawLine(linePainter, *line, p);
+        DrawLine(linePainter, *line, p, drawCounters_.of(*line));
     }
 }
 

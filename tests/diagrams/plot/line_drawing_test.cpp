@@ -67,7 +67,8 @@ void draw(TDLine& line, DrawParams p, Drawn& out, bool decimate = true) {
     painter.plotter.setDpSettings(kNoThinning);
     painter.onPoly = [&](std::span<const PlotPoint> pts) { out.polys.emplace_back(pts.begin(), pts.end()); };
     painter.plotter.setPixelProbe([&](int x, int y) { out.pixels.insert({x, y}); });
-    DrawLine(painter, line, p);
+    std::int16_t drawCounter = 0;
+    DrawLine(painter, line, p, drawCounter);
 }
 
 // The lowest and highest row handed to the plotter in each column.
@@ -352,14 +353,15 @@ TEST(LineDrawing, XYPairsByEqualTimes) {
     std::vector<std::vector<PlotPoint>> polys;
     painter.onPoly = [&](std::span<const PlotPoint> pts) { polys.emplace_back(pts.begin(), pts.end()); };
     painter.plotter.setDpSettings(kNoThinning);
-    DrawXYLine(painter, y.line, x.line, p);
+    std::int16_t drawCounter = 0;
+    DrawXYLine(painter, y.line, x.line, p, drawCounter);
     EXPECT_EQ(polys, (std::vector<std::vector<PlotPoint>>{{{10, 900}}, {{20, 800}, {30, 700}}}));
     // The newest pair has no valid partner (the X value at 35 is a marker): nothing; a pair with
     // partners is one segment, drawn directly in the solid style.
-    DrawXYLast(y.line, x.line, p);
+    DrawXYLast(y.line, x.line, p, drawCounter);
     EXPECT_TRUE(screen.lines.empty());
     WordScaleLine y2;
     put(y2.line, {sample(10, 100), sample(20, 200)});
-    DrawXYLast(y2.line, x.line, p);
+    DrawXYLast(y2.line, x.line, p, drawCounter);
     EXPECT_EQ(screen.lines, (std::vector<std::array<int, 4>>{{10, 900, 20, 800}}));
 }

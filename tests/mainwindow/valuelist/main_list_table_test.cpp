@@ -4,6 +4,7 @@
 
 #include "foundation/text/lang.h"
 #include "mainwindow/valuelist/table_shown_values.h"
+#include "platform/qt_test_app.h"
 
 #include <QLocale>
 
@@ -21,8 +22,13 @@ protected:
     void SetUp() override {
         QLocale::setDefault(QLocale::c());
         testing::prepareListTexts();
+        table.setSampleNotices(&notices);
     }
+    // The sample notices of the lines stored meanwhile reach the table.
+    static void deliverNotices() { QCoreApplication::sendPostedEvents(); }
     measuring::testing::ScopedServices scoped;
+    QCoreApplication& app = testsupport::coreApp();
+    measuring::line::SampleNotices notices;
     MainListTable table;
     const std::int32_t t0 = listBaseTime();
 };
@@ -148,16 +154,16 @@ TEST_F(MainListTableTest, ReadOutLockHoldsTheRowCountAndUnlockingScrollsToTheEnd
     table.setListener(&listener);
 
     a.add(t0 + 1, 2.0);
-    a->FireAllAddedEvents();
+    deliverNotices();
     EXPECT_EQ(table.RowLimit(), 2 + 6);
     EXPECT_EQ(listener.calls, QStringList({"insert 4-4", "end"})) << "one insertion, never a reset";
 
     table.setLock(true);
     listener.calls.clear();
     a.add(t0 + 2, 3.0);
-    a->FireAllAddedEvents();
+    deliverNotices();
     a.add(t0 + 3, 4.0);
-    a->FireAllAddedEvents();
+    deliverNotices();
     EXPECT_EQ(table.rowEntryCount(), 4);
     EXPECT_EQ(table.RowLimit(), 2 + 6);
     EXPECT_FALSE(listener.calls.contains("end"));
@@ -172,7 +178,7 @@ TEST_F(MainListTableTest, ReadOutLockHoldsTheRowCountAndUnlockingScrollsToTheEnd
     table.setListener(nullptr);
     table.SettDLineList({a.get(), b.get()});
     b.add(t0 + 3, 9.0);
-    b->FireAllAddedEvents();
+    deliverNotices();
     EXPECT_EQ(table.rowEntryCount(), 4);
     EXPECT_EQ(table.cellText(6, 3), "9.0");
 }
