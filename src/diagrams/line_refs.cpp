@@ -1,5 +1,6 @@
 #include "diagrams/line_refs.h"
 
+#include "measuring/line/dline.h"
 #include "measuring/line/sample_notices.h"
 
 namespace diagrams {

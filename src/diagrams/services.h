@@ -5,7 +5,7 @@
 //
 // Main thread only; set up before the first diagram is made.
 
-#include "measuring/line/dline.h"
+#include "measuring/line/line_view.h"
 
 #include <QString>
 
@@ -21,7 +21,10 @@ class SampleNotices;
 
 namespace diagrams {
 
+// Diagrams hold lines by pointer and read them through the view; the few diagram files that change a
+// line (its axis, its local cycle, its samples on a local clear) include dline.h themselves.
 using measuring::line::TDLine;
+using measuring::line::TDLineView;
 
 // The line list of the open measurement (`tMultiLine`), as far as diagrams look lines up.
 class DiagramLines {

@@ -7,6 +7,7 @@
 #include "diagrams/ui/multi_dia.h"
 #include "diagrams/ui/yt_diag.h"
 #include "foundation/text/lang.h"
+#include "measuring/line/dline.h"
 #include "measuring/line/sample_notices.h"
 
 #include <QMetaObject>

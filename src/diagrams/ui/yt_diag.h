@@ -195,7 +195,9 @@ private:
     void dataCursorsOff() override {}
     void repaintDiagram() override { invalidatePicture(); }
 
+    // yt_diag_lines.cpp: what the diagram changes on its lines.
     bool addLine(TDLine* line, int* count, bool adaptation);
+    void moveStatisticsWindow(TDLine& line, std::uint8_t zeroBased, const TimeWindow& w);
     void applyGrid();
     void reportCommand(int command, std::int32_t a, std::int32_t b);
     void placeMeasuringButtons(int plotTop);

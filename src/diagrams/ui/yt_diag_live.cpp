@@ -163,15 +163,16 @@ void TDiag::AfterCycle() {
     if (!measuring_)
         return;
     bool answers[6] = {};
-    for (TDLine* line : GettDLineList()) {
-        if (!line)
+    for (TDLine* shown : GettDLineList()) {
+        if (!shown)
             continue;
-        answers[0] = answers[0] || line->getpastBroken();
-        answers[1] = answers[1] || line->getNowBroken();
-        answers[2] = answers[2] || line->getPastMaxInjured();
-        answers[3] = answers[3] || line->getNowMaxInjured();
-        answers[4] = answers[4] || line->getPastMinInjured();
-        answers[5] = answers[5] || line->getNowMinInjured();
+        const TDLineView line(*shown);
+        answers[0] = answers[0] || line.getpastBroken();
+        answers[1] = answers[1] || line.getNowBroken();
+        answers[2] = answers[2] || line.getPastMaxInjured();
+        answers[3] = answers[3] || line.getNowMaxInjured();
+        answers[4] = answers[4] || line.getPastMinInjured();
+        answers[5] = answers[5] || line.getNowMinInjured();
     }
     for (std::size_t i = 0; i < 6; ++i)
         if (indicators_[i])
@@ -284,27 +285,9 @@ void TDiag::CloseOpenChanged() {
     applyButtonStates();
 }
 
-void TDiag::addGapToLines() {
-    for (TDLine* line : GettDLineList())
-        if (line)
-            line->AddWrong();
-}
-
-void TDiag::setLinesRunning(bool running) {
-    for (TDLine* line : GettDLineList())
-        if (line)
-            line->setLocalCycle(running ? LocalCycle : -1);
-}
-
 bool TDiag::confirmClear() {
     const auto& confirm = services().confirm;
     return confirm && confirm(foundation::text::GetText(1219, QStringLiteral("StResDiaClearMessage")));
-}
-
-void TDiag::clearLines() {
-    for (TDLine* line : GettDLineList())
-        if (line)
-            line->Deldaten();
 }
 
 }  // namespace diagrams::ui

@@ -6,6 +6,7 @@
 #include "foundation/time/rlm.h"
 #include "foundation/util/handles.h"
 #include "foundation/util/number_texts.h"
+#include "measuring/line/dline.h"
 
 #include <algorithm>
 #include <utility>
@@ -120,6 +121,14 @@ TDLine* MainListTable::lineOfColumn(int column) const {
     if (i < 0 || i >= static_cast<int>(lines_.size()))
         return nullptr;
     return lines_[static_cast<std::size_t>(i)];
+}
+
+int MainListTable::columnWidth(int column) const {
+    return TDLineView(*lineOfColumn(column)).display().CellWidth;
+}
+
+void MainListTable::setColumnWidth(int column, int width) {
+    lineOfColumn(column)->SetCellWidth(width);
 }
 
 // ---------------------------------------------------------------------------------------------

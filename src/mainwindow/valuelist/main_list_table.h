@@ -13,7 +13,7 @@
 
 #include "mainwindow/valuelist/main_list_rows.h"
 #include "measuring/formula/context.h"
-#include "measuring/line/dline.h"
+#include "measuring/line/line_view.h"
 #include "measuring/line/sample_notices.h"
 
 #include <QString>
@@ -27,7 +27,10 @@
 
 namespace mainwindow::valuelist {
 
+// The table reads its lines through the view; the files that change values (editing, switching,
+// recalculating) and the observer registrations include dline.h themselves.
 using measuring::line::TDLine;
+using measuring::line::TDLineView;
 using measuring::line::TWertAnZeitRecord;
 
 // What the table tells the view that shows it.
@@ -129,6 +132,9 @@ public:
     // 0 minimum, 1 maximum, 2 mean.
     int statisticsKind(int row) const { return row - (rowLimit_ - kStatisticsRows); }
     TDLine* lineOfColumn(int column) const;
+    // The width of a line column, kept in its line (`SetCellWidth`).
+    int columnWidth(int column) const;
+    void setColumnWidth(int column, int width);
 
     // ---- texts and looks
     QString cellText(int row, int column) const;

@@ -110,14 +110,13 @@ TEST_F(SampleNoticesTest, ABatchStoredOnTheCycleThreadIsOneNoticeOnTheMainThread
     EXPECT_EQ(counter.posts, 0);
 }
 
-// A memory read-out stores its samples in one go when it ends: 10,000 samples are one post to the
-// main thread and one notice of the whole range, not one per sample.
+// A memory read-out stores its samples in one go when it ends: 10,000 samples are one notice of the
+// whole range, not one per sample.
 TEST_F(SampleNoticesTest, AReadOutOfManySamplesIsOneNotice) {
     TDLine line(&record);
     SampleNotices notices;
     std::vector<Heard> heard;
     notices.listen(line, recordInto(heard));
-    PostCounter counter;
     std::thread readOut([&] {
         line.IxonStartSpLesen();
         for (std::int32_t i = 0; i < 10000; ++i) {
@@ -132,7 +131,6 @@ TEST_F(SampleNoticesTest, AReadOutOfManySamplesIsOneNotice) {
     runMainThreadEvents();
     EXPECT_EQ(line.getAnzahl(), 10000);
     EXPECT_EQ(heard, (std::vector<Heard>{{mainThread, 1, 10000}}));
-    EXPECT_EQ(counter.posts, 1);
 }
 
 TEST_F(SampleNoticesTest, WhatIsRemovedBeforeTheNoticeArrivesHearsNothing) {

@@ -456,7 +456,7 @@ void TfrmMainList::applyColumnWidths() {
     setWidth(0, 79);
     setWidth(1, 140);
     for (int c = MainListTable::kFirstLineColumn; c < table_.columnCount(); ++c)
-        setWidth(c, std::max(kMainListMinColumnWidth, table_.lineOfColumn(c)->display().CellWidth));
+        setWidth(c, std::max(kMainListMinColumnWidth, table_.columnWidth(c)));
     updateLockedWidth();
     adjustingWidths_ = false;
 }
@@ -470,7 +470,7 @@ void TfrmMainList::columnResized(int column, int, int newWidth) {
     for (int c = MainListTable::kFirstLineColumn; c < table_.columnCount(); ++c) {
         if (!all && c != column)
             continue;
-        table_.lineOfColumn(c)->SetCellWidth(width);
+        table_.setColumnWidth(c, width);
         headerView_->setColumnWidth(c, width);
         view_->setColumnWidth(c, width);
     }
