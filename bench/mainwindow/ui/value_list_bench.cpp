@@ -4,10 +4,8 @@
 // cell values and paints only what is visible.
 
 #include "foundation/app/global_notify.h"
-#include "mainwindow/main_services.h"
 #include "mainwindow/ui/valuelist/main_list.h"
 #include "measuring/line/dline.h"
-#include "measuring/line/sample_notices.h"
 #include "measuring/services.h"
 #include "support/range_channel.h"
 
@@ -32,6 +30,7 @@ struct ValueListLine {
     TKanalRecord record;
     std::unique_ptr<TDLine> line;
     std::int32_t next = 0;
+    mainwindow::valuelist::MainListTable* table = nullptr;
 
     ValueListLine(std::int16_t number, std::int32_t samples) {
         record.setDevice(1);
@@ -47,15 +46,17 @@ struct ValueListLine {
         for (std::int32_t i = 0; i < samples; ++i)
             add(false);
     }
-    // The next sample, one second after the last; with notify as the cycle stores it, and its notice
-    // delivered.
+    // The next sample, one second after the last; with notify as the cycle stores it, then what its
+    // sample notice does on the main thread (called here directly, without the event loop, so that
+    // the window's paint stays in the paint's figure).
     void add(bool notify) {
         TWertRecord r;
         BelegeWertRecord(r, kValueListT0 + next, 0, (next % 1000) / 10.0);
         ++next;
         if (notify) {
             line->AddDaten(line->getAnzahl() + 1, r);
-            QCoreApplication::sendPostedEvents();
+            if (table)
+                table->UpdateForAdded(*line, line->getAnzahl(), line->getAnzahl());
         } else {
             line->AddDatenNoAction(line->getAnzahl() + 1, r);
         }
@@ -72,7 +73,6 @@ void ensureValueListApp() {
         // New rows arrive while a measurement runs: the statistics rows show the online statistics.
         foundation::app::CreateGlobalNotify();
         foundation::app::GlobalNotify()->setMessungLaeuft(true);
-        mainwindow::mainServices().sampleNotices = new SampleNotices;  // kept for the whole run
         return a;
     }();
     (void)app;
@@ -91,6 +91,7 @@ struct ShownList {
     explicit ShownList(std::int32_t rows) : a(1, rows), b(2, rows), window(new mainwindow::ui::TfrmMainList) {
         window->resize(800, 600);
         window->SettDLineList({a.line.get(), b.line.get()});
+        a.table = b.table = &window->table();
         window->show();
         QCoreApplication::processEvents();
     }
