@@ -28,6 +28,7 @@
 #include <QImage>
 
 #include <array>
+#include <map>
 #include <memory>
 #include <optional>
 #include <variant>
@@ -237,6 +238,9 @@ private:
     QImage cache_;
     QRect dirty_;
     DrawCounters drawCounters_;
+    // The highest sample index each line had when the diagram last heard of it: a notice that starts
+    // at or below it rewrote samples the picture shows (a recalculation, an edit, a merge).
+    std::map<const TDLine*, std::int32_t> knownCount_;
     bool flushQueued_ = false;
     int renders_ = 0;
     int paints_ = 0;

@@ -15,6 +15,7 @@ bool TDiag::addLine(TDLine* line, int* count, bool adaptation) {
     if (!line)
         return true;
     TDiaWithTop::AddALine(line, count);
+    knownCount_[line] = TDLineView(*line).getAnzahl();
     if (adaptation && services().morvenauAdaptation) {
         line->setCalcMittel(CalcMean ? 1 : 0);
         line->setLocalCycle(LocalCycle);
@@ -31,6 +32,7 @@ void TDiag::deleteALine(TDLine* line) {
     if (line) {
         line->DeleteAchsenAttachment(getContentsDiahandle(Diahandle));
         drawCounters_.forget(*line);
+        knownCount_.erase(line);
     }
     invalidatePicture();
 }

@@ -180,13 +180,16 @@ void TDiag::AfterCycle() {
 }
 
 void TDiag::UpdateForAdded(TDLine& notified, std::int32_t first, std::int32_t lastIndex) {
-    if (!liveUpdate_ || UpdateCount() > 0 || painting_)
-        return;
     const TDLineView line(notified);
-    const bool paused = local_.paused();
     const std::int32_t count = line.getAnzahl();
     // The newest sample the notice names (samples deleted meanwhile leave indices beyond the count).
     const std::int32_t newest = std::min(lastIndex, count);
+    std::int32_t& known = knownCount_[&notified];
+    const bool rewritten = first <= known;
+    known = std::max(std::min(known, count), newest);
+    if (!liveUpdate_ || UpdateCount() > 0 || painting_)
+        return;
+    const bool paused = local_.paused();
     if (newest <= 0 || first > newest)
         return;
     const std::uint8_t zeroBased = getZeroBased() ? 1 : 0;
@@ -230,7 +233,7 @@ void TDiag::UpdateForAdded(TDLine& notified, std::int32_t first, std::int32_t la
             full = true;
         }
     }
-    if (full) {
+    if (full || rewritten) {
         invalidatePicture();
         return;
     }

@@ -227,32 +227,40 @@ void MainListTable::addSampleRow(TDLine& line, std::int32_t index) {
 }
 
 void MainListTable::addBatchRows(TDLine& line, std::int32_t first, std::int32_t last) {
-    const measuring::line::TDLineView view(line);
-    // Only a table that shows every row grows with it; a locked one keeps its size until unlocked.
-    const bool grows = !locked_ && rowLimit_ == rows_.Count() + 6;
-    if (listener_)
-        listener_->aboutToReset();
-    bool added = false;
+    const TDLineView view(line);
+    std::vector<TTimeEntry> fresh;
     for (std::int32_t i = first; i <= last; ++i) {
         const std::int32_t time = view.getDatenTimeZB(zeroBased_ ? 1 : 0, i);
         if (time == ft::kInvalidTime)
             continue;
         const TTimeEntry entry{time, view.getMSecTime(i)};
         int index = 0;
-        if (!acceptEntry(entry) || rows_.find(entry, index))
-            continue;
-        auto* own = new TTimeEntry(entry);
-        if (rows_.Add(own) < 0) {
-            delete own;
-            continue;
+        if (acceptEntry(entry) && !rows_.find(entry, index))
+            fresh.push_back(entry);
+    }
+    if (fresh.empty()) {
+        // Samples rewritten at shown times (a recalculation): only the column's texts change.
+        const auto it = std::find(lines_.begin(), lines_.end(), &line);
+        if (it != lines_.end() && listener_) {
+            const int column = kFirstLineColumn + static_cast<int>(it - lines_.begin());
+            listener_->cellsChanged(kHeaderRows, column, rowLimit_ - 1, column);
         }
-        added = true;
+        return;
+    }
+    // Only a table that shows every row grows with it; a locked one keeps its size until unlocked.
+    const bool grows = !locked_ && rowLimit_ == rows_.Count() + 6;
+    if (listener_)
+        listener_->aboutToReset();
+    for (const TTimeEntry& entry : fresh) {
+        auto* own = new TTimeEntry(entry);
+        if (rows_.Add(own) < 0)
+            delete own;  // a time the batch holds twice
     }
     if (grows)
         rowLimit_ = rows_.Count() + 6;
     if (listener_) {
         listener_->resetDone();
-        if (added && !locked_)
+        if (!locked_)
             listener_->scrollToEnd();
     }
 }

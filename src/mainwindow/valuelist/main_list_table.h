@@ -188,7 +188,8 @@ private:
 
     // The row of one new sample, as the rows follow a measurement sample by sample.
     void addSampleRow(TDLine& line, std::int32_t index);
-    // The rows of a batch (a read-out), with one reset of the view.
+    // The rows of a batch (a read-out), with one reset of the view; a batch that brings no new time
+    // (a recalculation) only refreshes the line's column.
     void addBatchRows(TDLine& line, std::int32_t first, std::int32_t last);
 
     MainListListener* listener_ = nullptr;

@@ -244,6 +244,45 @@ TEST_F(YtDiagTest, ScalingWindowFollowingAndTracking) {
     d.BeendeMessung();
 }
 
+// A notice of samples the picture already shows (an edited value, a recalculation) renders the
+// picture anew; a notice of new samples draws only their segments.
+TEST_F(YtDiagTest, RewrittenSamplesRenderThePictureNewOnesDrawTheirSegments) {
+    TDiag d;
+    d.resize(800, 400);
+    TDLine* a = lines.line(0);
+    for (int i = 0; i < 5; ++i)
+        addSample(*a, kYtT0 + 10 * i, 20 + i);
+    d.InitAddALine();
+    d.AddALine(a);
+    d.DoneAddALine();
+    d.setAbzissen(kYtT0, kYtT0 + 600);
+    d.show();
+    QApplication::processEvents();
+    const auto deliver = [] {
+        for (int i = 0; i < 3; ++i)
+            QApplication::processEvents();
+    };
+    struct Case {
+        const char* what;
+        bool rewrite;  // else append
+        int renders;
+    };
+    for (const Case& c : {Case{"a new sample", false, 0}, Case{"an edited sample", true, 1},
+                          Case{"the next new sample", false, 0}}) {
+        const int renders = d.renderCount();
+        TWertRecord r;
+        if (c.rewrite) {
+            a->LowGetDaten(3, r);
+            r.Wert = 80;
+            a->AddDatenNoAction(3, r);
+        } else {
+            addSample(*a, kYtT0 + 10 * a->getAnzahl(), 30);
+        }
+        deliver();
+        EXPECT_EQ(d.renderCount(), renders + c.renders) << c.what;
+    }
+}
+
 TEST_F(YtDiagTest, LiveSamplesRedrawOnlyTheNewestColumnsOnePaintPerCycle) {
     QWidget parent;
     parent.resize(900, 500);

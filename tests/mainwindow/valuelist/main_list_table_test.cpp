@@ -146,6 +146,36 @@ TEST_F(MainListTableTest, OnlyLimitsModeShowsLinesWithLimitSamplesAndOnlyTheirLi
     EXPECT_EQ(table.cellText(3, 3), "");
 }
 
+// A notice of many samples: new times arrive as one reset of the view, however many; samples
+// rewritten at shown times (a recalculation) add no row and reset nothing.
+TEST_F(MainListTableTest, ABatchOfNewTimesIsOneResetARewrittenBatchNone) {
+    ListLine a(1);
+    a.add(t0, 1.0);
+    table.SettDLineList({a.get()});
+    testing::RecordingListener listener;
+    table.setListener(&listener);
+
+    for (int i = 1; i <= 500; ++i)
+        a.add(t0 + i, i / 10.0);
+    deliverNotices();
+    EXPECT_EQ(table.rowEntryCount(), 501);
+    EXPECT_EQ(table.RowLimit(), 501 + 6);
+    EXPECT_EQ(listener.calls, QStringList({"reset", "end"}));
+    EXPECT_EQ(table.cellText(3 + 500, 2), "50.0");
+
+    listener.calls.clear();
+    for (std::int32_t i = 10; i <= 20; ++i) {
+        measuring::line::TWertRecord r;
+        a->LowGetDaten(i, r);
+        r.Wert = -1;
+        a->AddDatenNoAction(i, r);
+    }
+    deliverNotices();
+    EXPECT_EQ(table.rowEntryCount(), 501);
+    EXPECT_TRUE(listener.calls.isEmpty()) << listener.calls.join(',').toStdString();
+    EXPECT_EQ(table.cellText(3 + 9, 2), "-1.0");
+}
+
 TEST_F(MainListTableTest, ReadOutLockHoldsTheRowCountAndUnlockingScrollsToTheEnd) {
     ListLine a(1);
     a.add(t0, 1.0);
