@@ -174,6 +174,7 @@ TEST_F(MainListTableTest, ABatchOfNewTimesIsOneResetARewrittenBatchNone) {
     EXPECT_EQ(table.rowEntryCount(), 501);
     EXPECT_TRUE(listener.calls.isEmpty()) << listener.calls.join(',').toStdString();
     EXPECT_EQ(table.cellText(3 + 9, 2), "-1.0");
+    table.setListener(nullptr);
 }
 
 TEST_F(MainListTableTest, ReadOutLockHoldsTheRowCountAndUnlockingScrollsToTheEnd) {
