@@ -33,14 +33,7 @@ constexpr std::int32_t kSpan = 1000000;  // seconds shown, whatever the sample c
 bench::RangeChannel channel{-100.0f, 100.0f};
 
 TKanalRecord deviceRecord() {
-    TKanalRecord r;
-    r.setDevice(1);
-    r.setChannel(1);
-    r.setUnitIndex(-1);
-    r.setLowerLimit(foundation::time::kNoValue);
-    r.setUpperLimit(foundation::time::kNoValue);
-    r.setChannelObject(std::shared_ptr<const ChannelObject>(std::shared_ptr<const void>(), &channel));
-    return r;
+    return bench::rangeRecord(channel, 1);
 }
 
 // A slow sine with a little noise and a gap every so often, n samples over the same span.

@@ -8,6 +8,7 @@
 #include "measuring/line/dline.h"
 #include "measuring/line/sample_entry.h"
 #include "measuring/services.h"
+#include "support/offscreen_app.h"
 #include "support/range_channel.h"
 
 #include <QApplication>
@@ -33,13 +34,7 @@ struct YtBenchLine {
     TKanalRecord record;
     std::unique_ptr<TDLine> line;
     YtBenchLine(std::int16_t number, std::int32_t samples) {
-        record.setDevice(1);
-        record.setChannel(number);
-        record.setUnitIndex(-1);
-        record.setLowerLimit(foundation::time::kNoValue);
-        record.setUpperLimit(foundation::time::kNoValue);
-        record.setChannelObject(
-            std::shared_ptr<const ChannelObject>(std::shared_ptr<const void>(), &ytChannel));
+        record = bench::rangeRecord(ytChannel, number);
         line = std::make_unique<TDLine>(&record);
         line->display().Farbe = 0x010101 * (number * 7);
         for (std::int32_t i = 0; i < samples; ++i)
@@ -57,14 +52,7 @@ struct YtBenchLine {
 };
 
 void ensureYtApp() {
-    static int argc = 1;
-    static char name[] = "bench";
-    static char* argv[] = {name, nullptr};
-    static QApplication* app = [] {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        return new QApplication(argc, argv);
-    }();
-    (void)app;
+    bench::offscreenApp();
 }
 
 double ytCpuMs() {

@@ -16,6 +16,7 @@
 #include "measuring/line/dline.h"
 #include "measuring/line/sample_notices.h"
 #include "measuring/services.h"
+#include "support/offscreen_app.h"
 #include "support/range_channel.h"
 
 #include <QApplication>
@@ -43,15 +44,9 @@ struct ReaderLine {
     TKanalRecord record;
     std::unique_ptr<TDLine> line;
     ReaderLine(std::int16_t number, std::int32_t samples) {
-        record.setDevice(1);
-        record.setChannel(number);
+        record = bench::rangeRecord(readersChannel, number);
         record.setInUse(1);
         record.setDecimals(2);
-        record.setUnitIndex(-1);
-        record.setLowerLimit(foundation::time::kNoValue);
-        record.setUpperLimit(foundation::time::kNoValue);
-        record.setChannelObject(
-            std::shared_ptr<const ChannelObject>(std::shared_ptr<const void>(), &readersChannel));
         line = std::make_unique<TDLine>(&record);
         line->display().Farbe = 0x010101 * (number * 7);
         for (std::int32_t i = 0; i < samples; ++i)
@@ -68,18 +63,11 @@ struct ReaderLine {
 };
 
 void ensureReadersApp() {
-    static int argc = 1;
-    static char name[] = "bench";
-    static char* argv[] = {name, nullptr};
-    static QApplication* app = [] {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        auto* a = new QApplication(argc, argv);
+    bench::offscreenApp([] {
         foundation::app::CreateGlobalNotify();
         foundation::app::GlobalNotify()->setMessungLaeuft(true);
         diagrams::services().notices = new SampleNotices;  // kept for the whole run
-        return a;
-    }();
-    (void)app;
+    });
 }
 
 double readersCpuMs() {

@@ -7,6 +7,7 @@
 #include "mainwindow/ui/valuelist/main_list.h"
 #include "measuring/line/dline.h"
 #include "measuring/services.h"
+#include "support/offscreen_app.h"
 #include "support/range_channel.h"
 
 #include <QApplication>
@@ -33,15 +34,9 @@ struct ValueListLine {
     mainwindow::valuelist::MainListTable* table = nullptr;
 
     ValueListLine(std::int16_t number, std::int32_t samples) {
-        record.setDevice(1);
-        record.setChannel(number);
+        record = bench::rangeRecord(valueListChannel, number);
         record.setInUse(1);
         record.setDecimals(2);
-        record.setUnitIndex(-1);
-        record.setLowerLimit(foundation::time::kNoValue);
-        record.setUpperLimit(foundation::time::kNoValue);
-        record.setChannelObject(
-            std::shared_ptr<const ChannelObject>(std::shared_ptr<const void>(), &valueListChannel));
         line = std::make_unique<TDLine>(&record);
         for (std::int32_t i = 0; i < samples; ++i)
             add(false);
@@ -64,18 +59,11 @@ struct ValueListLine {
 };
 
 void ensureValueListApp() {
-    static int argc = 1;
-    static char name[] = "bench";
-    static char* argv[] = {name, nullptr};
-    static QApplication* app = [] {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        auto* a = new QApplication(argc, argv);
+    bench::offscreenApp([] {
         // New rows arrive while a measurement runs: the statistics rows show the online statistics.
         foundation::app::CreateGlobalNotify();
         foundation::app::GlobalNotify()->setMessungLaeuft(true);
-        return a;
-    }();
-    (void)app;
+    });
 }
 
 double valueListCpuMs() {
