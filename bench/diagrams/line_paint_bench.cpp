@@ -7,6 +7,7 @@
 #include "diagrams/ui/plot_targets.h"
 #include "measuring/line/dline.h"
 #include "measuring/services.h"
+#include "support/offscreen_app.h"
 #include "support/range_channel.h"
 
 #include <QGuiApplication>
@@ -54,17 +55,6 @@ struct Curve {
         }
     }
 };
-
-void ensureApp() {
-    static int argc = 1;
-    static char name[] = "bench";
-    static char* argv[] = {name, nullptr};
-    static QGuiApplication* app = [] {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        return new QGuiApplication(argc, argv);
-    }();
-    (void)app;
-}
 
 diagrams::DrawParams params(diagrams::ScreenTarget* target) {
     diagrams::DrawParams p;
@@ -115,7 +105,7 @@ double best(TDLine& line, QImage& image, int times) {
 }
 
 void BM_FullPaintAgainst1000Samples(benchmark::State& state) {
-    ensureApp();
+    bench::ensureOffscreenApp<QGuiApplication>();
     services().needToSave = nullptr;
     Curve big(static_cast<std::int32_t>(state.range(0)));
     Curve reference(1000);
@@ -138,7 +128,7 @@ BENCHMARK(BM_FullPaintAgainst1000Samples)
     ->Iterations(5);
 
 void BM_FullPaintAgainstDrawPolyline(benchmark::State& state) {
-    ensureApp();
+    bench::ensureOffscreenApp<QGuiApplication>();
     services().needToSave = nullptr;
     const std::int32_t n = 1000000;
     Curve big(n);

@@ -51,10 +51,6 @@ struct YtBenchLine {
     }
 };
 
-void ensureYtApp() {
-    bench::offscreenApp();
-}
-
 double ytCpuMs() {
     timespec ts{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
@@ -62,7 +58,7 @@ double ytCpuMs() {
 }
 
 void BM_CycleUpdateAgainstFullRender(benchmark::State& state) {
-    ensureYtApp();
+    bench::ensureOffscreenApp<QApplication>();
     diagrams::ui::installPrintPlotTarget();
     services().needToSave = nullptr;
     const auto samples = static_cast<std::int32_t>(state.range(0));

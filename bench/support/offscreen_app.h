@@ -1,25 +1,22 @@
 #pragma once
-// The one application object of a window benchmark, on the offscreen platform, made on first use;
-// prepare runs once right after it is made (program-wide objects the benchmark needs).
+// The application object of a window or painting benchmark, made once, on the offscreen platform.
+// App is QGuiApplication for painting alone, QApplication where widgets are made.
 
-#include <QApplication>
-
-#include <functional>
+#include <QByteArray>
+#include <QtGlobal>
 
 namespace bench {
 
-inline QApplication& offscreenApp(const std::function<void()>& prepare = {}) {
+template <typename App>
+void ensureOffscreenApp() {
     static int argc = 1;
     static char name[] = "bench";
     static char* argv[] = {name, nullptr};
-    static QApplication* app = [&] {
+    static App* app = [] {
         qputenv("QT_QPA_PLATFORM", "offscreen");
-        auto* made = new QApplication(argc, argv);
-        if (prepare)
-            prepare();
-        return made;
+        return new App(argc, argv);
     }();
-    return *app;
+    (void)app;
 }
 
 }  // namespace bench

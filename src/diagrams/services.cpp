@@ -2,8 +2,7 @@
 
 #include "foundation/app/global_notify.h"
 #include "foundation/services.h"
-
-#include <atomic>
+#include "measuring/observer_key.h"
 
 namespace diagrams {
 
@@ -27,8 +26,7 @@ void reportDamaged(const QString& what) {
 }
 
 std::int32_t nextObserverKey() {
-    static std::atomic<std::int32_t> next{-1000};
-    return next.fetch_sub(1);
+    return measuring::nextObserverKey();
 }
 
 }  // namespace diagrams

@@ -83,9 +83,9 @@ void notifyNeedToSave();
 // Tells reportDamaged, when there is one.
 void reportDamaged(const QString& what);
 
-// The key under which an observer registers with a line's notification lists. Never reused and
-// never equal to a run-time handle (they count up from 0; these are negative), so two windows that
-// share a stored diagram handle never share a registration.
+// The key under which an observer registers with a line's notification lists: measuring's one
+// counter (measuring/observer_key.h), so two windows that share a stored diagram handle never
+// share a registration, nor a window and a line selection list.
 std::int32_t nextObserverKey();
 
 }  // namespace diagrams

@@ -53,6 +53,8 @@ HEADERS = [
     "measuring/line/dline.h",
     "measuring/line/line_view.h",
     "measuring/line/ui/line_list.h",
+    "measuring/lineselect/line_select_model.h",
+    "measuring/ui/lineselect/line_select_list.h",
     "events/plugin_api.h",
     "events/store/event_file.h",
     "diagrams/diagram.h",
@@ -81,6 +83,9 @@ class LayerCheck(unittest.TestCase):
             ("foundation/text/ui/x.cpp", ["foundation/dialogs/logwin.h", "foundation/app/global_notify.h"]),
             ("logger/protocol/x.cpp", ["reports/print/document.h", "foundation/util/ansi.h"]),
             ("measuring/line/ui/x.cpp", ["measuring/line/dline.h", "foundation/dialogs/logwin.h"]),
+            # measuring's window library: its logic and foundation's windows below; the dialogs above use it
+            ("measuring/ui/lineselect/x.cpp", ["measuring/lineselect/line_select_model.h", "foundation/dialogs/logwin.h"]),
+            ("reports/ui/x.cpp", ["measuring/ui/lineselect/line_select_list.h"]),
             ("reports/x.cpp", ["reports/print/document.h", "diagrams/diagram.h"]),
             ("mainwindow/x.cpp", ["devconfig/editor.h", "events/store/event_file.h"]),
             ("plugins/isdn/x.cpp", ["events/plugin_api.h", "plugins/isdn/capi.h", "logger/protocol/transfer.h"]),
@@ -102,6 +107,14 @@ class LayerCheck(unittest.TestCase):
             # logic including window code, also within one library and through a plain relative include
             ("measuring/line/x.cpp", "measuring/line/ui/line_list.h", "logic may not include window code"),
             ("measuring/line/y.cpp", "ui/line_list.h", "logic may not include window code"),
+            ("measuring/lineselect/x.cpp", "measuring/ui/lineselect/line_select_list.h",
+             "logic may not include window code"),
+            ("reports/x.cpp", "measuring/ui/lineselect/line_select_list.h", "logic may not include window code"),
+            # measuring's window library includes nothing above measuring
+            ("measuring/ui/lineselect/x.cpp", "events/store/event_file.h",
+             "measuring may not include the higher library events"),
+            ("measuring/ui/lineselect/x.cpp", "diagrams/diagram.h",
+             "measuring may not include the higher library diagrams"),
             ("logger/protocol/x.h", "foundation/dialogs/logwin.h", "logic may not include window code"),
             # the side libraries
             ("plugins/isdn/x.cpp", "mainwindow/main_window.h", "plugins may include events and below, not mainwindow"),

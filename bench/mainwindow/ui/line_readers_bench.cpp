@@ -63,11 +63,14 @@ struct ReaderLine {
 };
 
 void ensureReadersApp() {
-    bench::offscreenApp([] {
+    bench::ensureOffscreenApp<QApplication>();
+    static const bool prepared = [] {
         foundation::app::CreateGlobalNotify();
         foundation::app::GlobalNotify()->setMessungLaeuft(true);
         diagrams::services().notices = new SampleNotices;  // kept for the whole run
-    });
+        return true;
+    }();
+    (void)prepared;
 }
 
 double readersCpuMs() {

@@ -59,11 +59,14 @@ struct ValueListLine {
 };
 
 void ensureValueListApp() {
-    bench::offscreenApp([] {
-        // New rows arrive while a measurement runs: the statistics rows show the online statistics.
+    bench::ensureOffscreenApp<QApplication>();
+    // New rows arrive while a measurement runs: the statistics rows show the online statistics.
+    static const bool hub = [] {
         foundation::app::CreateGlobalNotify();
         foundation::app::GlobalNotify()->setMessungLaeuft(true);
-    });
+        return true;
+    }();
+    (void)hub;
 }
 
 double valueListCpuMs() {

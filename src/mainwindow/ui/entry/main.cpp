@@ -15,6 +15,7 @@
 #include "mainwindow/ui/measuring_wiring.h"
 #include "mainwindow/ui/program_wiring.h"
 #include "mainwindow/ui/valuelist/filtered_list_window.h"
+#include "measuring/lineselect/header_save.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -72,6 +73,8 @@ int runProgram(const QStringList& parameters) {
         exitCode = QApplication::exec();
         ui::unwireMeasuring();
     }
+    // Every window is gone, so every line list has stored its column layout: the store goes to its file.
+    measuring::lineselect::FreeHeaderSaveClass();
     splash.reset();
     ui::unwireProgramServices();
     foundation::dialogs::CloseLogDevice();

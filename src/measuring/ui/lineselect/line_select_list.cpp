@@ -1,0 +1,205 @@
+#include "measuring/ui/lineselect/line_select_list.h"
+
+#include "measuring/lineselect/line_columns.h"
+
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QTreeView>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace measuring::lineselect {
+
+TVNLineSelectList::TVNLineSelectList(QWidget* parent)
+    : QFrame(parent),
+      model_(new LineSelectModel(this)),
+      toolbar_(new TVNToolbar(this)),
+      tree_(new QTreeView(this)),
+      glyphs_(std::make_unique<TCustomListGlyphs>(*toolbar_)) {
+    setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(frameWidth(), frameWidth(), frameWidth(), frameWidth());
+    layout->setSpacing(0);
+    layout->addWidget(toolbar_);
+    layout->addWidget(tree_, 1);
+
+    LineSelectModel::Hooks& hooks = model_->hooks();
+    hooks.couldCheck = [this](TDLine& line) { return !OnCouldCheckIt || OnCouldCheckIt(*this, line); };
+    hooks.filter = [this](TDLine& line) { return !OnFilter || OnFilter(*this, line); };
+    hooks.checked = [this](TDLine& line, bool checked) {
+        if (OnOnelineChecked)
+            OnOnelineChecked(*this, line, checked);
+    };
+    hooks.destChanged = [this] {
+        if (DestChanged)
+            DestChanged(*this);
+    };
+
+    buildTree();
+    wireToolbar();
+    relabelColumns();
+    connect(this, &QObject::objectNameChanged, this, [this] { updateLayoutKey(); });
+    updateLayoutKey();
+    registerWithLayoutStore();
+}
+
+void TVNLineSelectList::buildTree() {
+    tree_->setModel(model_);
+    tree_->setFrameShape(QFrame::NoFrame);
+    tree_->setRootIsDecorated(false);
+    tree_->setItemsExpandable(false);
+    tree_->setUniformRowHeights(true);
+    tree_->setAllColumnsShowFocus(true);
+    tree_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    tree_->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    tree_->setSortingEnabled(false);
+    tree_->setAutoScroll(false);
+
+    QHeaderView* header = tree_->header();
+    header->setSectionsMovable(true);
+    header->setFirstSectionMovable(true);
+    header->setSectionsClickable(true);
+    header->setStretchLastSection(false);
+    header->setSortIndicatorShown(true);
+    header->setSortIndicator(-1, Qt::AscendingOrder);  // no sort column at start
+    for (int c = 0; c < kColumnCount; ++c)
+        header->resizeSection(c, lineColumns()[static_cast<std::size_t>(c)].width);
+    connect(header, &QHeaderView::sectionClicked, this, [this](int section) { headingClicked(section); });
+
+    connect(tree_, &QTreeView::clicked, this,
+            [this](const QModelIndex& index) { lineEvent(OnOneLineClicked, index.row()); });
+    connect(tree_, &QTreeView::doubleClicked, this,
+            [this](const QModelIndex& index) { lineEvent(OnOneLineDblClicked, index.row()); });
+    connect(tree_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex& current) {
+                if (!selectingAll_)
+                    lineEvent(OnOneLineChanged, current.row());
+            });
+}
+
+void TVNLineSelectList::wireToolbar() {
+    toolbar_->SetOnGetText([this](int id, const QString& name) { return DoGetText(id, name); });
+    toolbar_->resampleAllText();
+    toolbar_->SetOnShowHeader([this] { ShowHeaderClick(); });
+    toolbar_->SetOnSelectAll([this] { SelectAll(); });
+    toolbar_->SetOnAsStandard([this] { SetAsStandard(); });
+    toolbar_->SetOnResetToStandard([this] { ResetToStandard(); });
+    toolbar_->SetOnResetSorting([this] { ResetSorting(); });
+    toolbar_->SetOnCheckAllSelected([this] { CheckAllSelected(); });
+    toolbar_->SetOnUnCheckAllSelected([this] { UnCheckAllSelected(); });
+}
+
+void TVNLineSelectList::lineEvent(const LineEvent& event, int row) {
+    if (TDLine* line = model_->lineAt(row); line && event)
+        event(*this, *line);
+}
+
+// --- texts ---
+
+void TVNLineSelectList::SetOnGetText(GetTextEvent handler) {
+    onGetText_ = std::move(handler);
+    toolbar_->resampleAllText();
+    relabelColumns();
+}
+
+QString TVNLineSelectList::DoGetText(int id, const QString& name) const {
+    return onGetText_ ? onGetText_(id, name) : name;
+}
+
+void TVNLineSelectList::relabelColumns() {
+    QStringList headings;
+    for (const LineColumn& column : lineColumns())
+        headings.append(DoGetText(0, QString::fromLatin1(column.heading)));
+    model_->setHeadings(headings);
+}
+
+// --- batches ---
+
+void TVNLineSelectList::DoDestchanged(bool changed) {
+    model_->DoDestchanged(changed);
+}
+
+void TVNLineSelectList::BeginUpdate() {
+    model_->BeginUpdate();
+    tree_->setUpdatesEnabled(false);
+}
+
+void TVNLineSelectList::EndUpdate() {
+    model_->EndUpdate();
+    if (model_->updateDepth() == 0)
+        tree_->setUpdatesEnabled(true);
+}
+
+// --- properties ---
+
+void TVNLineSelectList::SetItemHeight(int height) {
+    model_->setItemHeight(height);
+}
+
+void TVNLineSelectList::SetMultiSelect(bool on) {
+    multiSelect_ = on;
+    tree_->setSelectionMode(on ? QAbstractItemView::ExtendedSelection : QAbstractItemView::SingleSelection);
+    toolbar_->SetSelectAllBtnEnabled(on);
+}
+
+bool TVNLineSelectList::ListHeaderVisible() const {
+    return !tree_->header()->isHidden();
+}
+
+void TVNLineSelectList::SetListHeaderVisible(bool on) {
+    tree_->header()->setHidden(!on);
+}
+
+// --- commands ---
+
+void TVNLineSelectList::ShowHeaderClick() {
+    if (!loadingLayout_)
+        SetListHeaderVisible(!ListHeaderVisible());
+}
+
+void TVNLineSelectList::SelectAll() {
+    const int rows = model_->rowCount();
+    if (rows == 0)
+        return;
+    selectingAll_ = true;
+    tree_->selectAll();
+    tree_->selectionModel()->setCurrentIndex(model_->index(rows - 1, 0), QItemSelectionModel::NoUpdate);
+    selectingAll_ = false;
+    lineEvent(OnOneLineChanged, rows - 1);
+}
+
+std::vector<int> TVNLineSelectList::selectedRows() const {
+    std::vector<int> rows;
+    for (const QModelIndex& index : tree_->selectionModel()->selectedRows())
+        rows.push_back(index.row());
+    std::sort(rows.begin(), rows.end());
+    return rows;
+}
+
+void TVNLineSelectList::checkSelected(bool checked) {
+    BeginUpdate();
+    model_->setCheckedRows(selectedRows(), checked);
+    EndUpdate();
+}
+
+void TVNLineSelectList::CheckAllSelected() {
+    checkSelected(true);
+}
+
+void TVNLineSelectList::UnCheckAllSelected() {
+    checkSelected(false);
+}
+
+void TVNLineSelectList::ResetSorting() {
+    model_->ResetSorting();
+    tree_->header()->setSortIndicator(-1, Qt::AscendingOrder);
+}
+
+void TVNLineSelectList::headingClicked(int section) {
+    model_->headingClicked(section);
+    // The header flips its arrow by its own rule first; the model's rule is the one shown.
+    tree_->header()->setSortIndicator(model_->sortColumn(), model_->sortOrder());
+}
+
+}  // namespace measuring::lineselect

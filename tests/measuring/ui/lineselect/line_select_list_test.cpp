@@ -1,0 +1,302 @@
+// The line selection list in dialogs, offscreen: column layouts kept per dialog and the standard
+// layout, the fold-away tool bar on a test clock, heading clicks, check boxes and texts.
+#include "measuring/ui/lineselect/line_select_list.h"
+
+#include "foundation/dialogs/dialog_test_support.h"
+#include "foundation/text/lang.h"
+#include "measuring/lineselect/header_save.h"
+#include "measuring/lineselect/line_columns.h"
+#include "measuring/lineselect/selection_lines.h"
+#include "measuring/ui/lineselect/list_glyphs.h"
+
+#include <QDialog>
+#include <QEnterEvent>
+#include <QFile>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTreeView>
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using namespace measuring;
+using namespace measuring::lineselect;
+
+namespace {
+
+// A dialog holding one line list named name.
+struct ListDialog {
+    explicit ListDialog(const QString& name) {
+        dialog = std::make_unique<QDialog>();
+        dialog->resize(620, 240);
+        list = new TVNLineSelectList(dialog.get());
+        list->setObjectName(name);
+        auto* layout = new QVBoxLayout(dialog.get());
+        layout->setContentsMargins(4, 4, 4, 4);
+        layout->addWidget(list);
+    }
+    void open() {
+        dialog->show();
+        EXPECT_TRUE(list->layoutLoaded());
+    }
+    int width(int column) const { return list->tree()->header()->sectionSize(column); }
+    void setWidth(int column, int pixels) { list->tree()->header()->resizeSection(column, pixels); }
+
+    std::unique_ptr<QDialog> dialog;
+    TVNLineSelectList* list;
+};
+
+// Every test starts with no layout store and no ".hed" file, and runs its timers by hand.
+class LineSelectList : public ::testing::Test {
+protected:
+    LineSelectList() {
+        dialogs_test::ensureApplication();
+        qputenv("VRG_PROGRAM_DIR", folder.path().toUtf8());
+        FreeHeaderSaveClass();
+        QFile::remove(THeaderSaveClass::HeaderFileName());
+    }
+    ~LineSelectList() override {
+        FreeHeaderSaveClass();
+        qunsetenv("VRG_PROGRAM_DIR");
+    }
+
+    static void enter(QWidget* w) {
+        QEnterEvent event(QPointF(5, 2), QPointF(5, 2), QPointF(5, 2));
+        QCoreApplication::sendEvent(w, &event);
+    }
+    static void leave(QWidget* w) {
+        QEvent event(QEvent::Leave);
+        QCoreApplication::sendEvent(w, &event);
+    }
+
+    QTemporaryDir folder;
+    dialogs_test::ManualTimers timers;
+    measuring::testing::SelectionLines lines;
+};
+
+TEST_F(LineSelectList, DialogsKeepTheirOwnLayoutsUntilOneIsSavedAsStandard) {
+    {
+        ListDialog a(QStringLiteral("ListA"));
+        a.open();
+        // Nothing stored and no standard yet: this list's layout became the standard and its own.
+        EXPECT_EQ(a.list->layoutKey(), QStringLiteral("QDialogTVNLineSelectListListA"));
+        ASSERT_NE(HeaderSaveClass().FindByName(kGlobalHeaderName), nullptr);
+        ASSERT_NE(HeaderSaveClass().FindByName(a.list->layoutKey()), nullptr);
+        a.setWidth(3, 300);
+        ListDialog b(QStringLiteral("ListB"));
+        b.open();
+        EXPECT_EQ(b.width(3), 250);  // the standard
+        b.setWidth(0, 100);
+    }  // both store their layouts as they go
+
+    ListDialog a(QStringLiteral("ListA"));
+    ListDialog b(QStringLiteral("ListB"));
+    a.open();
+    b.open();
+    EXPECT_EQ(a.width(3), 300);
+    EXPECT_EQ(a.width(0), 70);
+    EXPECT_EQ(b.width(3), 250);
+    EXPECT_EQ(b.width(0), 100);
+
+    // Save as standard in A, through its tool bar: B shows the standard at once.
+    a.list->SetToolbarAutoHide(false);
+    QTest::mouseClick(a.list->toolbar()->button(hbSetAsStandardVisible), Qt::LeftButton);
+    EXPECT_EQ(b.width(3), 300);
+    EXPECT_EQ(b.width(0), 70);
+    EXPECT_EQ(a.width(3), 300);
+    // The earlier layouts are forgotten: the standard and each list's copy of it.
+    EXPECT_EQ(HeaderSaveClass().GetCount(), 3);
+
+    // Reset changes only its own list.
+    a.setWidth(1, 50);
+    b.setWidth(1, 200);
+    b.list->ResetToStandard();
+    EXPECT_EQ(b.width(1), 120);
+    EXPECT_EQ(a.width(1), 50);
+
+    // A list that never stored a layout opens with the standard.
+    ListDialog c(QStringLiteral("ListC"));
+    c.open();
+    EXPECT_EQ(c.width(3), 300);
+}
+
+TEST_F(LineSelectList, ToolBarButtonsTheirPlacesAndVisibleOptions) {
+    ListDialog d(QStringLiteral("Bar"));
+    TVNToolbar* bar = d.list->toolbar();
+    d.list->SetHeaderButtonVisibleOptions(kAllHeaderButtons & ~hbSet(hbSetAsStandardVisible));
+    d.open();
+    EXPECT_EQ(bar->height(), TVNToolbar::kFoldedHeight);
+    EXPECT_FALSE(bar->button(hbShowHeaderVisible)->isVisibleTo(bar));
+
+    d.list->SetToolbarAutoHide(false);  // unfolds at once
+    EXPECT_EQ(bar->height(), TVNToolbar::kUnfoldedHeight);
+    const int lefts[] = {2, 45, 21, 65, bar->width() - 21, 89, 113, 132};
+    for (int i = 0; i < kToolbarButtonCount; ++i) {
+        SCOPED_TRACE(i);
+        TMySpeedButton* b = bar->button(static_cast<THeaderButtonVisibleOption>(i));
+        EXPECT_EQ(b->geometry(), QRect(lefts[i], 1, 19, 19));
+        EXPECT_EQ(b->isVisibleTo(bar), i != hbSetAsStandardVisible);
+    }
+
+    d.list->SetTopDelta(3);
+    EXPECT_EQ(bar->button(hbCheckAllVisible)->y(), 4);
+    d.list->SetTopDelta(4);  // ignored
+    EXPECT_EQ(d.list->TopDelta(), 3);
+    EXPECT_EQ(bar->button(hbPushPinVisible)->y(), 4);
+
+    d.list->SetMultiSelect(false);
+    EXPECT_FALSE(bar->button(hbSelectAllVisible)->isEnabled());
+    EXPECT_EQ(d.list->tree()->selectionMode(), QAbstractItemView::SingleSelection);
+
+    // Glyphs as one value: assigning copies all of them into the other list's tool bar.
+    ListDialog other(QStringLiteral("Other"));
+    QImage strip(32, 16, QImage::Format_RGB32);
+    strip.fill(Qt::red);
+    TCustomListGlyphs glyphs(*d.list->toolbar());
+    glyphs.SetCheckAllSelectedGlyph(strip);
+    glyphs.SetCheckAllSelectedNumGlyphs(1);
+    other.list->SetListGlyphs(d.list->ListGlyphs());
+    EXPECT_EQ(other.list->ListGlyphs().CheckAllSelectedGlyph().convertToFormat(strip.format()), strip);
+    EXPECT_EQ(other.list->ListGlyphs().CheckAllSelectedNumGlyphs(), 1);
+    EXPECT_EQ(other.list->ListGlyphs().ToggleAutoHideGlyph(), d.list->ListGlyphs().ToggleAutoHideGlyph());
+}
+
+TEST_F(LineSelectList, TheBarUnfoldsAQuarterSecondAfterTheMouseEntersAndFoldsAfterItLeaves) {
+    ListDialog d(QStringLiteral("Timers"));
+    d.open();
+    TVNToolbar* bar = d.list->toolbar();
+    ASSERT_TRUE(bar->AutoHide());
+
+    enter(bar);
+    timers.advance(249);
+    EXPECT_EQ(bar->height(), TVNToolbar::kFoldedHeight);
+    timers.advance(1);
+    EXPECT_EQ(bar->height(), TVNToolbar::kUnfoldedHeight);
+    EXPECT_TRUE(bar->button(hbCheckAllVisible)->isVisibleTo(bar));
+
+    leave(bar);
+    timers.advance(249);
+    EXPECT_EQ(bar->height(), TVNToolbar::kUnfoldedHeight);
+    enter(bar->button(hbResetSortVisible));  // onto a button: the bar stays
+    timers.advance(500);
+    EXPECT_EQ(bar->height(), TVNToolbar::kUnfoldedHeight);
+    leave(bar);
+    timers.advance(250);
+    EXPECT_EQ(bar->height(), TVNToolbar::kFoldedHeight);
+    EXPECT_FALSE(bar->button(hbCheckAllVisible)->isVisibleTo(bar));
+
+    // Pinned: the bar stays open when the mouse leaves.
+    enter(bar);
+    timers.advance(250);
+    QTest::mouseClick(bar->button(hbPushPinVisible), Qt::LeftButton);
+    EXPECT_FALSE(bar->AutoHide());
+    leave(bar);
+    timers.advance(1000);
+    EXPECT_EQ(bar->height(), TVNToolbar::kUnfoldedHeight);
+    // Unpinned again: folding resumes.
+    QTest::mouseClick(bar->button(hbPushPinVisible), Qt::LeftButton);
+    EXPECT_TRUE(bar->AutoHide());
+    leave(bar);
+    timers.advance(250);
+    EXPECT_EQ(bar->height(), TVNToolbar::kFoldedHeight);
+}
+
+TEST_F(LineSelectList, HeadingsChecksAndTextsInTheWindow) {
+    ListDialog d(QStringLiteral("Window"));
+    TVNLineSelectList& list = *d.list;
+    LineList chosen{lines.line(2)};
+    int destChanged = 0;
+    std::vector<TDLine*> current;
+    list.DestChanged = [&](TVNLineSelectList&) { ++destChanged; };
+    list.OnOneLineChanged = [&](TVNLineSelectList&, TDLine& l) { current.push_back(&l); };
+    list.SetSourceLineList(&lines.source);
+    list.SetDestLineList(&chosen);
+    d.open();
+    QTreeView* tree = list.tree();
+    QHeaderView* header = tree->header();
+
+    // The check boxes under the mouse: a refused check leaves the box empty, an accepted one is told.
+    std::vector<std::pair<TDLine*, bool>> checks;
+    std::vector<TDLine*> clicked;
+    list.OnCouldCheckIt = [&](TVNLineSelectList&, TDLine& l) { return &l != lines.line(0); };
+    list.OnOnelineChecked = [&](TVNLineSelectList&, TDLine& l, bool on) { checks.push_back({&l, on}); };
+    list.OnOneLineClicked = [&](TVNLineSelectList&, TDLine& l) { clicked.push_back(&l); };
+    const auto clickBox = [&](int row) {
+        const QRect cell = tree->visualRect(list.model()->index(row, kMainColumn));
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, QPoint(cell.left() + 10, cell.center().y()));
+    };
+    clickBox(0);
+    clickBox(1);
+    EXPECT_EQ(list.model()->isChecked(0), false);
+    EXPECT_EQ(list.model()->isChecked(1), true);
+    EXPECT_EQ(checks, (std::vector<std::pair<TDLine*, bool>>{{lines.line(1), true}}));
+    EXPECT_EQ(clicked, (std::vector<TDLine*>{lines.line(0), lines.line(1)}));
+    EXPECT_EQ(destChanged, 1);
+    destChanged = 0;
+    current.clear();
+
+    // A click on a heading sorts; a second one flips; the arrow shows the model's direction.
+    const auto clickHeading = [&](int column) {
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                          QPoint(header->sectionViewportPosition(column) + 10, header->height() / 2));
+    };
+    clickHeading(0);
+    EXPECT_EQ(lines.rowOrder(*list.model()), (std::vector<int>{1, 2, 0, 3, 4}));
+    clickHeading(0);
+    EXPECT_EQ(lines.rowOrder(*list.model()), (std::vector<int>{4, 3, 0, 2, 1}));
+    EXPECT_EQ(header->sortIndicatorSection(), 0);
+    EXPECT_EQ(header->sortIndicatorOrder(), Qt::DescendingOrder);
+    list.toolbar()->button(hbResetSortVisible)->click();
+    EXPECT_EQ(lines.rowOrder(*list.model()), (std::vector<int>{0, 1, 2, 3, 4}));
+    EXPECT_EQ(header->sortIndicatorSection(), -1);
+
+    // Select all and check all marked through the tool bar: one DestChanged, the last line current.
+    list.toolbar()->button(hbSelectAllVisible)->click();
+    EXPECT_EQ(current, (std::vector<TDLine*>{lines.line(4)}));
+    list.toolbar()->button(hbCheckAllVisible)->click();  // no veto asked
+    EXPECT_EQ(destChanged, 1);
+    EXPECT_EQ(list.GetCheckCount(), 5);
+    list.ApplyListUpdates();
+    EXPECT_EQ(chosen.size(), 5u);
+
+    // The show-header button hides and shows the headings.
+    list.ShowHeaderClick();
+    EXPECT_FALSE(list.ListHeaderVisible());
+    list.ShowHeaderClick();
+    EXPECT_TRUE(list.ListHeaderVisible());
+
+    // A text handler re-labels the headings and hints at once.
+    list.SetOnGetText([](int id, const QString& name) {
+        return id == 0 && name == QLatin1String("StResVNTDim") ? QStringLiteral("Unit")
+               : name == QLatin1String("StResVNTSortRemove") ? QStringLiteral("No sorting")
+                                                             : name;
+    });
+    EXPECT_EQ(list.model()->headerData(2, Qt::Horizontal, Qt::DisplayRole).toString(), QStringLiteral("Unit"));
+    EXPECT_EQ(list.toolbar()->button(hbResetSortVisible)->toolTip(), QStringLiteral("No sorting"));
+}
+
+TEST_F(LineSelectList, ScreenshotOfAListWithItsToolBarAndALineDestroyedMeanwhile) {
+    ListDialog d(QStringLiteral("Shot"));
+    TVNLineSelectList& list = *d.list;
+    LineList chosen{lines.line(0), lines.line(3)};
+    list.SetSourceLineList(&lines.source);
+    list.SetDestLineList(&chosen);
+    list.SetToolbarAutoHide(false);
+    list.SetOnGetText([](int id, const QString& name) { return foundation::text::GetText(id, name); });
+    d.open();
+    list.tree()->selectionModel()->select(list.model()->index(2, 0),
+                                          QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    dialogs_test::saveScreenshot(d.dialog.get(), QStringLiteral("line_select_list"));
+
+    lines.lines[3].reset();
+    EXPECT_EQ(list.tree()->model()->rowCount(), 4);
+    EXPECT_EQ(list.GetCheckCount(), 1);
+    const QString path = dialogs_test::saveScreenshot(d.dialog.get(), QStringLiteral("line_select_list_line_gone"));
+    EXPECT_TRUE(QFile::exists(path));
+}
+
+}  // namespace
