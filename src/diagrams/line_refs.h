@@ -1,8 +1,8 @@
 #pragma once
 // The lines a diagram window shows (`FLineList`) with the window's registrations: a listener of the
 // program's sample notices (new samples as index ranges, one notice per batch; services().notices)
-// and entries in each line's notification lists (update, destroy, configuration changed). The window never owns a
-// line; a line that is destroyed leaves the list through its destroy notification.
+// and entries in each line's notification lists (update, destroy, configuration changed). The window never
+// owns a line; a line that is destroyed leaves the list through its destroy notification.
 //
 // Registrations are made under a key of this list's own (nextObserverKey), never under the window's
 // diagram handle: windows take over stored handles, so two windows may carry the same handle, and

@@ -458,15 +458,16 @@ void DrawLast(TDLineView line, const DrawParams& p, std::int16_t& drawCounter, s
     if (static_cast<std::uint32_t>(d.Farbe) == p.background) {
         return;
     }
-    const auto draw = [&](Kind kind, const TWertRecord& before, const TWertRecord& newest, std::int32_t offset) {
+    const auto draw = [&](Kind kind, const TWertRecord& before, const TWertRecord& newest,
+                          std::int32_t offset) {
         const double v1 = valueOf(before, kind);
         const double v2 = valueOf(newest, kind);
         if (isGap(before, v1) || isGap(newest, v2)) {
             return;
         }
         const bool value = kind == Kind::Value;
-        drawSegment(drawCounter, p, value ? dashPattern(d.LineStyle) : kMinMaxPattern, value ? d.LineDicke : 1,
-                    static_cast<std::uint32_t>(d.Farbe),
+        drawSegment(drawCounter, p, value ? dashPattern(d.LineStyle) : kMinMaxPattern,
+                    value ? d.LineDicke : 1, static_cast<std::uint32_t>(d.Farbe),
                     {{pixelX(p, double(before.Zeit) - offset), pixelY(p, v1)},
                      {pixelX(p, double(newest.Zeit) - offset), pixelY(p, v2)}});
     };

@@ -61,7 +61,7 @@ struct LinePainter {
 // statistics of what is visible). The line's statistics live with its time search; the program entry
 // installs the call that sets them (setLow, setHigh with the zero-based flag).
 using StatisticsWindowHook = std::function<void(const measuring::line::TDLine& line, bool zeroBased,
-                                                 std::int32_t low, std::int32_t high)>;
+                                                std::int32_t low, std::int32_t high)>;
 void setStatisticsWindowHook(StatisticsWindowHook hook);
 
 // Where each line's dash pattern stands (`DrawCounter`); one per painting diagram.

@@ -68,8 +68,9 @@ bool MainListTable::AddALine(TDLine* line) {
     if (!rows_.millisecondRows)
         rows_.millisecondRows = line->getMSecUsed();
     if (!onlyLimits_ && notices_)
-        listeners_[line] = notices_->listen(
-            *line, [this](TDLine& l, std::int32_t first, std::int32_t last) { UpdateForAdded(l, first, last); });
+        listeners_[line] = notices_->listen(*line, [this](TDLine& l, std::int32_t first, std::int32_t last) {
+            UpdateForAdded(l, first, last);
+        });
     line->addUpdateNotify(observerKey_, [](TDLine&, int) {});
     line->addDestroyNotify(observerKey_, [this](TDLine& l) { LineDestroy(&l); });
     bool kept = true;

@@ -96,7 +96,8 @@ std::int32_t TDLineView::getDatenTimeZB(std::uint8_t zeroBased, std::int32_t ind
     return line_->getDatenTimeZB(zeroBased, index);
 }
 
-void TDLineView::GetErsteUndLetzteZeit(std::uint8_t zeroBased, std::int32_t& first, std::int32_t& last) const {
+void TDLineView::GetErsteUndLetzteZeit(std::uint8_t zeroBased, std::int32_t& first,
+                                       std::int32_t& last) const {
     line_->GetErsteUndLetzteZeit(zeroBased, first, last);
 }
 
@@ -120,11 +121,13 @@ void TDLineView::getWertAnZeitZB(std::uint8_t zeroBased, std::int32_t time, TWer
     line_->getWertAnZeitZB(zeroBased, time, out);
 }
 
-void TDLineView::getWertAnZeitZBmSec(std::uint8_t zeroBased, std::int32_t time, TWertAnZeitRecord& out, std::int32_t ms) const {
+void TDLineView::getWertAnZeitZBmSec(std::uint8_t zeroBased, std::int32_t time, TWertAnZeitRecord& out,
+                                     std::int32_t ms) const {
     line_->getWertAnZeitZBmSec(zeroBased, time, out, ms);
 }
 
-void TDLineView::TimeMonsterListFuellen(std::uint8_t zeroBased, stats::tMonsterList<TTimeEntry>& list, std::uint8_t onlyInjured) const {
+void TDLineView::TimeMonsterListFuellen(std::uint8_t zeroBased, stats::tMonsterList<TTimeEntry>& list,
+                                        std::uint8_t onlyInjured) const {
     line_->TimeMonsterListFuellen(zeroBased, list, onlyInjured);
 }
 

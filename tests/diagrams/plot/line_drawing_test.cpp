@@ -386,9 +386,8 @@ TEST(LineDrawing, NewSegmentsOfANoticeAreDrawnOnceAndContinueTheDashPattern) {
         DrawLast(w.line, params(screen), counter, first, last);
         return Screen{screen.lines, screen.polylines};
     };
-    const auto segments = [&](std::uint8_t style, std::int32_t first, std::int32_t last, std::int16_t& counter) {
-        return draw(style, first, last, counter).lines;
-    };
+    const auto segments = [&](std::uint8_t style, std::int32_t first, std::int32_t last,
+                              std::int16_t& counter) { return draw(style, first, last, counter).lines; };
     std::int16_t counter = 0;
     const auto all = segments(1, 1, 99, counter);
     // 1-2, 2-3, 5-6: the segments into and out of the gap sample 4 are left out.

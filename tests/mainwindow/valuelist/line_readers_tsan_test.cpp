@@ -72,7 +72,9 @@ TEST(LineReaders, TheCycleThreadAddsWhileTheMainThreadPaintsAndLists) {
                                         }
                                     diagrams::DrawLast(line, params, counters.of(line), first, last);
                                 },
-                                {}, {}, {}});
+                                {},
+                                {},
+                                {}});
     for (TDLine* line : shown)
         refs.add(line);
 

@@ -121,8 +121,8 @@ TEST_F(SampleNoticesTest, AReadOutOfManySamplesIsOneNotice) {
         line.IxonStartSpLesen();
         for (std::int32_t i = 0; i < 10000; ++i) {
             line.setMesszeit(1000 + i);
-            line.SpIxonOnlineAddDatenWert(IxonValueRecord{i % 100 * 0.5, foundation::time::kNoValue,
-                                                          foundation::time::kNoValue, 0});
+            line.SpIxonOnlineAddDatenWert(
+                IxonValueRecord{i % 100 * 0.5, foundation::time::kNoValue, foundation::time::kNoValue, 0});
         }
         line.IxonBeendeSpLesen();
     });

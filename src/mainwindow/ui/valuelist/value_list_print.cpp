@@ -107,7 +107,8 @@ private:
             std::array<double, 3> s{};
             if (whole) {
                 const valuelist::TDLineView view(*line);
-                s = {view.GetWholeStatisticMin(), view.GetWholeStatisticMax(), view.GetWholeStatisticMittel()};
+                s = {view.GetWholeStatisticMin(), view.GetWholeStatisticMax(),
+                     view.GetWholeStatisticMittel()};
             } else {
                 for (int k = 0; k < 3; ++k)
                     s[static_cast<std::size_t>(k)] = table_.statistic(*line, k);
@@ -157,8 +158,8 @@ private:
             if (!table_.headerRowVisible(r))
                 continue;
             last = valuelist::headerBox(layout_, shown++, c);
-            printCell(doc_, last, valuelist::TDLineView(*line).getErstelletext(kPrintHeaderMasks[r]), TextAlign::Left,
-                      kBlack, true);
+            printCell(doc_, last, valuelist::TDLineView(*line).getErstelletext(kPrintHeaderMasks[r]),
+                      TextAlign::Left, kBlack, true);
         }
         if (shown == 0)
             return;
