@@ -106,9 +106,9 @@ struct SampleStore::Block {
     explicit Block(Encoding encoding) { resetSummaries(encoding); }
 
     std::array<std::uint8_t, kBlockSize> bytes{};
-    RunSummary whole;                     // the finer summary of the filled entries
-    SummaryLevel<kGroups> groups;         // ... per 256 entries
-    SummaryLevel<kCells> cells;           // ... per 16 entries
+    RunSummary whole;              // the finer summary of the filled entries
+    SummaryLevel<kGroups> groups;  // ... per 256 entries
+    SummaryLevel<kCells> cells;    // ... per 16 entries
 
     void resetSummaries(Encoding encoding) {
         whole = {};
