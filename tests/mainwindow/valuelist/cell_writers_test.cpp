@@ -4,6 +4,7 @@
 #include "mainwindow/valuelist/cell_writers.h"
 
 #include <QFile>
+#include <QLocale>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -156,9 +157,27 @@ TEST(TextWriter, ARowChangeStartsALineAndEveryCellEndsWithTheSeparator) {
          },
          QByteArray("a;\r\nb;")},
         {"no cells, no bytes", [](TBaseSave&) {}, QByteArray()},
+        {"more cells than the writer gathers before a write",
+         [&](TBaseSave& w) {
+             for (int row = 0; row < 20000; ++row)
+                 w.WriteData(cell_kind::kText, row, 0, &a);
+         },
+         QByteArray("a;") + QByteArray("\r\na;").repeated(19999)},
     };
     for (const auto& tc : cases)
         EXPECT_EQ(writtenBytes(kTextWriter, tc.cells), tc.expected) << tc.name;
+}
+
+TEST(TextWriter, NumbersReadBackAsTheSameNumberAndTakeTheDecimalSeparatorOfTheLocale) {
+    const QLocale previous;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    const double numbers[] = {0.1 + 0.2, 1.5, -2.0, 1e20, 123456.789, 1.0 / 3};
+    const QByteArray bytes = writtenBytes(kTextWriter, [&numbers](TBaseSave& w) {
+        for (const double& n : numbers)
+            w.WriteData(cell_kind::kNumber, 0, 0, &n);
+    });
+    QLocale::setDefault(previous);
+    EXPECT_EQ(bytes, QByteArray("0,30000000000000004;1,5;-2;1e+20;123456,789;0,3333333333333333;"));
 }
 
 TEST(CellWriters, AFileThatCannotBeCreatedIsReportedWithItsName) {
