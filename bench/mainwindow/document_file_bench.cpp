@@ -89,6 +89,17 @@ double secondsBetween(BenchClock::time_point a, BenchClock::time_point b) {
     return std::chrono::duration<double>(b - a).count();
 }
 
+// The saved bytes with one plain write, and when synced one sync after it.
+void writePlain(const ProgramDocument& d, bool synced) {
+    QFile f(d.plainPath);
+    f.open(QIODevice::WriteOnly);
+    benchmark::DoNotOptimize(f.write(d.bytes));
+    if (synced) {
+        f.flush();
+        benchmark::DoNotOptimize(::fdatasync(f.handle()));
+    }
+}
+
 void SaveDocumentFile(benchmark::State& state) {
     ProgramDocument& d = programDocument();
     double subject = 0;
@@ -103,21 +114,11 @@ void SaveDocumentFile(benchmark::State& state) {
         const auto t1 = BenchClock::now();
         ::sync();
         const auto t2 = BenchClock::now();
-        {
-            QFile f(d.plainPath);
-            f.open(QIODevice::WriteOnly);
-            benchmark::DoNotOptimize(f.write(d.bytes));
-        }
+        writePlain(d, false);
         const auto t3 = BenchClock::now();
         ::sync();
         const auto t4 = BenchClock::now();
-        {
-            QFile f(d.plainPath);
-            f.open(QIODevice::WriteOnly);
-            benchmark::DoNotOptimize(f.write(d.bytes));
-            f.flush();
-            benchmark::DoNotOptimize(::fdatasync(f.handle()));
-        }
+        writePlain(d, true);
         const auto t5 = BenchClock::now();
         subject += secondsBetween(t0, t1);
         reference += secondsBetween(t2, t3);
