@@ -492,8 +492,18 @@ QByteArray SampleStore::blockBytes(int blockNo) const {
 
 bool SampleStore::writeBlocks(QIODevice& out) const {
     std::lock_guard guard(lock_);
-    for (const auto& b : blocks_) {
-        if (out.write(reinterpret_cast<const char*>(b->bytes.data()), kBlockSize) != kBlockSize) {
+    // The blocks go out in runs of just over a mebibyte, one write each instead of one per block
+    // (a save stream that gathers up to a mebibyte hands such a run straight on).
+    constexpr std::size_t kBlocksPerWrite = 53;
+    std::vector<char> run;
+    for (std::size_t k = 0; k < blocks_.size(); k += kBlocksPerWrite) {
+        const std::size_t blocks = std::min(kBlocksPerWrite, blocks_.size() - k);
+        run.resize(blocks * kBlockSize);
+        for (std::size_t n = 0; n < blocks; ++n) {
+            std::memcpy(run.data() + n * kBlockSize, blocks_[k + n]->bytes.data(), kBlockSize);
+        }
+        const auto length = static_cast<qint64>(run.size());
+        if (out.write(run.data(), length) != length) {
             return false;
         }
     }
