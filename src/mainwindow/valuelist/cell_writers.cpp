@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <cmath>
 #include <cstring>
 #include <span>
 
@@ -24,6 +25,48 @@ void appendLE(QByteArray& bytes, T value) {
     std::array<std::uint8_t, sizeof(T)> field{};
     foundation::util::putLE<T>(field, 0, value);
     bytes.append(reinterpret_cast<const char*>(field.data()), static_cast<qsizetype>(field.size()));
+}
+
+// A number in plain decimal notation when that takes at most 15 significant digits and 9 decimals:
+// the digits of m = value * 10^k for the smallest such k, the decimal point before the last k.
+// Answers the bytes written into text, 0 when the number has no such form.
+std::size_t plainDecimal(double value, char decimalPoint, std::span<char, kMaxLabelBytes> text) {
+    constexpr std::array<double, 10> kPowers{1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
+    if (!std::isfinite(value)) {
+        return 0;
+    }
+    for (std::size_t k = 0; k < kPowers.size(); ++k) {
+        const double scaled = std::abs(value) * kPowers[k];
+        if (scaled >= 1e15) {
+            return 0;
+        }
+        // m / 10^k is exact arithmetic rounded once: equal to the value only when the decimal
+        // m * 10^-k reads back as it.
+        const auto m = static_cast<std::int64_t>(std::llround(scaled));
+        if (static_cast<double>(m) / kPowers[k] != std::abs(value)) {
+            continue;
+        }
+        std::array<char, 24> digits;  // only the bytes written are read
+        const std::size_t count = static_cast<std::size_t>(
+            std::to_chars(digits.data(), digits.data() + digits.size(), m).ptr - digits.data());
+        std::size_t n = 0;
+        if (std::signbit(value)) {
+            text[n++] = '-';
+        }
+        const std::size_t whole = count > k ? count - k : 0;
+        n = static_cast<std::size_t>(std::copy_n(digits.data(), whole, text.data() + n) - text.data());
+        if (k == 0) {
+            return n;
+        }
+        if (whole == 0) {
+            text[n++] = '0';
+        }
+        text[n++] = decimalPoint;
+        n = static_cast<std::size_t>(std::fill_n(text.data() + n, k - (count - whole), '0') - text.data());
+        return static_cast<std::size_t>(std::copy_n(digits.data() + whole, count - whole, text.data() + n) -
+                                        text.data());
+    }
+    return 0;
 }
 
 // The Windows-1252 bytes of a label, cut to what a LABEL holds, into label; answers their number.
@@ -168,9 +211,13 @@ bool TASCII::WriteInteger(int row, int /*column*/, std::int16_t value) {
 }
 
 bool TASCII::WriteDouble(int row, int /*column*/, double value) {
-    // The plain default form: the shortest text that reads back as the same number, with the
-    // locale's decimal separator and no group separators.
+    // Plain decimal notation where it takes at most 15 significant digits and 9 decimals, else the
+    // shortest text that reads back as the same number; the locale's decimal separator, no group
+    // separators.
     return writeCell(row, [this, value](std::span<char, kMaxLabelBytes> text) {
+        if (const std::size_t plain = plainDecimal(value, decimalPoint_, text)) {
+            return plain;
+        }
         char* const end = std::to_chars(text.data(), text.data() + text.size(), value).ptr;
         std::replace(text.data(), end, '.', decimalPoint_);
         return static_cast<std::size_t>(end - text.data());

@@ -97,8 +97,8 @@ private:
 
 // Plain text: a change of the row number starts a new line (CR LF before the cell), every cell is
 // followed by the separator, the file ends with the last separator. Texts are written as they are;
-// numbers in the shortest form that reads back as the same number, with the locale's decimal
-// separator.
+// numbers in plain decimal notation (up to 15 significant digits and 9 decimals), else in the
+// shortest form that reads back as the same number, with the locale's decimal separator.
 class TASCII : public TBaseSave {
 public:
     explicit TASCII(const QString& fileName);
