@@ -1,9 +1,11 @@
 // The backup copier on a file of 1 GiB against cp(1) of the same file in the same run, both from a
 // warm page cache into the same folder (the counter "times_cp" is the ratio of their times). The
-// copier reads and writes blocks of 65537 bytes on its worker thread and hands every block's
-// progress to the event loop; cp lets the kernel copy in large pieces. The counter
-// "times_block_loop" compares the copier with a bare read and write loop of the same block size,
-// which is what the copier costs beyond its block size.
+// copier has the kernel copy blocks of 65537 bytes on its worker thread, hands every block's progress
+// to the event loop and syncs the whole copy once before it takes its name; "times_cp_synced"
+// compares it with cp followed by one sync of the copy, the same work. The counter
+// "times_block_loop" compares the copier with a bare read and write loop of the same block size.
+// Every copy starts with no dirty pages of the copy before it, so that none pays for another's
+// write-back.
 
 #include "backup/copier_texts.h"
 #include "backup/file_transfer.h"
@@ -92,12 +94,18 @@ double blockLoopCopy(const QString& source, const QString& target) {
     return ok ? seconds : -1;
 }
 
-double cpCopy(const QString& source, const QString& target) {
+// cp, and when synced one sync of the copy after it.
+double cpCopy(const QString& source, const QString& target, bool synced) {
     QElapsedTimer timer;
     timer.start();
-    const int exit = QProcess::execute(QStringLiteral("cp"), {source, target});
+    bool ok = QProcess::execute(QStringLiteral("cp"), {source, target}) == 0;
+    if (synced) {
+        const int out = ::open(QFile::encodeName(target).constData(), O_WRONLY | O_CLOEXEC);
+        ok = ok && out >= 0 && ::fdatasync(out) == 0;
+        ::close(out);
+    }
     const double seconds = timer.nsecsElapsed() / 1e9;
-    return exit == 0 ? seconds : -1;
+    return ok ? seconds : -1;
 }
 
 void BM_CopyOneGibibyte(benchmark::State& state) {
@@ -113,25 +121,38 @@ void BM_CopyOneGibibyte(benchmark::State& state) {
     const QString target = folder + QStringLiteral("/source.dat");
     double copierSeconds = 0;
     double cpSeconds = 0;
+    double cpSyncedSeconds = 0;
     double loopSeconds = 0;
+    // Removes the copy and writes back what is dirty, outside the timed copies.
+    const auto clean = [&target] {
+        QFile::remove(target);
+        ::sync();
+    };
     for (auto _ : state) {
+        state.PauseTiming();
+        clean();
+        state.ResumeTiming();
         const double copier = copierCopy(source, folder);
         state.PauseTiming();  // the references, copying the same file to the same place
-        QFile::remove(target);
-        const double cp = cpCopy(source, target);
-        QFile::remove(target);
+        clean();
+        const double cp = cpCopy(source, target, false);
+        clean();
+        const double cpSynced = cpCopy(source, target, true);
+        clean();
         const double loop = blockLoopCopy(source, target);
-        QFile::remove(target);
+        clean();
         state.ResumeTiming();
-        if (copier < 0 || cp < 0 || loop < 0) {
+        if (copier < 0 || cp < 0 || cpSynced < 0 || loop < 0) {
             state.SkipWithError("a copy failed");
             return;
         }
         copierSeconds += copier;
         cpSeconds += cp;
+        cpSyncedSeconds += cpSynced;
         loopSeconds += loop;
     }
     state.counters["times_cp"] = cpSeconds > 0 ? copierSeconds / cpSeconds : 0;
+    state.counters["times_cp_synced"] = cpSyncedSeconds > 0 ? copierSeconds / cpSyncedSeconds : 0;
     state.counters["times_block_loop"] = loopSeconds > 0 ? copierSeconds / loopSeconds : 0;
     state.SetBytesProcessed(state.iterations() * kSize);
 }

@@ -1,8 +1,10 @@
 // Rows per second of the cell writers: a row of a row number, a time text and eight values, written
-// by the spreadsheet writer (numbers as NUMBER records) and by the text writer (every cell a text),
-// against writing the very same bytes, piece by piece as the writers hand them on, with plain
-// buffered stdio in the same run. "ratio" (writer time / stdio time) is the figure to keep near 1:
-// what forming the cells costs beyond moving their bytes.
+// by the spreadsheet writer (numbers as NUMBER records) and by the text writer, against writing the
+// very same bytes, piece by piece as the writers hand them on, with plain buffered stdio in the same
+// run. "ratio" (writer time / stdio time) is the figure to keep near 1: what forming the cells costs
+// beyond moving their bytes. The text writer is measured twice: with every value a text that the
+// caller formed (a QString a cell, as the value-list export hands them on) and with the values
+// handed on as numbers, which the writer forms itself without a QString.
 #include "mainwindow/valuelist/cell_writers.h"
 
 #include <QFile>
@@ -58,7 +60,7 @@ double writePlain(const QByteArray& bytes, const QString& file, int cells) {
     return std::chrono::duration<double>(BenchClock::now() - start).count();
 }
 
-void runWriterBench(benchmark::State& state, bool text) {
+void runWriterBench(benchmark::State& state, bool text, bool numbersAsText) {
     QTemporaryDir dir;
     const QString file = dir.filePath(text ? QStringLiteral("bench.TXT") : QStringLiteral("bench.XLS"));
     const QString plain = dir.filePath(QStringLiteral("plain.bin"));
@@ -72,7 +74,7 @@ void runWriterBench(benchmark::State& state, bool text) {
         } else {
             writer = TBIFF2::Create<TBIFF5>(file);
         }
-        writerSeconds += writeRows(*writer, text);
+        writerSeconds += writeRows(*writer, numbersAsText);
         writer.reset();
         QFile written(file);
         written.open(QIODevice::ReadOnly);
@@ -86,13 +88,17 @@ void runWriterBench(benchmark::State& state, bool text) {
 }
 
 void BM_SpreadsheetWriterAgainstPlainIo(benchmark::State& state) {
-    runWriterBench(state, false);
+    runWriterBench(state, false, false);
 }
 void BM_TextWriterAgainstPlainIo(benchmark::State& state) {
-    runWriterBench(state, true);
+    runWriterBench(state, true, true);
+}
+void BM_TextWriterFormingNumbersAgainstPlainIo(benchmark::State& state) {
+    runWriterBench(state, true, false);
 }
 
 BENCHMARK(BM_SpreadsheetWriterAgainstPlainIo)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_TextWriterAgainstPlainIo)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_TextWriterFormingNumbersAgainstPlainIo)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace

@@ -3,7 +3,9 @@
 // reading the same bytes with plain buffered file I/O in the same run: "ratio" is the time of the
 // document operation over that of the plain one.
 //
-// BM_SaveDocumentFile: writeDocumentFile against QFile::write of the saved bytes.
+// BM_SaveDocumentFile: writeDocumentFile against QFile::write of the saved bytes ("ratio"), and
+// against that write followed by one sync of the file ("ratio_synced"), which is what a save that
+// survives a power cut cannot do without. Every save starts with nothing dirty from the one before.
 // BM_LoadDocumentFile: readDocumentFile into an emptied program against QFile::readAll.
 
 #include "logger/images/image_factory.h"
@@ -21,6 +23,8 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+
+#include <unistd.h>
 
 namespace {
 
@@ -85,26 +89,47 @@ double secondsBetween(BenchClock::time_point a, BenchClock::time_point b) {
     return std::chrono::duration<double>(b - a).count();
 }
 
+// The saved bytes with one plain write, and when synced one sync after it.
+void writePlain(const ProgramDocument& d, bool synced) {
+    QFile f(d.plainPath);
+    f.open(QIODevice::WriteOnly);
+    benchmark::DoNotOptimize(f.write(d.bytes));
+    if (synced) {
+        f.flush();
+        benchmark::DoNotOptimize(::fdatasync(f.handle()));
+    }
+}
+
 void SaveDocumentFile(benchmark::State& state) {
     ProgramDocument& d = programDocument();
     double subject = 0;
     double reference = 0;
+    double syncedReference = 0;
     for (auto _ : state) {
         QString error;
+        ::sync();
         const auto t0 = BenchClock::now();
         benchmark::DoNotOptimize(
             mainwindow::writeDocumentFile(d.path, mainwindow::DocumentLayout::Whole, 0, 0, false, &error));
         const auto t1 = BenchClock::now();
-        {
-            QFile f(d.plainPath);
-            f.open(QIODevice::WriteOnly);
-            benchmark::DoNotOptimize(f.write(d.bytes));
-        }
+        ::sync();
         const auto t2 = BenchClock::now();
+        writePlain(d, false);
+        const auto t3 = BenchClock::now();
+        ::sync();
+        const auto t4 = BenchClock::now();
+        writePlain(d, true);
+        const auto t5 = BenchClock::now();
         subject += secondsBetween(t0, t1);
-        reference += secondsBetween(t1, t2);
+        reference += secondsBetween(t2, t3);
+        syncedReference += secondsBetween(t4, t5);
     }
     state.counters["ratio"] = subject / reference;
+    state.counters["ratio_synced"] = subject / syncedReference;
+    const double perIteration = 1e3 / static_cast<double>(state.iterations());
+    state.counters["save_ms"] = subject * perIteration;
+    state.counters["plain_ms"] = reference * perIteration;
+    state.counters["plain_synced_ms"] = syncedReference * perIteration;
     state.SetBytesProcessed(state.iterations() * d.bytes.size());
 }
 BENCHMARK(SaveDocumentFile)->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -3,7 +3,8 @@
 // same run: "ratio" is the time of the document operation over that of the plain one, the figure to
 // keep close to 1.
 //
-// BM_SaveDocument: SaveListe into a file against writing the saved bytes with one write call.
+// BM_SaveDocument: SaveListe into a file against writing the saved bytes with one write call. Each
+// write starts with nothing dirty from the one before, so that none pays for another's write-back.
 // BM_LoadDocument: LoadListe from that file into an empty list against reading the file whole.
 
 #include "measuring/list/multi_line.h"
@@ -16,6 +17,8 @@
 
 #include <chrono>
 #include <deque>
+
+#include <unistd.h>
 
 using namespace measuring;
 using namespace measuring::line;
@@ -85,6 +88,7 @@ void SaveDocument(benchmark::State& state) {
     double subject = 0;
     double reference = 0;
     for (auto _ : state) {
+        ::sync();
         const auto t0 = Clock::now();
         {
             QFile f(d.path);
@@ -92,16 +96,20 @@ void SaveDocument(benchmark::State& state) {
             benchmark::DoNotOptimize(d.lines.SaveListe(f));
         }
         const auto t1 = Clock::now();
+        ::sync();
+        const auto t2 = Clock::now();
         {
             QFile f(d.plainPath);
             f.open(QIODevice::WriteOnly);
             benchmark::DoNotOptimize(f.write(d.bytes));
         }
-        const auto t2 = Clock::now();
+        const auto t3 = Clock::now();
         subject += seconds(t0, t1);
-        reference += seconds(t1, t2);
+        reference += seconds(t2, t3);
     }
     state.counters["ratio"] = subject / reference;
+    state.counters["save_ms"] = subject * 1e3 / static_cast<double>(state.iterations());
+    state.counters["plain_ms"] = reference * 1e3 / static_cast<double>(state.iterations());
     state.SetBytesProcessed(state.iterations() * d.bytes.size());
 }
 BENCHMARK(SaveDocument)->Unit(benchmark::kMillisecond)->Iterations(5);

@@ -101,11 +101,15 @@ void LookupByTime(benchmark::State& state) {
 }
 BENCHMARK(LookupByTime)->Arg(1'000)->Arg(1'000'000)->Arg(30'000'000);
 
-// Heap bytes per stored sample; the block layout alone gives 20.02.
+// Heap bytes per stored sample of a word line (a device line) and of a float line (a formula line);
+// the block layout alone gives 20.02.
 void MemoryPerSample(benchmark::State& state) {
     quietServices();
     constexpr std::int32_t kSamples = 1'000'000;
     TKanalRecord record = deviceRecord();
+    if (state.range(0) != 0) {
+        record.setChannel(-1);  // a formula line keeps floats
+    }
     for (auto _ : state) {
         const auto before = mallinfo2().uordblks;
         auto line = std::make_unique<TDLine>(&record);
@@ -116,6 +120,6 @@ void MemoryPerSample(benchmark::State& state) {
         state.counters["bytes_per_sample"] = static_cast<double>(after - before) / kSamples;
     }
 }
-BENCHMARK(MemoryPerSample)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(MemoryPerSample)->ArgName("floats")->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

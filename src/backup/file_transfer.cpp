@@ -13,6 +13,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <vector>
 
@@ -42,6 +43,10 @@ bool writeAll(int fd, const char* data, qint64 size) {
         size -= n;
     }
     return true;
+}
+
+ssize_t plainRead(int fd, void* buffer, std::size_t size) {
+    return ::read(fd, buffer, size);
 }
 
 bool accessDenied(int error) {
@@ -95,9 +100,6 @@ void TFileTransfer::CopyOneFile(const QString& source, const QString& folder, En
     end_ = std::move(end);
     progress_ = std::move(progress);
     start_ = std::move(start);
-    if (!reader_) {
-        reader_ = [](int fd, void* buffer, std::size_t size) { return ::read(fd, buffer, size); };
-    }
     worker_ = std::thread([this, source, folder] { work(source, folder); });
 }
 
@@ -208,31 +210,99 @@ void TFileTransfer::work(const QString& source, const QString& folder) {
     finish();
 }
 
+namespace {
+
+// Blocks the kernel copies at a time: fewer calls and hand-overs to the copier's thread, while a
+// stop still takes effect within about a mebibyte.
+constexpr qint64 kKernelRunBlocks = 16;
+
+// Written bytes handed to the disk at a time during the copy.
+constexpr qint64 kWriteBackPiece = qint64(8) << 20;
+
+// Copies up to size bytes from in to out in the kernel; -1 with errno as copy_file_range(2) sets it.
+ssize_t kernelCopy(int in, int out, std::size_t size) {
+    ssize_t n = 0;
+    do {
+        n = ::copy_file_range(in, nullptr, out, nullptr, size, 0);
+    } while (n < 0 && errno == EINTR);
+    return n;
+}
+
+// Errors that say the kernel cannot copy between these two files (file systems, kernels, special
+// files), not that the copy failed: the blocks then go through a buffer.
+bool kernelCopyRefused(int error) {
+    return error == EXDEV || error == ENOSYS || error == EOPNOTSUPP || error == EINVAL || error == EBADF;
+}
+
+// Has the disk start writing each piece of the target once it is written (bytes before..copied
+// are new), so that the sync at the end finds little left to wait for.
+void startWriteBack(int out, qint64 before, qint64 copied) {
+    if (copied / kWriteBackPiece != before / kWriteBackPiece) {
+        const qint64 pieceStart = (copied / kWriteBackPiece - 1) * kWriteBackPiece;
+        ::sync_file_range(out, pieceStart, kWriteBackPiece, SYNC_FILE_RANGE_WRITE);
+    }
+}
+
+}  // namespace
+
 void TFileTransfer::copyBlocks(int in, int out, qint64 size, Outcome& outcome) {
-    std::vector<char> buffer(static_cast<std::size_t>(kBlockSize));
+    // The kernel copies the blocks unless a reader is set (tests) or the kernel refuses the first one.
+    bool inKernel = !reader_;
+    const BlockReader read = reader_ ? reader_ : BlockReader(plainRead);
+    std::vector<char> buffer;
     qint64 remaining = size;
     qint64 copied = 0;
     while (remaining > 0) {
-        ssize_t n = 0;
-        do {
-            n = reader_(in, buffer.data(), buffer.size());
-        } while (n < 0 && errno == EINTR);
-        // A read that fails, or ends before the size taken at the start, cannot make a whole copy.
-        if (n <= 0 || !writeAll(out, buffer.data(), n)) {
+        // The kernel takes a run of blocks at a time, a buffer one block.
+        const qint64 run = inKernel ? kKernelRunBlocks * kBlockSize : kBlockSize;
+        const auto block = static_cast<std::size_t>(std::min(remaining, run));
+        ssize_t n = -1;
+        if (inKernel) {
+            n = kernelCopy(in, out, block);
+            if (n < 0 && copied == 0 && kernelCopyRefused(errno)) {
+                inKernel = false;
+            }
+        }
+        if (!inKernel) {
+            if (buffer.empty()) {
+                buffer.resize(static_cast<std::size_t>(kBlockSize));
+            }
+            do {
+                n = read(in, buffer.data(), buffer.size());
+            } while (n < 0 && errno == EINTR);
+            if (n > 0 && !writeAll(out, buffer.data(), n)) {
+                n = -1;
+            }
+        }
+        // A block that fails, or a source that ends before the size taken at the start, cannot make a
+        // whole copy.
+        if (n <= 0) {
             outcome.code = copy_state::kCopyError;
             return;
         }
         remaining -= n;
+        const qint64 before = copied;
         copied += n;
-        post([this, copied] {
-            if (progress_) {
-                progress_(copied);
+        startWriteBack(out, before, copied);
+        post([this, before, copied] {
+            if (!progress_) {
+                return;
             }
+            // A step for every block of the run, as a copy block by block reports them.
+            for (qint64 step = (before / kBlockSize + 1) * kBlockSize; step < copied; step += kBlockSize) {
+                progress_(step);
+            }
+            progress_(copied);
         });
         if (stop_) {
             outcome.code = copy_state::kCopyStopped;
             return;
         }
+    }
+    // One sync for the whole copy, before it takes the final name: a backup that the file system
+    // lost on a power cut would otherwise replace the earlier one with nothing.
+    if (size > 0 && ::fdatasync(out) != 0) {
+        outcome.code = copy_state::kCopyError;
     }
 }
 

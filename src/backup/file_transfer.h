@@ -1,8 +1,11 @@
 #pragma once
 // TFileTransfer copies one file into the backup folder and reports the outcome as a state code with
-// its text (copier_texts.h). The blocks are read and written on a worker thread of the copier; every
-// report and callback reaches the copier's own thread as a queued call, in order, so that thread
-// goes on serving its events during the copy. A stop request ends the copy after the current block.
+// its text (copier_texts.h). The blocks are copied on a worker thread of the copier, by the kernel
+// (copy_file_range) where it can, else read and written through a buffer; every report and callback
+// reaches the copier's own thread as a queued call, in order, so that thread goes on serving its
+// events during the copy. A stop request ends the copy after the current block; the kernel copies
+// runs of 16 blocks (about a mebibyte) and is stopped after the current run, still reporting the
+// progress of every block. A whole copy is synced to the disk once, before it takes its name.
 //
 // The copy goes to a temporary name in the backup folder and takes the final name only when it is
 // whole, so an earlier backup of the file stays until then and no half file ever carries the name.
@@ -59,7 +62,8 @@ public:
     // The name a copy is written under until it is whole: a hidden file beside the target.
     static QString TemporaryName(const QString& target);
 
-    // Replaces read(2) for the source (tests inject failing and racing reads). Before CopyOneFile.
+    // Copies through a buffer filled by reader instead of in the kernel (tests inject failing and
+    // racing reads). Before CopyOneFile.
     void setBlockReader(BlockReader reader) { reader_ = std::move(reader); }
 
 signals:

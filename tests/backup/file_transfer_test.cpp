@@ -113,17 +113,26 @@ TEST_F(Copier, CopiesInBlocksOf65537BytesAndReportsEachStep) {
     struct Case {
         qint64 size;
         std::vector<qint64> progress;
+        bool throughBuffer;  // read and written by the program instead of copied in the kernel
     };
+    const std::vector<qint64> steps{kBlock, 2 * kBlock, 3 * kBlock, 3 * kBlock + 1};
     const Case cases[] = {
-        {0, {}},
-        {3 * kBlock + 1, {kBlock, 2 * kBlock, 3 * kBlock, 3 * kBlock + 1}},
+        {0, {}, false},
+        {3 * kBlock + 1, steps, false},
+        {3 * kBlock + 1, steps, true},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.size);
+        SCOPED_TRACE(testing::Message()
+                     << c.size << (c.throughBuffer ? " through a buffer" : " in the kernel"));
         const QByteArray bytes = patternBytes(c.size);
         writeBytes(source(), bytes);
         writeBytes(target(), "an earlier backup");
-        const CopyRun run = copy(source(), folder());
+        const CopyRun run = copy(source(), folder(), [&c](TFileTransfer& copier) {
+            if (c.throughBuffer) {
+                copier.setBlockReader(
+                    [](int fd, void* buffer, std::size_t size) { return ::read(fd, buffer, size); });
+            }
+        });
         EXPECT_EQ(run.codes, (std::vector<int>{copy_state::kCreated, copy_state::kNoError}));
         EXPECT_EQ(run.texts.at(1), copyStateText(copy_state::kNoError));
         EXPECT_EQ(run.started, c.size);
@@ -176,6 +185,12 @@ TEST_F(Copier, AFailedCopyLeavesTheEarlierBackupAndNoPartOfItself) {
          true,
          copy_state::kCreateAccessError,
          false},
+        {"stop asked before the first block, copied in the kernel",
+         {},
+         [](Copier&, TFileTransfer& copier) { copier.StopCopy(); },
+         false,
+         copy_state::kCopyStopped,
+         true},
         {"stop in the last block",
          {},
          [](Copier&, TFileTransfer& copier) {

@@ -45,10 +45,16 @@ QString fromAnsi(QByteArrayView bytes) {
 
 QByteArray toAnsi(const QString& text) {
     QByteArray out(text.size(), Qt::Uninitialized);
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        out[i] = static_cast<char>(toAnsiByte(text[i]));
-    }
+    toAnsiInto(text, std::span<char>(out.data(), static_cast<std::size_t>(out.size())));
     return out;
+}
+
+std::size_t toAnsiInto(QStringView text, std::span<char> out) {
+    const std::size_t n = std::min(out.size(), static_cast<std::size_t>(text.size()));
+    for (std::size_t i = 0; i < n; ++i) {
+        out[i] = static_cast<char>(toAnsiByte(text[static_cast<qsizetype>(i)]));
+    }
+    return n;
 }
 
 std::uint8_t upperAnsiByte(std::uint8_t b) {

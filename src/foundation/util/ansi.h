@@ -4,6 +4,7 @@
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
+#include <QStringView>
 
 #include <cstdint>
 #include <span>
@@ -17,6 +18,8 @@ QChar fromAnsiByte(std::uint8_t byte);
 
 // Text to Windows-1252 bytes; characters that the code page cannot hold become '?'.
 QByteArray toAnsi(const QString& text);
+// The same into out, cut to its size, without an allocation; answers the bytes written.
+std::size_t toAnsiInto(QStringView text, std::span<char> out);
 std::uint8_t toAnsiByte(QChar c);
 
 // Single-byte upper-casing with Windows-1252 rules: a-z, the accented letters, š œ ž ÿ; "ß" stays "ß"

@@ -12,6 +12,13 @@
 
 namespace foundation::util {
 
+namespace {
+// Bytes gathered before they go to the file in one write; larger writes go at once.
+constexpr qint64 kWriteGather = qint64(1) << 20;
+// Bytes of the file handed to the disk at a time while the stream is written.
+constexpr qint64 kWriteBackPiece = qint64(8) << 20;
+}  // namespace
+
 FileCreateError::FileCreateError(const QString& fileName)
     : std::runtime_error(QStringLiteral("Datei %1 kann nicht erstellt werden").arg(fileName).toStdString()) {}
 
@@ -27,7 +34,7 @@ TQJAFileStream::TQJAFileStream(const QString& fileName, bool makeBackup, bool fo
         return;
     }
     writer_ = std::make_unique<QSaveFile>(fileName);
-    if (!writer_->open(QIODevice::WriteOnly)) {
+    if (!writer_->open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
         writer_.reset();
         throw FileCreateError(fileName);
     }
@@ -86,7 +93,7 @@ qint64 TQJAFileStream::size() const {
     if (reader_) {
         return reader_->size();
     }
-    return writer_ ? writer_->size() : 0;
+    return writer_ ? std::max(writer_->size(), writer_->pos() + pending_.size()) : 0;
 }
 
 bool TQJAFileStream::seek(qint64 pos) {
@@ -94,6 +101,9 @@ bool TQJAFileStream::seek(qint64 pos) {
         return false;
     }
     QFileDevice* file = reader_ ? static_cast<QFileDevice*>(reader_.get()) : writer_.get();
+    if (writer_ && !writePending()) {
+        return false;
+    }
     if (!file->seek(pos)) {
         return false;
     }
@@ -105,7 +115,45 @@ qint64 TQJAFileStream::readData(char* data, qint64 maxSize) {
 }
 
 qint64 TQJAFileStream::writeData(const char* data, qint64 maxSize) {
-    return writer_ ? writer_->write(data, maxSize) : -1;
+    if (!writer_) {
+        return -1;
+    }
+    if (pending_.size() + maxSize > kWriteGather && !writePending()) {
+        return -1;
+    }
+    if (maxSize >= kWriteGather) {
+        return writeThrough(data, maxSize);
+    }
+    if (pending_.capacity() < kWriteGather) {
+        pending_.reserve(kWriteGather);
+    }
+    pending_.append(data, maxSize);
+    return maxSize;
+}
+
+bool TQJAFileStream::writePending() {
+    if (pending_.isEmpty()) {
+        return true;
+    }
+    const qint64 written = writeThrough(pending_.constData(), pending_.size());
+    const bool whole = written == pending_.size();
+    pending_.clear();
+    return whole;
+}
+
+qint64 TQJAFileStream::writeThrough(const char* data, qint64 size) {
+    const qint64 written = writer_->write(data, size);
+    if (written != size) {
+        setErrorString(writer_->errorString());
+        return -1;
+    }
+    // Each whole piece behind the position goes to the disk now, without waiting for it.
+    const qint64 end = writer_->pos();
+    while (end - writtenBack_ >= kWriteBackPiece) {
+        ::sync_file_range(writer_->handle(), writtenBack_, kWriteBackPiece, SYNC_FILE_RANGE_WRITE);
+        writtenBack_ += kWriteBackPiece;
+    }
+    return written;
 }
 
 void TQJAFileStream::close() {
@@ -135,6 +183,7 @@ void TQJAFileStream::Cancel() {
     }
     finished_ = true;
     result_ = false;
+    pending_.clear();
     if (isOpen()) {
         QIODevice::close();
     }
@@ -149,7 +198,7 @@ void TQJAFileStream::Cancel() {
 // The previous file is hard-linked to its backup name before the rename, so the named file exists at
 // every moment: old until the rename, new after it.
 bool TQJAFileStream::putIntoPlace() {
-    if (writer_->error() != QFileDevice::NoError || !writer_->flush()) {
+    if (!writePending() || writer_->error() != QFileDevice::NoError || !writer_->flush()) {
         writer_->cancelWriting();
         writer_->commit();
         return false;

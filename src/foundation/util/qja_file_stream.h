@@ -6,9 +6,14 @@
 // rename. A crash, a kill or a full disk before that leaves the previous file whole. With makeBackup the
 // previous file becomes "<name without extension>.BAK" at that moment (an older .BAK is replaced).
 //
+// Written bytes are gathered into large writes, and the disk starts writing them while the stream
+// goes on, so that the one sync before the rename finds little left to wait for. A write that fails
+// late is reported by Commit.
+//
 // Reading opens the file read-only; when that fails the stream stays closed (Opened() is false) and
 // nothing is raised.
 
+#include <QByteArray>
 #include <QIODevice>
 #include <QString>
 
@@ -67,6 +72,10 @@ protected:
 
 private:
     bool putIntoPlace();
+    // Hands the gathered bytes to the file; false (with the error string set) when it refuses.
+    bool writePending();
+    // Writes to the file at once; bytes written, -1 on failure.
+    qint64 writeThrough(const char* data, qint64 size);
 
     QString fileName_;
     bool makeBackup_ = false;
@@ -74,6 +83,8 @@ private:
     std::unique_ptr<QSaveFile> writer_;
     bool finished_ = false;
     bool result_ = false;
+    QByteArray pending_;      // written bytes not yet handed to the file, to go at its position
+    qint64 writtenBack_ = 0;  // bytes before this offset were handed to the disk
 };
 
 }  // namespace foundation::util

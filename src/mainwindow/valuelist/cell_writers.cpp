@@ -7,7 +7,10 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
+#include <cmath>
 #include <cstring>
+#include <span>
 
 namespace mainwindow::valuelist {
 
@@ -24,8 +27,51 @@ void appendLE(QByteArray& bytes, T value) {
     bytes.append(reinterpret_cast<const char*>(field.data()), static_cast<qsizetype>(field.size()));
 }
 
-QByteArray labelBytes(const QString& text) {
-    return foundation::util::toAnsi(text).left(kMaxLabelBytes);
+// A number in plain decimal notation when that takes at most 15 significant digits and 9 decimals:
+// the digits of m = value * 10^k for the smallest such k, the decimal point before the last k.
+// Answers the bytes written into text, 0 when the number has no such form.
+std::size_t plainDecimal(double value, char decimalPoint, std::span<char, kMaxLabelBytes> text) {
+    constexpr std::array<double, 10> kPowers{1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
+    if (!std::isfinite(value)) {
+        return 0;
+    }
+    for (std::size_t k = 0; k < kPowers.size(); ++k) {
+        const double scaled = std::abs(value) * kPowers[k];
+        if (scaled >= 1e15) {
+            return 0;
+        }
+        // m / 10^k is exact arithmetic rounded once: equal to the value only when the decimal
+        // m * 10^-k reads back as it.
+        const auto m = static_cast<std::int64_t>(std::llround(scaled));
+        if (static_cast<double>(m) / kPowers[k] != std::abs(value)) {
+            continue;
+        }
+        std::array<char, 24> digits;  // only the bytes written are read
+        const std::size_t count = static_cast<std::size_t>(
+            std::to_chars(digits.data(), digits.data() + digits.size(), m).ptr - digits.data());
+        std::size_t n = 0;
+        if (std::signbit(value)) {
+            text[n++] = '-';
+        }
+        const std::size_t whole = count > k ? count - k : 0;
+        n = static_cast<std::size_t>(std::copy_n(digits.data(), whole, text.data() + n) - text.data());
+        if (k == 0) {
+            return n;
+        }
+        if (whole == 0) {
+            text[n++] = '0';
+        }
+        text[n++] = decimalPoint;
+        n = static_cast<std::size_t>(std::fill_n(text.data() + n, k - (count - whole), '0') - text.data());
+        return static_cast<std::size_t>(std::copy_n(digits.data() + whole, count - whole, text.data() + n) -
+                                        text.data());
+    }
+    return 0;
+}
+
+// The Windows-1252 bytes of a label, cut to what a LABEL holds, into label; answers their number.
+std::size_t labelBytes(const QString& text, std::span<char, kMaxLabelBytes> label) {
+    return foundation::util::toAnsiInto(text, label);
 }
 
 }  // namespace
@@ -35,8 +81,9 @@ QByteArray labelBytes(const QString& text) {
 TBaseSave::TBaseSave(const QString& fileName) : fileName_(fileName), file_(fileName) {
     // Nothing of an export is worth keeping when the program breaks off: a file is only replaced
     // when finished, so an earlier file of the same name is never left half overwritten.
-    if (!file_.open(QIODevice::WriteOnly))
+    if (!file_.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         fail(file_.errorString());
+    output_.resize(kOutputGather);
 }
 
 TBaseSave::~TBaseSave() {
@@ -63,8 +110,10 @@ bool TBaseSave::WriteData(std::uint16_t kind, int row, int column, const void* v
 bool TBaseSave::finish() {
     if (finished_)
         return !failed_;
-    if (!failed_)
+    if (!failed_) {
         writeTail();
+        flushOutput();
+    }
     finished_ = true;
     if (!failed_) {
         if (!file_.commit())
@@ -82,10 +131,34 @@ void TBaseSave::put(const QByteArray& bytes) {
 }
 
 void TBaseSave::put(const char* data, qsizetype length) {
-    if (failed_ || finished_)
+    const auto size = static_cast<std::size_t>(length);
+    if (size > kOutputGather) {
+        flushOutput();
+        if (!failed_ && !finished_ && file_.write(data, length) != length)
+            fail(file_.errorString());
         return;
-    if (file_.write(data, length) != length)
+    }
+    if (char* out = room(size)) {
+        std::memcpy(out, data, size);
+        keep(size);
+    }
+}
+
+char* TBaseSave::room(std::size_t length) {
+    if (failed_ || finished_)
+        return nullptr;
+    if (used_ + length > kOutputGather)
+        flushOutput();
+    return failed_ ? nullptr : output_.data() + used_;
+}
+
+void TBaseSave::flushOutput() {
+    if (used_ == 0 || failed_)
+        return;
+    const auto length = static_cast<qint64>(used_);
+    if (file_.write(output_.data(), length) != length)
         fail(file_.errorString());
+    used_ = 0;
 }
 
 void TBaseSave::fail(const QString& reason) {
@@ -97,49 +170,62 @@ void TBaseSave::fail(const QString& reason) {
 
 // --- TASCII ---
 
-TASCII::TASCII(const QString& fileName) : TBaseSave(fileName) {}
+TASCII::TASCII(const QString& fileName) : TBaseSave(fileName) {
+    const QString point = QLocale().decimalPoint();
+    decimalPoint_ = point.size() == 1 ? static_cast<char>(foundation::util::toAnsiByte(point.front())) : '.';
+}
 
 TASCII::~TASCII() {
     finish();
 }
 
-bool TASCII::writeCell(int row, const QByteArray& text) {
+template <typename Form>
+bool TASCII::writeCell(int row, Form form) {
     // Only a cell that is written moves the current row, so a skipped cell never swallows the line
     // break of the row it belonged to.
     const bool newLine = row_ != -1 && row != row_;
     row_ = row;
-    std::array<char, 2 + kMaxLabelBytes + 1> cell{};
+    char* cell = room(2 + kMaxLabelBytes + 1);
+    if (cell == nullptr)
+        return true;
     std::size_t length = 0;
     if (newLine) {
         cell[length++] = '\r';
         cell[length++] = '\n';
     }
-    const std::size_t textLength =
-        std::min<std::size_t>(static_cast<std::size_t>(text.size()), kMaxLabelBytes);
-    std::memcpy(cell.data() + length, text.constData(), textLength);
-    length += textLength;
+    length += form(std::span<char, kMaxLabelBytes>(cell + length, kMaxLabelBytes));
     cell[length++] = Separator;
-    put(cell.data(), static_cast<qsizetype>(length));
+    keep(length);
     return true;
 }
 
 bool TASCII::WriteBlank(int row, int /*column*/) {
-    return writeCell(row, QByteArray());
+    return writeCell(row, [](std::span<char, kMaxLabelBytes>) { return std::size_t{0}; });
 }
 
 bool TASCII::WriteInteger(int row, int /*column*/, std::int16_t value) {
-    return writeCell(row, QByteArray::number(value));
+    return writeCell(row, [value](std::span<char, kMaxLabelBytes> text) {
+        return static_cast<std::size_t>(std::to_chars(text.data(), text.data() + text.size(), value).ptr -
+                                        text.data());
+    });
 }
 
 bool TASCII::WriteDouble(int row, int /*column*/, double value) {
-    // The callers turn numbers into texts themselves; this is the plain default form.
-    QLocale locale;
-    locale.setNumberOptions(QLocale::OmitGroupSeparator);
-    return writeCell(row, foundation::util::toAnsi(locale.toString(value, 'g', 15)));
+    // Plain decimal notation where it takes at most 15 significant digits and 9 decimals, else the
+    // shortest text that reads back as the same number; the locale's decimal separator, no group
+    // separators.
+    return writeCell(row, [this, value](std::span<char, kMaxLabelBytes> text) {
+        if (const std::size_t plain = plainDecimal(value, decimalPoint_, text)) {
+            return plain;
+        }
+        char* const end = std::to_chars(text.data(), text.data() + text.size(), value).ptr;
+        std::replace(text.data(), end, '.', decimalPoint_);
+        return static_cast<std::size_t>(end - text.data());
+    });
 }
 
 bool TASCII::WriteLabel(int row, int /*column*/, const QString& text) {
-    return writeCell(row, labelBytes(text));
+    return writeCell(row, [&text](std::span<char, kMaxLabelBytes> label) { return labelBytes(text, label); });
 }
 
 bool TASCII::WriteBoolean(int /*row*/, int /*column*/, bool /*value*/) {
@@ -208,17 +294,21 @@ void TBIFF2::writeTail() {
 bool TBIFF2::writeCell(std::uint16_t type, int row, int column, const void* tail, std::size_t tailLength) {
     if (!cellRecordHolds(row, column))
         return false;
-    // One record is put in one piece: header, row, column, the three attribute bytes (zero), then
-    // what the kind adds.
-    std::array<std::uint8_t, 4 + 7 + 1 + kMaxLabelBytes> record{};
+    // One record is formed in the output in one piece: header, row, column, the three attribute
+    // bytes (zero), then what the kind adds.
     const std::size_t length = 7 + tailLength;
+    char* const out = room(4 + length);
+    if (out == nullptr)
+        return true;
+    const std::span<std::uint8_t> record(reinterpret_cast<std::uint8_t*>(out), 4 + length);
     foundation::util::putLE<std::uint16_t>(record, 0, type);
     foundation::util::putLE<std::uint16_t>(record, 2, static_cast<std::uint16_t>(length));
     foundation::util::putLE<std::uint16_t>(record, 4, static_cast<std::uint16_t>(row));
     foundation::util::putLE<std::uint16_t>(record, 6, static_cast<std::uint16_t>(column));
+    std::fill_n(record.data() + 8, 3, std::uint8_t{0});
     if (tailLength > 0)
         std::memcpy(record.data() + 11, tail, tailLength);
-    put(reinterpret_cast<const char*>(record.data()), static_cast<qsizetype>(4 + length));
+    keep(4 + length);
     return true;
 }
 
@@ -243,11 +333,11 @@ bool TBIFF2::WriteDouble(int row, int column, double value) {
 }
 
 bool TBIFF2::WriteLabel(int row, int column, const QString& text) {
-    const QByteArray bytes = labelBytes(text);
-    std::array<std::uint8_t, 1 + kMaxLabelBytes> body{};
-    body[0] = static_cast<std::uint8_t>(bytes.size());
-    std::memcpy(body.data() + 1, bytes.constData(), static_cast<std::size_t>(bytes.size()));
-    return writeCell(0x0004, row, column, body.data(), 1 + static_cast<std::size_t>(bytes.size()));
+    std::array<char, 1 + kMaxLabelBytes> body{};
+    const std::size_t length =
+        labelBytes(text, std::span<char, kMaxLabelBytes>(body.data() + 1, kMaxLabelBytes));
+    body[0] = static_cast<char>(length);
+    return writeCell(0x0004, row, column, body.data(), 1 + length);
 }
 
 bool TBIFF2::WriteBoolean(int row, int column, bool value) {

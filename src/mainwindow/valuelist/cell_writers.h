@@ -15,6 +15,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 namespace mainwindow::valuelist {
 
@@ -66,6 +67,14 @@ protected:
 
     void put(const QByteArray& bytes);
     void put(const char* data, qsizetype length);
+    // Room for up to length (at most kOutputGather) bytes at the end of the output, which keep()
+    // then takes; nullptr once the writer failed or finished, when the cell is lost.
+    char* room(std::size_t length);
+    void keep(std::size_t length) { used_ += length; }
+    // Hands the gathered bytes to the file.
+    void flushOutput();
+
+    static constexpr std::size_t kOutputGather = 64 * 1024;
 
     // The dimensions written into the DIMENSIONS record: set at creation, never changed.
     std::int16_t firstRow_ = 0;
@@ -78,13 +87,18 @@ private:
 
     QString fileName_;
     QSaveFile file_;
+    // Cells are gathered here and go to the file in large writes.
+    std::vector<char> output_;
+    std::size_t used_ = 0;
     bool failed_ = false;
     bool finished_ = false;
     QString error_;
 };
 
 // Plain text: a change of the row number starts a new line (CR LF before the cell), every cell is
-// followed by the separator, the file ends with the last separator. Texts are written as they are.
+// followed by the separator, the file ends with the last separator. Texts are written as they are;
+// numbers in plain decimal notation (up to 15 significant digits and 9 decimals), else in the
+// shortest form that reads back as the same number, with the locale's decimal separator.
 class TASCII : public TBaseSave {
 public:
     explicit TASCII(const QString& fileName);
@@ -99,8 +113,13 @@ protected:
     bool WriteBoolean(int row, int column, bool value) override;
 
 private:
-    bool writeCell(int row, const QByteArray& text);
-    int row_ = -1;  // row of the last cell written; -1 before the first
+    // Writes a cell whose text form() puts into the room it is given (up to kMaxLabelBytes bytes),
+    // answering how many it put.
+    template <typename Form>
+    bool writeCell(int row, Form form);
+    int row_ = -1;
+    char decimalPoint_ =
+        '.';  // of the locale at creation  // row of the last cell written; -1 before the first
 };
 
 // Spreadsheet records. The four formats differ only in their BOF and DIMENSIONS records; the cell

@@ -14,26 +14,107 @@ namespace fu = foundation::util;
 namespace measuring::line {
 
 namespace {
-// The summary levels inside a block, coarsest first: a run reads whole blocks, then groups of 256,
-// cells of 32 and pieces of 8 entries, and entry by entry only what is left at its ends.
+// The summary levels inside a block, coarsest first: a run reads whole blocks, then groups of 256
+// and cells of 16 entries, and entry by entry only what is left at its ends. Below the whole block
+// a summary is packed into 13 bytes, so that the levels cost under one byte a sample.
 constexpr int kGroupEntries = 256;
-constexpr int kPieceEntries = 8;
 constexpr int levelCount(int entries) {
     return (kEntriesPerBlock + entries - 1) / entries;
 }
 constexpr int kGroups = levelCount(kGroupEntries);
 constexpr int kCells = levelCount(SampleStore::kCellEntries);
-constexpr int kPieces = levelCount(kPieceEntries);
+
+// The lowest and highest stored quantities of a packed summary. Word lines keep the words of value,
+// minimum and maximum (low, high, in that order); none is a low above the high, as no quantity
+// reaches 0xFFFF. Float lines keep the value only (their minimum and maximum are never summarised),
+// as two floats in the first eight bytes, +infinity and -infinity when none.
+using PackedBounds = std::array<std::uint16_t, 6>;
+
+PackedBounds noBounds(SampleStore::Encoding encoding) {
+    if (encoding == SampleStore::Encoding::Words) {
+        return {0xFFFF, 0, 0xFFFF, 0, 0xFFFF, 0};
+    }
+    PackedBounds b{};
+    const std::array<float, 2> none{RunSummary::kNone, -RunSummary::kNone};
+    std::memcpy(b.data(), none.data(), sizeof none);
+    return b;
+}
+
+// Widens packed bounds by a summary (of one entry, as the store is filled).
+void widenBounds(PackedBounds& b, SampleStore::Encoding encoding, const RunSummary& s) {
+    if (encoding == SampleStore::Encoding::Words) {
+        for (std::size_t q = 0; q < 3; ++q) {
+            if (s.any[q]) {
+                b[2 * q] = std::min(b[2 * q], static_cast<std::uint16_t>(s.low[q]));
+                b[2 * q + 1] = std::max(b[2 * q + 1], static_cast<std::uint16_t>(s.high[q]));
+            }
+        }
+        return;
+    }
+    if (s.any[0]) {
+        std::array<float, 2> range{};
+        std::memcpy(range.data(), b.data(), sizeof range);
+        range = {std::min(range[0], s.low[0]), std::max(range[1], s.high[0])};
+        std::memcpy(b.data(), range.data(), sizeof range);
+    }
+}
+
+// Merges packed bounds into a summary.
+void mergeBounds(RunSummary& out, SampleStore::Encoding encoding, const PackedBounds& b) {
+    if (encoding == SampleStore::Encoding::Words) {
+        for (std::size_t q = 0; q < 3; ++q) {
+            if (b[2 * q] <= b[2 * q + 1]) {
+                out.any[q] = true;
+                out.low[q] = std::min(out.low[q], float(b[2 * q]));
+                out.high[q] = std::max(out.high[q], float(b[2 * q + 1]));
+            }
+        }
+        return;
+    }
+    std::array<float, 2> range{};
+    std::memcpy(range.data(), b.data(), sizeof range);
+    if (range[0] <= range[1]) {
+        out.any[0] = true;
+        out.low[0] = std::min(out.low[0], range[0]);
+        out.high[0] = std::max(out.high[0], range[1]);
+    }
+}
+
+// One level of packed summaries: the flags apart from the bounds, so that nothing is padded.
+template <int N>
+struct SummaryLevel {
+    std::array<std::uint8_t, N> flags{};
+    std::array<PackedBounds, N> bounds{};
+
+    void reset(SampleStore::Encoding encoding) {
+        flags.fill(0);
+        bounds.fill(noBounds(encoding));
+    }
+    void widen(int n, SampleStore::Encoding encoding, const RunSummary& s) {
+        flags[static_cast<std::size_t>(n)] |= s.flags;
+        widenBounds(bounds[static_cast<std::size_t>(n)], encoding, s);
+    }
+    void mergeInto(RunSummary& out, int n, SampleStore::Encoding encoding) const {
+        out.flags |= flags[static_cast<std::size_t>(n)];
+        mergeBounds(out, encoding, bounds[static_cast<std::size_t>(n)]);
+    }
+};
+
 }  // namespace
 
 struct SampleStore::Block {
-    std::array<std::uint8_t, kBlockSize> bytes{};
-    BlockRange range;
-    RunSummary whole;                        // the finer summary of the filled entries
-    std::array<RunSummary, kGroups> groups;  // ... per 256 entries
-    std::array<RunSummary, kCells> cells;    // ... per 32 entries
-    std::array<RunSummary, kPieces> pieces;  // ... per 8 entries
+    explicit Block(Encoding encoding) { resetSummaries(encoding); }
 
+    std::array<std::uint8_t, kBlockSize> bytes{};
+    RunSummary whole;              // the finer summary of the filled entries
+    SummaryLevel<kGroups> groups;  // ... per 256 entries
+    SummaryLevel<kCells> cells;    // ... per 16 entries
+
+    void resetSummaries(Encoding encoding) {
+        whole = {};
+        groups.reset(encoding);
+        cells.reset(encoding);
+    }
     std::int32_t highest() const { return fu::getLE<std::int32_t>(bytes, kHighestIndexOffset); }
     void setHighest(std::int32_t index) { fu::putLE<std::int32_t>(bytes, kHighestIndexOffset, index); }
     std::span<std::uint8_t, kEntrySize> slot(int n) {
@@ -64,7 +145,7 @@ SampleStore::Block* SampleStore::block(int blockNo) const {
 }
 
 SampleStore::Block* SampleStore::appendBlock() {
-    blocks_.push_back(std::make_unique<Block>());
+    blocks_.push_back(std::make_unique<Block>(encoding_));
     curBlock_ = blocks_.back().get();
     curBlockNo_ = static_cast<int>(blocks_.size()) - 1;
     return curBlock_;
@@ -135,10 +216,6 @@ inline std::uint8_t flagsOf(SampleStore::Encoding encoding, const SampleEntry& e
 
 }  // namespace
 
-bool SampleStore::quantity(const SampleEntry& entry, float& value) const {
-    return quantityOf(encoding_, entry, value);
-}
-
 std::uint8_t SampleStore::entryFlags(const SampleEntry& e) const {
     return flagsOf(encoding_, e);
 }
@@ -176,27 +253,12 @@ void SampleStore::widen(Block& b, const SampleEntry& entry) const {
 void SampleStore::widenAt(Block& b, int slot, const SampleEntry& entry) const {
     const RunSummary s = entrySummary(*this, entry);
     b.whole.merge(s);
-    b.groups[slot / kGroupEntries].merge(s);
-    b.cells[slot / kCellEntries].merge(s);
-    b.pieces[slot / kPieceEntries].merge(s);
-    float v = 0;
-    if (!quantity(entry, v)) {
-        return;
-    }
-    if (!b.range.any) {
-        b.range = {true, v, v};
-        return;
-    }
-    b.range.low = std::min(b.range.low, v);
-    b.range.high = std::max(b.range.high, v);
+    b.groups.widen(slot / kGroupEntries, encoding_, s);
+    b.cells.widen(slot / kCellEntries, encoding_, s);
 }
 
 void SampleStore::rescan(Block& b) const {
-    b.range = {};
-    b.whole = {};
-    b.groups.fill({});
-    b.cells.fill({});
-    b.pieces.fill({});
+    b.resetSummaries(encoding_);
     const std::int32_t filled = b.highest() - (b.highest() - 1) / kEntriesPerBlock * kEntriesPerBlock;
     for (int n = 0; n < filled && b.highest() > 0; ++n) {
         widenAt(b, n, SampleEntry(b.slot(n)));
@@ -313,7 +375,12 @@ BlockRange SampleStore::blockRange(int blockNo) const {
     if (blockNo < 0 || blockNo >= static_cast<int>(blocks_.size())) {
         return {};
     }
-    return blocks_[blockNo]->range;
+    // The value quantity of the block's summary: the word of a word line, the float of a float line.
+    const RunSummary& whole = blocks_[blockNo]->whole;
+    if (!whole.any[0]) {
+        return {};
+    }
+    return {true, whole.low[0], whole.high[0]};
 }
 
 RunSummary SampleStore::summarize(std::int32_t first, std::int32_t last) const {
@@ -336,21 +403,18 @@ RunSummary SampleStore::summarize(std::int32_t first, std::int32_t last) const {
             return slot < kEntriesPerBlock && slot % entries == 0 &&
                    std::min(slot + entries, kEntriesPerBlock) <= end;
         };
-        const auto take = [&out, &slot](const auto& summaries, int entries) {
-            out.merge(summaries[static_cast<std::size_t>(slot / entries)]);
+        const auto take = [this, &out, &slot](const auto& level, int entries) {
+            level.mergeInto(out, slot / entries, encoding_);
             slot = std::min(slot + entries, kEntriesPerBlock);
         };
         if (slot == 0 && end == kEntriesPerBlock) {
             out.merge(b.whole);
             slot = end;
         }
-        // Up the levels to the next boundary of the coarser one, across whole groups, and down the
-        // levels again to the run's end.
-        while (slot < end && slot % kPieceEntries != 0) {
+        // Up to the next cell boundary entry by entry, across cells to the next group, across whole
+        // groups, and down the levels again to the run's end.
+        while (slot < end && slot % kCellEntries != 0) {
             addEntry(out, *this, SampleEntry(b.slot(slot++)));
-        }
-        while (slot % kCellEntries != 0 && fits(kPieceEntries)) {
-            take(b.pieces, kPieceEntries);
         }
         while (slot % kGroupEntries != 0 && fits(kCellEntries)) {
             take(b.cells, kCellEntries);
@@ -360,9 +424,6 @@ RunSummary SampleStore::summarize(std::int32_t first, std::int32_t last) const {
         }
         while (fits(kCellEntries)) {
             take(b.cells, kCellEntries);
-        }
-        while (fits(kPieceEntries)) {
-            take(b.pieces, kPieceEntries);
         }
         while (slot < end) {
             addEntry(out, *this, SampleEntry(b.slot(slot++)));
@@ -384,8 +445,13 @@ std::int32_t SampleStore::firstFlagged(std::int32_t first, std::int32_t last, st
             i = (at.block + 1) * kEntriesPerBlock + 1;
             continue;
         }
+        const int group = at.slot / kGroupEntries;
+        if (at.slot % kGroupEntries == 0 && (b.groups.flags[group] & mask) == 0) {
+            i = at.block * kEntriesPerBlock + std::min((group + 1) * kGroupEntries, kEntriesPerBlock) + 1;
+            continue;
+        }
         const int cell = at.slot / kCellEntries;
-        if (at.slot % kCellEntries == 0 && (b.cells[cell].flags & mask) == 0) {
+        if (at.slot % kCellEntries == 0 && (b.cells.flags[cell] & mask) == 0) {
             i = at.block * kEntriesPerBlock + std::min((cell + 1) * kCellEntries, kEntriesPerBlock) + 1;
             continue;
         }
@@ -426,8 +492,18 @@ QByteArray SampleStore::blockBytes(int blockNo) const {
 
 bool SampleStore::writeBlocks(QIODevice& out) const {
     std::lock_guard guard(lock_);
-    for (const auto& b : blocks_) {
-        if (out.write(reinterpret_cast<const char*>(b->bytes.data()), kBlockSize) != kBlockSize) {
+    // The blocks go out in runs of just over a mebibyte, one write each instead of one per block
+    // (a save stream that gathers up to a mebibyte hands such a run straight on).
+    constexpr std::size_t kBlocksPerWrite = 53;
+    std::vector<char> run;
+    for (std::size_t k = 0; k < blocks_.size(); k += kBlocksPerWrite) {
+        const std::size_t blocks = std::min(kBlocksPerWrite, blocks_.size() - k);
+        run.resize(blocks * kBlockSize);
+        for (std::size_t n = 0; n < blocks; ++n) {
+            std::memcpy(run.data() + n * kBlockSize, blocks_[k + n]->bytes.data(), kBlockSize);
+        }
+        const auto length = static_cast<qint64>(run.size());
+        if (out.write(run.data(), length) != length) {
             return false;
         }
     }
@@ -446,7 +522,7 @@ BlockLoadResult SampleStore::readBlocks(QIODevice& in, int declaredCount) {
         return result;
     }
     for (int k = 0; k < declaredCount; ++k) {
-        auto b = std::make_unique<Block>();
+        auto b = std::make_unique<Block>(encoding_);
         if (in.read(reinterpret_cast<char*>(b->bytes.data()), kBlockSize) != kBlockSize) {
             result.error = BlockLoadError::Truncated;
             result.badBlock = k;

@@ -16,10 +16,11 @@
 //
 // Beside each block the store keeps the smallest and largest stored quantity of the block (the word
 // of a word line, the float of a float line; markers left out), so that a painter can skip or
-// summarise a whole block. A finer summary (run_summary below) keeps, per block and per 256, 32 and 8
+// summarise a whole block. A finer summary (run_summary below) keeps, per block and per 256 and 16
 // entries, what a painter needs to treat a run of samples as one pixel column: which entries break a
-// curve or need a closer look, and the lowest and highest value, minimum and maximum word. Both live
-// in memory only; the block bytes do not change.
+// curve or need a closer look, and the lowest and highest value, minimum and maximum word. Below the
+// whole block the summaries are packed (13 bytes each), so that all of them cost under one byte a
+// sample beside the block's 20.02. They live in memory only; the block bytes do not change.
 
 #include "measuring/line/sample_block_check.h"
 #include "measuring/line/sample_entry.h"
@@ -153,7 +154,7 @@ public:
     BlockRange blockRange(int blockNo) const;
 
     // Entries per cell of the finer summary.
-    static constexpr int kCellEntries = 32;
+    static constexpr int kCellEntries = 16;
     // The summary flags of one entry.
     std::uint8_t entryFlags(const SampleEntry& entry) const;
     // The summary of indices first..last (clamped to 1..count), read from whole blocks and cells
@@ -169,7 +170,7 @@ public:
 
     // A copy of block blockNo's 20020 bytes, as they go into a document; empty when it does not exist.
     QByteArray blockBytes(int blockNo) const;
-    // Writes every block, in order; false when the device refuses.
+    // Writes every block, in order, in few large writes; false when the device refuses.
     bool writeBlocks(QIODevice& out) const;
     // Reads `declaredCount` blocks from a document into an empty store. Each block is checked before
     // it is taken: block k must hold the indices up to k * 1000 + 1..1000 and every block before the
@@ -189,7 +190,6 @@ private:
     // findFirstAtOrAfter from an index at or after 1, the lock held.
     std::int32_t gallopFrom(std::int32_t time, std::int32_t from) const;
     std::int32_t halveLocked(std::int32_t time, std::int32_t low, std::int32_t high) const;
-    bool quantity(const SampleEntry& entry, float& value) const;
     void widen(Block& b, const SampleEntry& entry) const;
     void widenAt(Block& b, int slot, const SampleEntry& entry) const;
     void rescan(Block& b) const;

@@ -4,11 +4,17 @@
 #include "mainwindow/valuelist/cell_writers.h"
 
 #include <QFile>
+#include <QLocale>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
 #include <functional>
+#include <random>
+#include <vector>
 
 namespace {
 
@@ -156,9 +162,61 @@ TEST(TextWriter, ARowChangeStartsALineAndEveryCellEndsWithTheSeparator) {
          },
          QByteArray("a;\r\nb;")},
         {"no cells, no bytes", [](TBaseSave&) {}, QByteArray()},
+        {"more cells than the writer gathers before a write",
+         [&](TBaseSave& w) {
+             for (int row = 0; row < 20000; ++row)
+                 w.WriteData(cell_kind::kText, row, 0, &a);
+         },
+         QByteArray("a;") + QByteArray("\r\na;").repeated(19999)},
     };
     for (const auto& tc : cases)
         EXPECT_EQ(writtenBytes(kTextWriter, tc.cells), tc.expected) << tc.name;
+}
+
+TEST(TextWriter, EveryNumberReadsBackAsItself) {
+    const QLocale previous;
+    QLocale::setDefault(QLocale::c());
+    std::mt19937_64 rng(7);
+    std::vector<double> numbers;
+    for (int i = 0; i < 2000; ++i) {
+        // Decimals with few digits, as measured values are, and doubles of any bit pattern.
+        const double decimal =
+            static_cast<double>(static_cast<std::int64_t>(rng() % 2000000000) - 1000000000) /
+            std::pow(10.0, static_cast<int>(rng() % 12));
+        double any = 0;
+        const std::uint64_t bits = rng();
+        std::memcpy(&any, &bits, sizeof any);
+        numbers.push_back(decimal);
+        if (std::isfinite(any))
+            numbers.push_back(any);
+    }
+    const QByteArray bytes = writtenBytes(kTextWriter, [&numbers](TBaseSave& w) {
+        for (const double& n : numbers)
+            w.WriteData(cell_kind::kNumber, 0, 0, &n);
+    });
+    QLocale::setDefault(previous);
+    const QList<QByteArray> texts = bytes.split(';');
+    ASSERT_EQ(texts.size(), static_cast<qsizetype>(numbers.size()) + 1);
+    for (std::size_t i = 0; i < numbers.size(); ++i) {
+        const QByteArray& text = texts[static_cast<qsizetype>(i)];
+        EXPECT_EQ(std::strtod(text.constData(), nullptr), numbers[i]) << text.constData();
+    }
+}
+
+TEST(TextWriter, NumbersArePlainDecimalsWhereShortElseReadBackExactlyWithTheLocalesSeparator) {
+    const QLocale previous;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    const double numbers[] = {0.1 + 0.2, 1.5,    -2.0,  1e20, 123456.789, 1.0 / 3,
+                              100000,    0.0001, -0.05, 0.0,  -0.0};
+    const QByteArray bytes = writtenBytes(kTextWriter, [&numbers](TBaseSave& w) {
+        for (const double& n : numbers)
+            w.WriteData(cell_kind::kNumber, 0, 0, &n);
+    });
+    QLocale::setDefault(previous);
+    EXPECT_EQ(
+        bytes,
+        QByteArray(
+            "0,30000000000000004;1,5;-2;1e+20;123456,789;0,3333333333333333;100000;0,0001;-0,05;0;-0;"));
 }
 
 TEST(CellWriters, AFileThatCannotBeCreatedIsReportedWithItsName) {

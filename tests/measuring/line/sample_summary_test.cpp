@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <random>
 
 using namespace measuring::line;
@@ -32,7 +33,7 @@ RunSummary walk(const SampleStore& store, std::int32_t first, std::int32_t last)
     return out;
 }
 
-SampleEntry randomEntry(std::mt19937& rng, std::int32_t time) {
+SampleEntry randomEntry(std::mt19937& rng, std::int32_t time, SampleStore::Encoding encoding) {
     SampleEntry e;
     auto pick = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng); };
     e.setZeit(pick(400) == 0 ? foundation::time::kInvalidTime : time);
@@ -46,17 +47,26 @@ SampleEntry randomEntry(std::mt19937& rng, std::int32_t time) {
     } else if (pick(500) == 0) {
         e.setZeitTag(kZeitTagIntervalEnd);
     }
+    if (encoding == SampleStore::Encoding::Floats) {
+        // The float lies over the minimum and maximum words; markers and what no writer stores.
+        const float specials[] = {3.4e38f, std::numeric_limits<float>::quiet_NaN(),
+                                  -std::numeric_limits<float>::infinity()};
+        e.setFloatValue(pick(250) == 0 ? specials[pick(3)]
+                                       : std::uniform_real_distribution<float>(-1e6f, 1e6f)(rng));
+    }
     return e;
 }
 
 }  // namespace
 
-TEST(SampleSummary, AgreesWithAWalkOverTheEntries) {
+class SampleSummary : public ::testing::TestWithParam<SampleStore::Encoding> {};
+
+TEST_P(SampleSummary, AgreesWithAWalkOverTheEntries) {
     std::mt19937 rng(11);
-    SampleStore store(SampleStore::Encoding::Words);
+    SampleStore store(GetParam());
     const std::int32_t n = 5321;
     for (std::int32_t i = 1; i <= n; ++i) {
-        ASSERT_TRUE(store.put(i, randomEntry(rng, 1000 + i)));
+        ASSERT_TRUE(store.put(i, randomEntry(rng, 1000 + i, GetParam())));
     }
     // Overwriting rescans the block's summaries.
     SampleEntry calm;
@@ -97,14 +107,22 @@ TEST(SampleSummary, AgreesWithAWalkOverTheEntries) {
             ASSERT_EQ(store.firstFlagged(a, b, mask), expected) << a << ".." << b;
         }
     }
-    // The whole calm block has no flags and one value.
+    // The whole calm block has no flags (beside the minimum and maximum a float line never keeps)
+    // and one value.
     const RunSummary calmBlock = store.summarize(2001, 3000);
-    EXPECT_EQ(calmBlock.flags, 0);
+    EXPECT_EQ(calmBlock.flags & ~(ef::kMinSpecial | ef::kMaxSpecial), 0);
     EXPECT_EQ(calmBlock.low[0], 0.0f);
     EXPECT_EQ(calmBlock.high[0], 0.0f);
+    const BlockRange calmRange = store.blockRange(2);
+    EXPECT_TRUE(calmRange.any);
+    EXPECT_EQ(calmRange.low, 0.0f);
+    EXPECT_EQ(calmRange.high, 0.0f);
 }
 
-TEST(SampleSummary, FloatLinesKeepNoMinimumOrMaximum) {
+INSTANTIATE_TEST_SUITE_P(BothEncodings, SampleSummary,
+                         ::testing::Values(SampleStore::Encoding::Words, SampleStore::Encoding::Floats));
+
+TEST(SampleSummaryFloats, KeepNoMinimumOrMaximum) {
     SampleStore store(SampleStore::Encoding::Floats);
     SampleEntry e;
     e.setZeit(10);
