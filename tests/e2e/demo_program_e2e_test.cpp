@@ -74,10 +74,10 @@ TEST(DemoProgram, MeasuresNamesItsSensorsAndWritesItsAlarmEvents) {
 
     // Rows of the export file: the head (device and channel, sensor, unit) and a row per cycle.
     QList<QByteArray> rows;
-    std::vector<std::unique_ptr<events::EventRecord>> events;
+    std::vector<std::unique_ptr<events::StoredEvent>> events;
     auto limitEvents = [&events](bool pre) {
         return std::count_if(events.begin(), events.end(), [pre](const auto& r) {
-            return r->kind() == events::kLimitViolation && r->isPreAlarm() == pre;
+            return r->kind() == events::kLimitViolation && r->record()->isPreAlarm() == pre;
         });
     };
     const bool seen = testsupport::pumpUntil(
