@@ -61,6 +61,7 @@ struct LinePainter {
 using StatisticsWindowHook =
     std::function<void(measuring::line::TDLine& line, bool zeroBased, std::int32_t low, std::int32_t high)>;
 void setStatisticsWindowHook(StatisticsWindowHook hook);
+const StatisticsWindowHook& statisticsWindowHook();
 
 void DrawLine(LinePainter& painter, measuring::line::TDLine& line, const DrawParams& p);
 void DrawLast(measuring::line::TDLine& line, const DrawParams& p);
