@@ -102,7 +102,7 @@ TEST_F(ProgramOwners, DrawingALineInAYtDiagramMovesItsStatisticsWindowToTheCurve
     ASSERT_NE(diagram, nullptr);
     // The visible part holds the middle two samples only.
     diagram->setAbzissen(kT0 + 30, kT0 + 150);
-    diagram->show();  // a diagram added by hand shows once the user arranges the area
+    diagram->show();
     diagram->repaint();
     QApplication::processEvents();
     EXPECT_EQ(line.statistics()->StatLow, kT0 + 60);
