@@ -12,6 +12,7 @@
 #include "foundation/text/lang.h"
 #include "foundation/time/markers.h"
 #include "logger/protocol/transfer.h"
+#include "logger/setup/cycle_settings.h"
 #include "logger/tables/systemtabelle.h"
 #include "logger/tables/ui/system_editor.h"
 #include "mainwindow/ui/program_wiring_fixture.h"
@@ -154,6 +155,25 @@ TEST_F(ProgramOwners, TheSystemEditorsButtonsWithAnOwnerAreEnabledAndAct) {
     editor.btnDeleteClick();
     EXPECT_EQ(measuring::list::MultiLine().FindALineByDeviceAndChannel(1, 1), nullptr);
     EXPECT_EQ(measuring::list::MultiLine().GetLineCount(), 0);
+}
+
+TEST_F(ProgramOwners, TheWebPagesSnapshotHasTheCycleTimeAndTheDiagramsInTheManagersOrder) {
+    openWindow();
+    diagrams::ui::TMultiDia& multi = *window->multiDia();
+    for (const char* header : {"Halle", "Keller"}) {
+        diagrams::ui::TDiaWithTop* yt = multi.AddDia(0, true, false);
+        ASSERT_NE(yt, nullptr);
+        yt->SetHbText(QString::fromLatin1(header));
+    }
+    const std::int32_t cycle = logger::setup::Zyklus().getZyklusZeit();
+    logger::setup::Zyklus().SetZyklusZeit(75);
+    const auto snapshot = web::takeProgramSnapshot(programSnapshotSources());
+    logger::setup::Zyklus().SetZyklusZeit(cycle);
+    EXPECT_EQ(snapshot->cycleTime, QStringLiteral("00:01:15"));
+    ASSERT_EQ(snapshot->diagrams.size(), 2u);
+    EXPECT_EQ(snapshot->diagrams[0].headerText, QStringLiteral("Halle"));
+    EXPECT_EQ(snapshot->diagrams[1].headerText, QStringLiteral("Keller"));
+    EXPECT_EQ(snapshot->diagrams[0].kind, multi.GetDia(0)->Kennung());
 }
 
 TEST_F(ProgramOwners, ASampleBeyondALimitOpensAnAlarmPrintoutEpisode) {
