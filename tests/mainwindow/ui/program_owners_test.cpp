@@ -8,12 +8,14 @@
 #include "diagrams/ui/yt_diag.h"
 #include "events/alarms/ui/delay_set.h"
 #include "events/eventlog/rp_dunmore.h"
+#include "events/services.h"
 #include "foundation/settings/accessors.h"
 #include "foundation/text/lang.h"
 #include "foundation/time/markers.h"
 #include "logger/protocol/transfer.h"
 #include "logger/setup/cycle_settings.h"
 #include "logger/tables/systemtabelle.h"
+#include "logger/tables/zentral_aktor.h"
 #include "logger/tables/ui/system_editor.h"
 #include "mainwindow/ui/program_wiring_fixture.h"
 #include "mainwindow/ui/system_editor_wiring.h"
@@ -174,6 +176,27 @@ TEST_F(ProgramOwners, TheWebPagesSnapshotHasTheCycleTimeAndTheDiagramsInTheManag
     EXPECT_EQ(snapshot->diagrams[0].headerText, QStringLiteral("Halle"));
     EXPECT_EQ(snapshot->diagrams[1].headerText, QStringLiteral("Keller"));
     EXPECT_EQ(snapshot->diagrams[0].kind, multi.GetDia(0)->Kennung());
+}
+
+TEST_F(ProgramOwners, TheAlarmCodeFindsTheNetworkOfALoggerAndItsCentralActuator) {
+    // A central actuator joins the logger's network, and is registered as the network's connection
+    // does when it opens.
+    logger::tables::TSystemtabelle& tables = logger::tables::SystemTables();
+    tables.addCanID(tables.GetHandle(0), 17, 6);
+    logger::tables::aZentralAktor().AddForIxonArray(*tables.FindeIxonArrayForCanID(1));
+    events::SystemTables* networks = events::services().systemTables;
+    events::ActuatorManager* actuators = events::services().actuators;
+    ASSERT_NE(networks, nullptr);
+    ASSERT_NE(actuators, nullptr);
+    const events::Network network = networks->FindeIxonArrayForCanID(1);
+    ASSERT_NE(network, nullptr);
+    EXPECT_EQ(networks->GetCount(), 1);
+    EXPECT_EQ(networks->getZAIxonArray(0), network);
+    events::ZentralAktor* central = actuators->ZAForIxonArray(network);
+    ASSERT_NE(central, nullptr);
+    EXPECT_EQ(actuators->ZAForCanID(1), central);
+    EXPECT_EQ(networks->FindeIxonArrayForCanID(99), nullptr);
+    logger::tables::aZentralAktor().DeleteForIxonArray(*tables.FindeIxonArrayForCanID(1));
 }
 
 TEST_F(ProgramOwners, ASampleBeyondALimitOpensAnAlarmPrintoutEpisode) {
