@@ -3,6 +3,7 @@
 // beyond its upper limit that logs its alarms and switches the central actuator; the simulator logs the
 // relay command it received.
 
+#include "logger/setup/darudezo.h"
 #include "logger/tables/systemtabelle.h"
 #include "mainwindow/demo_simulator.h"
 #include "mainwindow/documents.h"
@@ -28,6 +29,10 @@ const char* const kNetwork = R"({"devices": [
 using AlarmActuatorEndToEnd = WiredProgramTest;
 
 TEST_F(AlarmActuatorEndToEnd, AValueBeyondTheLimitSwitchesTheCentralActuatorOfItsNetwork) {
+    // Only this test's network: the tables, set-up and lines of earlier tests go.
+    measuring::list::MultiLine().FreeListe();
+    logger::setup::MeasurementSetup().Neu();
+    logger::tables::SystemTables().Neu();
     simtest::DemoSimulator network =
         simtest::startDemoSimulator(folder(), kNetwork, 1, {"--baud", "9600", "--turnaround-ms", "2"});
     ASSERT_TRUE(network.error.isEmpty()) << network.error.toStdString();

@@ -2,6 +2,7 @@
 // the simulated logger network on a socat pseudo-terminal, the program restarted after an interruption
 // ("/I") so it measures at once, and its web server asked over loopback HTTP.
 
+#include "foundation/dialogs/dialog_test_support.h"
 #include "foundation/settings/program_dir_fixture.h"
 #include "platform/qt_test_app.h"
 #include "sim_process_support.h"
@@ -52,6 +53,8 @@ QByteArray httpGet(quint16 port, const QByteArray& document) {
 
 class ProgramProcess : public ProgramDirTest {
 protected:
+    // The window tests of this program share the one application object, which must be a QApplication.
+    static void SetUpTestSuite() { dialogs_test::ensureApplication(); }
     void TearDown() override {
         if (program && program->state() != QProcess::NotRunning) {
             program->terminate();

@@ -6,6 +6,7 @@
 #include "foundation/dialogs/dialog_test_support.h"
 #include "foundation/settings/program_dir_fixture.h"
 #include "logger/connect/connection_manager.h"
+#include "logger/protocol/transfer.h"
 #include "mainwindow/main_services.h"
 #include "mainwindow/program_flags.h"
 #include "mainwindow/program_objects.h"
@@ -31,6 +32,8 @@ protected:
         // This process is the only instance: its marker lies in a folder of its own.
         qputenv("XDG_RUNTIME_DIR", QFile::encodeName(folder()));
         mainServices() = MainServices{};
+        // The connections are made afresh, with the services the wiring gives them.
+        freeConnections();
         objects = std::make_unique<ProgramObjects>(QStringList{});
         ASSERT_TRUE(objects->eventStoreConnected());
         logger::connect::ConnectionServices connections;
@@ -42,12 +45,17 @@ protected:
         unwireMeasuring();
         window.reset();
         unwireProgramServices();
-        logger::connect::FreeConnectionManager();
-        logger::connect::InstallConnectionServices({});
         objects.reset();
+        freeConnections();
+        logger::connect::InstallConnectionServices({});
         setClosing(false);
         qunsetenv("XDG_RUNTIME_DIR");
         ProgramDirTest::TearDown();
+    }
+    // The program's connections go; the protocol engine takes the next ones on its next use.
+    static void freeConnections() {
+        logger::connect::FreeConnectionManager();
+        logger::protocol::Trans().useConnectionManager(nullptr);
     }
     // The main window, 1024 x 700, shown, with the measurement attached.
     void openWindow() {
