@@ -82,6 +82,10 @@ LINE_CHANGERS = {
     "mainwindow/ui/measuring_wiring.cpp": "plugs the line list into the measurement",
     "mainwindow/ui/program_wiring.cpp": "plugs the line list into the diagrams and the web pages",
     "mainwindow/ui/readout_wiring.cpp": "plugs the read-out into the line list",
+    "mainwindow/slot_owners.cpp": "fills the line list's slots with their owners",
+    "mainwindow/ui/owner_wiring.cpp": "sets a drawn line's statistics window",
+    "mainwindow/ui/program_slots.cpp": "checks the line list's read-out hooks at start",
+    "mainwindow/ui/system_editor_wiring.cpp": "removes the lines of a removed logger",
 }
 
 WINDOW_FOLDERS = {"ui", "dialogs", "controls"}

@@ -3,7 +3,8 @@
 // the lookups; the main window says whether change notices are suppressed. The program entry plugs
 // them in; until then a diagram finds no line and raises every change notice, and tests plug in fakes.
 //
-// Main thread only; set up before the first diagram is made.
+// Main thread only; set up before the first diagram is made. The running program fills every member
+// (its start-up check names one left empty).
 
 #include "measuring/line/line_view.h"
 

@@ -2,8 +2,9 @@
 // What the alarm code, the alarm windows and the delay dialog need of the logger networks and of the
 // line list, as small interfaces. The owners (the system tables and actuator manager of the logger
 // subsystem, the line list of the measuring subsystem) implement them and the program entry plugs
-// them in; until then each pointer stays null and the step that needs it is skipped, as the alarm
-// code does for a network or actuator that is not there. Tests plug in fakes.
+// them in. Empty, the step that needs it is skipped, as the alarm code does for a network or actuator
+// that is not there; the running program fills every member (its start-up check names one left empty).
+// Tests plug in fakes.
 //
 // services() is set up on the main thread at start-up and read on the main thread only.
 

@@ -4,7 +4,9 @@
 // the implementation in (services(), setUserAccountsFactory). Until then every call below does what
 // the program does without that service, and tests plug in fakes.
 //
-// Everything here is set up on the main thread at start-up, before other threads run.
+// Everything here is set up on the main thread at start-up, before other threads run. In Services
+// the running program fills every member (the program entry's start-up check, mainwindow/ui/program_slots.cpp, names one left empty)
+// except where a member says it is optional.
 
 #include "platform/message_target.h"
 
@@ -235,6 +237,7 @@ struct Services {
     EventStore* eventStore = nullptr;
     AlarmServices* alarms = nullptr;
     DiagramManager* diagrams = nullptr;
+    // Optional: nothing in the program calls it (the read-out reaches the main window's read-out object).
     MainWindow* mainWindow = nullptr;
 };
 // The services the program entry plugged in.

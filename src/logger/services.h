@@ -99,6 +99,8 @@ public:
     virtual void NewAdress(protocol::TTransfer& engine, std::int32_t address, bool flag) = 0;
 };
 
+// In the running program every member is filled (the program entry's start-up check names one left
+// empty).
 struct LoggerServices {
     TextLog* textLog = nullptr;
     CycleCallRegistry* cycleCalls = nullptr;

@@ -38,7 +38,7 @@ struct DocumentBlockHooks {
     std::function<bool(QIODevice& stream)> loadVisualisation;
 };
 
-// The program's hooks; empty until their owners plug them in.
+// The program's hooks; empty until their owners plug them in (the start-up check names one left empty).
 DocumentBlockHooks& documentBlockHooks();
 
 // The diagram list block of a manager without diagrams: int16 count 0, the tail tag 0x010101AA,

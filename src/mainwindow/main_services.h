@@ -3,6 +3,8 @@
 // diagram manager, the web server, printing, the alarms and plug-ins, the job instances. Each slot
 // is plugged in by the part that implements it (through the program entry); while a slot is empty
 // the main window does what the program does without that part, and its menu entries stay disabled.
+// The running program fills every slot except the menu commands and form calls, which are by name
+// (the start-up check, ui/program_slots.cpp, names one left empty).
 //
 // Main thread only; set up before the main window is created.
 

@@ -1,6 +1,7 @@
 #include "mainwindow/program_objects.h"
 
 #include "events/database/db_adapter.h"
+#include "events/services.h"
 #include "events/store/event_file_facade.h"
 #include "foundation/app/instance_marker.h"
 #include "foundation/app/program_start.h"
@@ -18,6 +19,7 @@
 #include "mainwindow/job_starter.h"
 #include "mainwindow/main_services.h"
 #include "mainwindow/program_flags.h"
+#include "mainwindow/slot_owners.h"
 #include "measuring/cycle/cycle_calls.h"
 #include "measuring/formula/document_blocks.h"
 #include "measuring/formula/error_sink.h"
@@ -73,6 +75,14 @@ private:
 };
 
 }  // namespace
+
+namespace {
+measuring::formula::FormulaLines* g_formulaLines = nullptr;
+}  // namespace
+
+measuring::formula::FormulaLines* programFormulaLines() {
+    return g_formulaLines;
+}
 
 struct ProgramObjects::Bridges {
     EventStoreBridge eventStore;
@@ -175,6 +185,10 @@ ProgramObjects::ProgramObjects(const QStringList& parameters) : bridges_(std::ma
     bridges_->formulas.emplace(measuring::list::MultiLine(), measuring::formula::VarsObject(),
                                &measuring::formula::formulaErrorSink(), &*bridges_->formulaLines);
     bridges_->formulas->installHooks(lines.formulas);
+    g_formulaLines = &*bridges_->formulas;
+    wireMeasuringOwners(*bridges_->formulas);
+    events::services().options.isTalvenor50Anpassung = options_.isTalvenor50Anpassung;
+    wireEventsOwners();
     logger::tables::installOnlineList(logger::protocol::Trans(), logger::tables::SystemTables(),
                                       logger::tables::aZentralAktor());
 
@@ -186,7 +200,9 @@ ProgramObjects::~ProgramObjects() {
     // Jobs still running are asked to close.
     FreeProcessStarters();
     if (bridges_->formulas) {
+        unwireOwners();
         measuring::services().formulas = measuring::FormulaHooks{};
+        g_formulaLines = nullptr;
         bridges_->formulas.reset();
         bridges_->formulaLines.reset();
     }

@@ -15,6 +15,10 @@
 
 #include <memory>
 
+namespace measuring::formula {
+class FormulaLines;
+}
+
 namespace mainwindow {
 
 class ProgramObjects {
@@ -38,5 +42,8 @@ private:
     struct Bridges;
     std::unique_ptr<Bridges> bridges_;
 };
+
+// The formula lines of the program's objects while they exist (null before and after).
+measuring::formula::FormulaLines* programFormulaLines();
 
 }  // namespace mainwindow

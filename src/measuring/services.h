@@ -8,7 +8,9 @@
 // that service, and tests plug in fakes.
 //
 // services() is set up on the main thread at start-up, before the cycle thread runs, and is not
-// changed while a measurement runs.
+// changed while a measurement runs. The running program fills every member of LineServices and
+// FormulaHooks (the program entry's start-up check names one left empty); the fall-backs below are
+// for tests and for members whose owner is not in the program yet.
 
 #include "foundation/time/markers.h"
 #include "foundation/time/time_scale.h"

@@ -432,6 +432,10 @@ void setStatisticsWindowHook(StatisticsWindowHook hook) {
     statisticsHook() = std::move(hook);
 }
 
+const StatisticsWindowHook& statisticsWindowHook() {
+    return statisticsHook();
+}
+
 std::int32_t pixelY(const DrawParams& p, double value) {
     const double v = std::nearbyint((p.factor * value - p.ymin) * p.yscale);
     if (!(v == v)) {

@@ -59,10 +59,12 @@ struct LinePainter {
 
 // The statistics window of a line follows the visible window of its curve (so that legends show the
 // statistics of what is visible). The line's statistics live with its time search; the program entry
-// installs the call that sets them (setLow, setHigh with the zero-based flag).
+// installs the call that sets them (setLow, setHigh with the zero-based flag) and its start-up check
+// names it when it is missing.
 using StatisticsWindowHook = std::function<void(const measuring::line::TDLine& line, bool zeroBased,
                                                 std::int32_t low, std::int32_t high)>;
 void setStatisticsWindowHook(StatisticsWindowHook hook);
+const StatisticsWindowHook& statisticsWindowHook();
 
 // Where each line's dash pattern stands (`DrawCounter`); one per painting diagram.
 class DrawCounters {

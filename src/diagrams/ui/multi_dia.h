@@ -76,6 +76,8 @@ public:
     // The `Diagrammlist` submenu of the toolbar.
     void setDiagramListMenu(QMenu* menu);
     void setClosing(bool value) { closing_ = value; }
+    // The running program fills Diapara, IxonDeleteNotify and makePumpControl (its start-up check
+    // names one left empty).
     // `Diapara`: opens the diagram settings of a diagram on a page (the settings dialog's issue).
     std::function<void(TDiaWithTop& diagram, int page)> Diapara;
     // `IxonDeleteNotify`.

@@ -1,7 +1,8 @@
 #pragma once
 // What the event log windows need of higher subsystems and of the program's options: small slots
 // that the program entry fills (the diagram manager, the main window's closing flag) and the
-// customer options. Every slot may stay empty; the step that needs it is then skipped.
+// customer options. An empty slot skips the step that needs it; the running program fills both
+// (its start-up check names one left empty).
 // Main thread only.
 
 #include <QString>

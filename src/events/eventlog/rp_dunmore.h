@@ -38,7 +38,8 @@ struct RpLineInfo {
 };
 
 struct RpDunmoreServices {
-    // The line of a handle; empty or not existing: the event's texts stay empty.
+    // The line of a handle; empty or not existing: the event's texts stay empty. The running program
+    // fills it (its start-up check names it when empty); the two below are optional.
     std::function<RpLineInfo(std::int32_t lineHandle)> lineInfo;
     // Runs work on the main thread (queued); empty: queued to the application's thread when called
     // from another thread, else at once.

@@ -372,6 +372,11 @@ void InstallConnectionServices(ConnectionServices services) {
     programServices = std::move(services);
 }
 
+ConnectionServices installedConnectionServices() {
+    std::lock_guard lock(programManagerLock);
+    return programServices;
+}
+
 TConnectionManager& ConnectionManager() {
     std::lock_guard lock(programManagerLock);
     if (!programManager)

@@ -135,6 +135,8 @@ public:
 
 // The services the program's manager is created with (program entry, before the first use).
 void InstallConnectionServices(ConnectionServices services);
+// A copy of the services installed (the program's start-up check).
+ConnectionServices installedConnectionServices();
 // The program's manager, created on first use.
 TConnectionManager& ConnectionManager();
 // Frees the program's manager with all its connections (program end, before the application object

@@ -1,6 +1,7 @@
 #pragma once
 // What the logger connections need from the rest of the program. The program entry fills these in;
-// tests plug in fakes. Every member may stay empty: nothing is shown, nothing is disabled.
+// tests plug in fakes. Empty, nothing is shown and nothing is disabled; the running program fills every
+// member (the program entry's start-up check names one left empty).
 
 #include <QString>
 

@@ -48,7 +48,8 @@ public:
 struct NetworkServices {
     ActuatorRegistry* actuators = nullptr;
     DisplayProgrammer* displays = nullptr;
-    // The engine the networks open their connections through; the program's own (Trans()) when none.
+    // Optional: the engine the networks open their connections through; the program's own (Trans())
+    // when none. The running program fills the other members (its start-up check names one left empty).
     protocol::TTransfer* engine = nullptr;
 };
 

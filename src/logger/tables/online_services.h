@@ -1,7 +1,8 @@
 #pragma once
 // What the network-wide operations of the system tables show and ask, as small interfaces that the
 // window code plugs in (connect/ui: installTransferWindow). Unplugged, nothing is shown, the CAN
-// display question answers No, and a memory read-out runs without a cancel button. Tests plug in fakes.
+// display question answers No, and a memory read-out runs without a cancel button. Tests plug in fakes;
+// the running program fills every member (the program entry's start-up check names one left empty).
 
 #include <QString>
 

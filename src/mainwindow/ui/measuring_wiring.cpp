@@ -19,6 +19,7 @@
 #include "mainwindow/online_export.h"
 #include "mainwindow/ui/job_wiring.h"
 #include "mainwindow/ui/main_window.h"
+#include "mainwindow/ui/owner_wiring.h"
 #include "mainwindow/ui/readout_wiring.h"
 #include "mainwindow/ui/valuelist/own_lists.h"
 #include "measuring/list/multi_line.h"
@@ -348,6 +349,7 @@ void attachMeasuring(TfrmMain& window) {
             label->hide();
     showHistory(w.documents->history());
     attachReadout(window, *w.documents);
+    attachWindowOwners(window);
     window.core().UpdateMenuItems();
 }
 
@@ -355,8 +357,10 @@ void unwireMeasuring() {
     if (!g_wiring)
         return;
     unwireReadout();
-    if (g_wiring->window)
+    if (g_wiring->window) {
+        detachWindowOwners(*g_wiring->window);
         g_wiring->window->core().target().setHandler(msg::kHistoryAdd, {});
+    }
     g_wiring->measurement.reset();
     g_wiring->measurementHost.reset();
     // The diagram manager goes with the window.

@@ -3,6 +3,7 @@
 #include "diagrams/multi_line_lookups.h"
 #include "diagrams/services.h"
 #include "diagrams/ui/dunmore_dia.h"
+#include "diagrams/ui/multi_dia.h"
 #include "diagrams/ui/plot_targets.h"
 #include "diagrams/ui/yt_diag.h"
 #include "events/eventlog/print_queue.h"
@@ -31,6 +32,7 @@
 #include "mainwindow/ui/diagram_wiring.h"
 #include "mainwindow/ui/http_server_config.h"
 #include "mainwindow/ui/httpserver_down.h"
+#include "mainwindow/ui/owner_wiring.h"
 #include "mainwindow/web/program_snapshot.h"
 #include "mainwindow/web/web_control.h"
 #include "measuring/line/sample_notices.h"
@@ -198,12 +200,8 @@ constexpr int kWebFolderKind = 14;
 constexpr int kSnapshotMs = 500;
 
 void publishWebSnapshot(bool talvenor) {
-    mainwindow::web::SnapshotSources sources;
+    mainwindow::web::SnapshotSources sources = programSnapshotSources();
     sources.talvenorVariant = talvenor;
-    sources.valueListOpen = [] {
-        const std::function<bool()>& open = mainServices().windows.valueListOpen;
-        return open && open();
-    };
     std::shared_ptr<const mainwindow::web::WebSnapshot> now = mainwindow::web::takeProgramSnapshot(sources);
     if (g_web->last && mainwindow::web::sameSnapshot(*g_web->last, *now))
         return;
@@ -216,17 +214,8 @@ mainwindow::web::TWebServerControl& webServer() {
     if (g_web)
         return *g_web->control;
     g_web = std::make_unique<WebServer>();
-    web::THttpServer::Hooks hooks;
-    hooks.closing = [] { return closing(); };
-    hooks.valuesAscii = [] { return measuring::list::MultiLine().BuildValuesForHTTP(); };
-    hooks.channelDescriptions = [] { return measuring::list::MultiLine().BuildChannelDescForHTTP(); };
-    hooks.proofUser = [](const QString& user, const QString& password) {
-        const events::users::tUserVerwaltung* accounts = events::users::tUserVerwaltung::instance();
-        return accounts && accounts->proofUser(user, password);
-    };
-    hooks.log = [](const QString& line) { foundation::dialogs::LogwinAdd(line); };
     g_web->control = std::make_unique<web::TWebServerControl>(
-        foundation::settings::welcherPfad(kWebFolderKind, true), std::move(hooks));
+        foundation::settings::welcherPfad(kWebFolderKind, true), programWebHooks());
     g_web->control->setWaitWindow([](bool starting) -> std::function<void()> {
         auto window = std::make_shared<TfrmHttpserverDown>();
         window->SetAsStart(starting);
@@ -260,6 +249,43 @@ void wireWebServer(MainServices& s) {
 
 }  // namespace
 
+mainwindow::web::SnapshotSources programSnapshotSources() {
+    mainwindow::web::SnapshotSources sources;
+    // The diagrams of the window's diagram manager, in its order.
+    sources.diagrams = [] {
+        std::vector<mainwindow::web::WebDiagram> list;
+        const auto* multi = dynamic_cast<const diagrams::ui::TMultiDia*>(foundation::services().diagrams);
+        if (!multi)
+            return list;
+        // Diagram n of the pages is the manager's diagram n, so an empty place keeps its position.
+        for (std::int16_t i = 0; i < multi->GetAnzahlDias(); ++i) {
+            const diagrams::ui::TDiaBasis* diagram = multi->GetDia(i);
+            list.push_back(diagram ? mainwindow::web::WebDiagram{diagram->Kennung(), diagram->GetHbText()}
+                                   : mainwindow::web::WebDiagram{});
+        }
+        return list;
+    };
+    sources.cycleSeconds = [] { return logger::setup::Zyklus().getZyklusZeit(); };
+    sources.valueListOpen = [] {
+        const std::function<bool()>& open = mainServices().windows.valueListOpen;
+        return open && open();
+    };
+    return sources;
+}
+
+mainwindow::web::THttpServer::Hooks programWebHooks() {
+    mainwindow::web::THttpServer::Hooks hooks;
+    hooks.closing = [] { return closing(); };
+    hooks.valuesAscii = [] { return measuring::list::MultiLine().BuildValuesForHTTP(); };
+    hooks.channelDescriptions = [] { return measuring::list::MultiLine().BuildChannelDescForHTTP(); };
+    hooks.proofUser = [](const QString& user, const QString& password) {
+        const events::users::tUserVerwaltung* accounts = events::users::tUserVerwaltung::instance();
+        return accounts && accounts->proofUser(user, password);
+    };
+    hooks.log = [](const QString& line) { foundation::dialogs::LogwinAdd(line); };
+    return hooks;
+}
+
 void wireProgramServices(logger::connect::ConnectionServices& connections) {
     MainServices& s = mainServices();
     connections.showError = [](const QString& text) {
@@ -277,12 +303,14 @@ void wireProgramServices(logger::connect::ConnectionServices& connections) {
     wireDiagrams();
     diagrams::services().notices = g_sampleNotices.get();
     wireWebServer(s);
+    wireWindowOwners(connections);
     // The shared transfer window of the configuration check and the read-out; curves on paper.
     logger::connect::installTransferWindow(logger::protocol::Trans());
     diagrams::ui::installPrintPlotTarget();
 }
 
 void unwireProgramServices() {
+    unwireWindowOwners();
     g_web.reset();
     stopEventPrints();
     plugin_host::unload();

@@ -5,6 +5,8 @@
 // Parts that come later add their own lines here.
 
 #include "logger/connect/services.h"
+#include "mainwindow/web/program_snapshot.h"
+#include "mainwindow/web/web_server.h"
 
 namespace mainwindow::ui {
 
@@ -13,5 +15,10 @@ namespace mainwindow::ui {
 void wireProgramServices(logger::connect::ConnectionServices& connections);
 // Program end: what the wiring made.
 void unwireProgramServices();
+
+// What the web pages read of the running program: the snapshot's sources (the variant flag is the
+// caller's) and the server's hooks.
+mainwindow::web::SnapshotSources programSnapshotSources();
+mainwindow::web::THttpServer::Hooks programWebHooks();
 
 }  // namespace mainwindow::ui

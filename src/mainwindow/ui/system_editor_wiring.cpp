@@ -1,16 +1,49 @@
 #include "mainwindow/ui/system_editor_wiring.h"
 
 #include "devconfig/ui/ixon_config.h"
+#include "foundation/services.h"
+#include "logger/connect/host_lookup.h"
+#include "logger/connect/modem_dialler.h"
+#include "logger/connect/ui/phone_book_form.h"
 #include "logger/protocol/transfer.h"
 #include "logger/tables/systemtabelle.h"
 #include "logger/tables/ui/system_list.h"
+#include "measuring/list/multi_line.h"
+
+#include <QTcpSocket>
 
 namespace mainwindow::ui {
 
+namespace {
+
+constexpr int kTestConnectMs = 5000;
+
+}  // namespace
+
 logger::tables::ui::SystemEditorHooks programSystemEditorHooks() {
     logger::tables::ui::SystemEditorHooks hooks;
+    hooks.openCom = [](logger::tables::tIxonArray& network) { return network.OpenCom(); };
+    hooks.closeCom = [](logger::tables::tIxonArray& network) { network.CloseCom(); };
+    // The serial-port server answers on its port: a connection made and closed again.
+    hooks.testHost = [](const QString& entry) {
+        QString host;
+        QString port;
+        logger::connect::SplitIpEntryInHostAndPortPart(entry, host, port);
+        QTcpSocket socket;
+        socket.connectToHost(logger::connect::HostNameToIP(host), port.toUShort());
+        const bool connected = socket.waitForConnected(kTestConnectMs);
+        socket.abort();
+        return connected;
+    };
+    hooks.modemInUse = [] { return logger::connect::TModemDialler::CanUseModem().has_value(); };
+    hooks.choosePhoneNumber = [] { return logger::connect::choosePhoneNumber(); };
     hooks.saveConfigurations = [] { logger::tables::SystemTables().BatchSave(); };
     hooks.editDevice = devconfig::ui::editDevice;
+    hooks.deleteDataLines = [](std::int32_t canId) { measuring::list::MultiLine().DeleteAllLinesWithCanId(canId); };
+    hooks.invalidateDiagrams = [] {
+        if (foundation::DiagramManager* diagrams = foundation::services().diagrams)
+            diagrams->InvalidateAfterDelete();
+    };
     return hooks;
 }
 

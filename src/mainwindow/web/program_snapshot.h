@@ -10,6 +10,7 @@
 
 namespace mainwindow::web {
 
+// The running program fills every function (its start-up check names one left empty).
 struct SnapshotSources {
     bool talvenorVariant = false;
     // The diagrams in the manager's order; empty: none.

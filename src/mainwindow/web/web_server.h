@@ -42,6 +42,8 @@ public:
         SessionStore::Options sessions;
     };
 
+    // The running program fills closing, valuesAscii, channelDescriptions, proofUser, renderPicture
+    // and log (its start-up check names one left empty); the control fills snapshot and proofArt.
     struct Hooks {
         // The program has agreed to close: requests get 503.
         std::function<bool()> closing;

@@ -59,7 +59,8 @@ public:
     void installHooks(FormulaHooks& hooks);
 
     // What the program plugs in: the running statistics of a recompiled line restarted from its stored
-    // samples (the whole-line statistics), and whether a memory read-out runs.
+    // samples (the whole-line statistics), and whether a memory read-out runs. The running program
+    // fills both (its start-up check names one left empty).
     std::function<void(TDLine&)> restartStatistics;
     std::function<bool()> readOutRunning;
     // The rules a measurement compiles and runs with isHalvorSpec (the program's list by default).

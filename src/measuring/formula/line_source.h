@@ -34,7 +34,7 @@ private:
 };
 
 // The program's whole-line statistics for every ListLineSource made without one; the program entry
-// plugs them in.
+// plugs them in, and its start-up check names them when they are left empty.
 ListLineSource::WholeStatistic& programWholeStatistic();
 
 }  // namespace measuring::formula

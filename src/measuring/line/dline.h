@@ -443,6 +443,9 @@ public:
     double GetWholeStatisticMittel() const;
     double GetWholeStatisticMin() const;
     double GetWholeStatisticMax() const;
+    // The running statistics counted afresh from the stored samples (a formula line that was compiled
+    // again starts its statistics from what it holds).
+    void RecountOnlineStatistics();
     // The state queries of display views.
     bool getPastMaxInjured() const;
     bool getPastMinInjured() const;

@@ -305,6 +305,20 @@ Running wholeLine(const TDLine& line, const TWertRecord* pending) {
 
 }  // namespace
 
+void TDLine::RecountOnlineStatistics() {
+    std::lock_guard guard(Lock());
+    statistics_.Count = 0;
+    statistics_.BrokenSeen = 0;
+    for (const int i : {kStatMin, kStatMax, kStatMean, kStatCorrectedMean}) {
+        statistics_.OnlineStat[static_cast<std::size_t>(i)] = ft::kNoValue;
+    }
+    TWertRecord record;
+    for (std::int32_t i = 1; i <= store_.count(); ++i) {
+        getDaten(i, record);
+        countIntoStatistics(record);
+    }
+}
+
 double TDLine::GetWholeStatisticMittel() const {
     std::lock_guard guard(Lock());
     const TWertRecord* pending = samples_.PendingValid != 0 ? &samples_.PendingSample : nullptr;

@@ -2,7 +2,8 @@
 // What the line list's measuring cycle asks of the logger subsystem and of the main window, each as
 // one replaceable function: the program uses the protocol engine (`Trans()`), the system tables and
 // the main window's value-table lock; tests put a scripted engine or a counting lock in their place.
-// Set up on the main thread before a measurement starts; not changed while it runs.
+// Set up on the main thread before a measurement starts; not changed while it runs. The running program
+// fills every member (its start-up check names one left empty).
 
 #include "logger/images/ixon200.h"
 #include "logger/protocol/measurement_reply.h"

@@ -2,7 +2,7 @@
 // What the line-list block of documents asks of the measurement set-up and the system tables, each
 // as one replaceable function: the program uses its set-up (`DArudezo`) and system tables; tests put
 // a table of channel records in their place. Set up on the main thread; not changed while a document
-// is read.
+// is read. The running program fills every member (its start-up check names one left empty).
 
 #include "measuring/services.h"
 

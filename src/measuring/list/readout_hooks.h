@@ -44,7 +44,9 @@ struct ReadOutHooks {
     std::function<ReadOutWindow*()> window;
     // Keeps windows responsive while a long channel is decoded.
     std::function<void()> processMessages;
-    // Installs or removes the list's text-line and new-address callbacks in the protocol engine.
+    // Optional: installs or removes the list's text-line and new-address callbacks in the protocol
+    // engine; the program's read-out installs the list's listener itself. The running program fills
+    // every other member (its start-up check names one left empty).
     std::function<void(bool install)> textCallbacks;
 };
 

@@ -37,6 +37,7 @@ inline const QString kRelaisResetTemplate = QStringLiteral("R-0X");
 // What a relay needs of the rest of the program: the protocol engine's relay command
 // (`TTransfer.SchalteRelais`: select the instrument, send the command; false when nothing was sent or
 // nothing answered), the engine's trace, and the line list whose lines drive the relays.
+// The running program fills both functions (its start-up check names one left empty).
 struct RelaisLinks {
     std::function<bool(std::int16_t address, const QString& command)> schalteRelais;
     std::function<void(const QString& line)> trace;

@@ -34,6 +34,7 @@ class TIxonEntry;
 
 namespace logger::tables::ui {
 
+// The running program fills every hook whose owner it has (its start-up check names one left empty).
 struct SystemEditorHooks {
     // The dialog's connection to the table's network (open: true when it is usable).
     std::function<bool(tIxonArray& network)> openCom;

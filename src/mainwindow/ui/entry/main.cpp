@@ -16,6 +16,7 @@
 #include "mainwindow/program_objects.h"
 #include "mainwindow/ui/main_window.h"
 #include "mainwindow/ui/measuring_wiring.h"
+#include "mainwindow/ui/program_slots.h"
 #include "mainwindow/ui/program_wiring.h"
 #include "mainwindow/ui/valuelist/filtered_list_window.h"
 #include "measuring/lineselect/header_save.h"
@@ -77,6 +78,8 @@ int runProgram(const QStringList& parameters) {
     {
         ui::TfrmMain window(parameters);
         ui::attachMeasuring(window);
+        // Every slot the program needs is filled now; one that is not is reported (a debug build stops).
+        ui::checkProgramSlots();
         window.setSplashRelease([&splash] { splash.reset(); });
         window.showMaximisedOnScreen();
         exitCode = QApplication::exec();

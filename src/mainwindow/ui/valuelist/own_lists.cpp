@@ -71,4 +71,10 @@ void OwnListWindows::adaptToTimes() {
             list->wmNewLineDatas();
 }
 
+void OwnListWindows::reloadLines() {
+    for (TfrmMainList* list : {valueList_.data(), limitList_.data()})
+        if (list)
+            list->SettDLineList(lines_());
+}
+
 }  // namespace mainwindow::ui

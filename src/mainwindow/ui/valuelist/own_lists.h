@@ -36,6 +36,8 @@ public:
     void setLock(bool on);
     // The lists rebuild their rows (the times changed).
     void adaptToTimes();
+    // The lists take the line list again (devices and their lines were removed).
+    void reloadLines();
     // Closes both lists (a new or another document).
     void closeAll();
 

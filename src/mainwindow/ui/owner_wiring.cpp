@@ -1,0 +1,136 @@
+#include "mainwindow/ui/owner_wiring.h"
+
+#include "diagrams/plot/line_drawing.h"
+#include "diagrams/ui/dia_basis.h"
+#include "diagrams/ui/multi_dia.h"
+#include "events/alarms/alert_client.h"
+#include "events/alarms/ui/alert_message.h"
+#include "events/alarms/ui/alert_msg_list.h"
+#include "events/users/user_verwaltung.h"
+#include "foundation/dialogs/message_box.h"
+#include "foundation/services.h"
+#include "logger/connect/ui/phone_book_form.h"
+#include "logger/connect/ui/transfer_window.h"
+#include "logger/services.h"
+#include "mainwindow/main_services.h"
+#include "mainwindow/ui/main_window.h"
+#include "mainwindow/ui/valuelist/own_lists.h"
+#include "measuring/line/dline.h"
+#include "measuring/pumps/pump_control.h"
+
+#include <QApplication>
+#include <QPointer>
+#include <QThread>
+#include <QWidget>
+
+#include <vector>
+
+namespace mainwindow::ui {
+
+namespace {
+
+namespace fd = foundation::dialogs;
+namespace msg = foundation::main_messages;
+
+// The windows disabled while all connections open or close, to be enabled again afterwards.
+std::vector<QPointer<QWidget>> g_disabledWindows;
+
+bool onMainThread() {
+    return QCoreApplication::instance() && QThread::currentThread() == QCoreApplication::instance()->thread();
+}
+
+// Every shown top-level window except the transfer window, which reports the opening.
+void enableOtherWindows(bool enabled) {
+    if (!onMainThread())
+        return;
+    if (enabled) {
+        for (const QPointer<QWidget>& window : g_disabledWindows)
+            if (window)
+                window->setEnabled(true);
+        g_disabledWindows.clear();
+        return;
+    }
+    const QWidget* transfer = logger::connect::existingBrannorTrans();
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (window == transfer || !window->isVisible() || !window->isEnabled())
+            continue;
+        window->setEnabled(false);
+        g_disabledWindows.emplace_back(window);
+    }
+}
+
+}  // namespace
+
+void wireWindowOwners(logger::connect::ConnectionServices& connections) {
+    connections.enableOtherWindows = enableOtherWindows;
+    logger::loggerServices().showWarning = [](const QString& text) {
+        fd::ShowMessageBox(text, fd::mt::Warning, fd::mb::OK, true, 0);
+    };
+    // Drawing a line moves its statistics window to the visible part of the curve.
+    // The painter holds only a line's view; the line itself is the line list's own, never const.
+    diagrams::setStatisticsWindowHook([](const measuring::line::TDLine& line, bool zeroBased,
+                                         std::int32_t low, std::int32_t high) {
+        auto& owned = const_cast<measuring::line::TDLine&>(line);
+        owned.setLow(zeroBased ? 1 : 0, low);
+        owned.setHigh(zeroBased ? 1 : 0, high);
+    });
+    // The active-alarm client: alarms of the lines reach their windows, the actuators and the plug-ins;
+    // while alarms are active the main window asks before it closes.
+    events::alarms::InitAlertClient();
+    AlarmHostServices& alarms = mainServices().alarms;
+    alarms.alarmClientExists = [] { return events::alarms::tAlertClient::instance() != nullptr; };
+    alarms.alarmClientAgreesToQuit = [] {
+        const events::alarms::tAlertClient* client = events::alarms::tAlertClient::instance();
+        return !client || client->CanQuit();
+    };
+    alarms.shutDownAccounts = [] {
+        if (events::users::tUserVerwaltung* accounts = events::users::tUserVerwaltung::instance())
+            accounts->ShutDown();
+    };
+}
+
+void unwireWindowOwners() {
+    logger::loggerServices().showWarning = nullptr;
+    diagrams::setStatisticsWindowHook({});
+    events::alarms::AlertClientExit();
+    enableOtherWindows(true);
+}
+
+void attachWindowOwners(TfrmMain& window) {
+    diagrams::ui::TMultiDia& multi = *window.multiDia();
+    multi.IxonDeleteNotify = [&window] { window.ownLists().reloadLines(); };
+    // A network without a number reaches the pumps through the modem with a number from the phone book.
+    multi.makePumpControl = [] {
+        auto control = std::make_unique<measuring::pumps::PumpControl>();
+        control->choosePhone = [](logger::tables::tIxonArray&) { return logger::connect::choosePhoneNumber(); };
+        return control;
+    };
+    MainServices& s = mainServices();
+    s.state.focusedIsYt = [&multi] {
+        const diagrams::ui::TDiaBasis* focused = multi.GetDia(multi.GetFocused());
+        return focused && focused->isYTDiaOrChild();
+    };
+    // The interval printout of a job copy: the events of the period, through the event log window.
+    s.jobs.documents.printInterval = [&multi](std::int32_t from, std::int32_t to) {
+        multi.PrintTimedEvents(from, to);
+    };
+    // An event acknowledged in the unacknowledged-alarms window closes its alarm window.
+    window.core().target().setHandler(msg::kAcknowledge, [](platform::WParam, platform::LParam event) {
+        if (events::alarms::tAlertClient* client = events::alarms::tAlertClient::instance())
+            client->Handlequit(static_cast<std::int32_t>(event));
+        return platform::LResult{0};
+    });
+}
+
+void detachWindowOwners(TfrmMain& window) {
+    window.core().target().setHandler(msg::kAcknowledge, {});
+    MainServices& s = mainServices();
+    s.state.focusedIsYt = nullptr;
+    s.jobs.documents.printInterval = nullptr;
+    if (diagrams::ui::TMultiDia* multi = window.multiDia()) {
+        multi->IxonDeleteNotify = nullptr;
+        multi->makePumpControl = nullptr;
+    }
+}
+
+}  // namespace mainwindow::ui

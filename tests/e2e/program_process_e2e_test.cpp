@@ -1,0 +1,141 @@
+// The real VRG7 process, offscreen, observed from outside only: the demo document written by mkdemo,
+// the simulated logger network on a socat pseudo-terminal, the program restarted after an interruption
+// ("/I") so it measures at once, and its web server asked over loopback HTTP.
+
+#include "foundation/dialogs/dialog_test_support.h"
+#include "foundation/settings/program_dir_fixture.h"
+#include "platform/qt_test_app.h"
+#include "sim_process_support.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QProcess>
+#include <QTcpServer>
+#include <QTcpSocket>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+using ixonsim::testing::Route;
+using ixonsim::testing::SimulatorProcess;
+
+const char* const kNetwork = R"({"devices": [
+    {"canId": 1, "type": 1, "channels": [
+        {"channel": 1, "loggingMode": 1, "storageMode": 7, "min": 1000, "max": 3000, "value": 2000}]}]})";
+
+// A loopback port below 32768 (the program keeps its web port as a 16-bit Integer) that is free now.
+quint16 freeWebPort() {
+    for (quint16 port = quint16(20000 + QCoreApplication::applicationPid() % 5000); port < 32000; ++port) {
+        QTcpServer probe;
+        if (probe.listen(QHostAddress::LocalHost, port))
+            return port;
+    }
+    return 0;
+}
+
+// The body of a GET of the document from the program's web server; empty when it did not answer.
+QByteArray httpGet(quint16 port, const QByteArray& document) {
+    QTcpSocket socket;
+    socket.connectToHost(QHostAddress::LocalHost, port);
+    if (!socket.waitForConnected(2000))
+        return {};
+    socket.write("GET " + document + " HTTP/1.0\r\nHost: 127.0.0.1\r\n\r\n");
+    QByteArray reply;
+    while (socket.waitForReadyRead(5000))
+        reply += socket.readAll();
+    reply += socket.readAll();
+    const qsizetype body = reply.indexOf("\r\n\r\n");
+    return body < 0 ? QByteArray() : reply.mid(body + 4);
+}
+
+class ProgramProcess : public ProgramDirTest {
+protected:
+    // The window tests of this program share the one application object, which must be a QApplication.
+    static void SetUpTestSuite() { dialogs_test::ensureApplication(); }
+    void TearDown() override {
+        if (program && program->state() != QProcess::NotRunning) {
+            program->terminate();
+            if (!program->waitForFinished(10000)) {
+                program->kill();
+                program->waitForFinished(5000);
+            }
+        }
+        program.reset();
+        sim.reset();
+        ProgramDirTest::TearDown();
+    }
+
+    // The demo document of kNetwork with a storage rate of cycleSeconds, and the simulator answering
+    // with its images; the program's settings name the simulator's terminal and the web port.
+    void prepare(int cycleSeconds, quint16 webPort) {
+        QFile fixture(folder() + "fixture.json");
+        ASSERT_TRUE(fixture.open(QIODevice::WriteOnly));
+        fixture.write(kNetwork);
+        fixture.close();
+        document = folder() + "Data/Demo.VRG";
+        QProcess mkdemo;
+        mkdemo.start(QStringLiteral(VRG_TOOLS_DIR "/demodoc/mkdemo"),
+                     {"--fixture", fixture.fileName(), "--folder", folder() + "demo", "--document", document,
+                      "--cycle", QString::number(cycleSeconds)});
+        ASSERT_TRUE(mkdemo.waitForFinished(30000));
+        ASSERT_EQ(mkdemo.exitCode(), 0) << mkdemo.readAllStandardError().toStdString();
+
+        QFile images(folder() + "demo/network.json");
+        ASSERT_TRUE(images.open(QIODevice::ReadOnly));
+        sim = std::make_unique<SimulatorProcess>(Route::SocatPty,
+                                                 ixonsim::testing::SimulatorSetup{images.readAll(), {}, {}});
+        ASSERT_TRUE(sim->ok()) << sim->error().toStdString();
+
+        ASSERT_TRUE(QFile::copy(QStringLiteral(VRG_BINARY_DIR "/bin/LSWITCH.DBF"), folder() + "LSWITCH.DBF"));
+        QFile ini(folder() + "VRG7.INI");
+        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+        ini.write(QStringLiteral("[COMSETTINGS]\r\nCom=%1\r\nTCPIP=0\r\n[WEBEXT]\r\nACTIVE=1\r\nPORT=%2\r\n")
+                      .arg(sim->ptyPath())
+                      .arg(webPort)
+                      .toLocal8Bit());
+    }
+
+    // VRG7 restarting the document's measurement, offscreen, as the only instance of its folder.
+    void startProgram() {
+        program = std::make_unique<QProcess>();
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("VRG_PROGRAM_DIR", folder());
+        environment.insert("XDG_RUNTIME_DIR", folder());
+        environment.insert("QT_QPA_PLATFORM", "offscreen");
+        program->setProcessEnvironment(environment);
+        program->setProcessChannelMode(QProcess::ForwardedChannels);
+        program->start(QStringLiteral(VRG_BINARY_DIR "/bin/VRG7"), {"/I", document});
+        ASSERT_TRUE(program->waitForStarted(10000));
+    }
+
+    QString document;
+    std::unique_ptr<SimulatorProcess> sim;
+    std::unique_ptr<QProcess> program;
+};
+
+TEST_F(ProgramProcess, TheWebInformationPageShowsTheMeasuringCycleTime) {
+    const quint16 port = freeWebPort();
+    ASSERT_NE(port, 0);
+    prepare(3, port);
+    startProgram();
+    // The program measures with the smallest storage rate of the loggers as its cycle.
+    QByteArray page;
+    const bool shown = testsupport::pumpUntil(
+        [&] {
+            if (program->state() == QProcess::NotRunning)
+                return true;
+            page = httpGet(port, "/info");
+            return page.contains("00:00:03");
+        },
+        60000);
+    EXPECT_TRUE(shown && page.contains("00:00:03")) << page.toStdString();
+    // The start-up check found every slot the program needs filled: the text log names none.
+    QFile log(folder() + "Logfile.txt");
+    const QByteArray logged = log.open(QIODevice::ReadOnly) ? log.readAll() : QByteArray();
+    EXPECT_FALSE(logged.contains("Program wiring")) << logged.toStdString();
+}
+
+}  // namespace
