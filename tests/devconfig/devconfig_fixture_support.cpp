@@ -11,7 +11,9 @@ using logger::tables::SensorRecord;
 
 namespace {
 
-SensorRecord sensor(const QString& name, std::uint8_t number, std::uint8_t type, const QByteArray& unit) {
+}  // namespace
+
+SensorRecord sensorRecord(const QString& name, std::uint8_t number, std::uint8_t type, const QByteArray& unit) {
     SensorRecord r;
     r.setName(name);
     r.setNumber(number);
@@ -26,6 +28,12 @@ SensorRecord sensor(const QString& name, std::uint8_t number, std::uint8_t type,
     r.setEditable(1);
     r.setResponseTime(1000);
     return r;
+}
+
+namespace {
+
+SensorRecord sensor(const QString& name, std::uint8_t number, std::uint8_t type, const QByteArray& unit) {
+    return sensorRecord(name, number, type, unit);
 }
 
 std::vector<SensorRecord> sensorRecords() {
@@ -60,11 +68,13 @@ std::vector<SensorRecord> sensorRecords() {
 
 }  // namespace
 
-ConfigTables::ConfigTables() {
+ConfigTables::ConfigTables(const std::vector<SensorRecord>& extra) {
     const QString sensorPath = dir_.filePath(QStringLiteral("DefSens.Dat"));
     QFile file(sensorPath);
     if (file.open(QIODevice::WriteOnly)) {
-        for (const SensorRecord& r : sensorRecords())
+        std::vector<SensorRecord> records = sensorRecords();
+        records.insert(records.end(), extra.begin(), extra.end());
+        for (const SensorRecord& r : records)
             file.write(reinterpret_cast<const char*>(r.bytes.data()), static_cast<qint64>(r.bytes.size()));
         file.close();
     }

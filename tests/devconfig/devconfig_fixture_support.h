@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 namespace devconfig::fixture {
 
@@ -35,9 +36,14 @@ enum SensorIndex : int {
     kSensorCount = 34,
 };
 
+// A sensor record of the fixture's shape: 0..20 electrical, 0..100 physical, editable.
+logger::tables::SensorRecord sensorRecord(const QString& name, std::uint8_t number, std::uint8_t type,
+                                          const QByteArray& unit);
+
 class ConfigTables {
 public:
-    ConfigTables();
+    // extra: records appended to the list after the fixture's own.
+    explicit ConfigTables(const std::vector<logger::tables::SensorRecord>& extra = {});
     logger::tables::tIxonSensoren& sensors() { return *sensors_; }
     logger::setup::TEinheitDat& units() { return *units_; }
 
