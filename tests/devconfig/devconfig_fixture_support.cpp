@@ -102,6 +102,11 @@ std::unique_ptr<logger::images::TIxon200> deviceImage(std::uint8_t typeCode, std
     image->SetIxonTyp(typeCode);
     image->Setsw_version(software);
     image->Setkennung(canId);
+    // Rates a logger holds after it was configured: the dialog raises smaller ones when it shows them.
+    for (int n = 1; n <= image->getChannelCount(); ++n) {
+        image->getKanal(n)->setAbtastRate(1000);
+        image->getKanal(n)->setSpeicherRate(60000);
+    }
     if (sensors && units) {
         SensorRecord pt100;
         sensors->GetSensor(kPt100, pt100);

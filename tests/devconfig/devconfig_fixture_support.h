@@ -54,8 +54,8 @@ private:
 };
 
 // A logger image of the type code (1 to 4 two-channel, 10 eight-channel, 30 CAN display, 7 group
-// actuator) with the software version and CAN id; its channels carry the Pt 100 (number 0, type 1,
-// °C over 0..100) as the fixture's list writes it.
+// actuator) with the software version and CAN id; its channels sample every second and store every
+// minute and carry the Pt 100 (number 0, type 1, °C over 0..100) as the fixture's list writes it.
 std::unique_ptr<logger::images::TIxon200> deviceImage(std::uint8_t typeCode, std::uint8_t software,
                                                       std::uint16_t canId,
                                                       const logger::tables::tIxonSensoren* sensors = nullptr,
