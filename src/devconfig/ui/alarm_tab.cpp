@@ -334,7 +334,7 @@ void AlarmTab::fill(int channel) {
 
 void AlarmTab::showDelayText() {
     if (const tIxon200Kanal* k = channel())
-        lblAlarmDelay_->setText(alarmDelayText(k->getSpeicherRate(), static_cast<std::uint8_t>(seAlarmSupress_->value())));
+        lblAlarmDelay_->setText(alarmDelayText(k->getSpeicherRate(), k->getAlarm_SpeicherIntervalle()));
 }
 
 void AlarmTab::apply(const LimitEnabling& e) {
@@ -416,6 +416,8 @@ void AlarmTab::alarmDelayChosen(int delay) {
     if (tIxon200Kanal* k = channel()) {
         k->setAlarm_SpeicherIntervalle(static_cast<std::uint8_t>(delay));
         changed_();
+        const QSignalBlocker block(seAlarmSupress_);
+        seAlarmSupress_->setValue(delay);
         showDelayText();
     }
 }
