@@ -113,7 +113,8 @@ QStringList FillMemo1(const TIxon200& d, int n, const QString& sensorName) {
     QStringList lines;
     if (!sensorName.isEmpty())
         lines << line("StResCDSensorart", sensorName);
-    lines << line("StResCDEinheit", QString::fromLatin1(d.getCDEinheit(n)))
+    // An erased unit holds zero bytes.
+    lines << line("StResCDEinheit", QString::fromLatin1(d.getCDEinheit(n)).remove(QChar(0)))
           << line("StResCDNK", QString::number(d.getCDKommastelle(n)))
           << line("StResMaxAlarm", limitLine(d, n, d.getCDAlarmMax(n)))
           << line("StResMinAlarm", limitLine(d, n, d.getCDAlarmMin(n)))

@@ -324,6 +324,9 @@ void AlarmTab::fill(int channel) {
     cbAlarmausgang_->setChecked(k->getAlarmAusgang() == 1);
     seAlarmKanal_->setValue(k->getAlarmKanal());
     seAlarmKanal_->setEnabled(cbAlarmausgang_->isChecked());
+    // The activation boxes belong to the second-generation eight-channel logger.
+    cbAlarm_->setVisible(fresh && type == kEightChannelType);
+    cbVorAlarm_->setVisible(fresh && type == kEightChannelType);
     if (fresh && type == kEightChannelType) {
         cbAlarm_->setChecked((k->getAlarmAusgang() & 1) != 0);
         cbVorAlarm_->setChecked((k->getAlarmAusgang() & kPreAlarmBit) != 0);

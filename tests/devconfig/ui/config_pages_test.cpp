@@ -239,8 +239,14 @@ protected:
         add(kTwoChannelNew, 102, "Kessel Ruecklauf Summe", true);
         add(kEightChannelNew, 1, "Halle Luft", true);
         add(kEightChannelNew, 3, "Halle Boden", false);
+        // A logger whose channel 1 stores mean values and sums.
+        auto summing = fixture::deviceImage(1, 61, kSumming, &t.sensors(), &t.units());
+        summing->getKanal(1)->setSpeicherModus(1 | 8);
+        net.addDevice(*summing, QStringLiteral("Zaehler"));
+        add(kSumming, 1, "Zaehler Menge", true);
         lines = &list;
     }
+    static constexpr std::int32_t kSumming = 80;
     logger::testing::RecordingLineList list;
 };
 
@@ -259,10 +265,11 @@ TEST_F(CanDisplayPageTest, ChoosingAChannelTakesItsSettings) {
     auto dialog = openChanged(72, 30, 13, [](TIxon200& i) { i.SetAktKanaele(2); });
     ui::CanDisplayPage& page = *dialog->canDisplayPage();
     QComboBox* choice = page.channelChoice(1);
-    ASSERT_EQ(choice->count(), 3) << "channels 1 and 2 of the first logger, channel 1 of the second";
+    ASSERT_EQ(choice->count(), 4) << "channels 1 and 2 of the first logger, channel 1 of the others";
     EXPECT_TRUE(choice->itemText(1).endsWith(QStringLiteral("2 (Kessel Ruecklauf)")));
     EXPECT_FALSE(dialog->working().configChanged());
 
+    choice->setCurrentIndex(1);
     page.chooseChannel(1, 1);
     const TIxon200& image = dialog->working().image();
     EXPECT_EQ(image.GetCDCanKennung(1), kTwoChannelNew);
@@ -270,15 +277,26 @@ TEST_F(CanDisplayPageTest, ChoosingAChannelTakesItsSettings) {
     EXPECT_EQ(image.GetCDAlarmauswertung(1), 17);
     EXPECT_EQ(child<QLineEdit>(dialog.get(), "desc1")->text(), QStringLiteral("Kessel Ruecklauf"));
     EXPECT_TRUE(dialog->working().configChanged());
-    EXPECT_TRUE(page.memoText().contains(QStringLiteral("Pt")) || !page.memoText().isEmpty());
+    EXPECT_TRUE(page.memoText().startsWith(foundation::text::GetText(0, QStringLiteral("StResCDSensorart"))))
+        << "the data line exists: the sensor type comes first";
 
-    page.chooseMode(16 + 8);  // the tag of display 1's "Summe"
-    EXPECT_EQ(image.getCDAnzeigeModus(1), 8) << "Summe";
+    EXPECT_FALSE(child<QRadioButton>(dialog.get(), "cdk1b4")->isEnabled()) << "the channel stores no sums";
 
     page.labelEdited(1, QStringLiteral("Eigen"));
     page.chooseChannel(1, 1);
     EXPECT_EQ(image.getCDBeschriftung(1), QByteArray("Eigen").leftJustified(20, ' '))
         << "the same channel again changes nothing";
+
+    choice = page.channelChoice(2);
+    choice->setCurrentIndex(3);
+    page.chooseChannel(2, 3);
+    EXPECT_EQ(image.GetCDCanKennung(2), kSumming);
+    auto* sum = child<QRadioButton>(dialog.get(), "cdk2b4");
+    ASSERT_TRUE(sum->isEnabled());
+    page.displayTabs()->setCurrentIndex(1);
+    sum->click();
+    EXPECT_EQ(image.getCDAnzeigeModus(2), 8) << "Summe";
+    dialog->mainPages()->setCurrentIndex(2);
     saveScreenshot(dialog.get(), QStringLiteral("devconfig_can_display"));
 }
 
