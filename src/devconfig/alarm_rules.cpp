@@ -26,18 +26,18 @@ bool checksOfField(const tIxon200Kanal& k, int kind, bool newGeneration, LimitFi
     const bool againstPre = s.validatePreAlarmWithAlarm && ValidateIfVorAlarmActive(k, kind, s);
     const bool againstAlarm = s.validatePreAlarmWithAlarm && ValidateIfAlarmActive(k, kind, s);
     switch (field) {
-    case LimitField::Lower:
-        if (!newGeneration)
-            return upper >= word;
-        return MinAlarmCheck(word, upper) && (!againstPre || MinAlarmCheck(word, preLower));
-    case LimitField::Upper:
-        if (!newGeneration)
-            return word != lower;
-        return MaxAlarmCheck(word, lower) && (!againstPre || MaxAlarmCheck(word, preUpper));
-    case LimitField::PreLower:
-        return MinAlarmCheck(word, preUpper) && (!againstAlarm || MinAlarmCheck(lower, word));
-    case LimitField::PreUpper:
-        return MaxAlarmCheck(word, preLower) && (!againstAlarm || MaxAlarmCheck(upper, word));
+        case LimitField::Lower:
+            if (!newGeneration)
+                return upper >= word;
+            return MinAlarmCheck(word, upper) && (!againstPre || MinAlarmCheck(word, preLower));
+        case LimitField::Upper:
+            if (!newGeneration)
+                return word != lower;
+            return MaxAlarmCheck(word, lower) && (!againstPre || MaxAlarmCheck(word, preUpper));
+        case LimitField::PreLower:
+            return MinAlarmCheck(word, preUpper) && (!againstAlarm || MinAlarmCheck(lower, word));
+        case LimitField::PreUpper:
+            return MaxAlarmCheck(word, preLower) && (!againstAlarm || MaxAlarmCheck(upper, word));
     }
     return false;
 }
@@ -53,7 +53,8 @@ bool MaxAlarmCheck(std::uint16_t upper, std::uint16_t lower) {
 }
 
 AlarmSettings AlarmSettings::fromProgram() {
-    return {foundation::settings::CheckAlthoughInactive(), foundation::settings::DoShallValidateVorAlaramMitAlarm()};
+    return {foundation::settings::CheckAlthoughInactive(),
+            foundation::settings::DoShallValidateVorAlaramMitAlarm()};
 }
 
 bool ValidateIfAlarmActive(const tIxon200Kanal& channel, int kind, const AlarmSettings& settings) {
@@ -72,8 +73,9 @@ bool ValidateIfVorAlarmActive(const tIxon200Kanal& channel, int kind, const Alar
     return (channel.getRelModus() & kPreAlarmBit) != 0;
 }
 
-std::optional<std::uint16_t> checkLimit(const tIxon200Kanal& channel, int kind, bool newGeneration, LimitField field,
-                                        const QString& text, const AlarmSettings& settings) {
+std::optional<std::uint16_t> checkLimit(const tIxon200Kanal& channel, int kind, bool newGeneration,
+                                        LimitField field, const QString& text,
+                                        const AlarmSettings& settings) {
     if (text.trimmed().isEmpty())
         return kLimitOff;
     const std::optional<float> value = PruefeSingle(text);
@@ -95,20 +97,32 @@ bool storeLimit(tIxon200Kanal& channel, int kind, bool newGeneration, LimitField
     if (!word)
         return false;
     switch (field) {
-    case LimitField::Lower: channel.setAlarmMin(*word); break;
-    case LimitField::Upper: channel.setAlarmMax(*word); break;
-    case LimitField::PreLower: channel.SetVorAlarmMin(*word); break;
-    case LimitField::PreUpper: channel.SetVorAlarmMax(*word); break;
+        case LimitField::Lower:
+            channel.setAlarmMin(*word);
+            break;
+        case LimitField::Upper:
+            channel.setAlarmMax(*word);
+            break;
+        case LimitField::PreLower:
+            channel.SetVorAlarmMin(*word);
+            break;
+        case LimitField::PreUpper:
+            channel.SetVorAlarmMax(*word);
+            break;
     }
     return true;
 }
 
 std::uint16_t limitWord(const tIxon200Kanal& channel, LimitField field) {
     switch (field) {
-    case LimitField::Lower: return channel.getAlarmMin();
-    case LimitField::Upper: return channel.getAlarmMax();
-    case LimitField::PreLower: return channel.GetCVorAlarmMin();
-    case LimitField::PreUpper: return channel.GetCVorAlarmMax();
+        case LimitField::Lower:
+            return channel.getAlarmMin();
+        case LimitField::Upper:
+            return channel.getAlarmMax();
+        case LimitField::PreLower:
+            return channel.GetCVorAlarmMin();
+        case LimitField::PreUpper:
+            return channel.GetCVorAlarmMax();
     }
     return kLimitOff;
 }
@@ -133,7 +147,8 @@ std::optional<std::uint16_t> checkHysteresis(const tIxon200Kanal& channel, const
 }
 
 QString hysteresisText(const tIxon200Kanal& channel) {
-    return numberText(hysteresisWordToSingle(channel.getAlarmHysterese(), channel.getDarstellungsgroesse_min(),
+    return numberText(hysteresisWordToSingle(channel.getAlarmHysterese(),
+                                             channel.getDarstellungsgroesse_min(),
                                              channel.getDarstellungsgroesse_max()));
 }
 
@@ -163,7 +178,9 @@ std::uint8_t alarmOutputValue(bool alarm, bool preAlarm) {
     return static_cast<std::uint8_t>((alarm ? 1 : 0) | (preAlarm ? kPreAlarmBit : 0));
 }
 
-bool isKanalAn(const tIxon200Kanal& channel) { return channel.getSpeicherModus() != 0; }
+bool isKanalAn(const tIxon200Kanal& channel) {
+    return channel.getSpeicherModus() != 0;
+}
 
 LimitEnabling AlarmSchalten(bool flag, bool atStorage) {
     LimitEnabling e;

@@ -42,8 +42,8 @@ enum class LimitField { Lower, Upper, PreLower, PreUpper };
 // The word an entered limit stores, or nothing when it is refused: an empty text switches the limit
 // off; otherwise a number within the display range whose word passes the checks of its field for
 // the device's kind and generation.
-std::optional<std::uint16_t> checkLimit(const tIxon200Kanal& channel, int kind, bool newGeneration, LimitField field,
-                                        const QString& text, const AlarmSettings& settings);
+std::optional<std::uint16_t> checkLimit(const tIxon200Kanal& channel, int kind, bool newGeneration,
+                                        LimitField field, const QString& text, const AlarmSettings& settings);
 // Stores an accepted limit; returns whether the input was accepted.
 bool storeLimit(tIxon200Kanal& channel, int kind, bool newGeneration, LimitField field, const QString& text,
                 const AlarmSettings& settings);
@@ -73,12 +73,12 @@ bool isKanalAn(const tIxon200Kanal& channel);
 
 // What the enabling of the current generation switches on.
 struct LimitEnabling {
-    bool limits = false;         // lower and upper limit
+    bool limits = false;  // lower and upper limit
     bool hysteresis = false;
-    bool alarmMoment = false;    // "bei Speicherung" / "bei Abtastung"
+    bool alarmMoment = false;  // "bei Speicherung" / "bei Abtastung"
     bool alarmDelay = false;
     bool alarmGroup = false;
-    bool preAlarmBox = false;    // "Voralarm" (two-channel) or its "Alarmierung aktiv" (eight-channel)
+    bool preAlarmBox = false;  // "Voralarm" (two-channel) or its "Alarmierung aktiv" (eight-channel)
     bool preAlarmPanel = false;
     bool preAlarmLimits = false;  // pre-alarm limits and group
     bool outputChannel = false;

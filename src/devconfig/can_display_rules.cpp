@@ -65,7 +65,8 @@ bool BelegeMitKanalInfo(TIxon200& d, int n, const ChosenLine& line, const TCanDi
     d.SetCDKanal(n, static_cast<std::uint8_t>(channel));
     const std::uint8_t loggerType = line.logger.GetIxonTyp();
     d.SetCDIxonTyp(n, loggerType);
-    d.setCDEinheit(n, mediator.ReturnPassendeEinheit(*k).left(3).leftJustified(3, QLatin1Char(' ')).toLatin1());
+    d.setCDEinheit(n,
+                   mediator.ReturnPassendeEinheit(*k).left(3).leftJustified(3, QLatin1Char(' ')).toLatin1());
     d.setCDKommastelle(n, k->getKommastelle());
     d.setCDdst_Min(n, k->getDarstellungsgroesse_min());
     d.setCDDST_Max(n, k->getDarstellungsgroesse_max());
@@ -98,7 +99,9 @@ bool BelegeMitKanalInfo(TIxon200& d, int n, const ChosenLine& line, const TCanDi
     return true;
 }
 
-int displayModeTag(int n, std::uint8_t mode) { return (16 << (n - 1)) + mode; }
+int displayModeTag(int n, std::uint8_t mode) {
+    return (16 << (n - 1)) + mode;
+}
 
 int displayOfTag(int tag) {
     for (int n = 1; n <= 4; ++n)
@@ -107,7 +110,9 @@ int displayOfTag(int tag) {
     return 0;
 }
 
-std::uint8_t modeOfTag(int tag) { return static_cast<std::uint8_t>(tag & 0x0F); }
+std::uint8_t modeOfTag(int tag) {
+    return static_cast<std::uint8_t>(tag & 0x0F);
+}
 
 QStringList FillMemo1(const TIxon200& d, int n, const QString& sensorName) {
     QStringList lines;

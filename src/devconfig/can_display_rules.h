@@ -43,7 +43,8 @@ struct ChosenLine {
 };
 // Takes the line's channel into slot n. Returns false when the slot already shows that logger
 // channel (nothing is written then).
-bool BelegeMitKanalInfo(TIxon200& display, int n, const ChosenLine& line, const TCanDisplayMediator& mediator);
+bool BelegeMitKanalInfo(TIxon200& display, int n, const ChosenLine& line,
+                        const TCanDisplayMediator& mediator);
 
 // A display-mode button's tag: 16 * 2^(n-1) plus the mode (1, 2, 4 or 8).
 int displayModeTag(int n, std::uint8_t mode);

@@ -40,8 +40,8 @@ bool storeStorageBoxes(tIxon200Kanal& channel, std::uint8_t bits) {
 }
 
 bool hasStartOfStorage(const tIxon200Kanal& k) {
-    return k.getStartJahr() != 0 || k.getStartMonat() != 0 || k.getStartTag() != 0 || k.getStartStunde() != 0 ||
-           k.getStartMinute() != 0 || k.getStartsekunde() != 0;
+    return k.getStartJahr() != 0 || k.getStartMonat() != 0 || k.getStartTag() != 0 ||
+           k.getStartStunde() != 0 || k.getStartMinute() != 0 || k.getStartsekunde() != 0;
 }
 
 void setStartOfStorage(tIxon200Kanal& k, std::int32_t secs) {
@@ -55,13 +55,13 @@ void setStartOfStorage(tIxon200Kanal& k, std::int32_t secs) {
 }
 
 std::int32_t startOfStorage(const tIxon200Kanal& k) {
-    return foundation::time::rlm().ConvertDateTimeToSecs(k.getStartMonat(), k.getStartTag(), k.getStartsekunde(),
-                                                         k.getStartMinute(), k.getStartStunde(),
-                                                         k.getStartJahr() + 2000);
+    return foundation::time::rlm().ConvertDateTimeToSecs(k.getStartMonat(), k.getStartTag(),
+                                                         k.getStartsekunde(), k.getStartMinute(),
+                                                         k.getStartStunde(), k.getStartJahr() + 2000);
 }
 
-bool SchalteEdStartSpeicherung(tIxon200Kanal& k, std::int32_t shownStart, bool startGuard, bool particleCounter,
-                               bool& written) {
+bool SchalteEdStartSpeicherung(tIxon200Kanal& k, std::int32_t shownStart, bool startGuard,
+                               bool particleCounter, bool& written) {
     written = false;
     if (k.getSpeicherart() != kStartStopMemory) {
         written = raiseToMinimum(k, 1000, particleCounter);

@@ -17,11 +17,21 @@ constexpr std::int64_t kBytesPerValue = 2;
 std::uint32_t IncreaseValue(std::uint32_t value, std::uint32_t a, std::uint32_t b) {
     std::uint32_t next;
     switch (value) {
-    case 100: next = 1000; break;
-    case 1000: next = 10000; break;
-    case 10000: next = 30000; break;
-    case 30000: next = 60000; break;
-    default: next = value + kMinuteMs; break;
+        case 100:
+            next = 1000;
+            break;
+        case 1000:
+            next = 10000;
+            break;
+        case 10000:
+            next = 30000;
+            break;
+        case 30000:
+            next = 60000;
+            break;
+        default:
+            next = value + kMinuteMs;
+            break;
     }
     return std::min({next, a, b});
 }
@@ -67,7 +77,9 @@ QString flushingTimeText(std::uint32_t ms) {
     return text;
 }
 
-bool isResistanceRange(std::uint8_t rangeCode) { return rangeCode >= 32 && rangeCode <= 35; }
+bool isResistanceRange(std::uint8_t rangeCode) {
+    return rangeCode >= 32 && rangeCode <= 35;
+}
 
 std::uint32_t minimumRate(std::uint8_t memoryKind, std::uint8_t rangeCode) {
     if (memoryKind == kStartStopMemory && !isResistanceRange(rangeCode))
@@ -120,8 +132,7 @@ bool stepSampleRate(TIxon200& image, int channel, int sign, bool roadSensor) {
     tIxon200Kanal* k = image.getKanal(channel);
     if (!k)
         return false;
-    const std::uint32_t minimum =
-        roadSensor ? 10000 : minimumRate(k->getSpeicherart(), k->getWertebereich());
+    const std::uint32_t minimum = roadSensor ? 10000 : minimumRate(k->getSpeicherart(), k->getWertebereich());
     const std::uint32_t now = k->getAbtastRate();
     const std::uint32_t next = sign > 0 ? IncreaseValue(now, kMaxSampleRate, k->getSpeicherRate())
                                         : DecreaseValue(now, minimum, minimum);
@@ -140,8 +151,9 @@ bool stepStorageRate(TIxon200& image, int channel, int sign, bool roadSensor) {
         return false;
     const std::uint32_t now = k->getSpeicherRate();
     const std::uint32_t next =
-        sign > 0 ? IncreaseValue(now, kMaxStorageRate, kMaxStorageRate)
-                 : DecreaseValue(now, minimumRate(k->getSpeicherart(), k->getWertebereich()), k->getAbtastRate());
+        sign > 0
+            ? IncreaseValue(now, kMaxStorageRate, kMaxStorageRate)
+            : DecreaseValue(now, minimumRate(k->getSpeicherart(), k->getWertebereich()), k->getAbtastRate());
     if (next == now)
         return false;
     k->setSpeicherRate(next);

@@ -31,25 +31,28 @@ TEST(AlarmRules, LimitChecksPerGeneration) {
     const AlarmSettings nested{true, true};
     const AlarmSettings nestedIfActive{false, true};
     const Case cases[] = {
-        {"first gen: upper below lower", 1, 40, plain, 1, w20, kOff, kOff, kOff, LimitField::Upper, "10", w10},
+        {"first gen: upper below lower", 1, 40, plain, 1, w20, kOff, kOff, kOff, LimitField::Upper, "10",
+         w10},
         {"first gen: upper equal to lower", 1, 40, plain, 1, w20, kOff, kOff, kOff, LimitField::Upper, "20",
          std::nullopt},
         {"first gen: lower above upper", 1, 40, plain, 1, kOff, w10, kOff, kOff, LimitField::Lower, "20",
          std::nullopt},
-        {"first gen: lower below upper", 1, 40, plain, 1, kOff, w20, kOff, kOff, LimitField::Lower, "10", w10},
+        {"first gen: lower below upper", 1, 40, plain, 1, kOff, w20, kOff, kOff, LimitField::Lower, "10",
+         w10},
         {"second gen: upper above the pre-alarm", 1, 61, nested, 1, kOff, kOff, kOff, w80, LimitField::Upper,
          "90", w90},
         {"second gen: upper inside the pre-alarm", 1, 61, nested, 1, kOff, kOff, kOff, w80, LimitField::Upper,
          "20", std::nullopt},
-        {"second gen: unchecked nesting", 1, 61, plain, 1, kOff, kOff, kOff, w80, LimitField::Upper, "20", w20},
-        {"pre-alarm inactive is not checked", 1, 61, nestedIfActive, 1, kOff, kOff, kOff, w80, LimitField::Upper,
-         "20", w20},
+        {"second gen: unchecked nesting", 1, 61, plain, 1, kOff, kOff, kOff, w80, LimitField::Upper, "20",
+         w20},
+        {"pre-alarm inactive is not checked", 1, 61, nestedIfActive, 1, kOff, kOff, kOff, w80,
+         LimitField::Upper, "20", w20},
         {"pre-alarm active is checked", 1, 61, nestedIfActive, 17, kOff, kOff, kOff, w80, LimitField::Upper,
          "20", std::nullopt},
         {"upper pre-alarm above the upper limit", 1, 61, nested, 17, kOff, w80, kOff, kOff,
          LimitField::PreUpper, "90", std::nullopt},
-        {"... without the nesting setting", 1, 61, plain, 17, kOff, w80, kOff, kOff, LimitField::PreUpper, "90",
-         w90},
+        {"... without the nesting setting", 1, 61, plain, 17, kOff, w80, kOff, kOff, LimitField::PreUpper,
+         "90", w90},
         {"lower pre-alarm below the lower limit", 1, 61, nested, 17, w20, kOff, kOff, kOff,
          LimitField::PreLower, "10", std::nullopt},
         {"lower pre-alarm above the upper pre-alarm", 1, 61, plain, 17, kOff, kOff, kOff, w10,
@@ -83,7 +86,8 @@ TEST(AlarmRules, LimitChecksPerGeneration) {
         k.SetVorAlarmMin(c.preLower);
         k.SetVorAlarmMax(c.preUpper);
         const bool newGeneration = image->NewEEProm();
-        EXPECT_EQ(checkLimit(k, kind, newGeneration, c.field, QString::fromLatin1(c.text), c.settings), c.stored);
+        EXPECT_EQ(checkLimit(k, kind, newGeneration, c.field, QString::fromLatin1(c.text), c.settings),
+                  c.stored);
         const std::uint16_t before = limitWord(k, c.field);
         EXPECT_EQ(storeLimit(k, kind, newGeneration, c.field, QString::fromLatin1(c.text), c.settings),
                   c.stored.has_value());

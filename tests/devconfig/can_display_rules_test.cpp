@@ -51,7 +51,8 @@ TEST_F(CanDisplayRules, ALineAboveHundredIsTakenAsItsLoggerChannel) {
     EXPECT_EQ(display->GetCDIxonTyp(2), 1);
     EXPECT_EQ(display->GetCDAlarmauswertung(2), kEvalAlarmOnly);
     EXPECT_EQ(display->getCDBeschriftung(2), QByteArray("Halle Kanal 1 Vorlau"));
-    EXPECT_EQ(display->getCDEinheit(2), QByteArray("\xB0" "C "));
+    EXPECT_EQ(display->getCDEinheit(2), QByteArray("\xB0"
+                                                   "C "));
     EXPECT_EQ(display->getCDKommastelle(2), 1);
     EXPECT_EQ(display->getCDdst_Min(2), -10.0f);
     EXPECT_EQ(display->getCDDST_Max(2), 50.0f);

@@ -9,11 +9,10 @@ namespace devconfig::fixture {
 
 using logger::tables::SensorRecord;
 
-namespace {
+namespace {}  // namespace
 
-}  // namespace
-
-SensorRecord sensorRecord(const QString& name, std::uint8_t number, std::uint8_t type, const QByteArray& unit) {
+SensorRecord sensorRecord(const QString& name, std::uint8_t number, std::uint8_t type,
+                          const QByteArray& unit) {
     SensorRecord r;
     r.setName(name);
     r.setNumber(number);

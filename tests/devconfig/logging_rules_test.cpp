@@ -40,9 +40,19 @@ TEST(RateRules, LadderStepsWithinTheBoundsOfEachSpinner) {
         {"sample on ring memory stops at 1000", kRingMemory, 10000, 60000, false, -1, {1000, 1000}},
         {"sample 60000 up stays", kStartStopMemory, 60000, 600000, false, +1, {60000}},
         {"sample never above the storage rate", kStartStopMemory, 10000, 20000, false, +1, {20000, 20000}},
-        {"storage down to the sample rate", kStartStopMemory, 100, 120000, true, -1,
+        {"storage down to the sample rate",
+         kStartStopMemory,
+         100,
+         120000,
+         true,
+         -1,
          {60000, 30000, 10000, 1000, 100, 100}},
-        {"storage down, not below the sample rate", kStartStopMemory, 1000, 120000, true, -1,
+        {"storage down, not below the sample rate",
+         kStartStopMemory,
+         1000,
+         120000,
+         true,
+         -1,
          {60000, 30000, 10000, 1000, 1000}},
         {"storage 24 h up stays", kRingMemory, 1000, 86400000, true, +1, {86400000}},
         {"storage up the ladder", kRingMemory, 1000, 1000, true, +1, {10000, 30000, 60000, 120000}},
@@ -88,7 +98,7 @@ TEST(RateRules, RateTexts) {
     const struct {
         std::uint32_t ms;
         const char* text;
-    } cases[] = {{999, " 999 ms"},     {1000, " 1 s"},        {59999, " 59 s"},     {60000, " 1 min"},
+    } cases[] = {{999, " 999 ms"},     {1000, " 1 s"},           {59999, " 59 s"},  {60000, " 1 min"},
                  {3599999, " 59 min"}, {5400000, " 1 h 30 min"}, {7200000, " 2 h "}};
     for (const auto& c : cases)
         EXPECT_EQ(ShowPanelValue(c.ms), QString::fromLatin1(c.text)) << c.ms;

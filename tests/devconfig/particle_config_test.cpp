@@ -68,9 +68,9 @@ TEST(ParticleConfig, ButtonWritesTheParticleCounterSettings) {
         std::uint8_t outputChannel;
         std::uint16_t upper, lower;
     } counters[] = {
-        {1, 2, 65520, 0},    // 100 and 0 on 0..100
-        {2, 2, 0, 0},        // 0 and 0 on 0..200
-        {5, 4, 6552, 6552},  // 1 on 0..10
+        {1, 2, 65520, 0},      // 100 and 0 on 0..100
+        {2, 2, 0, 0},          // 0 and 0 on 0..200
+        {5, 4, 6552, 6552},    // 1 on 0..10
         {6, 4, 36036, 36036},  // 1 on -10..10
     };
     for (const auto& c : counters) {

@@ -55,12 +55,14 @@ QWidget* holder(QWidget* parent, const char* name) {
     return w;
 }
 
-QFormLayout* formOf(QWidget* w) { return static_cast<QFormLayout*>(w->layout()); }
+QFormLayout* formOf(QWidget* w) {
+    return static_cast<QFormLayout*>(w->layout());
+}
 
 }  // namespace
 
-AlarmTab::AlarmTab(WorkingImage& working, const logger::setup::TEinheitDat& units, std::function<void()> changed,
-                   QWidget* parent)
+AlarmTab::AlarmTab(WorkingImage& working, const logger::setup::TEinheitDat& units,
+                   std::function<void()> changed, QWidget* parent)
     : QWidget(parent),
       working_(working),
       units_(units),
@@ -89,7 +91,8 @@ AlarmTab::AlarmTab(WorkingImage& working, const logger::setup::TEinheitDat& unit
         tIxon200Kanal* k = channel();
         if (filling_ || !k)
             return;
-        k->setRelModus(static_cast<std::uint8_t>((k->getRelModus() & kRelayModeBits) | (checked ? kPreAlarmBit : 0)));
+        k->setRelModus(
+            static_cast<std::uint8_t>((k->getRelModus() & kRelayModeBits) | (checked ? kPreAlarmBit : 0)));
         changed_();
         switchFields();
     });
@@ -134,7 +137,8 @@ AlarmTab::AlarmTab(WorkingImage& working, const logger::setup::TEinheitDat& unit
         h->addWidget(unit);
         return row;
     };
-    formOf(limitsBox_)->addRow(QStringLiteral("Untergrenze:"), withUnit(limitsBox_, seAlarmMin_, lblMinUnit_));
+    formOf(limitsBox_)
+        ->addRow(QStringLiteral("Untergrenze:"), withUnit(limitsBox_, seAlarmMin_, lblMinUnit_));
     formOf(limitsBox_)->addRow(QStringLiteral("Obergrenze:"), withUnit(limitsBox_, seAlarmMax_, lblMaxUnit_));
     groupBox_ = holder(this, "pnAlarmGroup");
     algroup_ = field(groupBox_, "algroup");
@@ -145,7 +149,8 @@ AlarmTab::AlarmTab(WorkingImage& working, const logger::setup::TEinheitDat& unit
     formOf(hysteresisBox_)
         ->addRow(QStringLiteral("Hysterese:"), withUnit(hysteresisBox_, seHysterese1_, lblHystUnit_));
     outputBox_ = holder(this, "pnAlarmausgang");
-    cbAlarmausgang_ = named(new QCheckBox(QStringLiteral("Alarmausgang aktiv"), outputBox_), "cbAlarmausgang");
+    cbAlarmausgang_ =
+        named(new QCheckBox(QStringLiteral("Alarmausgang aktiv"), outputBox_), "cbAlarmausgang");
     seAlarmKanal_ = named(new QSpinBox(outputBox_), "seAlarmKanal");
     seAlarmKanal_->setRange(1, 4);
     formOf(outputBox_)->addRow(cbAlarmausgang_);
@@ -208,9 +213,13 @@ tIxon200Kanal* AlarmTab::channel() const {
     return working_.isNormalIxon() ? working_.image().getKanal(channel_) : nullptr;
 }
 
-int AlarmTab::kind() const { return working_.image().getMIxonTyp(); }
+int AlarmTab::kind() const {
+    return working_.image().getMIxonTyp();
+}
 
-bool AlarmTab::newGeneration() const { return working_.NewEEProm(); }
+bool AlarmTab::newGeneration() const {
+    return working_.NewEEProm();
+}
 
 void AlarmTab::buildRows() {
     const auto limitRow = [this](TValidateEdit* edit, LimitField f) {
@@ -219,10 +228,18 @@ void AlarmTab::buildRows() {
             [this, f](TIxon200& i, std::uint16_t w) {
                 tIxon200Kanal& k = *i.getKanal(channel_);
                 switch (f) {
-                case LimitField::Lower: k.setAlarmMin(w); break;
-                case LimitField::Upper: k.setAlarmMax(w); break;
-                case LimitField::PreLower: k.SetVorAlarmMin(w); break;
-                case LimitField::PreUpper: k.SetVorAlarmMax(w); break;
+                    case LimitField::Lower:
+                        k.setAlarmMin(w);
+                        break;
+                    case LimitField::Upper:
+                        k.setAlarmMax(w);
+                        break;
+                    case LimitField::PreLower:
+                        k.SetVorAlarmMin(w);
+                        break;
+                    case LimitField::PreUpper:
+                        k.SetVorAlarmMax(w);
+                        break;
                 }
             },
             [this, f](std::uint16_t) { return limitText(*channel(), f); },
@@ -246,9 +263,12 @@ void AlarmTab::buildRows() {
             [this, set](TIxon200& i, float v) { (i.getKanal(channel_)->*set)(v); },
             [](float v) { return numberText(v); }, [](const QString& text) { return PruefeSingle(text); });
     };
-    floatRow(seAusgabeMin_, &tIxon200Kanal::getDarstellungsbereichMin, &tIxon200Kanal::setDarstellungsbereichMin);
-    floatRow(seAusgabeMax_, &tIxon200Kanal::getDarstellungsbereichMax, &tIxon200Kanal::setDarstellungsbereichMax);
-    floatRow(seFuehlerBruchstrom_, &tIxon200Kanal::getFuehlerbruchstrom, &tIxon200Kanal::setFuehlerbruchstrom);
+    floatRow(seAusgabeMin_, &tIxon200Kanal::getDarstellungsbereichMin,
+             &tIxon200Kanal::setDarstellungsbereichMin);
+    floatRow(seAusgabeMax_, &tIxon200Kanal::getDarstellungsbereichMax,
+             &tIxon200Kanal::setDarstellungsbereichMax);
+    floatRow(seFuehlerBruchstrom_, &tIxon200Kanal::getFuehlerbruchstrom,
+             &tIxon200Kanal::setFuehlerbruchstrom);
     const auto groupRow = [this](TValidateEdit* edit, std::uint8_t (tIxon200Kanal::*get)() const,
                                  void (tIxon200Kanal::*set)(std::uint8_t)) {
         rows_.add<std::uint8_t>(
@@ -268,7 +288,8 @@ StoreResult AlarmTab::store(const char* fieldName, const QString& text) {
 
 void AlarmTab::moveShared(const DialogLayout& layout) {
     const GenerationLayout g = layout.generation.value_or(GenerationLayout{});
-    const auto place = [this](QWidget* w, std::optional<AlarmGroup> target, AlarmGroup fallback, bool shownWithout) {
+    const auto place = [this](QWidget* w, std::optional<AlarmGroup> target, AlarmGroup fallback,
+                              bool shownWithout) {
         w->setParent(group(target.value_or(fallback)));
         static_cast<QVBoxLayout*>(group(target.value_or(fallback))->layout())->addWidget(w);
         w->setVisible(target.has_value() || shownWithout);
@@ -410,9 +431,9 @@ void AlarmTab::relayModeChosen(int index) {
 }
 
 void AlarmTab::showRelayRefused() {
-    foundation::dialogs::ShowMessageBox(foundation::text::GetText(0, QStringLiteral("StResIxonCFGRelaisError")),
-                                        foundation::dialogs::mt::Warning, foundation::dialogs::mb::OK, true,
-                                        kRelayErrorHelp);
+    foundation::dialogs::ShowMessageBox(
+        foundation::text::GetText(0, QStringLiteral("StResIxonCFGRelaisError")),
+        foundation::dialogs::mt::Warning, foundation::dialogs::mb::OK, true, kRelayErrorHelp);
 }
 
 void AlarmTab::alarmDelayChosen(int delay) {

@@ -90,7 +90,8 @@ CanDisplayPage::CanDisplayPage(WorkingImage& working, Sources sources, QWidget* 
     };
     aktKanaele_ = spin("aktKanaele", 0, 4);
     displayHell_ = named(new QComboBox(settings), "DisplayHell");
-    displayHell_->addItems({QStringLiteral("25%"), QStringLiteral("50%"), QStringLiteral("75%"), QStringLiteral("100%")});
+    displayHell_->addItems(
+        {QStringLiteral("25%"), QStringLiteral("50%"), QStringLiteral("75%"), QStringLiteral("100%")});
     auto* hellUp = named(new QToolButton(settings), "btnHellUp");
     hellUp->setArrowType(Qt::UpArrow);
     auto* hellDown = named(new QToolButton(settings), "btnHellDown");
@@ -148,18 +149,16 @@ CanDisplayPage::CanDisplayPage(WorkingImage& working, Sources sources, QWidget* 
         working_.image().SetAlarmfrequenz(working_.image().GetAlarmton(), static_cast<std::uint16_t>(v));
         touched();
     });
-    connect(alarmpause_, &QSpinBox::valueChanged, this, [this](int v) {
-        if (filling_)
-            return;
-        working_.image().SetAlarmpause(static_cast<std::uint8_t>(v));
-        touched();
-    });
-    connect(messwertluecken_, &QSpinBox::valueChanged, this, [this](int v) {
-        if (filling_)
-            return;
-        working_.image().SetMesswertLuecken(static_cast<std::uint8_t>(v));
-        touched();
-    });
+    const auto byteSetting = [this](QSpinBox* spinner, void (TIxon200::*set)(std::uint8_t)) {
+        connect(spinner, &QSpinBox::valueChanged, this, [this, set](int v) {
+            if (filling_)
+                return;
+            (working_.image().*set)(static_cast<std::uint8_t>(v));
+            touched();
+        });
+    };
+    byteSetting(alarmpause_, &TIxon200::SetAlarmpause);
+    byteSetting(messwertluecken_, &TIxon200::SetMesswertLuecken);
     connect(checkBox1_, &QCheckBox::clicked, this, [this](bool checked) {
         working_.image().SetAkustikAlarm(checked ? 1 : 0);
         touched();
@@ -189,30 +188,39 @@ void CanDisplayPage::buildDisplay(int n) {
         connect(d.modes[b], &QRadioButton::clicked, this, [this, tag] { chooseMode(tag); });
     }
     grid->addLayout(modes, 2, 0, 1, 4);
-    d.activeAlarms = named(new QGroupBox(QStringLiteral("Aktive Alarme"), page), numberedName("gbAktiveAlarme", n).constData());
-    d.alarmDisplay = named(new QGroupBox(QStringLiteral("Alarmanzeige"), page), numberedName("gbAlarmanzeige", n).constData());
+    d.activeAlarms = named(new QGroupBox(QStringLiteral("Aktive Alarme"), page),
+                           numberedName("gbAktiveAlarme", n).constData());
+    d.alarmDisplay = named(new QGroupBox(QStringLiteral("Alarmanzeige"), page),
+                           numberedName("gbAlarmanzeige", n).constData());
     auto* active = new QHBoxLayout(d.activeAlarms);
     auto* shown = new QHBoxLayout(d.alarmDisplay);
     const char* boxNames[4] = {"cbAktivAlarm", "cbAktivVoralarm", "cbAnzeigeAlarm", "cbAnzeigeVoralarm"};
     for (int b = 0; b < 4; ++b) {
         QGroupBox* owner = b < 2 ? d.activeAlarms : d.alarmDisplay;
-        d.alarmBoxes[b] = named(new QCheckBox(b % 2 == 0 ? QStringLiteral("Alarm") : QStringLiteral("Voralarm"), owner),
-                                numberedName(boxNames[b], n).constData());
+        d.alarmBoxes[b] =
+            named(new QCheckBox(b % 2 == 0 ? QStringLiteral("Alarm") : QStringLiteral("Voralarm"), owner),
+                  numberedName(boxNames[b], n).constData());
         (b < 2 ? active : shown)->addWidget(d.alarmBoxes[b]);
         const std::uint8_t bit = kAlarmBits[b];
-        connect(d.alarmBoxes[b], &QCheckBox::clicked, this, [this, n, bit](bool checked) { alarmBox(n, bit, checked); });
+        connect(d.alarmBoxes[b], &QCheckBox::clicked, this,
+                [this, n, bit](bool checked) { alarmBox(n, bit, checked); });
     }
     grid->addWidget(d.activeAlarms, 3, 0, 1, 2);
     grid->addWidget(d.alarmDisplay, 3, 2, 1, 2);
     grid->setRowStretch(4, 1);
     tabs_->addTab(page, QStringLiteral("Anzeige %1").arg(n));
     connect(d.channel, &QComboBox::activated, this, [this, n](int index) { chooseChannel(n, index); });
-    connect(d.label, &QLineEdit::editingFinished, this, [this, n] { labelEdited(n, displays_[n - 1].label->text()); });
+    connect(d.label, &QLineEdit::editingFinished, this,
+            [this, n] { labelEdited(n, displays_[n - 1].label->text()); });
 }
 
-void CanDisplayPage::touched() { working_.setKonfigChanged(); }
+void CanDisplayPage::touched() {
+    working_.setKonfigChanged();
+}
 
-bool CanDisplayPage::inNetwork(std::int32_t canId) const { return network_ && network_->FindCanID(canId) >= 0; }
+bool CanDisplayPage::inNetwork(std::int32_t canId) const {
+    return network_ && network_->FindCanID(canId) >= 0;
+}
 
 void CanDisplayPage::enableTabs() {
     const int active = std::min<int>(working_.image().GetAktKanaele(), 4);
@@ -225,7 +233,8 @@ void CanDisplayPage::fillCanDisplaySettings() {
     const TIxon200& image = working_.image();
     aktKanaele_->setValue(std::min<int>(image.GetAktKanaele(), 4));
     enableTabs();
-    displayHell_->setCurrentIndex(image.GetHelligkeit() >= 1 && image.GetHelligkeit() <= 4 ? image.GetHelligkeit() - 1 : -1);
+    displayHell_->setCurrentIndex(
+        image.GetHelligkeit() >= 1 && image.GetHelligkeit() <= 4 ? image.GetHelligkeit() - 1 : -1);
     alarmton_->setValue(image.GetAlarmton());
     alarmfrequenz_->setValue(image.GetAlarmfrequenz(image.GetAlarmton()));
     alarmpause_->setValue(image.GetAlarmpause());
@@ -337,7 +346,8 @@ void CanDisplayPage::chooseChannel(int n, int index) {
         return;
     const logger::images::TCanDisplayMediator mediator(sources_.units);
     TIxon200& image = working_.image();
-    if (!BelegeMitKanalInfo(image, n, {canId, *logger, channel, line->getErstelletext(kLineTextParts)}, mediator))
+    if (!BelegeMitKanalInfo(image, n, {canId, *logger, channel, line->getErstelletext(kLineTextParts)},
+                            mediator))
         return;
     filling_ = true;
     d.label->setText(withoutTrailingBlanks(QString::fromLatin1(image.getCDBeschriftung(n))));
@@ -428,6 +438,8 @@ void CanDisplayPage::FillMemo1(int n) {
     memo1_->setPlainText(devconfig::FillMemo1(image, n, sensorName).join(QLatin1Char('\n')));
 }
 
-QString CanDisplayPage::memoText() const { return memo1_->toPlainText(); }
+QString CanDisplayPage::memoText() const {
+    return memo1_->toPlainText();
+}
 
 }  // namespace devconfig::ui

@@ -74,7 +74,8 @@ private:
         std::array<QRadioButton*, 4> modes{};  // Mittelwert, Minwert, Maxwert, Summe
         QGroupBox* activeAlarms = nullptr;
         QGroupBox* alarmDisplay = nullptr;
-        std::array<QCheckBox*, 4> alarmBoxes{};  // active alarm, active pre-alarm, shown alarm, shown pre-alarm
+        std::array<QCheckBox*, 4>
+            alarmBoxes{};  // active alarm, active pre-alarm, shown alarm, shown pre-alarm
     };
     void buildDisplay(int n);
     void fillKanalAuswahl();

@@ -149,15 +149,17 @@ ChannelPage::ChannelPage(WorkingImage& working, Tables tables, const DeviceConfi
     gbEichwerte_->setVisible(false);
     tabs_->addTab(params, QStringLiteral("Kanal&parameter"));
 
-    logging_ = new LoggingTab(working_, tables_.sensors, tables_.units,
-                              {[this] { changed(); }, [this] { alarmEnabling(); }, [this] { storageStepped(); },
-                               [this] {
-                                   FillCbSens();
-                                   DisplayChannel(false);
-                               }},
-                              tabs_);
+    logging_ =
+        new LoggingTab(working_, tables_.sensors, tables_.units,
+                       {[this] { changed(); }, [this] { alarmEnabling(); }, [this] { storageStepped(); },
+                        [this] {
+                            FillCbSens();
+                            DisplayChannel(false);
+                        }},
+                       tabs_);
     tabs_->addTab(logging_, QStringLiteral("&Loggingparameter"));
-    alarm_ = new AlarmTab(working_, tables_.units, [this] { changed(); }, tabs_);
+    alarm_ = new AlarmTab(
+        working_, tables_.units, [this] { changed(); }, tabs_);
     tabs_->addTab(alarm_, QStringLiteral("&Alarmierung"));
     top->addWidget(tabs_, 1);
 

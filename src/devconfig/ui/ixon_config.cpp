@@ -1,8 +1,8 @@
 #include "devconfig/ui/ixon_config.h"
 
 #include "devconfig/field_rules.h"
-#include "devconfig/ui/change_light.h"
 #include "devconfig/ui/can_display_page.h"
+#include "devconfig/ui/change_light.h"
 #include "devconfig/ui/channel_page.h"
 #include "devconfig/ui/general_page.h"
 #include "devconfig/ui/name_lists.h"
@@ -93,7 +93,8 @@ TfrmIxonConfig::TfrmIxonConfig(ConfigContext context, QWidget* parent)
         working_, ChannelPage::Tables{context_.sensors, context_.units}, context_.openers,
         [this](bool road) { roadSensorChanged(road); }, pages_);
     canDisplayPage_ = new CanDisplayPage(
-        working_, {context_.tables, context_.sensors, context_.units, context_.setup, context_.lines}, pages_);
+        working_, {context_.tables, context_.sensors, context_.units, context_.setup, context_.lines},
+        pages_);
     pages_->addTab(general_, QStringLiteral("&Allgemein"));
     pages_->addTab(channel_, QStringLiteral("&Kanalkonfiguration"));
     pages_->addTab(canDisplayPage_, QStringLiteral("&CAN-Display"));

@@ -55,7 +55,8 @@ LoggingTab::LoggingTab(WorkingImage& working, const logger::tables::tIxonSensore
     auto* modeBox = new QVBoxLayout(gbMode);
     const char* modeNames[3][2] = {{"rbInaktiv", "Inaktiv"}, {"rbAktiv", "Aktiv"}, {"rbOffline", "Offline"}};
     for (int i = 0; i < 3; ++i) {
-        loggingMode_[i] = named(new QRadioButton(QString::fromLatin1(modeNames[i][1]), gbMode), modeNames[i][0]);
+        loggingMode_[i] =
+            named(new QRadioButton(QString::fromLatin1(modeNames[i][1]), gbMode), modeNames[i][0]);
         modeBox->addWidget(loggingMode_[i]);
         connect(loggingMode_[i], &QRadioButton::clicked, this,
                 [this, i] { loggingModeChosen(static_cast<std::uint8_t>(i)); });
@@ -69,13 +70,15 @@ LoggingTab::LoggingTab(WorkingImage& working, const logger::tables::tIxonSensore
     memory_[1] = named(new QRadioButton(QStringLiteral("Start/Stop"), gbMemory), "rbStartStop");
     for (int i = 0; i < 2; ++i) {
         memoryBox->addWidget(memory_[i]);
-        connect(memory_[i], &QRadioButton::clicked, this, [this, i] { memoryChosen(static_cast<std::uint8_t>(i)); });
+        connect(memory_[i], &QRadioButton::clicked, this,
+                [this, i] { memoryChosen(static_cast<std::uint8_t>(i)); });
     }
     grid->addWidget(gbMemory, 0, 1);
 
     auto* gbStore = named(new QGroupBox(QStringLiteral("Speicherung"), this), "gbSpeicherung");
     auto* storeBox = new QHBoxLayout(gbStore);
-    const char* boxNames[4][2] = {{"cboxMean", "Mittel"}, {"cboxMax", "Max"}, {"cboxMin", "Min"}, {"cboxSum", "Summe"}};
+    const char* boxNames[4][2] = {
+        {"cboxMean", "Mittel"}, {"cboxMax", "Max"}, {"cboxMin", "Min"}, {"cboxSum", "Summe"}};
     for (int i = 0; i < 4; ++i) {
         storageBoxes_[i] = named(new QCheckBox(QString::fromLatin1(boxNames[i][1]), gbStore), boxNames[i][0]);
         storeBox->addWidget(storageBoxes_[i]);
@@ -91,7 +94,8 @@ LoggingTab::LoggingTab(WorkingImage& working, const logger::tables::tIxonSensore
     storageCaption_ = named(new QLabel(gbRates), "lblSpeicherrate");
     storageValue_ = named(new QLabel(gbRates), "lblSpeicherWert");
     spinners_ = {arrow(gbRates, "btnAbtastUp", Qt::UpArrow), arrow(gbRates, "btnAbtastDown", Qt::DownArrow),
-                 arrow(gbRates, "btnSpeicherUp", Qt::UpArrow), arrow(gbRates, "btnSpeicherDown", Qt::DownArrow)};
+                 arrow(gbRates, "btnSpeicherUp", Qt::UpArrow),
+                 arrow(gbRates, "btnSpeicherDown", Qt::DownArrow)};
     rates->addWidget(sampleCaption_, 0, 0);
     rates->addWidget(sampleValue_, 0, 1);
     rates->addWidget(spinners_[0], 0, 2);
@@ -100,7 +104,8 @@ LoggingTab::LoggingTab(WorkingImage& working, const logger::tables::tIxonSensore
     rates->addWidget(storageValue_, 1, 1);
     rates->addWidget(spinners_[2], 1, 2);
     rates->addWidget(spinners_[3], 1, 3);
-    rates->addWidget(named(new QLabel(QStringLiteral("Speicher voll nach:"), gbRates), "lblSpeicherVollText"), 2, 0);
+    rates->addWidget(named(new QLabel(QStringLiteral("Speicher voll nach:"), gbRates), "lblSpeicherVollText"),
+                     2, 0);
     memoryFull_ = named(new QLabel(gbRates), "lblSpeicherVoll");
     rates->addWidget(memoryFull_, 2, 1, 1, 3);
     connect(spinners_[0], &QToolButton::clicked, this, [this] { stepSampleRate(+1); });
@@ -110,7 +115,8 @@ LoggingTab::LoggingTab(WorkingImage& working, const logger::tables::tIxonSensore
     grid->addWidget(gbRates, 2, 0, 1, 2);
 
     auto* startRow = new QHBoxLayout;
-    startRow->addWidget(named(new QLabel(QStringLiteral("Start der Speicherung:"), this), "lblStartSpeicherung"));
+    startRow->addWidget(
+        named(new QLabel(QStringLiteral("Start der Speicherung:"), this), "lblStartSpeicherung"));
     edStartSpeicherung_ = named(new foundation::dialogs::TDateTimeSpinEdit(this), "edStartSpeicherung");
     startRow->addWidget(edStartSpeicherung_, 1);
     grid->addLayout(startRow, 3, 0, 1, 2);
@@ -128,12 +134,13 @@ LoggingTab::LoggingTab(WorkingImage& working, const logger::tables::tIxonSensore
     display_[1] = named(new QRadioButton(QStringLiteral("Aktiv"), gbDisplay_), "rbAnzeigeAktiv");
     for (int i = 0; i < 2; ++i) {
         displayBox->addWidget(display_[i]);
-        connect(display_[i], &QRadioButton::clicked, this, [this, i] { displayChosen(static_cast<std::uint8_t>(i)); });
+        connect(display_[i], &QRadioButton::clicked, this,
+                [this, i] { displayChosen(static_cast<std::uint8_t>(i)); });
     }
     grid->addWidget(gbDisplay_, 4, 0);
 
-    btnPartikel_ =
-        named(new QPushButton(QStringLiteral("Als Partikelmeßgerät konfigurieren"), this), "btnPartikelConfig");
+    btnPartikel_ = named(new QPushButton(QStringLiteral("Als Partikelmeßgerät konfigurieren"), this),
+                         "btnPartikelConfig");
     btnPartikel_->setCheckable(true);
     connect(btnPartikel_, &QPushButton::clicked, this, [this](bool pressed) { particleButton(pressed); });
     grid->addWidget(btnPartikel_, 4, 1);
@@ -141,7 +148,9 @@ LoggingTab::LoggingTab(WorkingImage& working, const logger::tables::tIxonSensore
     setCaptions();
 }
 
-bool LoggingTab::particle() const { return working_.isAsPartikelConfigured(); }
+bool LoggingTab::particle() const {
+    return working_.isAsPartikelConfigured();
+}
 
 bool LoggingTab::roadSensor() const {
     const tIxon200Kanal* k = working_.image().getKanal(channel_);
@@ -159,16 +168,23 @@ void LoggingTab::setCaptions() {
     storageCaption_->setText(catalogueText(captions.storageRate.id, captions.storageRate.name));
 }
 
-QString LoggingTab::sampleText() const { return sampleValue_->text(); }
-QString LoggingTab::storageText() const { return storageValue_->text(); }
-QString LoggingTab::memoryFullText() const { return memoryFull_->text(); }
+QString LoggingTab::sampleText() const {
+    return sampleValue_->text();
+}
+QString LoggingTab::storageText() const {
+    return storageValue_->text();
+}
+QString LoggingTab::memoryFullText() const {
+    return memoryFull_->text();
+}
 
 void LoggingTab::showRates() {
     const tIxon200Kanal* k = working_.image().getKanal(channel_);
     if (!k)
         return;
     sampleValue_->setText(ShowPanelValue(k->getAbtastRate()));
-    storageValue_->setText(particle() ? flushingTimeText(flushingTime(*k)) : ShowPanelValue(k->getSpeicherRate()));
+    storageValue_->setText(particle() ? flushingTimeText(flushingTime(*k))
+                                      : ShowPanelValue(k->getSpeicherRate()));
 }
 
 void LoggingTab::showStorageBoxes(std::uint8_t bits) {
@@ -227,8 +243,7 @@ void LoggingTab::fill(int channel) {
     display_[k->getAnzeigeModus() != 0 ? 1 : 0]->setChecked(true);
     showMemoryFull();
     startGuard_ = true;
-    edStartSpeicherung_->SetValue(hasStartOfStorage(*k) ? startOfStorage(*k)
-                                                        : foundation::time::rlm().GMD());
+    edStartSpeicherung_->SetValue(hasStartOfStorage(*k) ? startOfStorage(*k) : foundation::time::rlm().GMD());
     startGuard_ = false;
     switchStartField();
     setCaptions();
@@ -242,9 +257,9 @@ void LoggingTab::adapt(const DialogLayout& layout, int kind) {
 }
 
 void LoggingTab::setAllEnabled(bool on) {
-    for (QWidget* w : std::initializer_list<QWidget*>{loggingMode_[0], loggingMode_[1], memory_[0], memory_[1],
-                                                      storageBoxes_[0], storageBoxes_[1], storageBoxes_[2],
-                                                      storageBoxes_[3], gbDisplay_})
+    for (QWidget* w : std::initializer_list<QWidget*>{loggingMode_[0], loggingMode_[1], memory_[0],
+                                                      memory_[1], storageBoxes_[0], storageBoxes_[1],
+                                                      storageBoxes_[2], storageBoxes_[3], gbDisplay_})
         w->setEnabled(on);
 }
 
@@ -256,8 +271,9 @@ void LoggingTab::stepSampleRate(int sign) {
 }
 
 void LoggingTab::stepStorageRate(int sign) {
-    const bool written = particle() ? stepFlushingTime(working_.image(), sign)
-                                    : devconfig::stepStorageRate(working_.image(), channel_, sign, roadSensor());
+    const bool written = particle()
+                             ? stepFlushingTime(working_.image(), sign)
+                             : devconfig::stepStorageRate(working_.image(), channel_, sign, roadSensor());
     if (!written)
         return;
     showRates();
@@ -326,9 +342,9 @@ void LoggingTab::particleButton(bool pressed) {
     if (missing) {
         const QSignalBlocker block(btnPartikel_);
         btnPartikel_->setChecked(!pressed);
-        foundation::dialogs::ShowMessageBox(
-            catalogueText(0, "StResIxonCfgSensorFehlt").arg(*missing), foundation::dialogs::mt::Warning,
-            foundation::dialogs::mb::OK, true, kParticleMessageHelp);
+        foundation::dialogs::ShowMessageBox(catalogueText(0, "StResIxonCfgSensorFehlt").arg(*missing),
+                                            foundation::dialogs::mt::Warning, foundation::dialogs::mb::OK,
+                                            true, kParticleMessageHelp);
         return;
     }
     touched();

@@ -38,7 +38,9 @@ void showChannelTab(ui::TfrmIxonConfig& dialog, int tab) {
 // Settings written to a program folder of the test's own.
 class ProgramFolder {
 public:
-    ProgramFolder() : saved_(qgetenv("VRG_PROGRAM_DIR")) { qputenv("VRG_PROGRAM_DIR", dir_.path().toLocal8Bit()); }
+    ProgramFolder() : saved_(qgetenv("VRG_PROGRAM_DIR")) {
+        qputenv("VRG_PROGRAM_DIR", dir_.path().toLocal8Bit());
+    }
     ~ProgramFolder() { qputenv("VRG_PROGRAM_DIR", saved_); }
     ProgramFolder(const ProgramFolder&) = delete;
     ProgramFolder& operator=(const ProgramFolder&) = delete;
