@@ -242,10 +242,11 @@ void LoggingTab::fill(int channel) {
     showStorageBoxes(k->getSpeicherModus());
     display_[k->getAnzeigeModus() != 0 ? 1 : 0]->setChecked(true);
     showMemoryFull();
+    // Showing a channel writes no start: the guard stays set while the field is switched too.
     startGuard_ = true;
     edStartSpeicherung_->SetValue(hasStartOfStorage(*k) ? startOfStorage(*k) : foundation::time::rlm().GMD());
-    startGuard_ = false;
     switchStartField();
+    startGuard_ = false;
     setCaptions();
     btnPartikel_->setChecked(particleCounter);
 }

@@ -11,6 +11,7 @@
 #include "devconfig/ui/logging_tab.h"
 #include "foundation/settings/ini.h"
 #include "foundation/text/lang.h"
+#include "logger/images/can_display_mediator.h"
 #include "logger/images/ixon200.h"
 #include "logger/tables/ixon_array.h"
 
@@ -298,6 +299,9 @@ TEST_F(CanDisplayPageTest, ChoosingAChannelTakesItsSettings) {
     page.displayTabs()->setCurrentIndex(1);
     sum->click();
     EXPECT_EQ(image.getCDAnzeigeModus(2), 8) << "Summe";
+    const auto summing = net.tables.getEEPromData(kSumming);
+    EXPECT_EQ(image.getCDMesswertPointer(2),
+              logger::images::TCanDisplayMediator::ermittleMesswertPointer(8, *summing->getKanal(1), 1));
     dialog->mainPages()->setCurrentIndex(2);
     saveScreenshot(dialog.get(), QStringLiteral("devconfig_can_display"));
 }
