@@ -3,6 +3,8 @@
 // relay modes with the one central actuator of a network, and the enabling of the limit fields per
 // device kind and generation. Pure functions of the working image and the settings.
 
+#include "logger/images/channel.h"
+
 #include <QString>
 
 #include <cstdint>
@@ -10,15 +12,15 @@
 
 namespace logger::images {
 class TIxon200;
-class tIxon200Kanal;
-}  // namespace logger::images
+}
 
 namespace devconfig {
 
 using logger::images::TIxon200;
 using logger::images::tIxon200Kanal;
 
-inline constexpr std::uint16_t kLimitOff = 65533;
+// A limit that is off.
+inline constexpr std::uint16_t kLimitOff = logger::images::kRawNotSet;
 inline constexpr std::uint8_t kPreAlarmBit = 16;
 inline constexpr std::uint8_t kRelayModeBits = 0x0F;
 
