@@ -29,6 +29,7 @@ public:
     // two-channel image when the device has none); both change flags clear.
     void load(std::int32_t canId);
     std::int32_t canId() const { return canId_; }
+    const TSystemtabelle& tables() const { return tables_; }
     TIxon200& image() { return *image_; }
     const TIxon200& image() const { return *image_; }
     int channelCount() const;

@@ -9,9 +9,10 @@ namespace devconfig::fixture {
 
 using logger::tables::SensorRecord;
 
-namespace {
+namespace {}  // namespace
 
-SensorRecord sensor(const QString& name, std::uint8_t number, std::uint8_t type, const QByteArray& unit) {
+SensorRecord sensorRecord(const QString& name, std::uint8_t number, std::uint8_t type,
+                          const QByteArray& unit) {
     SensorRecord r;
     r.setName(name);
     r.setNumber(number);
@@ -26,6 +27,12 @@ SensorRecord sensor(const QString& name, std::uint8_t number, std::uint8_t type,
     r.setEditable(1);
     r.setResponseTime(1000);
     return r;
+}
+
+namespace {
+
+SensorRecord sensor(const QString& name, std::uint8_t number, std::uint8_t type, const QByteArray& unit) {
+    return sensorRecord(name, number, type, unit);
 }
 
 std::vector<SensorRecord> sensorRecords() {
@@ -60,11 +67,13 @@ std::vector<SensorRecord> sensorRecords() {
 
 }  // namespace
 
-ConfigTables::ConfigTables() {
+ConfigTables::ConfigTables(const std::vector<SensorRecord>& extra) {
     const QString sensorPath = dir_.filePath(QStringLiteral("DefSens.Dat"));
     QFile file(sensorPath);
     if (file.open(QIODevice::WriteOnly)) {
-        for (const SensorRecord& r : sensorRecords())
+        std::vector<SensorRecord> records = sensorRecords();
+        records.insert(records.end(), extra.begin(), extra.end());
+        for (const SensorRecord& r : records)
             file.write(reinterpret_cast<const char*>(r.bytes.data()), static_cast<qint64>(r.bytes.size()));
         file.close();
     }
@@ -92,6 +101,11 @@ std::unique_ptr<logger::images::TIxon200> deviceImage(std::uint8_t typeCode, std
     image->SetIxonTyp(typeCode);
     image->Setsw_version(software);
     image->Setkennung(canId);
+    // Rates a logger holds after it was configured: the dialog raises smaller ones when it shows them.
+    for (int n = 1; n <= image->getChannelCount(); ++n) {
+        image->getKanal(n)->setAbtastRate(1000);
+        image->getKanal(n)->setSpeicherRate(60000);
+    }
     if (sensors && units) {
         SensorRecord pt100;
         sensors->GetSensor(kPt100, pt100);

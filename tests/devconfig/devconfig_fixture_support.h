@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 namespace devconfig::fixture {
 
@@ -35,9 +36,14 @@ enum SensorIndex : int {
     kSensorCount = 34,
 };
 
+// A sensor record of the fixture's shape: 0..20 electrical, 0..100 physical, editable.
+logger::tables::SensorRecord sensorRecord(const QString& name, std::uint8_t number, std::uint8_t type,
+                                          const QByteArray& unit);
+
 class ConfigTables {
 public:
-    ConfigTables();
+    // extra: records appended to the list after the fixture's own.
+    explicit ConfigTables(const std::vector<logger::tables::SensorRecord>& extra = {});
     logger::tables::tIxonSensoren& sensors() { return *sensors_; }
     logger::setup::TEinheitDat& units() { return *units_; }
 
@@ -48,8 +54,8 @@ private:
 };
 
 // A logger image of the type code (1 to 4 two-channel, 10 eight-channel, 30 CAN display, 7 group
-// actuator) with the software version and CAN id; its channels carry the Pt 100 (number 0, type 1,
-// °C over 0..100) as the fixture's list writes it.
+// actuator) with the software version and CAN id; its channels sample every second and store every
+// minute and carry the Pt 100 (number 0, type 1, °C over 0..100) as the fixture's list writes it.
 std::unique_ptr<logger::images::TIxon200> deviceImage(std::uint8_t typeCode, std::uint8_t software,
                                                       std::uint16_t canId,
                                                       const logger::tables::tIxonSensoren* sensors = nullptr,

@@ -1,6 +1,8 @@
 #include "devconfig/ui/channel_page.h"
 
 #include "devconfig/field_rules.h"
+#include "devconfig/ui/alarm_tab.h"
+#include "devconfig/ui/logging_tab.h"
 #include "devconfig/ui/name_lists.h"
 #include "devconfig/working_image.h"
 #include "foundation/controls/named_widget.h"
@@ -34,13 +36,6 @@ using logger::images::tIxon200Kanal;
 namespace {
 
 constexpr std::uint8_t kRangeCodes[] = {0, 1, 16, 17, 18, 19, 20, 21, 22, 23, 24, 32, 33, 34, 35};
-
-const char* const kAlarmGroupNames[kAlarmGroupCount] = {"gbAlarmmodus",    "gbAlarmzeitpunkt", "gbAlarme",
-                                                        "gbAlarm",         "gbVoralarm",       "gbHysterese",
-                                                        "gbAnalogausgang", "gbAlarmausgang"};
-const char* const kAlarmGroupTitles[kAlarmGroupCount] = {"Alarmmodus",    "Alarmzeitpunkt", "Alarme",
-                                                         "Alarm",         "Voralarm",       "Hysterese",
-                                                         "Analogausgang", "Alarmausgang"};
 
 TValidateEdit* edit(QWidget* parent, const char* name, int maxLength = 12) {
     auto* e = named(new TValidateEdit(parent), name);
@@ -154,16 +149,18 @@ ChannelPage::ChannelPage(WorkingImage& working, Tables tables, const DeviceConfi
     gbEichwerte_->setVisible(false);
     tabs_->addTab(params, QStringLiteral("Kanal&parameter"));
 
-    tabs_->addTab(named(new QWidget(tabs_), "tsLogging"), QStringLiteral("&Loggingparameter"));
-    auto* alarm = named(new QWidget(tabs_), "tsAlarmierung");
-    auto* alarmGrid = new QGridLayout(alarm);
-    for (int i = 0; i < kAlarmGroupCount; ++i) {
-        alarmGroups_[i] =
-            named(new QGroupBox(QString::fromLatin1(kAlarmGroupTitles[i]), alarm), kAlarmGroupNames[i]);
-        alarmGroups_[i]->setMinimumHeight(40);
-        alarmGrid->addWidget(alarmGroups_[i], i / 2, i % 2);
-    }
-    tabs_->addTab(alarm, QStringLiteral("&Alarmierung"));
+    logging_ =
+        new LoggingTab(working_, tables_.sensors, tables_.units,
+                       {[this] { changed(); }, [this] { alarmEnabling(); }, [this] { storageStepped(); },
+                        [this] {
+                            FillCbSens();
+                            DisplayChannel(false);
+                        }},
+                       tabs_);
+    tabs_->addTab(logging_, QStringLiteral("&Loggingparameter"));
+    alarm_ = new AlarmTab(
+        working_, tables_.units, [this] { changed(); }, tabs_);
+    tabs_->addTab(alarm_, QStringLiteral("&Alarmierung"));
     top->addWidget(tabs_, 1);
 
     connect(cbChannel_, &QComboBox::activated, this, [this](int index) { cbChannelChange(index); });
@@ -353,6 +350,8 @@ void ChannelPage::DisplayChannel(bool filling) {
         seNkStellen_->setValue(k->getKommastelle());
     }
     applyEditRights(AllowChange(tables_.sensors, standard, channel_, filling_, sensorChanged_));
+    logging_->fill(channel_);
+    alarm_->fill(channel_);
     if (working_.isAsPartikelConfigured())
         setAllEnabled(false);
     showRoadSensor(standard >= 0 && isRoadSensor(record.sensorKind(), channel_));
@@ -362,6 +361,16 @@ void ChannelPage::DisplayChannel(bool filling) {
 void ChannelPage::setAllEnabled(bool on) {
     for (QWidget* w : std::initializer_list<QWidget*>{cbSens_, edOffset_, edAnsprech_})
         w->setEnabled(on);
+    logging_->setAllEnabled(on);
+    alarm_->setAllEnabled(on);
+}
+
+void ChannelPage::alarmEnabling() {
+    alarm_->switchFields();
+}
+
+void ChannelPage::storageStepped() {
+    alarm_->showDelayText();
 }
 
 void ChannelPage::applyEditRights(const EditRights& rights) {
@@ -457,17 +466,8 @@ void ChannelPage::updateTemperatureSwitch() {
 }
 
 void ChannelPage::adapt(const DialogLayout& layout) {
-    const auto show = [this](AlarmGroup g, bool on) { alarmGroups_[static_cast<int>(g)]->setVisible(on); };
-    show(AlarmGroup::Analogausgang, layout.analogOutputGroup);
-    show(AlarmGroup::Alarmmodus, layout.alarmModeGroup);
-    show(AlarmGroup::Alarmausgang, layout.alarmOutputGroup);
-    if (!layout.generation)
-        return;
-    for (int i = 0; i < kAlarmGroupCount; ++i) {
-        const auto& shown = layout.generation->alarmGroups;
-        show(static_cast<AlarmGroup>(i),
-             std::find(shown.begin(), shown.end(), static_cast<AlarmGroup>(i)) != shown.end());
-    }
+    logging_->adapt(layout, working_.image().getMIxonTyp());
+    alarm_->adapt(layout);
 }
 
 }  // namespace devconfig::ui

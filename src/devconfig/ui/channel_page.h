@@ -26,6 +26,9 @@ class WorkingImage;
 
 namespace devconfig::ui {
 
+class AlarmTab;
+class LoggingTab;
+
 class ChannelPage : public QWidget {
     Q_OBJECT
 public:
@@ -61,6 +64,8 @@ public:
     StoreResult store(const char* fieldName, const QString& text);
 
     QTabWidget* notebook() const { return tabs_; }
+    LoggingTab* loggingTab() const { return logging_; }
+    AlarmTab* alarmTab() const { return alarm_; }
     bool filling() const { return filling_; }
     // Re-evaluates the temperature switch: enabled while this page with its first tab is shown and the
     // unit is °C or °F.
@@ -73,6 +78,9 @@ private:
     void showRoadSensor(bool road);
     void setAllEnabled(bool on);
     void askCalibrationWords(int channel);
+    // The alarm tab follows the logging mode and the storage rate.
+    void alarmEnabling();
+    void storageStepped();
     void changed();
 
     WorkingImage& working_;
@@ -109,7 +117,8 @@ private:
     QGroupBox* gbEichwerte_;
     QGroupBox* gbFahrbahn_;
     QComboBox* comboBox1_;
-    std::array<QGroupBox*, kAlarmGroupCount> alarmGroups_{};
+    LoggingTab* logging_;
+    AlarmTab* alarm_;
 };
 
 }  // namespace devconfig::ui

@@ -1,6 +1,7 @@
 #include "devconfig/ui/ixon_config.h"
 
 #include "devconfig/field_rules.h"
+#include "devconfig/ui/can_display_page.h"
 #include "devconfig/ui/change_light.h"
 #include "devconfig/ui/channel_page.h"
 #include "devconfig/ui/general_page.h"
@@ -13,6 +14,7 @@
 #include "foundation/text/ui/form_registry.h"
 #include "foundation/text/ui/language_wizard.h"
 #include "logger/images/ixon200.h"
+#include "logger/services.h"
 #include "logger/setup/darudezo.h"
 #include "logger/setup/unit_table.h"
 #include "logger/tables/ixon_array.h"
@@ -60,7 +62,8 @@ enum MainPage { kGeneralPage = 0, kChannelPage = 1, kCanDisplayPage = 2 };
 
 ConfigContext programConfigContext() {
     return ConfigContext{logger::tables::SystemTables(), logger::tables::IxonSensoren(),
-                         logger::setup::Einheit(), &logger::setup::MeasurementSetup(), deviceConfigOpeners()};
+                         logger::setup::Einheit(),       &logger::setup::MeasurementSetup(),
+                         deviceConfigOpeners(),          logger::loggerServices().lineList};
 }
 
 TfrmIxonConfig::TfrmIxonConfig(ConfigContext context, QWidget* parent)
@@ -89,7 +92,9 @@ TfrmIxonConfig::TfrmIxonConfig(ConfigContext context, QWidget* parent)
     channel_ = new ChannelPage(
         working_, ChannelPage::Tables{context_.sensors, context_.units}, context_.openers,
         [this](bool road) { roadSensorChanged(road); }, pages_);
-    canDisplayPage_ = named(new QWidget(pages_), "tsCanDisplay");
+    canDisplayPage_ = new CanDisplayPage(
+        working_, {context_.tables, context_.sensors, context_.units, context_.setup, context_.lines},
+        pages_);
     pages_->addTab(general_, QStringLiteral("&Allgemein"));
     pages_->addTab(channel_, QStringLiteral("&Kanalkonfiguration"));
     pages_->addTab(canDisplayPage_, QStringLiteral("&CAN-Display"));
@@ -237,6 +242,10 @@ void TfrmIxonConfig::FillWithEEpromdata() {
         general_->FillGruppenAktor();
     if (working_.image().getMIxonTyp() == 1)
         general_->FillForNewIxonDevice();
+    if (working_.image().getMIxonTyp() == 2) {
+        canDisplayPage_->setNetwork(network_);
+        canDisplayPage_->fillCanDisplaySettings();
+    }
 }
 
 void TfrmIxonConfig::roadSensorChanged(bool road) {

@@ -23,6 +23,9 @@ class QToolButton;
 namespace foundation::dialogs {
 class TFlatBitBtn;
 }
+namespace logger {
+class LineList;
+}
 namespace logger::setup {
 class DArudezo;
 class TEinheitDat;
@@ -34,6 +37,7 @@ class tIxonSensoren;
 
 namespace devconfig::ui {
 
+class CanDisplayPage;
 class ChannelPage;
 class GeneralPage;
 
@@ -44,6 +48,7 @@ struct ConfigContext {
     const logger::setup::TEinheitDat& units;
     logger::setup::DArudezo* setup = nullptr;  // its data lines are made again after a copy
     DeviceConfigOpeners openers;
+    logger::LineList* lines = nullptr;  // the data lines the CAN display page offers
 };
 // The program's tables, set-up and openers.
 ConfigContext programConfigContext();
@@ -65,6 +70,7 @@ public:
     const DialogLayout& layoutShown() const { return layout_; }
     GeneralPage* generalPage() const { return general_; }
     ChannelPage* channelPage() const { return channel_; }
+    CanDisplayPage* canDisplayPage() const { return canDisplayPage_; }
     QTabWidget* mainPages() const { return pages_; }
     // Whether the locked view is shown, and its picture.
     bool locked() const;
@@ -116,7 +122,7 @@ private:
     QLabel* lockedView_;
     GeneralPage* general_;
     ChannelPage* channel_;
-    QWidget* canDisplayPage_;
+    CanDisplayPage* canDisplayPage_;
     foundation::dialogs::TFlatBitBtn* copyButton_;
     foundation::dialogs::TFlatBitBtn* programButton_;
     foundation::dialogs::TFlatBitBtn* userSensorsButton_;

@@ -208,6 +208,9 @@ bool CheckAlthoughInactive() {
 bool DoNotAlarmConfigure208ifInActive() {
     return ReadIniBoolean("SYSTEM", "DoNotAlarmConfigure208ifInActive", true);
 }
+bool ShowCanDisplayAlarmBoxes() {
+    return ReadIniBoolean("SYSTEM", "CD13", false);
+}
 bool DoExportOnlineXML() {
     return ReadIniBoolean("ZEIT", "XML", false);
 }

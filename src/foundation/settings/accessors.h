@@ -105,6 +105,7 @@ bool UseAlertDelayOnPrealarm();             // [SYSTEM] UseAlertDelayOnPrealarm,
 bool DoShallValidateVorAlaramMitAlarm();    // [SYSTEM] ValidatePreAlarmWithAlarm, false
 bool CheckAlthoughInactive();               // [SYSTEM] CheckAlthoughInactive, true
 bool DoNotAlarmConfigure208ifInActive();    // [SYSTEM] DoNotAlarmConfigure208ifInActive, true
+bool ShowCanDisplayAlarmBoxes();            // [SYSTEM] CD13, false
 bool DoExportOnlineXML();                   // [ZEIT] XML, false
 // [Zeit] XMLProgID (default 1) as a text of at least 5 digits with leading zeros.
 QString GetXMLProgID();

@@ -27,7 +27,7 @@ void ConfigDialogTest::addDevice(std::int32_t canId, std::uint8_t type, std::uin
 
 std::unique_ptr<ui::TfrmIxonConfig> ConfigDialogTest::open(std::int32_t canId) {
     auto dialog = std::make_unique<ui::TfrmIxonConfig>(
-        ui::ConfigContext{net.tables, t.sensors(), t.units(), nullptr, openers});
+        ui::ConfigContext{net.tables, t.sensors(), t.units(), nullptr, openers, lines});
     dialog->setCanId(canId);
     dialog->setNetwork(net.network().get());
     dialog->setTableHandle(net.handle);

@@ -51,6 +51,7 @@ protected:
     fixture::ConfigTables t;
     fixture::NetworkFixture net;
     DeviceConfigOpeners openers;
+    logger::LineList* lines = nullptr;  // the data lines the CAN display page offers
 };
 
 }  // namespace devconfig::uitest
