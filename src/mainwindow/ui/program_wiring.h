@@ -14,4 +14,10 @@ void wireProgramServices(logger::connect::ConnectionServices& connections);
 // Program end: what the wiring made.
 void unwireProgramServices();
 
+// The formula windows (part of wireProgramServices): the formula entry as form call 1183, which the
+// diagram tool bar's formula command and the menu "Auswerten" post, and the formula error window as
+// the display of the formula error sink.
+void wireFormulaWindows();
+void unwireFormulaWindows();
+
 }  // namespace mainwindow::ui
