@@ -19,6 +19,7 @@
 #include "measuring/list/multi_line.h"
 
 #include <QComboBox>
+#include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -226,6 +227,7 @@ void TfrmFormulaEntry::connectFields() {
         }
     });
     connect(formula_, &QLineEdit::textEdited, this, [this] { markFormulaChanged(true); });
+    formula_->installEventFilter(this);
     connect(name_, &QLineEdit::editingFinished, this, [this] { FieldValidate(); });
     connect(description_, &QLineEdit::editingFinished, this, [this] { FieldValidate(); });
     connect(unit_, &QComboBox::activated, this, [this] { FieldValidate(); });
@@ -414,6 +416,14 @@ void TfrmFormulaEntry::done(int result) {
     }
     closeAccepted_ = false;
     QDialog::done(result);
+}
+
+bool TfrmFormulaEntry::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == formula_ && event->type() == QEvent::FocusIn) {
+        // After the line edit placed the caret itself (a click puts it where the mouse was).
+        QMetaObject::invokeMethod(formula_, [this] { formula_->end(false); }, Qt::QueuedConnection);
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 bool formulaEntryAvailable() {

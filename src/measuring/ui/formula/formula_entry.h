@@ -105,6 +105,10 @@ public:
 
     void done(int result) override;
 
+protected:
+    // Entering the formula field puts the caret behind its text.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void buildWindow();
     QWidget* buildKeypad();
