@@ -36,16 +36,16 @@ QString SensorRecord::name() const {
 void SensorRecord::setName(const QString& n) {
     foundation::util::writeShortString(nameField(*this), n);
 }
-std::int16_t SensorRecord::reserved1() const {
+std::int16_t SensorRecord::partnerIndex() const {
     return getLE<std::int16_t>(bytes, 31);
 }
-void SensorRecord::setReserved1(std::int16_t v) {
+void SensorRecord::setPartnerIndex(std::int16_t v) {
     putLE(std::span(bytes), 31, v);
 }
-std::int16_t SensorRecord::reserved2() const {
+std::int16_t SensorRecord::channelParity() const {
     return getLE<std::int16_t>(bytes, 33);
 }
-void SensorRecord::setReserved2(std::int16_t v) {
+void SensorRecord::setChannelParity(std::int16_t v) {
     putLE(std::span(bytes), 33, v);
 }
 float SensorRecord::electricalMin() const {

@@ -24,10 +24,12 @@ struct SensorRecord {
 
     QString name() const;  // String[30]; a length byte above 30 reads as 30
     void setName(const QString& name);
-    std::int16_t reserved1() const;
-    void setReserved1(std::int16_t v);
-    std::int16_t reserved2() const;
-    void setReserved2(std::int16_t v);
+    // List index of the sensor that the other channel of a channel pair takes; -1 none.
+    std::int16_t partnerIndex() const;
+    void setPartnerIndex(std::int16_t v);
+    // -1: offered on every channel; otherwise only on channels whose number has this parity.
+    std::int16_t channelParity() const;
+    void setChannelParity(std::int16_t v);
     std::uint8_t sensorKind() const { return bytes[35]; }
     void setSensorKind(std::uint8_t v) { bytes[35] = v; }
     std::uint8_t range() const { return bytes[36]; }
@@ -46,8 +48,9 @@ struct SensorRecord {
     void setPhysicalMax(float v);
     QByteArray unit() const;            // the six bytes as stored
     void setUnit(QByteArrayView unit);  // cut to six bytes, the rest zero
-    std::uint8_t reservedByte() const { return bytes[61]; }
-    void setReservedByte(std::uint8_t v) { bytes[61] = v; }
+    // Non-zero: the user may change connection, polarity, range, input and display range and unit.
+    std::uint8_t editable() const { return bytes[61]; }
+    void setEditable(std::uint8_t v) { bytes[61] = v; }
     bool needsC12C76() const { return bytes[62] != 0; }
     void setNeedsC12C76(bool v) { bytes[62] = v ? 1 : 0; }
     std::uint8_t number() const { return bytes[63]; }

@@ -5,6 +5,7 @@
 
 #include "mainwindow/ui/main_window.h"
 
+#include "diagrams/ui/file_info_dialog.h"
 #include "foundation/app/ui/splash_form.h"
 #include "foundation/dialogs/language_choice.h"
 #include "foundation/services.h"
@@ -155,6 +156,10 @@ void TfrmMain::installOwnCommands() {
     ownCommandAvailable_["SpeedBarEditFormula"] = [] {
         const std::function<bool()>& lines = mainServices().state.someLineExists;
         return hasFormCall(kMenuFormulaEntryCall) && foundation::SystemOffenAndNotIsUser() && lines && lines();
+    };
+    ownCommands_["DateiInfo"] = [this] {
+        diagrams::ui::TfrmFileInfo dialog(nullptr, this);
+        dialog.exec();
     };
     ownCommands_["Info"] = [this] {
         foundation::app::ui::TfrmBrannorSplash about(this);

@@ -1,5 +1,6 @@
 #include "mainwindow/ui/system_editor_wiring.h"
 
+#include "devconfig/ui/ixon_config.h"
 #include "logger/protocol/transfer.h"
 #include "logger/tables/systemtabelle.h"
 #include "logger/tables/ui/system_list.h"
@@ -9,6 +10,7 @@ namespace mainwindow::ui {
 logger::tables::ui::SystemEditorHooks programSystemEditorHooks() {
     logger::tables::ui::SystemEditorHooks hooks;
     hooks.saveConfigurations = [] { logger::tables::SystemTables().BatchSave(); };
+    hooks.editDevice = devconfig::ui::editDevice;
     return hooks;
 }
 

@@ -68,7 +68,7 @@ TEST_F(SensorList, LoadsTheRecordsAndFindsThemByNumberNameAndUserIndex) {
     EXPECT_EQ(r.responseTime(), 1000);
     list.getUserSensor(1, r);
     EXPECT_EQ(r.name(), "Eigener Fühler");
-    EXPECT_EQ(r.reserved1(), -1);
+    EXPECT_EQ(r.partnerIndex(), -1);
     EXPECT_EQ(list.GetSensorByName("FEUCHTE"), 1);
     EXPECT_EQ(list.GetSensorByName("missing"), -1);
     EXPECT_TRUE(list.isUserSensorByName("EIGENER FÜHLER"));

@@ -11,6 +11,8 @@
 
 #include <QDirIterator>
 #include <QFile>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 
 #include <gtest/gtest.h>
@@ -20,17 +22,25 @@ namespace {
 
 using SystemEditorWiring = ProgramDirTest;
 
+// The program's system tables with a table "Halle" holding one device with a stored image; the
+// image as stored.
+std::unique_ptr<logger::images::TIxon200> tableWithDevice(std::int32_t canId, std::uint8_t typeCode) {
+    logger::tables::TSystemtabelle& tables = logger::tables::SystemTables();
+    const std::int32_t handle = tables.GetHandle(tables.Add(QStringLiteral("Halle")));
+    auto image = logger::images::createImageForTypeCode(typeCode);
+    image->Setkennung(static_cast<std::uint16_t>(canId));
+    image->SetIxonTyp(typeCode);
+    tables.addCanID(handle, canId, typeCode);
+    tables.SetEEPromData(canId, *image);
+    return image;
+}
+
 // "Speichern" in the editor the list opened writes each device's configuration into its own file.
 TEST_F(SystemEditorWiring, SavingInTheEditorWritesEveryDeviceConfiguration) {
     dialogs_test::ensureApplication();
     ProgramObjects objects{QStringList{}};
     logger::tables::TSystemtabelle& tables = logger::tables::SystemTables();
-    const std::int32_t handle = tables.GetHandle(tables.Add(QStringLiteral("Halle")));
-    auto image = logger::images::createImageForTypeCode(1);
-    image->Setkennung(7);
-    image->SetIxonTyp(1);
-    tables.addCanID(handle, 7, 1);
-    tables.SetEEPromData(7, *image);
+    const auto image = tableWithDevice(7, 1);
     const std::span<std::uint8_t> bytes = image->getEEPromData();
 
     logger::tables::ui::TfrmAllSystem list(tables, logger::setup::MeasurementSetup());
@@ -56,6 +66,39 @@ TEST_F(SystemEditorWiring, SavingInTheEditorWritesEveryDeviceConfiguration) {
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QByteArray content = file.readAll();
     EXPECT_EQ(content, QByteArray(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size())));
+    tables.Neu();
+}
+
+// "Bearbeiten" on a device opens its configuration dialog on the device's network.
+TEST_F(SystemEditorWiring, EditingADeviceOpensItsConfiguration) {
+    dialogs_test::ensureApplication();
+    ProgramObjects objects{QStringList{}};
+    logger::tables::TSystemtabelle& tables = logger::tables::SystemTables();
+    tableWithDevice(9, 10);
+
+    logger::tables::ui::TfrmAllSystem list(tables, logger::setup::MeasurementSetup());
+    attachSystemEditor(list);
+    QString opened;
+    QString canId;
+    dialogs_test::whenModal([&](QWidget* editor) {
+        auto* devices = editor->findChild<QListWidget*>(QStringLiteral("lbIxonList"));
+        auto* edit = editor->findChild<QPushButton*>(QStringLiteral("btnEdit"));
+        if (devices && edit && devices->count() > 0) {
+            devices->setCurrentRow(0);
+            dialogs_test::whenModal([&](QWidget* configuration) {
+                opened = configuration->objectName();
+                if (auto* field = configuration->findChild<QLineEdit*>(QStringLiteral("edCanID")))
+                    canId = field->text();
+                configuration->close();
+            });
+            if (edit->isEnabled())
+                edit->click();
+        }
+        editor->close();
+    });
+    list.CallSysEdit(0);
+    EXPECT_EQ(opened, QStringLiteral("frmIxonConfig"));
+    EXPECT_EQ(canId, QStringLiteral("9"));
     tables.Neu();
 }
 
