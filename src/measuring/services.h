@@ -105,8 +105,12 @@ struct FormulaHooks {
     std::function<bool(QIODevice& stream)> loadRules;
     std::function<bool(QIODevice& stream)> saveVariables;
     std::function<bool(QIODevice& stream)> loadVariables;
-    // After a memory read-out: all formula lines over the whole time range (`CalcAllNewFormulas`).
+    // After a memory read-out and after the formula entry changed the lines: the new and changed
+    // formula lines over the whole time range (`CalcAllNewFormulas`).
     std::function<void()> calcAllNewFormulas;
+    // After the formula entry changed the lines or variables: while measuring, the live table and
+    // the compiled formulas are built again (`reStartMessung`); outside a measurement nothing.
+    std::function<void()> restartMeasuring;
 };
 
 class XmlExporter {

@@ -9,6 +9,7 @@
 #include "logger/setup/unit_table.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace logger::setup {
 
@@ -69,32 +70,41 @@ bool DArudezo::AddToKanalListe(std::int16_t address, std::int16_t channel, std::
     if (channel >= 0 && !IsInNetzListe(address, nullptr, nullptr))
         return false;
     TKanalRecord* record = FindeKanalRecord(address, channel);
+    // An existing record is filled in a copy and written back in one step, so a cycle that reads it
+    // meanwhile sees the old or the new record, never half of the change.
     std::unique_ptr<TKanalRecord> added;
-    if (!record) {
+    std::optional<TKanalRecord> staged;
+    if (record) {
+        staged.emplace(*record);
+    } else {
         added = std::make_unique<TKanalRecord>();
-        record = added.get();
     }
-    record->setDevice(address);
-    record->setChannel(channel);
-    record->setSensorIndex(sensor);
-    record->setUnitIndex(unit);
-    record->set(kScale1, scale1);
-    record->set(kScale2, scale2);
-    record->setLowerLimit(lowerLimit);
-    record->setUpperLimit(upperLimit);
-    record->setU8(kFlag50, flag50);
-    record->setText(kShortName, 11, shortName.left(10));
-    record->setText(kUnitText, 5, unitText.left(4));
-    record->setU8(kChannelMode, channelMode);
+    TKanalRecord& r = staged ? *staged : *added;
+    r.setDevice(address);
+    r.setChannel(channel);
+    r.setSensorIndex(sensor);
+    r.setUnitIndex(unit);
+    r.set(kScale1, scale1);
+    r.set(kScale2, scale2);
+    r.setLowerLimit(lowerLimit);
+    r.setUpperLimit(upperLimit);
+    r.setU8(kFlag50, flag50);
+    r.setText(kShortName, 11, shortName.left(10));
+    r.setText(kUnitText, 5, unitText.left(4));
+    r.setU8(kChannelMode, channelMode);
     if (added)
-        record->setDecimals(channel < 0 ? kDerivedDecimals : sensorDecimals(sensor));
-    record->set(kDecimalsTag, kDecimalsTagValue);
+        r.setDecimals(channel < 0 ? kDerivedDecimals : sensorDecimals(sensor));
+    r.set(kDecimalsTag, kDecimalsTagValue);
     if (channel < 0) {
-        record->setDescription(description.left(kDescriptionLength));
-        record->setFormula(formula.left(50));
+        r.setDescription(description.left(kDescriptionLength));
+        r.setFormula(formula.left(50));
     }
-    if (added)
+    if (staged) {
+        record->setBytes(staged->bytes());
+    } else {
+        record = added.get();
         own_.channels.push_back(std::move(added));
+    }
     if (channelsChanged_)
         channelsChanged_();
     markChanged();

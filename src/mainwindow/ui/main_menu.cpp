@@ -25,7 +25,14 @@
 namespace mainwindow::ui {
 
 namespace {
+constexpr platform::WParam kMenuFormulaEntryCall = 1183;
 constexpr platform::WParam kMenuCycleSettingsCall = 1184;
+
+bool hasFormCall(platform::WParam code) {
+    const auto& calls = mainServices().formCalls;
+    const auto it = calls.find(code);
+    return it != calls.end() && it->second;
+}
 }  // namespace
 
 QMenu* TfrmMain::addMenu(QMenu* parent, const char* name, const char* caption) {
@@ -96,6 +103,10 @@ void TfrmMain::buildMenu() {
     addEntry(settings, "Kurzhilfen1", "K&urzhilfen")->setCheckable(true);
     addEntry(settings, "Sprache", "S&prache...");
 
+    // The diagram tool bar's evaluation commands, as far as their windows are in the program.
+    QMenu* evaluate = addMenu(nullptr, "SpeedBarAuswerten", "&Auswerten");
+    addEntry(evaluate, "SpeedBarEditFormula", "Formeln eingeben/editieren");
+
     addEntry(nullptr, "Messungbeenden2", "Messung be&enden!");
 
     QMenu* help = addMenu(nullptr, "Hilfe1", "&Hilfe");
@@ -137,10 +148,14 @@ void TfrmMain::installOwnCommands() {
     ownCommands_["ZykluszeitSteuerung"] = [this] {
         core_->target().post(foundation::main_messages::kFormCall, kMenuCycleSettingsCall);
     };
-    ownCommandAvailable_["ZykluszeitSteuerung"] = [] {
-        const auto& calls = mainServices().formCalls;
-        const auto it = calls.find(kMenuCycleSettingsCall);
-        return it != calls.end() && it->second;
+    ownCommandAvailable_["ZykluszeitSteuerung"] = [] { return hasFormCall(kMenuCycleSettingsCall); };
+    // The formula entry is a form call too; operator access and at least one line.
+    ownCommands_["SpeedBarEditFormula"] = [this] {
+        core_->target().post(foundation::main_messages::kFormCall, kMenuFormulaEntryCall);
+    };
+    ownCommandAvailable_["SpeedBarEditFormula"] = [] {
+        const std::function<bool()>& lines = mainServices().state.someLineExists;
+        return hasFormCall(kMenuFormulaEntryCall) && foundation::SystemOffenAndNotIsUser() && lines && lines();
     };
     ownCommands_["DateiInfo"] = [this] {
         diagrams::ui::TfrmFileInfo dialog(nullptr, this);

@@ -37,6 +37,8 @@
 #include "mainwindow/web/web_control.h"
 #include "measuring/line/sample_notices.h"
 #include "measuring/list/multi_line.h"
+#include "measuring/ui/formula/formula_entry.h"
+#include "measuring/ui/formula/win_calc_error.h"
 #include "reports/print/ui/defprn_form.h"
 #include "reports/print/ui/my_vpe.h"
 #include "reports/print/ui/printer_setup.h"
@@ -304,13 +306,29 @@ void wireProgramServices(logger::connect::ConnectionServices& connections) {
     diagrams::services().notices = g_sampleNotices.get();
     wireWebServer(s);
     wireWindowOwners(connections);
+    wireFormulaWindows();
     // The shared transfer window of the configuration check and the read-out; curves on paper.
     logger::connect::installTransferWindow(logger::protocol::Trans());
     diagrams::ui::installPrintPlotTarget();
 }
 
+void wireFormulaWindows() {
+    constexpr std::uintptr_t kFormCallFormulaEntry = 1183;
+    mainServices().formCalls[kFormCallFormulaEntry] = [] {
+        if (measuring::formula::ui::formulaEntryAvailable())
+            measuring::formula::ui::openFormulaEntry(QApplication::activeWindow());
+    };
+    measuring::formula::ui::installFormulaErrorWindow();
+}
+
+void unwireFormulaWindows() {
+    measuring::formula::ui::removeFormulaErrorWindow();
+    mainServices().formCalls.erase(1183);
+}
+
 void unwireProgramServices() {
     unwireWindowOwners();
+    unwireFormulaWindows();
     g_web.reset();
     stopEventPrints();
     plugin_host::unload();

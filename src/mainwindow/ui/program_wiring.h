@@ -21,4 +21,10 @@ void unwireProgramServices();
 mainwindow::web::SnapshotSources programSnapshotSources();
 mainwindow::web::THttpServer::Hooks programWebHooks();
 
+// The formula windows (part of wireProgramServices): the formula entry as form call 1183, which the
+// diagram tool bar's formula command and the menu "Auswerten" post, and the formula error window as
+// the display of the formula error sink.
+void wireFormulaWindows();
+void unwireFormulaWindows();
+
 }  // namespace mainwindow::ui

@@ -18,8 +18,31 @@ void QueuedErrorSink::show(const QStringList& lines) {
         display(lines);
         return;
     }
-    QMetaObject::invokeMethod(
-        app, [this, lines] { display(lines); }, Qt::QueuedConnection);
+    {
+        // Own copies of the texts: nothing the raising thread still holds is shared.
+        QStringList copy;
+        for (const QString& line : lines) {
+            copy.append(QString(line.constData(), line.size()));
+        }
+        std::lock_guard guard(lock_);
+        waiting_.push_back(std::move(copy));
+    }
+    QMetaObject::invokeMethod(app, [this] { showWaiting(); }, Qt::QueuedConnection);
+}
+
+void QueuedErrorSink::showWaiting() {
+    for (;;) {
+        QStringList lines;
+        {
+            std::lock_guard guard(lock_);
+            if (waiting_.empty()) {
+                return;
+            }
+            lines = std::move(waiting_.front());
+            waiting_.pop_front();
+        }
+        display(lines);
+    }
 }
 
 void QueuedErrorSink::setDisplay(Display display) {

@@ -5,6 +5,7 @@
 
 #include "measuring/formula/context.h"
 
+#include <deque>
 #include <functional>
 #include <mutex>
 
@@ -21,8 +22,13 @@ public:
 
 private:
     void display(const QStringList& lines);
+    // Main thread: shows the waiting lines in the order they came.
+    void showWaiting();
     std::mutex lock_;
     Display display_;
+    // Lines on their way to the main thread: they pass under lock_, not inside the queued call, so
+    // the hand-over between the threads is this lock's.
+    std::deque<QStringList> waiting_;
 };
 
 // The program's one sink.

@@ -68,6 +68,8 @@ void FormulaLines::installHooks(FormulaHooks& hooks) {
     hooks.runRules = [this] { runRules(); };
     hooks.onlineCalc = [this](TDLine& line) { return OnlineCalc(line); };
     hooks.hideCalcErrors = [this] { hideCalcErrors(); };
+    hooks.calcAllNewFormulas = [this] { CalcAllNewFormulas(); };
+    hooks.restartMeasuring = [this] { reStartMessung(); };
 }
 
 std::unique_ptr<FormulaSet> FormulaLines::newSet() {
@@ -80,12 +82,16 @@ std::unique_ptr<FormulaSet> FormulaLines::newSet() {
 // --- the table over all lines ---
 
 void FormulaLines::BuildVarTab(FormulaSet& set) {
+    formula::BuildVarTab(lines_, vars_, set);
+}
+
+void BuildVarTab(const list::tMultiLine& lines, tVarsObject& vars, FormulaSet& set) {
     set.table = NewVarTab();
     set.lineIndex.clear();
-    for (const list::LinePtr& line : lines_.snapshot()) {
-        AddToVarTab(*line, set);
+    for (const list::LinePtr& line : lines.snapshot()) {
+        FormulaLines::AddToVarTab(*line, set);
     }
-    vars_.BuildVarTab(set.context, set.table);
+    vars.BuildVarTab(set.context, set.table);
 }
 
 void FormulaLines::AddToVarTab(TDLine& line, FormulaSet& set) {

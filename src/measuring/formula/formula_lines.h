@@ -47,6 +47,10 @@ struct FormulaSet {
     FormulaContext context;
 };
 
+// `tMultiLine.BuildVarTab` over any line list: every active line's two entries, then the user
+// variables' pass. The dialogs build their own tables with it.
+void BuildVarTab(const list::tMultiLine& lines, tVarsObject& vars, FormulaSet& set);
+
 class FormulaLines {
 public:
     FormulaLines(list::tMultiLine& lines, tVarsObject& vars, FormulaErrorSink* sink,

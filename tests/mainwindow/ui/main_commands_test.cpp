@@ -12,13 +12,16 @@
 #include "foundation/text/catalogue_fixture.h"
 #include "foundation/text/lang.h"
 #include "logger/tables/ui/system_list.h"
+#include "measuring/ui/formula/formula_entry.h"
 #include "mainwindow/help_map.h"
 #include "mainwindow/hot_key_procs.h"
+#include "mainwindow/document_samples_support.h"
 #include "mainwindow/main_services.h"
 #include "mainwindow/program_flags.h"
 #include "mainwindow/program_objects.h"
 #include "mainwindow/ui/help_viewer.h"
 #include "mainwindow/ui/main_window.h"
+#include "mainwindow/ui/program_wiring.h"
 #include "mainwindow/ui/valuelist/main_list.h"
 #include "mainwindow/ui/valuelist/own_lists.h"
 #include "program_window_fixture.h"
@@ -125,6 +128,29 @@ TEST_F(MainCommands, TheCommandsOpenTheirDialogsAndPages) {
     writeFile(help + "helponhelp.html", "<html>Using the help</html>");
     window->runCommand(QStringLiteral("Hilfeverwenden"));
     EXPECT_EQ(openedPages, QStringList{help + "helponhelp.html"});
+}
+
+// The menu "Auswerten" opens the formula entry through its form call once the program has lines; the
+// window is released when it closes.
+TEST_F(MainCommands, TheFormulaEntryOpensFromTheMenuOnceThereAreLines) {
+    wireFormulaWindows();
+    EXPECT_FALSE(enabled("SpeedBarEditFormula")) << "no line yet";
+    mainwindow_test::buildSetUp(0);
+    ASSERT_TRUE(enabled("SpeedBarEditFormula"));
+    bool shown = false;
+    dialogs_test::whenModal([&](QWidget* dialog) {
+        auto* entry = qobject_cast<measuring::formula::ui::TfrmFormulaEntry*>(dialog);
+        shown = entry != nullptr;
+        dialogs_test::saveScreenshot(dialog, "formula_entry_from_menu");
+        if (entry)
+            entry->reject();  // an empty formula for an unused number closes at once
+    });
+    window->menuAction(QStringLiteral("SpeedBarEditFormula"))->trigger();
+    QApplication::processEvents();
+    EXPECT_TRUE(shown);
+    EXPECT_TRUE(window->findChildren<measuring::formula::ui::TfrmFormulaEntry*>().isEmpty());
+    unwireFormulaWindows();
+    EXPECT_FALSE(enabled("SpeedBarEditFormula"));
 }
 
 // The hot keys: the event log, the unacknowledged alarms and the value list are shown once and
