@@ -21,8 +21,14 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 
 namespace measuring {
+
+namespace formula {
+struct FormulaContext;
+class TVarTab;
+}  // namespace formula
 
 namespace line {
 class TDLine;
@@ -105,6 +111,10 @@ struct FormulaHooks {
     std::function<bool(QIODevice& stream)> loadVariables;
     // After a memory read-out: all formula lines over the whole time range (`CalcAllNewFormulas`).
     std::function<void()> calcAllNewFormulas;
+    // The table an editor checks against (`tMultiLine.BuildVarTab`): every active line and the user
+    // variables; the context gets the program's error sink and line functions. Main thread.
+    std::function<void(formula::FormulaContext& context, std::unique_ptr<formula::TVarTab>& table)>
+        buildEditorTable;
 };
 
 class XmlExporter {

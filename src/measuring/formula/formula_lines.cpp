@@ -68,6 +68,13 @@ void FormulaLines::installHooks(FormulaHooks& hooks) {
     hooks.runRules = [this] { runRules(); };
     hooks.onlineCalc = [this](TDLine& line) { return OnlineCalc(line); };
     hooks.hideCalcErrors = [this] { hideCalcErrors(); };
+    hooks.buildEditorTable = [this](FormulaContext& context, VarTabPtr& table) {
+        auto set = newSet();
+        BuildVarTab(*set);
+        context.sink = sink_;
+        context.lines = lineSource_;
+        table = std::move(set->table);
+    };
 }
 
 std::unique_ptr<FormulaSet> FormulaLines::newSet() {

@@ -1,0 +1,29 @@
+#pragma once
+// Small makers of named controls for the windows of this folder: the form translator finds each
+// control by its object name.
+
+#include <QString>
+
+class QAction;
+class QLabel;
+class QMenu;
+class QPushButton;
+class QToolBar;
+class QToolButton;
+
+namespace foundation::dialogs {
+class TDateTimeSpinEdit;
+}
+
+namespace measuring::editors {
+
+QLabel* namedLabel(const char* name, const QString& text);
+// A push button that is not the default button.
+QPushButton* namedButton(const char* name, const QString& caption);
+// A text button on the tool bar; its hint is its caption.
+QToolButton* toolButton(QToolBar* bar, const char* name, const QString& caption);
+QAction* menuEntry(QMenu* menu, const char* name, const QString& caption);
+// A date and time edit on the system time scale.
+foundation::dialogs::TDateTimeSpinEdit* namedTimeEdit(const char* name);
+
+}  // namespace measuring::editors
