@@ -206,6 +206,7 @@ void TfrmRulesSelect::buildWindow() {
     connect(closeButton, &QToolButton::clicked, this, [this] { reject(); });
     connect(helpButton, &QToolButton::clicked, this, [] { dlg::ShowHelpTopic(kRulesHelp); });
     connect(grid_, &QTableWidget::currentCellChanged, this, [this](int row) { rowSelected(row); });
+    connect(grid_, &QTableWidget::cellClicked, this, [this](int row) { rowSelected(row); });
 }
 
 void TfrmRulesSelect::fillNameLists() {
@@ -385,6 +386,10 @@ void TfrmRulesSelect::SaveClick() {
 }
 
 bool TfrmRulesSelect::FormCloseQuery() {
+    // Closing deletes every rule that fails its check, also one changed to a failing text whose valid
+    // flag the refused check left alone: the question comes for those too.
+    checkAllSilently();
+    refillTable();
     if (!rules_.GetSomeWrong())
         return true;
     return dlg::ShowMessageBox(GetText(1338, QStringLiteral("StResRuleRulesFrmClose")), dlg::mt::Warning,

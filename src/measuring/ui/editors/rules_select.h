@@ -27,6 +27,8 @@ public:
                              formula::tVarsObject& vars = formula::VarsObject());
     ~TfrmRulesSelect() override;
 
+    // The user selects a row (also the one already active).
+    void rowSelected(int row);
     void NewClick();
     void CheckAndTakeClick();
     void DeleteClick();
@@ -53,7 +55,6 @@ private:
     void buildWindow();
     void fillNameLists();
     void refillTable();
-    void rowSelected(int row);
     void releaseCurrentRule();
     void makeNewCurrent();
     void setActiveRow(int row);

@@ -182,6 +182,7 @@ void TfrmVarsSelect::buildWindow() {
     connect(newButton, &QPushButton::clicked, this, [this] { NewClick(); });
     connect(checkButton, &QPushButton::clicked, this, [this] { CheckAndAcceptClick(); });
     connect(grid_, &QTableWidget::currentCellChanged, this, [this](int row) { rowSelected(row); });
+    connect(grid_, &QTableWidget::cellClicked, this, [this](int row) { rowSelected(row); });
 }
 
 void TfrmVarsSelect::refillGrid() {

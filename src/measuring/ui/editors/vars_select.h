@@ -27,6 +27,8 @@ public:
                             formula::tVarsObject& vars = formula::VarsObject());
     ~TfrmVarsSelect() override;
 
+    // The user selects a row (also the one already active).
+    void rowSelected(int row);
     void NewClick();
     void CheckAndAcceptClick();
     void DeleteClick();
@@ -47,7 +49,6 @@ public:
 private:
     void buildWindow();
     void refillGrid();
-    void rowSelected(int row);
     void releaseCurrent();
     void makeNewCurrent();
     void showCurrent();
