@@ -5,7 +5,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
-#include <QToolBar>
+#include <QGridLayout>
 #include <QToolButton>
 
 namespace measuring::editors {
@@ -23,13 +23,27 @@ QPushButton* namedButton(const char* name, const QString& caption) {
     return button;
 }
 
-QToolButton* toolButton(QToolBar* bar, const char* name, const QString& caption) {
+QWidget* makeToolBar(const char* name) {
+    auto* bar = new QWidget;
+    bar->setObjectName(QString::fromLatin1(name));
+    auto* layout = new QGridLayout(bar);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(2);
+    return bar;
+}
+
+QToolButton* toolButton(QWidget* bar, const char* name, const QString& caption) {
+    constexpr int kButtonsPerRow = 4;
     auto* button = new QToolButton(bar);
     button->setObjectName(QString::fromLatin1(name));
     button->setText(caption);
     button->setToolTip(caption);
     button->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    bar->addWidget(button);
+    button->setAutoRaise(true);
+    button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    auto* layout = static_cast<QGridLayout*>(bar->layout());
+    const int place = layout->count();
+    layout->addWidget(button, place / kButtonsPerRow, place % kButtonsPerRow);
     return button;
 }
 

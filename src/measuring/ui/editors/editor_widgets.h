@@ -8,7 +8,7 @@ class QAction;
 class QLabel;
 class QMenu;
 class QPushButton;
-class QToolBar;
+class QWidget;
 class QToolButton;
 
 namespace foundation::dialogs {
@@ -20,8 +20,10 @@ namespace measuring::editors {
 QLabel* namedLabel(const char* name, const QString& text);
 // A push button that is not the default button.
 QPushButton* namedButton(const char* name, const QString& caption);
-// A text button on the tool bar; its hint is its caption.
-QToolButton* toolButton(QToolBar* bar, const char* name, const QString& caption);
+// The editors' tool bar: text buttons in rows of four.
+QWidget* makeToolBar(const char* name);
+// A text button at the next place of the tool bar; its hint is its caption.
+QToolButton* toolButton(QWidget* bar, const char* name, const QString& caption);
 QAction* menuEntry(QMenu* menu, const char* name, const QString& caption);
 // A date and time edit on the system time scale.
 foundation::dialogs::TDateTimeSpinEdit* namedTimeEdit(const char* name);

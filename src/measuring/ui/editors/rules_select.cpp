@@ -20,7 +20,6 @@
 #include <QMenuBar>
 #include <QSignalBlocker>
 #include <QTableWidget>
-#include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -128,8 +127,7 @@ void TfrmRulesSelect::buildWindow() {
     edit->addSeparator();
     QAction* close = menuEntry(edit, "Ende1", QStringLiteral("Ende "));
 
-    auto* bar = new QToolBar(this);
-    bar->setObjectName(QStringLiteral("ToolBar1"));
+    QWidget* bar = makeToolBar("ToolBar1");
     QToolButton* newButton = toolButton(bar, "SBNeueRegel", QStringLiteral("Neue Regel eingeben..."));
     QToolButton* checkButton = toolButton(bar, "SBPruefen", QStringLiteral("Eingegebene Regel prüfen und hinzufügen"));
     QToolButton* clearButton = toolButton(bar, "SBNeu", QStringLiteral("Alle Regeln löschen..."));

@@ -20,7 +20,6 @@
 #include <QRegularExpression>
 #include <QSignalBlocker>
 #include <QTableWidget>
-#include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -113,8 +112,7 @@ void TfrmVarsSelect::buildWindow() {
     edit->addSeparator();
     QAction* close = menuEntry(edit, "Ende1", QStringLiteral("Ende "));
 
-    auto* bar = new QToolBar(this);
-    bar->setObjectName(QStringLiteral("ToolBar1"));
+    QWidget* bar = makeToolBar("ToolBar1");
     QToolButton* clearAllButton = toolButton(bar, "SBNeu", QStringLiteral("Alle Variablen löschen..."));
     QToolButton* loadButton = toolButton(bar, "SBLaden", QStringLiteral("Variablen laden..."));
     QToolButton* loadAddButton = toolButton(bar, "SBDazuladen", QStringLiteral("Variablen dazuladen..."));
