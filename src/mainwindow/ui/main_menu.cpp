@@ -95,6 +95,14 @@ void TfrmMain::buildMenu() {
     addEntry(settings, "Kurzhilfen1", "K&urzhilfen")->setCheckable(true);
     addEntry(settings, "Sprache", "S&prache...");
 
+    // The evaluation commands of the diagram tool bar.
+    QMenu* evaluate = addMenu(nullptr, "SpeedBarAuswerten", "Auswerten");
+    addEntry(evaluate, "SpeedBarEditVars", "Variablen eingeben/editieren");
+    addEntry(evaluate, "SpeedBarEditRules", "Regeln eingeben/editieren");
+    evaluate->addSeparator();
+    addEntry(evaluate, "SpeedBarCalcMittel", "Mittelwertberechnungen");
+    addEntry(evaluate, "SpeedbarCalcSumme", "Summenbildung");
+
     addEntry(nullptr, "Messungbeenden2", "Messung be&enden!");
 
     QMenu* help = addMenu(nullptr, "Hilfe1", "&Hilfe");
@@ -154,7 +162,17 @@ bool TfrmMain::hasCommand(const QString& name) const {
     }
     const auto& commands = mainServices().commands;
     const auto it = commands.find(name);
-    return it != commands.end() && it->second;
+    if (it == commands.end() || !it->second)
+        return false;
+    const auto& rules = mainServices().commandEnabled;
+    const auto rule = rules.find(name);
+    return rule == rules.end() || !rule->second || rule->second();
+}
+
+bool TfrmMain::commandOffered(const QString& name) const {
+    const auto& offered = mainServices().commandOffered;
+    const auto it = offered.find(name);
+    return it == offered.end() || !it->second || it->second();
 }
 
 void TfrmMain::runCommand(const QString& name) {
@@ -183,6 +201,7 @@ void TfrmMain::applyMenuState(const MenuState& state, bool followSizeRule) {
     for (const auto& [name, action] : actions_) {
         if (action->menu())
             continue;
+        action->setVisible(commandOffered(name));
         action->setEnabled(hasCommand(name));
     }
     for (std::size_t i = 0; i < kMenuEntryCount; ++i) {

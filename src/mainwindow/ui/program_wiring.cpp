@@ -29,6 +29,7 @@
 #include "mainwindow/main_settings.h"
 #include "mainwindow/program_flags.h"
 #include "mainwindow/ui/diagram_wiring.h"
+#include "mainwindow/ui/editors_wiring.h"
 #include "mainwindow/ui/http_server_config.h"
 #include "mainwindow/ui/httpserver_down.h"
 #include "mainwindow/web/program_snapshot.h"
@@ -271,6 +272,7 @@ void wireProgramServices(logger::connect::ConnectionServices& connections) {
     wireModemLine(s, connections);
     wireDiagrams();
     wireWebServer(s);
+    wireMeasuringEditors(s);
     // The shared transfer window of the configuration check and the read-out; curves on paper.
     logger::connect::installTransferWindow(logger::protocol::Trans());
     diagrams::ui::installPrintPlotTarget();

@@ -1,5 +1,6 @@
 #include "measuring/ui/editors/editor_commands.h"
 
+#include "foundation/app/global_notify.h"
 #include "foundation/services.h"
 #include "measuring/list/multi_line.h"
 #include "measuring/services.h"
@@ -13,9 +14,14 @@ namespace measuring::editors {
 
 namespace {
 
+bool measurementRuns() {
+    const foundation::app::tGlobalNotifyObject* hub = foundation::app::GlobalNotify();
+    return list::MultiLine().Messung() || (hub != nullptr && hub->MessungLaeuft());
+}
+
 // No measurement runs and the logged-on user may change the set-up.
 bool mayEdit() {
-    return !list::MultiLine().Messung() && foundation::SystemOffen() && !foundation::RoleIsUser();
+    return !measurementRuns() && foundation::SystemOffen() && !foundation::RoleIsUser();
 }
 
 }  // namespace
