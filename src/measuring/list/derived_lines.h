@@ -46,8 +46,9 @@ struct DerivedLineTarget {
 // moving. Answers the lines made, in source order (a source whose record could not be added is skipped).
 std::vector<line::TDLine*> makeMeanLines(const DerivedLineTarget& target,
                                          const std::vector<line::TDLine*>& sources, std::uint8_t mode,
-                                         const line::MeanParameters& parameters, const line::IntervalList& list,
-                                         const QString& name, const PercentProgress& progress = {});
+                                         const line::MeanParameters& parameters,
+                                         const line::IntervalList& list, const QString& name,
+                                         const PercentProgress& progress = {});
 
 // `BerechneSumme` into a new sum line per source (kind -5, short name "Summe").
 std::vector<line::TDLine*> makeSumLines(const DerivedLineTarget& target,

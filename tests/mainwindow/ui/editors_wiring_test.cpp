@@ -2,8 +2,8 @@
 // editor shown only with isHalvorSpec; nothing while a measurement runs; lines or samples needed) and
 // open their windows.
 
-#include "foundation/app/global_notify.h"
 #include "mainwindow/ui/editors_wiring.h"
+#include "foundation/app/global_notify.h"
 #include "measuring/line/dline.h"
 #include "measuring/list/multi_line.h"
 #include "measuring/services.h"
@@ -65,7 +65,8 @@ TEST_F(EvaluationMenu, TheEntriesFollowTheirRules) {
     EXPECT_TRUE(entry("SpeedbarCalcSumme")->isEnabled());
 
     foundation::app::GlobalNotify()->setMessungLaeuft(true);
-    for (const char* name : {"SpeedBarEditVars", "SpeedBarEditRules", "SpeedBarCalcMittel", "SpeedbarCalcSumme"})
+    for (const char* name :
+         {"SpeedBarEditVars", "SpeedBarEditRules", "SpeedBarCalcMittel", "SpeedbarCalcSumme"})
         EXPECT_FALSE(entry(name)->isEnabled()) << name;
 }
 

@@ -15,7 +15,9 @@ namespace {
 
 class IntervalListFile : public ProgramDirTest {};
 
-const QByteArray kTwoIntervalRecords = QByteArray::fromHex("64000000c8000000" "c800000090010000");
+const QByteArray kTwoIntervalRecords = QByteArray::fromHex(
+    "64000000c8000000"
+    "c800000090010000");
 
 TEST_F(IntervalListFile, RecordsAreStartAndEndLittleEndian) {
     const IntervalList list{{100, 200}, {200, 400}};

@@ -4,7 +4,8 @@
 
 namespace measuring::editors {
 
-void buildEditorTable(formula::FormulaContext& context, formula::VarTabPtr& table, formula::tVarsObject& vars) {
+void buildEditorTable(formula::FormulaContext& context, formula::VarTabPtr& table,
+                      formula::tVarsObject& vars) {
     if (const auto& build = services().formulas.buildEditorTable) {
         build(context, table);
         return;

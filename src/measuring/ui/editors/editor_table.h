@@ -9,6 +9,7 @@
 
 namespace measuring::editors {
 
-void buildEditorTable(formula::FormulaContext& context, formula::VarTabPtr& table, formula::tVarsObject& vars);
+void buildEditorTable(formula::FormulaContext& context, formula::VarTabPtr& table,
+                      formula::tVarsObject& vars);
 
 }  // namespace measuring::editors

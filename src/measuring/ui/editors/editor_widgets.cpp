@@ -2,10 +2,10 @@
 
 #include "foundation/dialogs/time_spin_edits.h"
 
+#include <QGridLayout>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
-#include <QGridLayout>
 #include <QToolButton>
 
 namespace measuring::editors {

@@ -69,7 +69,8 @@ void HmsEdits::showEnabled(bool enabled) {
     for (TMySpinEdit* e : {hours_, minutes_, seconds_}) {
         e->setEnabled(enabled);
         QPalette p = e->palette();
-        p.setColor(QPalette::Base, enabled ? QPalette().color(QPalette::Base) : QPalette().color(QPalette::Button));
+        p.setColor(QPalette::Base,
+                   enabled ? QPalette().color(QPalette::Base) : QPalette().color(QPalette::Button));
         e->setPalette(p);
     }
 }
@@ -111,14 +112,14 @@ void IntervalChoice::setIntervalType(int type) {
 
 std::int32_t IntervalChoice::intervalLength() const {
     switch (intervalType()) {
-    case kDay:
-        return kDaySeconds;
-    case kWeek:
-        return kWeekSeconds;
-    case kMonth:
-        return 0;
-    default:
-        return individualSeconds();
+        case kDay:
+            return kDaySeconds;
+        case kWeek:
+            return kWeekSeconds;
+        case kMonth:
+            return 0;
+        default:
+            return individualSeconds();
     }
 }
 

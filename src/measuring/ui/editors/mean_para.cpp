@@ -55,9 +55,6 @@ constexpr int kListFolderKind = 8;
 const QString kListFilter = QStringLiteral("Zeitlistendatei RLM4 (*.MLS *.mls)");
 const QString kSelectionFilter = QStringLiteral("Selectionslistendatei RLM4 (*.SLS *.sls)");
 
-
-
-
 // One selection text per line; nothing when the file cannot be read.
 std::optional<QStringList> readSelectionFile(const QString& fileName) {
     QFile file(fileName);
@@ -102,7 +99,8 @@ TfrmMittelPara::~TfrmMittelPara() {
     // `FormDestroy`
     ini::WriteIniLongInt(kSection, QStringLiteral("IInt"), interval_->individualSeconds());
     ini::WriteIniLongInt(kSection, QStringLiteral("GInt"), window_->seconds());
-    ini::WriteIniInteger(kSection, QStringLiteral("IType"), static_cast<std::int16_t>(interval_->intervalType()));
+    ini::WriteIniInteger(kSection, QStringLiteral("IType"),
+                         static_cast<std::int16_t>(interval_->intervalType()));
     ini::WriteIniBoolean(kSection, QStringLiteral("STABW"), false);
     ini::WriteIniBoolean(kSection, QStringLiteral("TURBU"), false);
     line::ListenAuswertung().clear();
@@ -303,7 +301,8 @@ void TfrmMittelPara::refillIntervals() {
     foundation::time::TRlm& rlm = foundation::time::rlm();
     for (int r = 0; r < intervals_->rowCount(); ++r) {
         const bool listed = r < static_cast<int>(list.size());
-        const auto& [start, end] = listed ? list[static_cast<std::size_t>(r)] : std::pair<std::int32_t, std::int32_t>{};
+        const auto& [start, end] =
+            listed ? list[static_cast<std::size_t>(r)] : std::pair<std::int32_t, std::int32_t>{};
         intervals_->setItem(r, 0, new QTableWidgetItem(listed ? rlm.ReturnDateTimeString(start) : QString()));
         intervals_->setItem(r, 1, new QTableWidgetItem(listed ? rlm.ReturnDateTimeString(end) : QString()));
     }
@@ -376,7 +375,8 @@ void TfrmMittelPara::SaveListClick() {
 }
 
 void TfrmMittelPara::LoadSelectionClick() {
-    const QString file = chooseFile(this, {false, kSelectionFilter, QStringLiteral("SLS"), kListFolderKind, {}});
+    const QString file =
+        chooseFile(this, {false, kSelectionFilter, QStringLiteral("SLS"), kListFolderKind, {}});
     if (file.isEmpty())
         return;
     if (const auto texts = readSelectionFile(file))
@@ -384,7 +384,8 @@ void TfrmMittelPara::LoadSelectionClick() {
 }
 
 void TfrmMittelPara::SaveSelectionClick() {
-    const QString file = chooseFile(this, {true, kSelectionFilter, QStringLiteral("SLS"), kListFolderKind, {}});
+    const QString file =
+        chooseFile(this, {true, kSelectionFilter, QStringLiteral("SLS"), kListFolderKind, {}});
     if (!file.isEmpty())
         writeSelectionFile(file, lines_->selectedTexts());
 }

@@ -46,8 +46,8 @@ TfrmPdWertVars::TfrmPdWertVars(QWidget* parent, const list::tMultiLine& lines) :
     const char* numberNames[] = {"EditClo", "EditMet", "EditWork"};
     const char* numberCaptions[] = {"Bekleidung (clo):", "Aktivität (met):", "Äußere Arbeit (met):"};
     const char* choiceNames[] = {"CBLuftTemp", "CBStrahlTemp", "CBLuftGeschw", "CBFeuchte"};
-    const char* choiceCaptions[] = {"Lufttemperatur:", "Strahlungstemperatur:", "Luftgeschwindigkeit:",
-                                    "Relative Luftfeuchte:"};
+    const char* choiceCaptions[] = {
+        "Lufttemperatur:", "Strahlungstemperatur:", "Luftgeschwindigkeit:", "Relative Luftfeuchte:"};
     auto* form = new QFormLayout;
     for (int i = 0; i < 3; ++i) {
         numbers_[i] = new QLineEdit;

@@ -7,9 +7,9 @@
 #include "foundation/text/ui/language_wizard.h"
 #include "measuring/list/multi_line.h"
 #include "measuring/ui/editors/editor_files.h"
-#include "measuring/ui/editors/editor_widgets.h"
 #include "measuring/ui/editors/editor_grid.h"
 #include "measuring/ui/editors/editor_table.h"
+#include "measuring/ui/editors/editor_widgets.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -30,8 +30,8 @@ namespace measuring::editors {
 namespace {
 
 namespace dlg = foundation::dialogs;
-using foundation::text::GetText;
 using formula::TRuleRecord;
+using foundation::text::GetText;
 
 constexpr std::int32_t kRulesHelp = 9200;
 constexpr int kMaxExpressionLength = 255;
@@ -39,18 +39,18 @@ const QString kRulesFilter = QStringLiteral("FELD-Monitor Regeldateien (*.RUL *.
 
 QString codeText(int code) {
     switch (code) {
-    case 1:
-        return GetText(1329, QStringLiteral("StResRuleErrorEpx1"));
-    case 2:
-        return GetText(1330, QStringLiteral("StResRuleErrorEpx2"));
-    case 4:
-        return GetText(1331, QStringLiteral("StResRuleErrorThen"));
-    case 5:
-        return GetText(1332, QStringLiteral("StResRuleThenExpected"));
-    case 6:
-        return GetText(1333, QStringLiteral("StResRuleErrorElse"));
-    default:
-        return GetText(1334, QStringLiteral("StResRuleError"));
+        case 1:
+            return GetText(1329, QStringLiteral("StResRuleErrorEpx1"));
+        case 2:
+            return GetText(1330, QStringLiteral("StResRuleErrorEpx2"));
+        case 4:
+            return GetText(1331, QStringLiteral("StResRuleErrorThen"));
+        case 5:
+            return GetText(1332, QStringLiteral("StResRuleThenExpected"));
+        case 6:
+            return GetText(1333, QStringLiteral("StResRuleErrorElse"));
+        default:
+            return GetText(1334, QStringLiteral("StResRuleError"));
     }
 }
 
@@ -64,8 +64,6 @@ QString assignment(const QString& target, const QString& expression) {
     return target + QStringLiteral(" = ") + expression;
 }
 
-
-
 QComboBox* comboBox(const char* name, bool editable) {
     auto* box = new QComboBox;
     box->setObjectName(QString::fromLatin1(name));
@@ -75,7 +73,6 @@ QComboBox* comboBox(const char* name, bool editable) {
         box->setInsertPolicy(QComboBox::NoInsert);
     return box;
 }
-
 
 void selectText(QComboBox* box, const QString& text) {
     box->setCurrentIndex(text.isEmpty() ? -1 : box->findText(text));
@@ -125,11 +122,12 @@ void TfrmRulesSelect::buildWindow() {
     QAction* save = menuEntry(edit, "Regelnspeichern1", QStringLiteral("Regeln speichern..."));
     QAction* remove = menuEntry(edit, "markierteRegelloeschen1", QStringLiteral("markierte Regel löschen"));
     edit->addSeparator();
-    QAction* close = menuEntry(edit, "Ende1", QStringLiteral("Ende "));
+    QAction* close = menuEntry(edit, "Ende1", QStringLiteral("Ende"));
 
     QWidget* bar = makeToolBar("ToolBar1");
     QToolButton* newButton = toolButton(bar, "SBNeueRegel", QStringLiteral("Neue Regel eingeben..."));
-    QToolButton* checkButton = toolButton(bar, "SBPruefen", QStringLiteral("Eingegebene Regel prüfen und hinzufügen"));
+    QToolButton* checkButton =
+        toolButton(bar, "SBPruefen", QStringLiteral("Eingegebene Regel prüfen und hinzufügen"));
     QToolButton* clearButton = toolButton(bar, "SBNeu", QStringLiteral("Alle Regeln löschen..."));
     QToolButton* loadButton = toolButton(bar, "SBLaden", QStringLiteral("Regeln laden..."));
     QToolButton* loadAddButton = toolButton(bar, "SBDazuladen", QStringLiteral("Regeln dazuladen..."));
@@ -138,8 +136,9 @@ void TfrmRulesSelect::buildWindow() {
     QToolButton* closeButton = toolButton(bar, "SBEnde", QStringLiteral("Ende"));
     QToolButton* helpButton = toolButton(bar, "SBHilfe", QStringLiteral("Hilfe"));
 
-    grid_ = makeEditorGrid({QStringLiteral("Ausdruck 1:"), QStringLiteral("Vergleich:"), QStringLiteral("Ausdruck 2:"),
-                            QStringLiteral("ausführen:"), QStringLiteral("sonst ausführen")});
+    grid_ = makeEditorGrid({QStringLiteral("Ausdruck 1:"), QStringLiteral("Vergleich:"),
+                            QStringLiteral("Ausdruck 2:"), QStringLiteral("ausführen:"),
+                            QStringLiteral("sonst ausführen")});
     grid_->setObjectName(QStringLiteral("RulesTable"));
     grid_->setMinimumSize(640, 180);
     auto* listGroup = new QGroupBox(QStringLiteral("Verfügbare Regeln"));
@@ -239,9 +238,10 @@ void TfrmRulesSelect::refillTable() {
             rows.push_back({});
             continue;
         }
-        rows.push_back({{r->expression1, r->comparison, r->expression2, assignment(r->thenTarget, r->thenExpression),
-                         assignment(r->elseTarget, r->elseExpression)},
-                        r->valid});
+        rows.push_back(
+            {{r->expression1, r->comparison, r->expression2, assignment(r->thenTarget, r->thenExpression),
+              assignment(r->elseTarget, r->elseExpression)},
+             r->valid});
     }
     const int active = grid_->currentRow();
     fillEditorGrid(grid_, rows);
@@ -299,8 +299,8 @@ void TfrmRulesSelect::CheckAndTakeClick() {
         makeNewCurrent();
     const int index = rules_.IndexOf(current_);
     if (compare_->currentIndex() < 0) {
-        dlg::ShowMessageBox(GetText(1337, QStringLiteral("StResRuleErrorNoCompare")), dlg::mt::Warning, dlg::mb::Yes,
-                            true, 0);
+        dlg::ShowMessageBox(GetText(1337, QStringLiteral("StResRuleErrorNoCompare")), dlg::mt::Warning,
+                            dlg::mb::Yes, true, 0);
         compare_->setFocus();
         return;
     }

@@ -1,5 +1,6 @@
 #include "measuring/ui/editors/source_line_list.h"
 
+#include "foundation/text/ui/widget_texts.h"
 #include "measuring/line/dline.h"
 #include "measuring/list/multi_line.h"
 
@@ -16,12 +17,16 @@ constexpr int kHandleRole = Qt::UserRole;
 
 }  // namespace
 
-SourceLineList::SourceLineList(list::tMultiLine& lines, QWidget* parent) : QTreeWidget(parent), lines_(lines) {
+SourceLineList::SourceLineList(list::tMultiLine& lines, QWidget* parent)
+    : QTreeWidget(parent), lines_(lines) {
     setColumnCount(5);
     setHeaderHidden(true);
     setRootIsDecorated(false);
     setSelectionMode(QAbstractItemView::ExtendedSelection);
     setUniformRowHeights(true);
+    // The rows are the lines' own texts and the heading is hidden: nothing here is translated.
+    setHeaderLabels(QStringList(5, QString()));
+    setProperty(foundation::text::ui::kTagProperty, foundation::text::ui::kKeepDesignedTexts);
     for (int c = 0; c < 5; ++c)
         setColumnWidth(c, kColumnWidths[c]);
 }

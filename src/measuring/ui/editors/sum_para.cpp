@@ -5,12 +5,12 @@
 #include "foundation/settings/ini.h"
 #include "foundation/text/ui/form_registry.h"
 #include "foundation/text/ui/language_wizard.h"
-#include "measuring/ui/editors/editor_widgets.h"
 #include "logger/setup/darudezo.h"
 #include "measuring/line/dline.h"
 #include "measuring/line/sum_mean.h"
 #include "measuring/list/derived_lines.h"
 #include "measuring/list/multi_line.h"
+#include "measuring/ui/editors/editor_widgets.h"
 #include "measuring/ui/editors/interval_choice.h"
 #include "measuring/ui/editors/source_line_list.h"
 
@@ -35,8 +35,6 @@ using line::TDLine;
 const QString kSumSection = QStringLiteral("SUMMEN");
 constexpr std::int32_t kSumHelp = 8100;
 
-
-
 }  // namespace
 
 TfrmSummePara::TfrmSummePara(QWidget* parent)
@@ -53,7 +51,8 @@ TfrmSummePara::TfrmSummePara(QWidget* parent, list::tMultiLine& lines, logger::s
 TfrmSummePara::~TfrmSummePara() {
     // `FormDestroy`
     ini::WriteIniLongInt(kSumSection, QStringLiteral("Interval"), interval_->individualSeconds());
-    ini::WriteIniInteger(kSumSection, QStringLiteral("IType"), static_cast<std::int16_t>(interval_->intervalType()));
+    ini::WriteIniInteger(kSumSection, QStringLiteral("IType"),
+                         static_cast<std::int16_t>(interval_->intervalType()));
 }
 
 void TfrmSummePara::buildWindow() {

@@ -6,9 +6,9 @@
 #include "foundation/text/ui/form_registry.h"
 #include "foundation/text/ui/language_wizard.h"
 #include "measuring/ui/editors/editor_files.h"
-#include "measuring/ui/editors/editor_widgets.h"
 #include "measuring/ui/editors/editor_grid.h"
 #include "measuring/ui/editors/editor_table.h"
+#include "measuring/ui/editors/editor_widgets.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -30,9 +30,9 @@ namespace measuring::editors {
 namespace {
 
 namespace dlg = foundation::dialogs;
-using foundation::text::GetText;
 using formula::TVarRecord;
 using formula::tVarsObject;
+using foundation::text::GetText;
 
 constexpr std::int32_t kVarsHelp = 9400;
 constexpr int kMaxNameLength = 10;
@@ -50,21 +50,19 @@ bool isValidVarName(const QString& name) {
 QString checkFailureText(int code) {
     QString middle;
     switch (code) {
-    case tVarsObject::kFormulaError:
-        middle = GetText(1339, QStringLiteral("StResVarsEntryError"));
-        break;
-    case tVarsObject::kNoVariable:
-        middle = GetText(1340, QStringLiteral("StResVarsError"));
-        break;
-    default:
-        middle = GetText(1341, QStringLiteral("StResVarsErrorDouble"));
-        break;
+        case tVarsObject::kFormulaError:
+            middle = GetText(1339, QStringLiteral("StResVarsEntryError"));
+            break;
+        case tVarsObject::kNoVariable:
+            middle = GetText(1340, QStringLiteral("StResVarsError"));
+            break;
+        default:
+            middle = GetText(1341, QStringLiteral("StResVarsErrorDouble"));
+            break;
     }
-    return GetText(1342, QStringLiteral("StResVarsMSGPart1")) + QLatin1Char('\n') + middle + QLatin1Char('\n') +
-           GetText(1343, QStringLiteral("StResVarsMSGPart2"));
+    return GetText(1342, QStringLiteral("StResVarsMSGPart1")) + QLatin1Char('\n') + middle +
+           QLatin1Char('\n') + GetText(1343, QStringLiteral("StResVarsMSGPart2"));
 }
-
-
 
 }  // namespace
 
@@ -108,15 +106,17 @@ void TfrmVarsSelect::buildWindow() {
     QAction* load = menuEntry(edit, "Variablenladen1", QStringLiteral("Variablen laden..."));
     QAction* loadAdd = menuEntry(edit, "Variablendazuladen1", QStringLiteral("Variablen dazuladen..."));
     QAction* save = menuEntry(edit, "Variablenspeichern1", QStringLiteral("Variablen speichern..."));
-    QAction* remove = menuEntry(edit, "markierteVariableloeschen1", QStringLiteral("markierte Variable löschen"));
+    QAction* remove =
+        menuEntry(edit, "markierteVariableloeschen1", QStringLiteral("markierte Variable löschen"));
     edit->addSeparator();
-    QAction* close = menuEntry(edit, "Ende1", QStringLiteral("Ende "));
+    QAction* close = menuEntry(edit, "Ende1", QStringLiteral("Ende"));
 
     QWidget* bar = makeToolBar("ToolBar1");
     QToolButton* clearAllButton = toolButton(bar, "SBNeu", QStringLiteral("Alle Variablen löschen..."));
     QToolButton* loadButton = toolButton(bar, "SBLaden", QStringLiteral("Variablen laden..."));
     QToolButton* loadAddButton = toolButton(bar, "SBDazuladen", QStringLiteral("Variablen dazuladen..."));
-    QToolButton* saveButton = toolButton(bar, "SBSpeichern", QStringLiteral("Variablen in Datei speichern..."));
+    QToolButton* saveButton =
+        toolButton(bar, "SBSpeichern", QStringLiteral("Variablen in Datei speichern..."));
     QToolButton* removeButton = toolButton(bar, "SBLoeschen", QStringLiteral("markierte Variable löschen"));
     QToolButton* closeButton = toolButton(bar, "SBEnde", QStringLiteral("Ende"));
     QToolButton* helpButton = toolButton(bar, "SBHilfe", QStringLiteral("Hilfe"));
@@ -239,8 +239,8 @@ void TfrmVarsSelect::CheckAndAcceptClick() {
     const int index = vars_.IndexOf(current_);
     const QString name = name_->text().trimmed();
     if (!isValidVarName(name)) {
-        dlg::ShowMessageBox(GetText(1389, QStringLiteral("StResVarNameInvalid")), dlg::mt::Warning, dlg::mb::OK,
-                            true, 0);
+        dlg::ShowMessageBox(GetText(1389, QStringLiteral("StResVarNameInvalid")), dlg::mt::Warning,
+                            dlg::mb::OK, true, 0);
         name_->setFocus();
         return;
     }

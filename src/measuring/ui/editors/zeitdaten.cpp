@@ -15,11 +15,7 @@ VRG_REGISTER_FORM("measuring", measuring::editors::TfrmZeitdaten)
 
 namespace measuring::editors {
 
-namespace {
-
-
-
-}  // namespace
+namespace {}  // namespace
 
 TfrmZeitdaten::TfrmZeitdaten(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("frmZeitdaten"));

@@ -58,8 +58,8 @@ protected:
     static void add(const TRuleRecord& r) { rules().AddRule(std::make_unique<TRuleRecord>(r)); }
 
     // Fills the fields and checks the rule; the boxes it raised.
-    static QStringList enter(TfrmRulesSelect& editor, const QString& exp1, int comparison, const QString& exp2,
-                             int target, const QString& then) {
+    static QStringList enter(TfrmRulesSelect& editor, const QString& exp1, int comparison,
+                             const QString& exp2, int target, const QString& then) {
         BoxAnswerer boxes({"YES", "OK"});
         editor.expression1()->setEditText(exp1);
         editor.comparison()->setCurrentIndex(comparison);
@@ -100,7 +100,8 @@ TEST_F(RulesEditor, RefusedRulesShowTheirMessageAndAddNothing) {
     for (const Case& c : cases) {
         TfrmRulesSelect editor;
         editor.NewClick();
-        const QStringList boxes = enter(editor, "Alpha", c.comparison, "Beta", 0, QString::fromLatin1(c.then));
+        const QStringList boxes =
+            enter(editor, "Alpha", c.comparison, "Beta", 0, QString::fromLatin1(c.then));
         ASSERT_EQ(boxes.size(), 1) << c.what;
         EXPECT_TRUE(boxes[0].contains(GetText(c.textId, QString::fromLatin1(c.textName)))) << c.what;
         if (c.textId != 1337) {

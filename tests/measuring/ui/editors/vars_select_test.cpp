@@ -66,7 +66,8 @@ TEST_F(VarsEditor, NamesMayHoldOnlyLettersAndDigitsAndMustNotBeEmpty) {
             EXPECT_TRUE(vars().GetVar(0)->valid);
         } else {
             ASSERT_EQ(boxes.size(), 1) << c.name;
-            EXPECT_TRUE(boxes[0].contains(GetText(c.expectedText, QString::fromLatin1(c.textName)))) << c.name;
+            EXPECT_TRUE(boxes[0].contains(GetText(c.expectedText, QString::fromLatin1(c.textName))))
+                << c.name;
             EXPECT_EQ(vars().GetCount(), 0) << c.name;
         }
     }
