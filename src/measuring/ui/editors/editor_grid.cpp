@@ -50,6 +50,12 @@ void fillEditorGrid(QTableWidget* grid, const std::vector<GridRow>& rows) {
     grid->viewport()->update();
 }
 
+void selectGridRow(QTableWidget* grid, int row) {
+    const QSignalBlocker quiet(grid);
+    grid->setCurrentCell(row, 0);
+    grid->selectRow(row);
+}
+
 void fixSizeAndCentre(QWidget* window) {
     window->adjustSize();
     window->setFixedSize(window->size());

@@ -37,6 +37,9 @@ QTableWidget* makeEditorGrid(const QStringList& headings, QWidget* parent = null
 // The grid shows one row per entry and at least one (empty) row.
 void fillEditorGrid(QTableWidget* grid, const std::vector<GridRow>& rows);
 
+// Makes the row active and selected without telling the grid's listeners.
+void selectGridRow(QTableWidget* grid, int row);
+
 // The window keeps its size: minimum and maximum are its size once laid out, and it sits centred.
 void fixSizeAndCentre(QWidget* window);
 

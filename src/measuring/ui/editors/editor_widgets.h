@@ -4,9 +4,9 @@
 
 #include <QString>
 
-class QAction;
+class QDialog;
 class QLabel;
-class QMenu;
+class QLayout;
 class QPushButton;
 class QWidget;
 class QToolButton;
@@ -24,7 +24,8 @@ QPushButton* namedButton(const char* name, const QString& caption);
 QWidget* makeToolBar(const char* name);
 // A text button at the next place of the tool bar; its hint is its caption.
 QToolButton* toolButton(QWidget* bar, const char* name, const QString& caption);
-QAction* menuEntry(QMenu* menu, const char* name, const QString& caption);
+// A small dialog's layout: the form above "&OK" (accept, the default button) and "&Abbrechen" (reject).
+void layOutWithOkCancel(QDialog* dialog, QLayout* form);
 // A date and time edit on the system time scale.
 foundation::dialogs::TDateTimeSpinEdit* namedTimeEdit(const char* name);
 

@@ -5,14 +5,12 @@
 #include "foundation/time/markers.h"
 #include "measuring/line/dline.h"
 #include "measuring/list/multi_line.h"
+#include "measuring/ui/editors/editor_widgets.h"
 
 #include <QComboBox>
 #include <QFormLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
-#include <QVBoxLayout>
 
 VRG_REGISTER_FORM("measuring", measuring::editors::TfrmPdWertVars)
 
@@ -69,20 +67,7 @@ TfrmPdWertVars::TfrmPdWertVars(QWidget* parent, const list::tMultiLine& lines) :
         form->addRow(caption, choices_[i]);
     }
 
-    auto* ok = new QPushButton(QStringLiteral("&OK"));
-    ok->setObjectName(QStringLiteral("OKBtn"));
-    ok->setDefault(true);
-    auto* cancel = new QPushButton(QStringLiteral("&Abbrechen"));
-    cancel->setObjectName(QStringLiteral("CancelBtn"));
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(form);
-    layout->addLayout(buttons);
-    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    layOutWithOkCancel(this, form);
 
     auto* wizard = new foundation::text::ui::TLanguageWizard(this, QStringLiteral("TfrmPdWertVars"));
     wizard->Loaded();

@@ -10,6 +10,7 @@
 #include "measuring/ui/editors/editor_grid.h"
 #include "measuring/ui/editors/editor_table.h"
 #include "measuring/ui/editors/editor_widgets.h"
+#include "measuring/ui/editors/list_commands.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -18,7 +19,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
-#include <QSignalBlocker>
 #include <QTableWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -111,30 +111,16 @@ void TfrmRulesSelect::buildWindow() {
     setWindowTitle(QStringLiteral("Eingabe der Regeln..."));
     setModal(true);
 
-    auto* menu = new QMenuBar(this);
-    menu->setObjectName(QStringLiteral("MainMenu1"));
-    QMenu* edit = menu->addMenu(QStringLiteral("Bearbeiten"));
-    edit->setObjectName(QStringLiteral("Bearbeiten1"));
-    QAction* clearAll = menuEntry(edit, "Neu1", QStringLiteral("Neu..."));
-    clearAll->setStatusTip(QStringLiteral("Löscht alle geladenen Regeln"));
-    QAction* load = menuEntry(edit, "Regelnladen1", QStringLiteral("Regeln laden..."));
-    QAction* loadAdd = menuEntry(edit, "Regelndazuladen1", QStringLiteral("Regeln dazuladen..."));
-    QAction* save = menuEntry(edit, "Regelnspeichern1", QStringLiteral("Regeln speichern..."));
-    QAction* remove = menuEntry(edit, "markierteRegelloeschen1", QStringLiteral("markierte Regel löschen"));
-    edit->addSeparator();
-    QAction* close = menuEntry(edit, "Ende1", QStringLiteral("Ende"));
-
+    ListCommands commands{
+        QStringLiteral("Regeln"),  QStringLiteral("Regel"),       [this] { ClearAllClick(); },
+        [this] { LoadClick(); },   [this] { LoadAndAddClick(); }, [this] { SaveClick(); },
+        [this] { DeleteClick(); }, [this] { reject(); },          kRulesHelp};
+    QMenuBar* menu = makeListMenu(this, commands);
     QWidget* bar = makeToolBar("ToolBar1");
     QToolButton* newButton = toolButton(bar, "SBNeueRegel", QStringLiteral("Neue Regel eingeben..."));
     QToolButton* checkButton =
         toolButton(bar, "SBPruefen", QStringLiteral("Eingegebene Regel prüfen und hinzufügen"));
-    QToolButton* clearButton = toolButton(bar, "SBNeu", QStringLiteral("Alle Regeln löschen..."));
-    QToolButton* loadButton = toolButton(bar, "SBLaden", QStringLiteral("Regeln laden..."));
-    QToolButton* loadAddButton = toolButton(bar, "SBDazuladen", QStringLiteral("Regeln dazuladen..."));
-    QToolButton* saveButton = toolButton(bar, "SBSpeichern", QStringLiteral("Regeln in Datei speichern..."));
-    QToolButton* removeButton = toolButton(bar, "SBLoeschen", QStringLiteral("markierte Regel löschen"));
-    QToolButton* closeButton = toolButton(bar, "SBEnde", QStringLiteral("Ende"));
-    QToolButton* helpButton = toolButton(bar, "SBHilfe", QStringLiteral("Hilfe"));
+    addListButtons(bar, commands);
 
     grid_ = makeEditorGrid({QStringLiteral("Ausdruck 1:"), QStringLiteral("Vergleich:"),
                             QStringLiteral("Ausdruck 2:"), QStringLiteral("ausführen:"),
@@ -189,19 +175,6 @@ void TfrmRulesSelect::buildWindow() {
 
     connect(newButton, &QToolButton::clicked, this, [this] { NewClick(); });
     connect(checkButton, &QToolButton::clicked, this, [this] { CheckAndTakeClick(); });
-    connect(clearAll, &QAction::triggered, this, [this] { ClearAllClick(); });
-    connect(clearButton, &QToolButton::clicked, this, [this] { ClearAllClick(); });
-    connect(load, &QAction::triggered, this, [this] { LoadClick(); });
-    connect(loadButton, &QToolButton::clicked, this, [this] { LoadClick(); });
-    connect(loadAdd, &QAction::triggered, this, [this] { LoadAndAddClick(); });
-    connect(loadAddButton, &QToolButton::clicked, this, [this] { LoadAndAddClick(); });
-    connect(save, &QAction::triggered, this, [this] { SaveClick(); });
-    connect(saveButton, &QToolButton::clicked, this, [this] { SaveClick(); });
-    connect(remove, &QAction::triggered, this, [this] { DeleteClick(); });
-    connect(removeButton, &QToolButton::clicked, this, [this] { DeleteClick(); });
-    connect(close, &QAction::triggered, this, [this] { reject(); });
-    connect(closeButton, &QToolButton::clicked, this, [this] { reject(); });
-    connect(helpButton, &QToolButton::clicked, this, [] { dlg::ShowHelpTopic(kRulesHelp); });
     connect(grid_, &QTableWidget::currentCellChanged, this, [this](int row) { rowSelected(row); });
     connect(grid_, &QTableWidget::cellClicked, this, [this](int row) { rowSelected(row); });
 }
@@ -250,9 +223,7 @@ void TfrmRulesSelect::refillTable() {
 }
 
 void TfrmRulesSelect::setActiveRow(int row) {
-    const QSignalBlocker quiet(grid_);
-    grid_->setCurrentCell(row, 0);
-    grid_->selectRow(row);
+    selectGridRow(grid_, row);
 }
 
 void TfrmRulesSelect::rowSelected(int row) {

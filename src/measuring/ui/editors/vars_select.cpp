@@ -9,6 +9,7 @@
 #include "measuring/ui/editors/editor_grid.h"
 #include "measuring/ui/editors/editor_table.h"
 #include "measuring/ui/editors/editor_widgets.h"
+#include "measuring/ui/editors/list_commands.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -18,7 +19,6 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRegularExpression>
-#include <QSignalBlocker>
 #include <QTableWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -97,29 +97,13 @@ void TfrmVarsSelect::buildWindow() {
     setWindowTitle(QStringLiteral("Eingabe der Variablen..."));
     setModal(true);
 
-    auto* menu = new QMenuBar(this);
-    menu->setObjectName(QStringLiteral("MainMenu1"));
-    QMenu* edit = menu->addMenu(QStringLiteral("Bearbeiten"));
-    edit->setObjectName(QStringLiteral("Bearbeiten1"));
-    QAction* clearAll = menuEntry(edit, "Neu1", QStringLiteral("Neu..."));
-    clearAll->setStatusTip(QStringLiteral("Löscht alle geladenen Variablen"));
-    QAction* load = menuEntry(edit, "Variablenladen1", QStringLiteral("Variablen laden..."));
-    QAction* loadAdd = menuEntry(edit, "Variablendazuladen1", QStringLiteral("Variablen dazuladen..."));
-    QAction* save = menuEntry(edit, "Variablenspeichern1", QStringLiteral("Variablen speichern..."));
-    QAction* remove =
-        menuEntry(edit, "markierteVariableloeschen1", QStringLiteral("markierte Variable löschen"));
-    edit->addSeparator();
-    QAction* close = menuEntry(edit, "Ende1", QStringLiteral("Ende"));
-
+    ListCommands commands{
+        QStringLiteral("Variablen"), QStringLiteral("Variable"),    [this] { ClearAllClick(); },
+        [this] { LoadClick(); },     [this] { LoadAndAddClick(); }, [this] { SaveClick(); },
+        [this] { DeleteClick(); },   [this] { reject(); },          kVarsHelp};
+    QMenuBar* menu = makeListMenu(this, commands);
     QWidget* bar = makeToolBar("ToolBar1");
-    QToolButton* clearAllButton = toolButton(bar, "SBNeu", QStringLiteral("Alle Variablen löschen..."));
-    QToolButton* loadButton = toolButton(bar, "SBLaden", QStringLiteral("Variablen laden..."));
-    QToolButton* loadAddButton = toolButton(bar, "SBDazuladen", QStringLiteral("Variablen dazuladen..."));
-    QToolButton* saveButton =
-        toolButton(bar, "SBSpeichern", QStringLiteral("Variablen in Datei speichern..."));
-    QToolButton* removeButton = toolButton(bar, "SBLoeschen", QStringLiteral("markierte Variable löschen"));
-    QToolButton* closeButton = toolButton(bar, "SBEnde", QStringLiteral("Ende"));
-    QToolButton* helpButton = toolButton(bar, "SBHilfe", QStringLiteral("Hilfe"));
+    addListButtons(bar, commands);
 
     grid_ = makeEditorGrid({QStringLiteral("Name:"), QStringLiteral("Ausdruck:")});
     grid_->setObjectName(QStringLiteral("VarGrid"));
@@ -164,19 +148,6 @@ void TfrmVarsSelect::buildWindow() {
     layout->addWidget(listGroup, 1);
     layout->addWidget(definition);
 
-    connect(clearAll, &QAction::triggered, this, [this] { ClearAllClick(); });
-    connect(clearAllButton, &QToolButton::clicked, this, [this] { ClearAllClick(); });
-    connect(load, &QAction::triggered, this, [this] { LoadClick(); });
-    connect(loadButton, &QToolButton::clicked, this, [this] { LoadClick(); });
-    connect(loadAdd, &QAction::triggered, this, [this] { LoadAndAddClick(); });
-    connect(loadAddButton, &QToolButton::clicked, this, [this] { LoadAndAddClick(); });
-    connect(save, &QAction::triggered, this, [this] { SaveClick(); });
-    connect(saveButton, &QToolButton::clicked, this, [this] { SaveClick(); });
-    connect(remove, &QAction::triggered, this, [this] { DeleteClick(); });
-    connect(removeButton, &QToolButton::clicked, this, [this] { DeleteClick(); });
-    connect(close, &QAction::triggered, this, [this] { reject(); });
-    connect(closeButton, &QToolButton::clicked, this, [this] { reject(); });
-    connect(helpButton, &QToolButton::clicked, this, [] { dlg::ShowHelpTopic(kVarsHelp); });
     connect(newButton, &QPushButton::clicked, this, [this] { NewClick(); });
     connect(checkButton, &QPushButton::clicked, this, [this] { CheckAndAcceptClick(); });
     connect(grid_, &QTableWidget::currentCellChanged, this, [this](int row) { rowSelected(row); });
@@ -196,9 +167,7 @@ void TfrmVarsSelect::refillGrid() {
 }
 
 void TfrmVarsSelect::setActiveRow(int row) {
-    const QSignalBlocker quiet(grid_);
-    grid_->setCurrentCell(row, 0);
-    grid_->selectRow(row);
+    selectGridRow(grid_, row);
 }
 
 void TfrmVarsSelect::rowSelected(int row) {

@@ -6,10 +6,7 @@
 #include "measuring/ui/editors/editor_widgets.h"
 
 #include <QFormLayout>
-#include <QHBoxLayout>
 #include <QLabel>
-#include <QPushButton>
-#include <QVBoxLayout>
 
 VRG_REGISTER_FORM("measuring", measuring::editors::TfrmZeitdaten)
 
@@ -23,24 +20,11 @@ TfrmZeitdaten::TfrmZeitdaten(QWidget* parent) : QDialog(parent) {
     setModal(true);
     start_ = namedTimeEdit("StartZeit");
     end_ = namedTimeEdit("EndeZeit");
-    auto* ok = new QPushButton(QStringLiteral("&OK"));
-    ok->setObjectName(QStringLiteral("OKBtn"));
-    ok->setDefault(true);
-    auto* cancel = new QPushButton(QStringLiteral("&Abbrechen"));
-    cancel->setObjectName(QStringLiteral("CancelBtn"));
 
     auto* form = new QFormLayout;
     form->addRow(namedLabel("Label1", QStringLiteral("Startzeit:")), start_);
     form->addRow(namedLabel("Label2", QStringLiteral("Endezeit:")), end_);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(form);
-    layout->addLayout(buttons);
-    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    layOutWithOkCancel(this, form);
 
     auto* wizard = new foundation::text::ui::TLanguageWizard(this, QStringLiteral("TfrmZeitdaten"));
     wizard->Loaded();
