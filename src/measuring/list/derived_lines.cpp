@@ -60,9 +60,9 @@ void markIfEmpty(TDLine& derived) {
 }
 
 template <typename Compute>
-std::vector<TDLine*> makeLines(const DerivedLineTarget& target, const std::vector<TDLine*>& sources,
-                               const DerivedKind& kind, const Compute& compute) {
-    std::vector<TDLine*> made;
+std::vector<TKanalRecord*> makeLines(const DerivedLineTarget& target, const std::vector<TDLine*>& sources,
+                                     const DerivedKind& kind, const Compute& compute) {
+    std::vector<TKanalRecord*> made;
     for (TDLine* source : sources) {
         TDLine* derived = addDerivedLine(target, *source, kind);
         if (derived == nullptr)
@@ -70,17 +70,17 @@ std::vector<TDLine*> makeLines(const DerivedLineTarget& target, const std::vecto
         if (source->getAnzahl() > 0)
             compute(*source, *derived);
         markIfEmpty(*derived);
-        made.push_back(derived);
+        made.push_back(derived->kanalRecord());
     }
     return made;
 }
 
 }  // namespace
 
-std::vector<TDLine*> makeMeanLines(const DerivedLineTarget& target, const std::vector<TDLine*>& sources,
-                                   std::uint8_t mode, const line::MeanParameters& parameters,
-                                   const line::IntervalList& list, const QString& name,
-                                   const PercentProgress& progress) {
+std::vector<TKanalRecord*> makeMeanLines(const DerivedLineTarget& target, const std::vector<TDLine*>& sources,
+                                         std::uint8_t mode, const line::MeanParameters& parameters,
+                                         const line::IntervalList& list, const QString& name,
+                                         const PercentProgress& progress) {
     const std::int8_t code = mode == line::kMeanList     ? kMeanModeList
                              : mode == line::kMeanMoving ? kMeanModeMoving
                                                          : kMeanModeIntervals;
@@ -89,8 +89,9 @@ std::vector<TDLine*> makeMeanLines(const DerivedLineTarget& target, const std::v
     });
 }
 
-std::vector<TDLine*> makeSumLines(const DerivedLineTarget& target, const std::vector<TDLine*>& sources,
-                                  const line::SumParameters& parameters, const PercentProgress& progress) {
+std::vector<TKanalRecord*> makeSumLines(const DerivedLineTarget& target, const std::vector<TDLine*>& sources,
+                                        const line::SumParameters& parameters,
+                                        const PercentProgress& progress) {
     return makeLines(target, sources, {kSumKind, kSumMode, QStringLiteral("Summe")},
                      [&](const TDLine& source, TDLine& derived) {
                          line::BerechneSumme(source, derived, parameters, percentOf(source, progress));

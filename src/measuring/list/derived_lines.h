@@ -8,6 +8,7 @@
 // own lock for every change, so a reader never sees half a list.
 
 #include "measuring/line/sum_mean.h"
+#include "measuring/services.h"
 
 #include <QString>
 
@@ -43,15 +44,16 @@ struct DerivedLineTarget {
 };
 
 // `BerechneHalvorMittel` into a new average line per source (kind -3); mode 0 intervals, 1 list, 2
-// moving. Answers the lines made, in source order (a source whose record could not be added is skipped).
-std::vector<line::TDLine*> makeMeanLines(const DerivedLineTarget& target,
+// moving. Answers the channel records made, in source order (a source whose record could not be added
+// is skipped); a line left without samples may already have left the list when the next one was made.
+std::vector<TKanalRecord*> makeMeanLines(const DerivedLineTarget& target,
                                          const std::vector<line::TDLine*>& sources, std::uint8_t mode,
                                          const line::MeanParameters& parameters,
                                          const line::IntervalList& list, const QString& name,
                                          const PercentProgress& progress = {});
 
 // `BerechneSumme` into a new sum line per source (kind -5, short name "Summe").
-std::vector<line::TDLine*> makeSumLines(const DerivedLineTarget& target,
+std::vector<TKanalRecord*> makeSumLines(const DerivedLineTarget& target,
                                         const std::vector<line::TDLine*>& sources,
                                         const line::SumParameters& parameters,
                                         const PercentProgress& progress = {});
