@@ -1,9 +1,10 @@
 // Event store speed: events added per second to the in-memory list and through the file store (added,
 // then written to the event file), and the load of an event file of one million events against reading
-// the same bytes with a plain file read (the counter "times_plain_read" is the ratio). A load keeps the
-// bytes, so it also writes them into memory the process has not touched before, which a plain read into
-// one small buffer never does; "times_fresh_read" compares the load with reading the same bytes into
-// fresh memory, the least any load costs that keeps them.
+// the same bytes with a plain file read into one reused buffer (the counter "times_plain_read" is the
+// ratio; "times_fresh_read" compares with reading them into fresh memory of the file's size). A load
+// keeps what the event list reads and reads records back from the file when asked, so "peak_MB" (the
+// highest resident memory during the load, above what the process held before) and "held_MB" (what
+// stays) are far below "file_MB"; the save of a loaded file writes the same bytes ("same_bytes" is 1).
 
 #include "events/store/event_file.h"
 #include "events/store/event_file_facade.h"
@@ -15,6 +16,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <algorithm>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -107,6 +110,35 @@ private:
     bool ok_ = false;
 };
 
+// Resident memory of the process in MiB: "VmRSS" now or "VmHWM" at its peak since resetPeakMemory.
+double residentMiB(const char* key) {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith(key))
+            return line.mid(qsizetype(std::strlen(key)) + 1).trimmed().split(' ').front().toDouble() / 1024;
+    }
+    return 0;
+}
+void resetPeakMemory() {
+    QFile refs(QStringLiteral("/proc/self/clear_refs"));
+    if (refs.open(QIODevice::WriteOnly))
+        refs.write("5");
+}
+
+bool sameBytes(const QString& a, const QString& b) {
+    QFile fa(a);
+    QFile fb(b);
+    if (!fa.open(QIODevice::ReadOnly) || !fb.open(QIODevice::ReadOnly) || fa.size() != fb.size())
+        return false;
+    while (!fa.atEnd()) {
+        if (fa.read(1 << 20) != fb.read(1 << 20))
+            return false;
+    }
+    return true;
+}
+
 MillionEvents& millionEvents() {
     static MillionEvents file;
     return file;
@@ -127,6 +159,8 @@ void BM_LoadMillionEventFile(benchmark::State& state) {
     double loadSeconds = 0;
     double plainSeconds = 0;
     double freshSeconds = 0;
+    double peak = 0;
+    double held = 0;
     for (auto _ : state) {
         state.PauseTiming();  // the plain and the fresh read of the same bytes, for the ratios
         QElapsedTimer plain;
@@ -141,6 +175,8 @@ void BM_LoadMillionEventFile(benchmark::State& state) {
 
         TFileBasedEventFileAdapter store;
         store.SetFileName(file.path());
+        resetPeakMemory();
+        const double before = residentMiB("VmRSS:");
         QElapsedTimer load;
         load.start();
         if (!store.LoadFromFile().ok || store.GetCount() != MillionEvents::kCount) {
@@ -148,13 +184,37 @@ void BM_LoadMillionEventFile(benchmark::State& state) {
         }
         loadSeconds += load.nsecsElapsed() / 1e9;
         state.PauseTiming();  // freeing the million records is not part of loading
+        peak = std::max(peak, residentMiB("VmHWM:") - before);
+        held = std::max(held, residentMiB("VmRSS:") - before);
         store.Clear();
         state.ResumeTiming();
     }
     state.counters["times_plain_read"] = plainSeconds > 0 ? loadSeconds / plainSeconds : 0;
     state.counters["times_fresh_read"] = freshSeconds > 0 ? loadSeconds / freshSeconds : 0;
+    state.counters["peak_MB"] = peak;
+    state.counters["held_MB"] = held;
+    state.counters["file_MB"] = double(kEventRecordSize) * (MillionEvents::kCount + 1) / (1 << 20);
     state.SetItemsProcessed(state.iterations() * MillionEvents::kCount);
 }
 BENCHMARK(BM_LoadMillionEventFile)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// Saving a loaded million-event file under another name: the records are read back from the loaded file.
+void BM_SaveLoadedMillionEventFile(benchmark::State& state) {
+    auto& file = millionEvents();
+    TFileBasedEventFileAdapter store;
+    store.SetFileName(file.path());
+    if (!file.ok() || !store.LoadFromFile().ok)
+        state.SkipWithError("load failed");
+    const QString copy = file.path() + QStringLiteral(".saved");
+    store.SetFileName(copy);
+    for (auto _ : state) {
+        if (!store.SaveToFile().ok)
+            state.SkipWithError("save failed");
+    }
+    state.counters["same_bytes"] = sameBytes(file.path(), copy) ? 1 : 0;
+    QFile::remove(copy);
+    state.SetItemsProcessed(state.iterations() * MillionEvents::kCount);
+}
+BENCHMARK(BM_SaveLoadedMillionEventFile)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "foundation/time/markers.h"
 #include "foundation/time/periods.h"
 #include "foundation/util/qja_file_stream.h"
+#include "foundation/util/temp_name.h"
 #include "logger/setup/darudezo.h"
 #include "logger/tables/systemtabelle.h"
 #include "mainwindow/program_flags.h"
@@ -202,6 +203,9 @@ bool TDocuments::OeffneDatei() {
             [[fallthrough]];
         case DocumentRead::Loaded:
             if (events::tEventFile* store = events::eventFile()) {
+                // A save of the event file that a kill cut off between writing and renaming left its
+                // temporary file here.
+                foundation::util::removeLeftSaveTemporaries(eventFileOf(name_));
                 store->SetFileName(eventFileOf(name_));
                 store->LoadFromFile();
                 loadEventRange();

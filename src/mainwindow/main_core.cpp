@@ -4,10 +4,12 @@
 #include "foundation/app/global_notify.h"
 #include "foundation/app/instance_marker.h"
 #include "foundation/app/transmit_data.h"
+#include "foundation/app/watchdog_stamp.h"
 #include "foundation/services.h"
 #include "foundation/settings/accessors.h"
 #include "foundation/settings/ini_document.h"
 #include "foundation/text/lang.h"
+#include "foundation/util/temp_name.h"
 #include "mainwindow/close_query.h"
 #include "mainwindow/help_map.h"
 #include "mainwindow/main_services.h"
@@ -90,6 +92,8 @@ void TMainCore::FormCreate() {
             target_.postCall([this, m] { copyData(m); });
         });
 
+    // A watchdog stamp that a kill cut off between writing and renaming left its temporary file.
+    foundation::util::removeLeftSaveTemporaries(foundation::app::watchDogFile());
     // 1. The Wendrik installation has a fixed diagram-area colour.
     if (options_.wendrikVariant)
         host_.setDiagramAreaColour(kWendrikBackground);

@@ -20,6 +20,7 @@
 #include "mainwindow/documents.h"
 #include "mainwindow/extended_export.h"
 #include "mainwindow/online_export.h"
+#include "mainwindow/part_backup.h"
 #include "mainwindow/program_events.h"
 #include "mainwindow/program_flags.h"
 #include "measuring/cycle/cycle_thread.h"
@@ -540,10 +541,26 @@ void TMeasurement::partSwitch(const QString& name, std::int32_t start, std::int3
         lastPartName_ = name;
     }
     target_.post(msg::kPartName);
-    documents_.writePartFile(name, start, end);
+    // A part file of another measurement (an earlier start on the same day) is kept, not overwritten.
+    const bool otherMeasurements =
+        name.compare(old, Qt::CaseInsensitive) != 0 && QFileInfo(name).isFile();
+    if (!otherMeasurements || keepEarlierPart(name))
+        documents_.writePartFile(name, start, end);
     writeRestartRecord(name);
     if (peers_.valueListsAdapt)
         peers_.valueListsAdapt();
+}
+
+bool TMeasurement::keepEarlierPart(const QString& name) {
+    const QString kept = keepPartAsNumberedBackup(name);
+    if (kept.isEmpty()) {
+        target_.post(msg::kFileError);
+        return false;
+    }
+    if (peers_.log)
+        peers_.log(GetText(2851, QStringLiteral("StResPartKept"))
+                       .arg(QDir::toNativeSeparators(name), QDir::toNativeSeparators(kept)));
+    return true;
 }
 
 std::optional<FileChangePrint> TMeasurement::takeFileChangePrint() {

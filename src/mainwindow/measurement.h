@@ -148,6 +148,9 @@ private:
     void afterCycleSave();
     bool partSave();
     void partSwitch(const QString& name, std::int32_t start, std::int32_t end);
+    // Keeps the part file of an earlier measurement under a numbered name; false (file error posted)
+    // when it cannot be moved, and then the new part is not written over it.
+    bool keepEarlierPart(const QString& name);
     void WMMessungstopppenClick();
     void endCleanUp(bool normal);
     void wmInternalTimeChange();

@@ -9,6 +9,8 @@
 #include "diagrams/ui/dia_with_top.h"
 #include "diagrams/ui/multi_dia.h"
 #include "diagrams/ui/yt_diag.h"
+#include "events/alarms/ui/alert_message.h"
+#include "events/alarms/ui/alert_msg_list.h"
 #include "events/store/event_file_facade.h"
 #include "events/store/event_record.h"
 #include "foundation/app/global_notify.h"
@@ -17,6 +19,7 @@
 #include "foundation/settings/accessors.h"
 #include "foundation/settings/ini.h"
 #include "foundation/settings/program_dir_fixture.h"
+#include "foundation/util/colorref.h"
 #include "logger/connect/ui/transfer_window.h"
 #include "logger/protocol/dect_settings.h"
 #include "logger/protocol/transfer.h"
@@ -39,6 +42,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -250,8 +254,11 @@ TEST_F(MeasuringEndToEnd, StartCyclesStopWhilePollingSaveAndOpenAgain) {
 }
 
 // The demo as ./x run starts it: its settings (day part files, the online text export), its document
-// written at build time, the simulator on the copy of the fixture made with it.
-TEST_F(MeasuringEndToEnd, TheDemoWritesItsPartFileAndARowPerCycle) {
+// and its sensor and unit tables written at build time, the simulator on the copy of the fixture made
+// with them. The document opens with a Y/t diagram of the demo's lines; the simulated values cross the
+// demo's limits within the first cycles. (The sensor and unit tables are the process's first ones, so
+// their names in the export are checked with the program itself, demo_program_e2e_test.cpp.)
+TEST_F(MeasuringEndToEnd, TheDemoShowsItsLinesAndRaisesItsAlarms) {
     QFile settings(QStringLiteral(VRG_SOURCE_DIR "/data/demo/VRG7.INI"));
     ASSERT_TRUE(settings.open(QIODevice::ReadOnly));
     SimulatorProcess sim(Route::SocatPty, {readFile(QStringLiteral(VRG_BINARY_DIR "/demo/network.json")),
@@ -273,27 +280,60 @@ TEST_F(MeasuringEndToEnd, TheDemoWritesItsPartFileAndARowPerCycle) {
     foundation::settings::DaylyGetSave();
     QDir().mkpath(folder() + "Data");
     ASSERT_TRUE(QFile::copy(QStringLiteral(VRG_BINARY_DIR "/demo/Demo.VRG"), folder() + "Data/Demo.VRG"));
+    for (const char* table : {"DefSens.Dat", "VRGFUEHL.DAT", "VRGEINH.DAT"})
+        ASSERT_TRUE(QFile::copy(QStringLiteral(VRG_BINARY_DIR "/demo/") + table, folder() + table)) << table;
 
+    // The active-alarm client, as the program entry makes it.
+    events::alarms::InitAlertClient();
+    const auto alertClientEnd = qScopeGuard([] { events::alarms::AlertClientExit(); });
     mainwindow::ui::wireDocuments(std::make_unique<ScriptedDocumentHost>(QString()));
     window = std::make_unique<mainwindow::ui::TfrmMain>(QStringList{folder() + "Data/Demo.VRG"});
     mainwindow::ui::attachMeasuring(*window);
+    window->resize(1024, 700);
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
     mainwindow::TDocuments& docs = *mainwindow::ui::programDocuments();
     mainwindow::TMeasurement& measurement = *mainwindow::ui::programMeasurement();
     ASSERT_EQ(docs.name(), folder() + "Data/Demo.VRG");
     ASSERT_GT(measuring::list::MultiLine().GetLineCount(), 0);
+    // The Y/t diagram of the three demo lines came with the document.
+    diagrams::ui::TMultiDia& multi = *window->multiDia();
+    ASSERT_EQ(multi.GetAnzahlDias(), 1);
+    ASSERT_EQ(multi.GetDia(0)->Kennung(), diagrams::kind::kYt);
+    auto* yt = dynamic_cast<diagrams::ui::TDiag*>(multi.GetDia(0));
+    ASSERT_NE(yt, nullptr);
+    ASSERT_EQ(yt->GetLineCount(), 3);
+    EXPECT_TRUE(yt->isVisible());
 
     window->runCommand("Messungstarten");
     ASSERT_TRUE(measurement.measuring());
-    const QString exportFile = [&] {
-        QString file;
-        testsupport::pumpUntil(
-            [&] {
-                file = mainwindow::ui::programOnlineExport()->lastExportFile();
-                return !file.isEmpty() && readFile(file).count('\n') >= 6;  // the head and three rows
-            },
-            60000);
-        return file;
-    }();
+    // An alarm (the first logger's first channel above its limit) and a pre-alarm (the eight-channel
+    // logger's channel above its pre-limit) within the first cycles.
+    events::tEventFile* store = events::eventFile();
+    ASSERT_NE(store, nullptr);
+    auto limitEvents = [store](bool pre) {
+        int n = 0;
+        for (std::int32_t row = 1; row <= store->GetCount(); ++row)
+            if (const events::EventRecord* r = store->getNamedItem(row, events::kLimitViolation);
+                r && r->isPreAlarm() == pre)
+                ++n;
+        return n;
+    };
+    EXPECT_TRUE(testsupport::pumpUntil([&] { return limitEvents(false) > 0 && limitEvents(true) > 0; }, 120000))
+        << limitEvents(false) << " alarms, " << limitEvents(true) << " pre-alarms";
+    const QString exportFile = mainwindow::ui::programOnlineExport()->lastExportFile();
+    // The diagram draws each line in its colour inside the plot.
+    const QImage picture = yt->renderImage();
+    dialogs_test::saveScreenshot(window.get(), QStringLiteral("demo_main_window"));
+    for (const diagrams::TDLine* line : yt->GettDLineList()) {
+        const QColor colour = foundation::util::fromColorRef(static_cast<std::uint32_t>(line->display().Farbe));
+        int pixels = 0;
+        const QRect plot = yt->plotRect();
+        for (int y = plot.top(); y <= plot.bottom(); ++y)
+            for (int x = plot.left(); x <= plot.right(); ++x)
+                pixels += picture.pixelColor(x, y) == colour;
+        EXPECT_GT(pixels, 3) << line->getKanalNumber() << " " << colour.name().toStdString();
+    }
     window->runCommand("Messungbeenden1");
     ASSERT_TRUE(testsupport::pumpUntil([&] { return !measurement.measuring(); }, 30000));
 
@@ -301,8 +341,8 @@ TEST_F(MeasuringEndToEnd, TheDemoWritesItsPartFileAndARowPerCycle) {
     EXPECT_EQ(QFileInfo(exportFile).completeBaseName(), QFileInfo(docs.name()).completeBaseName());
     EXPECT_EQ(QFileInfo(exportFile).absolutePath(), QDir(folder() + "Export").absolutePath());
     EXPECT_TRUE(QFileInfo(docs.name()).isFile());
-    // The head once (three rows of line texts), then per cycle the date and time and one value per
-    // active line.
+    // The head once (three rows of line texts: device and channel, sensor, unit), then per cycle the
+    // date and time and one value per active line.
     const QList<QByteArray> rows = readFile(exportFile).trimmed().split('\n');
     ASSERT_GE(rows.size(), 6);
     const qsizetype fields = rows[0].count(';');

@@ -2,6 +2,7 @@
 
 #include "events/store/event_file_facade.h"
 #include "foundation/app/global_notify.h"
+#include "foundation/app/watchdog_stamp.h"
 #include "foundation/services.h"
 #include "foundation/settings/ini.h"
 #include "foundation/text/lang.h"
@@ -11,6 +12,7 @@
 #include "mainwindow/program_flags.h"
 #include "platform/qt_test_app.h"
 
+#include <QDateTime>
 #include <QFile>
 
 #include <gtest/gtest.h>
@@ -183,6 +185,20 @@ TEST_F(MainCore, DroppedFilesOpenOneOrMergeWithShiftAndNothingWhileMeasuring) {
     core->dropFiles(three, true);
     EXPECT_TRUE(log.empty());
     hub().setMessungLaeuft(false);
+}
+
+// A watchdog stamp that a kill cut off between writing and renaming left its temporary file in the
+// program folder: the next start removes it.
+TEST_F(MainCore, StartRemovesWhatAKilledWatchdogStampLeft) {
+    const QString left = foundation::app::watchDogFile() + ".AbCdEf";
+    writeFile(left, "15.06.2024 12:00:00\r\n");
+    {
+        QFile f(left);
+        ASSERT_TRUE(f.open(QIODevice::Append));
+        ASSERT_TRUE(f.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime));
+    }
+    start();
+    EXPECT_FALSE(QFile::exists(left));
 }
 
 TEST_F(MainCore, TheStartDocumentOpensAndAConfigurationDropsItsData) {

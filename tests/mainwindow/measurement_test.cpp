@@ -6,6 +6,7 @@
 #include "mainwindow/measurement.h"
 
 #include "demo_simulator.h"
+#include "document_samples_support.h"
 #include "events/store/event_file_facade.h"
 #include "foundation/app/global_notify.h"
 #include "foundation/app/watchdog_stamp.h"
@@ -22,10 +23,12 @@
 #include "logger/protocol/transfer_display.h"
 #include "logger/tables/systemtabelle.h"
 #include "mainwindow/clock_sync.h"
+#include "mainwindow/document_blocks.h"
 #include "mainwindow/documents.h"
 #include "mainwindow/extended_export.h"
 #include "mainwindow/main_services.h"
 #include "mainwindow/online_export.h"
+#include "mainwindow/part_backup.h"
 #include "mainwindow/program_objects.h"
 #include "measuring/cycle/cycle_clock.h"
 #include "measuring/list/multi_line.h"
@@ -214,6 +217,61 @@ TEST_F(Measurement, PartFilesFollowTheDayAndAFailedPartWriteDoesNotStopMeasuring
     EXPECT_TRUE(measurement->measuring());
     EXPECT_EQ(documents->name(), tomorrow);
     EXPECT_GE(fileErrors, 1);
+}
+
+// A second and a third measurement on the same day find the day's part file of the run before: it is
+// kept under a numbered name with its samples, and the log window says where.
+TEST_F(Measurement, EachNewMeasurementOfADayKeepsThePartFileOfTheRunBefore) {
+    foundation::settings::INIsetSave({5, true, true});
+    foundation::settings::INIgetSave();
+    foundation::settings::DaylySetSave(ft::kPeriodDay, false, QString(), false);
+    foundation::settings::DaylyGetSave();
+    QStringList logged;
+    measurement->peers().log = [&logged](const QString& text) { logged << text; };
+    std::int32_t from = 0;
+    std::int32_t to = 0;
+    const QString today = TDocuments::ErmittleDateiname(ft::kPeriodDay, dayEnd - 5, from, to);
+    const auto at = [this](int k) { return dayEnd + 1 - 300 + k * kCycle; };
+    std::vector<std::vector<std::pair<std::int32_t, double>>> runs;
+    // Each run as a fresh program start: the document opened is not the part file, the lines are empty.
+    const auto run = [&](int firstCycle, int count) {
+        documents->setName(folder() + "m.VRG");
+        measuring::list::MultiLine().deleteAllDaten();
+        clock.now_ = at(firstCycle) - 5;
+        start();
+        for (int k = firstCycle; k < firstCycle + count; ++k)
+            cycleAt(at(k), cycles + 1);
+        measurement->MessungstoppenClick();
+        ASSERT_TRUE(testsupport::pumpUntil([this] { return !measurement->measuring(); }, 20000));
+        runs.push_back(mainwindow_test::allSamples());
+    };
+    run(1, 3);
+    const bool eventsBeside = QFileInfo::exists(QFileInfo(today).path() + "/" +
+                                                QFileInfo(today).completeBaseName() + ".EVT");
+    run(10, 2);
+    run(20, 1);
+
+    const QString first = numberedPartName(today, 1);
+    const QString second = numberedPartName(today, 2);
+    ASSERT_TRUE(QFileInfo(first).isFile());
+    ASSERT_TRUE(QFileInfo(second).isFile());
+    EXPECT_FALSE(QFileInfo::exists(numberedPartName(today, 3)));
+    if (eventsBeside) {
+        EXPECT_TRUE(QFileInfo::exists(QFileInfo(first).path() + "/" + QFileInfo(first).completeBaseName() +
+                                      ".EVT"));
+    }
+    ASSERT_EQ(logged.filter(QFileInfo(first).fileName()).size(), 1) << logged.join('\n').toStdString();
+    ASSERT_EQ(logged.filter(QFileInfo(second).fileName()).size(), 1) << logged.join('\n').toStdString();
+    // Every file holds exactly the samples of its own run.
+    const std::pair<QString, std::size_t> files[] = {{first, 0}, {second, 1}, {today, 2}};
+    for (const auto& [file, runIndex] : files) {
+        QString error;
+        measuring::list::MultiLine().deleteAllDaten();  // a read adds to the lines' samples
+        ASSERT_EQ(readDocumentFile(file, &error), DocumentRead::Loaded) << error.toStdString();
+        EXPECT_FALSE(runs[runIndex].empty());
+        EXPECT_EQ(mainwindow_test::allSamples(), runs[runIndex]) << file.toStdString();
+    }
+    EXPECT_EQ(fileErrors, 0);
 }
 
 // The finished part is printed when the day switches, never at the switch a start makes; only the

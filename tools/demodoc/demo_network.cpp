@@ -1,5 +1,8 @@
 #include "demo_network.h"
 
+#include "demo_tables.h"
+#include "foundation/util/ansi.h"
+
 #include "ixonsim/network.h"
 #include "logger/images/image_factory.h"
 #include "logger/setup/darudezo.h"
@@ -15,10 +18,67 @@ namespace demodoc {
 
 namespace {
 
+constexpr int kEightChannelType = 10;
+
 bool fail(QString* error, const QString& text) {
     if (error)
         *error = text;
     return false;
+}
+
+// The fixture's entry of channel n of a device, empty when it has none.
+QJsonObject channelEntry(const QJsonObject& device, int n) {
+    for (const QJsonValue& c : device.value(QStringLiteral("channels")).toArray())
+        if (c.toObject().value(QStringLiteral("channel")).toInt() == n)
+            return c.toObject();
+    return {};
+}
+
+// A pair of words [low, high]; -3 (FFFDh) marks a side without limit.
+std::pair<std::uint16_t, std::uint16_t> limitWords(const QJsonValue& value) {
+    const QJsonArray pair = value.toArray();
+    return {static_cast<std::uint16_t>(pair.at(0).toInt(-3)), static_cast<std::uint16_t>(pair.at(1).toInt(-3))};
+}
+
+constexpr std::uint8_t kAlarmOn = 0x01;
+constexpr std::uint8_t kPreAlarmOn = 0x10;
+
+// What the fixture says of a channel beyond the simulator's words: its name, sensor, unit, decimal
+// places, alarm and pre-alarm limits (words of the display range).
+void dressChannel(const QJsonObject& fixture, const QJsonObject& entry, logger::images::TIxon200& image,
+                  int n, bool eightChannel) {
+    logger::images::tIxon200Kanal& channel = *image.getKanal(n);
+    if (entry.contains(QStringLiteral("name")))
+        image.SetKanalBeschreibung(n, foundation::util::toAnsi(entry.value(QStringLiteral("name")).toString()));
+    if (entry.contains(QStringLiteral("sensor")))
+        channel.setSensorart_Benutzer(static_cast<std::uint8_t>(entry.value(QStringLiteral("sensor")).toInt()));
+    if (entry.contains(QStringLiteral("unit"))) {
+        const QString unit = entry.value(QStringLiteral("unit")).toString();
+        if (eightChannel)
+            channel.setEinheitLang(foundation::util::toAnsi(unit));
+        else if (const std::optional<std::uint16_t> code = demoUnitCode(fixture, unit))
+            channel.setEinheit(*code);
+    }
+    if (entry.contains(QStringLiteral("decimals")))
+        channel.setKommastelle(static_cast<std::uint8_t>(entry.value(QStringLiteral("decimals")).toInt()));
+    // The alarm bits: in the relay mode byte, on the eight-channel logger in its alarm output byte.
+    std::uint8_t flags = eightChannel ? channel.getAlarmAusgang() : channel.getRelModus();
+    if (entry.contains(QStringLiteral("alarm"))) {
+        const auto [low, high] = limitWords(entry.value(QStringLiteral("alarm")));
+        channel.setAlarmMin(low);
+        channel.setAlarmMax(high);
+        flags |= kAlarmOn;
+    }
+    if (entry.contains(QStringLiteral("preAlarm"))) {
+        const auto [low, high] = limitWords(entry.value(QStringLiteral("preAlarm")));
+        channel.SetVorAlarmMin(low);
+        channel.SetVorAlarmMax(high);
+        flags |= kPreAlarmOn;
+    }
+    if (eightChannel)
+        channel.setAlarmAusgang(flags);
+    else
+        channel.setRelModus(flags);
 }
 
 }  // namespace
@@ -54,6 +114,8 @@ bool prepareDemoNetwork(const QString& fixture, const QString& folder, std::int3
         image->SetEEPromData(std::vector<std::uint8_t>(device.image.begin(), device.image.end()));
         image->Setkennung(static_cast<std::uint16_t>(canId));
         image->SetIxonTyp(static_cast<std::uint8_t>(device.type));
+        if (entry.contains(QStringLiteral("firmware")))  // pre-alarms need the newer firmware's layout
+            image->Setsw_version(static_cast<std::uint8_t>(entry.value(QStringLiteral("firmware")).toInt()));
         for (int n = 1; n <= image->getChannelCount(); ++n) {
             logger::images::tIxon200Kanal* channel = image->getKanal(n);
             if (!channel || channel->getLoggingModus() == 0)
@@ -61,6 +123,7 @@ bool prepareDemoNetwork(const QString& fixture, const QString& folder, std::int3
             channel->setDarstellungsgroesse_min(kRangeMin);
             channel->setDarstellungsgroesse_max(kRangeMax);
             channel->setSpeicherRate(static_cast<std::uint32_t>(cycleSeconds) * 1000u);
+            dressChannel(json, channelEntry(entry, n), *image, n, device.type == kEightChannelType);
         }
         const std::span<std::uint8_t> bytes = image->getEEPromData();
         const QString imageFile = QDir(folder).filePath(QStringLiteral("device%1.img").arg(canId));

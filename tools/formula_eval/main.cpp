@@ -65,6 +65,6 @@ int main(int argc, char** argv) {
     if (!context.CalcOk) {
         return 2;
     }
-    std::printf("%s\n", qPrintable(QString::number(result, 'g', 15)));
+    std::printf("%s\n", qPrintable(QString::number(result, 'g', 17)));
     return 0;
 }

@@ -19,7 +19,8 @@ std::optional<FaultScript> FaultScript::fromJson(const QJsonObject& script, QStr
         {"silent", FaultRule::Action::Silent},   {"cut", FaultRule::Action::Cut},
         {"corrupt", FaultRule::Action::Corrupt}, {"refuse", FaultRule::Action::Refuse},
         {"delay", FaultRule::Action::Delay},     {"noise", FaultRule::Action::Noise},
-        {"extra", FaultRule::Action::Extra},     {"wrongtype", FaultRule::Action::WrongType},
+        {"extra", FaultRule::Action::Extra},     {"pause", FaultRule::Action::Pause},
+        {"wrongtype", FaultRule::Action::WrongType},
         {"badcrc", FaultRule::Action::BadCrc}};
     QString dummy;
     if (!error)

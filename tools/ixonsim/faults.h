@@ -13,6 +13,8 @@
 //   delay    ms       the reply starts ms later
 //   noise    bytes    hex bytes sent before the reply
 //   extra    bytes    hex bytes sent after the reply
+//   pause    byte,ms  the line falls silent for ms before reply byte number byte (1-based): the
+//                     reply's tail comes late, e.g. after the program's time-out
 //   wrongtype         the type code in byte 3 of a transfer head ("?E", "?T") is changed
 //   badcrc            a block the device sends carries a wrong CRC; on the 16th "%R" of a block the
 //                     device finds the block's CRC wrong: it refuses the block and keeps its image
@@ -31,7 +33,7 @@
 namespace ixonsim {
 
 struct FaultRule {
-    enum class Action { Silent, Cut, Corrupt, Refuse, Delay, Noise, Extra, WrongType, BadCrc };
+    enum class Action { Silent, Cut, Corrupt, Refuse, Delay, Noise, Extra, Pause, WrongType, BadCrc };
 
     QString command = "*";
     std::optional<std::int32_t> canId;

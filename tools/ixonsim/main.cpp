@@ -19,6 +19,7 @@
 #include "ixonsim/stream_serve.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QJsonDocument>
 
 #include <signal.h>
@@ -133,6 +134,8 @@ int main(int argc, char** argv) {
         sim.note("fault script read", ixonsim::stream::nowUs());
     };
     ixonsim::stream::serve(endpoint, readyPath, peer);
+    if (!pidPath.isEmpty())
+        QFile::remove(pidPath);  // a stopped simulator leaves no stale process id behind
     if (logFile)
         std::fclose(logFile);
     return 0;

@@ -430,6 +430,21 @@ void Simulator::applyFaults(const Frame& f, const std::vector<const FaultRule*>&
                 pieces.back().bytes.append(r->bytes);
                 pieces.back().note += " +extra";
                 break;
+            case FaultRule::Action::Pause: {
+                int at = r->byte - 1;
+                for (std::size_t i = 0; i < pieces.size(); ++i) {
+                    const int size = int(pieces[i].bytes.size());
+                    if (at < 0 || at >= size) {
+                        at -= size;
+                        continue;
+                    }
+                    Piece tail{pieces[i].bytes.mid(at), pieces[i].note + " tail", r->delayUs};
+                    pieces[i].bytes.truncate(at);
+                    pieces.insert(pieces.begin() + std::ptrdiff_t(i) + 1, std::move(tail));
+                    break;
+                }
+                break;
+            }
             case FaultRule::Action::Cut: {
                 int left = r->keep;
                 for (Piece& p : pieces) {
@@ -462,8 +477,8 @@ void Simulator::send(const Frame& f, const std::vector<Piece>& pieces, std::int6
     for (const Piece& p : pieces) {
         if (p.bytes.isEmpty())
             continue;
-        if (!first)
-            earliest += options_.scanGapUs;
+        if (!first || p.gapUs)
+            earliest += p.gapUs.value_or(options_.scanGapUs);
         first = false;
         const std::int64_t start = std::max(earliest, lineFreeUs_);
         std::int64_t due = start;

@@ -73,8 +73,12 @@ private:
         std::int64_t endUs = 0;
     };
     struct Piece {
+        Piece() = default;
+        Piece(QByteArray b, QString n, std::optional<std::int64_t> gap = {})
+            : bytes(std::move(b)), note(std::move(n)), gapUs(gap) {}
         QByteArray bytes;
         QString note;
+        std::optional<std::int64_t> gapUs;  // silence before the piece; default the scan gap
     };
 
     int frameLength(QByteArrayView pending) const;

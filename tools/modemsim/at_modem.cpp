@@ -137,15 +137,35 @@ void AtModem::command(const QString& line, std::int64_t nowUs) {
             word(answer, nowUs);
         return;
     }
-    // The commands of the line, one letter (or "&" and a letter) and its digits each.
-    for (qsizetype i = 2; i < upper.size(); ++i) {
-        const QChar c = upper.at(i);
-        if (c == 'D') {
+    // The commands of the line as a modem parses them: a letter, or a prefix ("&", "%", "\\") and
+    // a letter, then its number; "S" registers take "=value" or "?"; an extended "+" command runs to
+    // ";"; "D" takes the rest of the line as the number.
+    const qsizetype size = upper.size();
+    const auto skipDigits = [&](qsizetype& i) {
+        const qsizetype from = i;
+        while (i < size && upper.at(i).isDigit())
+            ++i;
+        return upper.mid(from, i - from);
+    };
+    for (qsizetype i = 2; i < size;) {
+        const QChar c = upper.at(i++);
+        if (c == ' ')
+            continue;
+        if (c == '+') {
+            while (i < size && upper.at(i) != ';')
+                ++i;
+            ++i;
+            continue;
+        }
+        QString name(c);
+        if ((c == '&' || c == '%' || c == '\\') && i < size)
+            name += upper.at(i++);
+        if (name == "D") {
             if (mode_ == Mode::OnlineCommand) {
                 reply("error", nowUs);
                 return;
             }
-            QString number = upper.mid(i + 1).trimmed();
+            QString number = upper.mid(i).trimmed();
             if (number.startsWith('T') || number.startsWith('P'))
                 number = number.mid(1);
             dialled_ = number.trimmed();
@@ -155,21 +175,26 @@ void AtModem::command(const QString& line, std::int64_t nowUs) {
             log_("event", "dial " + dialled_, nowUs);
             return;
         }
-        if (c == 'H') {
+        const QString value = skipDigits(i);
+        if (name == "S" && i < size && upper.at(i) == '=') {
+            ++i;
+            skipDigits(i);
+        } else if (name == "S" && i < size && upper.at(i) == '?') {
+            ++i;
+        }
+        if (name == "H") {
             if (mode_ == Mode::OnlineCommand)
                 hangUp(nowUs);
-        } else if (c == 'O' && mode_ == Mode::OnlineCommand) {
+        } else if (name == "O" && mode_ == Mode::OnlineCommand) {
             mode_ = Mode::Data;
             lastDataUs_ = nowUs;
             reply("connect", nowUs, QString(" %1").arg(sim_->options().baud));
             return;
-        } else if (c == 'Z') {
+        } else if (name == "Z") {
             echo_ = true;
-        } else if (c == 'E') {
-            echo_ = !(i + 1 < upper.size() && upper.at(i + 1) == '0');
+        } else if (name == "E") {
+            echo_ = value.toInt() != 0;  // "E" alone is E0
         }
-        while (i + 1 < upper.size() && upper.at(i + 1).isDigit())
-            ++i;
     }
     reply("ok", nowUs);
 }

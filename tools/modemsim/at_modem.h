@@ -4,8 +4,9 @@
 // Command mode: lines ending in CR, echoed while echo is on (ATE0/ATE1, ATZ turns it on); a line
 // without "AT" is ignored, as a real modem ignores it. Replies are the words of the
 // fixture ("\r\n" WORD "\r\n"); what precedes "AT" in a line is ignored. A command listed in the fixture's
-// "commands" gets that reply (or none: "silent"); otherwise ATD dials, ATH hangs up, ATO goes back on line
-// and every other command is answered with OK.
+// "commands" gets that reply (or none: "silent"); otherwise the line is parsed as a modem parses it
+// ("&C1&D2S0=0": "&C", "&D", "S0=0"): D dials, H hangs up, O goes back on line, and a line of
+// other commands is answered with OK.
 //
 // Dialling: each number of the fixture has an outcome (connect with a rate after a delay, busy,
 // no carrier, no dialtone, delayed, error, or none: no answer at all). Any byte received while

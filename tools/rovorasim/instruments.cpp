@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QStringEncoder>
 
 #include <algorithm>
 
@@ -67,17 +68,13 @@ std::vector<CommandEntry> readCommandLog(const QString& path) {
 }
 
 QByteArray Bus::toCp850(const QString& text) {
-    static const std::map<char16_t, char> table = {
-        {u'Ç', '\x80'}, {u'ü', '\x81'}, {u'é', '\x82'}, {u'ä', '\x84'}, {u'Ä', '\x8E'}, {u'ö', '\x94'},
-        {u'Ö', '\x99'}, {u'Ü', '\x9A'}, {u'ß', '\xE1'}, {u'µ', '\xE6'}, {u'°', '\xF8'}, {u'²', '\xFD'}};
+    // The whole code page, from the system's converter (not the program's own table, which this
+    // instrument checks); a character the code page lacks goes out as '?', as an instrument prints it.
     QByteArray out;
     for (QChar c : text) {
-        if (c.unicode() < 128) {
-            out += char(c.unicode());
-        } else {
-            const auto it = table.find(c.unicode());
-            out += it != table.end() ? it->second : '?';
-        }
+        QStringEncoder encoder("IBM850");
+        const QByteArray byte = encoder.encode(QStringView(&c, 1));
+        out += encoder.isValid() && !encoder.hasError() && byte.size() == 1 ? byte : QByteArray("?");
     }
     return out;
 }

@@ -78,7 +78,7 @@ public:
     Instrument* instrument(int address);
     const Options& options() const { return options_; }
 
-    // The code page 850 bytes of a text (the few characters outside ASCII an instrument prints).
+    // The code page 850 bytes of a text; '?' for a character the code page lacks.
     static QByteArray toCp850(const QString& text);
 
 private:

@@ -1,5 +1,6 @@
 #include "events/store/basis_adapter.h"
 
+#include "events/store/event_file_source.h"
 #include "foundation/time/rlm.h"
 
 #include <QLocale>
@@ -15,7 +16,7 @@ namespace {
 std::atomic<std::int32_t> gHandleCounter{0};
 
 // The held list is sorted by handle, then time; equal records are inserted before the held ones.
-int compareRecords(const EventRecord* a, const EventRecord* b) {
+int compareRecords(const StoredEvent* a, const StoredEvent* b) {
     if (a->handle() != b->handle())
         return a->handle() < b->handle() ? -1 : 1;
     if (a->time() != b->time())
@@ -25,7 +26,7 @@ int compareRecords(const EventRecord* a, const EventRecord* b) {
 
 std::unique_ptr<TEventfileBasisAdapter::RecordList> newRecordList(bool sorted) {
     auto list = std::make_unique<TEventfileBasisAdapter::RecordList>(
-        compareRecords, [](EventRecord* record) { delete record; });
+        compareRecords, [](StoredEvent* event) { delete event; });
     list->SetSorted(sorted);
     return list;
 }
@@ -81,18 +82,16 @@ EventRecord* TEventfileBasisAdapter::getItemByHandle(std::int32_t handle) {
     if (events_->Sorted()) {
         // Sorted by handle, then time: the list's search for the handle with the earliest time finds
         // the first record not below the handle, which is the one if it has that handle.
-        EventRecord key;
-        key.set(field::Handle, handle);
-        key.set(field::Time, std::numeric_limits<std::int32_t>::min());
+        const StoredEvent key(handle, std::numeric_limits<std::int32_t>::min());
         int at = 0;
         events_->Find(&key, at);
         if (at < count && events_->Get(at)->handle() == handle)
-            return events_->Get(at);
+            return events_->Get(at)->record();
         return nullptr;
     }
     for (int i = 0; i < count; ++i) {
         if (events_->Get(i)->handle() == handle)
-            return events_->Get(i);
+            return events_->Get(i)->record();
     }
     return nullptr;
 }
@@ -113,26 +112,26 @@ void TEventfileBasisAdapter::UnLockChanges() {
 
 void TEventfileBasisAdapter::GetLargestHandle() {
     std::int32_t largest = -1;
-    forEachRecord([&largest](const EventRecord& r) { largest = std::max(largest, r.handle()); });
+    forEachEvent([&largest](const StoredEvent& e) { largest = std::max(largest, e.handle()); });
     SetToLargesthandle(largest);
 }
 
 void TEventfileBasisAdapter::FilterInRange(std::int32_t from, std::int32_t to) {
     std::lock_guard lock(listLock_);
-    std::vector<EventRecord*> kept;
-    std::vector<EventRecord*> removed;
+    std::vector<StoredEvent*> kept;
+    std::vector<StoredEvent*> removed;
     kept.reserve(static_cast<std::size_t>(events_->Count()));
     for (int i = 0; i < events_->Count(); ++i) {
-        EventRecord* r = events_->Get(i);
-        const bool outside = r->time() < from || r->time() > to;
-        (outside && r->get(field::CarriedOver) == 0 ? removed : kept).push_back(r);
+        StoredEvent* e = events_->Get(i);
+        const bool outside = e->time() < from || e->time() > to;
+        (outside && !e->carriedOver() ? removed : kept).push_back(e);
     }
     if (removed.empty())
         return;
     rangeRemoved_ = true;
     setEventsLocked(kept);
-    for (EventRecord* r : removed)
-        delete r;
+    for (StoredEvent* e : removed)
+        delete e;
     preScanList();
 }
 
@@ -141,6 +140,7 @@ void TEventfileBasisAdapter::Clear() {
     for (auto& index : index_)
         index.clear();
     events_->Clear();
+    sources_.clear();
 }
 
 void TEventfileBasisAdapter::Change(std::int32_t handle, std::uint8_t kind, EventRecord* /*record*/) {
@@ -149,18 +149,18 @@ void TEventfileBasisAdapter::Change(std::int32_t handle, std::uint8_t kind, Even
 
 std::int32_t TEventfileBasisAdapter::FirstEntrydate() const {
     std::int32_t first = kNoTime;
-    forEachRecord([&first](const EventRecord& r) {
-        if (r.time() != kNoTime && (first == kNoTime || r.time() < first))
-            first = r.time();
+    forEachEvent([&first](const StoredEvent& e) {
+        if (e.time() != kNoTime && (first == kNoTime || e.time() < first))
+            first = e.time();
     });
     return first;
 }
 
 std::int32_t TEventfileBasisAdapter::LastEntryDate() const {
     std::int32_t last = kNoTime;
-    forEachRecord([&last](const EventRecord& r) {
-        if (r.time() != kNoTime && (last == kNoTime || r.time() > last))
-            last = r.time();
+    forEachEvent([&last](const StoredEvent& e) {
+        if (e.time() != kNoTime && (last == kNoTime || e.time() > last))
+            last = e.time();
     });
     return last;
 }
@@ -170,9 +170,9 @@ std::int32_t TEventfileBasisAdapter::Add(const EventRecord& record) {
     std::uint8_t kind = 0;
     {
         std::lock_guard lock(listLock_);
-        auto copy = std::make_unique<EventRecord>(record);
+        auto copy = std::make_unique<StoredEvent>(record);
         handle = GetHandle();
-        copy->set(field::Handle, handle);
+        copy->setHandle(handle);
         kind = copy->kind();
         if (insertLocked(std::move(copy)) < 0)
             return -1;
@@ -187,18 +187,18 @@ std::int32_t TEventfileBasisAdapter::Add(const EventRecord& record) {
 std::int32_t TEventfileBasisAdapter::AddExisting(const EventRecord& record) {
     {
         std::lock_guard lock(listLock_);
-        if (insertLocked(std::make_unique<EventRecord>(record)) < 0)
+        if (insertLocked(std::make_unique<StoredEvent>(record)) < 0)
             return -1;
     }
     DoOnAdded(record.handle(), record.kind());
     return record.handle();
 }
 
-std::int32_t TEventfileBasisAdapter::insertLocked(std::unique_ptr<EventRecord> record) {
-    const int position = events_->Add(record.get());
+std::int32_t TEventfileBasisAdapter::insertLocked(std::unique_ptr<StoredEvent> event) {
+    const int position = events_->Add(event.get());
     if (position < 0)
         return -1;  // the list cannot grow: the record is dropped
-    EventRecord* stored = record.release();
+    StoredEvent* stored = event.release();
     if (position < events_->Count() - 1) {
         // Inserted before held records: their positions moved up by one.
         for (auto& index : index_) {
@@ -224,8 +224,8 @@ std::int32_t TEventfileBasisAdapter::insertLocked(std::unique_ptr<EventRecord> r
 }
 
 bool TEventfileBasisAdapter::indexLess(std::int32_t a, std::int32_t b) const {
-    const EventRecord* ra = events_->Get(a);
-    const EventRecord* rb = events_->Get(b);
+    const StoredEvent* ra = events_->Get(a);
+    const StoredEvent* rb = events_->Get(b);
     if (ra->time() != rb->time())
         return ra->time() < rb->time();
     return QString::localeAwareCompare(ra->channel(), rb->channel()) < 0;
@@ -276,7 +276,7 @@ EventRecord* TEventfileBasisAdapter::getNamedItem(std::int32_t row, std::uint8_t
     const std::int32_t position = index[static_cast<std::size_t>(row - 1)];
     if (position < 0 || position >= events_->Count())
         return nullptr;
-    return events_->Get(position);
+    return events_->Get(position)->record();
 }
 
 std::int32_t TEventfileBasisAdapter::GetCount() const {
@@ -292,7 +292,7 @@ std::int32_t TEventfileBasisAdapter::countOfKind(std::uint8_t kind) const {
 
 std::int32_t TEventfileBasisAdapter::GetUnquitCount() const {
     std::int32_t count = 0;
-    forEachRecord([&count](const EventRecord& r) { count += r.isUnacknowledged() ? 1 : 0; });
+    forEachEvent([&count](const StoredEvent& e) { count += e.isUnacknowledged() ? 1 : 0; });
     return count;
 }
 
@@ -308,9 +308,11 @@ bool TEventfileBasisAdapter::HasUnquitEvents() const {
 void TEventfileBasisAdapter::FillStringsWithUnquit(QStringList& lines, bool onlyReadout) const {
     const QChar tab(QLatin1Char('\t'));
     lines.clear();
-    forEachRecord([&](const EventRecord& r) {
-        if (!r.isUnacknowledged())
+    EventRecord r;
+    forEachEvent([&](const StoredEvent& e) {
+        if (!e.isUnacknowledged())
             return;
+        e.copyTo(r);
         if (onlyReadout && r.get(field::ReadoutMark) != kReadoutMarkTag)
             return;
         QString line = QString::number(r.handle()) + tab;
@@ -370,16 +372,18 @@ void TEventfileBasisAdapter::BackupPendingEvents() {
     hasPending_ = true;
     if (!pending_)
         pending_ = newRecordList(false);
-    std::vector<EventRecord*> kept;
-    std::vector<EventRecord*> moved;
+    std::vector<StoredEvent*> kept;
+    std::vector<StoredEvent*> moved;
+    EventRecord carried;
     for (int i = events_->Count() - 1; i >= 0; --i) {
-        EventRecord* r = events_->Get(i);
+        StoredEvent* r = events_->Get(i);
         if (!r->isUnacknowledged()) {
             kept.push_back(r);
             continue;
         }
-        auto copy = std::make_unique<EventRecord>(*r);
-        copy->set(field::CarriedOver, std::uint8_t{1});
+        r->copyTo(carried);
+        carried.set(field::CarriedOver, std::uint8_t{1});
+        auto copy = std::make_unique<StoredEvent>(carried);
         if (pending_->Add(copy.get()) >= 0) {
             copy.release();
             moved.push_back(r);
@@ -391,7 +395,7 @@ void TEventfileBasisAdapter::BackupPendingEvents() {
         return;
     std::reverse(kept.begin(), kept.end());
     setEventsLocked(kept);
-    for (EventRecord* r : moved)
+    for (StoredEvent* r : moved)
         delete r;
     preScanList();
 }
@@ -402,8 +406,10 @@ void TEventfileBasisAdapter::RestorePendingEvents() {
         if (!hasPending_)
             return;
         if (pending_) {
+            EventRecord copy;
             for (int i = 0; i < pending_->Count(); ++i) {
-                insertLocked(std::make_unique<EventRecord>(*pending_->Get(i)));
+                pending_->Get(i)->copyTo(copy);
+                insertLocked(std::make_unique<StoredEvent>(copy));
             }
         }
         pending_.reset();
@@ -413,7 +419,7 @@ void TEventfileBasisAdapter::RestorePendingEvents() {
     DoOnAdded(0, 0);
 }
 
-void TEventfileBasisAdapter::setEventsLocked(const std::vector<EventRecord*>& records) {
+void TEventfileBasisAdapter::setEventsLocked(const std::vector<StoredEvent*>& records) {
     const int count = static_cast<int>(records.size());
     if (count > events_->Count())
         events_->SetCount(count);
@@ -425,7 +431,8 @@ void TEventfileBasisAdapter::setEventsLocked(const std::vector<EventRecord*>& re
     events_->SetCount(count);
 }
 
-void TEventfileBasisAdapter::addLoaded(std::vector<std::unique_ptr<EventRecord>> records, bool keepHandles) {
+void TEventfileBasisAdapter::addLoaded(std::vector<std::unique_ptr<StoredEvent>> records,
+                                       std::shared_ptr<EventFileSource> source, bool keepHandles) {
     std::vector<std::pair<std::int32_t, std::uint8_t>> told;
     told.reserve(records.size());
     {
@@ -435,12 +442,12 @@ void TEventfileBasisAdapter::addLoaded(std::vector<std::unique_ptr<EventRecord>>
             records.resize(room);
         for (auto& r : records) {
             if (!keepHandles)
-                r->set(field::Handle, GetHandle());
+                r->setHandle(GetHandle());
             told.emplace_back(r->handle(), r->kind());
         }
         bool appendInOrder = true;
         if (events_->Sorted()) {
-            const EventRecord* previous = events_->Count() > 0 ? events_->Get(events_->Count() - 1) : nullptr;
+            const StoredEvent* previous = events_->Count() > 0 ? events_->Get(events_->Count() - 1) : nullptr;
             for (const auto& r : records) {
                 if (previous != nullptr && compareRecords(previous, r.get()) >= 0) {
                     appendInOrder = false;
@@ -450,7 +457,7 @@ void TEventfileBasisAdapter::addLoaded(std::vector<std::unique_ptr<EventRecord>>
             }
         }
         if (appendInOrder) {
-            std::vector<EventRecord*> all;
+            std::vector<StoredEvent*> all;
             all.reserve(static_cast<std::size_t>(events_->Count()) + records.size());
             for (int i = 0; i < events_->Count(); ++i)
                 all.push_back(events_->Get(i));
@@ -461,21 +468,31 @@ void TEventfileBasisAdapter::addLoaded(std::vector<std::unique_ptr<EventRecord>>
             // Adding one by one puts each record in front of its equals, so equal records end up in the
             // reverse of their file order, in front of the held ones: a stable sort of the new records
             // in reverse order followed by the held ones gives the same list in n log n.
-            std::vector<EventRecord*> all;
+            std::vector<StoredEvent*> all;
             all.reserve(static_cast<std::size_t>(events_->Count()) + records.size());
             for (auto it = records.rbegin(); it != records.rend(); ++it)
                 all.push_back(it->release());
             for (int i = 0; i < events_->Count(); ++i)
                 all.push_back(events_->Get(i));
-            std::stable_sort(all.begin(), all.end(), [](const EventRecord* a, const EventRecord* b) {
+            std::stable_sort(all.begin(), all.end(), [](const StoredEvent* a, const StoredEvent* b) {
                 return compareRecords(a, b) < 0;
             });
             setEventsLocked(all);
         }
+        if (source)
+            sources_.push_back(std::move(source));
         preScanList();
     }
     for (const auto& [handle, kind] : told)
         DoOnAdded(handle, kind);
+}
+
+std::size_t TEventfileBasisAdapter::unreadableRecords() const {
+    std::lock_guard lock(listLock_);
+    std::size_t count = 0;
+    for (const auto& source : sources_)
+        count += source->unreadable();
+    return count;
 }
 
 // ---- the temporary list of a database load ----
@@ -487,7 +504,7 @@ void TEventfileBasisAdapter::StartTempList() {
 void TEventfileBasisAdapter::AddToTempList(const EventRecord& record) {
     if (!temp_)
         return;
-    auto copy = std::make_unique<EventRecord>(record);
+    auto copy = std::make_unique<StoredEvent>(record);
     if (temp_->Add(copy.get()) >= 0)
         copy.release();
 }
@@ -506,6 +523,7 @@ void TEventfileBasisAdapter::SwapLists() {
     if (!temp_)
         return;
     events_ = std::move(temp_);
+    sources_.clear();
     preScanList();
 }
 

@@ -12,6 +12,7 @@
 // while it writes, so that readers on other threads never see half a change.
 
 #include "events/store/event_record.h"
+#include "events/store/stored_event.h"
 #include "events/store/store_result.h"
 #include "foundation/util/sort_list.h"
 
@@ -23,13 +24,14 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <utility>
 #include <vector>
 
 namespace events {
 
 class TEventfileBasisAdapter {
 public:
-    using RecordList = foundation::util::TSortList<EventRecord>;
+    using RecordList = foundation::util::TSortList<StoredEvent>;
     using AddedEvent = std::function<void(std::int32_t handle, std::uint8_t kind)>;
     using FilterInProgressEvent = std::function<void(bool running)>;
 
@@ -135,26 +137,41 @@ public:
     void SwapLists();
 
 protected:
-    // Adds records read from a file: with keepHandles each keeps its handle, else each gets a new one.
-    // The records go in as one batch under the lock; then each is told, as a single Add would.
-    void addLoaded(std::vector<std::unique_ptr<EventRecord>> records, bool keepHandles);
-    // Calls visit for every held record in list order, under the lock.
+    // Adds events read from a file: with keepHandles each keeps its handle, else each gets a new one.
+    // The events go in as one batch under the lock; then each is told, as a single Add would. The file
+    // they read their records back from (none when all are held in memory) stays open until the list
+    // is cleared.
+    void addLoaded(std::vector<std::unique_ptr<StoredEvent>> records, std::shared_ptr<EventFileSource> source,
+                   bool keepHandles);
+    // Calls visit for every held event in list order, under the lock.
     template <typename Visit>
-    void forEachRecord(Visit&& visit) const {
+    void forEachEvent(Visit&& visit) const {
         std::lock_guard lock(listLock_);
         for (int i = 0; i < events_->Count(); ++i)
-            visit(*events_->Get(i));
+            visit(std::as_const(*events_->Get(i)));
     }
+    // Calls visit with a copy of every held record in list order, under the lock; records of loaded
+    // events are read back from their file without being kept.
+    template <typename Visit>
+    void forEachRecord(Visit&& visit) const {
+        EventRecord copy;
+        forEachEvent([&](const StoredEvent& e) {
+            e.copyTo(copy);
+            visit(std::as_const(copy));
+        });
+    }
+    // Records that could not be read back from the files of loaded events (changed since the load).
+    std::size_t unreadableRecords() const;
     bool changesLocked() const { return changesLocked_; }
 
 private:
     std::int32_t countOfKind(std::uint8_t kind) const;
     // Sorted insertion into the held list and the kind's index; the position, or -1 when the list is full.
-    std::int32_t insertLocked(std::unique_ptr<EventRecord> record);
+    std::int32_t insertLocked(std::unique_ptr<StoredEvent> event);
     // Order of the alarm indexes: by time, then by channel text with the locale's comparison.
     bool indexLess(std::int32_t a, std::int32_t b) const;
     // Replaces the held records by these (already in their final order); the caller frees what left.
-    void setEventsLocked(const std::vector<EventRecord*>& records);
+    void setEventsLocked(const std::vector<StoredEvent*>& records);
 
     bool hasPending_ = false;
     std::unique_ptr<RecordList> pending_;
@@ -168,6 +185,8 @@ private:
     bool rangeRemoved_ = false;
     std::unique_ptr<RecordList> events_;
     std::unique_ptr<RecordList> temp_;
+    // The files that loaded events read their records back from.
+    std::vector<std::shared_ptr<EventFileSource>> sources_;
 };
 
 }  // namespace events

@@ -22,6 +22,22 @@ QString fileText(const QString& path) {
     return QFileInfo(path).fileName();
 }
 
+// One record as read: a record of the current format with its validity tag stays in the file.
+std::unique_ptr<StoredEvent> loadedEvent(const std::uint8_t* at, bool oldFormat, EventFileSource* source,
+                                         std::uint32_t number) {
+    if (oldFormat) {
+        return std::make_unique<StoredEvent>(
+            convertOldEventRecord(std::span<const std::uint8_t, kOldEventRecordSize>(at, kOldEventRecordSize)));
+    }
+    const std::span<const std::uint8_t, kEventRecordSize> bytes(at, kEventRecordSize);
+    if (foundation::util::getLE<std::int32_t>(bytes, field::Validity.offset) == kValidityTag)
+        return std::make_unique<StoredEvent>(bytes, source, number);
+    EventRecord record(bytes);
+    record.set(field::Validity, kValidityTag);
+    record.set(field::PreAlarm, std::uint8_t{0});
+    return std::make_unique<StoredEvent>(record);
+}
+
 }  // namespace
 
 EventRecord eventFileHeader() {
@@ -34,10 +50,11 @@ EventRecord eventFileHeader() {
 
 EventFileContent readEventFile(const QString& path, std::size_t maxRecords) {
     EventFileContent content;
-    QFile file(path);
+    auto opened = std::make_unique<QFile>(path);
+    QFile& file = *opened;
     if (!file.exists())
         return content;
-    if (!file.open(QIODevice::ReadOnly)) {
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
         content.result = StoreResult::failure(
             QStringLiteral("The event file %1 cannot be opened: %2").arg(path, file.errorString()));
         return content;
@@ -68,6 +85,13 @@ EventFileContent readEventFile(const QString& path, std::size_t maxRecords) {
         return content;
     }
 
+    if (!content.oldFormat) {
+        content.source = std::make_shared<EventFileSource>(std::move(opened), qint64(kEventRecordSize));
+        content.records.reserve(std::min<std::size_t>(maxRecords, std::size_t(file.size()) / recordSize));
+    }
+    bool sourceUsed = false;
+    std::uint32_t number = 0;  // of the record behind the header
+
     std::vector<std::uint8_t> buffer(recordSize * kRecordsPerRead);
     bool headerSkipped = content.oldFormat;  // only the current format has a header record
     qint64 partial = 0;
@@ -92,19 +116,8 @@ EventFileContent readEventFile(const QString& path, std::size_t maxRecords) {
                 truncatedByLimit = true;
                 break;
             }
-            std::unique_ptr<EventRecord> record;
-            if (content.oldFormat) {
-                record = std::make_unique<EventRecord>(convertOldEventRecord(
-                    std::span<const std::uint8_t, kOldEventRecordSize>(at, kOldEventRecordSize)));
-            } else {
-                record = std::make_unique<EventRecord>(
-                    std::span<const std::uint8_t, kEventRecordSize>(at, kEventRecordSize));
-                if (record->get(field::Validity) != kValidityTag) {
-                    record->set(field::Validity, kValidityTag);
-                    record->set(field::PreAlarm, std::uint8_t{0});
-                }
-            }
-            content.records.push_back(std::move(record));
+            content.records.push_back(loadedEvent(at, content.oldFormat, content.source.get(), number++));
+            sourceUsed = sourceUsed || !content.oldFormat;
         }
         if (truncatedByLimit)
             break;
@@ -113,6 +126,8 @@ EventFileContent readEventFile(const QString& path, std::size_t maxRecords) {
             break;
         }
     }
+    if (!sourceUsed)
+        content.source.reset();  // nothing reads back from the file: it is closed
     if (truncatedByLimit) {
         content.result = StoreResult::failure(
             QStringLiteral("The event file %1 holds more events than can be held; the first %2 were loaded.")

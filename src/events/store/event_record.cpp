@@ -21,7 +21,28 @@ void copyShortString(std::span<const std::uint8_t> from, std::span<std::uint8_t>
     std::memcpy(to.data() + 1, from.data() + 1, length);
 }
 
+bool kindHasAcknowledgment(std::uint8_t k) {
+    return k == kSensorBreak || k == kLimitViolation || k == kSystemFailure;
+}
+
+std::int32_t ackTimeIn(std::span<const std::uint8_t> bytes) {
+    using foundation::util::getLE;
+    switch (bytes[field::Kind.offset]) {
+        case kSensorBreak:
+        case kLimitViolation:
+            return getLE<std::int32_t>(bytes, field::AlarmAckTime.offset);
+        case kSystemFailure:
+            return getLE<std::int32_t>(bytes, field::FailureAckTime.offset);
+        default:
+            return kNoTime;
+    }
+}
+
 }  // namespace
+
+bool isUnacknowledgedRecord(std::span<const std::uint8_t, kEventRecordSize> bytes) {
+    return kindHasAcknowledgment(bytes[field::Kind.offset]) && ackTimeIn(bytes) == kNoTime;
+}
 
 EventRecord::EventRecord(std::span<const std::uint8_t, kEventRecordSize> bytes) {
     std::copy(bytes.begin(), bytes.end(), bytes_.begin());
@@ -37,20 +58,11 @@ void EventRecord::setText(TextField f, const QString& value) {
 }
 
 bool EventRecord::hasAcknowledgment() const {
-    const std::uint8_t k = kind();
-    return k == kSensorBreak || k == kLimitViolation || k == kSystemFailure;
+    return kindHasAcknowledgment(kind());
 }
 
 std::int32_t EventRecord::ackTime() const {
-    switch (kind()) {
-        case kSensorBreak:
-        case kLimitViolation:
-            return get(field::AlarmAckTime);
-        case kSystemFailure:
-            return get(field::FailureAckTime);
-        default:
-            return kNoTime;
-    }
+    return ackTimeIn(bytes_);
 }
 
 void EventRecord::setAcknowledgment(std::int32_t time, const QString& user) {
@@ -70,7 +82,7 @@ void EventRecord::setAcknowledgment(std::int32_t time, const QString& user) {
 }
 
 bool EventRecord::isUnacknowledged() const {
-    return hasAcknowledgment() && ackTime() == kNoTime;
+    return isUnacknowledgedRecord(bytes_);
 }
 
 bool EventRecord::isPreAlarm() const {

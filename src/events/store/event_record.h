@@ -144,6 +144,9 @@ private:
     Bytes bytes_;
 };
 
+// An alarm (kind 1, 2 or 4) whose acknowledgment time is no time, read from a stored record's bytes.
+bool isUnacknowledgedRecord(std::span<const std::uint8_t, kEventRecordSize> bytes);
+
 // Converts a record of the older 377-byte format: strings are copied with their lengths cut to the
 // new capacities, the kind parts of kinds 1, 2 and 3 are taken over, everything else stays zero except
 // the validity tag.

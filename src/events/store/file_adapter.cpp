@@ -8,7 +8,7 @@ namespace events {
 
 StoreResult TFileBasedEventFileAdapter::load(bool keepHandles) {
     EventFileContent content = readEventFile(GetFileName(), RecordList::kMaxListSize);
-    addLoaded(std::move(content.records), keepHandles);
+    addLoaded(std::move(content.records), std::move(content.source), keepHandles);
     return content.result;
 }
 
@@ -26,8 +26,18 @@ StoreResult TFileBasedEventFileAdapter::LadeDatenDazu() {
 }
 
 StoreResult TFileBasedEventFileAdapter::writeHeld() {
+    const std::size_t unreadableBefore = unreadableRecords();
     EventFileWriter writer(GetFileName());
     forEachRecord([&writer](const EventRecord& r) { writer.write(r); });
+    if (const std::size_t lost = unreadableRecords() - unreadableBefore; lost > 0) {
+        // The file the events were loaded from was changed by someone else: rather keep that file than
+        // write events of which only the list's part is left.
+        return StoreResult::failure(
+            QStringLiteral("%1 events could not be read back from the event file they were loaded from, "
+                           "which was changed since; %2 was not saved.")
+                .arg(lost)
+                .arg(GetFileName()));
+    }
     return writer.commit();
 }
 

@@ -1,6 +1,7 @@
 #include "foundation/dialogs/dbf_editor.h"
 
 #include "foundation/dialogs/dialog_texts.h"
+#include "foundation/dialogs/file_dialogs.h"
 #include "foundation/dialogs/message_box.h"
 #include "foundation/dialogs/spin_edit.h"
 #include "foundation/text/lang.h"
@@ -8,7 +9,6 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QEvent>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -295,8 +295,7 @@ void TDbfEditform::closeEvent(QCloseEvent* event) {
 }
 
 QString chooseLanguageDatabase(QWidget* parent) {
-    return QFileDialog::getOpenFileName(parent, QString(), QString(),
-                                        QStringLiteral("DBase-Dateien (*.DBF *.dbf)"));
+    return chooseFileToOpen(parent, QString(), languageDatabases());
 }
 
 QString EditLanguageDatabase(const QString& file, QWidget* parent) {

@@ -1,7 +1,10 @@
 #include "foundation/util/temp_name.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
 
 #include <unistd.h>
 #include <cstdlib>
@@ -22,6 +25,26 @@ QString erstellename() {
     }
     ::close(fd);
     return QFile::decodeName(pattern);
+}
+
+int removeLeftSaveTemporaries(const QString& target, std::chrono::seconds minimumAge) {
+    const QFileInfo info(target);
+    const QString name = info.fileName();
+    if (name.isEmpty())
+        return 0;
+    // QSaveFile's temporary names: the target's name, a dot and six random letters.
+    const QRegularExpression own(QStringLiteral("^%1\\.[A-Za-z]{6}$").arg(QRegularExpression::escape(name)));
+    const QDateTime before = QDateTime::currentDateTimeUtc().addSecs(-minimumAge.count());
+    const QDir folder = info.absoluteDir();
+    int removed = 0;
+    const QFileInfoList candidates = folder.entryInfoList(QDir::Files | QDir::Hidden);
+    for (const QFileInfo& candidate : candidates) {
+        if (!own.match(candidate.fileName()).hasMatch() || candidate.lastModified().toUTC() > before)
+            continue;
+        if (QFile::remove(candidate.absoluteFilePath()))
+            ++removed;
+    }
+    return removed;
 }
 
 }  // namespace foundation::util

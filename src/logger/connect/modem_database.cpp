@@ -50,6 +50,8 @@ void TModemDatabase::save(const QString& file) const {
 
 QStringList TModemDatabase::names() const {
     QStringList names = doc_.sections();
+    // A section without a name ("[]") is no modem: it could be chosen but selects nothing.
+    names.removeIf([](const QString& name) { return name.trimmed().isEmpty(); });
     std::sort(names.begin(), names.end(),
               [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
     return names;

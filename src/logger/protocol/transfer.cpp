@@ -216,12 +216,6 @@ void TTransfer::discardAvail(ReceivedBytes& line, int count, int limit) {
         line.getChar();
 }
 
-void TTransfer::measurementAvail(ReceivedBytes& line, int count) {
-    // At most 27 bytes are stored; any more stay in the connection's buffer.
-    for (int i = 0; i < count && received_ < kReplyBufferSize; ++i)
-        buffer_[received_++] = line.getChar();
-}
-
 void TTransfer::shortReplyAvail(ReceivedBytes& line, int count) {
     for (int i = 0; i < count; ++i) {
         area_[position_++] = line.getChar();
@@ -277,108 +271,6 @@ void TTransfer::wakeUp() {
     }
     line->setLastWakeUp(now);
     setProtocolBusy(false);
-}
-
-// --- measurement query ------------------------------------------------------------------------------
-
-void TTransfer::IxonCycle(std::int32_t canId, std::int32_t channel, const images::ChannelObject* first,
-                          const images::ChannelObject* second, MeasurementRecord& reply) {
-    const connect::ExchangeGate::Turn turn = gate_.enter();
-    reply.clear();
-    if (!turn || !first)
-        return;
-    wakeUp();
-
-    const bool eightChannel = first->getMIxonTyp() == 1;
-    const ChannelModes firstModes{first->getLoggingModus(), first->getSpeicherModus()};
-    std::optional<ChannelModes> secondModes;
-    if (first->getMIxonTyp() == 0 && second)
-        secondModes = ChannelModes{second->getLoggingModus(), second->getSpeicherModus()};
-    const int expected = expectedReplyLength(firstModes, secondModes ? &*secondModes : nullptr);
-    if (expected == 0)
-        return;  // nothing is logged: no query
-
-    ProtocolLine* line = line_.load();
-    const bool tcp = line && line->usesTcp();
-    const bool modem = line && line->usesModem();
-    const std::int64_t tryTicks = timeoutTicks(modem ? kMeasurementTicksModem
-                                               : tcp ? kMeasurementTicksTcp
-                                                     : kMeasurementTicksSerial);
-    const Telegram query =
-        eightChannel ? telegram::measurementQuery208(channel, canId) : telegram::measurementQuery(canId);
-    ModeScope mode(*this, receive_mode::kMeasurement);
-    setProtocolBusy(true);
-    bool timedOut = false;
-    ReplyBuffer copy{};
-    MeasurementSums sums;
-    const int tries = tcp ? 5 : 3;
-    for (int attempt = 0; attempt < tries; ++attempt) {
-        // Flushed before the buffer is cleared: a straggler of the previous try that arrives in
-        // between is then cleared with the buffer instead of heading the new reply.
-        FlushInBuffer();
-        FlushOutBuffer();
-        {
-            std::lock_guard l(receiveLock_);
-            buffer_.fill(0);
-            received_ = 0;
-        }
-        platform::TickTimer timer(platform::tickClock(), tryTicks);
-        send(query);
-        waitUntil(timer, [&] { return received_.load() >= expected || stopMeasurement_.load(); });
-        if (stopMeasurement_) {
-            setProtocolBusy(false);
-            Abarbeiten();
-            return;
-        }
-        timedOut = received_.load() < expected;
-        if (timedOut) {
-            platform::waitUntil(platform::Deadline::after(std::chrono::milliseconds(10)));
-            timedOut = received_.load() < expected;
-        }
-        if (timedOut)
-            continue;
-        {
-            std::lock_guard l(receiveLock_);
-            copy = buffer_;
-        }
-        sums = takeMeasurementSums(copy, expected);
-        if (sums.match())
-            break;
-        logMeasurementFailure(false, canId, channel, expected, expected, &sums);
-    }
-
-    if (timedOut) {
-        logMeasurementFailure(true, canId, channel, expected, received_.load(), nullptr);
-        FlushInBuffer();
-        heartbeat();
-        markMeasurementFailed(reply, ReplyFailure::Timeout);
-    } else {
-        // The last try's copy, its sums already taken and zeroed.
-        reply = makeMeasurementRecord(copy, sums.match() ? ReplyFailure::None : ReplyFailure::Checksum);
-    }
-    setProtocolBusy(false);
-    Abarbeiten();
-}
-
-void TTransfer::logMeasurementFailure(bool timeout, std::int32_t canId, std::int32_t channel, int expected,
-                                      int received, const MeasurementSums* sums) {
-    if (!foundation::settings::cachedSettings().logTimeouts)
-        return;
-    auto& rlm = foundation::time::rlm();
-    QStringList lines = {
-        QStringLiteral(" "), timeout ? QStringLiteral("Timeout.") : QStringLiteral("Prüfsummenfehler"),
-        QStringLiteral("-----------------"), QStringLiteral("CanID: %1 Kanal: %2").arg(canId).arg(channel),
-        QStringLiteral("Datum/Zeit: ") + rlm.ReturnDateTimeString(rlm.GetMomentanesDatum())};
-    if (timeout) {
-        lines << QStringLiteral("Bytes erwartet: %1 Erhalten: %2").arg(expected).arg(received);
-    } else {
-        lines << QStringLiteral("   Q1:        %1").arg(sums->q1)
-              << QStringLiteral("   Q1-Ber.:   %1").arg(sums->q1Computed);
-        if (sums->longForm)
-            lines << QStringLiteral("   Q2:        %1").arg(sums->q2)
-                  << QStringLiteral("   Q2-Ber.:   %1").arg(sums->q2Computed);
-    }
-    logfileAdd(lines);
 }
 
 // --- deferred main-window calls --------------------------------------------------------------------

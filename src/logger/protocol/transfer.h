@@ -77,6 +77,9 @@ inline constexpr std::uint8_t kPresence = 28;
 inline constexpr std::int64_t kMeasurementTicksSerial = 37;
 inline constexpr std::int64_t kMeasurementTicksTcp = 20;
 inline constexpr std::int64_t kMeasurementTicksModem = 60;
+// Before a measurement query asks again, the line must have been quiet this long: bytes still
+// coming from the previous try would otherwise run into the new one.
+inline constexpr std::int64_t kQuietLineTicks = 2;
 inline constexpr std::int64_t kProbeTicks = 9;
 
 class TTransfer {
@@ -315,6 +318,10 @@ private:
     void logMeasurementFailure(bool timeout, std::int32_t canId, std::int32_t channel, int expected,
                                int received, const MeasurementSums* sums);
 
+    // Waits until no reply byte has come for quietTicks, the limit has passed or the measurement is
+    // stopped.
+    void waitForQuietLine(std::int64_t quietTicks, const platform::TickTimer& limit);
+
     // Handlers, under the receive lock.
     void measurementAvail(ReceivedBytes& line, int count);
     void shortReplyAvail(ReceivedBytes& line, int count);
@@ -364,6 +371,10 @@ private:
     std::mutex receiveLock_;
     ReplyBuffer buffer_{};
     std::atomic<int> received_{0};
+    // Measurement query: bytes are stored only while a try's request is out (armed); the tick of the
+    // last byte that came tells when the line has gone quiet.
+    bool measurementArmed_ = false;
+    std::atomic<std::int64_t> lastMeasurementByte_{0};
     int position_ = 0;
     int phase_ = 0;
     int discarded_ = 0;

@@ -3,6 +3,7 @@
 #include "foundation/time/markers.h"
 #include "foundation/util/ansi.h"
 #include "foundation/util/le_bytes.h"
+#include "logger/setup/channel_layout.h"
 
 namespace logger::setup {
 
@@ -61,6 +62,7 @@ TKanalRecord::Bytes TKanalRecord::bytes() const {
 void TKanalRecord::setBytes(const Bytes& bytes) {
     std::lock_guard lock(lock_);
     bytes_ = bytes;
+    repairChannelLayout(bytes_);  // a record never holds what it must not write
     updateKey();
 }
 

@@ -4,7 +4,9 @@
 #include "foundation/text/lang.h"
 #include "foundation/time/markers.h"
 #include "foundation/util/le_bytes.h"
+#include "foundation/util/log_device.h"
 #include "logger/services.h"
+#include "logger/setup/channel_layout.h"
 #include "logger/setup/cycle_settings.h"
 #include "logger/setup/darudezo.h"
 
@@ -67,6 +69,19 @@ bool readRecords(BlockReader& reader, std::vector<std::unique_ptr<Record>>& reco
 
 bool hasTag(const TKanalRecord::Bytes& b, std::size_t offset, std::uint32_t tag) {
     return foundation::util::getLE<std::uint32_t>(b, offset) == tag;
+}
+
+// Brings channel record number i (from 0) of a document within its layout and names, in the log
+// window, every field that broke it.
+void logLayoutRepairs(TKanalRecord::Bytes& b, int i) {
+    for (const ChannelLayoutRepair& r : repairChannelLayout(b)) {
+        foundation::util::LogDevice().WriteLn(
+            foundation::text::GetText(0, QStringLiteral("StResChannelRecordRepaired"))
+                .arg(QString::number(i + 1), QString::number(foundation::util::getLE<std::int16_t>(b, kAddress)),
+                     QString::number(foundation::util::getLE<std::int16_t>(b, kChannel)),
+                     QString::fromLatin1(r.field), QString::number(r.offset), QString::number(r.found),
+                     QString::number(r.readAs)));
+    }
 }
 
 }  // namespace
@@ -208,6 +223,7 @@ bool DArudezo::readChannels(BlockReader& reader, bool merge) {
                 }
             }
         }
+        logLayoutRepairs(b, i);
         auto record = std::make_unique<TKanalRecord>();
         record->setBytes(b);
         if (merge) {

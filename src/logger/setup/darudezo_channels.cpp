@@ -139,6 +139,9 @@ bool DArudezo::AddIxonToKanalListe(std::int32_t canId, int channel, bool force, 
     record->set(kPreAlarmLow, static_cast<std::int16_t>(c.GetCVorAlarmMin()));
     record->set(kPreAlarmHigh, static_cast<std::int16_t>(c.GetCVorAlarmMax()));
     record->setDecimals(c.getKommastelle());
+    // The tag says the decimal places are set: without it a reader would replace the logger's
+    // decimal places by those of the sensor table.
+    record->set(kDecimalsTag, kDecimalsTagValue);
     record->setU8(kFlag50, 1);
     record->setChannelObject(std::move(channelObject));
 

@@ -4,6 +4,7 @@
 #include "diagrams/ui/dia_basis.h"
 #include "diagrams/ui/multi_dia.h"
 #include "events/eventlog/eventlog_services.h"
+#include "foundation/dialogs/file_dialogs.h"
 #include "foundation/services.h"
 #include "foundation/settings/accessors.h"
 #include "foundation/settings/folders.h"
@@ -15,7 +16,6 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QFileDialog>
 #include <QScopeGuard>
 
 namespace mainwindow::ui {
@@ -85,8 +85,7 @@ bool diagramPopUpCommand(diagrams::ui::TMultiDia& multi, int command, diagrams::
     const QString folder = foundation::settings::welcherPfad(kDiagramDataFolder, true);
     const QString chosen =
         chooseFile ? chooseFile(folder, kHelpSaveDiagram)
-                   : QFileDialog::getSaveFileName(parent, QString(), QDir(folder).filePath(QString()),
-                                                  QStringLiteral("Messdaten (*.vrg *.VRG);;* (*)"));
+                   : foundation::dialogs::chooseFileToSave(parent, folder, foundation::dialogs::documentFiles());
     if (!chosen.isEmpty())
         saveDiagramAs(multi, diagram, chosen);
     return true;

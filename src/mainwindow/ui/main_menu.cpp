@@ -5,6 +5,7 @@
 
 #include "mainwindow/ui/main_window.h"
 
+#include "diagrams/ui/file_info_dialog.h"
 #include "foundation/app/ui/splash_form.h"
 #include "foundation/dialogs/language_choice.h"
 #include "foundation/services.h"
@@ -148,6 +149,10 @@ void TfrmMain::installOwnCommands() {
         const auto& calls = mainServices().formCalls;
         const auto it = calls.find(kMenuCycleSettingsCall);
         return it != calls.end() && it->second;
+    };
+    ownCommands_["DateiInfo"] = [this] {
+        diagrams::ui::TfrmFileInfo dialog(nullptr, this);
+        dialog.exec();
     };
     ownCommands_["Info"] = [this] {
         foundation::app::ui::TfrmBrannorSplash about(this);

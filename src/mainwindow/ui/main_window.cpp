@@ -27,6 +27,7 @@
 #include <QLabel>
 #include <QMimeData>
 #include <QProgressBar>
+#include <QScreen>
 #include <QScrollArea>
 #include <QSplitter>
 #include <QStackedWidget>
@@ -195,6 +196,15 @@ void TfrmMain::buildStatusPanel() {
     MeterCaption->hide();
     Meter->hide();
     bar->setAutoFillBackground(true);
+}
+
+void TfrmMain::showMaximisedOnScreen() {
+    // Without a window manager nobody acts on the maximised state: the window takes the screen's
+    // available area itself first.
+    if (const QScreen* shown = screen())
+        setGeometry(shown->availableGeometry());
+    setWindowState(windowState() | Qt::WindowMaximized);
+    show();
 }
 
 void TfrmMain::showEvent(QShowEvent* event) {

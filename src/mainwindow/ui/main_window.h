@@ -54,6 +54,9 @@ public:
     OwnListWindows& ownLists() { return *ownLists_; }
     QLabel* meterCaption() const { return MeterCaption; }
 
+    // Shows the window maximised over the screen's available area, also where no window manager
+    // maximises it.
+    void showMaximisedOnScreen();
     // Runs a menu command as the menu would (then asks for a menu refresh).
     void runCommand(const QString& name);
     // `HotKeyPressed`: the window to the front, then the hot-key procedure of id.

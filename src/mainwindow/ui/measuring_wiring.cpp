@@ -3,6 +3,7 @@
 #include "diagrams/ui/multi_dia.h"
 #include "foundation/app/global_notify.h"
 #include "foundation/backup_client/backup_class.h"
+#include "foundation/dialogs/file_dialogs.h"
 #include "foundation/dialogs/logwin.h"
 #include "foundation/dialogs/message_box.h"
 #include "foundation/services.h"
@@ -24,7 +25,6 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
@@ -37,21 +37,17 @@ namespace {
 namespace fd = foundation::dialogs;
 namespace msg = foundation::main_messages;
 
-const QString kDocumentFilter = QStringLiteral("Messdaten (*.vrg *.VRG);;* (*)");
-
 // The window's file dialogs and boxes.
 class WindowDocumentHost final : public DocumentHost {
 public:
     QString openFileName(const QString& folder, int) override {
-        return QFileDialog::getOpenFileName(parent, QString(), folder, kDocumentFilter);
+        return fd::chooseFileToOpen(parent, folder, fd::documentFiles());
     }
     QStringList openFileNames(const QString& folder, int) override {
-        return QFileDialog::getOpenFileNames(parent, QString(), folder, kDocumentFilter, nullptr,
-                                             QFileDialog::DontConfirmOverwrite);
+        return fd::chooseFilesToOpen(parent, folder, fd::documentFiles());
     }
     QString saveFileName(const QString& folder, const QString& preselect, int) override {
-        return QFileDialog::getSaveFileName(parent, QString(), QDir(folder).filePath(preselect),
-                                            kDocumentFilter);
+        return fd::chooseFileToSave(parent, QDir(folder).filePath(preselect), fd::documentFiles());
     }
     Answer question(const QString& text, bool withCancel, bool warning) override {
         const std::uint16_t buttons = fd::mb::Yes | fd::mb::No | (withCancel ? fd::mb::Cancel : 0);

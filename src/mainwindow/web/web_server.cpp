@@ -1,6 +1,7 @@
 #include "mainwindow/web/web_server.h"
 
 #include "mainwindow/web/connection_sweep.h"
+#include "mainwindow/web/guarded_server.h"
 #include "mainwindow/web/request_handler.h"
 
 #include <httplib.h>
@@ -17,7 +18,8 @@ namespace mainwindow::web {
 // What the listening thread and the connection threads use; shared with them, so that a thread
 // that outlives a stop's wait still finds it.
 struct THttpServer::Running {
-    httplib::Server server;
+    explicit Running(const GuardedServer::Limits& limits) : server(limits) {}
+    GuardedServer server;
     std::shared_ptr<RequestHandler> handler;
     std::promise<void> finished;
     std::shared_future<void> done = finished.get_future().share();
@@ -47,13 +49,14 @@ bool THttpServer::Active() const {
 bool THttpServer::Start(const QString& host, int port) {
     if (running_)
         return true;
-    auto running = std::make_shared<Running>();
+    auto running = std::make_shared<Running>(GuardedServer::Limits{
+        options_.requestHead, options_.readTimeout, options_.writeTimeout, options_.keepAliveIdle,
+        options_.keepAliveMaxCount});
     running->handler = std::make_shared<RequestHandler>(webRoot_, hooks_, options_.pictureTimeout, sessions_);
     httplib::Server& server = running->server;
     const int threads = options_.threads;
     server.new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<std::size_t>(threads)); };
-    server.set_keep_alive_max_count(options_.keepAliveMaxCount);
-    server.set_keep_alive_timeout(options_.keepAliveIdle.count());
+    // Keep-alive and the read time-out over the whole request are the guarded connections' own.
     server.set_read_timeout(options_.readTimeout);
     server.set_write_timeout(options_.writeTimeout);
     server.set_payload_max_length(options_.maxBody);

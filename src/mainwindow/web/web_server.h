@@ -9,6 +9,7 @@
 // Threads: Start and Stop on the main thread; the handler on the connection threads, where it reads
 // only the published snapshot, the settings, the hooks and the line list's text builders.
 
+#include "mainwindow/web/request_head.h"
 #include "mainwindow/web/web_sessions.h"
 #include "mainwindow/web/web_settings.h"
 #include "mainwindow/web/web_snapshot.h"
@@ -28,9 +29,11 @@ public:
         int threads = 40;
         // Keep-alive: requests per connection and idle time, so idle clients cannot hold the pool.
         std::size_t keepAliveMaxCount = 100;
-        std::chrono::seconds keepAliveIdle{5};
-        std::chrono::seconds readTimeout{5};
-        std::chrono::seconds writeTimeout{5};
+        std::chrono::milliseconds keepAliveIdle{5000};
+        // The whole request (header section and body) must arrive within the read time-out.
+        std::chrono::milliseconds readTimeout{5000};
+        std::chrono::milliseconds writeTimeout{5000};
+        RequestHeadLimits requestHead;
         std::size_t maxBody = 64 * 1024;
         // How long Stop waits for the connection threads.
         std::chrono::milliseconds stopTimeout{1000};

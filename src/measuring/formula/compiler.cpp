@@ -108,7 +108,12 @@ private:
         symbol_ = code;
         if (code == tkVar) {
             if (previous_ == tkVar) {
-                error(322, start_, formulaText(322));
+                // At the very end of the text the missing ";" is the fault, not the missing operator.
+                if (onlyBlanksFollow()) {
+                    error(325, static_cast<int>(text_.size()) + 1, formulaText(325));
+                } else {
+                    error(322, start_, formulaText(322));
+                }
                 return;
             }
             index_ = table_.search(foundation::util::fromAnsi(spelling));
@@ -116,6 +121,15 @@ private:
                 error(320, start_, formulaText(320));
             }
         }
+    }
+
+    bool onlyBlanksFollow() const {
+        for (qsizetype i = position_ - 1; i < text_.size(); ++i) {
+            if (text_[i] != ' ') {
+                return false;
+            }
+        }
+        return true;
     }
 
     // Reads the number that starts at the current character and leaves the position on its last one.
@@ -156,12 +170,14 @@ private:
             error(320, position_, formulaText(320));  // a lone decimal point
             return;
         }
+        int exponentColumn = position_;  // where a range error points: the exponent's first digit
         if (taken[end] == 'E') {
             int at = end + 1;
             if (taken[at] == '+' || taken[at] == '-') {
                 ++at;
             }
             if (isDigit(taken[at])) {
+                exponentColumn = position_ + at;
                 while (isDigit(taken[at])) {
                     ++at;
                 }
@@ -175,12 +191,12 @@ private:
             if (std::memchr(taken.constData(), '-', static_cast<std::size_t>(end)) != nullptr) {
                 value = 0.0;
             } else {
-                error(319, position_, formulaText(319));
+                error(319, exponentColumn, formulaText(319));
                 return;
             }
         }
         if (!std::isfinite(value)) {
-            error(319, position_, formulaText(319));
+            error(319, exponentColumn, formulaText(319));
             return;
         }
         number_ = value;

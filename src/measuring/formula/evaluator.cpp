@@ -7,6 +7,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <random>
 
 namespace measuring::formula {
@@ -91,18 +92,23 @@ private:
     void fail(int kind, const QString& message) { CalcError(context_, kind, message); }
     void failText(int id) { fail(3, formulaText(id)); }
 
-    // Trunc or Round into an integer of the given width; NaN and values beyond it are kind 3.
-    bool toInteger(double x, bool round, double limit, std::int64_t& out) {
+    // Trunc or Round into an integer within [low, high]; NaN and values beyond are kind 3.
+    bool toInteger(double x, bool round, double low, double high, std::int64_t& out) {
         const double r = round ? std::nearbyint(x) : std::trunc(x);
-        if (!(std::fabs(r) <= limit)) {
+        if (!(r >= low && r <= high)) {
             fail(3, QStringLiteral("Trunc(x): x out of range"));
             return false;
         }
         out = static_cast<std::int64_t>(r);
         return true;
     }
-    bool toInt64(double x, std::int64_t& out) { return toInteger(x, false, 9.2e18, out); }
-    bool toInt32(double x, std::int64_t& out) { return toInteger(x, false, 2147483647.0, out); }
+    // The whole 64-bit range as doubles: -2^63 up to 2^63 - 1024, the largest double below 2^63.
+    static constexpr double kInt64Low = -9223372036854775808.0;
+    static constexpr double kInt64High = 9223372036854774784.0;
+    bool toInt64(double x, std::int64_t& out, bool round = false) {
+        return toInteger(x, round, kInt64Low, kInt64High, out);
+    }
+    bool toInt32(double x, std::int64_t& out) { return toInteger(x, false, -2147483647.0, 2147483647.0, out); }
 
     double line(LineFunction function, double handle, double index = 0.0) {
         std::int64_t h = 0;
@@ -149,7 +155,12 @@ private:
                     return 0.0;
                 }
                 if (y == -1) {
-                    return token == tkDiv ? -static_cast<double>(x) : 0.0;  // no overflow at the lowest value
+                    // Negating the lowest value leaves the range; the hardware division would trap.
+                    if (token == tkDiv && x == std::numeric_limits<std::int64_t>::min()) {
+                        fail(1, QString());
+                        return 0.0;
+                    }
+                    return token == tkDiv ? -static_cast<double>(x) : 0.0;
                 }
                 return static_cast<double>(token == tkDiv ? x / y : x % y);
             case tkI:
@@ -244,7 +255,7 @@ private:
 
     double factorial(double x) {
         std::int64_t n = 0;
-        if (!toInteger(x, true, 9.2e18, n)) {
+        if (!toInt64(x, n, true)) {
             return 0.0;
         }
         if (n < 0) {
@@ -268,7 +279,7 @@ private:
 
     double random(double x) {
         std::int64_t n = 0;
-        if (!toInteger(x, true, 9.2e18, n)) {
+        if (!toInt64(x, n, true)) {
             return 0.0;
         }
         if (n <= 0) {

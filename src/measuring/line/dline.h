@@ -405,9 +405,11 @@ public:
     // Reads a line stream of any layout into this new line (whose channel record the caller looked up
     // with peekLine). Every count is judged against the bytes left; on a damaged stream the line keeps
     // what was whole (the sample blocks before a cut one) and the answer is false with the error.
-    bool LoadLine(QIODevice& stream, QString* error = nullptr);
+    // Entries that broke the entry layout were brought within it; repairs, when given, learns which.
+    bool LoadLine(QIODevice& stream, QString* error = nullptr, std::vector<SampleRepair>* repairs = nullptr);
     // Reads a line stream of another file and merges its samples into this line.
-    bool QuellisLadeDatenDazu(QIODevice& stream, QString* error = nullptr);
+    bool QuellisLadeDatenDazu(QIODevice& stream, QString* error = nullptr,
+                              std::vector<SampleRepair>* repairs = nullptr);
     bool SaveExtToStream(QIODevice& stream);
     // Reads the extension block when its tag comes next, else goes back; false when it is cut.
     bool LoadExtFromStream(QIODevice& stream, QString* error = nullptr);

@@ -435,6 +435,12 @@ bool readTaggedBlocks(logger::BlockReader& reader, StreamParts& parts) {
     return true;
 }
 
+void takeRepairs(const BlockLoadResult& result, std::vector<SampleRepair>* repairs) {
+    if (repairs != nullptr) {
+        repairs->insert(repairs->end(), result.repairs.begin(), result.repairs.end());
+    }
+}
+
 enum class SampleLayout { Blocks, OldBlocks };
 
 // The sample tag and the block count; older streams' blocks are skipped here.
@@ -467,7 +473,7 @@ bool readSampleCount(logger::BlockReader& reader, SampleLayout& layout, int& cou
 
 }  // namespace
 
-bool TDLine::LoadLine(QIODevice& stream, QString* error) {
+bool TDLine::LoadLine(QIODevice& stream, QString* error, std::vector<SampleRepair>* repairs) {
     logger::BlockReader reader(stream);
     StreamParts parts;
     bool ok = readRecord(reader, lineRecord(), parts);
@@ -493,6 +499,7 @@ bool TDLine::LoadLine(QIODevice& stream, QString* error) {
         store_.clear();
         const qint64 blocksStart = reader.pos();
         const BlockLoadResult result = store_.readBlocks(stream, count);
+        takeRepairs(result, repairs);
         if (!result.ok()) {
             setError(error, blockError(result, blocksStart));
             ok = false;
@@ -508,7 +515,7 @@ bool TDLine::LoadLine(QIODevice& stream, QString* error) {
     return ok;
 }
 
-bool TDLine::QuellisLadeDatenDazu(QIODevice& stream, QString* error) {
+bool TDLine::QuellisLadeDatenDazu(QIODevice& stream, QString* error, std::vector<SampleRepair>* repairs) {
     logger::BlockReader reader(stream);
     StreamParts parts;
     bool ok = readRecord(reader, TLineRecord{}, parts);
@@ -522,6 +529,7 @@ bool TDLine::QuellisLadeDatenDazu(QIODevice& stream, QString* error) {
         merge.clear();
         const qint64 blocksStart = reader.pos();
         const BlockLoadResult result = merge.readBlocks(stream, count);
+        takeRepairs(result, repairs);
         if (!result.ok()) {
             setError(error, blockError(result, blocksStart));
             ok = false;

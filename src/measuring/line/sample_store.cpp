@@ -460,6 +460,8 @@ BlockLoadResult SampleStore::readBlocks(QIODevice& in, int declaredCount) {
             result.badBlock = k;
             return result;
         }
+        repairSampleBlock(b->bytes, k, static_cast<int>(highest - first + 1), encoding_ == Encoding::Floats,
+                          result.repairs);
         rescan(*b);
         blocks_.push_back(std::move(b));
         ++result.blocksLoaded;

@@ -21,6 +21,7 @@
 // curve or need a closer look, and the lowest and highest value, minimum and maximum word. Both live
 // in memory only; the block bytes do not change.
 
+#include "measuring/line/sample_block_check.h"
 #include "measuring/line/sample_entry.h"
 
 #include <QIODevice>
@@ -106,6 +107,8 @@ struct BlockLoadResult {
     int blocksLoaded = 0;
     BlockLoadError error = BlockLoadError::None;
     int badBlock = -1;  // 0-based number of the block that was refused
+    // Entries of loaded blocks that broke the entry layout and were brought within it.
+    std::vector<SampleRepair> repairs;
     bool ok() const { return error == BlockLoadError::None; }
 };
 

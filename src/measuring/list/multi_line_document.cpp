@@ -7,10 +7,12 @@
 // Period files of the online partial save carry no rules and no variables block.
 #include "foundation/text/lang.h"
 #include "foundation/util/handles.h"
+#include "foundation/util/log_device.h"
 #include "logger/block_io.h"
 #include "measuring/list/multi_line.h"
 
 #include <algorithm>
+#include <string_view>
 
 namespace measuring::list {
 
@@ -64,6 +66,23 @@ QByteArray emptyBlock(std::uint32_t tag) {
 QString lineName(const TDLine& line, std::int16_t device, std::int16_t channel) {
     const QString name = line.getErstelletext(3);
     return name.isEmpty() ? QStringLiteral("%1/%2").arg(device).arg(channel) : name;
+}
+
+// Names, in the log window, every field of the line's sample blocks that a damaged document held
+// outside the entry layout, with what it reads as now.
+void logRepairs(const std::vector<line::SampleRepair>& repairs, int position, const QString& name) {
+    for (const line::SampleRepair& r : repairs) {
+        const bool hex = std::string_view(r.field) != "Zeit2";
+        auto shown = [hex](std::int64_t v) {
+            return hex ? QStringLiteral("0x") + QString::number(v, 16).toUpper() : QString::number(v);
+        };
+        foundation::util::LogDevice().WriteLn(text("StResLineSamplesRepaired")
+                                                  .arg(QString::number(position), name,
+                                                       QString::number(r.block + 1),
+                                                       QString::number(r.firstSlot + 1),
+                                                       QString::fromLatin1(r.field), shown(r.found),
+                                                       shown(r.readAs), QString::number(r.entries)));
+    }
 }
 
 }  // namespace
@@ -215,10 +234,12 @@ bool tMultiLine::LoadListe(QIODevice& stream) {
         const auto& find = documentHooks().findChannel;
         const LinePtr line = appendLine(find ? find(id->device, id->channel) : nullptr);
         QString error;
-        if (!line->LoadLine(stream, &error)) {
+        std::vector<line::SampleRepair> repairs;
+        if (!line->LoadLine(stream, &error, &repairs)) {
             ok = fail(
                 text("StResLineDamaged").arg(i + 1).arg(lineName(*line, id->device, id->channel)).arg(error));
         }
+        logRepairs(repairs, i + 1, lineName(*line, id->device, id->channel));
     }
     SetLineHandleToNext();
     if (ok) {
@@ -250,9 +271,10 @@ bool tMultiLine::LoadALot(QIODevice& stream) {
         TKanalRecord* record = find ? find(id->device, id->channel) : nullptr;
         TDLine* existing = record != nullptr && record->mergeMark() != 0 ? findeKanal(record) : nullptr;
         QString error;
+        std::vector<line::SampleRepair> repairs;
         if (existing != nullptr) {
             existing->composition().NoLineTrenn = 1;
-            if (!existing->QuellisLadeDatenDazu(stream, &error)) {
+            if (!existing->QuellisLadeDatenDazu(stream, &error, &repairs)) {
                 ok = fail(text("StResLineDamaged")
                               .arg(i + 1)
                               .arg(lineName(*existing, id->device, id->channel))
@@ -270,7 +292,7 @@ bool tMultiLine::LoadALot(QIODevice& stream) {
             }
         } else {
             const LinePtr line = appendLine(record);
-            if (!line->LoadLine(stream, &error)) {
+            if (!line->LoadLine(stream, &error, &repairs)) {
                 ok = fail(text("StResLineDamaged")
                               .arg(i + 1)
                               .arg(lineName(*line, id->device, id->channel))
@@ -279,6 +301,7 @@ bool tMultiLine::LoadALot(QIODevice& stream) {
             line->NewLineHandle();
             line->SetForceNewDia(1);
         }
+        logRepairs(repairs, i + 1, QStringLiteral("%1/%2").arg(id->device).arg(id->channel));
     }
     if (documentHooks().reconnectChannels) {
         documentHooks().reconnectChannels();

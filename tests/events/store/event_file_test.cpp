@@ -277,3 +277,74 @@ TEST_F(EventFile, RecordsOutOfOrderLoadSortedWithEqualsInReverseFileOrder) {
     }
     EXPECT_EQ(order, (std::vector<QString>{"2", "4second", "4first", "9"}));
 }
+
+// Loaded events keep their records in the file they came from: saving reads them back, so every byte
+// travels, also when the save replaces that very file and again afterwards; a record changed in place
+// is written as changed.
+TEST_F(EventFile, LoadedRecordsReadBackFromTheirFileSaveByteForByte) {
+    std::vector<EventRecord> records;
+    for (int i = 0; i < 600; ++i) {  // more than one block of the file's read buffer
+        EventRecord r = withHandle(alarm(i % 3 == 0 ? kUserAction : kLimitViolation, 1000 + i / 2,
+                                         QStringLiteral("IX%1").arg(i % 5)),
+                                   i + 1);
+        for (std::size_t at = 0; at < kEventRecordSize; at += 37)  // bytes no field reads
+            r.bytes()[at] = static_cast<std::uint8_t>(i + at);
+        r.set(field::Handle, i + 1);
+        r.set(field::Time, 1000 + i / 2);
+        r.set(field::Kind, std::uint8_t(i % 3 == 0 ? kUserAction : kLimitViolation));
+        r.set(field::Validity, kValidityTag);
+        r.set(field::AlarmAckTime, i % 4 == 0 ? kNoTime : 5);
+        records.push_back(r);
+    }
+    const QByteArray original = currentFile(records);
+    writeBytes(path("m.EVT"), original);
+    store.SetFileName(path("m.EVT"));
+    ASSERT_TRUE(store.LoadFromFile().ok);
+    ASSERT_EQ(store.GetCount(), 600);
+
+    // What the list keeps answers the counts and the unacknowledged lines without the records.
+    int unacknowledged = 0;
+    for (const auto& r : records)
+        unacknowledged += r.isUnacknowledged() ? 1 : 0;
+    EXPECT_EQ(store.GetUnquitCount(), unacknowledged);
+    QStringList lines;
+    store.FillStringsWithUnquit(lines, false);
+    EXPECT_EQ(lines.size(), unacknowledged);
+    EXPECT_EQ(store.getNamedItem(store.getOverflowCount(), kLimitViolation)->bytes(), records[599].bytes());
+
+    store.SetFileName(path("copy.EVT"));
+    ASSERT_TRUE(store.SaveToFile().ok);
+    EXPECT_EQ(fileBytes(path("copy.EVT")), original);
+    store.SetFileName(path("m.EVT"));
+    ASSERT_TRUE(store.SaveToFile().ok);  // replaces the file the records are read from
+    ASSERT_TRUE(store.SaveToFile().ok);
+    EXPECT_EQ(fileBytes(path("m.EVT")), original);
+
+    ASSERT_TRUE(store.QuittiereEvent(8, QStringLiteral("gesehen"), 77, QStringLiteral("Eva")));
+    ASSERT_TRUE(store.SaveToFile().ok);
+    const QByteArray saved = fileBytes(path("m.EVT"));
+    EventRecord acknowledged = records[7];
+    acknowledged.setAcknowledgment(77, QStringLiteral("Eva"));
+    acknowledged.setText(field::UserText, QStringLiteral("gesehen"));
+    acknowledged.set(field::ReadoutMark, std::int32_t{0});
+    records[7] = acknowledged;
+    EXPECT_EQ(saved, currentFile(records));
+}
+
+// Someone rewrote the loaded file in place: its records can no longer be read back, and a save says so
+// instead of writing events of which only the list's part is left.
+TEST_F(EventFile, ASourceFileChangedInPlaceIsNotSavedOver) {
+    writeBytes(path("s.EVT"), currentFile({withHandle(action(1), 1), withHandle(action(2), 2)}));
+    store.SetFileName(path("s.EVT"));
+    ASSERT_TRUE(store.LoadFromFile().ok);
+    {
+        QFile inPlace(path("s.EVT"));
+        ASSERT_TRUE(inPlace.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(inPlace.resize(qint64(kEventRecordSize) + 10));
+    }
+    store.SetFileName(path("t.EVT"));
+    const StoreResult result = store.SaveToFile();
+    EXPECT_FALSE(result.ok);
+    EXPECT_TRUE(result.message.contains(QStringLiteral("could not be read back"))) << result.message.toStdString();
+    EXPECT_FALSE(QFile::exists(path("t.EVT")));
+}

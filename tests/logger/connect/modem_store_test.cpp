@@ -15,10 +15,13 @@ namespace {
 class ModemStoreTest : public ProgramDirTest {};
 
 TEST_F(ModemStoreTest, ModemEntryRoundTripsFieldByFieldAndKeepsUnknownKeys) {
-    // A file written elsewhere: an entry with a key this program does not know.
-    writeFile(TModemDatabase::defaultFile(), "[Old Modem]\nInitCmd=ATZ^M\nLockDTE=1\n");
+    // A file written elsewhere: an entry with a key this program does not know, and a section
+    // without a name, which is no modem.
+    writeFile(TModemDatabase::defaultFile(), "[]\nInitCmd=AT&F^M\n[Old Modem]\nInitCmd=ATZ^M\nLockDTE=1\n");
     TModemDatabase db;
     ASSERT_TRUE(db.load(TModemDatabase::defaultFile()));
+    EXPECT_EQ(db.names(), QStringList({"Old Modem"}));
+    EXPECT_FALSE(db.read(""));
     ModemEntry entry;
     for (const ModemField& f : modemFields())
         entry.*f.member = QString(f.capacity, QChar('a' + (f.capacity % 26)));

@@ -2,6 +2,12 @@
 // own TCP port. These are the ways every later device test reaches it.
 #include "sim_process_support.h"
 
+#include "platform/qt_test_app.h"
+
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
@@ -93,6 +99,27 @@ TEST_P(IxonSimProgram, AnswersAQueryPacedAndLogsBothFrames) {
     ASSERT_EQ(::write(fd, kQuery.constData(), size_t(kQuery.size())), kQuery.size());
     EXPECT_EQ(readFor(fd, 1, 300).size(), 0);
     ::close(fd);
+}
+
+// A stopped simulator leaves no stale process id behind (the demo's folder stays clean).
+TEST(IxonSimProgramEnd, AStoppedSimulatorRemovesItsPidFile) {
+    testsupport::coreApp();
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString network = folder.filePath("network.json");
+    QFile out(network);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(kNetwork);
+    out.close();
+    const QString pid = folder.filePath("ixonsim.pid");
+    QProcess sim;
+    sim.start(QString::fromStdString(rig::toolPath("ixonsim")),
+              {"--network", network, "--tcp", "127.0.0.1:0", "--pid-file", pid});
+    ASSERT_TRUE(sim.waitForStarted());
+    ASSERT_TRUE(testsupport::pumpUntil([&] { return QFileInfo(pid).size() > 0; }, 10000));
+    sim.terminate();
+    ASSERT_TRUE(sim.waitForFinished(10000));
+    EXPECT_FALSE(QFileInfo::exists(pid));
 }
 
 INSTANTIATE_TEST_SUITE_P(Routes, IxonSimProgram,

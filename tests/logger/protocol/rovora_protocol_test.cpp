@@ -2,6 +2,7 @@
 // what goes out on the line, what counts as the answer, selections, relays and the stand-alone
 // programming's command sequence.
 #include "foundation/settings/ini.h"
+#include "foundation/text/cp850.h"
 #include "foundation/text/lang.h"
 #include "foundation/time/time_scale.h"
 #include "logger/protocol/rovora_text.h"
@@ -51,6 +52,16 @@ protected:
     TTransfer engine;
     std::unique_ptr<RovoraLine> line;
 };
+
+// The simulated instrument prints the whole code page, as the system's converter knows it: every
+// byte above 127 comes back from the program's reading of it; what the page lacks goes out as '?'.
+TEST(RovoraSimulator, PrintsTheWholeCodePage850) {
+    for (int byte = 128; byte < 256; ++byte) {
+        const QChar c = foundation::text::fromCp850Byte(std::uint8_t(byte));
+        EXPECT_EQ(rovorasim::Bus::toCp850(QString(c)), QByteArray(1, char(byte))) << byte;
+    }
+    EXPECT_EQ(rovorasim::Bus::toCp850(QStringLiteral("g/m³ 5 €")), QByteArray("g/m\xFC 5 ?"));
+}
 
 TEST(RovoraText, BuildersAndAnswers) {
     using namespace rovora;

@@ -7,6 +7,7 @@
 #include "logger/connect/connection_manager.h"
 #include "logger/protocol/dect_settings.h"
 #include "platform/qt_test_app.h"
+#include "reply_tally_support.h"
 #include "sim_line_support.h"
 #include "sim_process_support.h"
 #include "support/tcp_rig.h"
@@ -124,6 +125,58 @@ TEST_P(ShortTickRoutes, QueryAndFaultTable) {
             ASSERT_NE(it, log.end());
             EXPECT_EQ(it->kind, "&H");
         }
+    }
+}
+
+// Stray and late bytes on the real routes, several hundred queries per fault, alternating between a
+// two-channel and an eight-channel logger whose values move on with every reply: each query gives
+// the values of a reply its own device sent while it ran, or the protocol's failure; never a value
+// of another query or device, nor one made of two replies' bytes.
+TEST_P(ShortTickRoutes, StrayAndLateBytesNeverGiveAWrongValue) {
+    // Every third reply pauses before its 8th byte for longer than a try lasts (37 ticks of 5 ms on
+    // the serial line, 20 on TCP), so its tail comes while the next try is out.
+    QByteArray lateTails = R"({"faults": [)";
+    for (int n = 3; n <= 900; n += 3)
+        lateTails += QByteArray(n > 3 ? "," : "") +
+                     QByteArray(R"({"command": "?N", "from": )") + QByteArray::number(n) +
+                     R"(, "count": 1, "action": "pause", "byte": 8, "ms": 300})";
+    lateTails += "]}";
+    struct Case {
+        const char* what;
+        QByteArray faults;
+    };
+    const Case cases[] = {
+        {"3 extra bytes (a head without its sum) after every reply",
+         R"({"faults": [{"command": "?N", "action": "extra", "bytes": "243f4e"}]})"},
+        {"a reply tail after the try's time-out, every third reply", lateTails},
+        {"16 extra bytes after every eight-channel reply, a whole head among them",
+         R"({"faults": [{"command": "?N", "canId": 291, "action": "extra",
+                         "bytes": "0102243f4eb1000708090a0b0c0d0e0f"}]})"},
+    };
+    constexpr int kQueries = 200;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SimulatorProcess sim(GetParam(), {kSteppedNetwork, c.faults, {"--baud", "38400", "--turnaround-ms", "2"}});
+        ASSERT_TRUE(sim.ok()) << sim.error().toStdString();
+        open(GetParam(), sim);
+        std::vector<QueryResult> results;
+        for (int q = 0; q < kQueries; ++q) {
+            QueryResult r;
+            r.canId = q % 2 == 0 ? 1 : 291;
+            if (r.canId == 1)
+                engine->IxonCycle(1, 1, images.ch(1), images.ch(2), r.record);
+            else
+                engine->IxonCycle(291, 3, images.eightChannel->getKanal(3), nullptr, r.record);
+            results.push_back(r);
+        }
+        engine->SetOpen(false);
+        const ReplyTally tally = tallyReplies(sim.log(), results);
+        std::printf("%s, %s: %s\n", GetParam() == Route::Ser2net ? "ser2net" : "pty", c.what,
+                    tally.summary().c_str());
+        EXPECT_EQ(tally.wrong, 0) << tally.summary();
+        EXPECT_EQ(tally.right + tally.timeouts + tally.checksums, kQueries) << tally.summary();
+        // The faults cost some queries, not most.
+        EXPECT_GT(tally.right, kQueries * 2 / 3) << tally.summary();
     }
 }
 

@@ -98,10 +98,17 @@ TEST_F(IxonCycleTest, FaultTable) {
          R"({"command": "?N", "count": 1, "action": "corrupt", "byte": 8})", 2, false, false, false},
         {"always corrupted", SimLine::Kind::Serial, R"({"command": "?N", "action": "corrupt", "byte": 21})",
          3, false, true, false},
-        {"damaged head only", SimLine::Kind::Serial, R"({"command": "?N", "action": "corrupt", "byte": 4})",
-         1, false, false, false},
+        // The head is what marks a reply's start: a damaged one is asked again.
+        {"damaged head once", SimLine::Kind::Serial,
+         R"({"command": "?N", "count": 1, "action": "corrupt", "byte": 4})", 2, false, false, false},
+        {"damaged head always", SimLine::Kind::Serial, R"({"command": "?N", "action": "corrupt", "byte": 1})",
+         3, true, false, true},
+        // Stray bytes before the head are dropped, even when they look like the start of one.
         {"noise before the reply", SimLine::Kind::Serial,
-         R"({"command": "?N", "count": 1, "action": "noise", "bytes": "00"})", 2, false, false, false},
+         R"({"command": "?N", "count": 1, "action": "noise", "bytes": "00243f4eb1"})", 1, false, false, false},
+        // The first try's tail comes during the second try, before that try's reply: it is dropped.
+        {"reply tail after the time-out", SimLine::Kind::Serial,
+         R"({"command": "?N", "count": 1, "action": "pause", "byte": 12, "ms": 2500})", 2, false, false, false},
         // A late reply reaches the engine during the next try, which takes it.
         {"reply 3 s late", SimLine::Kind::Serial, R"({"command": "?N", "action": "delay", "ms": 3000})", 2,
          false, false, false},
@@ -126,6 +133,27 @@ TEST_F(IxonCycleTest, FaultTable) {
             EXPECT_GT(heartbeats[0].startUs, line.sent("?N").back().startUs);
         }
     }
+}
+
+// The first try's reply trickles on past its time-out: the second try goes out only once the line
+// has been quiet for two ticks after the last byte, and gets a clean reply.
+TEST_F(IxonCycleTest, ARetryWaitsUntilTheLineHasBeenQuiet) {
+    SimLine line(engine, kLoggerNetwork);
+    // Bytes 1-11 at once, 12-17 after 2050 ms (past the try's 37 ticks), 18-25 100 ms later.
+    line.setFaults(R"({"faults": [
+        {"command": "?N", "count": 1, "action": "pause", "byte": 12, "ms": 2050},
+        {"command": "?N", "count": 1, "action": "pause", "byte": 18, "ms": 100}]})");
+    const MeasurementRecord r = queryTwoChannel(line);
+    EXPECT_EQ(words(r), (std::vector<int>{100, 300, 200, 1000, 3000, 2000}));
+    EXPECT_FALSE(r.timedOut() || r.checksumFailed());
+    const auto queries = line.sent("?N");
+    ASSERT_EQ(queries.size(), 2u);
+    const auto replies = ixonsim::framesOf(line.sim().log(), false, "?N");
+    ASSERT_GE(replies.size(), 3u);
+    const std::int64_t lastTailByte = replies[2].endUs;
+    EXPECT_GT(lastTailByte, 2'035'000);  // after the first try's time-out
+    // Delivered at the next tick; quiet once two more ticks have passed.
+    EXPECT_GE(queries[1].startUs, lastTailByte + 2 * 55'000);
 }
 
 // A record that held an earlier reply: a query that does not run must not leave it looking measured.

@@ -110,6 +110,8 @@ TEST_F(SetupChannels, LoggerChannelsTakeTheirChannelsSettings) {
     EXPECT_DOUBLE_EQ(r->upperLimit(), 50.0);
     EXPECT_EQ(r->lowerLimit(), kNoValue);
     EXPECT_EQ(r->decimals(), 3);
+    // Tagged, so that a reader of the saved record keeps the logger's decimal places.
+    EXPECT_EQ(r->get<std::uint32_t>(channel_field::kDecimalsTag), channel_field::kDecimalsTagValue);
     EXPECT_EQ(r->inUse(), 1);
     EXPECT_EQ(r->get<std::int16_t>(240), -3);  // the old layout has no pre-alarm
     EXPECT_TRUE(lines.updated.empty());

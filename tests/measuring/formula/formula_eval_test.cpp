@@ -23,7 +23,11 @@ EvalRun formulaEval(const QStringList& args) {
 TEST(FormulaEvalCommand, PrintsCodeAndValueOrTheError) {
     const EvalRun ok = formulaEval({"2*3^2;"});
     EXPECT_EQ(ok.exitCode, 0);
-    EXPECT_EQ(ok.out, "2 3 2 ^ *\n18\n");
+    EXPECT_EQ(ok.out, "2 3 2 ^ *\n18.000000000000004\n");  // the power goes through exp and ln
+
+    // Seventeen significant digits: what is printed is the double the evaluator holds.
+    EXPECT_EQ(formulaEval({"0.1;"}).out, "0.1\n0.10000000000000001\n");
+    EXPECT_EQ(formulaEval({"9223372036854774784 DIV 1;"}).out.section('\n', 1, 1), "9.2233720368547748e+18");
 
     const EvalRun named = formulaEval({"rh tp t;", "RH=50", "T=20"});
     EXPECT_EQ(named.exitCode, 0);

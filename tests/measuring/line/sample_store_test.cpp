@@ -251,6 +251,90 @@ TEST(SampleStore, DamagedDocumentBlocksAreRefusedWithTheirFault) {
     EXPECT_EQ(notEmpty.count(), 1);
 }
 
+// Entries of a document whose fields hold values the entry layout does not allow are read within it,
+// field by field, and named with their block, first entry and count; what the store then writes reads
+// back without a fault. Slots above a block's highest index hold no entry and are not judged.
+TEST(SampleStore, EntriesOutsideTheEntryLayoutAreReadWithinItAndNamed) {
+    using Encoding = SampleStore::Encoding;
+    auto blocksOf = [](Encoding encoding) {
+        SampleStore store(encoding);
+        for (int i = 1; i <= 2500; ++i) {
+            SampleEntry e = wordEntry(encoding == Encoding::Words ? std::uint16_t(i) : std::uint16_t(0xFFF3), i);
+            if (encoding == Encoding::Floats)
+                e.setFloatValue(float(i));
+            EXPECT_TRUE(store.put(i, e));
+        }
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        EXPECT_TRUE(store.writeBlocks(buffer));
+        return bytes;
+    };
+    struct Damage {
+        int block;
+        int slot;
+        std::size_t offset;
+        std::vector<std::uint8_t> bytes;
+    };
+    struct Case {
+        const char* what;
+        Encoding encoding;
+        std::vector<Damage> damages;
+        const char* field;  // nullptr: nothing to repair
+        int block = 0;
+        int firstSlot = 0;
+        int entries = 0;
+        std::int64_t found = 0;
+        std::int64_t readAs = 0;
+    };
+    const std::vector<std::uint8_t> badTag{0x34, 0x12};
+    const std::vector<std::uint8_t> millisTag{0xF0, 0xCD};
+    const Case cases[] = {
+        {"time tag of no kind", Encoding::Words, {{1, 7, SampleEntry::kZeitTag, badTag}, {1, 9, SampleEntry::kZeitTag, badTag}},
+         "ZeitTag", 1, 7, 2, 0x1234, 0},
+        {"milliseconds beyond a second", Encoding::Words,
+         {{0, 3, SampleEntry::kZeitTag, millisTag}, {0, 3, SampleEntry::kZeit2, {0xE8, 0x03, 0, 0}}}, "Zeit2", 0, 3, 1,
+         1000, -2145830400},
+        {"a value word on a float line", Encoding::Floats, {{2, 499, SampleEntry::kWord, {0x00, 0x10}}}, "word", 2,
+         499, 1, 0x1000, 0xFFF3},
+        {"a value word on a word line is its value", Encoding::Words, {{0, 0, SampleEntry::kWord, {0xF9, 0xFF}}},
+         nullptr},
+        {"milliseconds may be no time", Encoding::Words,
+         {{0, 1, SampleEntry::kZeitTag, millisTag}, {0, 1, SampleEntry::kZeit2, {0x00, 0x3A, 0x19, 0x80}}}, nullptr},
+        {"a slot above the highest index", Encoding::Floats, {{2, 700, SampleEntry::kZeitTag, badTag}}, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QByteArray bytes = blocksOf(c.encoding);
+        for (const Damage& d : c.damages) {
+            std::memcpy(bytes.data() + d.block * 20020 + d.slot * kEntrySize + qsizetype(d.offset), d.bytes.data(),
+                        d.bytes.size());
+        }
+        SampleStore store(c.encoding);
+        const BlockLoadResult r = load(store, bytes, 3);
+        ASSERT_TRUE(r.ok());
+        if (c.field == nullptr) {
+            EXPECT_TRUE(r.repairs.empty());
+            EXPECT_EQ(store.blockBytes(0) + store.blockBytes(1) + store.blockBytes(2), bytes);
+            continue;
+        }
+        ASSERT_EQ(r.repairs.size(), 1u);
+        const SampleRepair& repair = r.repairs.front();
+        EXPECT_STREQ(repair.field, c.field);
+        EXPECT_EQ(repair.block, c.block);
+        EXPECT_EQ(repair.firstSlot, c.firstSlot);
+        EXPECT_EQ(repair.entries, c.entries);
+        EXPECT_EQ(repair.found, c.found);
+        EXPECT_EQ(repair.readAs, c.readAs);
+
+        SampleStore again(c.encoding);
+        const BlockLoadResult reread =
+            load(again, store.blockBytes(0) + store.blockBytes(1) + store.blockBytes(2), 3);
+        EXPECT_TRUE(reread.ok());
+        EXPECT_TRUE(reread.repairs.empty());
+    }
+}
+
 TEST(SampleStore, ClearFreesEveryBlock) {
     SampleStore store(SampleStore::Encoding::Words);
     fill(store, 1500);

@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QListWidget>
@@ -10,6 +9,7 @@
 #include <QScopeGuard>
 #include <QVBoxLayout>
 
+#include "foundation/dialogs/file_dialogs.h"
 #include "foundation/dialogs/message_box.h"
 #include "foundation/text/ui/form_registry.h"
 #include "foundation/text/ui/language_wizard.h"
@@ -146,8 +146,8 @@ void TfrmModemSelect::save() {
         return;
     if (!hasFileName_) {
         const QString chosen =
-            QFileDialog::getSaveFileName(this, windowTitle(), QFileInfo(fileName_).absolutePath(),
-                                         QStringLiteral("Modem Databases (*.ini)"));
+            foundation::dialogs::chooseFileToSave(this, QFileInfo(fileName_).absolutePath(),
+                                                  foundation::dialogs::modemDatabases(), windowTitle());
         if (chosen.isEmpty())
             return;
         fileName_ = chosen;

@@ -3,11 +3,14 @@
 // a "/Y" instance; the splash window shows while the main window is built, unless the command line
 // asks for none.
 
+#include "events/alarms/ui/alert_message.h"
+#include "events/alarms/ui/alert_msg_list.h"
 #include "events/store/event_file_facade.h"
 #include "foundation/app/crash_report.h"
 #include "foundation/app/ui/splash_form.h"
 #include "foundation/dialogs/logwin.h"
 #include "foundation/dialogs/message_box.h"
+#include "foundation/text/qt_own_texts.h"
 #include "logger/connect/connection_manager.h"
 #include "mainwindow/command_line.h"
 #include "mainwindow/program_objects.h"
@@ -19,6 +22,7 @@
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QScopeGuard>
 
 #include <memory>
 
@@ -27,11 +31,17 @@ namespace {
 int runProgram(const QStringList& parameters) {
     using namespace mainwindow;
     ProgramObjects objects(parameters);
+    // Qt's own dialogs and buttons speak the program's language.
+    foundation::text::QtOwnTexts qtTexts;
     if (!objects.eventStoreConnected()) {
         namespace fd = foundation::dialogs;
         fd::ShowMessageBox(events::noConnectionMessage(), fd::mt::Error, fd::mb::OK, false, 0);
         return events::kNoConnectionExitCode;
     }
+    // The active-alarm client takes the lines' alarms from the hub from now on: it opens the alarm
+    // windows, which write the alarm events.
+    events::alarms::InitAlertClient();
+    const auto alertClientEnd = qScopeGuard([] { events::alarms::AlertClientExit(); });
     foundation::app::InstallCrashReport();
     foundation::dialogs::AssignLogDevice();
     logger::connect::ConnectionServices connections;
@@ -68,8 +78,7 @@ int runProgram(const QStringList& parameters) {
         ui::TfrmMain window(parameters);
         ui::attachMeasuring(window);
         window.setSplashRelease([&splash] { splash.reset(); });
-        window.setWindowState(window.windowState() | Qt::WindowMaximized);
-        window.show();
+        window.showMaximisedOnScreen();
         exitCode = QApplication::exec();
         ui::unwireMeasuring();
     }

@@ -1,5 +1,6 @@
 #include "mainwindow/valuelist/ui/value_list_export_dialog.h"
 
+#include "foundation/dialogs/file_dialogs.h"
 #include "foundation/dialogs/message_box.h"
 #include "foundation/settings/folders.h"
 #include "foundation/settings/ini_document.h"
@@ -7,6 +8,7 @@
 #include "foundation/text/lang.h"
 
 #include <QDir>
+
 #include <QFileDialog>
 #include <QFileInfo>
 
@@ -45,13 +47,10 @@ QString exportShortenedText(const ExportResult& result) {
 ExportResult ExportIt(QWidget* parent, const ShownValueList& list, const QString& fileName, int kind) {
     QString name = fileName;
     if (name.isEmpty()) {
-        QFileDialog dialog(parent);
-        dialog.setOption(QFileDialog::DontUseNativeDialog);
-        dialog.setAcceptMode(QFileDialog::AcceptSave);
-        dialog.setFileMode(QFileDialog::AnyFile);
-        dialog.setDefaultSuffix(QStringLiteral("XLS"));
-        dialog.setNameFilters(exportFileTypes());
-        dialog.setDirectory(exportStartFolder());
+        const auto chooser =
+            fd::makeFileDialog(parent, fd::FileDialogMode::Save, exportStartFolder(),
+                               {exportFileTypes(), QStringLiteral("XLS")});
+        QFileDialog& dialog = *chooser;
         dialog.selectNameFilter(exportFileTypes().value(normalisedExportKind(readExportKind()) - 1));
         if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
             return {};

@@ -1,12 +1,12 @@
 #include "plugins/isdn/ui/isdn_config_form.h"
 
+#include "foundation/dialogs/file_dialogs.h"
 #include "plugins/common/ui/dll_language_wizard.h"
 #include "plugins/isdn/isdn_wrapper.h"
 #include "plugins/isdn/number_list.h"
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -213,8 +213,8 @@ TfrmISDNConfig::TfrmISDNConfig(tEnsIsdnWrapper& job, QWidget* parent) : QDialog(
         updateWaveProblem();
     });
     connect(SpeedButton3, &QToolButton::clicked, this, [this] {
-        const QString file = QFileDialog::getOpenFileName(this, QString(), QFileInfo(Edit2->text()).path(),
-                                                          QStringLiteral("Wave-Files (*.wav)"));
+        const QString file = foundation::dialogs::chooseFileToOpen(this, QFileInfo(Edit2->text()).path(),
+                                                                   foundation::dialogs::waveFiles());
         if (!file.isEmpty()) {
             Edit2->setText(file);
         }

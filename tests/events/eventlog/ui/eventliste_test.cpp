@@ -2,13 +2,16 @@
 
 #include "events/eventlog/cell_texts.h"
 #include "events/eventlog/ui/event_table_model.h"
+#include "events/store/event_file.h"
 
 #include <QBrush>
 #include <QFont>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 
@@ -108,6 +111,42 @@ TEST_F(EventLogTest, ScreenshotsOfEveryPage) {
         EXPECT_FALSE(
             dialogs_test::saveScreenshot(window, QStringLiteral("eventlog_page%1").arg(page)).isEmpty());
     }
+}
+
+// The events of a loaded file stay in the file until a row is shown: the window reads the rows it
+// shows from there, down to the file's last event.
+TEST_F(EventLogTest, ALoadedEventFileOpensAndScrollsToItsLastEvent) {
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("loaded.EVT"));
+    constexpr int kEvents = 20000;
+    const std::int32_t t = secs(2026, 3, 1, 10);
+    EventFileWriter writer(file);
+    for (int i = 0; i < kEvents; ++i) {
+        EventRecord r = limitEvent(t + i * 60, t + i * 60 + 30, QStringLiteral("Ixon %1: Kanal %2").arg(i % 40).arg(i));
+        r.set(field::Handle, i);
+        writer.write(r);
+    }
+    ASSERT_TRUE(writer.commit().ok);
+    store().SetFileName(file);
+    ASSERT_TRUE(store().LoadFromFile().ok);
+    ASSERT_EQ(store().getOverflowCount(), kEvents);
+
+    open();
+    QTableView* view = window->table(kLimitViolation);
+    for (int page = 0; page < window->pages()->count(); ++page) {
+        if (window->pages()->widget(page)->isAncestorOf(view))
+            window->pages()->setCurrentIndex(page);
+    }
+    view->scrollToBottom();
+    QCoreApplication::processEvents();
+    auto* model = static_cast<EventTableModel*>(view->model());
+    ASSERT_EQ(model->rowCount(), kEvents);
+    EXPECT_EQ(view->rowAt(view->viewport()->height() - 2), kEvents - 1);
+    QStringList lastRow;
+    for (int column = 0; column < model->columnCount(); ++column)
+        lastRow << cell(model, kEvents - 1, column);
+    EXPECT_TRUE(lastRow.contains(QStringLiteral("Ixon 39: Kanal 19999"))) << lastRow.join('|').toStdString();
+    EXPECT_FALSE(dialogs_test::saveScreenshot(window, QStringLiteral("eventlog_loaded_file_end")).isEmpty());
 }
 
 }  // namespace

@@ -1,0 +1,82 @@
+#include "foundation/dialogs/file_dialogs.h"
+
+#include <QFileDialog>
+
+namespace foundation::dialogs {
+
+namespace {
+
+// Names on Linux are case-sensitive: each pattern is offered in both cases.
+FileKind kindOf(const char* description, const char* suffix) {
+    const QString upper = QString::fromLatin1(suffix).toUpper();
+    const QString lower = upper.toLower();
+    return {{QStringLiteral("%1 (*.%2 *.%3)").arg(QString::fromUtf8(description), upper, lower)},
+            QString::fromLatin1(suffix)};
+}
+
+}  // namespace
+
+const FileKind& documentFiles() {
+    static const FileKind kind = kindOf("Corvada", "VRG");
+    return kind;
+}
+
+const FileKind& waveFiles() {
+    static const FileKind kind = kindOf("Wave-Files", "wav");
+    return kind;
+}
+
+const FileKind& languageDatabases() {
+    static const FileKind kind = kindOf("DBase-Dateien", "DBF");
+    return kind;
+}
+
+const FileKind& modemDatabases() {
+    static const FileKind kind = kindOf("Modem Databases", "ini");
+    return kind;
+}
+
+std::unique_ptr<QFileDialog> makeFileDialog(QWidget* parent, FileDialogMode mode, const QString& start,
+                                            const FileKind& kind, const QString& caption) {
+    auto dialog = std::make_unique<QFileDialog>(parent, caption);
+    dialog->setOption(QFileDialog::DontUseNativeDialog);
+    dialog->setAcceptMode(mode == FileDialogMode::Save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog->setFileMode(mode == FileDialogMode::Save       ? QFileDialog::AnyFile
+                        : mode == FileDialogMode::OpenMany ? QFileDialog::ExistingFiles
+                                                           : QFileDialog::ExistingFile);
+    dialog->setNameFilters(kind.filters);
+    dialog->setDefaultSuffix(kind.defaultSuffix);
+    const QFileInfo info(start);
+    if (start.isEmpty() || info.isDir()) {
+        dialog->setDirectory(start);
+    } else {
+        dialog->setDirectory(info.absolutePath());
+        dialog->selectFile(info.fileName());
+    }
+    return dialog;
+}
+
+namespace {
+
+QStringList runFileDialog(QWidget* parent, FileDialogMode mode, const QString& start, const FileKind& kind,
+                          const QString& caption) {
+    const auto dialog = makeFileDialog(parent, mode, start, kind, caption);
+    return dialog->exec() == QDialog::Accepted ? dialog->selectedFiles() : QStringList{};
+}
+
+}  // namespace
+
+QString chooseFileToOpen(QWidget* parent, const QString& start, const FileKind& kind, const QString& caption) {
+    return runFileDialog(parent, FileDialogMode::Open, start, kind, caption).value(0);
+}
+
+QStringList chooseFilesToOpen(QWidget* parent, const QString& start, const FileKind& kind,
+                              const QString& caption) {
+    return runFileDialog(parent, FileDialogMode::OpenMany, start, kind, caption);
+}
+
+QString chooseFileToSave(QWidget* parent, const QString& start, const FileKind& kind, const QString& caption) {
+    return runFileDialog(parent, FileDialogMode::Save, start, kind, caption).value(0);
+}
+
+}  // namespace foundation::dialogs

@@ -1,0 +1,17 @@
+#pragma once
+// A part file that is already on disk when the measurement switches to it was written by an earlier
+// measurement (a second start on the same day): it is kept under a numbered name beside it, with its
+// event file, so the new part never overwrites what was measured before.
+
+#include <QString>
+
+namespace mainwindow {
+
+// The name of backup number n of a part file: "26_12_15.VRG" -> "26_12_15.<n>.VRG".
+QString numberedPartName(const QString& partFile, int n);
+
+// Renames partFile and its ".EVT" to the first number whose names are both free. Returns the new
+// name of the part file; empty when partFile does not exist or cannot be renamed (then nothing moved).
+QString keepPartAsNumberedBackup(const QString& partFile);
+
+}  // namespace mainwindow

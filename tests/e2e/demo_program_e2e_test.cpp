@@ -1,0 +1,103 @@
+// The demo through the program itself: VRG7 started as its own process (offscreen) in a program folder
+// set up as ./x run sets it up, measuring the simulated logger network on a socat pseudo-terminal. It
+// is started with "/I" (the restart after an interruption), which opens the document and measures
+// without a question. The export file names the demo's sensors and units; the limit crossings of the
+// first cycles are written as alarm events into the event file beside the day's part file.
+
+#include "events/store/event_file.h"
+#include "events/store/event_record.h"
+#include "foundation/dialogs/dialog_test_support.h"
+#include "foundation/util/ansi.h"
+#include "platform/qt_test_app.h"
+#include "sim_process_support.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using ixonsim::testing::Route;
+using ixonsim::testing::SimulatorProcess;
+
+QByteArray fileBytes(const QString& path) {
+    if (path.isEmpty())
+        return {};
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+bool copyInto(const QString& file, const QString& folder) {
+    return QFile::copy(file, QDir(folder).filePath(QFileInfo(file).fileName()));
+}
+
+// The first file of the folder with that suffix, empty when none.
+QString firstFile(const QString& folder, const QString& pattern) {
+    const QStringList found = QDir(folder).entryList({pattern}, QDir::Files, QDir::Name);
+    return found.isEmpty() ? QString() : QDir(folder).filePath(found.first());
+}
+
+TEST(DemoProgram, MeasuresNamesItsSensorsAndWritesItsAlarmEvents) {
+    dialogs_test::ensureApplication();
+    QTemporaryDir program;
+    ASSERT_TRUE(program.isValid());
+    const QString folder = program.path();
+    const QString demo = QStringLiteral(VRG_BINARY_DIR "/demo/");
+    ASSERT_TRUE(QDir(folder).mkpath("Data") && QDir(folder).mkpath("run"));
+    QFile::setPermissions(folder + "/run", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    ASSERT_TRUE(copyInto(QStringLiteral(VRG_BINARY_DIR "/bin/LSWITCH.DBF"), folder));
+    ASSERT_TRUE(copyInto(demo + "Demo.VRG", folder + "/Data"));
+    for (const char* table : {"DefSens.Dat", "VRGFUEHL.DAT", "VRGEINH.DAT"})
+        ASSERT_TRUE(copyInto(demo + table, folder)) << table;
+    SimulatorProcess sim(Route::SocatPty,
+                         {fileBytes(demo + "network.json"), {}, {"--baud", "9600", "--turnaround-ms", "2"}});
+    ASSERT_TRUE(sim.ok()) << sim.error().toStdString();
+    QFile settings(folder + "/VRG7.INI");
+    ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
+    settings.write(fileBytes(QStringLiteral(VRG_SOURCE_DIR "/data/demo/VRG7.INI"))
+                       .replace("@COM@", QFile::encodeName(sim.ptyPath())));
+    settings.close();
+
+    QProcess vrg7;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("VRG_PROGRAM_DIR", folder);
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    env.insert("XDG_RUNTIME_DIR", folder + "/run");  // this program is the only instance
+    vrg7.setProcessEnvironment(env);
+    vrg7.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    vrg7.start(QStringLiteral(VRG_BINARY_DIR "/bin/VRG7"), {"/I", folder + "/Data/Demo.VRG"});
+    ASSERT_TRUE(vrg7.waitForStarted());
+
+    // Rows of the export file: the head (device and channel, sensor, unit) and a row per cycle.
+    QList<QByteArray> rows;
+    std::vector<std::unique_ptr<events::EventRecord>> events;
+    auto limitEvents = [&events](bool pre) {
+        return std::count_if(events.begin(), events.end(), [pre](const auto& r) {
+            return r->kind() == events::kLimitViolation && r->isPreAlarm() == pre;
+        });
+    };
+    const bool seen = testsupport::pumpUntil(
+        [&] {
+            rows = fileBytes(firstFile(folder + "/Export", "*.TXT")).trimmed().split('\n');
+            const QString eventFile = firstFile(folder + "/Data", "??_??_??.EVT");
+            if (!eventFile.isEmpty())
+                events = std::move(events::readEventFile(eventFile, 1000).records);
+            return rows.size() >= 6 && limitEvents(false) > 0 && limitEvents(true) > 0;
+        },
+        120000);
+    vrg7.terminate();
+    EXPECT_TRUE(vrg7.waitForFinished(10000));
+    ASSERT_TRUE(seen) << rows.size() << " export rows, " << limitEvents(false) << " alarms, "
+                      << limitEvents(true) << " pre-alarms";
+    const QString sensors = foundation::util::fromAnsi(rows[1]);
+    const QString units = foundation::util::fromAnsi(rows[2]);
+    for (const char* name : {"Kühlraum", "Rücklauf", "Lager"})
+        EXPECT_TRUE(sensors.contains(QString::fromUtf8(name))) << sensors.toStdString();
+    EXPECT_TRUE(units.contains(QString::fromUtf8("°C"))) << units.toStdString();
+}
+
+}  // namespace

@@ -1,0 +1,219 @@
+// The main window's menu as the program wires it. In each state a user meets (no document, a document
+// without data, with data, measuring, a plain user logged on, the system closed) the entries the menu
+// rules enable, and only those; entries whose dialogs are not in the program yet stay disabled. The
+// document dialogs: a name typed without extension is saved as a document, which the open dialog then
+// lists, its buttons in the program's language.
+
+#include "foundation/app/global_notify.h"
+#include "foundation/services.h"
+#include "foundation/text/lang.h"
+#include "foundation/text/qt_own_texts.h"
+#include "logger/connect/connection_manager.h"
+#include "mainwindow/documents.h"
+#include "mainwindow/document_samples_support.h"
+#include "mainwindow/ui/measuring_wiring.h"
+#include "mainwindow/ui/program_wiring.h"
+#include "measuring/list/multi_line.h"
+#include "platform/qt_test_app.h"
+#include "program_window_fixture.h"
+
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QListView>
+#include <QPushButton>
+
+#include <set>
+
+namespace mainwindow::ui {
+namespace {
+
+// The entries of the rules that are menu entries of the window.
+const std::vector<const char*> kRuledEntries = {
+    "Hintergrund1",  "KanalListe1",         "ModemEinstellungen1",      "Telefonnummern1", "ZykluszeitSteuerung",
+    "Backupmodul1",  "Diagrammeinstellungen", "Kurzhilfen1",            "Exportkonfiguration1",
+    "Messungbeenden1", "Messungbeenden2",   "Sprache",                  "Beenden",         "Neu",
+    "Oeffnen",       "Konfigurationladen",  "Schnittstelle",            "Messungstarten",  "Speicherauslesen",
+    "AutoAbfrage",   "mnuUhr",              "Konfigurationspeichern",   "Speichernunter",  "MeAufbau1",
+    "Teilmessungspeichern", "DateiInfo",    "Zusammenfuehren",          "Geraetespeicherloeschen1", "Speichern"};
+
+// Entries whose dialogs come with later parts of the program: the serial port, cycle, channel list,
+// read-out time and clear-memory dialogs, and the export definitions. They stay disabled until then.
+const std::set<std::string> kNotInTheProgramYet = {"KanalListe1",      "Schnittstelle",
+                                                   "ZykluszeitSteuerung", "Speicherauslesen",
+                                                   "Geraetespeicherloeschen1", "Exportkonfiguration1"};
+
+class Accounts final : public foundation::UserAccounts {
+public:
+    int role = 0;
+    bool open = true;
+    QString activeUser() const override { return QStringLiteral("paula"); }
+    bool systemOpen() const override { return open; }
+    int userRole() const override { return role; }
+    void setSaveStart(bool) override {}
+    void LoadUserFile() override {}
+    void SetNewSystemoffenZeit() override {}
+    void AddFormOpenChanged(std::int32_t, std::function<void()>, const void*) override {}
+};
+
+class ProgramMenu : public ProgramWindowTest {
+protected:
+    void SetUp() override {
+        ProgramWindowTest::SetUp();
+        logger::connect::ConnectionServices connections;
+        wireProgramServices(connections);
+        wireDocuments();
+        openWindow();
+        attachMeasuring(*window);
+        programDocuments()->ZustandNeu();  // as the program starts: no set-up, no system tables
+    }
+    void TearDown() override {
+        foundation::app::GlobalNotify()->setMessungLaeuft(false);
+        foundation::UserExit();
+        foundation::setUserAccountsFactory({});
+        if (TDocuments* documents = programDocuments())
+            documents->ZustandNeu();  // the set-up and the system tables go with the test
+        unwireMeasuring();
+        window.reset();
+        unwireProgramServices();
+        ProgramWindowTest::TearDown();
+    }
+    std::set<std::string> enabledRuledEntries() {
+        window->core().wmUpdateMenuItems();
+        std::set<std::string> on;
+        for (const char* name : kRuledEntries)
+            if (enabled(name))
+                on.insert(name);
+        return on;
+    }
+    void logOn(int role, bool open) {
+        foundation::setUserAccountsFactory([role, open] {
+            auto made = std::make_unique<Accounts>();
+            made->role = role;
+            made->open = open;
+            return made;
+        });
+        foundation::InitUserVerwaltung();
+    }
+};
+
+std::set<std::string> without(std::set<std::string> all, const std::set<std::string>& gone) {
+    for (const std::string& g : gone)
+        all.erase(g);
+    return all;
+}
+
+TEST_F(ProgramMenu, EachStateEnablesTheEntriesOfTheRules) {
+    // Open: the entries that need only an open system. Idle: open and not measuring.
+    const std::set<std::string> open = {"Hintergrund1", "KanalListe1", "ModemEinstellungen1",
+                                        "Telefonnummern1", "ZykluszeitSteuerung", "Kurzhilfen1"};
+    std::set<std::string> idle = open;
+    idle.insert({"Exportkonfiguration1", "Sprache", "Beenden", "Neu", "Oeffnen", "Konfigurationladen",
+                 "Schnittstelle", "MeAufbau1", "Teilmessungspeichern"});
+    std::set<std::string> document = idle;  // channels switched on and configured, lines without data
+    document.insert({"Messungstarten", "Speicherauslesen", "AutoAbfrage", "mnuUhr", "Konfigurationspeichern",
+                     "Speichernunter", "DateiInfo", "Geraetespeicherloeschen1", "Speichern"});
+    std::set<std::string> withData = document;
+    withData.insert("Zusammenfuehren");
+    std::set<std::string> measuring = open;
+    measuring.insert({"Messungbeenden1", "Messungbeenden2", "Speichernunter", "DateiInfo", "Speichern"});
+    const std::set<std::string> closed = {"Teilmessungspeichern", "Speichern"};
+
+    struct Row {
+        const char* state;
+        std::function<void()> enter;
+        std::set<std::string> rules;
+    };
+    const Row rows[] = {
+        {"no document", [] {}, idle},
+        {"a document without data", [] { mainwindow_test::buildSetUp(0); }, document},
+        {"a document with data", [] { mainwindow_test::buildSetUp(3); }, withData},
+        {"measuring", [] { foundation::app::GlobalNotify()->setMessungLaeuft(true); }, measuring},
+        {"a plain user logged on",
+         [this] {
+             foundation::app::GlobalNotify()->setMessungLaeuft(false);
+             logOn(2, true);
+         },
+         closed},
+        {"the system closed",
+         [this] {
+             foundation::UserExit();
+             logOn(0, false);
+         },
+         closed},
+    };
+    for (const Row& row : rows) {
+        row.enter();
+        EXPECT_EQ(enabledRuledEntries(), without(row.rules, kNotInTheProgramYet)) << row.state;
+    }
+}
+
+// The names the dialog's list shows in its folder.
+QStringList shownNames(const QFileDialog& dialog) {
+    QStringList names;
+    const auto* list = dialog.findChild<QListView*>(QStringLiteral("listView"));
+    if (!list || !list->model())
+        return names;
+    const QAbstractItemModel& model = *list->model();
+    for (int row = 0; row < model.rowCount(list->rootIndex()); ++row)
+        names << model.index(row, 0, list->rootIndex()).data().toString();
+    return names;
+}
+
+QStringList buttonTexts(const QFileDialog& dialog) {
+    QStringList texts;
+    if (const auto* box = dialog.findChild<QDialogButtonBox*>(QStringLiteral("buttonBox")))
+        for (const QAbstractButton* button : box->buttons())
+            texts << button->text();
+    return texts;
+}
+
+TEST_F(ProgramMenu, SaveAsGivesATypedNameTheDocumentExtensionAndOpenListsItInTheProgramsLanguage) {
+    foundation::text::QtOwnTexts qtTexts;  // as the program entry makes it
+    ASSERT_EQ(qtTexts.installedName(), "qtbase_de") << "Debian package qt6-translations-l10n";
+    mainwindow_test::buildSetUp(2);
+
+    QString folderShown;
+    dialogs_test::whenModal([&folderShown](QWidget* modal) {
+        auto* dialog = qobject_cast<QFileDialog*>(modal);
+        ASSERT_NE(dialog, nullptr) << modal->metaObject()->className();
+        folderShown = dialog->directory().absolutePath();
+        dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(QStringLiteral("Review1"));
+        QMetaObject::invokeMethod(dialog, "accept");  // as the save button does
+    });
+    window->runCommand(QStringLiteral("Speichernunter"));
+    ASSERT_FALSE(folderShown.isEmpty());
+    EXPECT_TRUE(QFileInfo(folderShown + "/Review1.VRG").isFile());
+    EXPECT_FALSE(QFileInfo::exists(folderShown + "/Review1"));
+
+    QStringList listed;
+    QStringList germanButtons;
+    dialogs_test::whenModal([&](QWidget* modal) {
+        auto* dialog = qobject_cast<QFileDialog*>(modal);
+        ASSERT_NE(dialog, nullptr) << modal->metaObject()->className();
+        testsupport::pumpUntil([&] { return shownNames(*dialog).contains("Review1.VRG"); }, 10000);
+        listed = shownNames(*dialog);
+        germanButtons = buttonTexts(*dialog);
+        dialogs_test::saveScreenshot(dialog, QStringLiteral("file_dialog_open_german"));
+        dialog->reject();
+    });
+    window->runCommand(QStringLiteral("Oeffnen"));
+    EXPECT_TRUE(listed.contains("Review1.VRG")) << listed.join(' ').toStdString();
+    EXPECT_EQ(germanButtons, (QStringList{"&Öffnen", "Abbrechen"}));
+
+    // In English Qt speaks its own language again.
+    foundation::text::LangClass().Switcher()->SetCurrentLanguage(foundation::text::lEnglish);
+    EXPECT_TRUE(qtTexts.installedName().isEmpty());
+    QStringList englishButtons;
+    dialogs_test::whenModal([&](QWidget* modal) {
+        if (auto* dialog = qobject_cast<QFileDialog*>(modal))
+            englishButtons = buttonTexts(*dialog);
+        modal->close();
+    });
+    window->runCommand(QStringLiteral("Oeffnen"));
+    EXPECT_EQ(englishButtons, (QStringList{"Open", "Cancel"}));
+    foundation::text::LangClass().Switcher()->SetCurrentLanguage(foundation::text::lGerman);
+}
+
+}  // namespace
+}  // namespace mainwindow::ui
