@@ -148,6 +148,10 @@ struct MainServices {
     // The commands of menu entries by the entry's object name; an entry without a command stays
     // disabled. The main window installs its own (help, about, hints, background colour, end).
     std::map<QString, std::function<void(QWidget* mainWindow)>> commands;
+    // When an entry's command may run (the entry is disabled otherwise) and whether the entry is shown
+    // at all; an entry without a rule is enabled with its command and shown.
+    std::map<QString, std::function<bool()>> commandEnabled;
+    std::map<QString, std::function<bool()>> commandOffered;
     // The time reports' run after the launcher's guard (the report part plugs it in).
     RunTimeReport runTimeReport;
     // Form calls of WM_USER+158 by their code (1183 formula entry, 1184 cycle settings).

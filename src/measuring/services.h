@@ -23,8 +23,14 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 
 namespace measuring {
+
+namespace formula {
+struct FormulaContext;
+class TVarTab;
+}  // namespace formula
 
 namespace line {
 class TDLine;
@@ -111,6 +117,10 @@ struct FormulaHooks {
     // After the formula entry changed the lines or variables: while measuring, the live table and
     // the compiled formulas are built again (`reStartMessung`); outside a measurement nothing.
     std::function<void()> restartMeasuring;
+    // The table an editor checks against (`tMultiLine.BuildVarTab`): every active line and the user
+    // variables; the context gets the program's error sink and line functions. Main thread.
+    std::function<void(formula::FormulaContext& context, std::unique_ptr<formula::TVarTab>& table)>
+        buildEditorTable;
 };
 
 class XmlExporter {

@@ -103,9 +103,14 @@ void TfrmMain::buildMenu() {
     addEntry(settings, "Kurzhilfen1", "K&urzhilfen")->setCheckable(true);
     addEntry(settings, "Sprache", "S&prache...");
 
-    // The diagram tool bar's evaluation commands, as far as their windows are in the program.
+    // The evaluation commands of the diagram tool bar, as far as their windows are in the program.
     QMenu* evaluate = addMenu(nullptr, "SpeedBarAuswerten", "&Auswerten");
+    addEntry(evaluate, "SpeedBarEditVars", "Variablen eingeben/editieren");
+    addEntry(evaluate, "SpeedBarEditRules", "Regeln eingeben/editieren");
     addEntry(evaluate, "SpeedBarEditFormula", "Formeln eingeben/editieren");
+    evaluate->addSeparator();
+    addEntry(evaluate, "SpeedBarCalcMittel", "Mittelwertberechnungen");
+    addEntry(evaluate, "SpeedbarCalcSumme", "Summenbildung");
 
     addEntry(nullptr, "Messungbeenden2", "Messung be&enden!");
 
@@ -174,7 +179,17 @@ bool TfrmMain::hasCommand(const QString& name) const {
     }
     const auto& commands = mainServices().commands;
     const auto it = commands.find(name);
-    return it != commands.end() && it->second;
+    if (it == commands.end() || !it->second)
+        return false;
+    const auto& rules = mainServices().commandEnabled;
+    const auto rule = rules.find(name);
+    return rule == rules.end() || !rule->second || rule->second();
+}
+
+bool TfrmMain::commandOffered(const QString& name) const {
+    const auto& offered = mainServices().commandOffered;
+    const auto it = offered.find(name);
+    return it == offered.end() || !it->second || it->second();
 }
 
 void TfrmMain::runCommand(const QString& name) {
@@ -203,6 +218,7 @@ void TfrmMain::applyMenuState(const MenuState& state, bool followSizeRule) {
     for (const auto& [name, action] : actions_) {
         if (action->menu())
             continue;
+        action->setVisible(commandOffered(name));
         action->setEnabled(hasCommand(name));
     }
     for (std::size_t i = 0; i < kMenuEntryCount; ++i) {

@@ -110,6 +110,7 @@ private:
     void installOwnCommands();
     void registerHotKeyProcs();
     bool hasCommand(const QString& name) const;
+    bool commandOffered(const QString& name) const;
     void menuShown(bool open);
     bool eventFilter(QObject* watched, QEvent* event) override;
 

@@ -30,6 +30,7 @@
 #include "mainwindow/main_settings.h"
 #include "mainwindow/program_flags.h"
 #include "mainwindow/ui/diagram_wiring.h"
+#include "mainwindow/ui/editors_wiring.h"
 #include "mainwindow/ui/http_server_config.h"
 #include "mainwindow/ui/httpserver_down.h"
 #include "mainwindow/ui/owner_wiring.h"
@@ -307,6 +308,7 @@ void wireProgramServices(logger::connect::ConnectionServices& connections) {
     wireWebServer(s);
     wireWindowOwners(connections);
     wireFormulaWindows();
+    wireMeasuringEditors(s);
     // The shared transfer window of the configuration check and the read-out; curves on paper.
     logger::connect::installTransferWindow(logger::protocol::Trans());
     diagrams::ui::installPrintPlotTarget();

@@ -70,6 +70,13 @@ void FormulaLines::installHooks(FormulaHooks& hooks) {
     hooks.hideCalcErrors = [this] { hideCalcErrors(); };
     hooks.calcAllNewFormulas = [this] { CalcAllNewFormulas(); };
     hooks.restartMeasuring = [this] { reStartMessung(); };
+    hooks.buildEditorTable = [this](FormulaContext& context, VarTabPtr& table) {
+        auto set = newSet();
+        BuildVarTab(*set);
+        context.sink = sink_;
+        context.lines = lineSource_;
+        table = std::move(set->table);
+    };
 }
 
 std::unique_ptr<FormulaSet> FormulaLines::newSet() {

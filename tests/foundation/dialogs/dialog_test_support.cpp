@@ -5,6 +5,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QImage>
+#include <QLabel>
+#include <QPushButton>
 #include <QTimer>
 #include <QWidget>
 
@@ -62,6 +64,61 @@ QString saveScreenshot(QWidget* widget, const QString& name) {
     const QString path = folder + QLatin1Char('/') + name + QStringLiteral(".png");
     widget->grab().toImage().save(path);
     return path;
+}
+
+struct BoxAnswerer::State {
+    QStringList buttons;
+    bool alive = true;
+    int count = 0;
+    QStringList texts;
+};
+
+BoxAnswerer::BoxAnswerer(QStringList buttons) : state_(std::make_shared<State>()) {
+    state_->buttons = std::move(buttons);
+    auto poll = std::make_shared<std::function<void()>>();
+    *poll = [state = state_, poll] {
+        if (!state->alive) {
+            *poll = nullptr;
+            return;
+        }
+        QWidget* modal = QApplication::activeModalWidget();
+        if (modal && modal->isVisible() && modal->findChild<QLabel*>(QStringLiteral("Message"))) {
+            ++state->count;
+            for (QLabel* label : modal->findChildren<QLabel*>())
+                if (!label->text().isEmpty())
+                    state->texts << label->text();
+            for (const QString& name : state->buttons) {
+                if (auto* b = modal->findChild<QPushButton*>(name)) {
+                    b->click();
+                    break;
+                }
+            }
+        }
+        QTimer::singleShot(1, [poll] {
+            if (*poll)
+                (*poll)();
+        });
+    };
+    QTimer::singleShot(0, [poll] {
+        if (*poll)
+            (*poll)();
+    });
+}
+
+BoxAnswerer::~BoxAnswerer() {
+    state_->alive = false;
+}
+
+int BoxAnswerer::count() const {
+    return state_->count;
+}
+
+QStringList BoxAnswerer::texts() const {
+    return state_->texts;
+}
+
+QString BoxAnswerer::lastText() const {
+    return state_->texts.isEmpty() ? QString() : state_->texts.constLast();
 }
 
 ManualTimers::ManualTimers() {

@@ -3,9 +3,11 @@
 // the edits' shared timers, and screenshots for review.
 
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 
 class QWidget;
 
@@ -18,6 +20,23 @@ void whenModal(std::function<void(QWidget* dialog)> action);
 
 // Saves what widget shows into <build>/screenshots/<name>.png; returns the file's path.
 QString saveScreenshot(QWidget* widget, const QString& name);
+
+// Answers every modal message box shown while it lives with the first of the named buttons ("YES",
+// "NO", "OK") that the box has, and keeps the texts of the boxes' labels. Polling stops when it goes,
+// so a box that was not expected cannot be answered by a later test.
+class BoxAnswerer {
+public:
+    explicit BoxAnswerer(const char* button) : BoxAnswerer(QStringList{QString::fromLatin1(button)}) {}
+    explicit BoxAnswerer(QStringList buttons);
+    ~BoxAnswerer();
+    int count() const;
+    QStringList texts() const;
+    QString lastText() const;
+
+private:
+    struct State;
+    std::shared_ptr<State> state_;
+};
 
 // The hub's shared timer pool on a clock that only moves when the test says so.
 class ManualTimers {

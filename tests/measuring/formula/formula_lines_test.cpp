@@ -243,5 +243,23 @@ TEST_F(FormulaLinesOnline, ARestartHandsTheCycleANewTable) {
     f.rig.lines.BeendeMessung();
 }
 
+// The table an editor checks against names every active line and every user variable, and the
+// editor's context reports through the program's sink.
+TEST(FormulaLinesEditorTable, HoldsTheLinesAndTheVariables) {
+    FormulaLinesRig f;
+    f.device(5, 1);
+    f.addVariable("Alpha", "IX05M01*2");
+    FormulaContext context;
+    VarTabPtr table;
+    ASSERT_TRUE(services().formulas.buildEditorTable);
+    services().formulas.buildEditorTable(context, table);
+    ASSERT_NE(table, nullptr);
+    EXPECT_NE(SearchVarTab(table.get(), QStringLiteral("IX05M01")), 0);
+    EXPECT_NE(SearchVarTab(table.get(), QStringLiteral("Alpha")), 0);
+    EXPECT_EQ(context.sink, &f.sink);
+    EXPECT_TRUE(f.vars.GetVar(0)->valid);
+    KillVarTab(table);
+}
+
 }  // namespace
 }  // namespace measuring::formula::testing

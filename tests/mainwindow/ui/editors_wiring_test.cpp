@@ -1,0 +1,105 @@
+// The evaluation menu of the running program: the editors' entries follow their rules (the rules
+// editor shown only with isHalvorSpec; nothing while a measurement runs; lines or samples needed) and
+// open their windows.
+
+#include "mainwindow/ui/editors_wiring.h"
+#include "foundation/app/global_notify.h"
+#include "measuring/line/dline.h"
+#include "measuring/list/multi_line.h"
+#include "measuring/services.h"
+#include "measuring/ui/editors/mean_para.h"
+#include "measuring/ui/editors/vars_select.h"
+#include "program_window_fixture.h"
+
+#include <QAction>
+
+#include <gtest/gtest.h>
+
+namespace mainwindow::ui {
+namespace {
+
+class EvaluationMenu : public ProgramWindowTest {
+protected:
+    void SetUp() override {
+        ProgramWindowTest::SetUp();
+        halvorSpec_ = measuring::services().options.isHalvorSpec;
+        wireMeasuringEditors(mainServices());
+        openWindow();
+    }
+    void TearDown() override {
+        window.reset();
+        measuring::list::MultiLine().ClearListe();
+        measuring::services().options.isHalvorSpec = halvorSpec_;
+        foundation::app::GlobalNotify()->setMessungLaeuft(false);
+        ProgramWindowTest::TearDown();
+    }
+    QAction* entry(const char* name) {
+        window->core().wmUpdateMenuItems();
+        return window->menuAction(QString::fromLatin1(name));
+    }
+
+private:
+    bool halvorSpec_ = false;
+};
+
+TEST_F(EvaluationMenu, TheEntriesFollowTheirRules) {
+    measuring::services().options.isHalvorSpec = false;
+    EXPECT_FALSE(entry("SpeedBarEditRules")->isVisible());
+    EXPECT_FALSE(entry("SpeedBarEditVars")->isEnabled());  // no lines
+    measuring::services().options.isHalvorSpec = true;
+    EXPECT_TRUE(entry("SpeedBarEditRules")->isVisible());
+
+    measuring::TKanalRecord record;
+    record.setDevice(-1);
+    record.setChannel(-1);
+    measuring::list::MultiLine().Add(&record);
+    EXPECT_TRUE(entry("SpeedBarEditVars")->isEnabled());
+    EXPECT_TRUE(entry("SpeedBarEditRules")->isEnabled());
+    EXPECT_FALSE(entry("SpeedBarCalcMittel")->isEnabled());  // no samples
+    EXPECT_FALSE(entry("SpeedbarCalcSumme")->isEnabled());
+
+    measuring::line::TWertRecord sample;
+    measuring::line::BelegeWertRecord(sample, 1000, 0, 1.0);
+    measuring::list::MultiLine().FindALineByNumber(0)->AddDatenNoAction(1, sample);
+    EXPECT_TRUE(entry("SpeedBarCalcMittel")->isEnabled());
+    EXPECT_TRUE(entry("SpeedbarCalcSumme")->isEnabled());
+
+    foundation::app::GlobalNotify()->setMessungLaeuft(true);
+    for (const char* name :
+         {"SpeedBarEditVars", "SpeedBarEditRules", "SpeedBarCalcMittel", "SpeedbarCalcSumme"})
+        EXPECT_FALSE(entry(name)->isEnabled()) << name;
+}
+
+TEST_F(EvaluationMenu, TheEntriesOpenTheirWindows) {
+    measuring::TKanalRecord record;
+    record.setDevice(-1);
+    record.setChannel(-1);
+    measuring::list::MultiLine().Add(&record);
+    measuring::line::TWertRecord sample;
+    measuring::line::BelegeWertRecord(sample, 1000, 0, 1.0);
+    measuring::list::MultiLine().FindALineByNumber(0)->AddDatenNoAction(1, sample);
+
+    struct Case {
+        const char* entry;
+        std::function<bool(QWidget*)> isExpected;
+    };
+    const Case cases[] = {
+        {"SpeedBarEditVars",
+         [](QWidget* w) { return qobject_cast<measuring::editors::TfrmVarsSelect*>(w) != nullptr; }},
+        {"SpeedBarCalcMittel",
+         [](QWidget* w) { return qobject_cast<measuring::editors::TfrmMittelPara*>(w) != nullptr; }},
+    };
+    for (const Case& c : cases) {
+        bool shown = false;
+        dialogs_test::whenModal([&](QWidget* dialog) {
+            shown = c.isExpected(dialog);
+            if (auto* d = qobject_cast<QDialog*>(dialog))
+                d->reject();
+        });
+        entry(c.entry)->trigger();
+        EXPECT_TRUE(shown) << c.entry;
+    }
+}
+
+}  // namespace
+}  // namespace mainwindow::ui
