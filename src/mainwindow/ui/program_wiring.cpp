@@ -28,6 +28,7 @@
 #include "mainwindow/main_services.h"
 #include "mainwindow/main_settings.h"
 #include "mainwindow/program_flags.h"
+#include "mainwindow/ui/devconfig_wiring.h"
 #include "mainwindow/ui/diagram_wiring.h"
 #include "mainwindow/ui/http_server_config.h"
 #include "mainwindow/ui/httpserver_down.h"
@@ -271,12 +272,14 @@ void wireProgramServices(logger::connect::ConnectionServices& connections) {
     wireModemLine(s, connections);
     wireDiagrams();
     wireWebServer(s);
+    wireDeviceDialogs(s);
     // The shared transfer window of the configuration check and the read-out; curves on paper.
     logger::connect::installTransferWindow(logger::protocol::Trans());
     diagrams::ui::installPrintPlotTarget();
 }
 
 void unwireProgramServices() {
+    unwireDeviceDialogs();
     g_web.reset();
     stopEventPrints();
     plugin_host::unload();

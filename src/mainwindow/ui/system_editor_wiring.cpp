@@ -1,6 +1,7 @@
 #include "mainwindow/ui/system_editor_wiring.h"
 
 #include "devconfig/ui/ixon_config.h"
+#include "devconfig/ui/serial_settings_dialog.h"
 #include "logger/protocol/transfer.h"
 #include "logger/tables/systemtabelle.h"
 #include "logger/tables/ui/system_list.h"
@@ -11,6 +12,7 @@ logger::tables::ui::SystemEditorHooks programSystemEditorHooks() {
     logger::tables::ui::SystemEditorHooks hooks;
     hooks.saveConfigurations = [] { logger::tables::SystemTables().BatchSave(); };
     hooks.editDevice = devconfig::ui::editDevice;
+    hooks.serialSettings = devconfig::ui::showSerialSettings;
     return hooks;
 }
 
