@@ -1,6 +1,7 @@
 #include "mainwindow/ui/devconfig_wiring.h"
 
 #include "devconfig/services.h"
+#include "devconfig/ui/cycle_dialog.h"
 #include "devconfig/ui/device_dialogs.h"
 #include "devconfig/ui/read_time_dialog.h"
 #include "devconfig/ui/serial_settings_dialog.h"
@@ -9,8 +10,14 @@
 
 namespace mainwindow::ui {
 
+namespace {
+// The form call of the cycle settings: while the engine is inside an exchange it waits for it.
+constexpr std::uintptr_t kCycleSettingsFormCall = 1184;
+}  // namespace
+
 void wireDeviceDialogs(MainServices& services) {
     services.commands[QStringLiteral("Schnittstelle")] = [](QWidget*) { devconfig::ui::showSerialSettings(); };
+    services.formCalls[kCycleSettingsFormCall] = devconfig::ui::showCycleSettings;
     devconfig::ui::installDeviceDialogOpeners(devconfig::deviceConfigOpeners());
     setStartTimeDialog(devconfig::ui::askReadOutStartTime);
 }

@@ -1,5 +1,5 @@
 #pragma once
-// The small device and connection dialogs in the program: the menu's connection settings, the device
+// The small device and connection dialogs in the program: the menu's connection and cycle settings, the device
 // choice and device information of the configuration dialog, and the read-out's time entry. Main
 // thread, with the other program services.
 
