@@ -5,6 +5,7 @@
 #include "devconfig/ui/device_dialogs.h"
 #include "devconfig/ui/read_time_dialog.h"
 #include "devconfig/ui/serial_settings_dialog.h"
+#include "devconfig/ui/units_dialog.h"
 #include "mainwindow/main_services.h"
 #include "mainwindow/ui/readout_wiring.h"
 
@@ -18,7 +19,9 @@ constexpr std::uintptr_t kCycleSettingsFormCall = 1184;
 void wireDeviceDialogs(MainServices& services) {
     services.commands[QStringLiteral("Schnittstelle")] = [](QWidget*) { devconfig::ui::showSerialSettings(); };
     services.formCalls[kCycleSettingsFormCall] = devconfig::ui::showCycleSettings;
-    devconfig::ui::installDeviceDialogOpeners(devconfig::deviceConfigOpeners());
+    devconfig::DeviceConfigOpeners& openers = devconfig::deviceConfigOpeners();
+    devconfig::ui::installDeviceDialogOpeners(openers);
+    openers.unitEditor = devconfig::ui::showUnitEditor;
     setStartTimeDialog(devconfig::ui::askReadOutStartTime);
 }
 
@@ -26,6 +29,7 @@ void unwireDeviceDialogs() {
     devconfig::DeviceConfigOpeners& openers = devconfig::deviceConfigOpeners();
     openers.chooseDevice = nullptr;
     openers.moreInfo = nullptr;
+    openers.unitEditor = nullptr;
     setStartTimeDialog({});
 }
 

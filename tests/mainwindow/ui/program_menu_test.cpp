@@ -234,10 +234,12 @@ TEST_F(ProgramMenu, TheConnectionSettingsAndTheDeviceDialogsAreInTheProgram) {
     EXPECT_EQ(opened, "frmIxonZyklus");
     EXPECT_TRUE(devconfig::deviceConfigOpeners().chooseDevice);
     EXPECT_TRUE(devconfig::deviceConfigOpeners().moreInfo);
+    EXPECT_TRUE(devconfig::deviceConfigOpeners().unitEditor);
     EXPECT_EQ(mainServices().commands.count(QStringLiteral("Speicherauslesen")), 1u);
     unwireProgramServices();
     EXPECT_FALSE(devconfig::deviceConfigOpeners().chooseDevice);
     EXPECT_FALSE(devconfig::deviceConfigOpeners().moreInfo);
+    EXPECT_FALSE(devconfig::deviceConfigOpeners().unitEditor);
 }
 
 }  // namespace
