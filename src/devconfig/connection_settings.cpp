@@ -28,7 +28,8 @@ void writeIfChosen(const QString& key, const std::optional<QString>& value) {
 
 bool isCharacterDevice(const QString& path) {
     struct stat info {};
-    return !path.isEmpty() && ::stat(QFile::encodeName(path).constData(), &info) == 0 && S_ISCHR(info.st_mode);
+    return !path.isEmpty() && ::stat(QFile::encodeName(path).constData(), &info) == 0 &&
+           S_ISCHR(info.st_mode);
 }
 
 }  // namespace

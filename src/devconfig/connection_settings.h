@@ -57,8 +57,8 @@ void storeReadoutTimeout(int seconds);
 
 // The read-out start time ([LSP]).
 struct ReadTimeSettings {
-    bool useStartTime = true;  // USERSP
-    bool events = true;        // SPEvents
+    bool useStartTime = true;   // USERSP
+    bool events = true;         // SPEvents
     std::int32_t readTime = 0;  // ReadTime, seconds of the system time scale
 };
 ReadTimeSettings readReadTimeSettings(std::int32_t now);

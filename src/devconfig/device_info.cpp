@@ -14,10 +14,13 @@ QString productionText(std::uint16_t monthYear) {
 
 QStringList moreInfoLines(const logger::images::TIxon200& image) {
     using foundation::text::GetText;
-    const auto line = [](const QString& label, const QString& value) { return label + QLatin1Char(' ') + value; };
+    const auto line = [](const QString& label, const QString& value) {
+        return label + QLatin1Char(' ') + value;
+    };
     const auto number = [](unsigned value) { return QString::number(value); };
     return {
-        line(GetText(0, QStringLiteral("StResMoreInfoIxontyp")), logger::tables::getIxonKennung(image.GetIxonTyp())),
+        line(GetText(0, QStringLiteral("StResMoreInfoIxontyp")),
+             logger::tables::getIxonKennung(image.GetIxonTyp())),
         line(GetText(0, QStringLiteral("StResMoreInfoCanID")), number(image.getkennung())),
         line(GetText(0, QStringLiteral("StResMoreInfoMasterID")), number(image.getIxonMasterKennung())),
         line(GetText(0, QStringLiteral("StResMoreInfoLaufendeNummer")), number(image.getLfdNr())),

@@ -35,8 +35,8 @@ TEST_F(ConnectionSettingsTest, AnEmptyFileReadsTheCaptionsAndOkWritesTheKeysInOr
     EXPECT_FALSE(read.tcpip);
     EXPECT_TRUE(read.port.isEmpty());
 
-    writeConnectionSettings({"Com3", "19200", read.dataBits, read.stopBits, read.parity, true, true,
-                             "server", "4001"});
+    writeConnectionSettings(
+        {"Com3", "19200", read.dataBits, read.stopBits, read.parity, true, true, "server", "4001"});
     EXPECT_EQ(iniBytes().toStdString(),
               "[COMSETTINGS]\nCom=Com3\nBaudrate=19200\nDatabits=&8 Bits\nStopbits=&1 Bit\nParity=&None\n"
               "Modem=1\nTCPIP=1\nHOST=server\nPORT=4001\n");

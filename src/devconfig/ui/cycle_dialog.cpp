@@ -17,7 +17,6 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
-
 namespace devconfig::ui {
 
 using foundation::controls::named;
@@ -38,8 +37,8 @@ void setFieldActive(QLineEdit* field, bool active) {
 
 }  // namespace
 
-TfrmIxonZyklus::TfrmIxonZyklus(const logger::tables::TSystemtabelle& tables, PeriodicFilesDialog periodicFiles,
-                               QWidget* parent)
+TfrmIxonZyklus::TfrmIxonZyklus(const logger::tables::TSystemtabelle& tables,
+                               PeriodicFilesDialog periodicFiles, QWidget* parent)
     : QDialog(parent), periodicFiles_(std::move(periodicFiles)) {
     setObjectName(QStringLiteral("frmIxonZyklus"));
     setWindowTitle(QStringLiteral("Zyklus-Einstellungen"));
@@ -143,7 +142,8 @@ void TfrmIxonZyklus::SavePartMouseDown() {
     const SaveMode remembered = mode_;
     // Shown as it was until the time-related files dialog has answered.
     SetSave(remembered);
-    QMetaObject::invokeMethod(this, [this, remembered] { WMPARTSAVEENTER(remembered); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this, remembered] { WMPARTSAVEENTER(remembered); }, Qt::QueuedConnection);
 }
 
 void TfrmIxonZyklus::WMPARTSAVEENTER(SaveMode remembered) {

@@ -24,7 +24,8 @@ constexpr std::int32_t kDeviceChoiceHelpContext = 15100;
 
 // Closes the dialog with Cancel once the event loop runs it (the dialog's self-addressed message).
 void rejectWhenRunning(QDialog* dialog) {
-    QMetaObject::invokeMethod(dialog, [dialog] { dialog->reject(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        dialog, [dialog] { dialog->reject(); }, Qt::QueuedConnection);
 }
 
 }  // namespace

@@ -25,7 +25,8 @@ TfrmZeiteingabe::TfrmZeiteingabe(std::int32_t now, QWidget* parent) : QDialog(pa
     const ReadTimeSettings stored = readReadTimeSettings(now);
     auto* top = new QVBoxLayout(this);
     events_ = named(new QCheckBox(QStringLiteral("Ereignisse beim Auslesen ermitteln"), this), "cbEvents");
-    useTime_ = named(new QCheckBox(QStringLiteral("Zeit für die Speicherbfrage benutzen"), this), "cbUseTime");
+    useTime_ =
+        named(new QCheckBox(QStringLiteral("Zeit für die Speicherbfrage benutzen"), this), "cbUseTime");
     picker_ = named(new foundation::dialogs::TVNRLMDateTimePicker(this), "dtpStart");
     top->addWidget(events_);
     top->addWidget(useTime_);

@@ -85,9 +85,9 @@ TfrmSeriell::TfrmSeriell(QWidget* parent, std::function<bool(int)> portExists) :
                            stored.dataBits, standard);
     stopBits_ = radioGroup("rgStopbits", "Stopbits:", {QStringLiteral("&1 Bit"), QStringLiteral("&2 Bits")},
                            stored.stopBits, standard);
-    parity_ = radioGroup("rgParity", "Parität:",
-                         {QStringLiteral("&None"), QStringLiteral("&Even"), QStringLiteral("&Odd")}, stored.parity,
-                         standard);
+    parity_ = radioGroup(
+        "rgParity", "Parität:", {QStringLiteral("&None"), QStringLiteral("&Even"), QStringLiteral("&Odd")},
+        stored.parity, standard);
     for (QButtonGroup* group : {dataBits_, stopBits_, parity_})
         radios->addWidget(group->buttons().front()->parentWidget());
     standardLayout->addLayout(radios);
@@ -144,7 +144,8 @@ TfrmSeriell::TfrmSeriell(QWidget* parent, std::function<bool(int)> portExists) :
     });
     connect(ok, &QPushButton::clicked, this, [this] { OKBtnClick(); });
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(help, &QPushButton::clicked, this, [] { foundation::dialogs::ShowHelpTopic(kSerialHelpContext); });
+    connect(help, &QPushButton::clicked, this,
+            [] { foundation::dialogs::ShowHelpTopic(kSerialHelpContext); });
     auto* wizard = new foundation::text::ui::TLanguageWizard(this, QStringLiteral("TfrmSeriell"));
     wizard->Loaded();
 }

@@ -17,7 +17,9 @@ constexpr std::uintptr_t kCycleSettingsFormCall = 1184;
 }  // namespace
 
 void wireDeviceDialogs(MainServices& services) {
-    services.commands[QStringLiteral("Schnittstelle")] = [](QWidget*) { devconfig::ui::showSerialSettings(); };
+    services.commands[QStringLiteral("Schnittstelle")] = [](QWidget*) {
+        devconfig::ui::showSerialSettings();
+    };
     services.formCalls[kCycleSettingsFormCall] = devconfig::ui::showCycleSettings;
     devconfig::DeviceConfigOpeners& openers = devconfig::deviceConfigOpeners();
     devconfig::ui::installDeviceDialogOpeners(openers);

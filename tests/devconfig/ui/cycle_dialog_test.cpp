@@ -2,9 +2,9 @@
 // number of cycles between saves, the time-related files dialog cancelled or confirmed, and the
 // measuring cycle of the network.
 
+#include "devconfig/ui/cycle_dialog.h"
 #include "../devconfig_fixture_support.h"
 #include "config_ui_support.h"
-#include "devconfig/ui/cycle_dialog.h"
 #include "foundation/settings/accessors.h"
 #include "foundation/settings/ini.h"
 #include "foundation/settings/program_dir_fixture.h"

@@ -2,11 +2,11 @@
 // pty as port, the read-out time-out, the read-out's time entry, the device choice and the device
 // information. Each window leaves a screenshot.
 
+#include "../devconfig_fixture_support.h"
 #include "config_ui_support.h"
 #include "devconfig/ui/device_dialogs.h"
 #include "devconfig/ui/read_time_dialog.h"
 #include "devconfig/ui/serial_settings_dialog.h"
-#include "../devconfig_fixture_support.h"
 #include "foundation/dialogs/null_picker.h"
 #include "foundation/settings/ini.h"
 #include "foundation/settings/program_dir_fixture.h"

@@ -1,8 +1,8 @@
 // The units editor over a unit table in a scratch folder: saving before moves and not at closing,
 // new records, deleting, and an empty table.
 
-#include "config_ui_support.h"
 #include "devconfig/ui/units_dialog.h"
+#include "config_ui_support.h"
 #include "logger/setup/unit_table.h"
 
 #include <QFile>
@@ -116,8 +116,14 @@ TEST_F(UnitsEditor, AnEmptyTableStaysAtPositionOneAndANewRecordIsWrittenWhole) {
     EXPECT_EQ(dialog.positionText(), "1 / 1");
     QByteArray expected(20, '\0');
     expected[1] = static_cast<char>(index);  // the index: four bytes from byte 1, low byte first
-    expected.replace(5, 4, QByteArray("\x03" "bar", 4));
-    expected.replace(12, 3, QByteArray("\x02" "BA", 3));
+    expected.replace(5, 4,
+                     QByteArray("\x03"
+                                "bar",
+                                4));
+    expected.replace(12, 3,
+                     QByteArray("\x02"
+                                "BA",
+                                3));
     EXPECT_EQ(fileBytes().toHex(), expected.toHex());
 }
 
