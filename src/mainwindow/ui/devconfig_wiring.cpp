@@ -6,6 +6,7 @@
 #include "devconfig/ui/read_time_dialog.h"
 #include "devconfig/ui/serial_settings_dialog.h"
 #include "devconfig/ui/units_dialog.h"
+#include "devconfig/ui/user_sensors_dialog.h"
 #include "mainwindow/main_services.h"
 #include "mainwindow/ui/readout_wiring.h"
 
@@ -24,6 +25,7 @@ void wireDeviceDialogs(MainServices& services) {
     devconfig::DeviceConfigOpeners& openers = devconfig::deviceConfigOpeners();
     devconfig::ui::installDeviceDialogOpeners(openers);
     openers.unitEditor = devconfig::ui::showUnitEditor;
+    openers.userSensors = devconfig::ui::showUserSensors;
     setStartTimeDialog(devconfig::ui::askReadOutStartTime);
 }
 
@@ -32,6 +34,7 @@ void unwireDeviceDialogs() {
     openers.chooseDevice = nullptr;
     openers.moreInfo = nullptr;
     openers.unitEditor = nullptr;
+    openers.userSensors = nullptr;
     setStartTimeDialog({});
 }
 

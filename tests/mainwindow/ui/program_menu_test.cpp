@@ -235,6 +235,7 @@ TEST_F(ProgramMenu, TheConnectionSettingsAndTheDeviceDialogsAreInTheProgram) {
     EXPECT_TRUE(devconfig::deviceConfigOpeners().chooseDevice);
     EXPECT_TRUE(devconfig::deviceConfigOpeners().moreInfo);
     EXPECT_TRUE(devconfig::deviceConfigOpeners().unitEditor);
+    EXPECT_TRUE(devconfig::deviceConfigOpeners().userSensors);
     EXPECT_EQ(mainServices().commands.count(QStringLiteral("Speicherauslesen")), 1u);
     unwireProgramServices();
     EXPECT_FALSE(devconfig::deviceConfigOpeners().chooseDevice);
