@@ -1,5 +1,6 @@
 #include "devconfig/ui/units_dialog.h"
 
+#include "devconfig/ui/record_bar.h"
 #include "foundation/controls/named_widget.h"
 #include "foundation/dialogs/message_box.h"
 #include "foundation/text/ui/language_wizard.h"
@@ -34,22 +35,16 @@ TfrmEinheiten::TfrmEinheiten(logger::setup::TEinheitDat& units, QWidget* parent)
     setWindowTitle(QStringLiteral("Einheiten editieren"));
     auto* top = new QVBoxLayout(this);
 
-    auto* bar = new QHBoxLayout;
-    const auto button = [this, bar](const char* name, const char* text, const char* hint) {
-        auto* b = named(new QToolButton(this), name);
-        b->setText(QString::fromUtf8(text));
-        b->setToolTip(QString::fromUtf8(hint));
-        bar->addWidget(b);
-        return b;
-    };
-    auto* first = button("SpeedButton1", "|<", "Erster Datensatz");
-    auto* previous = button("SpeedButton2", "<", "vorheriger Datensatz");
-    auto* next = button("SpeedButton3", ">", "nächster Datensatz");
-    auto* last = button("SpeedButton4", ">|", "letzter Datensatz");
-    auto* add = button("SpeedButton6", "+", "neuer Datensatz");
-    auto* save = button("SpeedButton5", "✓", "Datensatz speichern");
-    auto* remove = button("SpeedButton7", "−", "Record löschen");
-    bar->addStretch();
+    auto* bar = recordBar(
+        this,
+        {{{"SpeedButton1", "Erster Datensatz"},
+          {"SpeedButton2", "vorheriger Datensatz"},
+          {"SpeedButton3", "nächster Datensatz"},
+          {"SpeedButton4", "letzter Datensatz"},
+          {"SpeedButton6", "neuer Datensatz"},
+          {"SpeedButton5", "Datensatz speichern"},
+          {"SpeedButton7", "Record löschen"}}},
+        {[this](RecordMove m) { move(m); }, [this] { SpeedButton5Click(); }, [this] { deleteClick(); }});
     positionLabel_ = named(new QLabel(this), "lblPosition");
     countLabel_ = named(new QLabel(this), "lblCount");
     bar->addWidget(positionLabel_);
@@ -81,13 +76,6 @@ TfrmEinheiten::TfrmEinheiten(logger::setup::TEinheitDat& units, QWidget* parent)
 
     for (QLineEdit* field : {index_, unit_, code_, command_})
         connect(field, &QLineEdit::textEdited, this, [this] { edited_ = true; });
-    connect(first, &QToolButton::clicked, this, [this] { firstClick(); });
-    connect(previous, &QToolButton::clicked, this, [this] { previousClick(); });
-    connect(next, &QToolButton::clicked, this, [this] { nextClick(); });
-    connect(last, &QToolButton::clicked, this, [this] { lastClick(); });
-    connect(add, &QToolButton::clicked, this, [this] { newClick(); });
-    connect(save, &QToolButton::clicked, this, [this] { SpeedButton5Click(); });
-    connect(remove, &QToolButton::clicked, this, [this] { deleteClick(); });
     connect(close, &QToolButton::clicked, this, &QDialog::accept);
     Load();
     auto* wizard = new foundation::text::ui::TLanguageWizard(this, QStringLiteral("TfrmEinheiten"));
@@ -135,40 +123,14 @@ bool TfrmEinheiten::SpeedButton5Click() {
     return true;
 }
 
-void TfrmEinheiten::moveTo(const std::function<int()>& target) {
+void TfrmEinheiten::move(RecordMove move) {
     if (!SpeedButton5Click())
         return;
-    // Never below the first record, also on an empty table.
-    position_ = std::max(1, target());
+    position_ = targetPosition(move, position_, units_.MaxRecs());
     Load();
-}
-
-void TfrmEinheiten::firstClick() {
-    moveTo([] { return 1; });
-}
-
-void TfrmEinheiten::previousClick() {
-    moveTo([this] { return position_ - 1; });
-}
-
-void TfrmEinheiten::nextClick() {
-    moveTo([this] { return std::min(position_ + 1, units_.MaxRecs()); });
-}
-
-void TfrmEinheiten::lastClick() {
-    moveTo([this] { return units_.MaxRecs(); });
-}
-
-void TfrmEinheiten::newClick() {
-    if (!SpeedButton5Click())
-        return;
-    position_ = units_.MaxRecs() + 1;
-    index_->setText(QString::number(units_.NewMaxIndex()));
-    unit_->clear();
-    code_->clear();
-    command_->clear();
-    edited_ = false;
-    showPosition();
+    // A new record: empty fields with the next free index; it comes into being when it is saved.
+    if (move == RecordMove::New)
+        index_->setText(QString::number(units_.NewMaxIndex()));
 }
 
 void TfrmEinheiten::deleteClick() {

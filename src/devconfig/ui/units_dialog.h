@@ -2,9 +2,9 @@
 // `TfrmEinheiten`: edits the program's unit table one record at a time. Every move saves the record
 // shown first when one of its fields was edited; closing does not save. Modal.
 
-#include <QDialog>
+#include "devconfig/record_navigation.h"
 
-#include <functional>
+#include <QDialog>
 
 class QLabel;
 class QLineEdit;
@@ -28,19 +28,15 @@ public:
     // "1 / 3": the position and the record count.
     QString positionText() const;
 
-    // The navigation buttons, as the user presses them.
-    void firstClick();
-    void previousClick();
-    void nextClick();
-    void lastClick();
-    void newClick();
+    // The navigation buttons, as the user presses them: each saves first. "neuer Datensatz" shows an
+    // empty record with the next free index.
+    void move(RecordMove move);
     // "Datensatz speichern" (run before every move): stores the shown record when it was edited;
     // false when the table refused it (the box says why).
     bool SpeedButton5Click();
     void deleteClick();
 
 private:
-    void moveTo(const std::function<int()>& target);
     void Load();
     void showPosition();
 

@@ -2,6 +2,7 @@
 
 #include "devconfig/field_rules.h"
 #include "devconfig/ui/name_lists.h"
+#include "devconfig/ui/record_bar.h"
 #include "devconfig/ui/units_dialog.h"
 #include "devconfig/user_sensor_rules.h"
 #include "foundation/controls/named_widget.h"
@@ -53,22 +54,16 @@ TfrmAddSens::TfrmAddSens(logger::tables::tIxonSensoren& sensors, const logger::s
     setWindowTitle(QStringLiteral("Benutzerdefinierte Sensoren..."));
     auto* top = new QVBoxLayout(this);
 
-    auto* bar = new QHBoxLayout;
-    const auto button = [this, bar](const char* name, const char* text, const char* hint) {
-        auto* b = named(new QToolButton(this), name);
-        b->setText(QString::fromUtf8(text));
-        b->setToolTip(QString::fromUtf8(hint));
-        bar->addWidget(b);
-        return b;
-    };
-    auto* first = button("MultiDiaSpeedButton1", "|<", "Erster Datensatz");
-    auto* previous = button("MultiDiaSpeedButton2", "<", "vorheriger Datensatz");
-    auto* next = button("MultiDiaSpeedButton3", ">", "nächster Datensatz");
-    auto* last = button("MultiDiaSpeedButton4", ">|", "letzter Datensatz");
-    auto* add = button("MultiDiaSpeedButton5", "+", "neuer Datensatz...");
-    auto* save = button("MultiDiaSpeedButton6", "✓", "Datensatz speichern");
-    auto* remove = button("MultiDiaSpeedButton7", "−", "Datensatz löschen");
-    bar->addStretch();
+    auto* bar = recordBar(this,
+                          {{{"MultiDiaSpeedButton1", "Erster Datensatz"},
+                            {"MultiDiaSpeedButton2", "vorheriger Datensatz"},
+                            {"MultiDiaSpeedButton3", "nächster Datensatz"},
+                            {"MultiDiaSpeedButton4", "letzter Datensatz"},
+                            {"MultiDiaSpeedButton5", "neuer Datensatz..."},
+                            {"MultiDiaSpeedButton6", "Datensatz speichern"},
+                            {"MultiDiaSpeedButton7", "Datensatz löschen"}}},
+                          {[this](RecordMove m) { move(m); }, [this] { MultiDiaSpeedButton6Click(); },
+                           [this] { deleteClick(); }});
     header_ = named(new QLabel(this), "lblHeader");
     bar->addWidget(header_);
     top->addLayout(bar);
@@ -157,13 +152,6 @@ TfrmAddSens::TfrmAddSens(logger::tables::tIxonSensoren& sensors, const logger::s
             [this] { rangeFieldLeft(displayMin_, &SensorRecord::setPhysicalMin); });
     connect(displayMax_, &QLineEdit::editingFinished, this,
             [this] { rangeFieldLeft(displayMax_, &SensorRecord::setPhysicalMax); });
-    connect(first, &QToolButton::clicked, this, [this] { firstClick(); });
-    connect(previous, &QToolButton::clicked, this, [this] { previousClick(); });
-    connect(next, &QToolButton::clicked, this, [this] { nextClick(); });
-    connect(last, &QToolButton::clicked, this, [this] { lastClick(); });
-    connect(add, &QToolButton::clicked, this, [this] { newClick(); });
-    connect(save, &QToolButton::clicked, this, [this] { MultiDiaSpeedButton6Click(); });
-    connect(remove, &QToolButton::clicked, this, [this] { deleteClick(); });
     connect(unitsButton, &QToolButton::clicked, this, [this, unitEditor] {
         unitEditor();
         refillUnits();
@@ -340,31 +328,11 @@ bool TfrmAddSens::MultiDiaSpeedButton6Click() {
     return true;
 }
 
-void TfrmAddSens::moveTo(const std::function<int()>& target) {
+void TfrmAddSens::move(RecordMove move) {
     if (!MultiDiaSpeedButton6Click())
         return;
-    n_ = std::max(1, target());
+    n_ = targetPosition(move, n_, sensors_.getMaxUserSensoren());
     displayCurrentRecord();
-}
-
-void TfrmAddSens::firstClick() {
-    moveTo([] { return 1; });
-}
-
-void TfrmAddSens::previousClick() {
-    moveTo([this] { return n_ - 1; });
-}
-
-void TfrmAddSens::nextClick() {
-    moveTo([this] { return std::min(n_ + 1, sensors_.getMaxUserSensoren()); });
-}
-
-void TfrmAddSens::lastClick() {
-    moveTo([this] { return sensors_.getMaxUserSensoren(); });
-}
-
-void TfrmAddSens::newClick() {
-    moveTo([this] { return sensors_.getMaxUserSensoren() + 1; });
 }
 
 void TfrmAddSens::deleteClick() {

@@ -3,6 +3,7 @@
 // working copy of the record shown. Every move and closing save an edited record after a question;
 // the sensor file is rewritten by every stored or deleted sensor. Modal.
 
+#include "devconfig/record_navigation.h"
 #include "logger/tables/sensor_list.h"
 
 #include <QDialog>
@@ -44,11 +45,8 @@ public:
     // As the user chooses and moves.
     void cbSensChange(int listIndex);
     void cbWerteBChange(int listIndex);
-    void firstClick();
-    void previousClick();
-    void nextClick();
-    void lastClick();
-    void newClick();
+    // Each move saves first (and stays when nothing could be stored).
+    void move(RecordMove move);
     void deleteClick();
     void closeClick();
     // "Datensatz speichern" (run before every move): false when nothing could be stored and the
@@ -59,7 +57,6 @@ public:
     void reject() override;
 
 private:
-    void moveTo(const std::function<int()>& target);
     void fillRanges(std::uint8_t kind);
     void applyKind(std::uint8_t kind);
     void applyDefaultRange(std::uint8_t kind, std::optional<std::uint8_t> chosenRange);

@@ -17,6 +17,8 @@
 namespace devconfig::uitest {
 namespace {
 
+using devconfig::RecordMove;
+
 using logger::setup::EinheitRecord;
 using logger::setup::TEinheitDat;
 using ui::TfrmEinheiten;
@@ -73,22 +75,22 @@ TEST_F(UnitsEditor, EditsAreSavedByMovesAndLostByClosing) {
     dialog.show();
     saveScreenshot(&dialog, "devconfig_units_editor");
     type(dialog.unitEdit(), "K");
-    dialog.nextClick();
+    dialog.move(RecordMove::Next);
     EXPECT_EQ(nameAt(1), "K");
     EXPECT_EQ(dialog.positionText(), "2 / 3");
 
     // "neuer Datensatz" and closing adds nothing.
-    dialog.newClick();
+    dialog.move(RecordMove::New);
     EXPECT_EQ(dialog.positionText(), "4 / 3");
     EXPECT_EQ(dialog.indexEdit()->text().toInt(), units->NewMaxIndex());
     EXPECT_TRUE(dialog.unitEdit()->text().isEmpty());
-    dialog.firstClick();
+    dialog.move(RecordMove::First);
     EXPECT_EQ(units->MaxRecs(), 3);
 
     // "nächster Datensatz" on the last record saves it and stays there.
-    dialog.lastClick();
+    dialog.move(RecordMove::Last);
     type(dialog.unitEdit(), "mbar");
-    dialog.nextClick();
+    dialog.move(RecordMove::Next);
     EXPECT_EQ(dialog.positionText(), "3 / 3");
     EXPECT_EQ(nameAt(3), "mbar");
 
@@ -101,12 +103,12 @@ TEST_F(UnitsEditor, EditsAreSavedByMovesAndLostByClosing) {
 TEST_F(UnitsEditor, AnEmptyTableStaysAtPositionOneAndANewRecordIsWrittenWhole) {
     TfrmEinheiten dialog(*units);
     EXPECT_EQ(dialog.positionText(), "1 / 0");
-    dialog.lastClick();
+    dialog.move(RecordMove::Last);
     EXPECT_EQ(dialog.positionText(), "1 / 0");
     dialog.deleteClick();
     EXPECT_EQ(dialog.positionText(), "1 / 0");
 
-    dialog.newClick();
+    dialog.move(RecordMove::New);
     const int index = dialog.indexEdit()->text().toInt();
     ASSERT_GT(index, 0);
     ASSERT_LT(index, 256);

@@ -20,6 +20,8 @@
 namespace devconfig::uitest {
 namespace {
 
+using devconfig::RecordMove;
+
 using logger::tables::SensorRecord;
 using ui::TfrmAddSens;
 
@@ -136,7 +138,7 @@ TEST_F(UserSensors, NoDiscardsAndMovesTheCancelKeySavesAndAnEmptyNameStoresNothi
     typeName("Eins");
     {
         BoxAnswerer yes("YES");
-        dialog->newClick();
+        dialog->move(RecordMove::New);
     }
     EXPECT_EQ(dialog->headerText(), "2 / 1");
     // An empty name: the error, nothing stored, the edits and the flag stay.
@@ -153,7 +155,7 @@ TEST_F(UserSensors, NoDiscardsAndMovesTheCancelKeySavesAndAnEmptyNameStoresNothi
     typeName("Zwei");
     {
         BoxAnswerer no("NO");
-        dialog->firstClick();
+        dialog->move(RecordMove::First);
         EXPECT_EQ(no.count(), 1);
     }
     EXPECT_EQ(dialog->headerText(), "1 / 1");
@@ -162,7 +164,7 @@ TEST_F(UserSensors, NoDiscardsAndMovesTheCancelKeySavesAndAnEmptyNameStoresNothi
     typeName("Umbenannt");
     {
         BoxAnswerer no("NO");
-        dialog->newClick();
+        dialog->move(RecordMove::New);
         EXPECT_EQ(no.count(), 1);
     }
     EXPECT_EQ(dialog->headerText(), "2 / 1");
@@ -171,7 +173,7 @@ TEST_F(UserSensors, NoDiscardsAndMovesTheCancelKeySavesAndAnEmptyNameStoresNothi
     EXPECT_EQ(first.name(), "Eins");
 
     // The cancel key saves like "&Schliessen".
-    dialog->firstClick();
+    dialog->move(RecordMove::First);
     typeName("Neu");
     {
         BoxAnswerer yes("YES");
@@ -184,7 +186,7 @@ TEST_F(UserSensors, NoDiscardsAndMovesTheCancelKeySavesAndAnEmptyNameStoresNothi
 
 TEST_F(UserSensors, AListThatRefusesToStoreKeepsTheEdits) {
     openList(QByteArray(66 + 10, '\0'));  // not whole records: the list refuses every change
-    dialog->newClick();
+    dialog->move(RecordMove::New);
     chooseKind("PT 1000");
     typeName("Voll");
     {
