@@ -46,7 +46,6 @@ const std::vector<SlotWithoutOwner> kWithoutOwner = {
     {"mainServices().jobs.documents.emptyVisualisation", "the visualisation (pictures)"},
     {"mainServices().jobs.documents.printEvent", "the alarm episode printout (reports)"},
     {"mainServices().jobs.documents.printFileChange", "the file-change printout (reports)"},
-    {"programSystemEditorHooks().serialSettings", "the serial settings dialog (device configuration)"},
     {"programSystemEditorHooks().deviceReport", "the device report (reports)"},
     {"programDiagramManager()->Diapara", "the diagram settings dialog (diagrams)"},
     {"documentBlockHooks().saveEvaluation", "the evaluation block (reports)"},

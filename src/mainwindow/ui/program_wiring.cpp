@@ -29,6 +29,7 @@
 #include "mainwindow/main_services.h"
 #include "mainwindow/main_settings.h"
 #include "mainwindow/program_flags.h"
+#include "mainwindow/ui/devconfig_wiring.h"
 #include "mainwindow/ui/diagram_wiring.h"
 #include "mainwindow/ui/editors_wiring.h"
 #include "mainwindow/ui/http_server_config.h"
@@ -309,6 +310,7 @@ void wireProgramServices(logger::connect::ConnectionServices& connections) {
     wireWindowOwners(connections);
     wireFormulaWindows();
     wireMeasuringEditors(s);
+    wireDeviceDialogs(s);
     // The shared transfer window of the configuration check and the read-out; curves on paper.
     logger::connect::installTransferWindow(logger::protocol::Trans());
     diagrams::ui::installPrintPlotTarget();
@@ -331,6 +333,7 @@ void unwireFormulaWindows() {
 void unwireProgramServices() {
     unwireWindowOwners();
     unwireFormulaWindows();
+    unwireDeviceDialogs();
     g_web.reset();
     stopEventPrints();
     plugin_host::unload();

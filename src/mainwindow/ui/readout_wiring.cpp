@@ -1,5 +1,6 @@
 #include "mainwindow/ui/readout_wiring.h"
 
+#include "devconfig/ui/serial_settings_dialog.h"
 #include "diagrams/ui/multi_dia.h"
 #include "foundation/dialogs/logwin.h"
 #include "foundation/dialogs/message_box.h"
@@ -73,6 +74,8 @@ struct ReadoutWiring {
 };
 
 std::unique_ptr<ReadoutWiring> g_readout;
+// The time entry dialog the program installed; it outlives the window's wiring.
+std::function<std::optional<std::int32_t>(std::int32_t)> g_startTimeDialog;
 
 void logReadoutLine(const QString& text) {
     fd::LogwinAdd(text);
@@ -93,6 +96,7 @@ logger::protocol::ui::AutoReadoutHooks schedulerHooks(TMemoryReadout& readout) {
             accounts->AddFormOpenChanged(key, std::move(handler), nullptr);
     };
     hooks.choosePhoneNumber = [] { return logger::connect::choosePhoneNumber(); };
+    hooks.serialSettings = devconfig::ui::showSerialSettings;
     return hooks;
 }
 
@@ -133,6 +137,7 @@ void attachReadout(TfrmMain& window, TDocuments& documents) {
     list.processMessages = [] { QCoreApplication::processEvents(); };
 
     mainServices().commands[kSchedulerCommand] = [](QWidget*) { AutoAbfrageClick(); };
+    setStartTimeDialog(g_startTimeDialog);
 }
 
 void unwireReadout() {
@@ -149,6 +154,7 @@ void unwireReadout() {
 }
 
 void setStartTimeDialog(std::function<std::optional<std::int32_t>(std::int32_t latestRead)> ask) {
+    g_startTimeDialog = ask;
     if (!g_readout)
         return;
     const bool installed = static_cast<bool>(ask);

@@ -24,7 +24,8 @@ void attachReadout(TfrmMain& window, TDocuments& documents);
 void unwireReadout();
 
 // The time entry dialog: from when to read, preset with the latest time read; nothing for Cancel.
-// An empty function removes it (and the command).
+// An empty function removes it (and the command). Installed before the window is wired, it comes
+// with the wiring.
 void setStartTimeDialog(std::function<std::optional<std::int32_t>(std::int32_t latestRead)> ask);
 
 // `AutoAbfrageClick`: the scheduler's settings, then its window.

@@ -5,6 +5,7 @@
 #include "logger/connect/host_lookup.h"
 #include "logger/connect/modem_dialler.h"
 #include "logger/connect/ui/phone_book_form.h"
+#include "devconfig/ui/serial_settings_dialog.h"
 #include "logger/protocol/transfer.h"
 #include "logger/tables/systemtabelle.h"
 #include "logger/tables/ui/system_list.h"
@@ -44,6 +45,7 @@ logger::tables::ui::SystemEditorHooks programSystemEditorHooks() {
         if (foundation::DiagramManager* diagrams = foundation::services().diagrams)
             diagrams->InvalidateAfterDelete();
     };
+    hooks.serialSettings = devconfig::ui::showSerialSettings;
     return hooks;
 }
 

@@ -150,6 +150,18 @@ TEST_F(ChannelMemoryTest, RefusedBlocksAndTimeOuts) {
     }
 }
 
+// The time-out as the time-out dialog stores it: a silent device ends the read after those seconds.
+TEST_F(ChannelMemoryTest, AStoredTimeOutOfFiveSecondsEndsASilentReadAfterFiveSeconds) {
+    foundation::settings::WriteIniInteger("DOPADELAY", "SPLESENDELAY", 5);
+    LoadSpLeseDelay();
+    SimLine line(engine, kMemoryNetwork);
+    line.setFaults(script(R"({"command": "$?T", "action": "silent"})"));
+    const std::int64_t start = time.clock().now();
+    EXPECT_FALSE(read(line));
+    EXPECT_GE(time.clock().now() - start, platform::secondsToTicks(5));
+    EXPECT_LE(time.clock().now() - start, platform::secondsToTicks(5) + 60);
+}
+
 TEST_F(ChannelMemoryTest, RadioModemFactorStretchesTheByteTimeOutToFiftySeconds) {
     foundation::settings::WriteIniBoolean("DECT", "USEDECTLINE", true);
     foundation::settings::WriteIniInteger("DECT", "TimeOutFactor", 5);

@@ -4,6 +4,7 @@
 // document dialogs: a name typed without extension is saved as a document, which the open dialog then
 // lists, its buttons in the program's language.
 
+#include "devconfig/services.h"
 #include "foundation/app/global_notify.h"
 #include "foundation/services.h"
 #include "foundation/text/lang.h"
@@ -17,6 +18,7 @@
 #include "platform/qt_test_app.h"
 #include "program_window_fixture.h"
 
+#include <QApplication>
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QLineEdit>
@@ -37,11 +39,9 @@ const std::vector<const char*> kRuledEntries = {
     "AutoAbfrage",   "mnuUhr",              "Konfigurationspeichern",   "Speichernunter",  "MeAufbau1",
     "Teilmessungspeichern", "DateiInfo",    "Zusammenfuehren",          "Geraetespeicherloeschen1", "Speichern"};
 
-// Entries whose dialogs come with later parts of the program: the serial port, cycle, channel list,
-// read-out time and clear-memory dialogs, and the export definitions. They stay disabled until then.
-const std::set<std::string> kNotInTheProgramYet = {"KanalListe1",      "Schnittstelle",
-                                                   "ZykluszeitSteuerung", "Speicherauslesen",
-                                                   "Geraetespeicherloeschen1", "Exportkonfiguration1"};
+// Entries whose dialogs come with later parts of the program: the channel list and clear-memory
+// dialogs, and the export definitions. They stay disabled until then.
+const std::set<std::string> kNotInTheProgramYet = {"KanalListe1", "Geraetespeicherloeschen1", "Exportkonfiguration1"};
 
 class Accounts final : public foundation::UserAccounts {
 public:
@@ -213,6 +213,34 @@ TEST_F(ProgramMenu, SaveAsGivesATypedNameTheDocumentExtensionAndOpenListsItInThe
     window->runCommand(QStringLiteral("Oeffnen"));
     EXPECT_EQ(englishButtons, (QStringList{"Open", "Cancel"}));
     foundation::text::LangClass().Switcher()->SetCurrentLanguage(foundation::text::lGerman);
+}
+
+// The connection and cycle settings open from the menu; the configuration dialog's device choice and device
+// information and the read-out's time entry are in the program, and leave with its wiring.
+TEST_F(ProgramMenu, TheConnectionSettingsAndTheDeviceDialogsAreInTheProgram) {
+    QString opened;
+    const auto closeNext = [&opened] {
+        dialogs_test::whenModal([&opened](QWidget* modal) {
+            opened = modal->objectName();
+            modal->close();
+        });
+    };
+    closeNext();
+    window->runCommand(QStringLiteral("Schnittstelle"));
+    EXPECT_EQ(opened, "frmSeriell");
+    closeNext();
+    window->runCommand(QStringLiteral("ZykluszeitSteuerung"));
+    QApplication::processEvents();  // the form call is posted
+    EXPECT_EQ(opened, "frmIxonZyklus");
+    EXPECT_TRUE(devconfig::deviceConfigOpeners().chooseDevice);
+    EXPECT_TRUE(devconfig::deviceConfigOpeners().moreInfo);
+    EXPECT_TRUE(devconfig::deviceConfigOpeners().unitEditor);
+    EXPECT_TRUE(devconfig::deviceConfigOpeners().userSensors);
+    EXPECT_EQ(mainServices().commands.count(QStringLiteral("Speicherauslesen")), 1u);
+    unwireProgramServices();
+    EXPECT_FALSE(devconfig::deviceConfigOpeners().chooseDevice);
+    EXPECT_FALSE(devconfig::deviceConfigOpeners().moreInfo);
+    EXPECT_FALSE(devconfig::deviceConfigOpeners().unitEditor);
 }
 
 }  // namespace

@@ -70,7 +70,7 @@ TEST_F(SystemEditorWiring, SavingInTheEditorWritesEveryDeviceConfiguration) {
 }
 
 // "Bearbeiten" on a device opens its configuration dialog on the device's network.
-TEST_F(SystemEditorWiring, EditingADeviceOpensItsConfiguration) {
+TEST_F(SystemEditorWiring, EditingADeviceOpensItsConfigurationAndTheConnectionButtonItsSettings) {
     dialogs_test::ensureApplication();
     ProgramObjects objects{QStringList{}};
     logger::tables::TSystemtabelle& tables = logger::tables::SystemTables();
@@ -80,6 +80,7 @@ TEST_F(SystemEditorWiring, EditingADeviceOpensItsConfiguration) {
     attachSystemEditor(list);
     QString opened;
     QString canId;
+    QString serialSettings;
     dialogs_test::whenModal([&](QWidget* editor) {
         auto* devices = editor->findChild<QListWidget*>(QStringLiteral("lbIxonList"));
         auto* edit = editor->findChild<QPushButton*>(QStringLiteral("btnEdit"));
@@ -94,11 +95,20 @@ TEST_F(SystemEditorWiring, EditingADeviceOpensItsConfiguration) {
             if (edit->isEnabled())
                 edit->click();
         }
+        // Its connection button opens the connection settings.
+        if (auto* com = editor->findChild<QPushButton*>(QStringLiteral("btnCom")); com && com->isEnabled()) {
+            dialogs_test::whenModal([&](QWidget* settings) {
+                serialSettings = settings->objectName();
+                settings->close();
+            });
+            com->click();
+        }
         editor->close();
     });
     list.CallSysEdit(0);
     EXPECT_EQ(opened, QStringLiteral("frmIxonConfig"));
     EXPECT_EQ(canId, QStringLiteral("9"));
+    EXPECT_EQ(serialSettings, QStringLiteral("frmSeriell"));
     tables.Neu();
 }
 

@@ -8,6 +8,7 @@
 #include "mainwindow/valuelist/value_list_fixture.h"
 #include "measuring/line/sample_notices.h"
 
+#include <QCoreApplication>
 #include <QLocale>
 
 #include <deque>

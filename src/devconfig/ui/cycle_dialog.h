@@ -1,0 +1,65 @@
+#pragma once
+// `TfrmIxonZyklus`: shows the measuring cycle the network allows and sets how the data are saved
+// automatically while measuring: never, after a number of cycles, or in time-related files. Every
+// change of the saving is written at once; OK sets the measuring cycle. Modal.
+
+#include "devconfig/save_cycle.h"
+
+#include <QDialog>
+
+#include <functional>
+
+class QLineEdit;
+class QRadioButton;
+class QSpinBox;
+
+namespace logger::tables {
+class TSystemtabelle;
+}
+
+namespace devconfig::ui {
+
+class TfrmIxonZyklus : public QDialog {
+    Q_OBJECT
+public:
+    // The time-related files dialog: true for OK. Without it that choice is disabled.
+    using PeriodicFilesDialog = std::function<bool(QWidget* parent)>;
+    TfrmIxonZyklus(const logger::tables::TSystemtabelle& tables, PeriodicFilesDialog periodicFiles,
+                   QWidget* parent = nullptr);
+
+    QSpinBox* cycleEdit() const { return cycle_; }
+    QLineEdit* cyclesEdit() const { return cycles_; }
+    QRadioButton* neverButton() const { return never_; }
+    QRadioButton* afterButton() const { return after_; }
+    QRadioButton* partButton() const { return part_; }
+    SaveMode mode() const { return mode_; }
+
+    void SetSaveAfterFields();
+    void SetSave(SaveMode mode);
+    // The cycles field when left: true when accepted (and written).
+    bool SaveCycleValidate();
+    void SaveNeverClick();
+    void SaveAfterClick();
+    // Pressing the time-related choice: the dialog opens once the press is over.
+    void SavePartMouseDown();
+    // OK: the measuring cycle becomes the shown one.
+    void BitBtn4Click();
+
+private:
+    void WMPARTSAVEENTER(SaveMode remembered);
+    void writeSettings();
+
+    PeriodicFilesDialog periodicFiles_;
+    foundation::settings::SaveSettings settings_;
+    SaveMode mode_ = SaveMode::Never;
+    QSpinBox* cycle_ = nullptr;
+    QLineEdit* cycles_ = nullptr;
+    QRadioButton* never_ = nullptr;
+    QRadioButton* after_ = nullptr;
+    QRadioButton* part_ = nullptr;
+};
+
+// The cycle settings over the active window, on the program's tables (the cycle settings form call).
+void showCycleSettings();
+
+}  // namespace devconfig::ui

@@ -1,0 +1,41 @@
+#include "mainwindow/ui/devconfig_wiring.h"
+
+#include "devconfig/services.h"
+#include "devconfig/ui/cycle_dialog.h"
+#include "devconfig/ui/device_dialogs.h"
+#include "devconfig/ui/read_time_dialog.h"
+#include "devconfig/ui/serial_settings_dialog.h"
+#include "devconfig/ui/units_dialog.h"
+#include "devconfig/ui/user_sensors_dialog.h"
+#include "mainwindow/main_services.h"
+#include "mainwindow/ui/readout_wiring.h"
+
+namespace mainwindow::ui {
+
+namespace {
+// The form call of the cycle settings: while the engine is inside an exchange it waits for it.
+constexpr std::uintptr_t kCycleSettingsFormCall = 1184;
+}  // namespace
+
+void wireDeviceDialogs(MainServices& services) {
+    services.commands[QStringLiteral("Schnittstelle")] = [](QWidget*) {
+        devconfig::ui::showSerialSettings();
+    };
+    services.formCalls[kCycleSettingsFormCall] = devconfig::ui::showCycleSettings;
+    devconfig::DeviceConfigOpeners& openers = devconfig::deviceConfigOpeners();
+    devconfig::ui::installDeviceDialogOpeners(openers);
+    openers.unitEditor = devconfig::ui::showUnitEditor;
+    openers.userSensors = devconfig::ui::showUserSensors;
+    setStartTimeDialog(devconfig::ui::askReadOutStartTime);
+}
+
+void unwireDeviceDialogs() {
+    devconfig::DeviceConfigOpeners& openers = devconfig::deviceConfigOpeners();
+    openers.chooseDevice = nullptr;
+    openers.moreInfo = nullptr;
+    openers.unitEditor = nullptr;
+    openers.userSensors = nullptr;
+    setStartTimeDialog({});
+}
+
+}  // namespace mainwindow::ui
