@@ -74,9 +74,9 @@ TEST(DemoProgram, MeasuresNamesItsSensorsAndWritesItsAlarmEvents) {
 
     // Rows of the export file: the head (device and channel, sensor, unit) and a row per cycle.
     QList<QByteArray> rows;
-    std::vector<std::unique_ptr<events::StoredEvent>> events;
+    events::EventFileContent events;
     auto limitEvents = [&events](bool pre) {
-        return std::count_if(events.begin(), events.end(), [pre](const auto& r) {
+        return std::count_if(events.records.begin(), events.records.end(), [pre](const auto& r) {
             return r->kind() == events::kLimitViolation && r->record()->isPreAlarm() == pre;
         });
     };
@@ -85,7 +85,7 @@ TEST(DemoProgram, MeasuresNamesItsSensorsAndWritesItsAlarmEvents) {
             rows = fileBytes(firstFile(folder + "/Export", "*.TXT")).trimmed().split('\n');
             const QString eventFile = firstFile(folder + "/Data", "??_??_??.EVT");
             if (!eventFile.isEmpty())
-                events = std::move(events::readEventFile(eventFile, 1000).records);
+                events = events::readEventFile(eventFile, 1000);
             return rows.size() >= 6 && limitEvents(false) > 0 && limitEvents(true) > 0;
         },
         120000);

@@ -32,6 +32,7 @@
 #include "mainwindow/program_objects.h"
 #include "mainwindow/ui/main_window.h"
 #include "mainwindow/ui/measuring_wiring.h"
+#include "measuring/line/sample_notices.h"
 #include "measuring/line/value_record.h"
 #include "measuring/list/multi_line.h"
 #include "platform/qt_test_app.h"
@@ -130,6 +131,8 @@ protected:
         logger::connect::installTransferWindow(logger::protocol::Trans());
         // The diagrams as the program entry wires them.
         diagrams::services().lines = &diagramLines;
+        diagrams::services().notices = &notices;
+        mainwindow::mainServices().sampleNotices = &notices;
         diagrams::ui::registerYtDiagram();
     }
     void TearDown() override {
@@ -148,6 +151,7 @@ protected:
     std::unique_ptr<mainwindow::ProgramObjects> objects;
     std::unique_ptr<mainwindow::ui::TfrmMain> window;
     diagrams::MultiLineLookups diagramLines;
+    measuring::line::SampleNotices notices;
 };
 
 TEST_F(MeasuringEndToEnd, StartCyclesStopWhilePollingSaveAndOpenAgain) {
