@@ -9,7 +9,11 @@ file, then relative to src/); an include that resolves to no file of src/ (gener
     mainwindow: they may include events and below, and nothing else includes them);
   * logic (a path without a ui/, dialogs/ or controls/ folder) includes window code (a path with one);
   * a logic sub-folder of a library includes a higher sub-folder of the same library (SUBFOLDER_ORDER;
-    window folders stand above every logic sub-folder).
+    window folders stand above every logic sub-folder);
+  * a file of a library above measuring (LINE_READER_LIBRARIES) takes the whole data line: it includes
+    measuring/line/dline.h, or a header that includes it, instead of the read-only view
+    measuring/line/line_view.h. Only the files of LINE_CHANGERS may (they change lines or own the
+    line list).
 
 Each broken rule is printed as "path:line: ..." and the exit code is 1; a clean graph exits with 0.
 
@@ -45,6 +49,39 @@ SIDE_LIBRARY_CEILING = "events"
 # the library's folder. A sub-folder missing from a library's list is not ordered.
 SUBFOLDER_ORDER = {
     "foundation": ["", "time", "util", "colors", "settings", "text", "app", "backup_client"],
+}
+
+# Readers of data lines: everything above measuring reads a line through its read-only view and hears
+# of new samples through the sample notices. The whole line is for the few files that change lines
+# (or reach them through the line list that owns them), each listed with the reason.
+LINE_HEADER = "measuring/line/dline.h"
+LINE_VIEW_HEADER = "measuring/line/line_view.h"
+LINE_READER_LIBRARIES = ["diagrams", "reports", "devconfig", "mainwindow"]
+LINE_CHANGERS = {
+    # diagrams
+    "diagrams/line_refs.cpp": "registers a diagram in its lines' notification lists",
+    "diagrams/multi_line_lookups.h": "answers the diagrams' lookups from the line list",
+    "diagrams/ui/dunmore_dia.cpp": "shows the limits of its lines while it is open",
+    "diagrams/ui/multi_dia_cycle.cpp": "takes a line's request for a diagram of its own",
+    "diagrams/ui/multi_dia_store.cpp": "writes the lines of a single-diagram file",
+    "diagrams/ui/yt_diag_lines.cpp": "local cycle, axis entry, statistics window, gap, clear",
+    # the value list
+    "mainwindow/valuelist/main_list_table.cpp": "column widths, statistics window, registrations",
+    "mainwindow/valuelist/main_list_edit.cpp": "edits and switches values",
+    "mainwindow/valuelist/filtered_instance.cpp": "builds the lines of a filtered list",
+    "mainwindow/ui/valuelist/filtered_list_window.cpp": "hands the line list to the filtered list",
+    # the program: measurement, documents and read-out own the line list; the wiring plugs it in
+    "mainwindow/documents.cpp": "loads and saves the lines of a document",
+    "mainwindow/measurement.cpp": "starts and ends the measurement of the lines",
+    "mainwindow/memory_readout.cpp": "reads the loggers' memories into the lines",
+    "mainwindow/online_export.cpp": "marks what it exported in each line",
+    "mainwindow/program_objects.cpp": "makes the line list",
+    "mainwindow/ui/diagram_wiring.cpp": "marks the lines' channels of a single-diagram file",
+    "mainwindow/ui/job_wiring.cpp": "the jobs' steps on the line list",
+    "mainwindow/ui/main_window.cpp": "the main window's steps on the line list",
+    "mainwindow/ui/measuring_wiring.cpp": "plugs the line list into the measurement",
+    "mainwindow/ui/program_wiring.cpp": "plugs the line list into the diagrams and the web pages",
+    "mainwindow/ui/readout_wiring.cpp": "plugs the read-out into the line list",
 }
 
 WINDOW_FOLDERS = {"ui", "dialogs", "controls"}
@@ -129,32 +166,68 @@ def source_files(src_root):
                 yield os.path.join(folder, name)
 
 
-def check(src_root):
-    """Every broken rule as (path relative to src_root's parent, line number, message)."""
-    src_root = os.path.abspath(src_root)
-    shown_root = os.path.dirname(src_root)
-    problems = []
+def include_graph(src_root):
+    """{path relative to src_root: [(line number, resolved include relative to src_root, as written)]}."""
+    graph = {}
     for path in source_files(src_root):
         rel = os.path.relpath(path, src_root).replace(os.sep, "/")
         with open(path, encoding="utf-8", errors="replace") as f:
             lines = f.readlines()
+        includes = []
         for number, line in enumerate(lines, start=1):
             match = INCLUDE.match(line)
             if not match:
                 continue
             target = resolve(src_root, path, match.group(1))
-            if target is None:
-                continue
-            shown = os.path.relpath(path, shown_root).replace(os.sep, "/")
+            if target is not None:
+                includes.append((number, target, match.group(1)))
+        graph[rel] = includes
+    return graph
+
+
+def line_exposers(graph):
+    """The headers whose include closure reaches the whole data line (dline.h itself included)."""
+    exposing = {LINE_HEADER}
+    changed = True
+    while changed:
+        changed = False
+        for rel, includes in graph.items():
+            if rel not in exposing and any(target in exposing for _, target, _ in includes):
+                exposing.add(rel)
+                changed = True
+    return exposing
+
+
+def line_reader_rule(src_rel, dst_rel, exposing):
+    """None when src_rel may include dst_rel as a reader of data lines, else the rule it breaks."""
+    if library_of(src_rel) not in LINE_READER_LIBRARIES or src_rel in LINE_CHANGERS:
+        return None
+    if dst_rel not in exposing:
+        return None
+    through = "" if dst_rel == LINE_HEADER else " (it includes %s)" % LINE_HEADER
+    return "readers of data lines take the read-only view %s, not the whole line%s" % (LINE_VIEW_HEADER, through)
+
+
+def check(src_root):
+    """Every broken rule as (path relative to src_root's parent, line number, message)."""
+    src_root = os.path.abspath(src_root)
+    shown_root = os.path.dirname(src_root)
+    graph = include_graph(src_root)
+    exposing = line_exposers(graph)
+    problems = []
+    for rel in sorted(graph):
+        shown = os.path.relpath(os.path.join(src_root, rel), shown_root).replace(os.sep, "/")
+        for number, target, written in graph[rel]:
             src_lib, dst_lib = library_of(rel), library_of(target)
             rules = [library_rule(src_lib, dst_lib)]
             if not is_window(rel) and is_window(target):
                 rules.append("logic may not include window code (ui/, dialogs/, controls/)")
             if src_lib == dst_lib:
                 rules.append(subfolder_rule(src_lib, rel, target))
+            rules.append(line_reader_rule(rel, target, exposing))
             for rule in rules:
                 if rule:
-                    problems.append((shown, number, 'includes "%s": %s' % (match.group(1), rule)))
+                    problems.append((shown, number, 'includes "%s": %s' % (written, rule)))
     return problems
 
 

@@ -34,14 +34,7 @@ constexpr std::int32_t kSpan = 1000000;  // seconds shown, whatever the sample c
 bench::RangeChannel channel{-100.0f, 100.0f};
 
 TKanalRecord deviceRecord() {
-    TKanalRecord r;
-    r.setDevice(1);
-    r.setChannel(1);
-    r.setUnitIndex(-1);
-    r.setLowerLimit(foundation::time::kNoValue);
-    r.setUpperLimit(foundation::time::kNoValue);
-    r.setChannelObject(std::shared_ptr<const ChannelObject>(std::shared_ptr<const void>(), &channel));
-    return r;
+    return bench::rangeRecord(channel, 1);
 }
 
 // A slow sine with a little noise and a gap every so often, n samples over the same span.
@@ -94,9 +87,10 @@ double paint(TDLine& line, QImage& image) {
     diagrams::ui::PainterTarget target(painter);
     diagrams::LinePainter lp;
     const diagrams::DrawParams p = params(&target);
+    std::int16_t drawCounter = 0;
     for (int k = 0; k < kLines; ++k) {
         line.display().Farbe = 0x010101 * (k * 7);
-        diagrams::DrawLine(lp, line, p);
+        diagrams::DrawLine(lp, line, p, drawCounter);
     }
     painter.end();
     return cpuMs() - start;

@@ -34,13 +34,7 @@ struct YtBenchLine {
     TKanalRecord record;
     std::unique_ptr<TDLine> line;
     YtBenchLine(std::int16_t number, std::int32_t samples) {
-        record.setDevice(1);
-        record.setChannel(number);
-        record.setUnitIndex(-1);
-        record.setLowerLimit(foundation::time::kNoValue);
-        record.setUpperLimit(foundation::time::kNoValue);
-        record.setChannelObject(
-            std::shared_ptr<const ChannelObject>(std::shared_ptr<const void>(), &ytChannel));
+        record = bench::rangeRecord(ytChannel, number);
         line = std::make_unique<TDLine>(&record);
         line->display().Farbe = 0x010101 * (number * 7);
         for (std::int32_t i = 0; i < samples; ++i)
@@ -87,7 +81,7 @@ void BM_CycleUpdateAgainstFullRender(benchmark::State& state) {
         const double start = ytCpuMs();
         for (auto& l : lines) {
             l->add(t, 32760 + (t % 97) * 100);
-            d.UpdateForAdded(*l->line);
+            d.UpdateForAdded(*l->line, l->line->getAnzahl(), l->line->getAnzahl());
         }
         QApplication::processEvents();
         total += ytCpuMs() - start;

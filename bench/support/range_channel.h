@@ -3,9 +3,12 @@
 
 #include "measuring/line/dline.h"
 
+#include "foundation/time/markers.h"
+
 #include <QByteArray>
 
 #include <cstdint>
+#include <memory>
 #include <utility>
 
 namespace bench {
@@ -32,5 +35,18 @@ private:
     std::uint16_t unit_;
     QByteArray unitText_;
 };
+
+// A channel record of device 1 on the channel (which outlives the record): no unit, no limits.
+inline measuring::TKanalRecord rangeRecord(const RangeChannel& channel, std::int16_t number) {
+    measuring::TKanalRecord r;
+    r.setDevice(1);
+    r.setChannel(number);
+    r.setUnitIndex(-1);
+    r.setLowerLimit(foundation::time::kNoValue);
+    r.setUpperLimit(foundation::time::kNoValue);
+    r.setChannelObject(
+        std::shared_ptr<const measuring::ChannelObject>(std::shared_ptr<const void>(), &channel));
+    return r;
+}
 
 }  // namespace bench

@@ -1,5 +1,8 @@
 #include "diagrams/line_refs.h"
 
+#include "measuring/line/dline.h"
+#include "measuring/line/sample_notices.h"
+
 namespace diagrams {
 
 DiaLineRefs::DiaLineRefs(Handlers handlers) : handlers_(std::move(handlers)), key_(nextObserverKey()) {}
@@ -28,10 +31,12 @@ bool DiaLineRefs::add(TDLine* line) {
 }
 
 void DiaLineRefs::registerWith(TDLine& line) {
-    line.addAddedNotify(key_, [this](TDLine& l) {
-        if (handlers_.added)
-            handlers_.added(l);
-    });
+    if (measuring::line::SampleNotices* notices = services().notices) {
+        listeners_[&line] = notices->listen(line, [this](TDLine& l, std::int32_t first, std::int32_t last) {
+            if (handlers_.added)
+                handlers_.added(l, first, last);
+        });
+    }
     line.addUpdateNotify(key_, [this](TDLine& l, int code) {
         if (handlers_.update)
             handlers_.update(l, code);
@@ -49,7 +54,12 @@ void DiaLineRefs::registerWith(TDLine& line) {
 }
 
 void DiaLineRefs::unregister(TDLine& line) const {
-    line.delAddedNotify(key_);
+    const auto listener = listeners_.find(&line);
+    if (listener != listeners_.end()) {
+        if (measuring::line::SampleNotices* notices = services().notices)
+            notices->unlisten(listener->second);
+        listeners_.erase(listener);
+    }
     line.delUpdateNotify(key_);
     line.delDestroyNotify(key_);
     line.DeleteConfChanged(key_);

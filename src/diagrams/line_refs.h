@@ -1,7 +1,8 @@
 #pragma once
-// The lines a diagram window shows (`FLineList`) with the window's registrations in each line's
-// notification lists (new value, update, destroy, configuration changed). The window never owns a
-// line; a line that is destroyed leaves the list through its destroy notification.
+// The lines a diagram window shows (`FLineList`) with the window's registrations: a listener of the
+// program's sample notices (new samples as index ranges, one notice per batch; services().notices)
+// and entries in each line's notification lists (update, destroy, configuration changed). The window never
+// owns a line; a line that is destroyed leaves the list through its destroy notification.
 //
 // Registrations are made under a key of this list's own (nextObserverKey), never under the window's
 // diagram handle: windows take over stored handles, so two windows may carry the same handle, and
@@ -14,6 +15,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -22,7 +24,8 @@ namespace diagrams {
 class DiaLineRefs {
 public:
     struct Handlers {
-        std::function<void(TDLine&)> added;             // `LineWertAdded`
+        // `LineWertAdded`: samples first..last of the line were stored.
+        std::function<void(TDLine&, std::int32_t first, std::int32_t last)> added;
         std::function<void(TDLine&, int code)> update;  // `LineUpdate`
         std::function<void(TDLine&)> destroyed;         // `LineDestroy`; default: remove
         std::function<void(TDLine&)> confChanged;       // `DoConfChanged`
@@ -58,6 +61,8 @@ private:
     Handlers handlers_;
     const std::int32_t key_;
     std::vector<TDLine*> lines_;
+    // The sample-notice listener of each registered line (unregister takes it away).
+    mutable std::map<const TDLine*, std::uint64_t> listeners_;
 };
 
 }  // namespace diagrams

@@ -5,7 +5,7 @@
 //
 // Main thread only; set up before the first diagram is made.
 
-#include "measuring/line/dline.h"
+#include "measuring/line/line_view.h"
 
 #include <QString>
 
@@ -15,9 +15,16 @@
 
 class QIODevice;
 
+namespace measuring::line {
+class SampleNotices;
+}
+
 namespace diagrams {
 
+// Diagrams hold lines by pointer and read them through the view; the few diagram files that change a
+// line (its axis, its local cycle, its samples on a local clear) include dline.h themselves.
 using measuring::line::TDLine;
+using measuring::line::TDLineView;
 
 // The line list of the open measurement (`tMultiLine`), as far as diagrams look lines up.
 class DiagramLines {
@@ -44,6 +51,9 @@ public:
 
 struct DiagramServices {
     DiagramLines* lines = nullptr;
+    // The program's news of stored samples: diagrams hear of new samples only through it (one notice
+    // per batch, main thread). Without it a diagram follows no new samples.
+    measuring::line::SampleNotices* notices = nullptr;
     // The main window evaluates whether anything needs saving: no need-to-save notice meanwhile.
     std::function<bool()> changeNoticesSuppressed;
     // A stored block could not be read (cut or damaged); the text names what was refused.

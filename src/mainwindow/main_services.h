@@ -21,6 +21,10 @@
 
 class QWidget;
 
+namespace measuring::line {
+class SampleNotices;
+}
+
 namespace mainwindow {
 
 // Measurement documents.
@@ -131,6 +135,8 @@ struct JobServices {
 };
 
 struct MainServices {
+    // The program's news of stored samples: value lists hear of new samples only through it.
+    measuring::line::SampleNotices* sampleNotices = nullptr;
     DocumentServices documents;
     MeasurementState state;
     PrintServices print;

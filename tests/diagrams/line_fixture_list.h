@@ -1,9 +1,11 @@
 #pragma once
 // A small line list for the diagram tests: lines of device 5 ("IX05"), channels 1, 2, ..., answering
-// the diagrams' lookups by handle and by device and channel.
+// the diagrams' lookups by handle and by device and channel, with the sample notices the diagrams
+// hear new samples through (delivered when the test runs the main thread's posted events).
 
 #include "diagrams/services.h"
 #include "measuring/line/line_fixture.h"
+#include "measuring/line/sample_notices.h"
 
 #include <memory>
 #include <vector>
@@ -19,9 +21,17 @@ public:
             lines_.push_back(std::make_unique<measuring::line::TDLine>(records_.back().get()));
         }
         saved_ = diagrams::services().lines;
+        savedNotices_ = diagrams::services().notices;
         diagrams::services().lines = this;
+        diagrams::services().notices = &notices;
     }
-    ~FixtureLines() override { diagrams::services().lines = saved_; }
+    ~FixtureLines() override {
+        diagrams::services().lines = saved_;
+        diagrams::services().notices = savedNotices_;
+    }
+
+    // How many views show the line.
+    int assigned(int i) { return notices.getAssignedCount(*line(i)); }
 
     measuring::line::TDLine* line(int i) { return lines_[static_cast<std::size_t>(i)].get(); }
     // Destroys a line as the line list does.
@@ -49,12 +59,16 @@ public:
         return all;
     }
 
+    // Made before the lines and gone after them.
+    measuring::line::SampleNotices notices;
+
 private:
     measuring::testing::ScopedServices scoped_;
     measuring::testing::FakeChannel channel_;
     std::vector<std::unique_ptr<measuring::TKanalRecord>> records_;
     std::vector<std::unique_ptr<measuring::line::TDLine>> lines_;
     diagrams::DiagramLines* saved_ = nullptr;
+    measuring::line::SampleNotices* savedNotices_ = nullptr;
 };
 
 // Answers the lookups by handle and by device and channel through a FixtureLines, with lines and no

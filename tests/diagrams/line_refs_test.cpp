@@ -1,6 +1,7 @@
 #include "diagrams/line_refs.h"
 
 #include "line_fixture_list.h"
+#include "platform/qt_test_app.h"
 
 #include <gtest/gtest.h>
 
@@ -16,24 +17,39 @@ TEST(LineRefs, ADuplicateOrNilLineIsRefusedAndRegistersNothing) {
     EXPECT_FALSE(refs.add(list.line(0)));
     EXPECT_FALSE(refs.add(nullptr));
     EXPECT_EQ(refs.count(), 1);
-    EXPECT_EQ(list.line(0)->getAssignedCount(), 1);
+    EXPECT_EQ(list.assigned(0), 1);
     EXPECT_EQ(refs.remove(list.line(1)), -1);
     EXPECT_EQ(refs.remove(list.line(0)), 0);
-    EXPECT_EQ(list.line(0)->getAssignedCount(), 0);
+    EXPECT_EQ(list.assigned(0), 0);
 }
 
-TEST(LineRefs, TheHandlersRunUnderTheListsOwnKey) {
+TEST(LineRefs, TheHandlersRunUnderTheListsOwnKeyAndNewSamplesComeAsOneRange) {
+    testsupport::coreApp();
     FixtureLines list(1);
     std::string calls;
-    DiaLineRefs refs({[&](TDLine&) { calls += 'a'; },
+    DiaLineRefs refs({[&](TDLine&, std::int32_t first, std::int32_t last) {
+                          calls += 'a' + std::to_string(first) + '-' + std::to_string(last);
+                      },
                       [&](TDLine&, int code) { calls += 'u' + std::to_string(code); }, nullptr,
                       [&](TDLine&) { calls += 'c'; }});
     refs.add(list.line(0));
-    list.line(0)->FireAllAddedEvents();
+    measuring::line::TWertRecord r;
+    for (std::int32_t i = 1; i <= 3; ++i) {
+        measuring::line::BelegeWertRecord(r, 1000 + i, 0, 20.0 + i);
+        list.line(0)->AddDaten(i, r);
+    }
+    QCoreApplication::sendPostedEvents();
     list.line(0)->FireAllUpdateEvents(1);
     list.line(0)->Configupdate();
-    EXPECT_EQ(calls, "au1c");
+    EXPECT_EQ(calls, "a1-3u1c");
     EXPECT_LT(refs.key(), 0);  // never a diagram handle
+
+    // Removed, the list hears no more samples.
+    calls.clear();
+    refs.remove(list.line(0));
+    list.line(0)->AddDaten(4, r);
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(calls, "");
 }
 
 // Two windows that took over the same stored diagram handle both show a line; the line is destroyed.
@@ -46,7 +62,7 @@ TEST(LineRefs, ALineDestroyedWhileTwoWindowsShowItLeavesBoth) {
     ASSERT_TRUE(second.add(list.line(0)));
     ASSERT_TRUE(second.add(list.line(1)));
     EXPECT_NE(first.key(), second.key());
-    EXPECT_EQ(list.line(0)->getAssignedCount(), 2);
+    EXPECT_EQ(list.assigned(0), 2);
     list.destroy(0);
     EXPECT_TRUE(first.empty());
     ASSERT_EQ(second.count(), 1);
@@ -54,7 +70,7 @@ TEST(LineRefs, ALineDestroyedWhileTwoWindowsShowItLeavesBoth) {
     // Freeing one window takes only its own registrations away.
     ASSERT_TRUE(first.add(list.line(1)));
     first.clear();
-    EXPECT_EQ(list.line(1)->getAssignedCount(), 1);
+    EXPECT_EQ(list.assigned(1), 1);
 }
 
 TEST(LineRefs, TheHeaderFromLineNamesReplacesOnlyTheStandardHeader) {

@@ -2,6 +2,7 @@
 // and a line the list deletes leaves a diagram's line list and is no longer found.
 #include "diagrams/multi_line_lookups.h"
 #include "diagrams/line_refs.h"
+#include "measuring/line/sample_notices.h"
 #include "measuring/list/list_fixture.h"
 
 #include <gtest/gtest.h>
@@ -39,6 +40,11 @@ TEST(MultiLineLookups, FindsTheListsLinesAndAnswersItsQuestions) {
 // unusable). The diagram's line list drops it through the destroy notice, the other line stays
 // registered, and the lookups no longer answer the deleted line.
 TEST(MultiLineLookups, ALineTheListDeletesLeavesTheDiagramAndIsNoLongerFound) {
+    struct InstalledNotices {
+        InstalledNotices() { services().notices = &notices; }
+        ~InstalledNotices() { services().notices = nullptr; }
+        measuring::line::SampleNotices notices;
+    } installed;
     ListRig rig;
     MultiLineLookups lookups(rig.lines);
     auto& channel = rig.channel();
@@ -54,7 +60,7 @@ TEST(MultiLineLookups, ALineTheListDeletesLeavesTheDiagramAndIsNoLongerFound) {
 
     ASSERT_EQ(refs.count(), 1);
     EXPECT_EQ(refs.lines()[0], &kept);
-    EXPECT_EQ(kept.getAssignedCount(), 1);
+    EXPECT_EQ(installed.notices.getAssignedCount(kept), 1);
     EXPECT_EQ(lookups.FindALineByHandle(goneHandle), nullptr);
     EXPECT_EQ(lookups.FindALineByDeviceAndChannel(5, 2), nullptr);
     EXPECT_TRUE(lookups.HasLines());

@@ -2,6 +2,7 @@
 """tools/check_layers.py on small source trees with known includes, and on the project's own src/."""
 
 import os
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -50,6 +51,7 @@ HEADERS = [
     "reports/print/document.h",
     "logger/protocol/transfer.h",
     "measuring/line/dline.h",
+    "measuring/line/line_view.h",
     "measuring/line/ui/line_list.h",
     "measuring/lineselect/line_select_model.h",
     "measuring/ui/lineselect/line_select_list.h",
@@ -142,6 +144,55 @@ class LayerCheck(unittest.TestCase):
         self.assertEqual(code, 1)
         self.assertIn("foundation may not include the higher library measuring", out)
         self.assertIn("logic may not include window code", out)
+
+    def test_readers_above_measuring_take_the_line_view(self):
+        rule = "readers of data lines take the read-only view measuring/line/line_view.h, not the whole line"
+        files = {h: ["#pragma once"] for h in HEADERS}
+        # The line list's header takes the whole line.
+        files["measuring/list/multi_line.h"] = ["#pragma once", '#include "measuring/line/dline.h"']
+        cases = [
+            # (file, include, the rule it breaks or None)
+            ("diagrams/plot/x.cpp", "measuring/line/line_view.h", None),
+            ("measuring/list/x.cpp", "measuring/line/dline.h", None),
+            ("events/x.cpp", "measuring/line/dline.h", None),
+            ("diagrams/ui/yt_diag_lines.cpp", "measuring/line/dline.h", None),  # changes lines
+            ("diagrams/plot/x.cpp", "measuring/line/dline.h", rule),
+            ("reports/x.cpp", "measuring/line/dline.h", rule),
+            ("devconfig/x.cpp", "measuring/line/dline.h", rule),
+            ("mainwindow/web/x.cpp", "measuring/line/dline.h", rule),
+            ("diagrams/x.h", "measuring/list/multi_line.h", rule + " (it includes measuring/line/dline.h)"),
+        ]
+        for path, include, broken in cases:
+            with self.subTest(path=path, include=include):
+                tree_files = dict(files)
+                tree_files[path] = ["// fixture", "", '#include "foundation/services.h"', '#include "%s"' % include]
+                with FixtureTree(tree_files) as tree:
+                    code, out = run(tree.src)
+                if broken is None:
+                    self.assertEqual(code, 0, out)
+                else:
+                    self.assertEqual(code, 1, out)
+                    self.assertIn('src/%s:4: includes "%s": %s' % (path, include, broken), out)
+                    self.assertEqual(out.count("\n"), 1, out)
+
+    def test_an_include_of_the_whole_line_in_a_diagram_file_fails_and_passes_once_removed(self):
+        with tempfile.TemporaryDirectory() as tmp:
+            src = os.path.join(tmp, "src")
+            shutil.copytree(os.path.join(ROOT, "src"), src)
+            path = os.path.join(src, "diagrams", "plot", "line_drawing.cpp")
+            with open(path, encoding="utf-8") as f:
+                original = f.read()
+            number = original.count("\n") + 1
+            with open(path, "w", encoding="utf-8") as f:
+                f.write(original + '#include "measuring/line/dline.h"\n')
+            code, out = run(src)
+            self.assertEqual(code, 1, out)
+            self.assertIn('src/diagrams/plot/line_drawing.cpp:%d: includes "measuring/line/dline.h"' % number, out)
+            self.assertEqual(out.count("\n"), 1, out)
+            with open(path, "w", encoding="utf-8") as f:
+                f.write(original)
+            code, out = run(src)
+            self.assertEqual(code, 0, out)
 
     def test_the_project_source_follows_the_layers(self):
         code, out = run(os.path.join(ROOT, "src"))

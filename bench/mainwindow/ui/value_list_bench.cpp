@@ -31,29 +31,27 @@ struct ValueListLine {
     TKanalRecord record;
     std::unique_ptr<TDLine> line;
     std::int32_t next = 0;
+    mainwindow::valuelist::MainListTable* table = nullptr;
 
     ValueListLine(std::int16_t number, std::int32_t samples) {
-        record.setDevice(1);
-        record.setChannel(number);
+        record = bench::rangeRecord(valueListChannel, number);
         record.setInUse(1);
         record.setDecimals(2);
-        record.setUnitIndex(-1);
-        record.setLowerLimit(foundation::time::kNoValue);
-        record.setUpperLimit(foundation::time::kNoValue);
-        record.setChannelObject(
-            std::shared_ptr<const ChannelObject>(std::shared_ptr<const void>(), &valueListChannel));
         line = std::make_unique<TDLine>(&record);
         for (std::int32_t i = 0; i < samples; ++i)
             add(false);
     }
-    // The next sample, one second after the last; with notify as the cycle stores it.
+    // The next sample, one second after the last; with notify as the cycle stores it, then what its
+    // sample notice does on the main thread (called here directly, without the event loop, so that
+    // the window's paint stays in the paint's figure).
     void add(bool notify) {
         TWertRecord r;
         BelegeWertRecord(r, kValueListT0 + next, 0, (next % 1000) / 10.0);
         ++next;
         if (notify) {
             line->AddDaten(line->getAnzahl() + 1, r);
-            line->FireAllAddedEvents();
+            if (table)
+                table->UpdateForAdded(*line, line->getAnzahl(), line->getAnzahl());
         } else {
             line->AddDatenNoAction(line->getAnzahl() + 1, r);
         }
@@ -84,6 +82,7 @@ struct ShownList {
     explicit ShownList(std::int32_t rows) : a(1, rows), b(2, rows), window(new mainwindow::ui::TfrmMainList) {
         window->resize(800, 600);
         window->SettDLineList({a.line.get(), b.line.get()});
+        a.table = b.table = &window->table();
         window->show();
         QCoreApplication::processEvents();
     }

@@ -2,7 +2,7 @@
 
 #include "foundation/time/markers.h"
 #include "foundation/time/time_scale.h"
-#include "measuring/line/dline.h"
+#include "measuring/line/sample_store.h"
 #include "measuring/line/word_scale.h"
 
 #include <algorithm>
@@ -16,7 +16,6 @@
 namespace ft = foundation::time;
 using measuring::line::Quantity;
 using measuring::line::SampleStore;
-using measuring::line::TDLine;
 using measuring::line::TWertRecord;
 namespace ef = measuring::line::entry_flags;
 
@@ -73,7 +72,7 @@ std::int32_t msPart(const TWertRecord& r) {
 
 // The sample at the time or the last one before it (before = true, 0 when none), or the first one at
 // or after it (count + 1 when none).
-std::int32_t findIndex(const TDLine& line, std::int32_t time, bool before) {
+std::int32_t findIndex(TDLineView line, std::int32_t time, bool before) {
     const std::int32_t i = line.findIndexAtOrAfter(time);
     if (!before || line.store().timeAt(i) == time) {
         return i;
@@ -87,7 +86,7 @@ struct Step {
     PlotPoint point;
 };
 
-void prologue(LinePainter& painter, const TDLine& line, const DrawParams& p) {
+void prologue(LinePainter& painter, TDLineView line, const DrawParams& p) {
     painter.plotter.PlotFenster(p.canvas, p.left, p.top, p.right, p.bottom);
     painter.plotter.STLinestyle(dashPattern(line.display().LineStyle), line.display().LineDicke);
     painter.plotter.StCounter(0);
@@ -96,12 +95,12 @@ void prologue(LinePainter& painter, const TDLine& line, const DrawParams& p) {
     painter.plotter.setMergeVerticalRuns(false);
 }
 
-void epilogue(LinePainter& painter, TDLine& line, const DrawParams& p) {
-    line.display().DrawCounter = static_cast<std::int16_t>(painter.plotter.RtCounter());
+void epilogue(LinePainter& painter, const DrawParams& p, std::int16_t& drawCounter) {
+    drawCounter = static_cast<std::int16_t>(painter.plotter.RtCounter());
     painter.plotter.resetPlotFenster(p.canvas);
 }
 
-void drawBuffered(LinePainter& painter, const TDLine& line, const DrawParams& p, int count) {
+void drawBuffered(LinePainter& painter, TDLineView line, const DrawParams& p, int count) {
     if (painter.onPoly) {
         painter.onPoly(std::span<const PlotPoint>(painter.points.data(), static_cast<std::size_t>(count)));
     }
@@ -111,7 +110,7 @@ void drawBuffered(LinePainter& painter, const TDLine& line, const DrawParams& p,
 
 // Points and gaps as the curve rules take them: equal neighbours dropped, batches of 50 that share
 // their end points; a gap draws what is buffered (and, when flush is set, ends the polyline).
-void takeStep(LinePainter& painter, const TDLine& line, const DrawParams& p, const Step& s, bool flush) {
+void takeStep(LinePainter& painter, TDLineView line, const DrawParams& p, const Step& s, bool flush) {
     if (s.gap) {
         if (painter.n > 1) {
             drawBuffered(painter, line, p, painter.n - 1);
@@ -135,7 +134,7 @@ void takeStep(LinePainter& painter, const TDLine& line, const DrawParams& p, con
     }
 }
 
-void finish(LinePainter& painter, const TDLine& line, const DrawParams& p) {
+void finish(LinePainter& painter, TDLineView line, const DrawParams& p) {
     if (painter.n > 1) {
         drawBuffered(painter, line, p, painter.n - 1);
     }
@@ -146,7 +145,7 @@ void finish(LinePainter& painter, const TDLine& line, const DrawParams& p) {
 // milliseconds, no interval time) becomes first, lowest, highest and last.
 class CurveReader {
 public:
-    CurveReader(const TDLine& line, const DrawParams& p, Kind kind, std::int32_t first, std::int32_t last,
+    CurveReader(TDLineView line, const DrawParams& p, Kind kind, std::int32_t first, std::int32_t last,
                 std::int32_t offset, bool decimate)
         : line_(line),
           store_(line.store()),
@@ -306,7 +305,7 @@ private:
         return true;
     }
 
-    const TDLine& line_;
+    TDLineView line_;
     const SampleStore& store_;
     const DrawParams& p_;
     const Kind kind_;
@@ -315,12 +314,12 @@ private:
     const std::int32_t offset_;
     const std::uint8_t dirty_;
     const bool decimate_;
-    TDLine::Range range_{};
+    measuring::line::TWordRange range_{};
     std::int32_t runLength_ = 0;
     bool afterRun_ = false;
 };
 
-void drawLimit(LinePainter& painter, const TDLine& line, const DrawParams& p, double limit) {
+void drawLimit(LinePainter& painter, TDLineView line, const DrawParams& p, double limit) {
     if (ft::compWrongData(limit) || !(p.ymin < limit && limit < p.ymax)) {
         return;
     }
@@ -332,7 +331,8 @@ void drawLimit(LinePainter& painter, const TDLine& line, const DrawParams& p, do
     painter.plotter.STLinestyle(dashPattern(d.LineStyle), d.LineDicke);
 }
 
-void drawCurve(LinePainter& painter, TDLine& line, const DrawParams& p, Kind kind) {
+void drawCurve(LinePainter& painter, TDLineView line, const DrawParams& p, Kind kind,
+               std::int16_t& drawCounter) {
     prologue(painter, line, p);
     if (kind != Kind::Value) {
         painter.plotter.STLinestyle(kMinMaxPattern, 1);
@@ -345,7 +345,7 @@ void drawCurve(LinePainter& painter, TDLine& line, const DrawParams& p, Kind kin
     }
     const std::int32_t count = line.getAnzahl();
     if (count < 2 || static_cast<std::uint32_t>(line.display().Farbe) == p.background) {
-        epilogue(painter, line, p);
+        epilogue(painter, p, drawCounter);
         return;
     }
     const std::int32_t offset = line.GetOffset(p.zeroBased);
@@ -355,13 +355,13 @@ void drawCurve(LinePainter& painter, TDLine& line, const DrawParams& p, Kind kin
     std::int32_t first = findIndex(line, window(std::floor(p.xmin)), true);
     std::int32_t last = findIndex(line, window(std::ceil(p.xmax)), false);
     if ((first == count && last == count + 1) || (first == 0 && last == 1)) {
-        epilogue(painter, line, p);
+        epilogue(painter, p, drawCounter);
         return;
     }
     first = std::max(first, 1);
     last = std::min(last, count);
     if (auto& hook = statisticsHook()) {
-        hook(line, p.zeroBased, static_cast<std::int32_t>(p.xmin), static_cast<std::int32_t>(p.xmax));
+        hook(line.line(), p.zeroBased, static_cast<std::int32_t>(p.xmin), static_cast<std::int32_t>(p.xmax));
     }
     painter.plotter.setMergeVerticalRuns(painter.decimate);
     CurveReader reader(line, p, kind, first, last, offset, painter.decimate);
@@ -374,7 +374,7 @@ void drawCurve(LinePainter& painter, TDLine& line, const DrawParams& p, Kind kin
         }
     }
     finish(painter, line, p);
-    epilogue(painter, line, p);
+    epilogue(painter, p, drawCounter);
 }
 
 struct Segment {
@@ -382,14 +382,14 @@ struct Segment {
     PlotPoint b;
 };
 
-void drawSegment(TDLine& line, const DrawParams& p, std::int32_t pattern, int width, std::uint32_t colour,
-                 const Segment& s) {
+void drawSegment(std::int16_t& drawCounter, const DrawParams& p, std::int32_t pattern, int width,
+                 std::uint32_t colour, const Segment& s) {
     tDrawLineObject plotter;
     plotter.PlotFenster(p.canvas, p.left, p.top, p.right, p.bottom);
     plotter.STLinestyle(pattern, static_cast<std::uint8_t>(width));
-    plotter.StCounter(line.display().DrawCounter);
+    plotter.StCounter(drawCounter);
     plotter.NewLineCol(p.canvas, s.a.x, s.a.y, s.b.x, s.b.y, colour, p.toPrinter);
-    line.display().DrawCounter = static_cast<std::int16_t>(plotter.RtCounter());
+    drawCounter = static_cast<std::int16_t>(plotter.RtCounter());
     plotter.resetPlotFenster(p.canvas);
 }
 
@@ -397,7 +397,7 @@ void drawSegment(TDLine& line, const DrawParams& p, std::int32_t pattern, int wi
 // times rise, so one walk serves the whole curve); a step back in time searches again.
 class XMatcher {
 public:
-    explicit XMatcher(const TDLine& x) : x_(x) {}
+    explicit XMatcher(TDLineView x) : x_(x) {}
     // False when no valid, measured sample of the X line has exactly that time.
     bool valueAt(std::int32_t time, double& value) {
         const std::int32_t count = x_.getAnzahl();
@@ -420,7 +420,7 @@ public:
     }
 
 private:
-    const TDLine& x_;
+    const TDLineView x_;
     std::int32_t index_ = 1;
     std::int32_t lastTime_ = INT32_MIN;
     bool fresh_ = true;
@@ -444,45 +444,68 @@ std::int32_t pixelX(const DrawParams& p, double position) {
     return toPixel(p.left, p.xscale * (position - p.xmin));
 }
 
-void DrawLine(LinePainter& painter, TDLine& line, const DrawParams& p) {
+void DrawLine(LinePainter& painter, TDLineView line, const DrawParams& p, std::int16_t& drawCounter) {
     if (line.display().ShowMinMax != 0) {
-        drawCurve(painter, line, p, Kind::Minimum);
-        drawCurve(painter, line, p, Kind::Maximum);
+        drawCurve(painter, line, p, Kind::Minimum, drawCounter);
+        drawCurve(painter, line, p, Kind::Maximum, drawCounter);
     }
-    drawCurve(painter, line, p, Kind::Value);
+    drawCurve(painter, line, p, Kind::Value, drawCounter);
 }
 
-void DrawLast(TDLine& line, const DrawParams& p) {
+void DrawLast(TDLineView line, const DrawParams& p, std::int16_t& drawCounter, std::int32_t first,
+              std::int32_t last) {
     const auto& d = line.display();
-    const std::int32_t count = line.getAnzahl();
-    if (static_cast<std::uint32_t>(d.Farbe) == p.background || count < 2) {
+    if (static_cast<std::uint32_t>(d.Farbe) == p.background) {
         return;
     }
-    TWertRecord before;
-    TWertRecord newest;
-    line.getDaten(count - 1, before);
-    line.getDaten(count, newest);
-    const std::int32_t offset = line.GetOffset(p.zeroBased);
-    const auto draw = [&](Kind kind) {
+    const auto draw = [&](Kind kind, const TWertRecord& before, const TWertRecord& newest,
+                          std::int32_t offset) {
         const double v1 = valueOf(before, kind);
         const double v2 = valueOf(newest, kind);
         if (isGap(before, v1) || isGap(newest, v2)) {
             return;
         }
         const bool value = kind == Kind::Value;
-        drawSegment(line, p, value ? dashPattern(d.LineStyle) : kMinMaxPattern, value ? d.LineDicke : 1,
-                    static_cast<std::uint32_t>(d.Farbe),
+        drawSegment(drawCounter, p, value ? dashPattern(d.LineStyle) : kMinMaxPattern,
+                    value ? d.LineDicke : 1, static_cast<std::uint32_t>(d.Farbe),
                     {{pixelX(p, double(before.Zeit) - offset), pixelY(p, v1)},
                      {pixelX(p, double(newest.Zeit) - offset), pixelY(p, v2)}});
     };
-    if (d.ShowMinMax != 0) {
-        draw(Kind::Minimum);
-        draw(Kind::Maximum);
+    // The samples are read a chunk at a time under the line's lock, never while the plotter paints.
+    std::vector<TWertRecord> chunk;
+    std::int32_t next = std::max(first, 2);
+    while (true) {
+        std::int32_t offset = 0;
+        {
+            std::lock_guard guard(line.Lock());
+            const std::int32_t end = std::min({last, line.getAnzahl(), next + 999});
+            if (next > end) {
+                return;
+            }
+            chunk.resize(static_cast<std::size_t>(end - next + 2));
+            for (std::int32_t i = next - 1; i <= end; ++i) {
+                line.getDaten(i, chunk[static_cast<std::size_t>(i - next + 1)]);
+            }
+            offset = line.GetOffset(p.zeroBased);
+            next = end + 1;
+        }
+        for (std::size_t i = 1; i < chunk.size(); ++i) {
+            if (d.ShowMinMax != 0) {
+                draw(Kind::Minimum, chunk[i - 1], chunk[i], offset);
+                draw(Kind::Maximum, chunk[i - 1], chunk[i], offset);
+            }
+            draw(Kind::Value, chunk[i - 1], chunk[i], offset);
+        }
     }
-    draw(Kind::Value);
 }
 
-void DrawXYLine(LinePainter& painter, TDLine& line, const TDLine& xLine, const DrawParams& p) {
+void DrawLast(TDLineView line, const DrawParams& p, std::int16_t& drawCounter) {
+    const std::int32_t count = line.getAnzahl();
+    DrawLast(line, p, drawCounter, count, count);
+}
+
+void DrawXYLine(LinePainter& painter, TDLineView line, TDLineView xLine, const DrawParams& p,
+                std::int16_t& drawCounter) {
     if (static_cast<std::uint32_t>(line.display().Farbe) == p.background) {
         return;
     }
@@ -517,10 +540,10 @@ void DrawXYLine(LinePainter& painter, TDLine& line, const TDLine& xLine, const D
         }
     }
     finish(painter, line, p);
-    epilogue(painter, line, p);
+    epilogue(painter, p, drawCounter);
 }
 
-void DrawXYLast(TDLine& line, const TDLine& xLine, const DrawParams& p) {
+void DrawXYLast(TDLineView line, TDLineView xLine, const DrawParams& p, std::int16_t& drawCounter) {
     const auto& d = line.display();
     const std::int32_t count = line.getAnzahl();
     if (static_cast<std::uint32_t>(d.Farbe) == p.background || count < 2 ||
@@ -540,12 +563,12 @@ void DrawXYLast(TDLine& line, const TDLine& xLine, const DrawParams& p) {
     if (!matcher.valueAt(before.Zeit, u1) || !matcher.valueAt(newest.Zeit, u2)) {
         return;
     }
-    drawSegment(line, p, dashPattern(d.LineStyle), d.LineDicke, static_cast<std::uint32_t>(d.Farbe),
+    drawSegment(drawCounter, p, dashPattern(d.LineStyle), d.LineDicke, static_cast<std::uint32_t>(d.Farbe),
                 {{pixelX(p, u1), pixelY(p, before.Wert)}, {pixelX(p, u2), pixelY(p, newest.Wert)}});
 }
 
-void DrawSteigung(TDLine& line, const DrawParams& p, int width, std::int64_t colour, std::int32_t time1,
-                  std::int32_t time2, double value1, double value2) {
+void DrawSteigung(TDLineView line, const DrawParams& p, std::int16_t& drawCounter, int width,
+                  std::int64_t colour, std::int32_t time1, std::int32_t time2, double value1, double value2) {
     const auto& d = line.display();
     if (static_cast<std::uint32_t>(d.Farbe) == p.background || ft::compWrongData(value1) ||
         ft::compWrongData(value2) || time1 == ft::kInvalidTime || time2 == ft::kInvalidTime) {
@@ -554,7 +577,7 @@ void DrawSteigung(TDLine& line, const DrawParams& p, int width, std::int64_t col
     const std::int32_t offset = line.GetOffset(p.zeroBased);
     const std::uint32_t c = colour == -1 ? GetComplementairColor(static_cast<std::uint32_t>(d.Farbe))
                                          : static_cast<std::uint32_t>(colour);
-    drawSegment(line, p, dashPattern(d.LineStyle), width != -1 ? width : d.LineDicke, c,
+    drawSegment(drawCounter, p, dashPattern(d.LineStyle), width != -1 ? width : d.LineDicke, c,
                 {{pixelX(p, double(time1) - offset), pixelY(p, value1)},
                  {pixelX(p, double(time2) - offset), pixelY(p, value2)}});
 }

@@ -11,16 +11,18 @@
 // in columns of more than two samples. Samples are read under the line's lock a chunk at a time,
 // never while the plotter paints.
 //
-// Main thread (the painting and the after-cycle step); one line is drawn by one caller at a time.
+// The line is read through its read-only view. Where the dash pattern of a curve stands after a
+// drawing (`DrawCounter`) is state of the painting, not of the line: the diagram that paints keeps it
+// per line (DrawCounters) and hands it in, so that the newest segments continue the pattern.
+//
+// Main thread (the painting and the sample notices); one line is drawn by one caller at a time.
 
 #include "diagrams/plot/line_plotter.h"
+#include "measuring/line/line_view.h"
 
 #include <cstdint>
 #include <functional>
-
-namespace measuring::line {
-class TDLine;
-}
+#include <map>
 
 namespace diagrams {
 
@@ -58,18 +60,36 @@ struct LinePainter {
 // The statistics window of a line follows the visible window of its curve (so that legends show the
 // statistics of what is visible). The line's statistics live with its time search; the program entry
 // installs the call that sets them (setLow, setHigh with the zero-based flag).
-using StatisticsWindowHook =
-    std::function<void(measuring::line::TDLine& line, bool zeroBased, std::int32_t low, std::int32_t high)>;
+using StatisticsWindowHook = std::function<void(const measuring::line::TDLine& line, bool zeroBased,
+                                                std::int32_t low, std::int32_t high)>;
 void setStatisticsWindowHook(StatisticsWindowHook hook);
 
-void DrawLine(LinePainter& painter, measuring::line::TDLine& line, const DrawParams& p);
-void DrawLast(measuring::line::TDLine& line, const DrawParams& p);
-void DrawXYLine(LinePainter& painter, measuring::line::TDLine& line, const measuring::line::TDLine& xLine,
-                const DrawParams& p);
-void DrawXYLast(measuring::line::TDLine& line, const measuring::line::TDLine& xLine, const DrawParams& p);
+// Where each line's dash pattern stands (`DrawCounter`); one per painting diagram.
+class DrawCounters {
+public:
+    std::int16_t& of(const measuring::line::TDLine& line) { return counters_[&line]; }
+    void forget(const measuring::line::TDLine& line) { counters_.erase(&line); }
+
+private:
+    std::map<const measuring::line::TDLine*, std::int16_t> counters_;
+};
+
+using measuring::line::TDLineView;
+
+// Each sets drawCounter to where the pattern ends; DrawLast and DrawXYLast (and the slope) go on
+// from it.
+void DrawLine(LinePainter& painter, TDLineView line, const DrawParams& p, std::int16_t& drawCounter);
+// The segments that end at samples first..last (clipped to 2..count): after a notice of new
+// samples, each new segment once. Without a range: the newest segment.
+void DrawLast(TDLineView line, const DrawParams& p, std::int16_t& drawCounter, std::int32_t first,
+              std::int32_t last);
+void DrawLast(TDLineView line, const DrawParams& p, std::int16_t& drawCounter);
+void DrawXYLine(LinePainter& painter, TDLineView line, TDLineView xLine, const DrawParams& p,
+                std::int16_t& drawCounter);
+void DrawXYLast(TDLineView line, TDLineView xLine, const DrawParams& p, std::int16_t& drawCounter);
 // width -1: the line's width; colour -1: the complementary colour of the line's.
-void DrawSteigung(measuring::line::TDLine& line, const DrawParams& p, int width, std::int64_t colour,
-                  std::int32_t time1, std::int32_t time2, double value1, double value2);
+void DrawSteigung(TDLineView line, const DrawParams& p, std::int16_t& drawCounter, int width,
+                  std::int64_t colour, std::int32_t time1, std::int32_t time2, double value1, double value2);
 
 // The colour of slope lines: the sixteen basic colours have fixed partners, any other colour is
 // inverted channel by channel. Colours are stored values (0x00BBGGRR).

@@ -9,8 +9,8 @@ namespace diagrams::ui {
 
 TDiaBasis::TDiaBasis(QWidget* parent, bool reportsStatus) : TOwnBasis(parent), reportsStatus_(reportsStatus) {
     lines_.setHandlers({
-        [this](TDLine& line) {
-            UpdateForAdded(line);
+        [this](TDLine& line, std::int32_t first, std::int32_t last) {
+            UpdateForAdded(line, first, last);
             SetNTS(true);
         },
         [this](TDLine&, int code) {
@@ -76,7 +76,7 @@ void TDiaBasis::FreeListe() {
 void TDiaBasis::DoneAddALine() {
     std::vector<QString> texts;
     for (TDLine* line : lines_.lines())
-        texts.push_back(line->getErstelletext(3));
+        texts.push_back(TDLineView(*line).getErstelletext(3));
     if (const std::optional<QString> header =
             headerFromLineTexts(GetHbText(), StandardHeaderText(Kennung()), texts))
         SetHbText(*header);
@@ -117,7 +117,7 @@ bool TDiaBasis::isInLineList(const TDLine* line, int& index) const {
 
 bool TDiaBasis::LinesGotData() const {
     for (TDLine* line : lines_.lines()) {
-        if (line->HasDatas())
+        if (TDLineView(*line).HasDatas())
             return true;
     }
     return false;
@@ -127,8 +127,9 @@ void TDiaBasis::getFirstAndLastTime(std::int32_t& first, std::int32_t& last) con
     first = kMissingTime;
     last = kMissingTime;
     for (TDLine* line : lines_.lines()) {
-        const std::int32_t f = line->getDatenTime(1);
-        const std::int32_t l = line->getDatenTime(line->getAnzahl());
+        const TDLineView view(*line);
+        const std::int32_t f = view.getDatenTime(1);
+        const std::int32_t l = view.getDatenTime(view.getAnzahl());
         if (first == kMissingTime || first > f)
             first = f;
         if (last == kMissingTime || last < l)

@@ -71,7 +71,8 @@ public:
     // The target takes this window's lines and frame settings (fields, without the setters' effects).
     virtual void CopyToDia(TDiaBasis& target) const;
     std::int32_t registrationKey() const { return lines_.key(); }
-    virtual void UpdateForAdded(TDLine&) {}
+    // Samples first..last of the line were stored (a sample notice; main thread).
+    virtual void UpdateForAdded(TDLine&, std::int32_t /*first*/, std::int32_t /*last*/) {}
     virtual void RunConfChanged() {}
     virtual void LineDestroy(TDLine& line) { deleteALine(&line); }
 

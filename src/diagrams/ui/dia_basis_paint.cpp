@@ -242,11 +242,12 @@ int TDiaBasis::PrintMessAufbau(int x, int y) {
             printString(*doc, cx, yy, text);
             next = yy;
         };
-        column(c0, line->getErstelletext(3));
-        column(c2, line->getErstelletext(4));
-        column(c3, line->getErstelletext(8));
+        const TDLineView view(*line);
+        column(c0, view.getErstelletext(3));
+        column(c2, view.getErstelletext(4));
+        column(c3, view.getErstelletext(8));
         if (Kennung() == 1)
-            column(c4, QStringLiteral("(Y%1)").arg(line->GetAchse(getContentsDiahandle(Diahandle))));
+            column(c4, QStringLiteral("(Y%1)").arg(view.GetAchse(getContentsDiahandle(Diahandle))));
         y = next;
     }
     return y;

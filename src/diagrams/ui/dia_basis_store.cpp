@@ -14,7 +14,8 @@ void TDiaBasis::SaveLineDatas(QIODevice& stream) {
             refs.push_back(LineRef{});
             continue;
         }
-        refs.push_back({line->identity().LineHandle, line->getGeraet(), line->getKanalNumber()});
+        const TDLineView view(*line);
+        refs.push_back({view.LineHandle(), view.getGeraet(), view.getKanalNumber()});
     }
     stream.write(encodeLineRefs(&refs));
 }

@@ -1,7 +1,7 @@
 #include "diagrams/ui/limit_bands.h"
 
 #include "foundation/time/markers.h"
-#include "measuring/line/dline.h"
+#include "measuring/line/line_view.h"
 #include "reports/print/ui/my_vpe.h"
 
 #include <QPainter>
@@ -39,7 +39,7 @@ void DrawRPDunmoreGW(QPainter* canvas, const measuring::line::TDLine& line, int 
                      int bottom, double ymin, double ymax, double yscale, bool toPrinter) {
     double lower = ft::kNoValue;
     double upper = ft::kNoValue;
-    line.getLVRecord(lower, upper);
+    measuring::line::TDLineView(line).getLVRecord(lower, upper);
     const auto row = [&](double v) {
         return static_cast<int>(std::clamp(bottom - std::nearbyint((v - ymin) * yscale), -1e9, 1e9));
     };

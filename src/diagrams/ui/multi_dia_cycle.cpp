@@ -7,6 +7,8 @@
 #include "diagrams/ui/multi_dia.h"
 #include "diagrams/ui/yt_diag.h"
 #include "foundation/text/lang.h"
+#include "measuring/line/dline.h"
+#include "measuring/line/sample_notices.h"
 
 #include <QMetaObject>
 
@@ -130,8 +132,10 @@ void TMultiDia::ShowNewLines() {
     DiagramLines* lines = services().lines;
     if (!lines)
         return;
+    // How many views show a line: its listeners of the sample notices.
+    const measuring::line::SampleNotices* notices = services().notices;
     for (TDLine* line : lines->allLines()) {
-        if (!line || !line->IstKanalAktiviert(1) || line->getAssignedCount() != 0 ||
+        if (!line || !line->IstKanalAktiviert(1) || (notices && notices->getAssignedCount(*line) != 0) ||
             line->GetForceNewDia() == 0)
             continue;
         auto* d = dynamic_cast<TDiag*>(AddDia(0, false, false));

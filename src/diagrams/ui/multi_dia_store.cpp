@@ -9,6 +9,7 @@
 #include "diagrams/ui/multi_dia.h"
 #include "diagrams/ui/yt_diag.h"
 #include "foundation/util/qja_file_stream.h"
+#include "measuring/line/dline.h"
 
 #include <QIODevice>
 

@@ -15,7 +15,7 @@ TDiag* ShowTrend(TMultiDia& manager, TDLine& line, std::uint8_t, const YAxisSet&
         return nullptr;
     d->BeendeMessung();
     d->SetHbText(foundation::text::GetText(1264, QStringLiteral("StResTrendAnzeige")) + QLatin1Char(' ') +
-                 line.getErstelletext(3087));
+                 TDLineView(line).getErstelletext(3087));
     d->OnDiaDestroy = std::move(onClose);
     d->TrendSave = std::move(onSave);
     d->InitAddALine();

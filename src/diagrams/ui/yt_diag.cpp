@@ -137,7 +137,7 @@ std::int32_t TDiag::getDimension(int axis) const {
 }
 
 std::uint8_t TDiag::GetAchse(const TDLine& line) const {
-    const std::uint8_t a = line.GetAchse(getContentsDiahandle(Diahandle));
+    const std::uint8_t a = TDLineView(line).GetAchse(getContentsDiahandle(Diahandle));
     return a >= 1 && a <= 3 ? a : 1;
 }
 
@@ -169,10 +169,10 @@ void TDiag::GetErsteUndLetzteZeit(std::int32_t& first, std::int32_t& last) const
     last = kMissingTime;
     const std::uint8_t zb = getZeroBased() ? 1 : 0;
     for (TDLine* line : GettDLineList()) {
-        if (!line || line->getAnzahl() == 0)
+        if (!line || TDLineView(*line).getAnzahl() == 0)
             continue;
         std::int32_t f = kMissingTime, l = kMissingTime;
-        line->GetErsteUndLetzteZeit(zb, f, l);
+        TDLineView(*line).GetErsteUndLetzteZeit(zb, f, l);
         if (f != kMissingTime && (first == kMissingTime || f < first))
             first = f;
         if (l != kMissingTime && (last == kMissingTime || l > last))
@@ -255,21 +255,6 @@ void TDiag::InitAddALine() {
     wasEmpty_ = !gethasLines();
 }
 
-bool TDiag::addLine(TDLine* line, int* count, bool adaptation) {
-    if (!line)
-        return true;
-    TDiaWithTop::AddALine(line, count);
-    if (adaptation && services().morvenauAdaptation) {
-        line->setCalcMittel(CalcMean ? 1 : 0);
-        line->setLocalCycle(LocalCycle);
-    }
-    const int axis = GetAchse(*line);
-    if (getTYAchse(axis).getDimension() == -1)
-        getTYAchse(axis).setDimension(line->getEinheit());
-    repaintNeeded_ = true;
-    return true;
-}
-
 bool TDiag::AddALine(TDLine* line, int* count) {
     return addLine(line, count, true);
 }
@@ -287,13 +272,6 @@ void TDiag::DoneAddALine() {
     invalidatePicture();
     reportCommand(4, -1, -1);
     AfterCycle();
-}
-
-void TDiag::deleteALine(TDLine* line) {
-    TDiaWithTop::deleteALine(line);
-    if (line)
-        line->DeleteAchsenAttachment(getContentsDiahandle(Diahandle));
-    invalidatePicture();
 }
 
 // ---- scaling ------------------------------------------------------------------------------------
@@ -351,17 +329,17 @@ void TDiag::AutoY() {
     for (TDLine* line : GettDLineList()) {
         if (!line)
             continue;
-        line->setLow(zb, w.from);
-        line->setHigh(zb, w.to);
+        moveStatisticsWindow(*line, zb, w);
+        const TDLineView view(*line);
         const auto i = static_cast<std::size_t>(GetAchse(*line) - 1);
         measuring::line::TStatistics stat{};
         if (!measuring_) {
-            line->GetStatistics(1, stat);
+            view.GetStatistics(1, stat);
         } else {
-            line->getOnlinestat(stat);
+            view.getOnlinestat(stat);
             if (DoWithGW()) {
                 measuring::line::TStatistics withLimits{};
-                line->GetStatistics(1, withLimits);
+                view.GetStatistics(1, withLimits);
                 take(stat[kStatMin], withLimits[kStatMin], true);
                 take(stat[kStatMax], withLimits[kStatMax], false);
             }
@@ -409,9 +387,9 @@ void TDiag::MakeAchsenAttachment() {
                 continue;
             for (TDLine* line : GettDLineList()) {
                 if (line && GetAchse(*line) == a) {
-                    axis.setDimension(line->getEinheit());
+                    axis.setDimension(TDLineView(*line).getEinheit());
                     if (OnSetDimension)
-                        OnSetDimension(*this, line->getEinheit(), a);
+                        OnSetDimension(*this, TDLineView(*line).getEinheit(), a);
                     break;
                 }
             }
@@ -536,15 +514,6 @@ bool TDiag::LoadFromFile(QIODevice& stream) {
     loading_ = false;
     invalidatePicture();
     return true;
-}
-
-bool TDiag::SaveMyLines(QIODevice& stream, std::int32_t from, std::int32_t to) {
-    const auto n = static_cast<std::int16_t>(GettDLineList().size());
-    bool ok = stream.write(reinterpret_cast<const char*>(&n), 2) == 2;
-    for (TDLine* line : GettDLineList())
-        ok = ok && line && line->SavePartLine(stream, from, to);
-    SetNTS(false);
-    return ok;
 }
 
 bool TDiag::SavePartToFile(QIODevice& stream, std::int32_t from, std::int32_t to, bool withoutLines) {

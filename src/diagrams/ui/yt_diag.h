@@ -5,8 +5,9 @@
 //
 // Painting: the whole picture is rendered into a cached image only when something it shows changed
 // (window, axes, size, style, lines); a paint event copies the image. New samples during a
-// measurement draw only their newest segment into the image (`UpdateForAdded`) and widen a dirty
-// rectangle; the diagram asks for one update per cycle however many lines got samples.
+// measurement draw only their new segments into the image (`UpdateForAdded`, once per sample notice,
+// whatever the batch) and widen a dirty rectangle; the diagram asks for one update per cycle however
+// many lines got samples. Where each line's dash pattern stands is the diagram's (DrawCounters).
 //
 // The legend, the data cursors, zoom and view history, the overview and the settings dialogs are not
 // part of this class yet: the hooks they need (UpdateLegende, refreshMarker, the enlarged state)
@@ -27,6 +28,7 @@
 #include <QImage>
 
 #include <array>
+#include <map>
 #include <memory>
 #include <optional>
 #include <variant>
@@ -133,7 +135,7 @@ public:
     void StartSpLesen() override;
     void BeendeMessung() override;
     void AfterCycle() override;
-    void UpdateForAdded(TDLine& line) override;
+    void UpdateForAdded(TDLine& line, std::int32_t first, std::int32_t last) override;
     // The work of the all-lines-added event, on the main thread: the legend's refresh.
     virtual void AllLinesAdded() { UpdateLegende(); }
     void TagCom(int tag);
@@ -194,7 +196,9 @@ private:
     void dataCursorsOff() override {}
     void repaintDiagram() override { invalidatePicture(); }
 
+    // yt_diag_lines.cpp: what the diagram changes on its lines.
     bool addLine(TDLine* line, int* count, bool adaptation);
+    void moveStatisticsWindow(TDLine& line, std::uint8_t zeroBased, const TimeWindow& w);
     void applyGrid();
     void reportCommand(int command, std::int32_t a, std::int32_t b);
     void placeMeasuringButtons(int plotTop);
@@ -233,6 +237,10 @@ private:
     int textHeight_ = 15;
     QImage cache_;
     QRect dirty_;
+    DrawCounters drawCounters_;
+    // The highest sample index each line had when the diagram last heard of it: a notice that starts
+    // at or below it rewrote samples the picture shows (a recalculation, an edit, a merge).
+    std::map<const TDLine*, std::int32_t> knownCount_;
     bool flushQueued_ = false;
     int renders_ = 0;
     int paints_ = 0;

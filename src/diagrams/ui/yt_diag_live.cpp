@@ -163,29 +163,37 @@ void TDiag::AfterCycle() {
     if (!measuring_)
         return;
     bool answers[6] = {};
-    for (TDLine* line : GettDLineList()) {
-        if (!line)
+    for (TDLine* shown : GettDLineList()) {
+        if (!shown)
             continue;
-        answers[0] = answers[0] || line->getpastBroken();
-        answers[1] = answers[1] || line->getNowBroken();
-        answers[2] = answers[2] || line->getPastMaxInjured();
-        answers[3] = answers[3] || line->getNowMaxInjured();
-        answers[4] = answers[4] || line->getPastMinInjured();
-        answers[5] = answers[5] || line->getNowMinInjured();
+        const TDLineView line(*shown);
+        answers[0] = answers[0] || line.getpastBroken();
+        answers[1] = answers[1] || line.getNowBroken();
+        answers[2] = answers[2] || line.getPastMaxInjured();
+        answers[3] = answers[3] || line.getNowMaxInjured();
+        answers[4] = answers[4] || line.getPastMinInjured();
+        answers[5] = answers[5] || line.getNowMinInjured();
     }
     for (std::size_t i = 0; i < 6; ++i)
         if (indicators_[i])
             indicators_[i]->setVisible(answers[i]);
 }
 
-void TDiag::UpdateForAdded(TDLine& line) {
+void TDiag::UpdateForAdded(TDLine& notified, std::int32_t first, std::int32_t lastIndex) {
+    const TDLineView line(notified);
+    const std::int32_t count = line.getAnzahl();
+    // The newest sample the notice names (samples deleted meanwhile leave indices beyond the count).
+    const std::int32_t newest = std::min(lastIndex, count);
+    std::int32_t& known = knownCount_[&notified];
+    const bool rewritten = first <= known;
+    known = std::max(std::min(known, count), newest);
     if (!liveUpdate_ || UpdateCount() > 0 || painting_)
         return;
     const bool paused = local_.paused();
-    const std::int32_t count = line.getAnzahl();
-    if (count <= 0)
+    if (newest <= 0 || first > newest)
         return;
-    const std::int32_t last = line.getDatenTimeZB(getZeroBased() ? 1 : 0, count);
+    const std::uint8_t zeroBased = getZeroBased() ? 1 : 0;
+    const std::int32_t last = line.getDatenTimeZB(zeroBased, newest);
     if (!firstSampleSeen_) {
         firstSampleSeen_ = true;
         if (paused) {
@@ -210,13 +218,13 @@ void TDiag::UpdateForAdded(TDLine& line) {
         SetNTS(true);
         full = true;
     }
-    TNeueYAchse& axis = getTYAchse(GetAchse(line));
-    if (AchseHasLines(GetAchse(line)) && axis.getVerfolgung()) {
-        measuring::line::TDisplayRecord newest;
-        line.getLastReceived(newest);
+    TNeueYAchse& axis = getTYAchse(GetAchse(notified));
+    if (AchseHasLines(GetAchse(notified)) && axis.getVerfolgung()) {
+        measuring::line::TDisplayRecord received;
+        line.getLastReceived(received);
         const YAxisSet s = axis.getYAxisSet();
-        if (const auto r = trackedRange({s.lower, s.upper}, newest.value, axis.getVFInterval(),
-                                        linesOnAxis(GetAchse(line)) > 1, s.main)) {
+        if (const auto r = trackedRange({s.lower, s.upper}, received.value, axis.getVFInterval(),
+                                        linesOnAxis(GetAchse(notified)) > 1, s.main)) {
             YAxisSet next = s;
             next.lower = r->lower;
             next.upper = r->upper;
@@ -225,21 +233,23 @@ void TDiag::UpdateForAdded(TDLine& line) {
             full = true;
         }
     }
-    if (full) {
+    if (full || rewritten) {
         invalidatePicture();
         return;
     }
     if (repaintNeeded_ || cache_.isNull() || plot_.isEmpty())
-        return;  // a full render is on its way and draws this sample with the rest
+        return;  // a full render is on its way and draws these samples with the rest
     QPainter p(&cache_);
     PainterTarget target(p);
     DrawParams params;
     params.canvas = &target;
-    fillParams(line, params);
-    DrawLast(line, params);
+    fillParams(notified, params);
+    DrawLast(line, params, drawCounters_.of(notified), first, newest);
     SetNTS(true);
-    // Columns from the previous sample's on change; the pen may reach a few pixels to the left.
-    const std::int32_t previous = count >= 2 ? line.getDatenTimeZB(getZeroBased() ? 1 : 0, count - 1) : last;
+    // Columns from the sample before the first new one on change; the pen may reach a few pixels to
+    // the left.
+    const std::int32_t from = std::max(first, 2) - 1;
+    const std::int32_t previous = from < newest ? line.getDatenTimeZB(zeroBased, from) : last;
     const int x0 = pixelX(params, previous) - line.display().LineDicke - 1;
     const QRect changed =
         QRect(QPoint(std::max(x0, plot_.left()), plot_.top()), plot_.bottomRight()).adjusted(0, 0, 1, 1);
@@ -278,27 +288,9 @@ void TDiag::CloseOpenChanged() {
     applyButtonStates();
 }
 
-void TDiag::addGapToLines() {
-    for (TDLine* line : GettDLineList())
-        if (line)
-            line->AddWrong();
-}
-
-void TDiag::setLinesRunning(bool running) {
-    for (TDLine* line : GettDLineList())
-        if (line)
-            line->setLocalCycle(running ? LocalCycle : -1);
-}
-
 bool TDiag::confirmClear() {
     const auto& confirm = services().confirm;
     return confirm && confirm(foundation::text::GetText(1219, QStringLiteral("StResDiaClearMessage")));
-}
-
-void TDiag::clearLines() {
-    for (TDLine* line : GettDLineList())
-        if (line)
-            line->Deldaten();
 }
 
 }  // namespace diagrams::ui

@@ -128,7 +128,7 @@ void TDiag::DrawLines(QPainter* painter) {
         DrawParams p;
         p.canvas = target ? &*target : nullptr;
         fillParams(*line, p);
-        DrawLine(linePainter, *line, p);
+        DrawLine(linePainter, *line, p, drawCounters_.of(*line));
     }
 }
 
@@ -196,8 +196,8 @@ void TDiag::paintUnitLabels(QPainter* painter, int y, const std::array<bool, 3>&
             continue;
         QColor colour = printing_ ? QColor(Qt::red) : QColor(128, 0, 0);
         for (TDLine* line : GettDLineList()) {
-            if (line && GetAchse(*line) == a && line->getEinheit() == axis.getDimension()) {
-                const auto c = static_cast<std::uint32_t>(line->display().Farbe);
+            if (line && GetAchse(*line) == a && TDLineView(*line).getEinheit() == axis.getDimension()) {
+                const auto c = static_cast<std::uint32_t>(TDLineView(*line).display().Farbe);
                 colour = QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
                 break;
             }

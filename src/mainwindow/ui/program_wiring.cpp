@@ -33,6 +33,7 @@
 #include "mainwindow/ui/httpserver_down.h"
 #include "mainwindow/web/program_snapshot.h"
 #include "mainwindow/web/web_control.h"
+#include "measuring/line/sample_notices.h"
 #include "measuring/list/multi_line.h"
 #include "reports/print/ui/defprn_form.h"
 #include "reports/print/ui/my_vpe.h"
@@ -60,6 +61,8 @@ struct EventPrints {
     std::unique_ptr<eventlog::TDlineEventPrint> queue;
 };
 std::unique_ptr<EventPrints> g_eventPrints;
+// The one source of news of stored samples, for the diagrams and the value lists.
+std::unique_ptr<measuring::line::SampleNotices> g_sampleNotices;
 std::unique_ptr<plugin_host::PlugInAlarmServices> g_alarmServices;
 
 void stopEventPrints() {
@@ -269,7 +272,10 @@ void wireProgramServices(logger::connect::ConnectionServices& connections) {
     wireAlarmPlugIns(s);
     wireBackup(s);
     wireModemLine(s, connections);
+    g_sampleNotices = std::make_unique<measuring::line::SampleNotices>();
+    s.sampleNotices = g_sampleNotices.get();
     wireDiagrams();
+    diagrams::services().notices = g_sampleNotices.get();
     wireWebServer(s);
     // The shared transfer window of the configuration check and the read-out; curves on paper.
     logger::connect::installTransferWindow(logger::protocol::Trans());
@@ -285,6 +291,7 @@ void unwireProgramServices() {
     g_alarmServices.reset();
     mainServices() = MainServices{};
     diagrams::services() = diagrams::DiagramServices{};
+    g_sampleNotices.reset();
     backup::FreeBackupClass();
 }
 

@@ -3,7 +3,7 @@
 // display, whether its display is paused, its title, two notifications the list sets and clears, and
 // a repaint. The diagram manager hands a value list an adapter of its diagram.
 
-#include "measuring/line/dline.h"
+#include "measuring/line/line_view.h"
 
 #include <QString>
 

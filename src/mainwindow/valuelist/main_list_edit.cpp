@@ -2,6 +2,7 @@
 #include "mainwindow/valuelist/main_list_table.h"
 
 #include "foundation/time/markers.h"
+#include "measuring/line/dline.h"
 
 #include <algorithm>
 

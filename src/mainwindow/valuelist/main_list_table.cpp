@@ -6,6 +6,7 @@
 #include "foundation/time/rlm.h"
 #include "foundation/util/handles.h"
 #include "foundation/util/number_texts.h"
+#include "measuring/line/dline.h"
 
 #include <algorithm>
 #include <utility>
@@ -66,8 +67,10 @@ bool MainListTable::AddALine(TDLine* line) {
     lines_.push_back(line);
     if (!rows_.millisecondRows)
         rows_.millisecondRows = line->getMSecUsed();
-    if (!onlyLimits_)
-        line->addAddedNotify(observerKey_, [this](TDLine& l) { UpdateForAdded(l); });
+    if (!onlyLimits_ && notices_)
+        listeners_[line] = notices_->listen(*line, [this](TDLine& l, std::int32_t first, std::int32_t last) {
+            UpdateForAdded(l, first, last);
+        });
     line->addUpdateNotify(observerKey_, [](TDLine&, int) {});
     line->addDestroyNotify(observerKey_, [this](TDLine& l) { LineDestroy(&l); });
     bool kept = true;
@@ -94,7 +97,10 @@ void MainListTable::fillColumn(TDLine* line) {
 }
 
 void MainListTable::unregister(TDLine* line) {
-    line->delAddedNotify(observerKey_);
+    if (const auto it = listeners_.find(line); it != listeners_.end()) {
+        notices_->unlisten(it->second);
+        listeners_.erase(it);
+    }
     line->delUpdateNotify(observerKey_);
     line->delDestroyNotify(observerKey_);
 }
@@ -116,6 +122,14 @@ TDLine* MainListTable::lineOfColumn(int column) const {
     if (i < 0 || i >= static_cast<int>(lines_.size()))
         return nullptr;
     return lines_[static_cast<std::size_t>(i)];
+}
+
+int MainListTable::columnWidth(int column) const {
+    return TDLineView(*lineOfColumn(column)).display().CellWidth;
+}
+
+void MainListTable::setColumnWidth(int column, int width) {
+    lineOfColumn(column)->SetCellWidth(width);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -179,15 +193,22 @@ void MainListTable::setLock(bool on) {
         listener_->scrollToEnd();
 }
 
-void MainListTable::UpdateForAdded(TDLine& line) {
+void MainListTable::UpdateForAdded(TDLine& line, std::int32_t first, std::int32_t last) {
     if (noNewRows_)
         return;
-    measuring::line::TDisplayRecord last;
-    line.getLastReceived(last);
-    if (last.index < 1)
-        return;
-    const std::int32_t time = line.getDatenTimeZB(zeroBased_ ? 1 : 0, last.index);
-    const std::int32_t ms = line.getMSecTime(last.index);
+    // Samples deleted meanwhile can leave indices of a notice beyond the count.
+    last = std::min(last, measuring::line::TDLineView(line).getAnzahl());
+    first = std::max(first, 1);
+    if (first == last)
+        addSampleRow(line, last);
+    else if (first < last)
+        addBatchRows(line, first, last);
+}
+
+void MainListTable::addSampleRow(TDLine& line, std::int32_t index) {
+    const measuring::line::TDLineView view(line);
+    const std::int32_t time = view.getDatenTimeZB(zeroBased_ ? 1 : 0, index);
+    const std::int32_t ms = view.getMSecTime(index);
     if (time == ft::kInvalidTime)
         return;
     const TTimeEntry entry{time, ms};
@@ -204,6 +225,45 @@ void MainListTable::UpdateForAdded(TDLine& line) {
         return;
     const int column = kFirstLineColumn + static_cast<int>(it - lines_.begin());
     listener_->cellsChanged(rowLimit_ - 4, column, rowLimit_ - 1, column);
+}
+
+void MainListTable::addBatchRows(TDLine& line, std::int32_t first, std::int32_t last) {
+    const TDLineView view(line);
+    std::vector<TTimeEntry> fresh;
+    for (std::int32_t i = first; i <= last; ++i) {
+        const std::int32_t time = view.getDatenTimeZB(zeroBased_ ? 1 : 0, i);
+        if (time == ft::kInvalidTime)
+            continue;
+        const TTimeEntry entry{time, view.getMSecTime(i)};
+        int index = 0;
+        if (acceptEntry(entry) && !rows_.find(entry, index))
+            fresh.push_back(entry);
+    }
+    if (fresh.empty()) {
+        // Samples rewritten at shown times (a recalculation): only the column's texts change.
+        const auto it = std::find(lines_.begin(), lines_.end(), &line);
+        if (it != lines_.end() && listener_) {
+            const int column = kFirstLineColumn + static_cast<int>(it - lines_.begin());
+            listener_->cellsChanged(kHeaderRows, column, rowLimit_ - 1, column);
+        }
+        return;
+    }
+    // Only a table that shows every row grows with it; a locked one keeps its size until unlocked.
+    const bool grows = !locked_ && rowLimit_ == rows_.Count() + 6;
+    if (listener_)
+        listener_->aboutToReset();
+    for (const TTimeEntry& entry : fresh) {
+        auto* own = new TTimeEntry(entry);
+        if (rows_.Add(own) < 0)
+            delete own;  // a time the batch holds twice
+    }
+    if (grows)
+        rowLimit_ = rows_.Count() + 6;
+    if (listener_) {
+        listener_->resetDone();
+        if (!locked_)
+            listener_->scrollToEnd();
+    }
 }
 
 // ---------------------------------------------------------------------------------------------

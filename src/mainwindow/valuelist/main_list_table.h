@@ -8,23 +8,29 @@
 // c - 2.
 //
 // Main thread only. The lines are not owned; the table registers observers with them under its own
-// key and leaves them when a line goes or the table is destroyed.
+// key and leaves them when a line goes or the table is destroyed. New samples reach it as index
+// ranges through the program's sample notices (setSampleNotices), one notice per batch.
 
 #include "mainwindow/valuelist/main_list_rows.h"
 #include "measuring/formula/context.h"
-#include "measuring/line/dline.h"
+#include "measuring/line/line_view.h"
+#include "measuring/line/sample_notices.h"
 
 #include <QString>
 
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <optional>
 #include <vector>
 
 namespace mainwindow::valuelist {
 
+// The table reads its lines through the view; the files that change values (editing, switching,
+// recalculating) and the observer registrations include dline.h themselves.
 using measuring::line::TDLine;
+using measuring::line::TDLineView;
 using measuring::line::TWertAnZeitRecord;
 
 // What the table tells the view that shows it.
@@ -73,6 +79,9 @@ public:
     MainListTable& operator=(const MainListTable&) = delete;
 
     void setListener(MainListListener* listener) { listener_ = listener; }
+    // Where the table hears of new samples; set before the first line is added. Without it the
+    // table adds no rows for new samples.
+    void setSampleNotices(measuring::line::SampleNotices* notices) { notices_ = notices; }
 
     // ---- lines (`SettDLineList`, `AddALine`, `deleteALine`, `LineDestroy`)
     void SettDLineList(const std::vector<TDLine*>& lines);
@@ -82,8 +91,8 @@ public:
     void deleteALine(TDLine* line);
     void LineDestroy(TDLine* line) { deleteALine(line); }
     const std::vector<TDLine*>& lines() const { return lines_; }
-    // The new values of one line (its added-values observer).
-    void UpdateForAdded(TDLine& line);
+    // Samples first..last of one line were stored (its sample notice): a row for each new time.
+    void UpdateForAdded(TDLine& line, std::int32_t first, std::int32_t last);
 
     // ---- modes
     void setOnlyLimits(bool on) { onlyLimits_ = on; }
@@ -123,6 +132,9 @@ public:
     // 0 minimum, 1 maximum, 2 mean.
     int statisticsKind(int row) const { return row - (rowLimit_ - kStatisticsRows); }
     TDLine* lineOfColumn(int column) const;
+    // The width of a line column, kept in its line (`SetCellWidth`).
+    int columnWidth(int column) const;
+    void setColumnWidth(int column, int width);
 
     // ---- texts and looks
     QString cellText(int row, int column) const;
@@ -174,7 +186,15 @@ private:
     bool writeBack(TDLine& line, std::int32_t index,
                    const std::function<bool(measuring::line::TWertRecord&)>& change);
 
+    // The row of one new sample, as the rows follow a measurement sample by sample.
+    void addSampleRow(TDLine& line, std::int32_t index);
+    // The rows of a batch (a read-out), with one reset of the view; a batch that brings no new time
+    // (a recalculation) only refreshes the line's column.
+    void addBatchRows(TDLine& line, std::int32_t first, std::int32_t last);
+
     MainListListener* listener_ = nullptr;
+    measuring::line::SampleNotices* notices_ = nullptr;
+    std::map<const TDLine*, measuring::line::SampleNotices::ListenerId> listeners_;
     std::vector<TDLine*> lines_;
     tMainListMonsterList rows_;
     std::int32_t observerKey_;

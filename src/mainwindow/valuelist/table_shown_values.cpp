@@ -19,7 +19,7 @@ int TableShownValues::rowCount() const {
 QString TableShownValues::description(int line, int mask) const {
     if (line < 0 || line >= lineCount())
         return {};
-    return table_.lines()[static_cast<std::size_t>(line)]->getErstelletext(mask);
+    return TDLineView(*table_.lines()[static_cast<std::size_t>(line)]).getErstelletext(mask);
 }
 
 QString TableShownValues::statisticText(int line, ShownStatistic which) const {
@@ -31,7 +31,7 @@ QString TableShownValues::statisticText(int line, ShownStatistic which) const {
     const double value = table_.rowsStatistic(shown, kind);
     if (foundation::time::compWrongData(value))
         return {};
-    return foundation::util::fixedText(value, shown.getNkStellen());
+    return foundation::util::fixedText(value, TDLineView(shown).getNkStellen());
 }
 
 QString TableShownValues::timeText(int row) const {

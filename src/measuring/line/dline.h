@@ -2,7 +2,8 @@
 // A data line: one data series of the open measurement (a logger channel, a formula line or a
 // derived line), tied to one channel record of the measurement set-up, identified by its line handle.
 // The line list creates, owns and destroys every line; others hold references and learn of changes
-// through the line's notification lists.
+// through the line's notification lists. Readers above measuring take the read-only view
+// (line_view.h) and hear of new samples through sample_notices.h, never through this header.
 //
 // Threads: the cycle thread adds samples while the main thread, painters and the web server's threads
 // read them. The line keeps its fields in parts (dline_parts.h), each with its own thread rule: the
@@ -20,6 +21,7 @@
 #include "measuring/line/dline_parts.h"
 #include "measuring/line/line_record.h"
 #include "measuring/line/line_statistics.h"
+#include "measuring/line/line_view.h"
 #include "measuring/line/reply_values.h"
 #include "measuring/line/sample_store.h"
 #include "measuring/line/value_record.h"
@@ -40,17 +42,6 @@
 #include <vector>
 
 namespace measuring::line {
-
-// What getLastReceived answers.
-struct TDisplayRecord {
-    double value = foundation::time::kNoValue;
-    std::uint8_t limitState =
-        0;  // 0 normal, 1 above upper, 2 below lower, 3 above upper pre-, 4 below lower pre-limit
-    std::uint8_t found = 1;
-    std::uint8_t valid = 1;
-    std::int32_t index = 0;
-    std::uint8_t spare = 0;
-};
 
 class TDLine {
 public:
@@ -108,8 +99,6 @@ public:
     void setMesszeit(std::int32_t time) { samples()->Messzeit = time; }
 
     // --- notification lists ---
-    void addAddedNotify(std::int32_t key, LineEvent handler);
-    void delAddedNotify(std::int32_t key);
     void addAlertMessageNotify(std::int32_t key, StateEvent handler);
     void delAlertMessageNotify(std::int32_t key);
     void addRunStatusNotify(std::int32_t key, StateEvent handler);
@@ -125,8 +114,6 @@ public:
     void SetRelaisEvent(std::int32_t key, RelaisEvent handler);
     void delRelaisEvent(std::int32_t key);
 
-    // Only while AddedNotifyOn is set.
-    void FireAllAddedEvents();
     void FireAllAlertEvents();
     void FireAllRunStatusEvents();
     // From the first entry to the last.
@@ -141,8 +128,6 @@ public:
     void DoFireAllUpdateEvents();
     // Code 0.
     void MessageToDia();
-    // How many views show the line (entries of the added list).
-    int getAssignedCount() const;
 
     void SetRunState(std::uint8_t state);
     // Fires the alarm-state notifications when the state changes.
@@ -448,6 +433,8 @@ public:
     void setHigh(std::uint8_t zeroBased, std::int32_t time);
     // Minimum, maximum, mean and corrected mean of the window (cached). With extendByLimits and the
     // limit lines shown, the range widens to the limits +- 0.5.
+    // Computing fills the cache and the past-violation marks, both derived from the stored samples
+    // (readers ask through the const view, line_view.h).
     void GetStatistics(std::uint8_t extendByLimits, TStatistics& out);
     // Completes variance, standard deviation and turbulence (spread.h); returns the turbulence.
     double BerechneVarianz(TStatistics& out);
@@ -493,10 +480,7 @@ public:
     StoredRange takeStoredRange();
 
     // The values of words 0 and full scale: the channel's display range (or +-1000 for other lines).
-    struct Range {
-        float low;
-        float high;
-    };
+    using Range = TWordRange;
     Range wordRange() const;
 
 private:
@@ -553,7 +537,6 @@ private:
 
     KeyedHandlers<TDLine&, std::int32_t, std::uint8_t> RelaisEvents;
     KeyedHandlers<TDLine&> ConfChangedNotify;
-    KeyedHandlers<TDLine&> AddedNotify;
     KeyedHandlers<TDLine&, std::uint8_t> AlertMessageNotify;
     KeyedHandlers<TDLine&, std::uint8_t> RunStatusNotify;
     KeyedHandlers<TDLine&, int> UpdateNotify;

@@ -85,7 +85,7 @@ void TDLine::AfterCycle() {
     if (!HasDatas() || samples()->NewValues == 0) {
         return;
     }
-    FireAllAddedEvents();
+    // The views heard of the new samples through the sample notices (sample_notices.h).
     if (!services().options.isWendrikSpezial) {
         TWertRecord s;
         getDaten(getAnzahl(), s);

@@ -15,12 +15,6 @@ constexpr auto kIgnore = OnExistingKey::Ignore;
 
 // --- notification lists ---
 
-void TDLine::addAddedNotify(std::int32_t key, LineEvent handler) {
-    AddedNotify.add(key, std::move(handler), kIgnore);
-}
-void TDLine::delAddedNotify(std::int32_t key) {
-    AddedNotify.remove(key);
-}
 void TDLine::addAlertMessageNotify(std::int32_t key, StateEvent handler) {
     AlertMessageNotify.add(key, std::move(handler), kIgnore);
 }
@@ -64,11 +58,6 @@ void TDLine::delRelaisEvent(std::int32_t key) {
     RelaisEvents.remove(key);
 }
 
-void TDLine::FireAllAddedEvents() {
-    if (identity_.AddedNotifyOn != 0) {
-        AddedNotify.callBackward(*this);
-    }
-}
 void TDLine::FireAllAlertEvents() {
     AlertMessageNotify.callBackward(*this, alarm_.Faat);
 }
@@ -108,10 +97,6 @@ void TDLine::DoFireAllUpdateEvents() {
 
 void TDLine::MessageToDia() {
     FireAllUpdateEvents(0);
-}
-
-int TDLine::getAssignedCount() const {
-    return AddedNotify.count();
 }
 
 void TDLine::SetRunState(std::uint8_t state) {

@@ -552,12 +552,10 @@ void TDLine::finishReadOut() {
             statistics_.LastValue = r.Wert;
         }
     }
-    auto* hub = foundation::app::GlobalNotify();
-    for (std::size_t i = 0; i < sorted.size(); ++i) {
-        if (hub != nullptr) {
-            hub->DoCall();
-        }
-        FireAllAddedEvents();
+    // The stored range travels to the views as one notice (sample_notices.h), not one per sample;
+    // the windows get their turn once.
+    if (auto* hub = foundation::app::GlobalNotify(); hub != nullptr && !sorted.empty()) {
+        hub->DoCall();
     }
     samples()->SortList.clear();
     SetNTS(1);

@@ -68,7 +68,6 @@ private:
 struct TDLineIdentity {
     std::atomic<std::int32_t> LineHandle{-1};
     std::atomic<std::uint8_t> NTS{0};
-    std::atomic<std::uint8_t> AddedNotifyOn{1};
 };
 
 // Thread: any, under the line's lock (samples()); the cycle thread and read-outs write. What travels
@@ -127,7 +126,6 @@ struct TDLineDisplay {
     std::int32_t Farbe = 0x808000;
     std::uint8_t LineStyle = 1;
     std::uint8_t LineDicke = 1;
-    std::int16_t DrawCounter = 0;
     std::uint8_t UpdatePending = 0;
     std::uint8_t ShowLV = 0;
     std::uint8_t ShowLVBackup = 0;

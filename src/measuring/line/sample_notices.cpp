@@ -1,5 +1,7 @@
 #include "measuring/line/sample_notices.h"
 
+#include "measuring/line/dline.h"
+
 #include <algorithm>
 
 namespace measuring::line {
@@ -74,6 +76,15 @@ void SampleNotices::unlisten(ListenerId id) {
     if (detach != nullptr) {
         detach->setStoredHook({});
     }
+}
+
+int SampleNotices::getAssignedCount(const TDLine& line) const {
+    std::lock_guard guard(lock_);
+    const auto known = keys_.find(&line);
+    if (known == keys_.end()) {
+        return 0;
+    }
+    return static_cast<int>(watched_.at(known->second).listeners.size());
 }
 
 void SampleNotices::deliver(LineKey key) {

@@ -12,8 +12,10 @@
 // A notice covers every index written through AddDaten, AddDatenNoAction and IxonAddDatenNoAction,
 // appended or overwritten. Samples deleted meanwhile can leave indices of a notice beyond the count;
 // a reader stops at getAnzahl().
+//
+// The program makes one instance and hands it to every reader of lines (diagrams, value lists); this
+// header leaves TDLine declared only, so that readers include it together with line_view.h.
 
-#include "measuring/line/dline.h"
 #include "platform/message_target.h"
 
 #include <cstdint>
@@ -23,6 +25,8 @@
 #include <vector>
 
 namespace measuring::line {
+
+class TDLine;
 
 class SampleNotices {
 public:
@@ -40,6 +44,8 @@ public:
     ListenerId listen(TDLine& line, Listener listener);
     // The listener is not called again, also not by a notice already on its way.
     void unlisten(ListenerId id);
+    // How many listeners the line has: how many views show it (`getAssignedCount`).
+    int getAssignedCount(const TDLine& line) const;
 
 private:
     using LineKey = std::uint64_t;
@@ -55,7 +61,7 @@ private:
 
     mutable std::mutex lock_;
     std::map<LineKey, Watched> watched_;
-    std::map<TDLine*, LineKey> keys_;
+    std::map<const TDLine*, LineKey> keys_;
     LineKey nextKey_ = 1;
     ListenerId nextListener_ = 1;
     // Declared last: destroyed first, so no queued notice outlives the maps it reads.

@@ -67,7 +67,8 @@ void draw(TDLine& line, DrawParams p, Drawn& out, bool decimate = true) {
     painter.plotter.setDpSettings(kNoThinning);
     painter.onPoly = [&](std::span<const PlotPoint> pts) { out.polys.emplace_back(pts.begin(), pts.end()); };
     painter.plotter.setPixelProbe([&](int x, int y) { out.pixels.insert({x, y}); });
-    DrawLine(painter, line, p);
+    std::int16_t drawCounter = 0;
+    DrawLine(painter, line, p, drawCounter);
 }
 
 // The lowest and highest row handed to the plotter in each column.
@@ -352,14 +353,72 @@ TEST(LineDrawing, XYPairsByEqualTimes) {
     std::vector<std::vector<PlotPoint>> polys;
     painter.onPoly = [&](std::span<const PlotPoint> pts) { polys.emplace_back(pts.begin(), pts.end()); };
     painter.plotter.setDpSettings(kNoThinning);
-    DrawXYLine(painter, y.line, x.line, p);
+    std::int16_t drawCounter = 0;
+    DrawXYLine(painter, y.line, x.line, p, drawCounter);
     EXPECT_EQ(polys, (std::vector<std::vector<PlotPoint>>{{{10, 900}}, {{20, 800}, {30, 700}}}));
     // The newest pair has no valid partner (the X value at 35 is a marker): nothing; a pair with
     // partners is one segment, drawn directly in the solid style.
-    DrawXYLast(y.line, x.line, p);
+    DrawXYLast(y.line, x.line, p, drawCounter);
     EXPECT_TRUE(screen.lines.empty());
     WordScaleLine y2;
     put(y2.line, {sample(10, 100), sample(20, 200)});
-    DrawXYLast(y2.line, x.line, p);
+    DrawXYLast(y2.line, x.line, p, drawCounter);
     EXPECT_EQ(screen.lines, (std::vector<std::array<int, 4>>{{10, 900, 20, 800}}));
 }
+
+namespace {
+
+// After a notice of new samples, DrawLast draws the segments that end at the notice's samples, each
+// once, skipping gaps; without a range it draws the newest segment. The dash pattern goes on from the
+// counter the painting diagram keeps, so a batch draws what the samples drawn one by one would.
+TEST(LineDrawing, NewSegmentsOfANoticeAreDrawnOnceAndContinueTheDashPattern) {
+    WordScaleLine w;
+    put(w.line, {sample(kT0, 100), sample(kT0 + 100, 6000), sample(kT0 + 200, 100), sample(kT0 + 300, 0, 0),
+                 sample(kT0 + 400, 6000), sample(kT0 + 500, 100)});
+    // The solid segments as straight lines; the pieces of a dashed one as lines and polylines.
+    struct Screen {
+        std::vector<std::array<int, 4>> lines;
+        std::vector<diagrams::testing::Polyline> pieces;
+    };
+    const auto draw = [&](std::uint8_t style, std::int32_t first, std::int32_t last, std::int16_t& counter) {
+        w.line.display().LineStyle = style;
+        RecordingScreen screen;
+        DrawLast(w.line, params(screen), counter, first, last);
+        return Screen{screen.lines, screen.polylines};
+    };
+    const auto segments = [&](std::uint8_t style, std::int32_t first, std::int32_t last,
+                              std::int16_t& counter) { return draw(style, first, last, counter).lines; };
+    std::int16_t counter = 0;
+    const auto all = segments(1, 1, 99, counter);
+    // 1-2, 2-3, 5-6: the segments into and out of the gap sample 4 are left out.
+    ASSERT_EQ(all.size(), 3u);
+    EXPECT_EQ(all[0][0], 0);
+    EXPECT_EQ(all[1][0], 100);
+    EXPECT_EQ(all[2][0], 400);
+    using Lines = std::vector<std::array<int, 4>>;
+    EXPECT_EQ(segments(1, 6, 6, counter), Lines{all[2]});
+    {
+        RecordingScreen screen;
+        DrawLast(w.line, params(screen), counter);
+        EXPECT_EQ(screen.lines, Lines{all[2]}) << "the newest segment";
+    }
+
+    // Dashed: the batch 2..3 equals 2 and then 3, the counter carried between them.
+    std::int16_t batchCounter = 0;
+    const Screen batch = draw(2, 2, 3, batchCounter);
+    std::int16_t oneByOne = 0;
+    Screen single = draw(2, 2, 2, oneByOne);
+    const Screen second = draw(2, 3, 3, oneByOne);
+    single.lines.insert(single.lines.end(), second.lines.begin(), second.lines.end());
+    single.pieces.insert(single.pieces.end(), second.pieces.begin(), second.pieces.end());
+    EXPECT_GT(batch.lines.size() + batch.pieces.size(), 2u) << "a dashed segment is drawn in pieces";
+    EXPECT_EQ(batch.lines, single.lines);
+    EXPECT_EQ(batch.pieces, single.pieces);
+    std::int16_t fresh = 0;
+    const Screen restarted = draw(2, 3, 3, fresh);
+    EXPECT_TRUE(restarted.lines != second.lines || restarted.pieces != second.pieces)
+        << "segment 3 goes on with the pattern where segment 2 left it";
+    EXPECT_EQ(batchCounter, oneByOne);
+}
+
+}  // namespace

@@ -356,7 +356,7 @@ TEST_F(DiaExtras, ACopyTakesTheLinesFrameAndHeader) {
     TestDia copy;
     source.CopyToDia(copy);
     EXPECT_EQ(copy.GettDLineList(), source.GettDLineList());
-    EXPECT_EQ(list.line(0)->getAssignedCount(), 2);  // each window its own registration
+    EXPECT_EQ(list.assigned(0), 2);  // each window its own registration
     EXPECT_EQ(copy.GetHbText(), QStringLiteral("Kühlhaus"));
     EXPECT_EQ(copy.HeaderBackGround(), 0x00FF00u);
     EXPECT_EQ(copy.HeaderBackEnd(), 0x00FF00u);

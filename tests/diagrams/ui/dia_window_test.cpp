@@ -132,8 +132,8 @@ TEST_F(DiaWindow, ACutRecordOrAnOversizedCountIsRefusedAndLeavesTheWindowAsItWas
         EXPECT_EQ(window.Diahandle, handle);
         EXPECT_EQ(window.bounds(), (PanelBounds{11, 12, 300, 150}));
         EXPECT_EQ(window.GetLineCount(), 0);
-        EXPECT_EQ(list.line(0)->getAssignedCount(), 0);
-        EXPECT_EQ(list.line(1)->getAssignedCount(), 0);
+        EXPECT_EQ(list.assigned(0), 0);
+        EXPECT_EQ(list.assigned(1), 0);
     }
     EXPECT_EQ(reports.size(), 3);
     services().reportDamaged = nullptr;
@@ -146,7 +146,7 @@ TEST_F(DiaWindow, ListedLinesAreRefusedButMarkTheWindowAndTheStandardHeaderTakes
     window.SetNTS(false);
     EXPECT_FALSE(window.AddALine(list.line(0)));
     EXPECT_TRUE(window.NeedToSave());
-    EXPECT_EQ(list.line(0)->getAssignedCount(), 1);
+    EXPECT_EQ(list.assigned(0), 1);
 
     TestDia standard;
     standard.SettDLineList({list.line(0), list.line(1)});
@@ -169,7 +169,7 @@ TEST_F(DiaWindow, ALineDestroyedWhileTwoWindowsWithTheSameStoredHandleShowItLeav
     ASSERT_TRUE(load(first, bytes));
     ASSERT_TRUE(load(second, bytes));
     ASSERT_EQ(first.Diahandle, second.Diahandle);
-    EXPECT_EQ(list.line(0)->getAssignedCount(), 2);
+    EXPECT_EQ(list.assigned(0), 2);
     list.destroy(0);
     ASSERT_EQ(first.GetLineCount(), 1);
     ASSERT_EQ(second.GetLineCount(), 1);

@@ -59,7 +59,8 @@ TEST_F(PlotUi, ACurveReachesThePicture) {
     p.ymax = 65520;
     p.yscale = 50.0 / 65520;
     LinePainter lp;
-    DrawLine(lp, w.line, p);
+    std::int16_t drawCounter = 0;
+    DrawLine(lp, w.line, p, drawCounter);
     painter.end();
     EXPECT_TRUE(isRed(image.pixelColor(60, 25)));
     EXPECT_TRUE(isRed(image.pixelColor(11, 25)));

@@ -223,7 +223,7 @@ TEST_F(YtDiagTest, ScalingWindowFollowingAndTracking) {
     // The window follows: a sample past the end moves it by half.
     d.setAbzissen(kYtT0, kYtT0 + 600);
     addSample(*a, kYtT0 + 700, 5);
-    d.UpdateForAdded(*a);
+    d.UpdateForAdded(*a, a->getAnzahl(), a->getAnzahl());
     EXPECT_EQ(d.window(), (TimeWindow{kYtT0 + 400, kYtT0 + 1000}));
 
     // Tracking on axis 1: 0..100, step 5, main 10.
@@ -238,10 +238,49 @@ TEST_F(YtDiagTest, ScalingWindowFollowingAndTracking) {
     measuring::line::BelegeWertRecord(r, kYtT0 + 701, 0, 103);
     a->AddDatenNoAction(a->getAnzahl() + 1, r);
     a->setLastValue(103);
-    d.UpdateForAdded(*a);
+    d.UpdateForAdded(*a, a->getAnzahl(), a->getAnzahl());
     EXPECT_EQ(d.getTYAchse(1).getOrdinata1(), 90);
     EXPECT_EQ(d.getTYAchse(1).getOrdinata2(), 110);
     d.BeendeMessung();
+}
+
+// A notice of samples the picture already shows (an edited value, a recalculation) renders the
+// picture anew; a notice of new samples draws only their segments.
+TEST_F(YtDiagTest, RewrittenSamplesRenderThePictureNewOnesDrawTheirSegments) {
+    TDiag d;
+    d.resize(800, 400);
+    TDLine* a = lines.line(0);
+    for (int i = 0; i < 5; ++i)
+        addSample(*a, kYtT0 + 10 * i, 20 + i);
+    d.InitAddALine();
+    d.AddALine(a);
+    d.DoneAddALine();
+    d.setAbzissen(kYtT0, kYtT0 + 600);
+    d.show();
+    QApplication::processEvents();
+    const auto deliver = [] {
+        for (int i = 0; i < 3; ++i)
+            QApplication::processEvents();
+    };
+    struct Case {
+        const char* what;
+        bool rewrite;  // else append
+        int renders;
+    };
+    for (const Case& c : {Case{"a new sample", false, 0}, Case{"an edited sample", true, 1},
+                          Case{"the next new sample", false, 0}}) {
+        const int renders = d.renderCount();
+        TWertRecord r;
+        if (c.rewrite) {
+            a->LowGetDaten(3, r);
+            r.Wert = 80;
+            a->AddDatenNoAction(3, r);
+        } else {
+            addSample(*a, kYtT0 + 10 * a->getAnzahl(), 30);
+        }
+        deliver();
+        EXPECT_EQ(d.renderCount(), renders + c.renders) << c.what;
+    }
 }
 
 TEST_F(YtDiagTest, LiveSamplesRedrawOnlyTheNewestColumnsOnePaintPerCycle) {
@@ -278,9 +317,9 @@ TEST_F(YtDiagTest, LiveSamplesRedrawOnlyTheNewestColumnsOnePaintPerCycle) {
             multi.AllAdded();
         });
         worker.join();
-        // The after-cycle step on the main thread: each line tells its diagrams.
-        for (TDLine* l : live)
-            l->FireAllAddedEvents();
+        // The main thread hears of the new samples through the sample notices, one per line; then
+        // the changed columns are flushed and painted.
+        QApplication::processEvents();
         QApplication::processEvents();
         QApplication::processEvents();
     };
@@ -762,7 +801,7 @@ TEST_F(YtManagerTest, AReadOutDrawsNothingUntilItEndsThenScalesTheLineDiagrams) 
     for (int i = 0; i < 10; ++i)
         addSample(*lines.line(0), kYtT0 + 5000 + 100 * i, i);
     const int renders = d->renderCount();
-    d->UpdateForAdded(*lines.line(0));
+    d->UpdateForAdded(*lines.line(0), lines.line(0)->getAnzahl(), lines.line(0)->getAnzahl());
     EXPECT_EQ(d->window(), (TimeWindow{kYtT0, kYtT0 + 600})) << "nothing follows during a read-out";
     EXPECT_EQ(d->renderCount(), renders);
     multi->BeendeSpLesen();

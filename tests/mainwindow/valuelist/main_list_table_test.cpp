@@ -4,6 +4,7 @@
 
 #include "foundation/text/lang.h"
 #include "mainwindow/valuelist/table_shown_values.h"
+#include "platform/qt_test_app.h"
 
 #include <QLocale>
 
@@ -21,8 +22,13 @@ protected:
     void SetUp() override {
         QLocale::setDefault(QLocale::c());
         testing::prepareListTexts();
+        table.setSampleNotices(&notices);
     }
+    // The sample notices of the lines stored meanwhile reach the table.
+    static void deliverNotices() { QCoreApplication::sendPostedEvents(); }
     measuring::testing::ScopedServices scoped;
+    QCoreApplication& app = testsupport::coreApp();
+    measuring::line::SampleNotices notices;
     MainListTable table;
     const std::int32_t t0 = listBaseTime();
 };
@@ -140,6 +146,37 @@ TEST_F(MainListTableTest, OnlyLimitsModeShowsLinesWithLimitSamplesAndOnlyTheirLi
     EXPECT_EQ(table.cellText(3, 3), "");
 }
 
+// A notice of many samples: new times arrive as one reset of the view, however many; samples
+// rewritten at shown times (a recalculation) add no row and reset nothing.
+TEST_F(MainListTableTest, ABatchOfNewTimesIsOneResetARewrittenBatchNone) {
+    ListLine a(1);
+    a.add(t0, 1.0);
+    table.SettDLineList({a.get()});
+    testing::RecordingListener listener;
+    table.setListener(&listener);
+
+    for (int i = 1; i <= 500; ++i)
+        a.add(t0 + i, i / 10.0);
+    deliverNotices();
+    EXPECT_EQ(table.rowEntryCount(), 501);
+    EXPECT_EQ(table.RowLimit(), 501 + 6);
+    EXPECT_EQ(listener.calls, QStringList({"reset", "end"}));
+    EXPECT_EQ(table.cellText(3 + 500, 2), "50.0");
+
+    listener.calls.clear();
+    for (std::int32_t i = 10; i <= 20; ++i) {
+        measuring::line::TWertRecord r;
+        a->LowGetDaten(i, r);
+        r.Wert = -1;
+        a->AddDatenNoAction(i, r);
+    }
+    deliverNotices();
+    EXPECT_EQ(table.rowEntryCount(), 501);
+    EXPECT_TRUE(listener.calls.isEmpty()) << listener.calls.join(',').toStdString();
+    EXPECT_EQ(table.cellText(3 + 9, 2), "-1.0");
+    table.setListener(nullptr);
+}
+
 TEST_F(MainListTableTest, ReadOutLockHoldsTheRowCountAndUnlockingScrollsToTheEnd) {
     ListLine a(1);
     a.add(t0, 1.0);
@@ -148,16 +185,16 @@ TEST_F(MainListTableTest, ReadOutLockHoldsTheRowCountAndUnlockingScrollsToTheEnd
     table.setListener(&listener);
 
     a.add(t0 + 1, 2.0);
-    a->FireAllAddedEvents();
+    deliverNotices();
     EXPECT_EQ(table.RowLimit(), 2 + 6);
     EXPECT_EQ(listener.calls, QStringList({"insert 4-4", "end"})) << "one insertion, never a reset";
 
     table.setLock(true);
     listener.calls.clear();
     a.add(t0 + 2, 3.0);
-    a->FireAllAddedEvents();
+    deliverNotices();
     a.add(t0 + 3, 4.0);
-    a->FireAllAddedEvents();
+    deliverNotices();
     EXPECT_EQ(table.rowEntryCount(), 4);
     EXPECT_EQ(table.RowLimit(), 2 + 6);
     EXPECT_FALSE(listener.calls.contains("end"));
@@ -172,7 +209,7 @@ TEST_F(MainListTableTest, ReadOutLockHoldsTheRowCountAndUnlockingScrollsToTheEnd
     table.setListener(nullptr);
     table.SettDLineList({a.get(), b.get()});
     b.add(t0 + 3, 9.0);
-    b->FireAllAddedEvents();
+    deliverNotices();
     EXPECT_EQ(table.rowEntryCount(), 4);
     EXPECT_EQ(table.cellText(6, 3), "9.0");
 }

@@ -90,18 +90,20 @@ TEST(DataLine, NotificationListsKeepTheFirstHandlerOfAKeyAndRunLastToFirst) {
     measuring::testing::ScopedServices scoped;
     TDLine line(nullptr);
     std::string calls;
-    line.addAddedNotify(1, [&](TDLine&) { calls += 'a'; });
-    line.addAddedNotify(2, [&](TDLine&) { calls += 'b'; });
-    line.addAddedNotify(1, [&](TDLine&) { calls += 'X'; });  // a duplicate key is ignored
-    line.delAddedNotify(77);                                 // a missing key is no error
-    EXPECT_EQ(line.getAssignedCount(), 2);
-    line.FireAllAddedEvents();
-    EXPECT_EQ(calls, "ba");
+    line.addRunStatusNotify(11, [&](TDLine&, std::uint8_t s) { calls += 'a' + std::to_string(s); });
+    line.addRunStatusNotify(12, [&](TDLine&, std::uint8_t s) { calls += 'b' + std::to_string(s); });
+    line.addRunStatusNotify(11, [&](TDLine&, std::uint8_t) { calls += 'X'; });  // a duplicate key is ignored
+    line.delRunStatusNotify(77);                                                // a missing key is no error
+    line.SetRunState(2);
+    EXPECT_EQ(calls, "b2a2");
 
     calls.clear();
-    line.identity().AddedNotifyOn = 0;
-    line.FireAllAddedEvents();
-    EXPECT_EQ(calls, "");
+    line.delRunStatusNotify(12);
+    line.SetRunState(1);
+    EXPECT_EQ(calls, "a1");
+    line.delRunStatusNotify(11);
+
+    calls.clear();
 
     // The update list runs first to last, with its code.
     line.addUpdateNotify(5, [&](TDLine&, int code) { calls += 'u' + std::to_string(code); });

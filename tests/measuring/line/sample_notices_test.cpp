@@ -110,6 +110,29 @@ TEST_F(SampleNoticesTest, ABatchStoredOnTheCycleThreadIsOneNoticeOnTheMainThread
     EXPECT_EQ(counter.posts, 0);
 }
 
+// A memory read-out stores its samples in one go when it ends: 10,000 samples are one notice of the
+// whole range, not one per sample.
+TEST_F(SampleNoticesTest, AReadOutOfManySamplesIsOneNotice) {
+    TDLine line(&record);
+    SampleNotices notices;
+    std::vector<Heard> heard;
+    notices.listen(line, recordInto(heard));
+    std::thread readOut([&] {
+        line.IxonStartSpLesen();
+        for (std::int32_t i = 0; i < 10000; ++i) {
+            line.setMesszeit(1000 + i);
+            line.SpIxonOnlineAddDatenWert(
+                IxonValueRecord{i % 100 * 0.5, foundation::time::kNoValue, foundation::time::kNoValue, 0});
+        }
+        line.IxonBeendeSpLesen();
+    });
+    readOut.join();
+    runMainThreadEvents();
+    runMainThreadEvents();
+    EXPECT_EQ(line.getAnzahl(), 10000);
+    EXPECT_EQ(heard, (std::vector<Heard>{{mainThread, 1, 10000}}));
+}
+
 TEST_F(SampleNoticesTest, WhatIsRemovedBeforeTheNoticeArrivesHearsNothing) {
     SampleNotices notices;
     std::vector<Heard> removed;

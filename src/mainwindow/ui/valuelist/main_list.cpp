@@ -8,6 +8,7 @@
 #include "foundation/text/lang.h"
 #include "foundation/text/ui/form_registry.h"
 #include "foundation/text/ui/language_wizard.h"
+#include "mainwindow/main_services.h"
 #include "mainwindow/ui/valuelist/header_choice.h"
 #include "mainwindow/ui/valuelist/main_list_model.h"
 #include "mainwindow/ui/valuelist/value_list_config.h"
@@ -136,6 +137,7 @@ TfrmMainList::TfrmMainList(QWidget* parent) : QWidget(parent, Qt::Window | Qt::W
     QFont arial(QStringLiteral("Arial"));
     setFont(arial);
 
+    table_.setSampleNotices(mainServices().sampleNotices);
     model_ = new MainListModel(table_, this);
     headerModel_ = new MainListHeaderModel(table_, this);
     table_.setMeasuringQuery([] {
@@ -454,7 +456,7 @@ void TfrmMainList::applyColumnWidths() {
     setWidth(0, 79);
     setWidth(1, 140);
     for (int c = MainListTable::kFirstLineColumn; c < table_.columnCount(); ++c)
-        setWidth(c, std::max(kMainListMinColumnWidth, table_.lineOfColumn(c)->display().CellWidth));
+        setWidth(c, std::max(kMainListMinColumnWidth, table_.columnWidth(c)));
     updateLockedWidth();
     adjustingWidths_ = false;
 }
@@ -468,7 +470,7 @@ void TfrmMainList::columnResized(int column, int, int newWidth) {
     for (int c = MainListTable::kFirstLineColumn; c < table_.columnCount(); ++c) {
         if (!all && c != column)
             continue;
-        table_.lineOfColumn(c)->SetCellWidth(width);
+        table_.setColumnWidth(c, width);
         headerView_->setColumnWidth(c, width);
         view_->setColumnWidth(c, width);
     }

@@ -106,8 +106,9 @@ private:
         for (valuelist::TDLine* line : table_.lines()) {
             std::array<double, 3> s{};
             if (whole) {
-                s = {line->GetWholeStatisticMin(), line->GetWholeStatisticMax(),
-                     line->GetWholeStatisticMittel()};
+                const valuelist::TDLineView view(*line);
+                s = {view.GetWholeStatisticMin(), view.GetWholeStatisticMax(),
+                     view.GetWholeStatisticMittel()};
             } else {
                 for (int k = 0; k < 3; ++k)
                     s[static_cast<std::size_t>(k)] = table_.statistic(*line, k);
@@ -157,7 +158,8 @@ private:
             if (!table_.headerRowVisible(r))
                 continue;
             last = valuelist::headerBox(layout_, shown++, c);
-            printCell(doc_, last, line->getErstelletext(kPrintHeaderMasks[r]), TextAlign::Left, kBlack, true);
+            printCell(doc_, last, valuelist::TDLineView(*line).getErstelletext(kPrintHeaderMasks[r]),
+                      TextAlign::Left, kBlack, true);
         }
         if (shown == 0)
             return;
@@ -186,7 +188,7 @@ private:
             bold = true;
             const double value = stats_[static_cast<std::size_t>(c)][static_cast<std::size_t>(a - entries_)];
             if (!ft::compWrongData(value)) {
-                text = foundation::util::fixedText(value, line->getNkStellen());
+                text = foundation::util::fixedText(value, valuelist::TDLineView(*line).getNkStellen());
                 color = MainListTable::statisticColor(*line, value).value_or(kBlack);
             }
         }

@@ -69,7 +69,7 @@ TEST_F(MainListWindowTest, ModelFollowsTheTableAndNewRowsArriveAsSingleInsertion
     QSignalSpy inserted(model, &QAbstractItemModel::rowsInserted);
     QSignalSpy reset(model, &QAbstractItemModel::modelReset);
     a.add(t0 + 30, 99.0);
-    a->FireAllAddedEvents();
+    deliverNotices();
     QCoreApplication::processEvents();
     ASSERT_EQ(inserted.count(), 1);
     EXPECT_EQ(inserted[0][1].toInt(), 33);
@@ -123,7 +123,7 @@ TEST_F(MainListWindowTest, NumberAndTimeColumnsStayWhileTheLineColumnsScrollSide
     scrolling->scrollToTop();
     EXPECT_EQ(locked->rowAt(0), scrolling->rowAt(0));
     first.add(t0 + 80, 1.0);
-    first->FireAllAddedEvents();
+    deliverNotices();
     QCoreApplication::processEvents();
     const int bottom = scrolling->viewport()->height() - 1;
     EXPECT_EQ(locked->rowAt(bottom), scrolling->rowAt(bottom));
@@ -145,7 +145,7 @@ TEST_F(MainListWindowTest, ReadOutLockHoldsTheRowCountAndUnlockingScrollsToTheEn
     w->setLock(true);
     for (int i = 60; i < 70; ++i) {
         a.add(t0 + i, i);
-        a->FireAllAddedEvents();
+        deliverNotices();
     }
     QCoreApplication::processEvents();
     EXPECT_EQ(w->view()->model()->rowCount(), 60 + 6);
@@ -387,7 +387,7 @@ TEST_F(MainListWindowTest, AListBoundToADiagramFollowsItsTimeWindow) {
     EXPECT_FALSE(dia.zeroChanged) << "the old diagram is released";
     EXPECT_GT(dia.repaints, before);
     a.add(t0 + 20, 1.0);
-    a->FireAllAddedEvents();
+    deliverNotices();
     EXPECT_EQ(w->table().rowEntryCount(), 20);
     delete w;
     EXPECT_FALSE(paused.newWindow) << "released at the end";

@@ -4,7 +4,9 @@
 
 #include "foundation/dialogs/dialog_test_support.h"
 #include "foundation/settings/program_dir_fixture.h"
+#include "mainwindow/main_services.h"
 #include "mainwindow/valuelist/value_list_fixture.h"
+#include "measuring/line/sample_notices.h"
 
 #include <QLocale>
 
@@ -19,7 +21,19 @@ protected:
         dialogs_test::ensureApplication();
         QLocale::setDefault(QLocale::c());
         valuelist::testing::prepareListTexts();
+        mainServices().sampleNotices = &notices();
     }
+    void TearDown() override {
+        mainServices().sampleNotices = nullptr;
+        ProgramDirTest::TearDown();
+    }
+    // The program's sample notices: made once and kept, so that no window outlives them.
+    static measuring::line::SampleNotices& notices() {
+        static auto* made = new measuring::line::SampleNotices;
+        return *made;
+    }
+    // The notices of the samples stored meanwhile reach the lists.
+    static void deliverNotices() { QCoreApplication::sendPostedEvents(); }
     // A line numbered n with a sample every second from the base time (values n*10 + i).
     valuelist::testing::ListLine& line(std::int16_t n, int samples, std::uint8_t decimals = 1,
                                        double lower = foundation::time::kNoValue,
