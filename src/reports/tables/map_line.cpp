@@ -11,13 +11,13 @@ namespace ft = foundation::time;
 namespace reports::tables {
 namespace {
 
-bool isMarker(double v) {
+bool isTextMarker(double v) {
     return ft::compWrongData(v);
 }
 
 // "%.4f" with the locale's decimal separator; empty for a marker.
 QString fourDecimals(double v) {
-    return isMarker(v) ? QString() : foundation::util::fixedText(v, 4);
+    return isTextMarker(v) ? QString() : foundation::util::fixedText(v, 4);
 }
 
 }  // namespace
@@ -62,7 +62,7 @@ void tMapLine::moveTo(int n) {
 double tMapLine::GetSummeAlles() const {
     double sum = 0;
     for (const tResultRec& slot : slots_) {
-        if (!slot.Summe.empty() && !isMarker(slot.Summe[0])) {
+        if (!slot.Summe.empty() && !isTextMarker(slot.Summe[0])) {
             sum += slot.Summe[0];
         }
     }
@@ -72,28 +72,28 @@ double tMapLine::GetSummeAlles() const {
 double tMapLine::getMinAll() const {
     double m = ft::kNoValue;
     for (const tResultRec& slot : slots_) {
-        if (!slot.Minimum.empty() && !isMarker(slot.Minimum[0]) && (isMarker(m) || slot.Minimum[0] < m)) {
+        if (!slot.Minimum.empty() && !isTextMarker(slot.Minimum[0]) && (isTextMarker(m) || slot.Minimum[0] < m)) {
             m = slot.Minimum[0];
         }
     }
-    return isMarker(m) || mrc_ == nullptr ? m : m * mrc_->getMultiplierCols();
+    return isTextMarker(m) || mrc_ == nullptr ? m : m * mrc_->getMultiplierCols();
 }
 
 double tMapLine::GetMaxAll() const {
     double m = ft::kNoValue;
     for (const tResultRec& slot : slots_) {
-        if (!slot.Maximum.empty() && !isMarker(slot.Maximum[0]) && (isMarker(m) || slot.Maximum[0] > m)) {
+        if (!slot.Maximum.empty() && !isTextMarker(slot.Maximum[0]) && (isTextMarker(m) || slot.Maximum[0] > m)) {
             m = slot.Maximum[0];
         }
     }
-    return isMarker(m) || mrc_ == nullptr ? m : m * mrc_->getMultiplierCols();
+    return isTextMarker(m) || mrc_ == nullptr ? m : m * mrc_->getMultiplierCols();
 }
 
 double tMapLine::getMeanAlles() const {
     double sum = 0;
     int n = 0;
     for (const tResultRec& slot : slots_) {
-        if (!slot.Mittel.empty() && !isMarker(slot.Mittel[0])) {
+        if (!slot.Mittel.empty() && !isTextMarker(slot.Mittel[0])) {
             sum += slot.Mittel[0];
             ++n;
         }
@@ -117,28 +117,28 @@ double tMapLine::getProzent() const {
 }
 
 QString tMapLine::getMinima() const {
-    if (current_ == nullptr || current_->Minimum.empty() || isMarker(current_->Minimum[0])) {
+    if (current_ == nullptr || current_->Minimum.empty() || isTextMarker(current_->Minimum[0])) {
         return {};
     }
     return fourDecimals(current_->Minimum[0] * mrc_->getMultiplierCols());
 }
 
 QString tMapLine::getMaxima() const {
-    if (current_ == nullptr || current_->Maximum.empty() || isMarker(current_->Maximum[0])) {
+    if (current_ == nullptr || current_->Maximum.empty() || isTextMarker(current_->Maximum[0])) {
         return {};
     }
     return fourDecimals(current_->Maximum[0] * mrc_->getMultiplierCols());
 }
 
 QString tMapLine::getMittel() const {
-    if (current_ == nullptr || current_->Mittel.empty() || isMarker(current_->Mittel[0])) {
+    if (current_ == nullptr || current_->Mittel.empty() || isTextMarker(current_->Mittel[0])) {
         return {};
     }
     return fourDecimals(current_->Mittel[0] * mrc_->getMultiplierCols());
 }
 
 QString tMapLine::GetSumme() const {
-    if (current_ == nullptr || current_->Summe.empty() || isMarker(current_->Summe[0])) {
+    if (current_ == nullptr || current_->Summe.empty() || isTextMarker(current_->Summe[0])) {
         return {};
     }
     return fourDecimals(current_->Summe[0] * mrc_->getMultiplierSum());
@@ -153,7 +153,7 @@ double tMapLine::getLastDate() const {
 }
 
 QString tMapLine::lineText(int i, double value) const {
-    if (isMarker(value)) {
+    if (isTextMarker(value)) {
         return {};
     }
     const auto line = lineOf(i);
@@ -213,7 +213,7 @@ QString tMapLine::getSum_ListeAlles(int i) const {
     double sum = 0;
     bool any = false;
     for (const tResultRec& slot : slots_) {
-        if (!isMarker(slot.Summe[static_cast<std::size_t>(i)])) {
+        if (!isTextMarker(slot.Summe[static_cast<std::size_t>(i)])) {
             sum += slot.Summe[static_cast<std::size_t>(i)];
             any = true;
         }
@@ -228,7 +228,7 @@ QString tMapLine::getMean_ListeAlles(int i) const {
     double sum = 0;
     int n = 0;
     for (const tResultRec& slot : slots_) {
-        if (!isMarker(slot.Mittel[static_cast<std::size_t>(i)])) {
+        if (!isTextMarker(slot.Mittel[static_cast<std::size_t>(i)])) {
             sum += slot.Mittel[static_cast<std::size_t>(i)];
             ++n;
         }
@@ -242,7 +242,7 @@ QString tMapLine::getMeanSumme(int i) const {
     }
     double sum = 0;
     for (const tResultRec& slot : slots_) {
-        if (!isMarker(slot.Mittel[static_cast<std::size_t>(i)])) {
+        if (!isTextMarker(slot.Mittel[static_cast<std::size_t>(i)])) {
             sum += slot.Mittel[static_cast<std::size_t>(i)];
         }
     }

@@ -11,7 +11,7 @@ using measuring::line::TDLineView;
 namespace reports::tables {
 namespace {
 
-bool isMarker(double v) {
+bool isRunMarker(double v) {
     return ft::compWrongData(v);
 }
 
@@ -29,13 +29,13 @@ bool isRecordingGap(TDLineView line, std::int32_t start, std::int32_t end) {
 
 // Strict replacement of an overall extreme, so that of equal extremes the earliest stays.
 void takeMinimum(double v, std::int32_t at, double& slot, std::int32_t& time) {
-    if (!isMarker(v) && (isMarker(slot) || v < slot)) {
+    if (!isRunMarker(v) && (isRunMarker(slot) || v < slot)) {
         slot = v;
         time = at;
     }
 }
 void takeMaximum(double v, std::int32_t at, double& slot, std::int32_t& time) {
-    if (!isMarker(v) && (isMarker(slot) || v > slot)) {
+    if (!isRunMarker(v) && (isRunMarker(slot) || v > slot)) {
         slot = v;
         time = at;
     }

@@ -69,6 +69,7 @@ protected:
     TDLine& valueLine(const Samples& samples, const QString& description = {}) {
         measuring::TKanalRecord& r = rig.record(-1, static_cast<std::int16_t>(-1 - lineCount++));
         r.setUnitIndex(1);
+        r.setDecimals(2);
         r.setDescription(description);
         rig.lines.Add(&r);
         TDLine& line = *rig.lines.FindALineByDeviceAndChannel(-1, r.channel());
