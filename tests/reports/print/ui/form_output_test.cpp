@@ -5,14 +5,40 @@
 
 #include "reports/print/form/report_fixture.h"
 #include "reports/print/ui/form_output.h"
+#include "reports/print/ui/form_registration.h"
 
 #include <QFile>
 #include <QImage>
 
 #include <gtest/gtest.h>
 
+namespace {
+// The layout alone: its events would outlive the fixture that answers them.
+std::unique_ptr<reports::print::form::FormReport> registeredLayout() {
+    auto report = std::move(form_test::TwoLevelReport().report);
+    report->dataSets.clear();
+    report->OnGetValue = nullptr;
+    report->OnBeginBand = nullptr;
+    return report;
+}
+}  // namespace
+VRG_REGISTER_FORM_REPORT("reports", "TfrmFormTest", registeredLayout)
+
 namespace reports::print {
 namespace {
+
+TEST(FormRegistration, TheCollectCommandGetsEveryRegisteredReportsMemos) {
+    QStringList keys;
+    for (const foundation::text::ui::CollectedText& t : foundation::text::ui::collectSourceTexts()) {
+        if (t.formClass == QStringLiteral("TfrmFormTest")) {
+            EXPECT_EQ(t.area, QStringLiteral("reports"));
+            keys << t.fullName + QLatin1Char('=') + t.text;
+        }
+    }
+    EXPECT_EQ(keys, (QStringList{QStringLiteral("TfrmFormTestTfrReportfrReport1Memo5=Minimum"),
+                                 QStringLiteral("TfrmFormTestTfrReportfrReport1Memo6=Ende; der Linien")}))
+        << "memos with variables take no part";
+}
 
 class FormOutputTest : public PrintLayerTest {};
 
