@@ -60,7 +60,8 @@ bool TIxon200::BatchSave(std::int32_t& canId, QString& fileName) const {
     if (!description.isEmpty()) {
         // Device descriptions come from the device or from a document: every character that a file
         // name must not hold, or that would lead out of the folder, becomes "_".
-        std::replace_if(description.begin(), description.end(), foundation::util::unsafeInFileName, QChar('_'));
+        std::replace_if(description.begin(), description.end(), foundation::util::unsafeInFileName,
+                        QChar('_'));
         name += '_' + description;
     }
     // Appended, not set as an extension: a dot in the description ("Hall 3.North") is part of the

@@ -146,7 +146,9 @@ QStringList TAlleReports::SaveToFile() const {
     for (int i = 0; i < list_.Count(); ++i) {
         const TSelbrookReportClass* definition = list_.Get(i);
         if (!definition->SaveToFile()) {
-            failed << definition->CreateFileName();
+            // A name renamed into one that is no file name has no path: the name tells which.
+            const QString path = definition->CreateFileName();
+            failed << (path.isEmpty() ? definition->ReportName() : path);
         }
     }
     return failed;

@@ -72,7 +72,8 @@ double tMapLine::GetSummeAlles() const {
 double tMapLine::getMinAll() const {
     double m = ft::kNoValue;
     for (const tResultRec& slot : slots_) {
-        if (!slot.Minimum.empty() && !isTextMarker(slot.Minimum[0]) && (isTextMarker(m) || slot.Minimum[0] < m)) {
+        if (!slot.Minimum.empty() && !isTextMarker(slot.Minimum[0]) &&
+            (isTextMarker(m) || slot.Minimum[0] < m)) {
             m = slot.Minimum[0];
         }
     }
@@ -82,7 +83,8 @@ double tMapLine::getMinAll() const {
 double tMapLine::GetMaxAll() const {
     double m = ft::kNoValue;
     for (const tResultRec& slot : slots_) {
-        if (!slot.Maximum.empty() && !isTextMarker(slot.Maximum[0]) && (isTextMarker(m) || slot.Maximum[0] > m)) {
+        if (!slot.Maximum.empty() && !isTextMarker(slot.Maximum[0]) &&
+            (isTextMarker(m) || slot.Maximum[0] > m)) {
             m = slot.Maximum[0];
         }
     }

@@ -127,12 +127,12 @@ void tMapLine::RunSummenAuswertung() {
     const measuring::line::TDLine& line = sumLine_->line();
     double factor = 1;
     std::int32_t cycle = 0;
-    const std::int32_t expected =
-        measuring::line::berechneSummenReportCount(line, slots_.front().Start, slots_.front().Ende, factor, cycle);
+    const std::int32_t expected = measuring::line::berechneSummenReportCount(
+        line, slots_.front().Start, slots_.front().Ende, factor, cycle);
     const bool precipitation = mrc_->Summenreport() == kPrecipitationReport;
     for (tResultRec& slot : slots_) {
-        const measuring::line::FlowReportValues v =
-            measuring::line::berechneSummenReportMittel(line, slot.Start, slot.Ende, precipitation, factor, cycle);
+        const measuring::line::FlowReportValues v = measuring::line::berechneSummenReportMittel(
+            line, slot.Start, slot.Ende, precipitation, factor, cycle);
         slot.HasData[0] = v.found != 0;
         slot.Minimum[0] = v.minimum;
         slot.Maximum[0] = v.maximum;

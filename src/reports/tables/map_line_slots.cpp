@@ -25,7 +25,8 @@ ft::TTimeRec fieldsOf(std::int32_t secs) {
 
 QString dayLabel(std::int32_t secs) {
     const ft::TTimeRec f = fieldsOf(secs);
-    return twoDigits(f.day) + QLatin1Char('.') + twoDigits(f.month) + QLatin1Char('.') + QString::number(f.year);
+    return twoDigits(f.day) + QLatin1Char('.') + twoDigits(f.month) + QLatin1Char('.') +
+           QString::number(f.year);
 }
 
 QString monthLabel(int month, int year) {

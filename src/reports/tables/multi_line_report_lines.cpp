@@ -16,7 +16,8 @@ public:
     }
     std::optional<measuring::line::TDLineView> ReturnPartnerKanal(
         measuring::line::TDLineView speedLine) const override {
-        const measuring::line::TDLine* partner = measuring::list::ReturnPartnerKanal(speedLine.line(), lines_);
+        const measuring::line::TDLine* partner =
+            measuring::list::ReturnPartnerKanal(speedLine.line(), lines_);
         return partner != nullptr ? std::optional<measuring::line::TDLineView>(*partner) : std::nullopt;
     }
 

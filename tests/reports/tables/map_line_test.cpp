@@ -52,7 +52,9 @@ protected:
         ::tzset();
         measuring::services().unitName = [this](std::int32_t) { return unit; };
         measuring::services().unitOfCode = [](std::uint16_t code) {
-            return code == 1 ? QStringLiteral("km/h") : code == 2 ? QStringLiteral("m/s") : QStringLiteral("°");
+            return code == 1   ? QStringLiteral("km/h")
+                   : code == 2 ? QStringLiteral("m/s")
+                               : QStringLiteral("°");
         };
         savedCycle_ = logger::setup::Zyklus().getZyklusZeit();
         logger::setup::Zyklus().SetZyklusZeit(0);
@@ -95,7 +97,8 @@ protected:
             line.AddDaten(line.getAnzahl() + 1, r);
         }
     }
-    TSelbrookReportClass definition(std::uint8_t type, std::int32_t start, std::initializer_list<const TDLine*> lines) {
+    TSelbrookReportClass definition(std::uint8_t type, std::int32_t start,
+                                    std::initializer_list<const TDLine*> lines) {
         TSelbrookReportClass d;
         d.SetReportTyp(type);
         d.SetStartDate(dateValue(start));
@@ -142,8 +145,8 @@ TEST_F(MapLineTest, SlotGridsAndLabels) {
          secs(1, 2, 2024), secs(29, 2, 2024, 23, 59, 59)},
         {"the year 2024", kYearReport, 0, secs(1, 1, 2024), 0, 12, "01/2024", "12/2024", secs(1, 1, 2024),
          secs(31, 12, 2024, 23, 59, 59)},
-        {"free hours 10:20 to 12:00", kFreeReport, kHourGrid, secs(5, 3, 2024, 10, 20), secs(5, 3, 2024, 12), 3,
-         "05.03.2024 11:00:00", "05.03.2024 13:00:00", secs(5, 3, 2024, 10), secs(5, 3, 2024, 12, 59, 59)},
+        {"free hours 10:20 to 12:00", kFreeReport, kHourGrid, secs(5, 3, 2024, 10, 20), secs(5, 3, 2024, 12),
+         3, "05.03.2024 11:00:00", "05.03.2024 13:00:00", secs(5, 3, 2024, 10), secs(5, 3, 2024, 12, 59, 59)},
         {"free days", kFreeReport, kDayGrid, secs(30, 12, 2023, 8), secs(2, 1, 2024, 8), 4, "30.12.2023",
          "02.01.2024", secs(30, 12, 2023), secs(2, 1, 2024, 23, 59, 59)},
         {"free months over a year end", kFreeReport, kMonthGrid, secs(15, 11, 2023), secs(3, 2, 2024), 4,
@@ -256,7 +259,8 @@ TEST_F(MapLineTest, SumReports) {
     };
     const Case cases[] = {
         {"l/s shown in m³/h", "l/s", "", kVolumeFlowReport, 1, steady(day, 60, 720, 2), "7,2000", 50},
-        {"drops per pulse", "mm", "Trop fen", kPrecipitationReport, 0, steady(day, 60, 720, 600), "0,0100", 50},
+        {"drops per pulse", "mm", "Trop fen", kPrecipitationReport, 0, steady(day, 60, 720, 600), "0,0100",
+         50},
         {"one sample: cycle time 0", "l/s", "", kVolumeFlowReport, 2, steady(day, 60, 1, 2), "2,0000", 0},
     };
     for (const Case& c : cases) {

@@ -12,13 +12,13 @@
 
 #include <gtest/gtest.h>
 
-
 namespace reports::tables {
 namespace {
 
 // Written by hand from the layout: Kopf1 "Messpunkt", Kopf2 "Zürich" (ü as the one byte 0xFC),
 // Formel "T1;", handles 7 and 9, no picture, address lines "Firma" and "Straße 1", 5.3.2024 00:00 and
 // 6.3.2024 12:00, a free report on a day grid, volume flow in l/s, litres.
+// clang-format off
 const QByteArray kGolden = QByteArray::fromHex(
     "09" "4d65737370756e6b74"
     "06" "5afc72696368"
@@ -29,6 +29,7 @@ const QByteArray kGolden = QByteArray::fromHex(
     "00000000" "8025e640"
     "00000000" "b025e640"
     "03" "01" "01" "02" "01");
+// clang-format on
 
 TSelbrookReportClass goldenDefinition() {
     TSelbrookReportClass d;
@@ -101,9 +102,12 @@ TEST(ReportDefinition, UnitsMultipliersAndLines) {
         double colFactor, sumFactor;
     };
     const Case cases[] = {
-        {0, 3, 1, "", "", 1, 1},          {1, 0, 0, "m³/s", "m³", 1, 1},
-        {1, 1, 0, "m³/h", "m³", 3600, 1}, {1, 2, 1, "l/s", "l", 1000, 1000},
-        {1, 3, 1, "l/min", "l", 60000, 1000}, {2, 1, 0, "l/5min", "l/m²", 1, 1},
+        {0, 3, 1, "", "", 1, 1},
+        {1, 0, 0, "m³/s", "m³", 1, 1},
+        {1, 1, 0, "m³/h", "m³", 3600, 1},
+        {1, 2, 1, "l/s", "l", 1000, 1000},
+        {1, 3, 1, "l/min", "l", 60000, 1000},
+        {2, 1, 0, "l/5min", "l/m²", 1, 1},
     };
     for (const Case& c : cases) {
         TSelbrookReportClass d;
@@ -212,8 +216,7 @@ TEST_F(ReportStore, NamesThatLeadOutOfTheFolderAreRefused) {
     QDir().mkpath(folder() + QStringLiteral("mReport"));
     saveDefinition(QStringLiteral("Good"));
     writeFile(folder() + QStringLiteral("outside.rp2"), kGolden);
-    writeFile(TAlleReports::CreateIniFileName(),
-              "[REPORTDEFINITIONS]\nCOUNT=2\n0=../outside\n1=Good\n");
+    writeFile(TAlleReports::CreateIniFileName(), "[REPORTDEFINITIONS]\nCOUNT=2\n0=../outside\n1=Good\n");
     QStringList names;
     AlleReports().FillStrings(names);
     EXPECT_EQ(names, QStringList{"Good"}) << "a hand-edited name leading outside is skipped";

@@ -25,7 +25,8 @@ public:
                 footer_ = &b;
             }
         }
-        bottom_ = report_.pageSize.height() - report_.margins.bottom() - (footer_ != nullptr ? footer_->height : 0);
+        bottom_ =
+            report_.pageSize.height() - report_.margins.bottom() - (footer_ != nullptr ? footer_->height : 0);
     }
 
     PreparedReport run() {
@@ -239,9 +240,10 @@ QString exportCsv(const PreparedReport& report) {
             }
         }
         for (auto& [top, cells] : rows) {
-            std::stable_sort(cells.begin(), cells.end(), [](const PreparedObject* a, const PreparedObject* b) {
-                return a->rect.left() < b->rect.left();
-            });
+            std::stable_sort(cells.begin(), cells.end(),
+                             [](const PreparedObject* a, const PreparedObject* b) {
+                                 return a->rect.left() < b->rect.left();
+                             });
             QStringList texts;
             for (const PreparedObject* o : cells) {
                 texts << csvCell(o->text);

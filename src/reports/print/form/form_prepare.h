@@ -20,7 +20,7 @@ namespace reports::print::form {
 struct PreparedObject {
     FormObject::Kind kind = FormObject::Kind::Memo;
     QString name;
-    QRect rect;  // on the page, 0.1 mm (a line: from topLeft to bottomRight)
+    QRect rect;    // on the page, 0.1 mm (a line: from topLeft to bottomRight)
     QString text;  // a memo's text, variables filled, lines joined with CR LF
     FormFont font;
     FormAlign align = FormAlign::Left;

@@ -33,7 +33,16 @@
 
 namespace reports::print::form {
 
-enum class BandKind { ReportTitle, PageHeader, MasterData, DetailData, MasterFooter, Summary, PageFooter, Child };
+enum class BandKind {
+    ReportTitle,
+    PageHeader,
+    MasterData,
+    DetailData,
+    MasterFooter,
+    Summary,
+    PageFooter,
+    Child
+};
 
 enum class FormAlign { Left, Right, Center };
 
@@ -74,13 +83,35 @@ struct FormObject {
     void setText(const QString& text);
 
     // Builder steps.
-    FormObject& fontName(const QString& n) { font.name = n; return *this; }
-    FormObject& fontSize(int points) { font.size = points; return *this; }
-    FormObject& bold(bool on = true) { font.bold = on; return *this; }
-    FormObject& italic(bool on = true) { font.italic = on; return *this; }
-    FormObject& underline(bool on = true) { font.underline = on; return *this; }
-    FormObject& alignment(FormAlign a) { align = a; return *this; }
-    FormObject& framed(std::uint8_t sides = kFrameAll, int width = 1) { frame = sides; penWidth = width; return *this; }
+    FormObject& fontName(const QString& n) {
+        font.name = n;
+        return *this;
+    }
+    FormObject& fontSize(int points) {
+        font.size = points;
+        return *this;
+    }
+    FormObject& bold(bool on = true) {
+        font.bold = on;
+        return *this;
+    }
+    FormObject& italic(bool on = true) {
+        font.italic = on;
+        return *this;
+    }
+    FormObject& underline(bool on = true) {
+        font.underline = on;
+        return *this;
+    }
+    FormObject& alignment(FormAlign a) {
+        align = a;
+        return *this;
+    }
+    FormObject& framed(std::uint8_t sides = kFrameAll, int width = 1) {
+        frame = sides;
+        penWidth = width;
+        return *this;
+    }
 };
 
 struct FormBand {

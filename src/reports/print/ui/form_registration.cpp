@@ -2,7 +2,8 @@
 
 namespace reports::print {
 
-std::vector<foundation::text::ui::CollectedText> reportCatalogueTexts(const QString& area, const QString& ownerClass,
+std::vector<foundation::text::ui::CollectedText> reportCatalogueTexts(const QString& area,
+                                                                      const QString& ownerClass,
                                                                       form::FormReport& report) {
     std::vector<foundation::text::ui::CollectedText> out;
     for (auto [key, text] : form::reportTexts(ownerClass, report)) {

@@ -16,20 +16,21 @@
 namespace reports::print {
 
 // The collected texts of one report layout (German, line breaks as "\n").
-std::vector<foundation::text::ui::CollectedText> reportCatalogueTexts(const QString& area, const QString& ownerClass,
+std::vector<foundation::text::ui::CollectedText> reportCatalogueTexts(const QString& area,
+                                                                      const QString& ownerClass,
                                                                       form::FormReport& report);
 
 }  // namespace reports::print
 
 #define VRG_REGISTER_FORM_REPORT_NAME2(n) vrgRegisteredFormReport_##n
 #define VRG_REGISTER_FORM_REPORT_NAME(n) VRG_REGISTER_FORM_REPORT_NAME2(n)
-#define VRG_REGISTER_FORM_REPORT(area, ownerClass, factory)                                          \
-    namespace {                                                                                        \
-    [[maybe_unused]] const bool VRG_REGISTER_FORM_REPORT_NAME(__COUNTER__) =                           \
-        (::foundation::text::ui::registerTextSource([] {                                               \
-             const std::unique_ptr<::reports::print::form::FormReport> report = factory();             \
-             return ::reports::print::reportCatalogueTexts(QStringLiteral(area),                       \
-                                                           QStringLiteral(ownerClass), *report);       \
-         }),                                                                                           \
-         true);                                                                                        \
+#define VRG_REGISTER_FORM_REPORT(area, ownerClass, factory)                                                  \
+    namespace {                                                                                              \
+    [[maybe_unused]] const bool VRG_REGISTER_FORM_REPORT_NAME(__COUNTER__) =                                 \
+        (::foundation::text::ui::registerTextSource([] {                                                     \
+             const std::unique_ptr<::reports::print::form::FormReport> report = factory();                   \
+             return ::reports::print::reportCatalogueTexts(QStringLiteral(area), QStringLiteral(ownerClass), \
+                                                           *report);                                         \
+         }),                                                                                                 \
+         true);                                                                                              \
     }

@@ -46,7 +46,8 @@ TEST(FormPrepare, MasterAndDetailOverTwoPages) {
     EXPECT_TRUE(texts.contains(QStringLiteral("2:207")));
     EXPECT_TRUE(texts.contains(QStringLiteral("1:1/2")));
     EXPECT_TRUE(texts.contains(QStringLiteral("2:2/2")));
-    EXPECT_EQ(texts.count(QStringLiteral("2:Ende; der Linien")), 1) << "the master footer after the last line";
+    EXPECT_EQ(texts.count(QStringLiteral("2:Ende; der Linien")), 1)
+        << "the master footer after the last line";
 
     const PreparedBand* header2 = firstBand(r, QStringLiteral("Band1"), 2);
     ASSERT_NE(header2, nullptr) << "every page has its header";

@@ -40,7 +40,9 @@ protected:
                        {key(QStringLiteral("Memo2")), {QStringLiteral("   "), QStringLiteral("   ")}},
                        {key(QStringLiteral("Memo3")), {QStringLiteral("Seite"), QStringLiteral("Page")}}});
     }
-    static QString memo(FormReport& r, int i) { return r.bands().front().objects[static_cast<std::size_t>(i)].text(); }
+    static QString memo(FormReport& r, int i) {
+        return r.bands().front().objects[static_cast<std::size_t>(i)].text();
+    }
 
     QString database;
 };

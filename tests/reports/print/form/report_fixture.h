@@ -32,7 +32,8 @@ struct TwoLevelReport {
             .memo(QStringLiteral("Memo3"), 0, 0, 900, 70, QStringLiteral("Kind [LINE]"));
         FormBand& values = r.addBand(BandKind::DetailData, QStringLiteral("Band4"), 100);
         values.dataSet = QStringLiteral("frDSValues");
-        values.memo(QStringLiteral("Memo4"), 900, 0, 400, 80, QStringLiteral("[VALUE]")).alignment(FormAlign::Right);
+        values.memo(QStringLiteral("Memo4"), 900, 0, 400, 80, QStringLiteral("[VALUE]"))
+            .alignment(FormAlign::Right);
         values.memo(QStringLiteral("Memo5"), 0, 0, 800, 80, QStringLiteral("Minimum"));
         r.addBand(BandKind::MasterFooter, QStringLiteral("Band5"), 100)
             .memo(QStringLiteral("Memo6"), 0, 0, 900, 80, QStringLiteral("Ende; der Linien"));
@@ -43,9 +44,11 @@ struct TwoLevelReport {
             .memo(QStringLiteral("Memo7"), 0, 0, 900, 80, QStringLiteral("[PAGE#]/[TOTALPAGES]"));
 
         r.dataSets[QStringLiteral("frDSLines")] = {[this] { master = 0; }, [this] { ++master; },
-                                                    [this] { --master; }, [this] { return master >= masters; }};
+                                                   [this] { --master; },
+                                                   [this] { return master >= masters; }};
         r.dataSets[QStringLiteral("frDSValues")] = {[this] { detail = 0; }, [this] { ++detail; },
-                                                     [this] { --detail; }, [this] { return detail >= details; }};
+                                                    [this] { --detail; },
+                                                    [this] { return detail >= details; }};
         r.OnGetValue = [this](const QString& name) -> std::optional<QString> {
             if (name == QStringLiteral("TITLE")) {
                 return QStringLiteral("Test");
@@ -65,7 +68,9 @@ struct TwoLevelReport {
             }
         };
     }
-    void setPicture(const QString& file) { report->band(QStringLiteral("Band6"))->objects.front().pictureFile = file; }
+    void setPicture(const QString& file) {
+        report->band(QStringLiteral("Band6"))->objects.front().pictureFile = file;
+    }
 };
 
 }  // namespace form_test

@@ -53,12 +53,12 @@ TEST_F(FormOutputTest, TwoPagesAsPdf) {
     const QString pdf = folder() + QStringLiteral("report.pdf");
     ASSERT_TRUE(WriteReportPdf(prepared, QStringLiteral("Formularbericht"), pdf));
 
-    const QString pageOne = runTool(QStringLiteral("pdftotext"), {QStringLiteral("-f"), QStringLiteral("1"),
-                                                                   QStringLiteral("-l"), QStringLiteral("1"), pdf,
-                                                                   QStringLiteral("-")});
-    const QString pageTwo = runTool(QStringLiteral("pdftotext"), {QStringLiteral("-f"), QStringLiteral("2"),
-                                                                   QStringLiteral("-l"), QStringLiteral("2"), pdf,
-                                                                   QStringLiteral("-")});
+    const QString pageOne =
+        runTool(QStringLiteral("pdftotext"), {QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"),
+                                              QStringLiteral("1"), pdf, QStringLiteral("-")});
+    const QString pageTwo =
+        runTool(QStringLiteral("pdftotext"), {QStringLiteral("-f"), QStringLiteral("2"), QStringLiteral("-l"),
+                                              QStringLiteral("2"), pdf, QStringLiteral("-")});
     for (const char* text : {"Bericht Test", "Linie L1", "Kind L1", "107", "1/2"}) {
         EXPECT_TRUE(pageOne.contains(QString::fromUtf8(text))) << text << "\n" << pageOne.toStdString();
     }
