@@ -4,13 +4,12 @@
 // CSV here.
 //
 // Page breaks: a band that does not fit above the page footer starts a new page, and so does a band
-// whose newPageBelow the print position has passed, or whose begin event asks for one. A band taller
-// than a whole page prints at the top of a page of its own, cut at the footer. [TOTALPAGES] is filled
-// once every page is known.
+// whose newPageBelow the print position has passed, or whose begin event asks for one; a band that
+// opens a page never breaks again, so a band taller than a page prints once, at the top of its page.
+// The data sets run once: [TOTALPAGES] is filled in a last pass, when every page is known.
 
 #include "reports/print/form/form_report.h"
 
-#include <QLine>
 #include <QString>
 
 #include <vector>
