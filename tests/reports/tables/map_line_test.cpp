@@ -286,6 +286,31 @@ TEST_F(MapLineTest, SumReports) {
     }
 }
 
+TEST_F(MapLineTest, TheCursorStaysWithinTheSlots) {
+    const TDLine& line = valueLine({});
+    TSelbrookReportClass d = definition(kDayReport, secs(5, 3, 2024), {&line});
+    tMapLine m(*lines);
+    m.SetMrc(&d);
+    EXPECT_EQ(m.RecNo(), -1);
+    EXPECT_EQ(m.GetIntervallStart(), ft::kInvalidTime);
+    m.BerichteRun();
+    m.SetDsPointDirect(99);
+    EXPECT_EQ(m.RecNo(), 24);
+    EXPECT_TRUE(m.Eof());
+    EXPECT_EQ(m.Current(), nullptr);
+    m.Prior();
+    EXPECT_EQ(m.GetFormAusgabe(), QStringLiteral("24:00"));
+    m.First();
+    m.Prior();
+    EXPECT_EQ(m.RecNo(), 0);
+    EXPECT_EQ(m.GetIntervallStart(), secs(5, 3, 2024));
+    EXPECT_EQ(m.getFirstDate(), dateValue(secs(5, 3, 2024)));
+    EXPECT_EQ(m.getLastDate(), dateValue(secs(5, 3, 2024, 23, 59, 59)));
+    m.SetMrc(&d);
+    EXPECT_EQ(m.GetCount(), 0) << "binding again clears the slots";
+    EXPECT_EQ(m.getFirstDate(), 0);
+}
+
 TEST_F(MapLineTest, ASumReportWithoutItsLineRunsNothing) {
     const TDLine& line = valueLine(steady(secs(1, 3, 2024), 60, 10, 1));
     TSelbrookReportClass d = definition(kDayReport, secs(1, 3, 2024), {&line});
