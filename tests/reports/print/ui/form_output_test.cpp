@@ -83,5 +83,24 @@ TEST_F(FormOutputTest, TwoPagesAsPdf) {
     EXPECT_EQ(pixelAt(900, 1350), QColor(Qt::white)) << "nothing beside the picture";
 }
 
+TEST_F(FormOutputTest, APictureIsKeptInThePageModelAndAMissingFileIsLeftOut) {
+    const QString picture = folder() + QStringLiteral("logo.png");
+    QImage(20, 10, QImage::Format_RGB32).save(picture);
+    for (const QString& file : {picture, folder() + QStringLiteral("missing.png")}) {
+        form_test::TwoLevelReport t;
+        t.setPicture(file);
+        PrintJob job;
+        ASSERT_TRUE(job);
+        DrawPreparedReport(*job, form::PrepareReport(*t.report));
+        const QStringList pictures = job->VPEngine.Dump().filter(QStringLiteral(" PICT "));
+        if (file == picture) {
+            EXPECT_EQ(pictures, QStringList{QStringLiteral("p2 PICT 100,1200-700,1500 '%1'").arg(picture)});
+        } else {
+            EXPECT_TRUE(pictures.isEmpty());
+        }
+        EXPECT_EQ(job->GetPageCount(), 2);
+    }
+}
+
 }  // namespace
 }  // namespace reports::print
