@@ -151,17 +151,23 @@ function(vrg_library name)
   endif()
 endfunction()
 
-# vrg_tests(<library> [LIBS <more libs>] [UI_LIBS <more libs>]): every *_test.cpp below the current
-# folder becomes part of one logic test program (<library>_tests, label "logic") or, under ui/,
+# vrg_tests(<library> [LIBS <more libs>] [UI_LIBS <more libs>] [EXCLUDE <sub-folders>]): every
+# *_test.cpp below the current folder (but not below an EXCLUDE sub-folder, which tests a library of
+# its own) becomes part of one logic test program (<library>_tests, label "logic") or, under ui/,
 # dialogs/ or controls/, of one window test program (<library>_ui_tests, label "ui", offscreen Qt).
 # Files named *_tsan_test.cpp form a third program (<library>_tsan_tests, labels "logic" and "tsan"):
 # the thread-sanitizer build runs only those. *_support.cpp files are shared helpers of the tests.
 function(vrg_tests lib)
-  cmake_parse_arguments(ARG "" "" "LIBS;UI_LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "LIBS;UI_LIBS;EXCLUDE" ${ARGN})
   file(GLOB_RECURSE all_tests CONFIGURE_DEPENDS
        RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
   file(GLOB_RECURSE support CONFIGURE_DEPENDS
        RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/*_support.cpp)
+  # Sub-folders that test a library of their own (EXCLUDE, as in vrg_library).
+  foreach(ex IN LISTS ARG_EXCLUDE)
+    list(FILTER all_tests EXCLUDE REGEX "^${ex}/")
+    list(FILTER support EXCLUDE REGEX "^${ex}/")
+  endforeach()
   set(logic_tests)
   set(tsan_tests)
   set(ui_tests)

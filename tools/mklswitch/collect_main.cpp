@@ -1,6 +1,7 @@
-// mklswitch-collect: opens every registered form offscreen and adds the texts it was designed with,
-// where the catalogue source lacks them, to data/catalogue/<area>.tsv (German; the other offered
-// languages are then to be written by hand, which the catalogue tests insist on).
+// mklswitch-collect: opens every registered form offscreen and adds the texts it was designed with, and
+// the memo texts of every registered form report, where the catalogue source lacks them, to
+// data/catalogue/<area>.tsv (German; the other offered languages are then to be written by hand, which
+// the catalogue tests insist on).
 //
 //   mklswitch-collect <catalogue folder>
 
@@ -29,7 +30,10 @@ int main(int argc, char** argv) {
     const QString folder = QString::fromLocal8Bit(argv[1]);
     QStringList problems;
     const auto& forms = ui::registeredForms();
-    const std::vector<ui::CollectedText> texts = ui::collectFormTexts(forms, &problems);
+    std::vector<ui::CollectedText> texts = ui::collectFormTexts(forms, &problems);
+    for (ui::CollectedText& t : ui::collectSourceTexts()) {
+        texts.push_back(std::move(t));
+    }
     for (const QString& p : problems) {
         std::fprintf(stderr, "mklswitch-collect: %s\n", qPrintable(p));
     }

@@ -3,6 +3,7 @@
 #include "foundation/settings/folders.h"
 #include "foundation/settings/program_folder.h"
 #include "foundation/util/ansi.h"
+#include "foundation/util/file_names.h"
 #include "logger/images/ixon200.h"
 #include "logger/tables/vocabulary.h"
 
@@ -18,15 +19,6 @@ namespace {
 
 // Folder kind of the device configuration files.
 constexpr int kDeviceConfigurationFolderKind = 11;
-
-// Device descriptions come from the device or from a document: every character that a file name
-// must not hold, or that would lead out of the folder, becomes "_".
-bool unsafeInFileName(QChar c) {
-    const char16_t u = c.unicode();
-    if (u < 0x20 || u == 0x7F || (u >= 0x80 && u <= 0x9F))
-        return true;
-    return QStringLiteral("/\\:*?\"<>|").contains(c);
-}
 
 QString rightTrimmed(QString s) {
     qsizetype end = s.size();
@@ -66,7 +58,10 @@ bool TIxon200::BatchSave(std::int32_t& canId, QString& fileName) const {
     QString name = QString::number(getkennung()) + '_' + tables::getIxonKennung(GetIxonTyp());
     QString description = rightTrimmed(foundation::util::fromAnsi(getGeraetebeschreibung()));
     if (!description.isEmpty()) {
-        std::replace_if(description.begin(), description.end(), unsafeInFileName, QChar('_'));
+        // Device descriptions come from the device or from a document: every character that a file
+        // name must not hold, or that would lead out of the folder, becomes "_".
+        std::replace_if(description.begin(), description.end(), foundation::util::unsafeInFileName,
+                        QChar('_'));
         name += '_' + description;
     }
     // Appended, not set as an extension: a dot in the description ("Hall 3.North") is part of the

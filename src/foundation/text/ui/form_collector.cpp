@@ -20,7 +20,26 @@ bool endsWithoutLineEnd(QFile& file) {
     return reader.read(1) != "\n";
 }
 
+std::vector<TextSource>& textSources() {
+    static std::vector<TextSource> sources;
+    return sources;
+}
+
 }  // namespace
+
+void registerTextSource(TextSource source) {
+    textSources().push_back(std::move(source));
+}
+
+std::vector<CollectedText> collectSourceTexts() {
+    std::vector<CollectedText> out;
+    for (const TextSource& source : textSources()) {
+        for (CollectedText& t : source()) {
+            out.push_back(std::move(t));
+        }
+    }
+    return out;
+}
 
 std::vector<CollectedText> collectFormTexts(const std::vector<RegisteredForm>& forms, QStringList* problems) {
     std::vector<CollectedText> out;

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <vector>
 
 namespace foundation::text::ui {
@@ -21,6 +22,12 @@ struct CollectedText {
 // Opens each form, collects its texts and closes it again. Forms without a translator are reported
 // in problems.
 std::vector<CollectedText> collectFormTexts(const std::vector<RegisteredForm>& forms, QStringList* problems);
+
+// Texts outside forms (the memos of form reports): each owner registers a source that yields them,
+// and the developer command collects them with the forms' texts.
+using TextSource = std::function<std::vector<CollectedText>()>;
+void registerTextSource(TextSource source);
+std::vector<CollectedText> collectSourceTexts();
 
 // Appends every text whose name no source file of folder holds to folder/<area>.tsv (made with its
 // header row when missing), German filled, the other languages left for the writers. Returns the

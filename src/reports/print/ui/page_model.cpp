@@ -60,6 +60,9 @@ QString itemLine(const QString& prefix, const PageItem& item) {
         }
         return line + QLatin1Char(' ') + penText(p->pen);
     }
+    if (const auto* p = std::get_if<PictureItem>(&item)) {
+        return prefix + QStringLiteral(" PICT %1 '%2'").arg(rectText(p->rect), p->file);
+    }
     const auto& b = std::get<BoxItem>(item);
     return prefix + QStringLiteral(" BOX %1 %2 %3 hatch %4")
                         .arg(rectText(b.rect), b.pen ? penText(*b.pen) : QStringLiteral("pen -"),

@@ -5,6 +5,7 @@
 // headers and footers, whenever they are defined, appear on every page: so the pages are kept whole
 // and drawn only at the end.
 
+#include <QImage>
 #include <QPoint>
 #include <QSize>
 #include <QString>
@@ -100,7 +101,14 @@ struct BoxItem {
     Hatch hatch;
 };
 
-using PageItem = std::variant<TextItem, LineItem, PolylineItem, BoxItem>;
+// A picture from a file, drawn into rect with its proportions kept, centred.
+struct PictureItem {
+    UnitRect rect;
+    QString file;
+    QImage image;
+};
+
+using PageItem = std::variant<TextItem, LineItem, PolylineItem, BoxItem, PictureItem>;
 
 struct Page {
     std::vector<PageItem> items;
@@ -118,6 +126,7 @@ struct PageModel {
 //   p1 LINE 100,100-500,100 pen 1 solid #0000ff
 //   p1 POLY 3 100,100 200,150 300,100 pen 1 solid #000000
 //   p1 BOX 100,100-500,300 pen 1 solid #000000 bkg #c8c8c8 hatch 3 #000000
+//   p1 PICT 100,100-500,300 '/data/logo.bmp'
 // Headers and footers come after the pages as "H" and "F" lines. Colours are written #rrggbb.
 QStringList dumpPageModel(const PageModel& model);
 

@@ -109,6 +109,17 @@ void drawText(QPainter& painter, const TextItem& t) {
     }
 }
 
+void drawPicture(QPainter& painter, const PictureItem& p) {
+    if (p.image.isNull() || p.rect.width() <= 0 || p.rect.height() <= 0) {
+        return;
+    }
+    QSizeF size = QSizeF(p.image.size());
+    size.scale(p.rect.width(), p.rect.height(), Qt::KeepAspectRatio);
+    const QRectF target(p.rect.left + (p.rect.width() - size.width()) / 2,
+                        p.rect.top + (p.rect.height() - size.height()) / 2, size.width(), size.height());
+    painter.drawImage(target, p.image);
+}
+
 void drawItem(QPainter& painter, const PageItem& item) {
     if (const auto* t = std::get_if<TextItem>(&item)) {
         drawText(painter, *t);
@@ -120,6 +131,8 @@ void drawItem(QPainter& painter, const PageItem& item) {
             painter.setPen(qtPen(p->pen));
             painter.drawPolyline(p->points.data(), static_cast<int>(p->points.size()));
         }
+    } else if (const auto* picture = std::get_if<PictureItem>(&item)) {
+        drawPicture(painter, *picture);
     } else {
         const auto& b = std::get<BoxItem>(item);
         if (b.background.opaque) {

@@ -2,6 +2,7 @@
 
 #include "reports/print/ui/text_layout.h"
 
+#include <QImage>
 #include <QtGlobal>
 
 #include <algorithm>
@@ -227,15 +228,30 @@ void PrintEngine::Line(int x1, int y1, int x2, int y2) {
     }
 }
 
+bool PrintEngine::Picture(int x1, int y1, int x2, int y2, const QString& file) {
+    if (!needsDocument("Picture")) {
+        return false;
+    }
+    PageItem item{std::in_place_type<PictureItem>};
+    auto& picture = std::get<PictureItem>(item);
+    if (!picture.image.load(file)) {
+        return false;
+    }
+    picture.rect = UnitRect{x1, y1, x2, y2};
+    picture.file = file;
+    addItem(std::move(item));
+    return true;
+}
+
 int PrintEngine::Polyline(int count) {
     if (!needsDocument("Polyline")) {
         return -1;
     }
-    PolylineItem item{{}, pen_};
-    item.points.reserve(static_cast<std::size_t>(std::max(0, count)));
     auto& items = model_.pages[static_cast<std::size_t>(current_)].items;
     polylines_.push_back({static_cast<std::size_t>(current_), items.size(), false});
-    items.push_back(std::move(item));
+    auto& item = std::get<PolylineItem>(items.emplace_back(std::in_place_type<PolylineItem>));
+    item.pen = pen_;
+    item.points.reserve(static_cast<std::size_t>(std::max(0, count)));
     return static_cast<int>(polylines_.size()) - 1;
 }
 

@@ -117,6 +117,9 @@ public:
     // A rectangle framed with the current pen, filled with the background when it is opaque and
     // hatched when a hatch style is set.
     void Box(int x1, int y1, int x2, int y2);
+    // The picture of a file into the rectangle, its proportions kept; false (nothing added) when the
+    // file cannot be read as a picture.
+    bool Picture(int x1, int y1, int x2, int y2, const QString& file);
     // Texts drawn on every page, also on pages made before.
     void DefineHeader(int x, int y, int x2, int y2, const QString& text);
     void DefineFooter(int x, int y, int x2, int y2, const QString& text);
