@@ -269,7 +269,8 @@ private:
     int legendRowOf(const TDLine* line) const;
     TDLine* legendLine(int row) const;
     int legendAverageChar(QPainter* painter) const;
-    QString legendCellText(const TDLine& line, LegendCell cell, LimitColour& colour) const;
+    QString legendCellText(const TDLine& line, LegendCell cell, const TwoCursorValues& row,
+                           LimitColour& colour) const;
     double valueAt(const TDLine& line, std::int32_t time) const;
     void freeCursorPanels();
     // yt_cursors.cpp
@@ -282,7 +283,7 @@ private:
     void forgetSingleCursor();
     void frameLegend(QPainter& painter);
     // yt_diag_lines.cpp: the statistics between the two cursors change the line's statistics window.
-    QString twoCursorCellText(const TDLine& line, LegendCell cell, LimitColour& colour) const;
+    TwoCursorValues twoCursorValues(const TDLine& line) const;
 
     struct SavedView {
         XAxisSet time;

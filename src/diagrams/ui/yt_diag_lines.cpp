@@ -39,25 +39,16 @@ void TDiag::deleteALine(TDLine* line) {
     invalidatePicture();
 }
 
-QString TDiag::twoCursorCellText(const TDLine& line, LegendCell cell, LimitColour& colour) const {
+TwoCursorValues TDiag::twoCursorValues(const TDLine& line) const {
     const TDLineView view(line);
-    const int decimals = view.getNkStellen();
+    TwoCursorValues v;
+    v.decimals = view.getNkStellen();
     const std::int32_t l = std::min(leftCursorTime_, rightCursorTime_);
     const std::int32_t r = std::max(leftCursorTime_, rightCursorTime_);
     if (l == foundation::time::kInvalidTime)
-        return legendValueText(foundation::time::kNoValue, decimals);
-    const double atL = valueAt(line, l);
-    const double atR = valueAt(line, r);
-    switch (cell) {
-        case LegendCell::valueLeft:
-            return legendValueText(atL, decimals);
-        case LegendCell::valueRight:
-            return legendValueText(atR, decimals);
-        case LegendCell::difference:
-            return legendDifferenceText(atL, atR, decimals);
-        default:
-            break;
-    }
+        return v;
+    v.atLeft = valueAt(line, l);
+    v.atRight = valueAt(line, r);
     // The statistics between the cursors use the line's statistics window.
     auto& changed = const_cast<TDLine&>(line);
     const std::uint8_t zeroBased = getZeroBased() ? 1 : 0;
@@ -65,26 +56,11 @@ QString TDiag::twoCursorCellText(const TDLine& line, LegendCell cell, LimitColou
     changed.setHigh(zeroBased, r);
     measuring::line::TStatistics stats{};
     changed.GetStatistics(0, stats);
-    const double lo = stats[measuring::line::kStatMin];
-    const double hi = stats[measuring::line::kStatMax];
-    double lower = foundation::time::kNoValue;
-    double upper = foundation::time::kNoValue;
-    view.getLVRecord(lower, upper);
-    switch (cell) {
-        case LegendCell::minimum:
-            colour = statisticLimitColour(lo, lower, upper);
-            return legendValueText(lo, decimals);
-        case LegendCell::maximum:
-            colour = statisticLimitColour(hi, lower, upper);
-            return legendValueText(hi, decimals);
-        case LegendCell::range:
-            return legendDifferenceText(hi, lo, decimals);
-        case LegendCell::mean:
-            colour = statisticLimitColour(stats[measuring::line::kStatMean], lower, upper);
-            return legendValueText(stats[measuring::line::kStatMean], decimals);
-        default:
-            return {};
-    }
+    v.minimum = stats[measuring::line::kStatMin];
+    v.maximum = stats[measuring::line::kStatMax];
+    v.mean = stats[measuring::line::kStatMean];
+    view.getLVRecord(v.lowerLimit, v.upperLimit);
+    return v;
 }
 
 void TDiag::moveStatisticsWindow(TDLine& line, std::uint8_t zeroBased, const TimeWindow& w) {

@@ -67,7 +67,9 @@ void TDiag::AddLegende() {
     for (TDLine* line : GettDLineList())
         addLegendItem(line);
     UpdateLegendePos();
-    legend_->setVisible(isVisible());
+    // A child made while the window is hidden appears with it; one made later must be shown.
+    if (isVisible())
+        legend_->show();
 }
 
 void TDiag::addLegendItem(TDLine* line) {
@@ -205,7 +207,8 @@ int legendTextWidth(QPainter* painter, const QString& text) {
 
 }  // namespace
 
-QString TDiag::legendCellText(const TDLine& line, LegendCell cell, LimitColour& colour) const {
+QString TDiag::legendCellText(const TDLine& line, LegendCell cell, const TwoCursorValues& row,
+                              LimitColour& colour) const {
     const TDLineView view(line);
     colour = LimitColour::normal;
     const int decimals = view.getNkStellen();
@@ -235,7 +238,7 @@ QString TDiag::legendCellText(const TDLine& line, LegendCell cell, LimitColour& 
         case LegendCell::maximum:
         case LegendCell::range:
         case LegendCell::mean:
-            return twoCursorCellText(line, cell, colour);
+            return twoCursorCellText(row, cell, colour);
         case LegendCell::none:
             break;
     }
@@ -276,6 +279,8 @@ void TDiag::LowDrawLegendeItem(QPainter* painter, const QRect& rect, TDLine& lin
                            !screen);
         plotter.resetPlotFenster(target ? &*target : nullptr);
     }
+    // The two-cursor table's values and statistics, once for the row.
+    const TwoCursorValues row = twoCursors_ ? twoCursorValues(line) : TwoCursorValues{};
     int tx = x + (screen ? 70 : 210);
     legendText(painter, rect, tx, legendAxisText(false, GetAchse(line)), text);
     tx += 4 * a + 10;
@@ -283,7 +288,7 @@ void TDiag::LowDrawLegendeItem(QPainter* painter, const QRect& rect, TDLine& lin
         if (col.width == 0)
             return;
         LimitColour limit = LimitColour::normal;
-        const QString s = legendCellText(line, col.cell, limit);
+        const QString s = legendCellText(line, col.cell, row, limit);
         QColor colour = text;
         if (limit == LimitColour::below)
             colour = QColor(0, 0, 255);

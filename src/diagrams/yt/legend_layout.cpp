@@ -150,6 +150,31 @@ LimitColour statisticLimitColour(double value, double lower, double upper) {
     return LimitColour::normal;
 }
 
+QString twoCursorCellText(const TwoCursorValues& v, LegendCell cell, LimitColour& colour) {
+    colour = LimitColour::normal;
+    switch (cell) {
+        case LegendCell::valueLeft:
+            return legendValueText(v.atLeft, v.decimals);
+        case LegendCell::valueRight:
+            return legendValueText(v.atRight, v.decimals);
+        case LegendCell::difference:
+            return legendDifferenceText(v.atLeft, v.atRight, v.decimals);
+        case LegendCell::minimum:
+            colour = statisticLimitColour(v.minimum, v.lowerLimit, v.upperLimit);
+            return legendValueText(v.minimum, v.decimals);
+        case LegendCell::maximum:
+            colour = statisticLimitColour(v.maximum, v.lowerLimit, v.upperLimit);
+            return legendValueText(v.maximum, v.decimals);
+        case LegendCell::range:
+            return legendDifferenceText(v.maximum, v.minimum, v.decimals);
+        case LegendCell::mean:
+            colour = statisticLimitColour(v.mean, v.lowerLimit, v.upperLimit);
+            return legendValueText(v.mean, v.decimals);
+        default:
+            return {};
+    }
+}
+
 QString singleCursorText(const QString& label, std::int32_t time, bool zeroBased) {
     return label + QLatin1Char(' ') + timeText(time, zeroBased);
 }

@@ -96,6 +96,20 @@ enum class LimitColour { normal, below, above };
 // A statistic against the line's limits (limits that are the no-value marker do not count).
 LimitColour statisticLimitColour(double value, double lower, double upper);
 
+// What one row of the two-cursor table shows, gathered once per row.
+struct TwoCursorValues {
+    double atLeft = 1.7e308;  // at the earlier cursor
+    double atRight = 1.7e308;
+    double minimum = 1.7e308;  // between the cursors
+    double maximum = 1.7e308;
+    double mean = 1.7e308;
+    double lowerLimit = 1.7e308;
+    double upperLimit = 1.7e308;
+    int decimals = 2;
+};
+// The text of a value cell of the two-cursor table; minimum, maximum and mean take the limit colour.
+QString twoCursorCellText(const TwoCursorValues& v, LegendCell cell, LimitColour& colour);
+
 // ---- data cursors
 
 // "<label> <time>": a duration text on a zero-based time axis, else a date-time text.

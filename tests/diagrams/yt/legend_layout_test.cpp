@@ -121,6 +121,38 @@ TEST(LegendTexts, StatisticsTakeTheLimitColours) {
     EXPECT_EQ(statisticLimitColour(10.0, 5.0, 18.0), LimitColour::normal);
     EXPECT_EQ(statisticLimitColour(3.0, 1.7e308, 1.7e308), LimitColour::normal);
     EXPECT_EQ(statisticLimitColour(1.7e308, 5.0, 18.0), LimitColour::normal);
+
+    // A table row: minimum 3.0 under 5.0 blue, mean 20.0 over 18.0 red, the range of a missing maximum
+    // and the difference of a missing value "- - -".
+    TwoCursorValues v;
+    v.atLeft = 12.0;
+    v.minimum = 3.0;
+    v.mean = 20.0;
+    v.lowerLimit = 5.0;
+    v.upperLimit = 18.0;
+    v.decimals = 1;
+    struct Case {
+        LegendCell cell;
+        const char* text;
+        LimitColour colour;
+    };
+    const Case cases[] = {
+        {LegendCell::valueLeft, "12.0 ", LimitColour::normal},
+        {LegendCell::valueRight, "- - -", LimitColour::normal},
+        {LegendCell::difference, "- - -", LimitColour::normal},
+        {LegendCell::minimum, "3.0 ", LimitColour::below},
+        {LegendCell::maximum, "- - -", LimitColour::normal},
+        {LegendCell::range, "- - -", LimitColour::normal},
+        {LegendCell::mean, "20.0 ", LimitColour::above},
+    };
+    const QLocale saved;
+    QLocale::setDefault(QLocale::c());
+    for (const Case& c : cases) {
+        LimitColour colour = LimitColour::normal;
+        EXPECT_EQ(twoCursorCellText(v, c.cell, colour), c.text) << int(c.cell);
+        EXPECT_EQ(colour, c.colour) << int(c.cell);
+    }
+    QLocale::setDefault(saved);
 }
 
 TEST(DataCursors, ColumnsSnapToWholeSecondsAndDefaultsFollowTheWindow) {
