@@ -8,7 +8,6 @@
 #include "diagrams/ui/plot_targets.h"
 #include "diagrams/ui/yt_diag.h"
 #include "measuring/line/dline.h"
-#include "measuring/line/sample_entry.h"
 #include "measuring/services.h"
 #include "support/offscreen_app.h"
 #include "support/range_channel.h"
@@ -17,7 +16,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cmath>
 #include <ctime>
 #include <memory>
 #include <vector>
@@ -32,26 +30,6 @@ constexpr std::int32_t kCursorT0 = 100000000;
 
 bench::RangeChannel cursorChannel{-100.0f, 100.0f};
 
-struct CursorBenchLine {
-    TKanalRecord record;
-    std::unique_ptr<TDLine> line;
-    CursorBenchLine(std::int16_t number, std::int32_t samples) {
-        record = bench::rangeRecord(cursorChannel, number);
-        line = std::make_unique<TDLine>(&record);
-        line->display().Farbe = 0x010101 * (number * 7);
-        for (std::int32_t i = 0; i < samples; ++i) {
-            const int word = 32760 + static_cast<int>(20000 * std::sin(i * 1e-4 + number)) + (i * 7919) % 301;
-            SampleEntry e;
-            e.setZeit(kCursorT0 + i);
-            e.setWord(static_cast<std::uint16_t>(word));
-            e.setMinWord(static_cast<std::uint16_t>(word));
-            e.setMaxWord(static_cast<std::uint16_t>(word));
-            e.setFlag2(1);
-            line->IxonAddDatenNoAction(line->getAnzahl() + 1, e);
-        }
-    }
-};
-
 double cursorCpuMs() {
     timespec ts{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
@@ -63,9 +41,10 @@ void BM_CursorDragAgainstFullRender(benchmark::State& state) {
     diagrams::ui::installPrintPlotTarget();
     services().needToSave = nullptr;
     const auto samples = static_cast<std::int32_t>(state.range(0));
-    std::vector<std::unique_ptr<CursorBenchLine>> lines;
+    std::vector<std::unique_ptr<bench::RangeLine>> lines;
     for (int k = 0; k < kCursorLines; ++k)
-        lines.push_back(std::make_unique<CursorBenchLine>(static_cast<std::int16_t>(k + 1), samples));
+        lines.push_back(std::make_unique<bench::RangeLine>(cursorChannel, static_cast<std::int16_t>(k + 1),
+                                                           samples, kCursorT0));
     QWidget host;
     host.resize(1000, 700);
     auto* d = new diagrams::ui::TDiag(&host);

@@ -3,6 +3,7 @@
 // column; in two-cursor mode two draggable bars pick the times of the legend's table.
 
 #include "diagrams/services.h"
+#include "diagrams/ui/colours.h"
 #include "diagrams/ui/marker_panel.h"
 #include "diagrams/ui/yt_diag.h"
 #include "foundation/controls/ext_list_box.h"
@@ -194,15 +195,16 @@ void TDiag::DrawBothMarker() {
 }
 
 void TDiag::LeftNewPos(TMarkerPanel& panel, std::int32_t time) {
-    leftCursorTime_ = time;
-    cursorMoving_ = true;
-    UpdateLegende();
-    DrawTheMarker(panel.GetPosition());
-    cursorMoving_ = false;
+    cursorMoved(panel, leftCursorTime_, time);
 }
 
 void TDiag::RightNewPos(TMarkerPanel& panel, std::int32_t time) {
-    rightCursorTime_ = time;
+    cursorMoved(panel, rightCursorTime_, time);
+}
+
+// The table and the text follow the bar; the bars themselves stay where the user put them.
+void TDiag::cursorMoved(TMarkerPanel& panel, std::int32_t& cursorTime, std::int32_t time) {
+    cursorTime = time;
     cursorMoving_ = true;
     UpdateLegende();
     DrawTheMarker(panel.GetPosition());
@@ -241,7 +243,7 @@ void TDiag::paintCursorState(QPainter& painter) {
     }
     if ((cursorDrawn_ || twoCursors_) && !cursorText_.isEmpty() && cursorsShown()) {
         painter.setBackgroundMode(Qt::OpaqueMode);
-        painter.setBackground(palette().color(QPalette::Window));
+        painter.setBackground(toQColor(BackGroundColor, palette()));
         painter.setPen(Qt::black);
         painter.drawText(
             QPoint(GetClientRect().left() + 30, plot_.bottom() + 25 + painter.fontMetrics().ascent()),

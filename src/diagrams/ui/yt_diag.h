@@ -277,6 +277,7 @@ private:
     bool cursorsShown() const;
     void LeftNewPos(TMarkerPanel& panel, std::int32_t time);
     void RightNewPos(TMarkerPanel& panel, std::int32_t time);
+    void cursorMoved(TMarkerPanel& panel, std::int32_t& cursorTime, std::int32_t time);
     void SelectFrameGetArea(QRect& area) const;
     void placeCursorPanel(TMarkerPanel*& panel, std::int32_t& time, bool left);
     void paintCursorState(QPainter& painter);

@@ -2,7 +2,10 @@
 // the cached picture, the two draggable cursors with their table, and the printed legend.
 #include "../line_fixture_list.h"
 #include "dia_ui_support.h"
+#include "diagrams/ui/dia_factory.h"
+#include "diagrams/ui/dia_scroll.h"
 #include "diagrams/ui/marker_panel.h"
+#include "diagrams/ui/multi_dia.h"
 #include "diagrams/ui/yt_diag.h"
 #include "foundation/controls/ext_list_box.h"
 #include "foundation/dialogs/dialog_test_support.h"
@@ -12,6 +15,7 @@
 #include "measuring/line/value_record.h"
 #include "reports/print/ui/my_vpe.h"
 
+#include <QApplication>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -274,6 +278,45 @@ TEST_F(YtLegendTest, ThePrintoutHoldsTheVisibleRowsTheTableHeadAndBothCursors) {
             entry.contains(QStringLiteral("ff0000"), Qt::CaseInsensitive))
             ++redLines;
     EXPECT_GE(redLines, 4) << qPrintable(dump.join('\n'));
+}
+
+// The way the program gets there: the manager enlarges a Y/t diagram on its diagram area, the legend
+// appears below the plot; making it small again takes the legend away.
+TEST_F(YtLegendTest, TheManagerEnlargingADiagramBringsItsLegend) {
+    registerYtDiagram();
+    auto owner = std::make_unique<QWidget>();
+    owner->resize(900, 600);
+    auto* area = new TDiaScroll(owner.get());
+    area->setGeometry(0, 0, 900, 600);
+    TMultiDia multi(owner.get());
+    multi.setDiaScroll(area);
+    owner->show();
+    QApplication::processEvents();
+    auto* yt = dynamic_cast<TDiag*>(multi.AddDia(0, true, false));
+    ASSERT_NE(yt, nullptr);
+    yt->SetisVisible(true);
+    yt->SetLegendeConfig({0, 3, 4, 7, 7, 7, 7, 7});
+    yt->InitAddALine();
+    for (int i = 0; i < 3; ++i) {
+        for (int s = 0; s <= 60; ++s)
+            addLegendSample(*lines.line(i), kLegendT0 + 10 * s, 20 + 5 * i + s % 4);
+        yt->AddALine(lines.line(i));
+    }
+    yt->DoneAddALine();
+    yt->setAbzissen(kLegendT0, kLegendT0 + 600);
+    EXPECT_EQ(yt->legend(), nullptr);
+    multi.SetFocused(0);
+    multi.makeFocusLarge();
+    ASSERT_TRUE(yt->enlarged());
+    ASSERT_NE(yt->legend(), nullptr);
+    EXPECT_EQ(yt->legend()->count(), 3);
+    EXPECT_TRUE(yt->legend()->isVisible());
+    yt->grab();
+    EXPECT_NE(yt->cursorColumn(), -1) << "the data cursor stands in the middle of the window";
+    dialogs_test::saveScreenshot(owner.get(), QStringLiteral("yt_legend_enlarged_by_the_manager"));
+    yt->SetBounds(0, 0, 400, 300);
+    EXPECT_EQ(yt->legend(), nullptr);
+    registerDiagramKind(0, nullptr);
 }
 
 }  // namespace
