@@ -284,7 +284,7 @@ private:
     void forgetSingleCursor();
     void frameLegend(QPainter& painter);
     // yt_diag_lines.cpp: the statistics between the two cursors change the line's statistics window.
-    TwoCursorValues twoCursorValues(const TDLine& line) const;
+    TwoCursorValues twoCursorValues(TDLine& line) const;
 
     struct SavedView {
         XAxisSet time;

@@ -1,8 +1,8 @@
 // What a Y/t diagram changes on the lines it shows: the local cycle and mean setting of a line it
 // takes (the customer adaptation), the line's axis entry when it lets the line go, the statistics
-// window that follows the visible window, the lines written into a part file, and the gap, pause and
-// clear of the local measuring buttons. Everything else of the diagram reads its lines through the
-// read-only view (line_view.h).
+// window that follows the visible window or lies between the two data cursors, the lines written
+// into a part file, and the gap, pause and clear of the local measuring buttons. Everything else of
+// the diagram reads its lines through the read-only view (line_view.h).
 #include "diagrams/services.h"
 #include "diagrams/ui/yt_diag.h"
 #include "measuring/line/dline.h"
@@ -39,7 +39,7 @@ void TDiag::deleteALine(TDLine* line) {
     invalidatePicture();
 }
 
-TwoCursorValues TDiag::twoCursorValues(const TDLine& line) const {
+TwoCursorValues TDiag::twoCursorValues(TDLine& line) const {
     const TDLineView view(line);
     TwoCursorValues v;
     v.decimals = view.getNkStellen();
@@ -50,12 +50,11 @@ TwoCursorValues TDiag::twoCursorValues(const TDLine& line) const {
     v.atLeft = valueAt(line, l);
     v.atRight = valueAt(line, r);
     // The statistics between the cursors use the line's statistics window.
-    auto& changed = const_cast<TDLine&>(line);
     const std::uint8_t zeroBased = getZeroBased() ? 1 : 0;
-    changed.setLow(zeroBased, l);
-    changed.setHigh(zeroBased, r);
+    line.setLow(zeroBased, l);
+    line.setHigh(zeroBased, r);
     measuring::line::TStatistics stats{};
-    changed.GetStatistics(0, stats);
+    line.GetStatistics(0, stats);
     v.minimum = stats[measuring::line::kStatMin];
     v.maximum = stats[measuring::line::kStatMax];
     v.mean = stats[measuring::line::kStatMean];
