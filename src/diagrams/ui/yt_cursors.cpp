@@ -124,33 +124,39 @@ void TDiag::DrawTheMarker(int x) {
             update();
         return;
     }
-    forgetSingleCursor();
     x = std::clamp(x, plot_.left(), std::max(plot_.left(), plot_.right()));
-    cursorColumn_ = static_cast<std::int16_t>(x);
-    cursorDrawn_ = true;
+    std::int32_t time = cursorTime_;
     if (xAxis_.getRelationX() > 0)
-        cursorTime_ = static_cast<std::int32_t>(std::nearbyint((x - plot_.left()) / xAxis_.getRelationX())) +
-                      window().from;
-    cursorText_ = singleCursorText(GetText(1097, QStringLiteral("StResDIAPAS3396")), cursorTime_, zeroBased);
+        time = static_cast<std::int32_t>(std::nearbyint((x - plot_.left()) / xAxis_.getRelationX())) +
+               window().from;
+    const QString text = singleCursorText(GetText(1097, QStringLiteral("StResDIAPAS3396")), time, zeroBased);
+    // Paper gets the lines and the text; the screen's cursor stays as it is.
     if (printing_) {
         printCursorLines(x, plot_);
-        printCursorText(GetClientRect().left() + 90, plot_.bottom() + 75, cursorText_);
+        printCursorText(GetClientRect().left() + 90, plot_.bottom() + 75, text);
         return;
     }
+    forgetSingleCursor();
+    cursorColumn_ = static_cast<std::int16_t>(x);
+    cursorDrawn_ = true;
+    cursorTime_ = time;
+    cursorText_ = text;
     if (!painting_)
         update();
     UpdateLegende();
 }
 
 void TDiag::refreshMarker() {
-    if (!cursorsShown() || cursorDrawn_)
+    if (!cursorsShown() || (cursorDrawn_ && !printing_))
         return;
     if (twoCursors_) {
         DrawTheMarker(0);
         return;
     }
-    cursorTime_ = singleCursorTime(cursorTime_, window());
-    DrawTheMarker(diagrams::cursorColumn(cursorTime_, plot_.left(), xAxis_.getRelationX(), window().from));
+    const std::int32_t time = singleCursorTime(cursorTime_, window());
+    if (!printing_)
+        cursorTime_ = time;
+    DrawTheMarker(diagrams::cursorColumn(time, plot_.left(), xAxis_.getRelationX(), window().from));
 }
 
 void TDiag::placeCursorPanel(TMarkerPanel*& panel, std::int32_t& time, bool left) {

@@ -212,7 +212,8 @@ void TDiag::paintUnitLabels(QPainter* painter, int y, const std::array<bool, 3>&
 
 void TDiag::MyPaint(QPainter* painter) {
     painting_ = true;
-    forgetSingleCursor();
+    if (!printing_)
+        forgetSingleCursor();
     TDiaWithTop::MyPaint(painter);
     const bool rubberBandResize = direction::isResize(direction()) && !DrawOnSizeing();
     if (!rubberBandResize) {

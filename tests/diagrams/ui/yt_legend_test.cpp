@@ -280,6 +280,33 @@ TEST_F(YtLegendTest, ThePrintoutHoldsTheVisibleRowsTheTableHeadAndBothCursors) {
     EXPECT_GE(redLines, 4) << qPrintable(dump.join('\n'));
 }
 
+TEST_F(YtLegendTest, PrintingDrawsTheSingleCursorRedAndLeavesTheScreensCursor) {
+    addLines(2);
+    enlarge();
+    paint();
+    const int x = d->plotRect().left() + 200;
+    d->DrawTheMarker(x);
+    const std::int32_t time = d->cursorTime();
+    QStringList dump;
+    {
+        reports::print::PrintJob job;
+        ASSERT_TRUE(job);
+        job->BeginDoc();
+        d->PrintOrPreview(false);
+        dump = job->VPEngine.Dump();
+        job->EndDoc();
+    }
+    int redLines = 0;
+    for (const QString& entry : dump)
+        if (entry.contains(QStringLiteral("LINE")) && entry.contains(QStringLiteral("ff0000")))
+            ++redLines;
+    EXPECT_EQ(redLines, 2) << qPrintable(dump.join('\n'));
+    EXPECT_TRUE(dump.join('\n').contains(foundation::time::rlm().ReturnDateTimeString(time)));
+    paint();
+    EXPECT_EQ(d->cursorTime(), time);
+    EXPECT_NEAR(d->cursorColumn(), x, 1);
+}
+
 // The way the program gets there: the manager enlarges a Y/t diagram on its diagram area, the legend
 // appears below the plot; making it small again takes the legend away.
 TEST_F(YtLegendTest, TheManagerEnlargingADiagramBringsItsLegend) {
