@@ -16,6 +16,7 @@
 #include "reports/print/ui/my_vpe.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -70,6 +71,26 @@ protected:
     }
     // A paint of the window (a full render when something shown changed).
     QImage paint() { return d->grab().toImage().convertToFormat(QImage::Format_RGB32); }
+    // The diagram printed on a page: the page model's entries, and the PDF when a path is given.
+    QStringList print(const QString& pdf = {}) {
+        reports::print::PrintJob job;
+        if (!job)
+            return {};
+        job->BeginDoc();
+        d->PrintOrPreview(false);
+        const QStringList dump = job->VPEngine.Dump();
+        if (!pdf.isEmpty())
+            job->VPEngine.WritePdf(pdf);
+        job->EndDoc();
+        return dump;
+    }
+    static int redLines(const QStringList& dump) {
+        int n = 0;
+        for (const QString& entry : dump)
+            if (entry.contains(QStringLiteral("LINE")) && entry.contains(QStringLiteral("#ff0000")))
+                ++n;
+        return n;
+    }
 
     FixtureLines lines{20};
     std::unique_ptr<QWidget> host;
@@ -246,16 +267,8 @@ TEST_F(YtLegendTest, ThePrintoutHoldsTheVisibleRowsTheTableHeadAndBothCursors) {
     dialogs_test::saveScreenshot(host.get(), QStringLiteral("yt_legend_twenty_lines"));
     QTemporaryDir dir;
     const QString pdf = dir.filePath(QStringLiteral("legend.pdf"));
-    QStringList dump;
-    {
-        reports::print::PrintJob job;
-        ASSERT_TRUE(job);
-        job->BeginDoc();
-        d->PrintOrPreview(false);
-        dump = job->VPEngine.Dump();
-        ASSERT_TRUE(job->VPEngine.WritePdf(pdf));
-        job->EndDoc();
-    }
+    const QStringList dump = print(pdf);
+    ASSERT_TRUE(QFileInfo::exists(pdf));
     QProcess pdftotext;
     pdftotext.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
     pdftotext.waitForFinished(30000);
@@ -271,13 +284,7 @@ TEST_F(YtLegendTest, ThePrintoutHoldsTheVisibleRowsTheTableHeadAndBothCursors) {
     ASSERT_LT(visibleRows, 20);
     EXPECT_EQ(text.count(QStringLiteral("(Y1)")) + text.count(QStringLiteral("(Y3)")), visibleRows)
         << qPrintable(text);
-    // The red cursor lines in the page model.
-    int redLines = 0;
-    for (const QString& entry : dump)
-        if (entry.contains(QStringLiteral("LINE")) &&
-            entry.contains(QStringLiteral("ff0000"), Qt::CaseInsensitive))
-            ++redLines;
-    EXPECT_GE(redLines, 4) << qPrintable(dump.join('\n'));
+    EXPECT_EQ(redLines(dump), 4) << "two red lines at each cursor";
 }
 
 TEST_F(YtLegendTest, PrintingDrawsTheSingleCursorRedAndLeavesTheScreensCursor) {
@@ -287,20 +294,8 @@ TEST_F(YtLegendTest, PrintingDrawsTheSingleCursorRedAndLeavesTheScreensCursor) {
     const int x = d->plotRect().left() + 200;
     d->DrawTheMarker(x);
     const std::int32_t time = d->cursorTime();
-    QStringList dump;
-    {
-        reports::print::PrintJob job;
-        ASSERT_TRUE(job);
-        job->BeginDoc();
-        d->PrintOrPreview(false);
-        dump = job->VPEngine.Dump();
-        job->EndDoc();
-    }
-    int redLines = 0;
-    for (const QString& entry : dump)
-        if (entry.contains(QStringLiteral("LINE")) && entry.contains(QStringLiteral("ff0000")))
-            ++redLines;
-    EXPECT_EQ(redLines, 2) << qPrintable(dump.join('\n'));
+    const QStringList dump = print();
+    EXPECT_EQ(redLines(dump), 2) << qPrintable(dump.join('\n'));
     EXPECT_TRUE(dump.join('\n').contains(foundation::time::rlm().ReturnDateTimeString(time)));
     paint();
     EXPECT_EQ(d->cursorTime(), time);
