@@ -10,10 +10,11 @@
 // many lines got samples. Where each line's dash pattern stands is the diagram's (DrawCounters).
 //
 // In the enlarged state (the window fills the diagram area) a legend list below the plot shows a row
-// per line; in two-cursor mode it is a table of the values at two times and the statistics between
-// them. A data cursor marks one time of the plot and fills the legend's
-// value column; two-cursor mode shows two draggable bars. Zoom and view history, the overview and the
-// settings dialogs are not part of this class yet.
+// per line. A data cursor marks one time of the plot and fills the legend's value column; in
+// two-cursor mode two draggable bars pick two times and the legend becomes a table of the values at
+// both and the statistics between them. The cursor marks are painted over the cached picture, so a
+// moving cursor never renders the curves. Zoom and view history, the overview and the settings
+// dialogs are not part of this class yet.
 //
 // Files: yt_diag.cpp (axes, lines, scaling, record), yt_diag_paint.cpp (layout, painting, printing),
 // yt_diag_live.cpp (measuring, new samples, local buttons), yt_legend.cpp (legend, enlarged state),
