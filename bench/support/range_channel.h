@@ -2,11 +2,13 @@
 // A logging channel of a fixed display range, for benchmarks that build data lines without a logger image.
 
 #include "measuring/line/dline.h"
+#include "measuring/line/sample_entry.h"
 
 #include "foundation/time/markers.h"
 
 #include <QByteArray>
 
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <utility>
@@ -48,5 +50,28 @@ inline measuring::TKanalRecord rangeRecord(const RangeChannel& channel, std::int
         std::shared_ptr<const measuring::ChannelObject>(std::shared_ptr<const void>(), &channel));
     return r;
 }
+
+// A data line on the channel holding `samples` samples one second apart from t0: a slow sine with a
+// little noise, stored as whole words the way a logger's samples are.
+struct RangeLine {
+    measuring::TKanalRecord record;
+    std::unique_ptr<measuring::line::TDLine> line;
+    RangeLine(const RangeChannel& channel, std::int16_t number, std::int32_t samples, std::int32_t t0) {
+        record = rangeRecord(channel, number);
+        line = std::make_unique<measuring::line::TDLine>(&record);
+        line->display().Farbe = 0x010101 * (number * 7);
+        for (std::int32_t i = 0; i < samples; ++i)
+            add(t0 + i, 32760 + static_cast<int>(20000 * std::sin(i * 1e-4 + number)) + (i * 7919) % 301);
+    }
+    void add(std::int32_t time, int word) {
+        measuring::line::SampleEntry e;
+        e.setZeit(time);
+        e.setWord(static_cast<std::uint16_t>(word));
+        e.setMinWord(static_cast<std::uint16_t>(word));
+        e.setMaxWord(static_cast<std::uint16_t>(word));
+        e.setFlag2(1);
+        line->IxonAddDatenNoAction(line->getAnzahl() + 1, e);
+    }
+};
 
 }  // namespace bench

@@ -210,6 +210,11 @@ protected:
     bool printing_ = false;
     bool measuring_ = false;
     bool beforeFirstValue_ = true;
+    // The enlarged state (the window fills the diagram area) and the heights of the overview and
+    // legend strips it shows.
+    bool enlarged_ = false;
+    int overviewHeight_ = 0;
+    int legendHeight_ = 0;
 
 private:
     DiaLineRefs lines_;

@@ -49,6 +49,7 @@ TDiag::TDiag(QWidget* parent) : TDiaWithTop(parent) {
 }
 
 TDiag::~TDiag() {
+    DelLegende();
     freeMeasuringButtons();
     if (!foundation::g_shuttingDown.load())
         reportCommand(1, -1, -1);
@@ -268,6 +269,7 @@ void TDiag::DoneAddALine() {
     if (wasEmpty_)
         FindLowestAndHighest();
     wasEmpty_ = false;
+    UpdateLegendePos();
     applyGrid();
     invalidatePicture();
     reportCommand(4, -1, -1);
@@ -408,7 +410,7 @@ void TDiag::BackUpView() {
     savedView_ = SavedView{xAxis_.getXAxisSet(),
                            {yAxes_[0].getYAxisSet(), yAxes_[1].getYAxisSet(), yAxes_[2].getYAxisSet()},
                            ShouldShowOverView,
-                           ShouldShowLegende};
+                           legend_ != nullptr};
 }
 
 void TDiag::RestoreView() {
@@ -418,7 +420,11 @@ void TDiag::RestoreView() {
     for (std::size_t i = 0; i < 3; ++i)
         yAxes_[i].setYAxisSet(savedView_->axes[i]);
     ShouldShowOverView = savedView_->overview;
-    ShouldShowLegende = savedView_->legend;
+    legendHeight_ = height() / 5;
+    if (savedView_->legend)
+        AddLegende();
+    else
+        DelLegende();
     invalidatePicture();
 }
 

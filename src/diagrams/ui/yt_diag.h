@@ -9,12 +9,16 @@
 // whatever the batch) and widen a dirty rectangle; the diagram asks for one update per cycle however
 // many lines got samples. Where each line's dash pattern stands is the diagram's (DrawCounters).
 //
-// The legend, the data cursors, zoom and view history, the overview and the settings dialogs are not
-// part of this class yet: the hooks they need (UpdateLegende, refreshMarker, the enlarged state)
-// are here and do nothing.
+// In the enlarged state (the window fills the diagram area) a legend list below the plot shows a row
+// per line. A data cursor marks one time of the plot and fills the legend's value column; in
+// two-cursor mode two draggable bars pick two times and the legend becomes a table of the values at
+// both and the statistics between them. The cursor marks are painted over the cached picture, so a
+// moving cursor never renders the curves. Zoom and view history, the overview and the settings
+// dialogs are not part of this class yet.
 //
 // Files: yt_diag.cpp (axes, lines, scaling, record), yt_diag_paint.cpp (layout, painting, printing),
-// yt_diag_live.cpp (measuring, new samples, local buttons). Main thread only.
+// yt_diag_live.cpp (measuring, new samples, local buttons), yt_legend.cpp (legend, enlarged state),
+// yt_cursors.cpp (data cursors). Main thread only.
 
 #include "diagrams/axis/view_stacks.h"
 #include "diagrams/plot/line_drawing.h"
@@ -22,6 +26,7 @@
 #include "diagrams/ui/time_axis.h"
 #include "diagrams/ui/value_axis.h"
 #include "diagrams/yt/axis_params.h"
+#include "diagrams/yt/legend_layout.h"
 #include "diagrams/yt/local_measuring.h"
 #include "diagrams/yt/yt_follow.h"
 
@@ -34,10 +39,13 @@
 #include <variant>
 
 namespace foundation::controls {
+class TExtListBox;
 class TMultiDiaSpeedButton;
-}
+}  // namespace foundation::controls
 
 namespace diagrams::ui {
+
+class TMarkerPanel;
 
 class TDiag : public TDiaWithTop, private LocalMeasuringTarget {
     Q_OBJECT
@@ -91,9 +99,31 @@ public:
     bool ShouldShowOverView = true;
     bool ShouldShowLegende = true;
     bool dataCursorOn() const { return cursorOn_; }
+    // ---- data cursors (yt_cursors.cpp), shown in the enlarged state with a legend
+    // Off also ends two-cursor mode.
+    void SetMarkerAn(bool on);
+    // Two-cursor mode: two draggable bars, and the legend becomes the table of both cursors (rebuilt at
+    // a fifth of the window height); off frees the bars and forgets both cursor times.
+    bool twoCursors() const { return twoCursors_; }
+    void SetMarkerAn2(bool on);
+    // The single cursor at pixel column x (clamped into the plot), or the two bars and their text.
+    void DrawTheMarker(int x);
+    void DrawBothMarker();
+    // The time of column x, snapped to a whole second (x moves to its column).
+    std::int32_t RtTime(std::int16_t& x, std::int32_t kept) const;
+    std::int32_t cursorTime() const { return cursorTime_; }
+    int cursorColumn() const { return cursorDrawn_ ? cursorColumn_ : -1; }
+    QString cursorText() const { return cursorText_; }
+    std::int32_t leftCursorTime() const { return leftCursorTime_; }
+    std::int32_t rightCursorTime() const { return rightCursorTime_; }
+    TMarkerPanel* leftCursorPanel() const { return leftPanel_; }
+    TMarkerPanel* rightCursorPanel() const { return rightPanel_; }
+    // Bounds changes are ignored while the diagram places its own cursor bars.
+    void SetBounds(int left, int top, int width, int height) override;
     std::int32_t reserved1 = -1;
     std::int32_t reserved2 = -2;
-    std::array<std::uint8_t, 8> legendConfiguration{};
+    // The empty configuration (code 7 everywhere) until the standard one is read.
+    std::array<std::uint8_t, 8> legendConfiguration{7, 7, 7, 7, 7, 7, 7, 7};
 
     // ---- lines
     void InitAddALine() override;
@@ -162,6 +192,32 @@ public:
     int PrintDiaGrundInfo(int x, int y) override;
     int PrintDiaZusatzInfo(int x, int y) override;
 
+    // ---- legend (yt_legend.cpp)
+    // Created in the enlarged state while ShouldShowLegende is on and the diagram has lines.
+    void AddLegende();
+    void DelLegende();
+    foundation::controls::TExtListBox* legend() const { return legend_; }
+    void SetLegendeAn(bool on);
+    void SetLegendeConfig(const std::array<std::uint8_t, 8>& configuration);
+    // After a change of the cursor mode: the legend, when there is one, is made anew.
+    void switchNewLegende();
+    void UpdateLegendePos();
+    bool enlarged() const { return enlarged_; }
+    int legendHeight() const { return legendHeight_; }
+    // The row painter of the list, and one row on the painter or (null) the print document.
+    void LegendeListDrawItem(QPainter& painter, int row, const QRect& rect, bool selected);
+    void LowDrawLegendeItem(QPainter* painter, const QRect& rect, TDLine& line, bool selected);
+    // The head of the two-cursor table in one row.
+    void Draw2MarkerTabellenKopf(QPainter* painter, const QRect& row);
+    // Paper: the visible rows of the list (at most its items) in the print document's row height.
+    void PrintCalcLegendeHeightWithOutLegende(int& rowHeight, int& rows) const;
+    int printedLegendHeight() const;
+    // Paper: the legend at the bottom of the area, head first in two-cursor mode.
+    void DrawLegendeItems(const QRect& area);
+    void OverViewDiaAnschalten(int height) override;
+    void OverViewDiaAbschalten() override;
+    void DoAfterSetBounds() override;
+
     // ---- stored form
     void SaveToFile(QIODevice& stream) override;
     bool LoadFromFile(QIODevice& stream) override;
@@ -176,8 +232,8 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     // Hooks of the parts that come with their own classes.
-    virtual void UpdateLegende() {}
-    virtual void refreshMarker() {}
+    virtual void UpdateLegende();
+    virtual void refreshMarker();
     virtual void FuerZusatzControlsAnpassen(QRect&) {}
     virtual void HintergrundZeichnen(QPainter*) {}
     virtual void DrawLines(QPainter* painter);
@@ -193,7 +249,7 @@ private:
     void setLinesRunning(bool running) override;
     bool confirmClear() override;
     void clearLines() override;
-    void dataCursorsOff() override {}
+    void dataCursorsOff() override;
     void repaintDiagram() override { invalidatePicture(); }
 
     // yt_diag_lines.cpp: what the diagram changes on its lines.
@@ -207,6 +263,29 @@ private:
     void applyButtonStates();
     void flushDirty();
     void paintUnitLabels(QPainter* painter, int y, const std::array<bool, 3>& used);
+    // yt_legend.cpp
+    LegendPlace legendPlace() const;
+    void addLegendItem(TDLine* line);
+    void removeLegendItem(const TDLine* line);
+    int legendRowOf(const TDLine* line) const;
+    TDLine* legendLine(int row) const;
+    int legendAverageChar(QPainter* painter) const;
+    QString legendCellText(const TDLine& line, LegendCell cell, const TwoCursorValues& row,
+                           LimitColour& colour) const;
+    double valueAt(const TDLine& line, std::int32_t time) const;
+    void freeCursorPanels();
+    // yt_cursors.cpp
+    bool cursorsShown() const;
+    void LeftNewPos(TMarkerPanel& panel, std::int32_t time);
+    void RightNewPos(TMarkerPanel& panel, std::int32_t time);
+    void cursorMoved(TMarkerPanel& panel, std::int32_t& cursorTime, std::int32_t time);
+    void SelectFrameGetArea(QRect& area) const;
+    void placeCursorPanel(TMarkerPanel*& panel, std::int32_t& time, bool left);
+    void paintCursorState(QPainter& painter);
+    void forgetSingleCursor();
+    void frameLegend(QPainter& painter);
+    // yt_diag_lines.cpp: the statistics between the two cursors change the line's statistics window.
+    TwoCursorValues twoCursorValues(TDLine& line) const;
 
     struct SavedView {
         XAxisSet time;
@@ -226,6 +305,18 @@ private:
     std::uint8_t gridStyle_ = 0;
     bool dayMarks_ = false;
     bool cursorOn_ = true;
+    bool twoCursors_ = false;
+    std::int32_t cursorTime_ = foundation::time::kInvalidTime;
+    std::int32_t leftCursorTime_ = foundation::time::kInvalidTime;
+    std::int32_t rightCursorTime_ = foundation::time::kInvalidTime;
+    bool cursorDrawn_ = false;
+    std::int16_t cursorColumn_ = -1;
+    QString cursorText_;
+    TMarkerPanel* leftPanel_ = nullptr;
+    TMarkerPanel* rightPanel_ = nullptr;
+    bool cursorMoving_ = false;
+    bool cursorPlacing_ = false;
+    foundation::controls::TExtListBox* legend_ = nullptr;
     bool loading_ = false;
     bool wasEmpty_ = false;
     bool firstSampleSeen_ = true;

@@ -1,8 +1,8 @@
 // What a Y/t diagram changes on the lines it shows: the local cycle and mean setting of a line it
 // takes (the customer adaptation), the line's axis entry when it lets the line go, the statistics
-// window that follows the visible window, the lines written into a part file, and the gap, pause and
-// clear of the local measuring buttons. Everything else of the diagram reads its lines through the
-// read-only view (line_view.h).
+// window that follows the visible window or lies between the two data cursors, the lines written
+// into a part file, and the gap, pause and clear of the local measuring buttons. Everything else of
+// the diagram reads its lines through the read-only view (line_view.h).
 #include "diagrams/services.h"
 #include "diagrams/ui/yt_diag.h"
 #include "measuring/line/dline.h"
@@ -15,6 +15,7 @@ bool TDiag::addLine(TDLine* line, int* count, bool adaptation) {
     if (!line)
         return true;
     TDiaWithTop::AddALine(line, count);
+    addLegendItem(line);
     knownCount_[line] = TDLineView(*line).getAnzahl();
     if (adaptation && services().morvenauAdaptation) {
         line->setCalcMittel(CalcMean ? 1 : 0);
@@ -29,12 +30,36 @@ bool TDiag::addLine(TDLine* line, int* count, bool adaptation) {
 
 void TDiag::deleteALine(TDLine* line) {
     TDiaWithTop::deleteALine(line);
+    removeLegendItem(line);
     if (line) {
         line->DeleteAchsenAttachment(getContentsDiahandle(Diahandle));
         drawCounters_.forget(*line);
         knownCount_.erase(line);
     }
     invalidatePicture();
+}
+
+TwoCursorValues TDiag::twoCursorValues(TDLine& line) const {
+    const TDLineView view(line);
+    TwoCursorValues v;
+    v.decimals = view.getNkStellen();
+    const std::int32_t l = std::min(leftCursorTime_, rightCursorTime_);
+    const std::int32_t r = std::max(leftCursorTime_, rightCursorTime_);
+    if (l == foundation::time::kInvalidTime)
+        return v;
+    v.atLeft = valueAt(line, l);
+    v.atRight = valueAt(line, r);
+    // The statistics between the cursors use the line's statistics window.
+    const std::uint8_t zeroBased = getZeroBased() ? 1 : 0;
+    line.setLow(zeroBased, l);
+    line.setHigh(zeroBased, r);
+    measuring::line::TStatistics stats{};
+    line.GetStatistics(0, stats);
+    v.minimum = stats[measuring::line::kStatMin];
+    v.maximum = stats[measuring::line::kStatMax];
+    v.mean = stats[measuring::line::kStatMean];
+    view.getLVRecord(v.lowerLimit, v.upperLimit);
+    return v;
 }
 
 void TDiag::moveStatisticsWindow(TDLine& line, std::uint8_t zeroBased, const TimeWindow& w) {

@@ -129,6 +129,7 @@ void TDiag::applyButtonStates() {
 
 void TDiag::StartMessung() {
     TDiaWithTop::StartMessung();
+    dataCursorsOff();
     overviewBeforeMeasuring_ = ShouldShowOverView;
     ShouldShowOverView = false;
     firstSampleSeen_ = LinesGotData();

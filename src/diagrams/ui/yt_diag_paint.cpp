@@ -5,6 +5,7 @@
 #include "diagrams/ui/plot_targets.h"
 #include "diagrams/ui/yt_diag.h"
 #include "foundation/app/global_notify.h"
+#include "foundation/controls/ext_list_box.h"
 #include "foundation/text/lang.h"
 #include "foundation/time/rlm.h"
 #include "measuring/services.h"
@@ -92,6 +93,7 @@ void TDiag::paintEvent(QPaintEvent*) {
         }
         QPainter p(this);
         p.drawImage(0, 0, cache_);
+        paintCursorState(p);
         PaintOnCanvas(p);
     }
     ShowFCRect(wasShown);
@@ -210,13 +212,27 @@ void TDiag::paintUnitLabels(QPainter* painter, int y, const std::array<bool, 3>&
 
 void TDiag::MyPaint(QPainter* painter) {
     painting_ = true;
+    if (!printing_)
+        forgetSingleCursor();
     TDiaWithTop::MyPaint(painter);
     const bool rubberBandResize = direction::isResize(direction()) && !DrawOnSizeing();
     if (!rubberBandResize) {
         textHeight_ = ytTextHeight(painter);
         const int h = textHeight_;
         const int gap = diaUnits().u3;
-        QRect r = RectAnpassen(GetClientRect(), true);
+        QRect r = GetClientRect();
+        const int keptOverview = overviewHeight_;
+        const int keptLegend = legendHeight_;
+        if (printing_) {
+            overviewHeight_ = r.height() / 5;
+            legendHeight_ = legend_ ? printedLegendHeight() : r.height() / 5;
+        }
+        if (legend_) {
+            if (!printing_)
+                UpdateLegendePos();
+            r.setBottom(r.bottom() - legendHeight_);
+        }
+        r = RectAnpassen(r, true);
         r.setTop(r.top() + h + gap);
         if (!printing_ && measuring_ && liveUpdate_) {
             r.setLeft(r.left() + 25);
@@ -270,6 +286,15 @@ void TDiag::MyPaint(QPainter* painter) {
         };
         drawAxes();
         DrawTagesWechsel(painter);
+        if (printing_) {
+            if (legend_)
+                DrawLegendeItems(GetClientRect());
+            overviewHeight_ = keptOverview;
+            legendHeight_ = keptLegend;
+        } else if (legend_ && painter) {
+            legend_->viewport()->update();
+            frameLegend(*painter);
+        }
         HintergrundZeichnen(painter);
         if (printing_)
             drawAxes();

@@ -1,0 +1,93 @@
+// What one step of dragging a data cursor costs an enlarged Y/t diagram in two-cursor mode that shows
+// 32 lines of 1 M samples: the bar moves one column, the legend's table (values at both cursors and
+// the statistics between them) and the cursor text are drawn again ("drag_ms"). Compared in the same
+// run with a full render of the same diagram ("full_ms"); "ratio" = drag / full. "renders" counts the
+// full renders during the drags, which should be none.
+
+#include "diagrams/ui/marker_panel.h"
+#include "diagrams/ui/plot_targets.h"
+#include "diagrams/ui/yt_diag.h"
+#include "measuring/line/dline.h"
+#include "measuring/services.h"
+#include "support/offscreen_app.h"
+#include "support/range_channel.h"
+
+#include <QApplication>
+
+#include <benchmark/benchmark.h>
+
+#include <ctime>
+#include <memory>
+#include <vector>
+
+using namespace measuring;
+using namespace measuring::line;
+
+namespace {
+
+constexpr int kCursorLines = 32;
+constexpr std::int32_t kCursorT0 = 100000000;
+
+bench::RangeChannel cursorChannel{-100.0f, 100.0f};
+
+double cursorCpuMs() {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
+}
+
+void BM_CursorDragAgainstFullRender(benchmark::State& state) {
+    bench::ensureOffscreenApp<QApplication>();
+    diagrams::ui::installPrintPlotTarget();
+    services().needToSave = nullptr;
+    const auto samples = static_cast<std::int32_t>(state.range(0));
+    std::vector<std::unique_ptr<bench::RangeLine>> lines;
+    for (int k = 0; k < kCursorLines; ++k)
+        lines.push_back(std::make_unique<bench::RangeLine>(cursorChannel, static_cast<std::int16_t>(k + 1),
+                                                           samples, kCursorT0));
+    QWidget host;
+    host.resize(1000, 700);
+    auto* d = new diagrams::ui::TDiag(&host);
+    d->SetLegendeConfig({0, 2, 3, 4, 7, 7, 7, 7});
+    d->InitAddALine();
+    for (auto& l : lines)
+        d->AddALine(l->line.get());
+    d->DoneAddALine();
+    d->setAbzissen(kCursorT0, kCursorT0 + samples);
+    host.show();
+    d->SetBounds(0, 0, 1000, 700);
+    d->SetMarkerAn2(true);
+    QApplication::processEvents();
+    d->repaint();
+    QApplication::processEvents();
+    diagrams::ui::TMarkerPanel* bar = d->rightCursorPanel();
+    if (!bar) {
+        state.SkipWithError("no cursor bars");
+        return;
+    }
+    const int rendersBefore = d->renderCount();
+    double total = 0;
+    int step = 0;
+    for (auto _ : state) {
+        const double start = cursorCpuMs();
+        bar->SetBounds(bar->x() + (step++ % 2 == 0 ? -1 : 1), bar->y(), 3, bar->height());
+        d->repaint();  // the legend list inside it too
+        total += cursorCpuMs() - start;
+    }
+    const int dragRenders = d->renderCount() - rendersBefore;
+    const double dragMs = total / double(state.iterations());
+    double fullMs = 1e300;
+    for (int i = 0; i < 3; ++i) {
+        const double start = cursorCpuMs();
+        d->invalidatePicture();
+        d->repaint();
+        fullMs = std::min(fullMs, cursorCpuMs() - start);
+    }
+    state.counters["drag_ms"] = dragMs;
+    state.counters["full_ms"] = fullMs;
+    state.counters["ratio"] = dragMs / fullMs;
+    state.counters["renders"] = dragRenders;
+}
+BENCHMARK(BM_CursorDragAgainstFullRender)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+}  // namespace
