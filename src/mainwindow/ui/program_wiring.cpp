@@ -35,6 +35,7 @@
 #include "mainwindow/web/web_control.h"
 #include "measuring/line/sample_notices.h"
 #include "measuring/list/multi_line.h"
+#include "reports/exports/xml_export.h"
 #include "reports/print/ui/defprn_form.h"
 #include "reports/print/ui/my_vpe.h"
 #include "reports/print/ui/printer_setup.h"
@@ -258,6 +259,22 @@ void wireWebServer(MainServices& s) {
     };
 }
 
+// The XML export of the latest values: the cycle's XML step saves through the one exporter, and the
+// main window retries what is waiting when it closes.
+void wireXmlExport(MainServices& s) {
+    measuring::LineServices& lines = measuring::services();
+    lines.xmlExporter = &reports::exports::XML_Exportierer();
+    lines.exportXml = [] { return foundation::settings::DoExportOnlineXML(); };
+    s.windows.exportAllXml = [] { reports::exports::XML_Exportierer().exportiereAlle(); };
+}
+
+void unwireXmlExport() {
+    measuring::LineServices& lines = measuring::services();
+    if (lines.xmlExporter == &reports::exports::XML_Exportierer())
+        lines.xmlExporter = nullptr;
+    lines.exportXml = nullptr;
+}
+
 }  // namespace
 
 void wireProgramServices(logger::connect::ConnectionServices& connections) {
@@ -277,6 +294,7 @@ void wireProgramServices(logger::connect::ConnectionServices& connections) {
     wireDiagrams();
     diagrams::services().notices = g_sampleNotices.get();
     wireWebServer(s);
+    wireXmlExport(s);
     // The shared transfer window of the configuration check and the read-out; curves on paper.
     logger::connect::installTransferWindow(logger::protocol::Trans());
     diagrams::ui::installPrintPlotTarget();
@@ -284,6 +302,7 @@ void wireProgramServices(logger::connect::ConnectionServices& connections) {
 
 void unwireProgramServices() {
     g_web.reset();
+    unwireXmlExport();
     stopEventPrints();
     plugin_host::unload();
     if (foundation::services().alarms == g_alarmServices.get())
