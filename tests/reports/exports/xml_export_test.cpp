@@ -14,7 +14,14 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
+#include <random>
+#include <thread>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace reports::exports {
 namespace {
@@ -194,6 +201,31 @@ TEST_F(XmlExportFixture, SavingNeverReplacesAFileAndTheRetryListIsCapped) {
     exporter.SaveAllFromList();
     ASSERT_EQ(log.size(), 1);
     EXPECT_TRUE(log.first().contains(QStringLiteral("5 waiting"))) << log.first().toStdString();
+}
+
+TEST_F(XmlExportFixture, AWriterKilledAtAnyMomentLeavesOnlyWholeFiles) {
+    // Large enough that a kill often lands inside a write.
+    const QByteArray text = QByteArray("<x>") + QByteArray(1 << 20, 'a') + QByteArray("</x>");
+    std::mt19937 random(73);
+    for (int round = 0; round < 20; ++round) {
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            for (int i = 0;; ++i) {
+                TXML_Exportierer::SaveOneFile(
+                    text, QDir(folder).filePath(QStringLiteral("r%1_%2.xml").arg(round).arg(i)));
+            }
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(random() % 20000));
+        kill(child, SIGKILL);
+        int status = 0;
+        waitpid(child, &status, 0);
+    }
+    const QStringList files = xmlFiles();
+    EXPECT_FALSE(files.isEmpty());
+    for (const QString& name : files) {
+        EXPECT_EQ(readAll(QDir(folder).filePath(name)).size(), text.size()) << name.toStdString();
+    }
 }
 
 }  // namespace
