@@ -34,7 +34,10 @@
 #include "mainwindow/web/program_snapshot.h"
 #include "mainwindow/web/web_control.h"
 #include "measuring/line/sample_notices.h"
+#include "measuring/list/line_rows.h"
 #include "measuring/list/multi_line.h"
+#include "reports/exports/export_definitions.h"
+#include "reports/exports/ui/ext_export_form.h"
 #include "reports/exports/xml_export.h"
 #include "reports/print/ui/defprn_form.h"
 #include "reports/print/ui/my_vpe.h"
@@ -259,20 +262,29 @@ void wireWebServer(MainServices& s) {
     };
 }
 
-// The XML export of the latest values: the cycle's XML step saves through the one exporter, and the
-// main window retries what is waiting when it closes.
-void wireXmlExport(MainServices& s) {
+// The text and XML exports: the export definitions with the line list's answers, the dialog of the
+// export settings, the cycle's XML step through the one exporter and its retries when the main
+// window closes.
+void wireExports(MainServices& s) {
+    namespace ex = reports::exports;
+    ex::ExportCollection().lines() =
+        ex::DefinitionLines{measuring::list::programHasLines, measuring::list::programHasLine};
+    s.commands[QStringLiteral("Exportkonfiguration1")] = [](QWidget* window) {
+        ex::ui::TfrmExtExport dialog(window);
+        dialog.exec();
+    };
     measuring::LineServices& lines = measuring::services();
-    lines.xmlExporter = &reports::exports::XML_Exportierer();
+    lines.xmlExporter = &ex::XML_Exportierer();
     lines.exportXml = [] { return foundation::settings::DoExportOnlineXML(); };
-    s.windows.exportAllXml = [] { reports::exports::XML_Exportierer().exportiereAlle(); };
+    s.windows.exportAllXml = [] { ex::XML_Exportierer().exportiereAlle(); };
 }
 
-void unwireXmlExport() {
+void unwireExports() {
     measuring::LineServices& lines = measuring::services();
     if (lines.xmlExporter == &reports::exports::XML_Exportierer())
         lines.xmlExporter = nullptr;
     lines.exportXml = nullptr;
+    reports::exports::FreeExportCollection();
 }
 
 }  // namespace
@@ -294,7 +306,7 @@ void wireProgramServices(logger::connect::ConnectionServices& connections) {
     wireDiagrams();
     diagrams::services().notices = g_sampleNotices.get();
     wireWebServer(s);
-    wireXmlExport(s);
+    wireExports(s);
     // The shared transfer window of the configuration check and the read-out; curves on paper.
     logger::connect::installTransferWindow(logger::protocol::Trans());
     diagrams::ui::installPrintPlotTarget();
@@ -302,7 +314,7 @@ void wireProgramServices(logger::connect::ConnectionServices& connections) {
 
 void unwireProgramServices() {
     g_web.reset();
-    unwireXmlExport();
+    unwireExports();
     stopEventPrints();
     plugin_host::unload();
     if (foundation::services().alarms == g_alarmServices.get())
