@@ -118,7 +118,8 @@ void TOneExpConf::SaveToFile() const {
         return;
     }
     QByteArray bytes(static_cast<qsizetype>(4 + 4 * handles_.size()), '\0');
-    const std::span<std::uint8_t> out(reinterpret_cast<std::uint8_t*>(bytes.data()), static_cast<std::size_t>(bytes.size()));
+    const std::span<std::uint8_t> out(reinterpret_cast<std::uint8_t*>(bytes.data()),
+                                      static_cast<std::size_t>(bytes.size()));
     foundation::util::putLE<std::int32_t>(out, 0, static_cast<std::int32_t>(handles_.size()));
     for (std::size_t i = 0; i < handles_.size(); ++i) {
         foundation::util::putLE<std::int32_t>(out, 4 + 4 * i, handles_[i]);
@@ -144,7 +145,8 @@ tExportCollection::~tExportCollection() {
     try {
         SaveToFile();
     } catch (const std::exception& e) {
-        foundation::util::LogDevice().WriteLn(iniFileName() + QStringLiteral(": ") + QString::fromLocal8Bit(e.what()));
+        foundation::util::LogDevice().WriteLn(iniFileName() + QStringLiteral(": ") +
+                                              QString::fromLocal8Bit(e.what()));
     }
     list_.clear();
     g_living = nullptr;
@@ -159,7 +161,8 @@ bool tExportCollection::usableName(const QString& name) {
         name.contains(QStringLiteral(".."))) {
         return false;
     }
-    return std::none_of(name.begin(), name.end(), [](QChar c) { return c.unicode() < 0x20 || c.unicode() == 0x7F; });
+    return std::none_of(name.begin(), name.end(),
+                        [](QChar c) { return c.unicode() < 0x20 || c.unicode() == 0x7F; });
 }
 
 void tExportCollection::LoadFromFile() {
@@ -167,13 +170,15 @@ void tExportCollection::LoadFromFile() {
     const QString ini = iniFileName();
     const int count = foundation::settings::fReadIniInteger(ini, kSection, QStringLiteral("COUNT"), 0);
     for (int i = 0; i < count; ++i) {
-        const QString name = foundation::settings::fReadIniString(ini, kSection, QString::number(i), QString());
+        const QString name =
+            foundation::settings::fReadIniString(ini, kSection, QString::number(i), QString());
         if (name.isEmpty()) {
             continue;
         }
         if (!usableName(name)) {
-            foundation::util::LogDevice().WriteLn(ini + QStringLiteral(": the export definition \"") + name +
-                                                  QStringLiteral("\" is skipped, its name cannot be a file name"));
+            foundation::util::LogDevice().WriteLn(
+                ini + QStringLiteral(": the export definition \"") + name +
+                QStringLiteral("\" is skipped, its name cannot be a file name"));
             continue;
         }
         int index = -1;
@@ -269,7 +274,8 @@ void tExportCollection::DelAllEmpty() {
 
 tExportCollection& ExportCollection() {
     if (!g_program) {
-        g_program = std::make_unique<tExportCollection>(foundation::settings::welcherPfad(13, true), DefinitionLines{});
+        g_program = std::make_unique<tExportCollection>(foundation::settings::welcherPfad(13, true),
+                                                        DefinitionLines{});
     }
     return *g_program;
 }

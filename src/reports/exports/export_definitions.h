@@ -69,7 +69,8 @@ private:
 
 class eExportCollectionError : public std::runtime_error {
 public:
-    eExportCollectionError() : std::runtime_error("Creation of Object TExportCollection not allowed in this context") {}
+    eExportCollectionError()
+        : std::runtime_error("Creation of Object TExportCollection not allowed in this context") {}
 };
 
 class tExportCollection {

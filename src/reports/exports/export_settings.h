@@ -17,10 +17,10 @@ enum class ExportComposition : std::int16_t {
 };
 
 struct ExportSettings {
-    bool extended = false;              // [EXTEXPORT] EXTENDED 1: "Erweiterte Exportfunktion"
-    std::int16_t format = 0;            // [EXTEXPORT] EXTFORMAT: 0 one file, 1 days, 2 weeks, 3 months
+    bool extended = false;    // [EXTEXPORT] EXTENDED 1: "Erweiterte Exportfunktion"
+    std::int16_t format = 0;  // [EXTEXPORT] EXTFORMAT: 0 one file, 1 days, 2 weeks, 3 months
     ExportComposition composition = ExportComposition::AllLinesInOneFile;
-    bool resetFlags = false;            // [EXTEXPORT] RESETFLAGS
+    bool resetFlags = false;             // [EXTEXPORT] RESETFLAGS
     bool afterAutomaticReadout = false;  // [AUTOSP] ASCII
     bool duringMeasurement = false;      // [ZYKLUS] USEASCII
     QString folder;                      // folder kind 3

@@ -14,14 +14,25 @@ QString escapedXml(const QString& text) {
     const auto codePoints = text.toUcs4();
     for (const char32_t c : codePoints) {
         switch (c) {
-            case U'&': out += QStringLiteral("&amp;"); continue;
-            case U'<': out += QStringLiteral("&lt;"); continue;
-            case U'>': out += QStringLiteral("&gt;"); continue;
-            case U'"': out += QStringLiteral("&quot;"); continue;
+            case U'&':
+                out += QStringLiteral("&amp;");
+                continue;
+            case U'<':
+                out += QStringLiteral("&lt;");
+                continue;
+            case U'>':
+                out += QStringLiteral("&gt;");
+                continue;
+            case U'"':
+                out += QStringLiteral("&quot;");
+                continue;
             case U'\t':
             case U'\n':
-            case U'\r': out += QStringLiteral("&#%1;").arg(static_cast<unsigned>(c)); continue;
-            default: break;
+            case U'\r':
+                out += QStringLiteral("&#%1;").arg(static_cast<unsigned>(c));
+                continue;
+            default:
+                break;
         }
         if (c < 0x20 || c == 0xFFFE || c == 0xFFFF || (c >= 0xD800 && c <= 0xDFFF)) {
             continue;
@@ -54,14 +65,15 @@ QByteArray xmlDocument(const XmlSample& s, const QString& schemaFolder) {
     x += QStringLiteral("    <channel") + attribute("name", s.channel) + attribute("dimension", s.dimension) +
          QStringLiteral(">") + nl;
     if (s.hasUpper) {
-        x += QStringLiteral("      <limit_hh") + attribute("starttime", s.time) + attribute("value", s.upper) +
-             QStringLiteral("/>") + nl;
+        x += QStringLiteral("      <limit_hh") + attribute("starttime", s.time) +
+             attribute("value", s.upper) + QStringLiteral("/>") + nl;
     }
     if (s.hasLower) {
-        x += QStringLiteral("      <limit_ll") + attribute("starttime", s.time) + attribute("value", s.lower) +
-             QStringLiteral("/>") + nl;
+        x += QStringLiteral("      <limit_ll") + attribute("starttime", s.time) +
+             attribute("value", s.lower) + QStringLiteral("/>") + nl;
     }
-    const QString sample = QStringLiteral("      <sample") + attribute("time", s.time) + attribute("value", s.value);
+    const QString sample =
+        QStringLiteral("      <sample") + attribute("time", s.time) + attribute("value", s.value);
     if (s.aboveUpper || s.belowLower) {
         x += sample + QStringLiteral(">") + nl;
         x += QStringLiteral("        <failed>") + nl;

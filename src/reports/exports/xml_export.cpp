@@ -96,8 +96,9 @@ QString TXML_Exportierer::UniqueName(const QString& fileName) {
         stem.chop(4);
     }
     for (int counter = 1;; ++counter) {
-        const QString candidate =
-            stem + QLatin1Char('_') + QString::number(counter).rightJustified(4, QLatin1Char('0')) + QStringLiteral(".xml");
+        const QString candidate = stem + QLatin1Char('_') +
+                                  QString::number(counter).rightJustified(4, QLatin1Char('0')) +
+                                  QStringLiteral(".xml");
         if (!QFileInfo::exists(candidate)) {
             return candidate;
         }
@@ -125,8 +126,8 @@ void TXML_Exportierer::saved() {
 void TXML_Exportierer::failed(const QString& fileName) {
     if (!failing_) {
         failing_ = true;
-        foundation::util::LogDevice().WriteLn(fileName +
-                                              QStringLiteral(": the XML file cannot be written; it will be tried again"));
+        foundation::util::LogDevice().WriteLn(
+            fileName + QStringLiteral(": the XML file cannot be written; it will be tried again"));
     }
 }
 

@@ -54,10 +54,17 @@ protected:
 
 TEST_F(ExportDefinitions, HandFilesLoadAndSaveEqualAndShortFilesStopAtTheirEnd) {
     // n = 3, handles 7, -2, 0x01020304.
-    const QByteArray exp = QByteArray::fromHex("03000000" "07000000" "feffffff" "04030201");
+    const QByteArray exp = QByteArray::fromHex(
+        "03000000"
+        "07000000"
+        "feffffff"
+        "04030201");
     writeFile(path(QStringLiteral("Halle.EXP")), exp);
     // n says 5, the file holds two handles.
-    writeFile(path(QStringLiteral("Kurz.EXP")), QByteArray::fromHex("05000000" "0a000000" "0b000000" "ff"));
+    writeFile(path(QStringLiteral("Kurz.EXP")), QByteArray::fromHex("05000000"
+                                                                    "0a000000"
+                                                                    "0b000000"
+                                                                    "ff"));
     writeIni({QStringLiteral("Halle"), QStringLiteral("Kurz")});
     existing = {7, -2, 0x01020304, 10, 11};
     {
@@ -68,23 +75,30 @@ TEST_F(ExportDefinitions, HandFilesLoadAndSaveEqualAndShortFilesStopAtTheirEnd) 
         EXPECT_THROW(tExportCollection(dir.path(), lines()), eExportCollectionError);
     }
     EXPECT_EQ(fileBytes(path(QStringLiteral("Halle.EXP"))), exp);
-    EXPECT_EQ(fileBytes(path(QStringLiteral("Kurz.EXP"))), QByteArray::fromHex("02000000" "0a000000" "0b000000"));
+    EXPECT_EQ(fileBytes(path(QStringLiteral("Kurz.EXP"))), QByteArray::fromHex("02000000"
+                                                                               "0a000000"
+                                                                               "0b000000"));
 }
 
 TEST_F(ExportDefinitions, WithoutLinesEveryDefinitionIsKeptAndWithLinesTheEmptyOnesGo) {
-    writeFile(path(QStringLiteral("A.EXP")), QByteArray::fromHex("01000000" "05000000"));
-    writeFile(path(QStringLiteral("B.EXP")), QByteArray::fromHex("02000000" "05000000" "06000000"));
+    writeFile(path(QStringLiteral("A.EXP")), QByteArray::fromHex("01000000"
+                                                                 "05000000"));
+    writeFile(path(QStringLiteral("B.EXP")), QByteArray::fromHex("02000000"
+                                                                 "05000000"
+                                                                 "06000000"));
     writeFile(path(QStringLiteral("Leer.EXP")), QByteArray::fromHex("00000000"));
     writeIni({QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("Leer")});
     {
         tExportCollection c(dir.path(), lines());
         c.SaveToFile();
-        EXPECT_EQ(c.FillStrings(), (QStringList{QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("Leer")}));
+        EXPECT_EQ(c.FillStrings(),
+                  (QStringList{QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("Leer")}));
         EXPECT_EQ(c.GetOneExpConf(1)->GetCount(), 2);
         EXPECT_FALSE(c.GetOneExpConf(0)->AllLinesDeleted());
     }
     EXPECT_EQ(foundation::settings::fReadIniInteger(path(QStringLiteral("ExtExport.INI")),
-                                                    QStringLiteral("EXPORTDEFINITIONS"), QStringLiteral("COUNT"), 0),
+                                                    QStringLiteral("EXPORTDEFINITIONS"),
+                                                    QStringLiteral("COUNT"), 0),
               3);
 
     existing = {6};  // line 5 is gone
@@ -96,7 +110,8 @@ TEST_F(ExportDefinitions, WithoutLinesEveryDefinitionIsKeptAndWithLinesTheEmptyO
     }
     EXPECT_FALSE(QFile::exists(path(QStringLiteral("A.EXP"))));
     EXPECT_FALSE(QFile::exists(path(QStringLiteral("Leer.EXP"))));
-    EXPECT_EQ(fileBytes(path(QStringLiteral("B.EXP"))), QByteArray::fromHex("01000000" "06000000"));
+    EXPECT_EQ(fileBytes(path(QStringLiteral("B.EXP"))), QByteArray::fromHex("01000000"
+                                                                            "06000000"));
 }
 
 TEST_F(ExportDefinitions, NamesAreFoundInAnyCaseAndStoredWithoutTheirExtension) {
@@ -118,24 +133,28 @@ TEST_F(ExportDefinitions, NamesAreFoundInAnyCaseAndStoredWithoutTheirExtension) 
         EXPECT_EQ(c.AddExpConf(QString(), index), nullptr);
         EXPECT_EQ(index, -1);
     }
-    EXPECT_EQ(fileBytes(path(QStringLiteral("Zone.EXP"))), QByteArray::fromHex("01000000" "02000000"));
+    EXPECT_EQ(fileBytes(path(QStringLiteral("Zone.EXP"))), QByteArray::fromHex("01000000"
+                                                                               "02000000"));
 }
 
 TEST_F(ExportDefinitions, NamesThatLeaveTheFolderWriteAndDeleteNothing) {
     const QString sub = path(QStringLiteral("defs"));
     ASSERT_TRUE(QDir().mkpath(sub));
     const QString outside = path(QStringLiteral("x.EXP"));
-    writeFile(outside, QByteArray::fromHex("01000000" "05000000"));
+    writeFile(outside, QByteArray::fromHex("01000000"
+                                           "05000000"));
     QByteArray ini = "[EXPORTDEFINITIONS]\r\nCOUNT=3\r\n0=../x\r\n1=a/b\r\n2=Gut\r\n";
     writeFile(QDir(sub).filePath(QStringLiteral("ExtExport.INI")), ini);
-    writeFile(QDir(sub).filePath(QStringLiteral("Gut.EXP")), QByteArray::fromHex("01000000" "05000000"));
+    writeFile(QDir(sub).filePath(QStringLiteral("Gut.EXP")), QByteArray::fromHex("01000000"
+                                                                                 "05000000"));
     existing = {9};  // line 5 is gone: a used "../x" would be emptied and its file deleted
     {
         tExportCollection c(sub, lines());
         EXPECT_EQ(c.FillStrings(), QStringList{QStringLiteral("Gut")});
         EXPECT_EQ(log.size(), 2);
     }
-    EXPECT_EQ(fileBytes(outside), QByteArray::fromHex("01000000" "05000000"));
+    EXPECT_EQ(fileBytes(outside), QByteArray::fromHex("01000000"
+                                                      "05000000"));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("x.EXP")});
 }
 

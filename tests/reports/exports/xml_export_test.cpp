@@ -1,5 +1,5 @@
-#include "reports/exports/xml_document.h"
 #include "reports/exports/xml_export.h"
+#include "reports/exports/xml_document.h"
 
 #include "foundation/time/markers.h"
 #include "foundation/time/rlm.h"
@@ -84,7 +84,9 @@ struct XmlLine {
     XmlLine(double lower, double upper, double value) {
         // The export runs only in the variant whose values have a point and no trailing blank.
         measuring::services().options.isWendrikXML = true;
-        measuring::services().unitOfLongCode = [](const QByteArray&) { return QStringLiteral("\u00B0C \u20AC"); };
+        measuring::services().unitOfLongCode = [](const QByteArray&) {
+            return QStringLiteral("\u00B0C \u20AC");
+        };
         measuring::services().unitOfCode = [](std::uint16_t) { return QStringLiteral("\u00B0C \u20AC"); };
         record = measuring::testing::deviceRecord(channel, 12, 3);
         record.setInUse(1);
@@ -110,7 +112,9 @@ protected:
         foundation::util::LogDevice().Assign([this](const QString& l) { log << l; });
     }
     void TearDown() override { foundation::util::LogDevice().Close(); }
-    QStringList xmlFiles() const { return QDir(folder).entryList({QStringLiteral("*.xml")}, QDir::Files, QDir::Name); }
+    QStringList xmlFiles() const {
+        return QDir(folder).entryList({QStringLiteral("*.xml")}, QDir::Files, QDir::Name);
+    }
 
     QTemporaryDir dir;
     QString folder;
@@ -125,10 +129,13 @@ TEST_F(XmlExportFixture, ALineAboveItsUpperLimitGivesOneWellFormedFileAndASecond
     ASSERT_EQ(xmlFiles().join(QLatin1Char(' ')).toStdString(),
               "0000012_00003_2026-01-31_08-05-09.xml 0000012_00003_2026-01-31_08-05-09_0001.xml");
     const QByteArray bytes = readAll(QDir(folder).filePath(xmlFiles().first()));
-    EXPECT_TRUE(bytes.contains("dimension=\"\xB0" "C &#8364;\""));
+    EXPECT_TRUE(
+        bytes.contains("dimension=\"\xB0"
+                       "C &#8364;\""));
     EXPECT_TRUE(bytes.contains("<limit_hh starttime="));
     EXPECT_TRUE(bytes.contains("<limit_ll starttime="));
-    EXPECT_TRUE(bytes.contains("value=\"31.5\">\r\n        <failed>\r\n          <limit_hh/>\r\n        </failed>"));
+    EXPECT_TRUE(
+        bytes.contains("value=\"31.5\">\r\n        <failed>\r\n          <limit_hh/>\r\n        </failed>"));
     EXPECT_EQ(bytes.count("<limit_ll"), 1);
     EXPECT_EQ(exporter.pendingCount(), 0u);
 
@@ -138,15 +145,18 @@ TEST_F(XmlExportFixture, ALineAboveItsUpperLimitGivesOneWellFormedFileAndASecond
         EXPECT_EQ(QProcess::execute(QStringLiteral("xmllint"), {QStringLiteral("--noout"), path}), 0);
     }
     QProcess python;
-    python.start(QStringLiteral("python3"),
-                 {QStringLiteral("-c"),
-                  QStringLiteral("import sys,xml.etree.ElementTree as E\n"
-                                 "r=E.parse(sys.argv[1]).getroot()\n"
-                                 "print(' '.join(e.tag for e in r.iter()), r.find('measuring/channel').get('dimension'))"),
-                  path});
+    python.start(
+        QStringLiteral("python3"),
+        {QStringLiteral("-c"),
+         QStringLiteral(
+             "import sys,xml.etree.ElementTree as E\n"
+             "r=E.parse(sys.argv[1]).getroot()\n"
+             "print(' '.join(e.tag for e in r.iter()), r.find('measuring/channel').get('dimension'))"),
+         path});
     ASSERT_TRUE(python.waitForFinished(60000));
     EXPECT_EQ(QString::fromUtf8(python.readAllStandardOutput()).trimmed(),
-              QStringLiteral("measurement measuring channel limit_hh limit_ll sample failed limit_hh \u00B0C \u20AC"));
+              QStringLiteral(
+                  "measurement measuring channel limit_hh limit_ll sample failed limit_hh \u00B0C \u20AC"));
 }
 
 TEST_F(XmlExportFixture, ALineWithoutLimitsGivesOnlyTheSample) {
@@ -180,7 +190,8 @@ TEST_F(XmlExportFixture, APlainFileInPlaceOfTheFolderKeepsTheRecordUntilTheFolde
     exporter.SaveAllFromList();
     EXPECT_EQ(exporter.pendingCount(), 0u);
     EXPECT_EQ(xmlFiles().size(), 2);
-    EXPECT_TRUE(QDir(folder).entryList(QDir::Hidden | QDir::Files).filter(QStringLiteral(".xmlexport")).isEmpty());
+    EXPECT_TRUE(
+        QDir(folder).entryList(QDir::Hidden | QDir::Files).filter(QStringLiteral(".xmlexport")).isEmpty());
 }
 
 TEST_F(XmlExportFixture, SavingNeverReplacesAFileAndTheRetryListIsCapped) {

@@ -44,7 +44,8 @@ int programDefinitions(QWidget* parent) {
 }  // namespace
 
 TfrmExtExport::TfrmExtExport(QWidget* parent, ConfigureDefinitions configure)
-    : QDialog(parent), configure_(configure ? std::move(configure) : ConfigureDefinitions(programDefinitions)) {
+    : QDialog(parent),
+      configure_(configure ? std::move(configure) : ConfigureDefinitions(programDefinitions)) {
     setObjectName(QStringLiteral("frmExtExport"));
     setWindowTitle(QStringLiteral("Definition der Exporte"));
 
@@ -62,8 +63,9 @@ TfrmExtExport::TfrmExtExport(QWidget* parent, ConfigureDefinitions configure)
     formatGroup_ = new QGroupBox(QStringLiteral("Exportformat"));
     formatGroup_->setObjectName(QStringLiteral("RadioGroup2"));
     const char* formatNames[4] = {"rbEineDatei", "rbTage", "rbWochen", "rbMonate"};
-    const QString formatTexts[4] = {QStringLiteral("Eine Datei mit allen Daten"), QStringLiteral("Tagesdateien"),
-                                    QStringLiteral("Wochendateien"), QStringLiteral("Monatsdateien")};
+    const QString formatTexts[4] = {QStringLiteral("Eine Datei mit allen Daten"),
+                                    QStringLiteral("Tagesdateien"), QStringLiteral("Wochendateien"),
+                                    QStringLiteral("Monatsdateien")};
     auto* formatLayout = new QVBoxLayout(formatGroup_);
     for (int i = 0; i < 4; ++i) {
         formats_[i] = namedRadio(formatNames[i], formatTexts[i]);
@@ -143,9 +145,15 @@ void TfrmExtExport::LoadSettings() {
     }
     folder_->setText(s.folder);
     switch (s.composition) {
-        case ExportComposition::AllLinesInOneFile: allLines_->setChecked(true); break;
-        case ExportComposition::PerNetwork: perNetwork_->setChecked(true); break;
-        case ExportComposition::Definitions: definitions_->setChecked(true); break;
+        case ExportComposition::AllLinesInOneFile:
+            allLines_->setChecked(true);
+            break;
+        case ExportComposition::PerNetwork:
+            perNetwork_->setChecked(true);
+            break;
+        case ExportComposition::Definitions:
+            definitions_->setChecked(true);
+            break;
     }
     resetFlags_->setChecked(s.resetFlags);
 }
@@ -194,8 +202,8 @@ void TfrmExtExport::Button1Click() {
 
 void TfrmExtExport::chooseFolder() {
     // Qt's own dialog, so that its texts follow the program's language.
-    const QString chosen = QFileDialog::getExistingDirectory(this, QString(), folder_->text(),
-                                                             QFileDialog::ShowDirsOnly | QFileDialog::DontUseNativeDialog);
+    const QString chosen = QFileDialog::getExistingDirectory(
+        this, QString(), folder_->text(), QFileDialog::ShowDirsOnly | QFileDialog::DontUseNativeDialog);
     if (!chosen.isEmpty()) {
         folder_->setText(chosen);
     }

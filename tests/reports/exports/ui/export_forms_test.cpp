@@ -68,7 +68,8 @@ TEST_F(ExportForms, StandardDisablesTheExtendedPartsAndAbbruchStoresNothing) {
     EXPECT_TRUE(child<QWidget>(dialog, "GroupBox1")->isEnabled());
     EXPECT_FALSE(child<QPushButton>(dialog, "fbbtnAscii")->isEnabled());
     child<QPushButton>(dialog, "Button2")->click();
-    EXPECT_EQ(fs::fReadIniString(fs::returnIniFile(), QStringLiteral("EXTEXPORT"), QStringLiteral("EXTENDED"), QStringLiteral("none")),
+    EXPECT_EQ(fs::fReadIniString(fs::returnIniFile(), QStringLiteral("EXTEXPORT"), QStringLiteral("EXTENDED"),
+                                 QStringLiteral("none")),
               QStringLiteral("none"));
 }
 
@@ -119,7 +120,8 @@ TEST_F(ExportForms, DefinitionsAreNamedChosenInAnyCaseAndFilledWithLines) {
         TfrmQSVExport dialog(nullptr, &collection, list.source());
         EXPECT_EQ(dialog.available()->count(), 3);
         QTest::keyClicks(dialog.names()->lineEdit(), QStringLiteral("Hal/le.1"));
-        EXPECT_EQ(dialog.names()->currentText(), QStringLiteral("Halle1")) << "characters outside the name set are dropped";
+        EXPECT_EQ(dialog.names()->currentText(), QStringLiteral("Halle1"))
+            << "characters outside the name set are dropped";
         dialog.ComboBox1Exit();
         ASSERT_NE(dialog.current(), nullptr);
         dialog.available()->item(0)->setSelected(true);
@@ -142,9 +144,11 @@ TEST_F(ExportForms, DefinitionsAreNamedChosenInAnyCaseAndFilledWithLines) {
         EXPECT_EQ(dialog.current()->handles(), std::vector<std::int32_t>{13});
         child<QPushButton>(dialog, "OkBtn")->click();
     }
-    EXPECT_EQ(fs::fReadIniString(collection.iniFileName(), QStringLiteral("EXPORTDEFINITIONS"), QStringLiteral("0"), {}),
+    EXPECT_EQ(fs::fReadIniString(collection.iniFileName(), QStringLiteral("EXPORTDEFINITIONS"),
+                                 QStringLiteral("0"), {}),
               QStringLiteral("Halle1"));
-    EXPECT_EQ(readFile(folder() + QStringLiteral("Halle1.EXP")), QByteArray::fromHex("01000000" "0d000000"));
+    EXPECT_EQ(readFile(folder() + QStringLiteral("Halle1.EXP")), QByteArray::fromHex("01000000"
+                                                                                     "0d000000"));
 }
 
 }  // namespace
