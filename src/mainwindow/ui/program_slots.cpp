@@ -39,8 +39,6 @@ namespace {
 // The slots whose owner is not in the program yet, and what will fill each. Nothing else may stay
 // empty in the running program.
 const std::vector<SlotWithoutOwner> kWithoutOwner = {
-    {"measuring::services().xmlExporter", "the XML export of the last values (reports)"},
-    {"mainServices().windows.exportAllXml", "the XML export of the last values (reports)"},
     {"mainServices().windows.diagramClosed", "the picture screens (pictures)"},
     {"mainServices().jobs.documents.setMergeReplaces", "the merge option of the configuration (measurement set-up)"},
     {"mainServices().jobs.documents.emptyVisualisation", "the visualisation (pictures)"},

@@ -38,9 +38,14 @@
 #include "mainwindow/web/program_snapshot.h"
 #include "mainwindow/web/web_control.h"
 #include "measuring/line/sample_notices.h"
+#include "measuring/list/line_rows.h"
 #include "measuring/list/multi_line.h"
+#include "measuring/ui/editors/editor_commands.h"
 #include "measuring/ui/formula/formula_entry.h"
 #include "measuring/ui/formula/win_calc_error.h"
+#include "reports/exports/export_definitions.h"
+#include "reports/exports/ui/ext_export_form.h"
+#include "reports/exports/xml_export.h"
 #include "reports/print/ui/defprn_form.h"
 #include "reports/print/ui/my_vpe.h"
 #include "reports/print/ui/printer_setup.h"
@@ -251,6 +256,31 @@ void wireWebServer(MainServices& s) {
     };
 }
 
+// The text and XML exports: the export definitions with the line list's answers, the dialog of the
+// export settings, the cycle's XML step through the one exporter and its retries when the main
+// window closes.
+void wireExports(MainServices& s) {
+    namespace ex = reports::exports;
+    ex::ExportCollection().lines() =
+        ex::DefinitionLines{measuring::list::programHasLines, measuring::list::programHasLine};
+    s.commands[QStringLiteral("Exportkonfiguration1")] = [](QWidget* window) {
+        ex::ui::TfrmExtExport dialog(window);
+        dialog.exec();
+    };
+    measuring::LineServices& lines = measuring::services();
+    lines.xmlExporter = &ex::XML_Exportierer();
+    lines.exportXml = [] { return foundation::settings::DoExportOnlineXML(); };
+    s.windows.exportAllXml = [] { ex::XML_Exportierer().exportiereAlle(); };
+}
+
+void unwireExports() {
+    measuring::LineServices& lines = measuring::services();
+    if (lines.xmlExporter == &reports::exports::XML_Exportierer())
+        lines.xmlExporter = nullptr;
+    lines.exportXml = nullptr;
+    reports::exports::FreeExportCollection();
+}
+
 }  // namespace
 
 mainwindow::web::SnapshotSources programSnapshotSources() {
@@ -311,6 +341,7 @@ void wireProgramServices(logger::connect::ConnectionServices& connections) {
     wireFormulaWindows();
     wireMeasuringEditors(s);
     wireDeviceDialogs(s);
+    wireExports(s);
     // The shared transfer window of the configuration check and the read-out; curves on paper.
     logger::connect::installTransferWindow(logger::protocol::Trans());
     diagrams::ui::installPrintPlotTarget();
@@ -323,10 +354,16 @@ void wireFormulaWindows() {
             measuring::formula::ui::openFormulaEntry(QApplication::activeWindow());
     };
     measuring::formula::ui::installFormulaErrorWindow();
+    // "&Variablen" of the formula entry: the variables editor on the entry's own table.
+    measuring::formula::ui::programFormulaEntryParts().editVariables = [](QWidget* parent,
+                                                                          measuring::formula::VarTabPtr& table) {
+        measuring::editors::openVarsEditor(parent, &table);
+    };
 }
 
 void unwireFormulaWindows() {
     measuring::formula::ui::removeFormulaErrorWindow();
+    measuring::formula::ui::programFormulaEntryParts().editVariables = nullptr;
     mainServices().formCalls.erase(1183);
 }
 
@@ -335,6 +372,7 @@ void unwireProgramServices() {
     unwireFormulaWindows();
     unwireDeviceDialogs();
     g_web.reset();
+    unwireExports();
     stopEventPrints();
     plugin_host::unload();
     if (foundation::services().alarms == g_alarmServices.get())

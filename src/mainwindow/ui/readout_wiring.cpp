@@ -15,7 +15,9 @@
 #include "mainwindow/program_flags.h"
 #include "mainwindow/ui/main_window.h"
 #include "measuring/list/readout_hooks.h"
+#include "reports/exports/ui/ext_export_form.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QPointer>
 
@@ -97,6 +99,11 @@ logger::protocol::ui::AutoReadoutHooks schedulerHooks(TMemoryReadout& readout) {
     };
     hooks.choosePhoneNumber = [] { return logger::connect::choosePhoneNumber(); };
     hooks.serialSettings = devconfig::ui::showSerialSettings;
+    // "Konfigurieren..." of the export after a read-out: the export settings over the scheduler.
+    hooks.exportDefinitions = [] {
+        reports::exports::ui::TfrmExtExport dialog(QApplication::activeWindow());
+        dialog.exec();
+    };
     return hooks;
 }
 

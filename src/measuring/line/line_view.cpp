@@ -163,6 +163,18 @@ std::uint8_t TDLineView::limitState(double value) const {
     return line_->limitState(value);
 }
 
+bool TDLineView::istGMinVerletzt(double value) const {
+    return line_->istGMinVerletzt(value);
+}
+
+bool TDLineView::istGMAxVerletzt(double value) const {
+    return line_->istGMAxVerletzt(value);
+}
+
+bool TDLineView::IstUeberhauptWasVerletzt(double value) const {
+    return line_->IstUeberhauptWasVerletzt(value);
+}
+
 // Asking for the window's statistics fills the line's statistics cache and its past-violation marks;
 // both are derived from the stored samples and guarded by the line's lock, so a reader that asks
 // changes nothing the line stores or shows.

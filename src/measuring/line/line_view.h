@@ -106,6 +106,11 @@ public:
     void getOnlinestat(TStatistics& out) const;
     bool ErrorsOccured() const;
     std::uint8_t limitState(double value) const;
+    // The value is below the lower / above the upper alarm limit / either; never for a marker value
+    // or a missing limit.
+    bool istGMinVerletzt(double value) const;
+    bool istGMAxVerletzt(double value) const;
+    bool IstUeberhauptWasVerletzt(double value) const;
     void GetStatistics(std::uint8_t extendByLimits, TStatistics& out) const;
     double BerechneVarianz(TStatistics& out) const;
     double GetWholeStatisticMittel() const;

@@ -41,7 +41,7 @@ const std::vector<const char*> kRuledEntries = {
 
 // Entries whose dialogs come with later parts of the program: the channel list and clear-memory
 // dialogs, and the export definitions. They stay disabled until then.
-const std::set<std::string> kNotInTheProgramYet = {"KanalListe1", "Geraetespeicherloeschen1", "Exportkonfiguration1"};
+const std::set<std::string> kNotInTheProgramYet = {"KanalListe1", "Geraetespeicherloeschen1"};
 
 class Accounts final : public foundation::UserAccounts {
 public:

@@ -1,0 +1,155 @@
+// The export settings dialog and the export definition dialog: what they store, what they show.
+#include "foundation/dialogs/dialog_test_support.h"
+#include "foundation/settings/accessors.h"
+#include "foundation/settings/ini.h"
+#include "foundation/settings/program_dir_fixture.h"
+#include "foundation/settings/program_folder.h"
+#include "reports/exports/export_definitions.h"
+#include "reports/exports/export_settings.h"
+#include "reports/exports/ui/ext_export_form.h"
+#include "reports/exports/ui/qsv_export_form.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+namespace reports::exports::ui {
+namespace {
+
+namespace fs = foundation::settings;
+
+class ExportForms : public ProgramDirTest {
+protected:
+    void SetUp() override {
+        ProgramDirTest::SetUp();
+        dialogs_test::ensureApplication();
+    }
+    template <typename T>
+    static T* child(QWidget& w, const char* name) {
+        T* found = w.findChild<T*>(QString::fromLatin1(name));
+        EXPECT_NE(found, nullptr) << name;
+        return found;
+    }
+};
+
+TEST_F(ExportForms, AnUnknownCompositionShowsTheFreeConfigurationAndIsSavedAsIt) {
+    fs::WriteIniInteger(QStringLiteral("EXTEXPORT"), QStringLiteral("EXTCONFIG"), 7);
+    fs::WriteIniInteger(QStringLiteral("EXTEXPORT"), QStringLiteral("EXTENDED"), 1);
+    fs::WriteIniInteger(QStringLiteral("EXTEXPORT"), QStringLiteral("EXTFORMAT"), 2);
+    TfrmExtExport dialog(nullptr, [](QWidget*) { return 1; });
+    EXPECT_TRUE(child<QRadioButton>(dialog, "RadioButton3")->isChecked());
+    EXPECT_TRUE(child<QRadioButton>(dialog, "rbWochen")->isChecked());
+    EXPECT_TRUE(child<QPushButton>(dialog, "fbbtnAscii")->isEnabled());
+    child<QCheckBox>(dialog, "cbOnline")->setChecked(true);
+    dialogs_test::saveScreenshot(&dialog, QStringLiteral("exports_definition_of_exports"));
+    dialog.Button1Click();
+
+    EXPECT_EQ(fs::ReadIniInteger(QStringLiteral("EXTEXPORT"), QStringLiteral("EXTCONFIG"), 0), 3);
+    EXPECT_EQ(fs::ReadIniInteger(QStringLiteral("EXTEXPORT"), QStringLiteral("EXTFORMAT"), 0), 2);
+    EXPECT_TRUE(fs::GetOnlineAscii());
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+}
+
+TEST_F(ExportForms, StandardDisablesTheExtendedPartsAndAbbruchStoresNothing) {
+    TfrmExtExport dialog(nullptr, [](QWidget*) { return 1; });
+    EXPECT_TRUE(child<QRadioButton>(dialog, "rbStandard")->isChecked());
+    EXPECT_TRUE(child<QRadioButton>(dialog, "RadioButton1")->isChecked());
+    EXPECT_FALSE(child<QWidget>(dialog, "RadioGroup2")->isEnabled());
+    EXPECT_FALSE(child<QWidget>(dialog, "GroupBox1")->isEnabled());
+    child<QRadioButton>(dialog, "rbErweitert")->setChecked(true);
+    EXPECT_TRUE(child<QWidget>(dialog, "GroupBox1")->isEnabled());
+    EXPECT_FALSE(child<QPushButton>(dialog, "fbbtnAscii")->isEnabled());
+    child<QPushButton>(dialog, "Button2")->click();
+    EXPECT_EQ(fs::fReadIniString(fs::returnIniFile(), QStringLiteral("EXTEXPORT"), QStringLiteral("EXTENDED"),
+                                 QStringLiteral("none")),
+              QStringLiteral("none"));
+}
+
+TEST_F(ExportForms, LeavingTheDefinitionsWithNoneChoosesAllLinesInOneFile) {
+    fs::WriteIniInteger(QStringLiteral("EXTEXPORT"), QStringLiteral("EXTENDED"), 1);
+    fs::WriteIniInteger(QStringLiteral("EXTEXPORT"), QStringLiteral("EXTCONFIG"), 3);
+    int definitions = 0;
+    TfrmExtExport dialog(nullptr, [&definitions](QWidget*) { return definitions; });
+    child<QPushButton>(dialog, "fbbtnAscii")->click();
+    EXPECT_TRUE(child<QRadioButton>(dialog, "RadioButton1")->isChecked());
+    definitions = 2;
+    child<QRadioButton>(dialog, "RadioButton3")->setChecked(true);
+    child<QPushButton>(dialog, "fbbtnAscii")->click();
+    EXPECT_TRUE(child<QRadioButton>(dialog, "RadioButton3")->isChecked());
+}
+
+// A line list of three lines, 11 to 13.
+struct ThreeLines {
+    std::set<std::int32_t> handles{11, 12, 13};
+    LineRowSource source() {
+        LineRowSource s;
+        s.createLines = [] {};
+        s.rows = [this] {
+            std::vector<measuring::list::TLineRow> rows;
+            for (std::int32_t h : handles) {
+                rows.push_back({h, QStringLiteral("G01 M%1 Halle %1 °C").arg(h)});
+            }
+            return rows;
+        };
+        s.rowOf = [this](std::int32_t h, measuring::list::TLineRow& row) {
+            if (handles.count(h) == 0) {
+                return false;
+            }
+            row = {h, QStringLiteral("G01 M%1 Halle %1 °C").arg(h)};
+            return true;
+        };
+        return s;
+    }
+    DefinitionLines lines() {
+        return {[this] { return !handles.empty(); }, [this](std::int32_t h) { return handles.count(h) > 0; }};
+    }
+};
+
+TEST_F(ExportForms, DefinitionsAreNamedChosenInAnyCaseAndFilledWithLines) {
+    ThreeLines list;
+    tExportCollection collection(folder(), list.lines());
+    {
+        TfrmQSVExport dialog(nullptr, &collection, list.source());
+        EXPECT_EQ(dialog.available()->count(), 3);
+        QTest::keyClicks(dialog.names()->lineEdit(), QStringLiteral("Hal/le.1"));
+        EXPECT_EQ(dialog.names()->currentText(), QStringLiteral("Halle1"))
+            << "characters outside the name set are dropped";
+        dialog.ComboBox1Exit();
+        ASSERT_NE(dialog.current(), nullptr);
+        dialog.available()->item(0)->setSelected(true);
+        dialog.available()->item(2)->setSelected(true);
+        dialog.BitBtn4Click();
+        EXPECT_EQ(dialog.current()->handles(), (std::vector<std::int32_t>{11, 13}));
+        EXPECT_EQ(dialog.exported()->count(), 2);
+        EXPECT_TRUE(dialog.available()->selectedItems().isEmpty());
+
+        TOneExpConf* halle = dialog.current();
+        dialog.names()->setEditText(QString());
+        QTest::keyClicks(dialog.names()->lineEdit(), QStringLiteral("HALLE1"));
+        dialog.ComboBox1Exit();
+        EXPECT_EQ(dialog.current(), halle);
+        EXPECT_EQ(collection.GetCount(), 1);
+        dialogs_test::saveScreenshot(&dialog, QStringLiteral("exports_export_configuration"));
+
+        dialog.exported()->item(0)->setSelected(true);
+        dialog.BitBtn5Click();
+        EXPECT_EQ(dialog.current()->handles(), std::vector<std::int32_t>{13});
+        child<QPushButton>(dialog, "OkBtn")->click();
+    }
+    EXPECT_EQ(fs::fReadIniString(collection.iniFileName(), QStringLiteral("EXPORTDEFINITIONS"),
+                                 QStringLiteral("0"), {}),
+              QStringLiteral("Halle1"));
+    EXPECT_EQ(readFile(folder() + QStringLiteral("Halle1.EXP")), QByteArray::fromHex("01000000"
+                                                                                     "0d000000"));
+}
+
+}  // namespace
+}  // namespace reports::exports::ui
