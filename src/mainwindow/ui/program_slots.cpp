@@ -1,5 +1,6 @@
 #include "mainwindow/ui/program_slots.h"
 
+#include "devconfig/services.h"
 #include "diagrams/plot/line_drawing.h"
 #include "diagrams/services.h"
 #include "diagrams/ui/multi_dia.h"
@@ -58,6 +59,11 @@ const std::vector<SlotWithoutOwner> kWithoutOwner = {
     {"mainServices().jobs.mktJobStarted", "the MKT progress window (reports)"},
     {"mainServices().jobs.mktJobEnded", "the MKT progress window (reports)"},
     {"mainServices().runTimeReport", "the time reports (reports)"},
+    {"devconfig::deviceConfigOpeners().program", "programming a device (device configuration)"},
+    {"devconfig::deviceConfigOpeners().saveFile", "device configuration files (device configuration)"},
+    {"devconfig::deviceConfigOpeners().loadFile", "device configuration files (device configuration)"},
+    {"devconfig::deviceConfigOpeners().serviceMenu", "the service menu (device configuration)"},
+    {"devconfig::deviceConfigOpeners().calibrationWords", "the calibration words dialog (device configuration)"},
     {"programWebHooks().renderPicture", "the picture documents of the web pages (pictures)"},
 };
 
@@ -210,6 +216,20 @@ void addDiagramsSlots(std::vector<ProgramSlot>& out) {
     }
 }
 
+void addDevconfigSlots(std::vector<ProgramSlot>& out) {
+    out.insert(out.end(), {
+                              PROGRAM_SLOT(devconfig::deviceConfigOpeners().program),
+                              PROGRAM_SLOT(devconfig::deviceConfigOpeners().saveFile),
+                              PROGRAM_SLOT(devconfig::deviceConfigOpeners().loadFile),
+                              PROGRAM_SLOT(devconfig::deviceConfigOpeners().serviceMenu),
+                              PROGRAM_SLOT(devconfig::deviceConfigOpeners().calibrationWords),
+                              PROGRAM_SLOT(devconfig::deviceConfigOpeners().userSensors),
+                              PROGRAM_SLOT(devconfig::deviceConfigOpeners().unitEditor),
+                              PROGRAM_SLOT(devconfig::deviceConfigOpeners().chooseDevice),
+                              PROGRAM_SLOT(devconfig::deviceConfigOpeners().moreInfo),
+                          });
+}
+
 void addMainWindowSlots(std::vector<ProgramSlot>& out) {
     out.insert(out.end(), {
                               PROGRAM_SLOT(mainServices().documents.needToSave),
@@ -320,6 +340,7 @@ std::vector<ProgramSlot> requiredProgramSlots() {
     addMeasuringSlots(all);
     addEventsSlots(all);
     addDiagramsSlots(all);
+    addDevconfigSlots(all);
     addMainWindowSlots(all);
     return all;
 }
