@@ -1,9 +1,10 @@
 #include "measuring/formula/error_sink.h"
 
 #include "foundation/util/log_device.h"
+#include "platform/message_target.h"
 
 #include <QCoreApplication>
-#include <QMetaObject>
+#include <QThread>
 
 namespace measuring::formula {
 
@@ -27,7 +28,17 @@ void QueuedErrorSink::show(const QStringList& lines) {
         std::lock_guard guard(lock_);
         waiting_.push_back(std::move(copy));
     }
-    QMetaObject::invokeMethod(app, [this] { showWaiting(); }, Qt::QueuedConnection);
+    mainThreadTarget(*app).postCall([this] { showWaiting(); });
+}
+
+platform::MessageTarget& QueuedErrorSink::mainThreadTarget(QCoreApplication& app) {
+    std::call_once(targetMade_, [&] {
+        // Never freed: the sink lives until the very end, after the application and the targets'
+        // registry are gone.
+        target_ = new platform::MessageTarget;
+        target_->moveToThread(app.thread());
+    });
+    return *target_;
 }
 
 void QueuedErrorSink::showWaiting() {

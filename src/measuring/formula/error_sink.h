@@ -9,6 +9,12 @@
 #include <functional>
 #include <mutex>
 
+class QCoreApplication;
+
+namespace platform {
+class MessageTarget;
+}
+
 namespace measuring::formula {
 
 class QueuedErrorSink final : public FormulaErrorSink {
@@ -24,6 +30,10 @@ private:
     void display(const QStringList& lines);
     // Main thread: shows the waiting lines in the order they came.
     void showWaiting();
+    // The object on the main thread that the queued calls go to.
+    platform::MessageTarget& mainThreadTarget(QCoreApplication& app);
+    std::once_flag targetMade_;
+    platform::MessageTarget* target_ = nullptr;
     std::mutex lock_;
     Display display_;
     // Lines on their way to the main thread: they pass under lock_, not inside the queued call, so

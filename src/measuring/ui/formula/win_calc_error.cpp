@@ -96,10 +96,12 @@ void TfrmWinCalcError::fitToLines() {
     ok_->move((width - kButtonWidth) / 2, lineTop(kLines + 1) + kButtonGap - hidden * kLineStep);
 }
 
-int TfrmWinCalcError::ErrModal() {
+void TfrmWinCalcError::ErrModal() {
     fitToLines();
     foundation::dialogs::centreOnScreen(this);
-    return exec();
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowModality(Qt::ApplicationModal);
+    show();
 }
 
 void fillFromSinkLines(TfrmWinCalcError& window, const QStringList& lines) {
@@ -116,16 +118,17 @@ void fillFromSinkLines(TfrmWinCalcError& window, const QStringList& lines) {
 
 namespace {
 
-void showInWindow(const QStringList& lines) {
-    TfrmWinCalcError window;
-    fillFromSinkLines(window, lines);
-    window.ErrModal();
+void openWindow(const QStringList& lines, const OneErrorAtATime::Closed& closed) {
+    auto* window = new TfrmWinCalcError;
+    fillFromSinkLines(*window, lines);
+    QObject::connect(window, &QDialog::finished, window, [closed] { closed(); });
+    window->ErrModal();
 }
 
 }  // namespace
 
 void installFormulaErrorWindow() {
-    auto oneAtATime = std::make_shared<OneErrorAtATime>(&showInWindow);
+    auto oneAtATime = std::make_shared<OneErrorAtATime>(&openWindow);
     formulaErrorSink().setDisplay([oneAtATime](const QStringList& lines) { (*oneAtATime)(lines); });
 }
 
