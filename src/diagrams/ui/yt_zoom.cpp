@@ -237,11 +237,11 @@ void TDiag::WMGetAchsen(int page) {
             AutoX();
             loading_ = wasLoading;
             fireXAchseChanged();
-            // The keep-window byte is the dialog's request only: applied again without it, the window
-            // stays as it is now.
+            // The keep-window byte is the dialog's request only: applied again without it (straight to
+            // the axis, as a settings comparison does not look at it), the window stays as it is now.
             XAxisSet applied = getXAxisSet();
             applied.keepWindow = 0;
-            SetXAxisSet(applied);
+            xAxis_.SetXAxisSet(applied);
             fireZeroBasedChanged(chosen.relative);
         }
         invalidatePicture();
