@@ -20,4 +20,8 @@ std::unique_ptr<AxisScalingDialog> makeAxisScalingDialog(QWidget* owner) {
     return maker ? maker(owner) : nullptr;
 }
 
+bool axisScalingDialogRegistered() {
+    return static_cast<bool>(registeredMaker());
+}
+
 }  // namespace diagrams::ui

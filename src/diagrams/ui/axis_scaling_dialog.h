@@ -37,5 +37,6 @@ using AxisScalingDialogMaker = std::function<std::unique_ptr<AxisScalingDialog>(
 void setAxisScalingDialogMaker(AxisScalingDialogMaker maker);
 // A new dialog owned by the caller, or null while none is registered.
 std::unique_ptr<AxisScalingDialog> makeAxisScalingDialog(QWidget* owner);
+bool axisScalingDialogRegistered();
 
 }  // namespace diagrams::ui
