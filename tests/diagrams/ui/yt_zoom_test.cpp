@@ -400,8 +400,9 @@ TEST_F(YtZoomTest, AClickOnAValueAxisPutsTheGridOnItAndAClosedSystemIgnoresEvery
 TEST_F(YtZoomTest, TheZoomRectangleIsThePictureInvertedWhileDraggedAndGoneAfterRelease) {
     make();
     const QRect plot = d->plotRect();
-    const QPoint from = plot.topLeft() + QPoint(100, 40);
-    const QPoint to = plot.topLeft() + QPoint(400, 240);
+    // Around the curves (values 10..19).
+    const QPoint from(plot.left() + 100, d->getTYAchse(1).core().row(25));
+    const QPoint to(plot.left() + 400, d->getTYAchse(1).core().row(5));
     const int renders = d->renderCount();
     press(d, from);
     moveTo(d, (from + to) / 2, Qt::LeftButton);
