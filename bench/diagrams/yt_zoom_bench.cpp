@@ -48,8 +48,8 @@ void BM_ZoomDragMoveAgainstFullRender(benchmark::State& state) {
     const auto samples = static_cast<std::int32_t>(state.range(0));
     std::vector<std::unique_ptr<bench::RangeLine>> lines;
     for (int k = 0; k < kZoomLines; ++k)
-        lines.push_back(std::make_unique<bench::RangeLine>(zoomChannel, static_cast<std::int16_t>(k + 1), samples,
-                                                           kZoomBenchT0));
+        lines.push_back(std::make_unique<bench::RangeLine>(zoomChannel, static_cast<std::int16_t>(k + 1),
+                                                           samples, kZoomBenchT0));
     QWidget host;
     host.resize(1000, 700);
     auto* d = new diagrams::ui::TDiag(&host);

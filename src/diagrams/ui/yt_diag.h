@@ -190,8 +190,8 @@ public:
     // view of its times and values (an overview gives them to its main diagram).
     virtual void ZoomToNewRect(int x1, int y1, int x2, int y2);
     // The view a rectangle drawn in source asks for; the value ranges only from this diagram's own.
-    void SetNewZoomValues(TDiag& source, std::int32_t from, std::int32_t to, const std::array<double, 3>& lower,
-                          const std::array<double, 3>& upper);
+    void SetNewZoomValues(TDiag& source, std::int32_t from, std::int32_t to,
+                          const std::array<double, 3>& lower, const std::array<double, 3>& upper);
     // The zoom rectangle over the picture (white, inverted); drawing the same one again removes it.
     void DrawZoomFrame(int x1, int y1, int x2, int y2);
     std::optional<QRect> zoomFrame() const { return zoomFrame_; }

@@ -114,7 +114,7 @@ void TDiag::fillParams(const TDLine& line, DrawParams& p) const {
     p.xscale = xAxis_.getRelationX();
     p.ymin = axis.getOrdinata1();
     p.ymax = axis.getOrdinata2();
-    p.yscale = const_cast<TNeueYAchse&>(axis).core().relation();
+    p.yscale = axis.core().relation();
 }
 
 void TDiag::DrawLines(QPainter* painter) {

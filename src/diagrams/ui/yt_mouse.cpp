@@ -113,7 +113,8 @@ QString TDiag::GetHint(QPoint pos) const {
     QString hint = TDiaWithTop::GetHint(pos);
     if (!hint.isEmpty())
         return hint;
-    const HintArea area = hintAreaAt(usedAxisAt(pos) != 0, xAxis_.PtInRect(pos.x(), pos.y()), plot_.contains(pos));
+    const HintArea area =
+        hintAreaAt(usedAxisAt(pos) != 0, xAxis_.PtInRect(pos.x(), pos.y()), plot_.contains(pos));
     using foundation::text::GetText;
     switch (hintTextNumber(area, isOverview(), Kennung())) {
         case 1072:

@@ -79,7 +79,7 @@ ZoomAxes TDiag::zoomAxes() const {
     for (std::size_t i = 0; i < axes.size(); ++i) {
         const TNeueYAchse& a = yAxes_[i];
         axes[i] = {AchseHasLines(static_cast<int>(i) + 1), a.getOrdinata1(), a.getOrdinata2(),
-                   const_cast<TNeueYAchse&>(a).core().relation()};
+                   a.core().relation()};
     }
     return axes;
 }
@@ -95,8 +95,8 @@ void TDiag::ZoomToNewRect(int x1, int y1, int x2, int y2) {
         SetNewZoomValues(*this, request->from, request->to, request->lower, request->upper);
 }
 
-void TDiag::SetNewZoomValues(TDiag& source, std::int32_t from, std::int32_t to, const std::array<double, 3>& lower,
-                             const std::array<double, 3>& upper) {
+void TDiag::SetNewZoomValues(TDiag& source, std::int32_t from, std::int32_t to,
+                             const std::array<double, 3>& lower, const std::array<double, 3>& upper) {
     const bool sameDiagram = &source == this;
     const auto plan = planZoom({from, to, lower, upper}, window(), zoomAxes(), sameDiagram);
     if (!plan)

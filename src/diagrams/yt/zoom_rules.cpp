@@ -19,7 +19,8 @@ std::int32_t clampTime(std::int64_t t, std::int64_t low, std::int64_t high) {
 
 }  // namespace
 
-std::optional<std::int32_t> timeAtColumn(int x, int plotLeft, double pixelsPerSecond, std::int32_t windowStart) {
+std::optional<std::int32_t> timeAtColumn(int x, int plotLeft, double pixelsPerSecond,
+                                         std::int32_t windowStart) {
     if (!usableScale(pixelsPerSecond))
         return std::nullopt;
     const double seconds = std::nearbyint((x - plotLeft) / pixelsPerSecond) + windowStart;
@@ -92,7 +93,8 @@ std::optional<ZoomPlan> planZoom(const ZoomRequest& request, TimeWindow current,
     }
     if (!anyAxis)
         return std::nullopt;
-    plan.window = {clampTime(request.from, current.from, current.to), clampTime(request.to, current.from, current.to)};
+    plan.window = {clampTime(request.from, current.from, current.to),
+                   clampTime(request.to, current.from, current.to)};
     return plan;
 }
 

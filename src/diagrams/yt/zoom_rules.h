@@ -19,7 +19,8 @@
 namespace diagrams {
 
 // round((x - plotLeft) / pixelsPerSecond) + windowStart; nullopt for a scale that is not positive.
-std::optional<std::int32_t> timeAtColumn(int x, int plotLeft, double pixelsPerSecond, std::int32_t windowStart);
+std::optional<std::int32_t> timeAtColumn(int x, int plotLeft, double pixelsPerSecond,
+                                         std::int32_t windowStart);
 // lower + (plotBottom - y) / pixelsPerUnit; nullopt for a scale that is not positive.
 std::optional<double> valueAtRow(int y, int plotBottom, double lower, double pixelsPerUnit);
 

@@ -94,7 +94,9 @@ protected:
                 statistics = false;
             return command == 3 && statistics;
         };
-        d->OnNewAbzissen = [this](TDiaBasis&, std::int32_t from, std::int32_t to) { windows.push_back({from, to}); };
+        d->OnNewAbzissen = [this](TDiaBasis&, std::int32_t from, std::int32_t to) {
+            windows.push_back({from, to});
+        };
         d->OnZeroBasedChanged = [this](TDiaBasis&, bool zeroBased) { zeroBasedEvents.push_back(zeroBased); };
         d->XAchseChanged = [this](TDiag&, const XAxisSet&) { ++xChanged; };
         d->InitAddALine();
@@ -293,7 +295,8 @@ TEST_F(YtZoomTest, TheScalingDialogsOkSetsTheAxesAndTheWindowKeepingOneViewEach)
     EXPECT_EQ(d->XBackupStack().count(), 1);
     EXPECT_EQ(d->YBackupStack().count(), 1);
     EXPECT_EQ(windows, (std::vector<TimeWindow>{{kZoomT0 + 100, kZoomT0 + 500}}));
-    EXPECT_EQ(commands, (std::vector<std::tuple<int, std::int32_t, std::int32_t>>{{2, kZoomT0 + 100, kZoomT0 + 500}}));
+    EXPECT_EQ(commands,
+              (std::vector<std::tuple<int, std::int32_t, std::int32_t>>{{2, kZoomT0 + 100, kZoomT0 + 500}}));
     EXPECT_EQ(xChanged, 1);
     EXPECT_TRUE(zeroBasedEvents.empty());
 }
@@ -412,9 +415,11 @@ TEST_F(YtZoomTest, TheZoomRectangleIsThePictureInvertedWhileDraggedAndGoneAfterR
     EXPECT_EQ(d->renderCount(), renders) << "a drag renders no curves";
     ASSERT_EQ(d->zoomFrame(), QRect(from, to));
     const QPoint mid = (from + to) / 2;
-    const QPoint edges[] = {{mid.x(), from.y()}, {mid.x(), to.y()}, {from.x(), mid.y()}, {to.x(), mid.y()}, from, to};
+    const QPoint edges[] = {
+        {mid.x(), from.y()}, {mid.x(), to.y()}, {from.x(), mid.y()}, {to.x(), mid.y()}, from, to};
     for (const QPoint& p : edges)
-        EXPECT_EQ(shown.pixel(p) & 0xFFFFFF, (picture.pixel(p) ^ 0xFFFFFF) & 0xFFFFFF) << p.x() << "," << p.y();
+        EXPECT_EQ(shown.pixel(p) & 0xFFFFFF, (picture.pixel(p) ^ 0xFFFFFF) & 0xFFFFFF)
+            << p.x() << "," << p.y();
     for (const QPoint& p : {mid, QPoint(from.x() - 1, mid.y()), QPoint(mid.x(), to.y() + 1)})
         EXPECT_EQ(shown.pixel(p), picture.pixel(p)) << p.x() << "," << p.y();
     dialogs_test::saveScreenshot(host.get(), QStringLiteral("yt_zoom_rectangle_dragged"));

@@ -91,7 +91,8 @@ TEST(YtPopupRules, TheMenuFollowsTheDiagramsState) {
         {"plain user", plainUser, dataItems, defaultChecks},
         {"closed system", closed, dataItems, defaultChecks},
         {"measuring", measuring, plus(minus(dataItems, {53, 162}), {43, 48, 49}), minus(defaultChecks, {53})},
-        {"data cursor off", cursorOff, plus(minus(dataItems, {162}), {43, 48, 49}), minus(defaultChecks, {151})},
+        {"data cursor off", cursorOff, plus(minus(dataItems, {162}), {43, 48, 49}),
+         minus(defaultChecks, {151})},
         {"two cursors", twoCursors, plus(dataItems, {43, 48, 49}), plus(defaultChecks, {162})},
         {"both histories", history, plus(dataItems, {43, 48, 49, 47, 152}), minus(defaultChecks, {44})},
         {"statistics diagram", statistics, plus(dataItems, {43, 48, 49}), {44, 151, 55}},
@@ -119,7 +120,7 @@ TEST(YtPopupRules, LaterAreasWinAndAnOverviewNamesOnlyItsDrawingArea) {
         int text;
     };
     const Case cases[] = {
-        {HintArea::ValueAxis, false, 1, 1072}, {HintArea::TimeAxis, false, 1, 1072},
+        {HintArea::ValueAxis, false, 1, 1072},   {HintArea::TimeAxis, false, 1, 1072},
         {HintArea::DrawingArea, false, 1, 1073}, {HintArea::DrawingArea, false, 16, 1075},
         {HintArea::None, false, 1, 0},           {HintArea::DrawingArea, true, 1, 1075},
         {HintArea::ValueAxis, true, 1, 0},       {HintArea::TimeAxis, true, 1, 0},

@@ -1,7 +1,7 @@
 // The Y/t diagram's zoom arithmetic: rectangles to views, what a diagram takes of them, conversions
 // that refuse a scale of 0, and where the axis scaling dialog opens.
-#include "diagrams/yt/yt_record.h"
 #include "diagrams/yt/zoom_rules.h"
+#include "diagrams/yt/yt_record.h"
 
 #include <gtest/gtest.h>
 
