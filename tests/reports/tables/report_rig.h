@@ -46,8 +46,8 @@ protected:
         ProgramDirTest::TearDown();
     }
 
-    // A line of the unit with one sample at half past every hour of the days from..to (inclusive)
-    // of the month, valued value(day).
+    // A line of the unit with two samples in every hour (at a quarter past and a quarter to) of the
+    // days from..to (inclusive) of the month, valued value(day).
     measuring::line::TDLine& hourlyLine(std::int32_t unitIndex, int month, int year, int fromDay, int toDay,
                                         const std::function<double(int day)>& value) {
         measuring::TKanalRecord& r = rig_.record(-1, static_cast<std::int16_t>(-1 - lineCount_++));
@@ -56,11 +56,12 @@ protected:
         rig_.lines.Add(&r);
         measuring::line::TDLine& line = *rig_.lines.FindALineByDeviceAndChannel(-1, r.channel());
         for (int day = fromDay; day <= toDay; ++day)
-            for (int hour = 0; hour < 24; ++hour) {
-                measuring::line::TWertRecord w;
-                measuring::line::BelegeWertRecord(w, reportSecs(day, month, year, hour, 30), 0, value(day));
-                line.AddDaten(line.getAnzahl() + 1, w);
-            }
+            for (int hour = 0; hour < 24; ++hour)
+                for (int minute : {15, 45}) {
+                    measuring::line::TWertRecord w;
+                    measuring::line::BelegeWertRecord(w, reportSecs(day, month, year, hour, minute), 0, value(day));
+                    line.AddDaten(line.getAnzahl() + 1, w);
+                }
         return line;
     }
 

@@ -54,7 +54,7 @@ TEST_F(ReportTableTest, AMonthOfThirtyDaysWithASumLineAndAMeanLine) {
     // 14 April: row 16. The mm line shows the day's sum, the °C line the day's mean.
     EXPECT_EQ(text(16, 0), "14");
     EXPECT_EQ(table.cell(16, 0).kind, kReportCellInteger);
-    EXPECT_EQ(text(16, 2), "336,00");
+    EXPECT_EQ(text(16, 2), "672,00");
     EXPECT_EQ(text(16, 3), "28,00");
     EXPECT_EQ(table.cell(16, 2).kind, kReportCellNumber);
     EXPECT_EQ(text(32, 0), "30");
@@ -62,7 +62,7 @@ TEST_F(ReportTableTest, AMonthOfThirtyDaysWithASumLineAndAMeanLine) {
     EXPECT_EQ(text(39, 2), "");
     EXPECT_EQ(text(39, 3), "31,00") << "mean of the slot means";
     EXPECT_EQ(table.cell(39, 3).kind, kReportCellNumber);
-    EXPECT_EQ(text(40, 2), "11160,00") << "total of the slot sums";
+    EXPECT_EQ(text(40, 2), "22320,00") << "total of the slot sums";
     EXPECT_EQ(text(40, 3), "");
     EXPECT_EQ(text(40, 1), foundation::text::GetText(1824, "StResBericht10").toStdString());
     // Minimum and maximum with their date and time of day on two rows.

@@ -291,7 +291,7 @@ TFrmBerichte* TFrmBerichte::RunSubReport(const TSelbrookReportClass& definition)
 }
 
 void TFrmBerichte::chooseSumUnits() {
-    TfrmDimCollect dialog(logger::setup::Einheit(), this);
+    TfrmDimCollect dialog(units_ != nullptr ? *units_ : logger::setup::Einheit(), this);
     dialog.exec();
     if (dialog.Changed() && engine_) {
         engine_->ReloadDims();

@@ -27,6 +27,10 @@ namespace foundation::app::ui {
 class TWindowListInvoker;
 }
 
+namespace logger::setup {
+class TEinheitDat;
+}
+
 namespace reports::tables::ui {
 
 class ReportTableModel;
@@ -52,6 +56,8 @@ public:
     // The double click on a table row: the window it opened, or nullptr.
     TFrmBerichte* openRowReport(int row);
     void chooseSumUnits();
+    // The unit table the sum-unit dialog lists: the program's unless another is set.
+    void setUnitTable(const logger::setup::TEinheitDat* units) { units_ = units; }
     void printTable();
     // The save dialog, then the export; a file that could not be written is told.
     void exportTable();
@@ -99,6 +105,7 @@ private:
     QTableView* view_ = nullptr;
     QTableView* lockedView_ = nullptr;
     foundation::app::ui::TWindowListInvoker* invoker_ = nullptr;
+    const logger::setup::TEinheitDat* units_ = nullptr;
     bool inAction_ = false;
     bool cancelled_ = false;
     bool shown_ = false;
