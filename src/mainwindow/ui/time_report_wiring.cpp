@@ -19,7 +19,7 @@ std::unique_ptr<reports::tables::ReportLineSource> g_reportLines;
 void wireTimeReports(MainServices& s) {
     g_reportLines = reports::tables::reportLinesOf(measuring::list::MultiLine());
     s.runTimeReport = [](const TimeReportRequest& report) {
-        measuring::lineselect::LineList active;
+        reports::tables::ui::ReportLineList active;
         measuring::list::MultiLine().FillLineListWithActive(active);
         reports::tables::ui::runTimeReport(static_cast<std::uint8_t>(report.reportType), report.name,
                                            std::move(active), *g_reportLines, nullptr);

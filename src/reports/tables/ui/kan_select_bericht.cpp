@@ -10,7 +10,7 @@
 
 namespace reports::tables::ui {
 
-TfrmKanSelectBericht::TfrmKanSelectBericht(measuring::lineselect::LineList offered, QWidget* parent)
+TfrmKanSelectBericht::TfrmKanSelectBericht(ReportLineList offered, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowStaysOnTopHint), offered_(std::move(offered)) {
     setObjectName(QStringLiteral("frmKanSelectBericht"));
     setWindowTitle(QStringLiteral("Kanäle für den Bericht auswählen..."));
@@ -42,7 +42,7 @@ TfrmKanSelectBericht::TfrmKanSelectBericht(measuring::lineselect::LineList offer
     wizard->Loaded();
 }
 
-void TfrmKanSelectBericht::SetLineList(measuring::lineselect::LineList* list) {
+void TfrmKanSelectBericht::SetLineList(ReportLineList* list) {
     list_->SetDestLineList(list);
     list_->InitTreeAndShowCheckState();
 }

@@ -3,26 +3,32 @@
 // with check boxes in the line selection list among the offered lines (those whose channel is
 // active). "Ok" writes the choice into the receiving list. Modal; main thread only.
 
-#include "measuring/lineselect/line_select_model.h"
-
 #include <QDialog>
+
+#include <vector>
 
 class QPushButton;
 
+namespace measuring::line {
+class TDLine;
+}
 namespace measuring::lineselect {
 class TVNLineSelectList;
 }
 
 namespace reports::tables::ui {
 
+// The lines offered and chosen (the line selection list's LineList).
+using ReportLineList = std::vector<measuring::line::TDLine*>;
+
 class TfrmKanSelectBericht : public QDialog {
     Q_OBJECT
 public:
     // offered: the lines to choose from; the dialog keeps its own copy.
-    explicit TfrmKanSelectBericht(measuring::lineselect::LineList offered, QWidget* parent = nullptr);
+    explicit TfrmKanSelectBericht(ReportLineList offered, QWidget* parent = nullptr);
 
     // The list that receives the chosen lines (also what is checked at the start).
-    void SetLineList(measuring::lineselect::LineList* list);
+    void SetLineList(ReportLineList* list);
     // Applies the choice to the receiving list and closes with OK.
     void OkClick();
 
@@ -30,7 +36,7 @@ public:
     QPushButton* okButton() const { return ok_; }
 
 private:
-    measuring::lineselect::LineList offered_;
+    ReportLineList offered_;
     measuring::lineselect::TVNLineSelectList* list_;
     QPushButton* ok_;
 };

@@ -8,12 +8,12 @@
 
 namespace reports::tables::ui {
 
-TFrmBerichte* runTimeReport(std::uint8_t reportType, const QString& name, measuring::lineselect::LineList offered,
+TFrmBerichte* runTimeReport(std::uint8_t reportType, const QString& name, ReportLineList offered,
                             const ReportLineSource& lines, QWidget* parent) {
     TSelbrookReportClass definition;
     definition.SetReportName(name);
     definition.SetReportTyp(reportType);
-    measuring::lineselect::LineList chosen;
+    ReportLineList chosen;
     {
         TfrmKanSelectBericht choice(std::move(offered), parent);
         choice.SetLineList(&chosen);

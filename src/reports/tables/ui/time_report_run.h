@@ -3,8 +3,8 @@
 // `TfrmKanSelectBericht`, the period in `TTimeReportsForm`, then a report window with a copy. The
 // definition is freed when the dialogs are done. Main thread only.
 
-#include "measuring/lineselect/line_select_model.h"
 #include "reports/tables/report_lines.h"
+#include "reports/tables/ui/kan_select_bericht.h"
 
 #include <QString>
 
@@ -18,7 +18,7 @@ class TFrmBerichte;
 
 // The window opened, or nullptr when a dialog was cancelled. offered: the lines whose channel is
 // active; lines must outlive every report window.
-TFrmBerichte* runTimeReport(std::uint8_t reportType, const QString& name, measuring::lineselect::LineList offered,
+TFrmBerichte* runTimeReport(std::uint8_t reportType, const QString& name, ReportLineList offered,
                             const ReportLineSource& lines, QWidget* parent);
 
 }  // namespace reports::tables::ui

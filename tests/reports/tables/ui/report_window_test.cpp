@@ -214,7 +214,7 @@ TEST_F(ReportWindowTest, TheTimeChoiceSetsTheStartAndKeepsItsSettings) {
 }
 
 TEST_F(ReportWindowTest, TheLineChoiceAppliesTheCheckedLinesOnOk) {
-    measuring::lineselect::LineList chosen;
+    ReportLineList chosen;
     TfrmKanSelectBericht dialog({march[0], march[1]});
     dialog.SetLineList(&chosen);
     dialog.show();
