@@ -2,6 +2,7 @@
 
 #include "foundation/app/global_notify.h"
 #include "foundation/app/ui/window_list.h"
+#include "foundation/controls/frozen_grid.h"
 #include "foundation/dialogs/message_box.h"
 #include "foundation/settings/ini_document.h"
 #include "foundation/settings/ui/form_position.h"
@@ -15,10 +16,8 @@
 #include "reports/tables/ui/report_table_model.h"
 
 #include <QCloseEvent>
-#include <QGridLayout>
 #include <QHeaderView>
 #include <QLabel>
-#include <QScrollBar>
 #include <QShortcut>
 #include <QTableView>
 #include <QToolButton>
@@ -103,30 +102,10 @@ TFrmBerichte::TFrmBerichte(const ReportLineSource& lines, QWidget* parent)
         header->setSizePolicy(header->sizePolicy().horizontalPolicy(), QSizePolicy::Fixed);
         header->setFocusPolicy(Qt::NoFocus);
     }
-    for (QTableView* locked : {lockedHeaderView_, lockedView_})
-        locked->setSizePolicy(QSizePolicy::Fixed, locked->sizePolicy().verticalPolicy());
-    lockedView_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    view_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     view_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     lockedView_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    auto* grid = new QGridLayout;
-    grid->setSpacing(0);
-    auto* besideScrollBar = new QWidget(this);
-    besideScrollBar->setFixedWidth(view_->verticalScrollBar()->sizeHint().width());
-    grid->addWidget(lockedHeaderView_, 0, 0);
-    grid->addWidget(headerView_, 0, 1);
-    grid->addWidget(besideScrollBar, 0, 2);
-    grid->addWidget(lockedView_, 1, 0);
-    grid->addWidget(view_, 1, 1, 1, 2);
-    grid->setRowStretch(1, 1);
-    grid->setColumnStretch(1, 1);
-    layout->addLayout(grid, 1);
-    connect(view_->horizontalScrollBar(), &QScrollBar::valueChanged, headerView_->horizontalScrollBar(),
-            &QScrollBar::setValue);
-    connect(view_->verticalScrollBar(), &QScrollBar::valueChanged, lockedView_->verticalScrollBar(),
-            &QScrollBar::setValue);
-    connect(lockedView_->verticalScrollBar(), &QScrollBar::valueChanged, view_->verticalScrollBar(),
-            &QScrollBar::setValue);
+    layout->addLayout(
+        foundation::controls::arrangeFrozenGrid(this, {lockedHeaderView_, headerView_, lockedView_, view_}), 1);
     for (QTableView* rows : {view_, lockedView_})
         connect(rows, &QTableView::doubleClicked, this, [this](const QModelIndex& i) { openRowReport(i.row()); });
 
