@@ -1,5 +1,5 @@
 #pragma once
-// Report definitions over synthetic lines for the report table tests: German locale and Berlin time
+// Report definitions over synthetic lines for the report tests: German locale and Berlin time
 // pinned, the unit of a line chosen by its unit index (1 "mm", 2 "°C"), lines filled with samples.
 
 #include "foundation/settings/program_dir_fixture.h"
@@ -22,7 +22,9 @@ inline std::int32_t reportSecs(int day, int month, int year, int hour = 0, int m
     return foundation::time::rlm().ConvertDateTimeToSecs(month, day, 0, minute, hour, year);
 }
 
-class ReportRig : public ProgramDirTest {
+// The German locale, Berlin time and a cycle time of 0 for the time of a test: texts use the locale's
+// decimal separator, and the system time scale knows no time zone.
+class PinnedReportSettings : public ProgramDirTest {
 protected:
     void SetUp() override {
         ProgramDirTest::SetUp();
@@ -31,19 +33,34 @@ protected:
         savedTz_ = std::getenv("TZ") != nullptr ? std::getenv("TZ") : "";
         ::setenv("TZ", "Europe/Berlin", 1);
         ::tzset();
-        measuring::services().unitName = [](std::int32_t index) {
-            return index == 1 ? QStringLiteral("mm") : QStringLiteral("°C");
-        };
         savedCycle_ = logger::setup::Zyklus().getZyklusZeit();
         logger::setup::Zyklus().SetZyklusZeit(0);
     }
     void TearDown() override {
         logger::setup::Zyklus().SetZyklusZeit(savedCycle_);
-        measuring::services().unitName = nullptr;
         ::setenv("TZ", savedTz_.c_str(), 1);
         ::tzset();
         QLocale::setDefault(savedLocale_);
         ProgramDirTest::TearDown();
+    }
+
+private:
+    QLocale savedLocale_;
+    std::string savedTz_;
+    std::int32_t savedCycle_ = 0;
+};
+
+class ReportRig : public PinnedReportSettings {
+protected:
+    void SetUp() override {
+        PinnedReportSettings::SetUp();
+        measuring::services().unitName = [](std::int32_t index) {
+            return index == 1 ? QStringLiteral("mm") : QStringLiteral("°C");
+        };
+    }
+    void TearDown() override {
+        measuring::services().unitName = nullptr;
+        PinnedReportSettings::TearDown();
     }
 
     // A line of the unit with two samples in every hour (at a quarter past and a quarter to) of the
@@ -79,9 +96,6 @@ protected:
     std::unique_ptr<ReportLineSource> lines_ = reportLinesOf(rig_.lines);
 
 private:
-    QLocale savedLocale_;
-    std::string savedTz_;
-    std::int32_t savedCycle_ = 0;
     int lineCount_ = 0;
 };
 
