@@ -18,7 +18,7 @@
 #include <QCloseEvent>
 #include <QHeaderView>
 #include <QLabel>
-#include <QShortcut>
+#include <QKeyEvent>
 #include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -108,13 +108,6 @@ TFrmBerichte::TFrmBerichte(const ReportLineSource& lines, QWidget* parent)
         foundation::controls::arrangeFrozenGrid(this, {lockedHeaderView_, headerView_, lockedView_, view_}), 1);
     for (QTableView* rows : {view_, lockedView_})
         connect(rows, &QTableView::doubleClicked, this, [this](const QModelIndex& i) { openRowReport(i.row()); });
-
-    // Esc cancels a running printout or export through the hub, as in every list window.
-    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-    connect(escape, &QShortcut::activated, this, [] {
-        if (auto* hub = foundation::app::GlobalNotify())
-            hub->UserHasCanceled();
-    });
 
     auto* wizard = new foundation::text::ui::TLanguageWizard(this, QStringLiteral("TFrmBerichte"));
     wizard->Loaded();
@@ -315,6 +308,18 @@ void TFrmBerichte::closeEvent(QCloseEvent* event) {
         return;
     }
     event->accept();
+}
+
+void TFrmBerichte::keyPressEvent(QKeyEvent* event) {
+    // Esc, wherever it was pressed in the window, cancels a running printout or export through the
+    // hub, as in every list window.
+    if (event->key() == Qt::Key_Escape) {
+        if (auto* hub = foundation::app::GlobalNotify())
+            hub->UserHasCanceled();
+        event->accept();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void TFrmBerichte::showEvent(QShowEvent* event) {

@@ -6,6 +6,7 @@
 #include "foundation/dialogs/dialog_test_support.h"
 #include "foundation/settings/ini.h"
 #include "foundation/text/lang.h"
+#include "foundation/text/ui/language_wizard.h"
 #include "logger/setup/unit_table.h"
 #include "measuring/ui/lineselect/line_select_list.h"
 #include "reports/print/ui/my_vpe.h"
@@ -24,6 +25,7 @@
 #include <QProcess>
 #include <QStackedWidget>
 #include <QTableView>
+#include <QTest>
 #include <QTimer>
 #include <QToolButton>
 
@@ -124,11 +126,22 @@ TEST_F(ReportWindowTest, TheWindowOfEachTypeStepsAndOpensTheDayBehindARow) {
     EXPECT_EQ(year->table().rowCount(), 12 + 11);
     dialogs_test::saveScreenshot(year, QStringLiteral("report_window_year"));
 
-    // Closing is refused while the window prints or exports.
+    // Closing is refused while the window prints or exports; Esc in its table is the hub's cancel.
     year->setInAction(true);
     EXPECT_FALSE(year->close());
     EXPECT_FALSE(year->toolbarPanel()->isEnabled());
+    bool cancelled = false;
+    foundation::app::GlobalNotify()->setUserCancel([&cancelled] { cancelled = true; });
+    QTest::keyClick(year->view(), Qt::Key_Escape);
+    EXPECT_TRUE(cancelled);
+    foundation::app::GlobalNotify()->setUserCancel({});
     year->setInAction(false);
+
+    // A language change rebuilds a shown table (here with the decimal point of another locale).
+    ASSERT_EQ(day->table().cell(3, 2).text, QStringLiteral("1015,00"));
+    QLocale::setDefault(QLocale::c());
+    emit day->findChild<foundation::text::ui::TLanguageWizard*>()->OnAfterChange();
+    EXPECT_EQ(day->table().cell(3, 2).text, QStringLiteral("1015.00"));
     for (QWidget* w : QApplication::topLevelWidgets()) {
         if (isReportWindow(w)) {
             EXPECT_TRUE(w->close());
