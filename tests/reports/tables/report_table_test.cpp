@@ -81,6 +81,14 @@ TEST_F(ReportTableTest, AMonthOfThirtyDaysWithASumLineAndAMeanLine) {
     EXPECT_FALSE(table.isDataRow(2));
     EXPECT_FALSE(table.isDataRow(33));
 
+    // A device name before the channel: the part up to the first "/" stands in row 0.
+    measuring::services().deviceDescription = [](std::int16_t) { return QStringLiteral("Halle"); };
+    ReportTable named;
+    named.build(*engine, april);
+    measuring::services().deviceDescription = nullptr;
+    EXPECT_EQ(named.cell(0, 2).text, QStringLiteral("Halle"));
+    EXPECT_EQ(named.cell(1, 2).text, desc);
+
     // Without the sum unit the same line shows means.
     foundation::settings::IniSaveStrings(QStringLiteral("SUMDIM"), {});
     engine->ReloadDims();
