@@ -72,6 +72,7 @@ LINE_CHANGERS = {
     "mainwindow/ui/valuelist/filtered_list_window.cpp": "hands the line list to the filtered list",
     # reports
     "reports/tables/multi_line_report_lines.cpp": "answers the reports' lookups from the line list",
+    "reports/tables/ui/kan_select_bericht.cpp": "hands the offered lines to the line selection list",
     # the program: measurement, documents and read-out own the line list; the wiring plugs it in
     "mainwindow/documents.cpp": "loads and saves the lines of a document",
     "mainwindow/measurement.cpp": "starts and ends the measurement of the lines",
@@ -88,6 +89,7 @@ LINE_CHANGERS = {
     "mainwindow/ui/owner_wiring.cpp": "sets a drawn line's statistics window",
     "mainwindow/ui/program_slots.cpp": "checks the line list's read-out hooks at start",
     "mainwindow/ui/system_editor_wiring.cpp": "removes the lines of a removed logger",
+    "mainwindow/ui/time_report_wiring.cpp": "offers the lines of active channels to the time reports",
 }
 
 WINDOW_FOLDERS = {"ui", "dialogs", "controls"}

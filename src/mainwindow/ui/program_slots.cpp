@@ -59,7 +59,6 @@ const std::vector<SlotWithoutOwner> kWithoutOwner = {
     {"mainServices().jobs.chooseMktDefinition", "the MKT definition dialog (reports)"},
     {"mainServices().jobs.mktJobStarted", "the MKT progress window (reports)"},
     {"mainServices().jobs.mktJobEnded", "the MKT progress window (reports)"},
-    {"mainServices().runTimeReport", "the time reports (reports)"},
     {"devconfig::deviceConfigOpeners().program", "programming a device (device configuration)"},
     {"devconfig::deviceConfigOpeners().saveFile", "device configuration files (device configuration)"},
     {"devconfig::deviceConfigOpeners().loadFile", "device configuration files (device configuration)"},

@@ -12,10 +12,6 @@ int printRoundedWidth(double value) {
 int printCeilDiv(int a, int b) {
     return a <= 0 ? 0 : (a + b - 1) / b;
 }
-// A box reaches to the edge when the next one would not fit beside (or below) it.
-int printReachEdge(int start, int size, int edge) {
-    return start + 2 * size > edge ? edge : start + size;
-}
 }  // namespace
 
 PrintLayout computePrintLayout(const PrintTextMeasures& m, const PrintArea& clientRect, int headerRows,
@@ -53,7 +49,7 @@ int printRowTop(const PrintLayout& l, int row) {
     return l.area.top + ((row % l.rowsPerPage) + l.headerRows) * l.rowHeight;
 }
 int printRowBottom(const PrintLayout& l, int top) {
-    return printReachEdge(top, l.rowHeight, l.area.bottom);
+    return reports::print::reachEdge(top, l.rowHeight, l.area.bottom);
 }
 int printValueLeft(const PrintLayout& l, int column) {
     return l.area.left + l.rowNumberWidth + l.timeWidth + (column % l.columnsPerPage) * l.valueWidth;
@@ -74,13 +70,13 @@ CellBox timeBox(const PrintLayout& l, int row) {
 CellBox valueBox(const PrintLayout& l, int row, int column) {
     const int top = printRowTop(l, row);
     const int left = printValueLeft(l, column);
-    return {left, top, printReachEdge(left, l.valueWidth, l.area.right), printRowBottom(l, top)};
+    return {left, top, reports::print::reachEdge(left, l.valueWidth, l.area.right), printRowBottom(l, top)};
 }
 
 CellBox headerBox(const PrintLayout& l, int headerRow, int column) {
     const int top = l.area.top + headerRow * l.rowHeight;
     const int left = printValueLeft(l, column);
-    return {left, top, printReachEdge(left, l.valueWidth, l.area.right), top + l.rowHeight};
+    return {left, top, reports::print::reachEdge(left, l.valueWidth, l.area.right), top + l.rowHeight};
 }
 
 QString shortenPrintPath(const QString& path, const std::function<bool(const QString&)>& fits) {

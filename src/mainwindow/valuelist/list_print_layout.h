@@ -7,6 +7,8 @@
 // pages run along the rows of pages: page 1 holds the first rows with the first columns, page 2 the
 // same rows with the next columns, and so on.
 
+#include "reports/print/cell_box.h"
+
 #include <QString>
 
 #include <functional>
@@ -55,13 +57,8 @@ PrintLayout computePrintLayout(const PrintTextMeasures& measures, const PrintAre
 // The page (1-based) of printed row a and printed column c (both 0-based).
 int pageOfCell(const PrintLayout& layout, int row, int column);
 
-// The boxes of a printed row's cells.
-struct CellBox {
-    int left;
-    int top;
-    int right;
-    int bottom;
-};
+// The boxes of a printed row's cells, by the print layer's cell-box rule.
+using CellBox = reports::print::CellBox;
 CellBox rowNumberBox(const PrintLayout& layout, int row);
 CellBox timeBox(const PrintLayout& layout, int row);
 CellBox valueBox(const PrintLayout& layout, int row, int column);
