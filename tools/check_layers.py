@@ -89,6 +89,7 @@ LINE_CHANGERS = {
     "mainwindow/ui/owner_wiring.cpp": "sets a drawn line's statistics window",
     "mainwindow/ui/program_slots.cpp": "checks the line list's read-out hooks at start",
     "mainwindow/ui/system_editor_wiring.cpp": "removes the lines of a removed logger",
+    "mainwindow/ui/text_export_wiring.cpp": "plugs the line list into the text export",
 }
 
 WINDOW_FOLDERS = {"ui", "dialogs", "controls"}

@@ -35,6 +35,7 @@
 #include "mainwindow/ui/http_server_config.h"
 #include "mainwindow/ui/httpserver_down.h"
 #include "mainwindow/ui/owner_wiring.h"
+#include "mainwindow/ui/text_export_wiring.h"
 #include "mainwindow/web/program_snapshot.h"
 #include "mainwindow/web/web_control.h"
 #include "measuring/line/sample_notices.h"
@@ -271,9 +272,11 @@ void wireExports(MainServices& s) {
     lines.xmlExporter = &ex::XML_Exportierer();
     lines.exportXml = [] { return foundation::settings::DoExportOnlineXML(); };
     s.windows.exportAllXml = [] { ex::XML_Exportierer().exportiereAlle(); };
+    plugTextExport();
 }
 
 void unwireExports() {
+    unplugTextExport();
     measuring::LineServices& lines = measuring::services();
     if (lines.xmlExporter == &reports::exports::XML_Exportierer())
         lines.xmlExporter = nullptr;
