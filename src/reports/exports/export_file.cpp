@@ -52,6 +52,14 @@ QString todayText() {
     return QLocale().toString(QDate(year, month, day), QLocale::ShortFormat);
 }
 
+// The export folder with a trailing separator; made when missing.
+QString exportFolder() {
+    QString folder = foundation::settings::welcherPfad(kExportFolderKind, true);
+    if (!folder.endsWith(QLatin1Char('/')))
+        folder += QLatin1Char('/');
+    return folder;
+}
+
 QString currentDataFile() {
     foundation::app::tGlobalNotifyObject* hub = foundation::app::GlobalNotify();
     return hub != nullptr ? hub->currentFile() : QString();
@@ -122,6 +130,10 @@ void TOneExportFile::PrepareDoIt() {
 }
 
 QString TOneExportFile::BuildRealFileName(std::int32_t time) const {
+    return fileNameIn(exportFolder(), time);
+}
+
+QString TOneExportFile::fileNameIn(const QString& folder, std::int32_t time) const {
     QString base = cleanedBaseName(baseName_);
     QString period;
     if (kind_ == ExportFileKind::OneFile) {
@@ -142,9 +154,6 @@ QString TOneExportFile::BuildRealFileName(std::int32_t time) const {
     const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
     if (dot >= 0)
         name.truncate(dot);
-    QString folder = foundation::settings::welcherPfad(kExportFolderKind, true);
-    if (!folder.endsWith(QLatin1Char('/')))
-        folder += QLatin1Char('/');
     return folder + name + QStringLiteral(".txt");
 }
 
@@ -156,9 +165,11 @@ void TOneExportFile::DoIt(int& counter, const std::function<void(int counter)>& 
         file_.close();
     });
     const std::vector<RowTime> times = times_;
+    // The folder is read once per run, not per row.
+    const QString folder = exportFolder();
     for (const RowTime& t : times) {
         row_ = t;
-        const QString name = BuildRealFileName(t.secs);
+        const QString name = fileNameIn(folder, t.secs);
         if (name.compare(currentName_, Qt::CaseInsensitive) != 0) {
             currentName_ = name;
             OeffneDatei(false);

@@ -78,6 +78,7 @@ private:
         std::int32_t ms = 0;  // kInvalidTime: the row has no milliseconds
     };
 
+    QString fileNameIn(const QString& folder, std::int32_t time) const;
     std::vector<std::optional<measuring::line::TDLineView>> currentLines() const;
     void OeffneDatei(bool online);
     void WriteHeader(bool online);
