@@ -122,15 +122,20 @@ private:
     QLocale savedLocale_;
 };
 
-// The twelve header rows and the rows of twoLines(), written by hand: German locale, then C.
-const QByteArray kGermanOfflineFile =
-    "Datei:;/daten/Halle.VRG;;\r\n"
-    "Datum:;20.01.26;;\r\n"
+// The header rows of the texts of the lines of twoLines(), the same in every locale and in offline
+// and online files: address, device and channel, sensor, unit, description.
+const QByteArray kLineTextRows =
     ";Adresse;IX07;IX07\r\n"
     ";Ger\xE4t/Kanal;IX07/M01;IX07/M02\r\n"
     ";Sensor;;\r\n"
     ";Einheit;;\r\n"
-    ";Kommentar;Vorlauf, Kessel;R\xFC" "cklauf\r\n"
+    ";Kommentar;Vorlauf, Kessel;R\xFC" "cklauf\r\n";
+
+// The twelve header rows and the rows of twoLines(), written by hand: German locale, then C.
+const QByteArray kGermanOfflineFile =
+    "Datei:;/daten/Halle.VRG;;\r\n"
+    "Datum:;20.01.26;;\r\n" +
+    kLineTextRows +
     ";Mittelwert;12,75;1,9\r\n"
     ";Minimum;12,50;-3,3\r\n"
     ";Maximum;13,00;7,0\r\n"
@@ -141,12 +146,8 @@ const QByteArray kGermanOfflineFile =
     ";15.01.2026 08:00:02;-;7,0\r\n";
 const QByteArray kCOfflineFile =
     "Datei:;/daten/Halle.VRG;;\r\n"
-    "Datum:;20 Jan 2026;;\r\n"
-    ";Adresse;IX07;IX07\r\n"
-    ";Ger\xE4t/Kanal;IX07/M01;IX07/M02\r\n"
-    ";Sensor;;\r\n"
-    ";Einheit;;\r\n"
-    ";Kommentar;Vorlauf, Kessel;R\xFC" "cklauf\r\n"
+    "Datum:;20 Jan 2026;;\r\n" +
+    kLineTextRows +
     ";Mittelwert;12.75;1.9\r\n"
     ";Minimum;12.50;-3.3\r\n"
     ";Maximum;13.00;7.0\r\n"
@@ -274,12 +275,8 @@ TEST_F(TextExport, AnOnlineRowStartsOneCellLeftOfTheHeader) {
     online->OnlineRun();
     EXPECT_EQ(exported(QStringLiteral("Halle.txt")),
               "Datei:;/daten/Halle.VRG;;\r\n"
-              "Datum:;20.01.26;;\r\n"
-              ";Adresse;IX07;IX07\r\n"
-              ";Ger\xE4t/Kanal;IX07/M01;IX07/M02\r\n"
-              ";Sensor;;\r\n"
-              ";Einheit;;\r\n"
-              ";Kommentar;Vorlauf, Kessel;R\xFC" "cklauf\r\n"
+              "Datum:;20.01.26;;\r\n" +
+                  kLineTextRows +
               ";;;\r\n"
               ";Datum/Uhrzeit;Messwert;Messwert\r\n"
               "15.01.2026 08:00:02;-;7,0\r\n"
