@@ -73,6 +73,7 @@ LINE_CHANGERS = {
     # reports
     "reports/tables/multi_line_report_lines.cpp": "answers the reports' lookups from the line list",
     "reports/tables/ui/kan_select_bericht.cpp": "hands the offered lines to the line selection list",
+    "reports/exports/multi_line_export_lines.cpp": "answers the text export's reads from the line list",
     # the program: measurement, documents and read-out own the line list; the wiring plugs it in
     "mainwindow/documents.cpp": "loads and saves the lines of a document",
     "mainwindow/measurement.cpp": "starts and ends the measurement of the lines",
@@ -90,6 +91,7 @@ LINE_CHANGERS = {
     "mainwindow/ui/program_slots.cpp": "checks the line list's read-out hooks at start",
     "mainwindow/ui/system_editor_wiring.cpp": "removes the lines of a removed logger",
     "mainwindow/ui/time_report_wiring.cpp": "offers the lines of active channels to the time reports",
+    "mainwindow/ui/text_export_wiring.cpp": "plugs the line list into the text export",
 }
 
 WINDOW_FOLDERS = {"ui", "dialogs", "controls"}

@@ -7,8 +7,11 @@
 #include "devconfig/ui/serial_settings_dialog.h"
 #include "devconfig/ui/units_dialog.h"
 #include "devconfig/ui/user_sensors_dialog.h"
+#include "foundation/services.h"
 #include "mainwindow/main_services.h"
+#include "mainwindow/main_settings.h"
 #include "mainwindow/ui/readout_wiring.h"
+#include "reports/exports/ui/dayly_form.h"
 
 namespace mainwindow::ui {
 
@@ -17,11 +20,23 @@ namespace {
 constexpr std::uintptr_t kCycleSettingsFormCall = 1184;
 }  // namespace
 
+bool openPeriodicFilesDialog(QWidget* parent) {
+    const InstallationOptions installation = readInstallationOptions();
+    reports::exports::ui::DaylyOptions options;
+    options.tolvarVariant = installation.tolvarVariant;
+    options.dunmoreVariant = installation.dunmoreVariant;
+    options.talvenorVariant = installation.talvenorVariant;
+    options.systemOpen = foundation::SystemOffen();
+    options.administrator = foundation::RoleIsMaster();
+    reports::exports::ui::TfrmDayly dialog(options, parent);
+    return dialog.exec() == QDialog::Accepted;
+}
+
 void wireDeviceDialogs(MainServices& services) {
     services.commands[QStringLiteral("Schnittstelle")] = [](QWidget*) {
         devconfig::ui::showSerialSettings();
     };
-    services.formCalls[kCycleSettingsFormCall] = devconfig::ui::showCycleSettings;
+    services.formCalls[kCycleSettingsFormCall] = [] { devconfig::ui::showCycleSettings(openPeriodicFilesDialog); };
     devconfig::DeviceConfigOpeners& openers = devconfig::deviceConfigOpeners();
     devconfig::ui::installDeviceDialogOpeners(openers);
     openers.unitEditor = devconfig::ui::showUnitEditor;

@@ -16,6 +16,7 @@
 #include "logger/tables/online_services.h"
 #include "logger/tables/ui/system_editor.h"
 #include "mainwindow/document_blocks.h"
+#include "mainwindow/extended_export.h"
 #include "mainwindow/main_services.h"
 #include "mainwindow/program_objects.h"
 #include "mainwindow/ui/program_wiring.h"
@@ -270,6 +271,7 @@ void addMainWindowSlots(std::vector<ProgramSlot>& out) {
                               PROGRAM_SLOT(mainServices().windows.diagramsUpdateVisibles),
                               PROGRAM_SLOT(mainServices().windows.diagramClosed),
                               PROGRAM_SLOT(mainServices().windows.exportAllXml),
+                              PROGRAM_SLOT(extendedExport().plugged()),
                               PROGRAM_SLOT(mainServices().windows.createBackupClient),
                               PROGRAM_SLOT(mainServices().windows.backupReached),
                               PROGRAM_SLOT(mainServices().windows.languageChanged),

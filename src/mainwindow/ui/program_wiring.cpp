@@ -36,6 +36,7 @@
 #include "mainwindow/ui/httpserver_down.h"
 #include "mainwindow/ui/owner_wiring.h"
 #include "mainwindow/ui/time_report_wiring.h"
+#include "mainwindow/ui/text_export_wiring.h"
 #include "mainwindow/web/program_snapshot.h"
 #include "mainwindow/web/web_control.h"
 #include "measuring/line/sample_notices.h"
@@ -272,9 +273,11 @@ void wireExports(MainServices& s) {
     lines.xmlExporter = &ex::XML_Exportierer();
     lines.exportXml = [] { return foundation::settings::DoExportOnlineXML(); };
     s.windows.exportAllXml = [] { ex::XML_Exportierer().exportiereAlle(); };
+    plugTextExport();
 }
 
 void unwireExports() {
+    unplugTextExport();
     measuring::LineServices& lines = measuring::services();
     if (lines.xmlExporter == &reports::exports::XML_Exportierer())
         lines.xmlExporter = nullptr;
