@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QMetaObject>
+#include <QThread>
 
 namespace measuring::formula {
 
@@ -16,6 +17,12 @@ void QueuedErrorSink::show(const QStringList& lines) {
     QCoreApplication* app = QCoreApplication::instance();
     if (app == nullptr) {
         display(lines);
+        return;
+    }
+    if (windowsOff_.load() > 0 && QThread::currentThread() == app->thread()) {
+        for (const QString& line : lines) {
+            foundation::util::LogDevice().WriteLn(line);
+        }
         return;
     }
     {
@@ -48,6 +55,10 @@ void QueuedErrorSink::showWaiting() {
 void QueuedErrorSink::setDisplay(Display display) {
     std::lock_guard guard(lock_);
     display_ = std::move(display);
+}
+
+void QueuedErrorSink::setWindowsOff(bool off) {
+    windowsOff_ += off ? 1 : -1;
 }
 
 void QueuedErrorSink::display(const QStringList& lines) {

@@ -5,6 +5,7 @@
 
 #include "measuring/formula/context.h"
 
+#include <atomic>
 #include <deque>
 #include <functional>
 #include <mutex>
@@ -19,6 +20,10 @@ public:
     void show(const QStringList& lines) override;
     // Main thread: who shows the lines from now on (empty: the log window).
     void setDisplay(Display display);
+    // Main thread: while switched off, the errors the main thread raises go to the log window in
+    // place of an error window (the cycle thread's still reach the display). Counted, so that
+    // switching off nests.
+    void setWindowsOff(bool off);
 
 private:
     void display(const QStringList& lines);
@@ -26,6 +31,7 @@ private:
     void showWaiting();
     std::mutex lock_;
     Display display_;
+    std::atomic<int> windowsOff_{0};
     // Lines on their way to the main thread: they pass under lock_, not inside the queued call, so
     // the hand-over between the threads is this lock's.
     std::deque<QStringList> waiting_;
@@ -33,5 +39,14 @@ private:
 
 // The program's one sink.
 QueuedErrorSink& formulaErrorSink();
+
+// Switches the program sink's error windows off while it lives (main thread).
+class FormulaErrorWindowsOff {
+public:
+    FormulaErrorWindowsOff() { formulaErrorSink().setWindowsOff(true); }
+    ~FormulaErrorWindowsOff() { formulaErrorSink().setWindowsOff(false); }
+    FormulaErrorWindowsOff(const FormulaErrorWindowsOff&) = delete;
+    FormulaErrorWindowsOff& operator=(const FormulaErrorWindowsOff&) = delete;
+};
 
 }  // namespace measuring::formula
