@@ -3,6 +3,7 @@
 #include "reports/flow/flow_layouts.h"
 #include "reports/flow/flow_variables.h"
 #include "reports/flow/temporary_formula_line.h"
+#include "reports/print/form/form_translation.h"
 #include "reports/tables/map_line.h"
 #include "reports/tables/report_lines.h"
 
@@ -19,6 +20,10 @@ using tables::TSelbrookReportClass;
 print::form::PreparedReport prepare(std::unique_ptr<print::form::FormReport> layout, tables::tMapLine& engine,
                                     const TSelbrookReportClass& definition, QDate today, bool sumReport) {
     setHeadPicture(*layout, definition.Picturefile());
+    // The fixed texts in the current language.
+    print::form::TFReportIterator texts(QStringLiteral("TfrmReportForm"));
+    texts.SetReport(layout.get());
+    texts.Loaded();
     print::form::FormDataSet data;
     data.First = [&engine] { engine.First(); };
     data.Next = [&engine] { engine.Next(); };

@@ -148,7 +148,7 @@ QWidget* TfrmReportForm::buildChoicePage() {
     delete_ = namedButton("btnDelete", QStringLiteral("Löschen"));
     auto* g = new QGridLayout;
     g->addWidget(namedLabel("Label1", QStringLiteral("Wählen Sie hier einen bereits angelegten Bericht aus oder "
-                                                     "wählen Sie ")),
+                                                     "wählen Sie")),
                  0, 0, 1, 3);
     g->addWidget(namedLabel("Label2", QStringLiteral("den Eintrag für einen neuen Bericht.")), 1, 0, 1, 3);
     g->addWidget(namedLabel("Label3", QStringLiteral("Berichtsauswahl:"), reportList_), 2, 0);
@@ -201,7 +201,7 @@ QWidget* TfrmReportForm::buildHeaderPage() {
 QWidget* TfrmReportForm::buildPeriodPage() {
     lineInfo_ = namedLabel("lblKanalInfo", QString());
     types_ = new QButtonGroup(this);
-    auto* typeBox = new QGroupBox(QStringLiteral(" Berichtstyp: "));
+    auto* typeBox = new QGroupBox(QStringLiteral("Berichtstyp:"));
     typeBox->setObjectName(QStringLiteral("RadioGroup1"));
     auto* t = new QVBoxLayout(typeBox);
     t->addWidget(namedRadio("rbTag", QStringLiteral("Tagesbericht"), types_, tables::kDayReport));
@@ -265,7 +265,7 @@ QWidget* TfrmReportForm::buildPeriodPage() {
     periodPages_->addWidget(monthPage);
     periodPages_->addWidget(yearPage);
     periodPages_->addWidget(freePage);
-    auto* periodBox = new QGroupBox(QStringLiteral(" Berichtszeitraum: "));
+    auto* periodBox = new QGroupBox(QStringLiteral("Berichtszeitraum:"));
     periodBox->setObjectName(QStringLiteral("GroupBox1"));
     auto* p = new QVBoxLayout(periodBox);
     p->addWidget(periodPages_);
@@ -284,7 +284,7 @@ QWidget* TfrmReportForm::buildFormulaPage() {
     formula_->setEditable(true);
     formula_->setInsertPolicy(QComboBox::NoInsert);
     formula_->lineEdit()->installEventFilter(this);
-    formulaGroup_ = new QGroupBox(QStringLiteral(" Formel: "));
+    formulaGroup_ = new QGroupBox(QStringLiteral("Formel:"));
     formulaGroup_->setObjectName(QStringLiteral("GroupBox2"));
     auto* f = new QHBoxLayout(formulaGroup_);
     f->addWidget(namedLabel("Label11", QStringLiteral("Formel auswählen:"), formula_));

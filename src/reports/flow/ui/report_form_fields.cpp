@@ -68,7 +68,8 @@ void TfrmReportForm::RadioGroup2Click(int kind) {
 // A sum report names its measuring point and location; a standard report has a title instead.
 void TfrmReportForm::applyKindLayout(int kind) {
     const bool sum = kind != tables::kStandardReport;
-    kopf2Label_->setText(sum ? QStringLiteral("Messstelle:") : QStringLiteral("Reporttitel:"));
+    kopf2Label_->setText(sum ? foundation::text::GetText(0, QStringLiteral("StResReportLocationLabel"))
+                             : foundation::text::GetText(0, QStringLiteral("StResReportTitleLabel")));
     kopf1Label_->setVisible(sum);
     kopf1_->setVisible(sum);
     formulaGroup_->setVisible(kind == tables::kVolumeFlowReport);
