@@ -284,7 +284,9 @@ void unwireExports() {
 
 // Command 190 of the diagram bar and the views panel: the flow-report wizard.
 void wireFlowReports(MainServices& s) {
-    s.commands[QStringLiteral("SelbrookReport")] = [](QWidget* window) { reports::flow::ui::SelbrookReport(window); };
+    s.commands[QStringLiteral("SelbrookReport")] = [](QWidget* window) {
+        reports::flow::ui::SelbrookReport(window);
+    };
 }
 
 }  // namespace

@@ -68,7 +68,8 @@ std::unique_ptr<FormReport> makeSumReportLayout() {
 
     FormBand& header = report->addBand(BandKind::PageHeader, QStringLiteral("PageHeader1"), 680);
     head(header, names);
-    text(header, names, 0, 340, kWidth - 450, 60, QStringLiteral("[Messpunkttext] für den Messpunkt: [MESSPUNKT]"))
+    text(header, names, 0, 340, kWidth - 450, 60,
+         QStringLiteral("[Messpunkttext] für den Messpunkt: [MESSPUNKT]"))
         .bold()
         .fontSize(12);
     text(header, names, 0, 420, 300, kRow, QStringLiteral("Messstelle:"));
@@ -131,7 +132,8 @@ std::unique_ptr<FormReport> makeStandardReportLayout() {
         number(header, names, columnX(n), 570, kColumn, 90, QStringLiteral("[Kanal%1Desc]").arg(n))
             .bold()
             .fontSize(kTableFont);
-        number(header, names, columnX(n), 665, kColumn, 40, QStringLiteral("[DIM%1]").arg(n)).fontSize(kTableFont);
+        number(header, names, columnX(n), 665, kColumn, 40, QStringLiteral("[DIM%1]").arg(n))
+            .fontSize(kTableFont);
     }
     header.line(QStringLiteral("Line1"), 0, 750, kWidth, 750, 3);
 
@@ -139,7 +141,8 @@ std::unique_ptr<FormReport> makeStandardReportLayout() {
     rows.dataSet = QString::fromLatin1(kFlowDataSet);
     text(rows, names, 0, 0, kDateWidth, 40, QStringLiteral("[DATUM]")).fontSize(kTableFont);
     for (int n = 1; n <= 8; ++n) {
-        number(rows, names, columnX(n), 0, kColumn, 40, QStringLiteral("[Kanal%1]").arg(n)).fontSize(kTableFont);
+        number(rows, names, columnX(n), 0, kColumn, 40, QStringLiteral("[Kanal%1]").arg(n))
+            .fontSize(kTableFont);
     }
 
     // The statistics, one row each; the times of the extremes take two text lines.
@@ -148,15 +151,20 @@ std::unique_ptr<FormReport> makeStandardReportLayout() {
         const char* variable;
         int height;
     };
-    const Row stats[] = {{"Minimum", "[MinKanal%1]", 40},    {"um", "[MinAtK%1]", 70},
-                         {"Maximum", "[MaxKanal%1]", 40},    {"um", "[MaxAtK%1]", 70},
-                         {"Mittelwert", "[MeanKanal%1]", 40}, {"Summe (diskret)", "[dsumme%1]", 40},
+    const Row stats[] = {{"Minimum", "[MinKanal%1]", 40},
+                         {"um", "[MinAtK%1]", 70},
+                         {"Maximum", "[MaxKanal%1]", 40},
+                         {"um", "[MaxAtK%1]", 70},
+                         {"Mittelwert", "[MeanKanal%1]", 40},
+                         {"Summe (diskret)", "[dsumme%1]", 40},
                          {"Summe Mittelwerte", "[Mittelsumme%1]", 40}};
     FormBand& totals = report->addBand(BandKind::MasterFooter, QStringLiteral("MasterFooter1"), 400);
     totals.line(QStringLiteral("Line2"), 0, 10, kWidth, 10, 3);
     int y = 30;
     for (const Row& r : stats) {
-        text(totals, names, 0, y, kDateWidth, r.height, QString::fromLatin1(r.label)).bold().fontSize(kTableFont);
+        text(totals, names, 0, y, kDateWidth, r.height, QString::fromLatin1(r.label))
+            .bold()
+            .fontSize(kTableFont);
         for (int n = 1; n <= 8; ++n) {
             number(totals, names, columnX(n), y, kColumn, r.height, QString::fromLatin1(r.variable).arg(n))
                 .fontSize(kTableFont);

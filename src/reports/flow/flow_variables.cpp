@@ -90,7 +90,8 @@ std::optional<QString> frReport1GetValue(const QString& name, const FlowReportDa
         return d.Kopf2();
     }
     if (name == QLatin1String("DATUMSTART")) {
-        return periodSlots.empty() ? std::nullopt : std::optional<QString>(slotTime(periodSlots.front().Start));
+        return periodSlots.empty() ? std::nullopt
+                                   : std::optional<QString>(slotTime(periodSlots.front().Start));
     }
     if (name == QLatin1String("DATUMENDE")) {
         return periodSlots.empty() ? std::nullopt : std::optional<QString>(slotTime(periodSlots.back().Ende));

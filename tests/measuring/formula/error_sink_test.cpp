@@ -17,7 +17,9 @@ TEST(FormulaErrorSink, WindowsSwitchedOffKeepTheMainThreadsErrorsOutOfTheDisplay
     testsupport::coreApp();
     std::vector<QStringList> shown;
     formulaErrorSink().setDisplay([&shown](const QStringList& lines) { shown.push_back(lines); });
-    const auto raise = [](const char* text) { formulaErrorSink().show(QStringList{QString::fromLatin1(text)}); };
+    const auto raise = [](const char* text) {
+        formulaErrorSink().show(QStringList{QString::fromLatin1(text)});
+    };
     {
         const FormulaErrorWindowsOff outer;
         {

@@ -61,7 +61,8 @@ protected:
 
     static QList<QStringList> csvRows(const print::form::PreparedReport& report) {
         QList<QStringList> rows;
-        for (const QString& row : print::form::exportCsv(report).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts)) {
+        for (const QString& row :
+             print::form::exportCsv(report).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts)) {
             rows << row.split(QLatin1Char(';'));
         }
         return rows;
@@ -124,9 +125,12 @@ TEST_F(FlowReportTest, VariablesOfTheHeaderByReportTypeAndGrid) {
         {tables::kDayReport, 0, "Zeit", "Auswertung von Stundenwerten", "Anzahl der Stunden"},
         {tables::kMonthReport, 0, "Datum", "Auswertung von Tageswerten", "Anzahl der Tage"},
         {tables::kYearReport, 0, "Datum", "Auswertung von Monatswerten", "Anzahl der Monate"},
-        {tables::kFreeReport, tables::kHourGrid, "Datum", "Freie Auswertung von Stundenwerten", "Anzahl der Stunden"},
-        {tables::kFreeReport, tables::kDayGrid, "Datum", "Freie Auswertung von Tageswerten", "Anzahl der Tage"},
-        {tables::kFreeReport, tables::kMonthGrid, "Datum", "Freie Auswertung von Monatswerten", "Anzahl der Monate"},
+        {tables::kFreeReport, tables::kHourGrid, "Datum", "Freie Auswertung von Stundenwerten",
+         "Anzahl der Stunden"},
+        {tables::kFreeReport, tables::kDayGrid, "Datum", "Freie Auswertung von Tageswerten",
+         "Anzahl der Tage"},
+        {tables::kFreeReport, tables::kMonthGrid, "Datum", "Freie Auswertung von Monatswerten",
+         "Anzahl der Monate"},
     };
     const std::unique_ptr<tables::ReportLineSource> source = tables::reportLinesOf(rig.lines);
     for (const Case& c : cases) {

@@ -29,7 +29,8 @@ bool saveFlowReport(const print::form::PreparedReport& report, const QString& fi
     return out.open(QIODevice::WriteOnly) && out.write(bytes) == bytes.size() && out.commit();
 }
 
-bool previewFlowReport(const print::form::PreparedReport& report, const QString& caption, QWidget* mainWindow) {
+bool previewFlowReport(const print::form::PreparedReport& report, const QString& caption,
+                       QWidget* mainWindow) {
     print::PrintJob job(mainWindow);
     if (!job) {
         return false;
@@ -40,12 +41,13 @@ bool previewFlowReport(const print::form::PreparedReport& report, const QString&
     QAction* save = preview->toolBar()->addAction(QStringLiteral("Speichern..."));
     save->setObjectName(QStringLiteral("acSaveReport"));
     QObject::connect(save, &QAction::triggered, preview, [preview, &report] {
-        const QString file = QFileDialog::getSaveFileName(
-            preview, QString(), QString(), QStringLiteral("CSV (*.csv);;RTF (*.rtf)"));
+        const QString file = QFileDialog::getSaveFileName(preview, QString(), QString(),
+                                                          QStringLiteral("CSV (*.csv);;RTF (*.rtf)"));
         if (!file.isEmpty() && !saveFlowReport(report, file)) {
             namespace fd = foundation::dialogs;
-            fd::ShowMessageBox(foundation::text::GetText(0, QStringLiteral("StResReportNotWritten")).arg(file),
-                               fd::mt::Error, fd::mb::OK, true, 0);
+            fd::ShowMessageBox(
+                foundation::text::GetText(0, QStringLiteral("StResReportNotWritten")).arg(file),
+                fd::mt::Error, fd::mb::OK, true, 0);
         }
     });
     job.PreviewAndWait();

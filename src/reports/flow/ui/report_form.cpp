@@ -147,9 +147,10 @@ QWidget* TfrmReportForm::buildChoicePage() {
     reportList_ = dataList(new QComboBox, "cbReports");
     delete_ = namedButton("btnDelete", QStringLiteral("Löschen"));
     auto* g = new QGridLayout;
-    g->addWidget(namedLabel("Label1", QStringLiteral("Wählen Sie hier einen bereits angelegten Bericht aus oder "
-                                                     "wählen Sie")),
-                 0, 0, 1, 3);
+    g->addWidget(
+        namedLabel("Label1", QStringLiteral("Wählen Sie hier einen bereits angelegten Bericht aus oder "
+                                            "wählen Sie")),
+        0, 0, 1, 3);
     g->addWidget(namedLabel("Label2", QStringLiteral("den Eintrag für einen neuen Bericht.")), 1, 0, 1, 3);
     g->addWidget(namedLabel("Label3", QStringLiteral("Berichtsauswahl:"), reportList_), 2, 0);
     g->addWidget(reportList_, 2, 1);
@@ -319,12 +320,13 @@ QWidget* TfrmReportForm::buildFormulaPage() {
 
 QWidget* TfrmReportForm::buildUnitsPage() {
     colDims_ = dataList(new QComboBox, "cbColDims");
-    colDims_->addItems({QStringLiteral("m³/s"), QStringLiteral("m³/h"), QStringLiteral("L/s"), QStringLiteral("L/min")});
+    colDims_->addItems(
+        {QStringLiteral("m³/s"), QStringLiteral("m³/h"), QStringLiteral("L/s"), QStringLiteral("L/min")});
     sumDims_ = dataList(new QComboBox, "cbSumDims");
     sumDims_->addItems({QStringLiteral("m³"), QStringLiteral("L")});
     auto* v = new QVBoxLayout;
-    v->addWidget(namedLabel("Label13", QStringLiteral("Einheit für die Werte Minimum, Maximum und Durchschnitt:"),
-                            colDims_));
+    v->addWidget(namedLabel(
+        "Label13", QStringLiteral("Einheit für die Werte Minimum, Maximum und Durchschnitt:"), colDims_));
     v->addWidget(colDims_);
     v->addWidget(namedLabel("Label14", QStringLiteral("Einheit für den Wert Summe:"), sumDims_));
     v->addWidget(sumDims_);
@@ -393,7 +395,8 @@ void TfrmReportForm::connectFields() {
     connect(month_, &QComboBox::currentIndexChanged, this, [this] { monthPageChanged(); });
     connect(year_, &QComboBox::currentIndexChanged, this, [this](int index) {
         if (!FillingDates && mrc_ != nullptr && index >= 0) {
-            mrc_->SetStartDate(foundation::dialogs::dateTimeValueOf(QDate(kFirstYear + index, 1, 1).startOfDay()));
+            mrc_->SetStartDate(
+                foundation::dialogs::dateTimeValueOf(QDate(kFirstYear + index, 1, 1).startOfDay()));
         }
     });
     connect(freeStart_, &QDateTimeEdit::dateTimeChanged, this, [this](const QDateTime& at) {

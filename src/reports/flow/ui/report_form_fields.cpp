@@ -227,8 +227,9 @@ void TfrmReportForm::setDateControls(double start, double end) {
     FillingDates = true;
     const QDateTime from = fd::dateTimeOfValue(start);
     const QDateTime until = fd::dateTimeOfValue(end);
-    const int yearIndex = std::clamp(from.date().year(), static_cast<int>(kFirstYear), static_cast<int>(kLastYear)) -
-                          kFirstYear;
+    const int yearIndex =
+        std::clamp(from.date().year(), static_cast<int>(kFirstYear), static_cast<int>(kLastYear)) -
+        kFirstYear;
     day_->setDate(from.date());
     monthYear_->setCurrentIndex(yearIndex);
     month_->setCurrentIndex(from.date().month() - 1);
@@ -250,7 +251,8 @@ void TfrmReportForm::startDateFromTypePage() {
                 QDate(kFirstYear + monthYear_->currentIndex(), month_->currentIndex() + 1, 1).startOfDay()));
             break;
         case tables::kYearReport:
-            mrc_->SetStartDate(fd::dateTimeValueOf(QDate(kFirstYear + year_->currentIndex(), 1, 1).startOfDay()));
+            mrc_->SetStartDate(
+                fd::dateTimeValueOf(QDate(kFirstYear + year_->currentIndex(), 1, 1).startOfDay()));
             break;
         default:
             break;  // a free report keeps start and end as they are

@@ -65,8 +65,8 @@ QByteArray cell(const PreparedObject& o) {
 
 QByteArray exportRtf(const PreparedReport& report, double horizontalScale) {
     QByteArray out = "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fswiss Arial;}}\n";
-    out += "\\paperw" + QByteArray::number(std::lround(report.pageSize.width() * kTwipsPerUnit)) + "\\paperh" +
-           QByteArray::number(std::lround(report.pageSize.height() * kTwipsPerUnit)) + "\n";
+    out += "\\paperw" + QByteArray::number(std::lround(report.pageSize.width() * kTwipsPerUnit)) +
+           "\\paperh" + QByteArray::number(std::lround(report.pageSize.height() * kTwipsPerUnit)) + "\n";
     // Cells run from the left page edge of the rows; the leftmost memo's left edge is the table's.
     int left = report.pageSize.width();
     const auto rows = exportRows(report);

@@ -59,7 +59,9 @@ protected:
     }
     void TearDown() override { print::setInstalledPrintersForTesting(nullptr); }
 
-    QString file(const char* name) const { return rig.w.folder.path() + QLatin1Char('/') + QLatin1String(name); }
+    QString file(const char* name) const {
+        return rig.w.folder.path() + QLatin1Char('/') + QLatin1String(name);
+    }
 
     FlowRig rig;
     const std::int32_t day = secs(6, 5, 2024);
@@ -86,11 +88,12 @@ TEST_F(FlowReportOutput, AVolumeFlowDayReportAsPdfCsvAndRtf) {
 
     const QString pdf = file("zulauf.pdf");
     ASSERT_TRUE(print::WriteReportPdf(result.report, result.layout, pdf));
-    const QString text = runTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    const QString text =
+        runTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
     for (const char* expected :
-         {"Auswertung von Stundenwerten für den Messpunkt: Zulauf Becken 1", "Pumpwerk Nord", "Wasserverband Süd",
-          "Zeit:", "m³/h", "Anzahl der Stunden", "Gesamtsumme:", "Minimaler Wert:", "Report: Zulauf",
-          "1/1", "06.05.2024 00:00:00", "07.05.2024"}) {
+         {"Auswertung von Stundenwerten für den Messpunkt: Zulauf Becken 1", "Pumpwerk Nord",
+          "Wasserverband Süd", "Zeit:", "m³/h", "Anzahl der Stunden",
+          "Gesamtsumme:", "Minimaler Wert:", "Report: Zulauf", "1/1", "06.05.2024 00:00:00", "07.05.2024"}) {
         EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected << "\n" << text.toStdString();
     }
     // The totals with their units: the sum in m³, the extremes and the mean in m³/h.
@@ -99,14 +102,17 @@ TEST_F(FlowReportOutput, AVolumeFlowDayReportAsPdfCsvAndRtf) {
         const QStringList found = rows.filter(QString::fromUtf8(label));
         return found.isEmpty() ? QString() : found.front().simplified();
     };
-    EXPECT_TRUE(rowWith("Gesamtsumme:").endsWith(QString::fromUtf8(" m³"))) << qPrintable(rowWith("Gesamtsumme:"));
+    EXPECT_TRUE(rowWith("Gesamtsumme:").endsWith(QString::fromUtf8(" m³")))
+        << qPrintable(rowWith("Gesamtsumme:"));
     EXPECT_EQ(rowWith("Maximaler Wert:"), QString::fromUtf8("Maximaler Wert: %1 m³/h").arg(flow));
     EXPECT_EQ(rowWith("Mittlerer Wert:"), QString::fromUtf8("Mittlerer Wert: %1 m³/h").arg(flow));
-    EXPECT_EQ(rowWith("02:00"), QStringLiteral("02:00 100,0 %1 %1 %1 %1").arg(flow)) << "a full hour sums its mean";
+    EXPECT_EQ(rowWith("02:00"), QStringLiteral("02:00 100,0 %1 %1 %1 %1").arg(flow))
+        << "a full hour sums its mean";
 
     // The head picture at the top right: 450 x 250 at (1550, 100) in 0.1 mm, red in its middle.
     const QString png = screenshotFolder() + QStringLiteral("/flow_report_sum");
-    runTool(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("60"), QStringLiteral("-png"), pdf, png});
+    runTool(QStringLiteral("pdftoppm"),
+            {QStringLiteral("-r"), QStringLiteral("60"), QStringLiteral("-png"), pdf, png});
     const QImage page(png + QStringLiteral("-1.png"));
     ASSERT_FALSE(page.isNull());
     const auto pixelAt = [&](double x, double y) {  // 0.1 mm
@@ -123,7 +129,8 @@ TEST_F(FlowReportOutput, AVolumeFlowDayReportAsPdfCsvAndRtf) {
     const QString csv = foundation::util::fromAnsi(csvIn.readAll());
     EXPECT_TRUE(csv.contains(QString::fromUtf8("Zeit:;Beleg. (%);Minimum;Maximum;Durchschnitt;Summe\r\n")))
         << qPrintable(csv);
-    EXPECT_TRUE(csv.contains(QString::fromUtf8("\r\nMaximaler Wert:;%1;m³/h\r\n").arg(flow))) << qPrintable(csv);
+    EXPECT_TRUE(csv.contains(QString::fromUtf8("\r\nMaximaler Wert:;%1;m³/h\r\n").arg(flow)))
+        << qPrintable(csv);
 
     // The RTF, converted by LibreOffice into ";"-separated UTF-8 text, holds the same cells.
     const QString office = QStandardPaths::findExecutable(QStringLiteral("soffice"));
@@ -132,10 +139,11 @@ TEST_F(FlowReportOutput, AVolumeFlowDayReportAsPdfCsvAndRtf) {
     }
     const QString rtf = file("zulauf.rtf");
     ASSERT_TRUE(saveFlowReport(result.report, rtf));
-    runTool(office, {QStringLiteral("-env:UserInstallation=file://") + file("office"), QStringLiteral("--headless"),
-                     QStringLiteral("--infilter=Rich Text Format (StarCalc)"),
-                     QStringLiteral("--convert-to"), QStringLiteral("csv:Text - txt - csv (StarCalc):59,34,76,1,,0,false,false,false"),
-                     QStringLiteral("--outdir"), rig.w.folder.path(), rtf});
+    runTool(office,
+            {QStringLiteral("-env:UserInstallation=file://") + file("office"), QStringLiteral("--headless"),
+             QStringLiteral("--infilter=Rich Text Format (StarCalc)"), QStringLiteral("--convert-to"),
+             QStringLiteral("csv:Text - txt - csv (StarCalc):59,34,76,1,,0,false,false,false"),
+             QStringLiteral("--outdir"), rig.w.folder.path(), rtf});
     QFile converted(file("zulauf.csv"));
     ASSERT_TRUE(converted.open(QIODevice::ReadOnly));
     const QString fromRtf = QString::fromUtf8(converted.readAll());
@@ -195,7 +203,8 @@ TEST_F(FlowReportOutput, AFailureInsideTheEvaluationIsNamedAndLeavesNoFormulaCha
     BoxAnswerer boxes("OK");
     wizard->forwardButton()->click();
     ASSERT_EQ(boxes.count(), 1);
-    EXPECT_TRUE(boxes.lastText().contains(QString::fromUtf8("Speicher erschöpft"))) << qPrintable(boxes.lastText());
+    EXPECT_TRUE(boxes.lastText().contains(QString::fromUtf8("Speicher erschöpft")))
+        << qPrintable(boxes.lastText());
     EXPECT_TRUE(rig.shown.empty());
     EXPECT_EQ(rig.formulaChannels(), 0);
     EXPECT_FALSE(rig.w.setup->changed()) << "the run leaves the set-up as it was";

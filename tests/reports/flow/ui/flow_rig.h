@@ -27,7 +27,7 @@ using measuring::formula::testing::FormulaWindowRig;
 using measuring::line::TDLine;
 
 inline constexpr std::uint16_t kFlowCode = 3;  // the unit code of "L/S" lines
-inline constexpr int kFlowUnit = 5;           // "L/S" in the unit table
+inline constexpr int kFlowUnit = 5;            // "L/S" in the unit table
 
 inline std::int32_t secs(int day, int month, int year, int hour = 0, int minute = 0) {
     return foundation::time::rlm().ConvertDateTimeToSecs(month, day, 0, minute, hour, year);
@@ -87,7 +87,9 @@ public:
             line.AddDaten(line.getAnzahl() + 1, r);
         }
     }
-    static std::int32_t handleOf(const TDLine& line) { return measuring::line::TDLineView(line).LineHandle(); }
+    static std::int32_t handleOf(const TDLine& line) {
+        return measuring::line::TDLineView(line).LineHandle();
+    }
     // Formula channels in the set-up (device -1).
     int formulaChannels() const {
         int n = 0;

@@ -74,7 +74,8 @@ TEST_F(ReportWizard, ACheckedFirstLineFillsTheHeaderTheFormulasAndTheDates) {
     ASSERT_EQ(formulas->count(), 3);
     EXPECT_EQ(formulas->itemText(0), "IX01M03;");
     EXPECT_EQ(formulas->itemText(1), "2.8*0.7*10*IX01M03^(3/2);");
-    EXPECT_EQ(formulas->itemText(2), "IX01M01;") << "the formula the first check gave stays, as an entry of its own";
+    EXPECT_EQ(formulas->itemText(2), "IX01M01;")
+        << "the formula the first check gave stays, as an entry of its own";
     EXPECT_EQ(wizard->Mrc()->Formel(), "IX01M01;");
     EXPECT_EQ(formulas->currentText(), "IX01M01;");
     EXPECT_EQ(dateValue(secs(6, 5, 2024)), wizard->Mrc()->StartDate())
@@ -224,8 +225,8 @@ TEST_F(ReportWizard, AFormulaThatDoesNotCompileShowsItsErrorAndNoReportAndLeaves
 TEST_F(ReportWizard, Screenshots) {
     FlowRig::fill(*rig.flow, 2.0, secs(6, 5, 2024, 8), secs(6, 5, 2024, 20));
     for (const int kind : {tables::kStandardReport, tables::kVolumeFlowReport}) {
-        const QString prefix = kind == tables::kStandardReport ? "report_wizard_standard_page"
-                                                                : "report_wizard_flow_page";
+        const QString prefix =
+            kind == tables::kStandardReport ? "report_wizard_standard_page" : "report_wizard_flow_page";
         auto wizard = rig.open();
         wizard->resize(620, 440);
         dialogs_test::saveScreenshot(wizard.get(), prefix + "0");
