@@ -6,12 +6,9 @@
 #include "foundation/settings/program_dir_fixture.h"
 #include "foundation/time/rlm.h"
 #include "measuring/list/list_fixture.h"
-
-#include <QLocale>
+#include "reports/tables/german_report_texts.h"
 
 #include <gtest/gtest.h>
-
-#include <cstdlib>
 
 namespace reports::flow {
 namespace {
@@ -28,21 +25,9 @@ class FlowReportTest : public ProgramDirTest {
 protected:
     void SetUp() override {
         ProgramDirTest::SetUp();
-        savedLocale_ = QLocale();
-        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-        savedTz_ = std::getenv("TZ") != nullptr ? std::getenv("TZ") : "";
-        ::setenv("TZ", "Europe/Berlin", 1);
-        ::tzset();
         measuring::services().unitName = [](std::int32_t) { return QStringLiteral("mm"); };
         parts.lines = &rig.lines;
     }
-    void TearDown() override {
-        ::setenv("TZ", savedTz_.c_str(), 1);
-        ::tzset();
-        QLocale::setDefault(savedLocale_);
-        ProgramDirTest::TearDown();
-    }
-
     // A line with value v every 10 minutes from `from` to `until`.
     TDLine& line(double v, std::int32_t from, std::int32_t until) {
         measuring::TKanalRecord& r = rig.record(-1, static_cast<std::int16_t>(-1 - lineCount_++));
@@ -74,8 +59,7 @@ protected:
 
 private:
     int lineCount_ = 0;
-    QLocale savedLocale_;
-    std::string savedTz_;
+    testing::GermanReportTexts texts_;
 };
 
 TEST_F(FlowReportTest, AStandardReportFillsItsLinesAndLeavesTheOtherColumnsEmpty) {

@@ -7,6 +7,7 @@
 #include "foundation/time/rlm.h"
 #include "logger/setup/cycle_settings.h"
 #include "measuring/list/list_fixture.h"
+#include "reports/tables/german_report_texts.h"
 
 #include <QLocale>
 
@@ -45,11 +46,6 @@ class MapLineTest : public ProgramDirTest {
 protected:
     void SetUp() override {
         ProgramDirTest::SetUp();
-        savedLocale_ = QLocale();
-        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-        savedTz_ = std::getenv("TZ") != nullptr ? std::getenv("TZ") : "";
-        ::setenv("TZ", "Europe/Berlin", 1);
-        ::tzset();
         measuring::services().unitName = [this](std::int32_t) { return unit; };
         measuring::services().unitOfCode = [](std::uint16_t code) {
             return code == 1   ? QStringLiteral("km/h")
@@ -61,9 +57,6 @@ protected:
     }
     void TearDown() override {
         logger::setup::Zyklus().SetZyklusZeit(savedCycle_);
-        ::setenv("TZ", savedTz_.c_str(), 1);
-        ::tzset();
-        QLocale::setDefault(savedLocale_);
         ProgramDirTest::TearDown();
     }
 
@@ -121,8 +114,7 @@ protected:
     int lineCount = 0;
 
 private:
-    QLocale savedLocale_;
-    std::string savedTz_;
+    testing::GermanReportTexts texts_;
     std::int32_t savedCycle_ = 0;
 };
 

@@ -8,6 +8,7 @@
 #include "foundation/text/ui/widget_texts.h"
 #include "measuring/list/line_rows.h"
 #include "reports/flow/ui/flow_report_output.h"
+#include "reports/print/ui/form_parts.h"
 #include "reports/tables/alle_reports.h"
 #include "reports/tables/report_lines.h"
 
@@ -37,20 +38,10 @@ namespace {
 
 namespace ftu = foundation::text::ui;
 
-QLabel* namedLabel(const char* name, const QString& text, QWidget* buddy = nullptr) {
-    auto* l = new QLabel(text);
-    l->setObjectName(QString::fromLatin1(name));
-    if (buddy != nullptr) {
-        l->setBuddy(buddy);
-    }
-    return l;
-}
+using print::namedButton;
 
-QPushButton* namedButton(const char* name, const QString& text) {
-    auto* b = new QPushButton(text);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setAutoDefault(false);
-    return b;
+QLabel* namedLabel(const char* name, const QString& text, QWidget* buddy = nullptr) {
+    return print::namedLabel(name, text, buddy);
 }
 
 QRadioButton* namedRadio(const char* name, const QString& text, QButtonGroup* group, int id) {

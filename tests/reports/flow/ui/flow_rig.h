@@ -2,7 +2,8 @@
 // The flow reports over a set-up of their own: the formula windows' rig (program folder, unit table,
 // measurement set-up, line list with the formula machinery, device lines IX01M01 "°C" and IX01M02
 // "%H"), a flow line IX01M03 in "L/S", a logger image of device 1 with its descriptions, a report list
-// in the program folder, and the wizard's parts over all of it. Texts use the German locale.
+// in the program folder, and the wizard's parts over all of it. Texts are German
+// (tables/german_report_texts.h).
 
 #include "foundation/dialogs/dialog_test_support.h"
 #include "foundation/time/rlm.h"
@@ -11,6 +12,7 @@
 #include "measuring/ui/formula/formula_window_rig.h"
 #include "reports/flow/ui/report_form.h"
 #include "reports/tables/alle_reports.h"
+#include "reports/tables/german_report_texts.h"
 
 #include <QAbstractButton>
 #include <QDir>
@@ -39,8 +41,6 @@ inline double dateValue(std::int32_t s) {
 class FlowRig {
 public:
     FlowRig() {
-        savedLocale_ = QLocale();
-        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
         logger::setup::EinheitRecord u;
         u.setIndex(kFlowUnit);
         u.setName(QStringLiteral("L/S"));
@@ -75,7 +75,7 @@ public:
         parts.systemTables = &w.tables;
         parts.reports = &reports;
     }
-    ~FlowRig() { QLocale::setDefault(savedLocale_); }
+    ~FlowRig() = default;
     FlowRig(const FlowRig&) = delete;
     FlowRig& operator=(const FlowRig&) = delete;
 
@@ -129,7 +129,7 @@ public:
     std::vector<FlowReportResult> shown;
 
 private:
-    QLocale savedLocale_;
+    reports::testing::GermanReportTexts texts_;
 };
 
 }  // namespace reports::flow::testing
