@@ -1,5 +1,6 @@
-// The program's error sink with its windows switched off: what the main thread raises meanwhile goes
-// to the log window, what another thread raises still reaches the display, and the switch nests.
+// The program's error sink with its windows switched off (run under TSan): what the main thread raises
+// meanwhile goes to the log window, what another thread raises still reaches the display, and the switch
+// nests.
 #include "measuring/formula/error_sink.h"
 
 #include "platform/qt_test_app.h"
