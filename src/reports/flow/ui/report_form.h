@@ -139,6 +139,7 @@ private:
     void runEvaluator();
     void releaseDefinition();
     bool isVolumeFlow() const;
+    void showKind();
     void enableForwardByLines();
 
     // report_form_fields.cpp

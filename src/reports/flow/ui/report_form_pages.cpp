@@ -63,7 +63,7 @@ void TfrmReportForm::btnForwardClick() {
             name_->clear();
         }
         DlineAbhaengigkeiten();
-        kindButton(mrc_->Summenreport())->setChecked(true);
+        showKind();
         back_->setEnabled(true);
     }
     commitAddress();
@@ -145,7 +145,7 @@ void TfrmReportForm::Fillpage(int page) {
 }
 
 void TfrmReportForm::fillLinesPage() {
-    kindButton(mrc_->Summenreport())->setChecked(true);
+    showKind();
     applyKindLayout(mrc_->Summenreport());
     FillingChecks = true;
     setAllChecks(false);
@@ -165,6 +165,13 @@ void TfrmReportForm::fillLinesPage() {
     }
     FillingChecks = false;
     enableForwardByLines();
+}
+
+// The kind group shows `Summenreport`; a kind no button stands for (a damaged file) checks none.
+void TfrmReportForm::showKind() {
+    if (QRadioButton* kind = kindButton(mrc_->Summenreport())) {
+        kind->setChecked(true);
+    }
 }
 
 void TfrmReportForm::enableForwardByLines() {

@@ -140,13 +140,42 @@ TEST_F(ReportWizard, ANewReportNamedLikeAStoredOneIsRefusedAndTheWizardStays) {
     EXPECT_EQ(rig.reports.Count(), 1);
     EXPECT_TRUE(rig.shown.empty());
 
+    // A name that cannot be a file name of the report folder is refused the same way.
+    wizard->nameField()->setText("../Zulauf");
+    wizard->forwardButton()->click();
+    ASSERT_EQ(boxes.count(), 2);
+    EXPECT_TRUE(boxes.lastText().contains("Dateiname")) << qPrintable(boxes.lastText());
+    EXPECT_EQ(wizard->page(), 6);
+    EXPECT_EQ(rig.reports.Count(), 1);
+
     // Another name finishes: listed, stored, run, closed with OK.
     wizard->nameField()->setText("Ablauf");
     wizard->forwardButton()->click();
-    EXPECT_EQ(boxes.count(), 1);
+    EXPECT_EQ(boxes.count(), 2);
     EXPECT_EQ(wizard->result(), QDialog::Accepted);
     ASSERT_NE(rig.reports.GetItemByName("Ablauf"), nullptr);
     EXPECT_TRUE(QFile::exists(rig.reportFile("Ablauf")));
+    EXPECT_EQ(rig.shown.size(), 1U);
+}
+
+// The name page renames a listed report: the list stays sorted by name and the old name's file goes.
+TEST_F(ReportWizard, RenamingAListedReportMovesItToItsNewName) {
+    tables::TSelbrookReportClass* listed = rig.reports.AddSelbrookReportClass("Alt");
+    listed->AddKanal(FlowRig::handleOf(*rig.flow));
+    listed->SetKopf2("Pumpwerk");
+    ASSERT_TRUE(rig.reports.SaveToFile().isEmpty());
+    auto wizard = rig.open();
+    wizard->reportList()->setCurrentIndex(1);
+    FlowRig::forwardTo(*wizard, 6);
+    EXPECT_EQ(wizard->nameField()->text(), "Alt");
+    wizard->nameField()->setText("Neu");
+    wizard->forwardButton()->click();
+    EXPECT_EQ(wizard->result(), QDialog::Accepted);
+    EXPECT_EQ(rig.reports.GetItemByName("Alt"), nullptr);
+    ASSERT_NE(rig.reports.GetItemByName("Neu"), nullptr);
+    EXPECT_EQ(rig.reports.GetItemByName("Neu")->Kopf2(), "Pumpwerk");
+    EXPECT_FALSE(QFile::exists(rig.reportFile("Alt")));
+    EXPECT_TRUE(QFile::exists(rig.reportFile("Neu")));
     EXPECT_EQ(rig.shown.size(), 1U);
 }
 
