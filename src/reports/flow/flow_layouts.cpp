@@ -52,15 +52,10 @@ void pageFooter(FormReport& report, MemoNames& names) {
     number(foot, names, kWidth - 400, 10, 400, kRow, QStringLiteral("[PAGE#]/[TOTALPAGES]"));
 }
 
-std::unique_ptr<FormReport> newReport(const char* name) {
-    auto report = std::make_unique<FormReport>(QString::fromLatin1(name));
-    return report;
-}
-
 }  // namespace
 
 std::unique_ptr<FormReport> makeSumReportLayout() {
-    auto report = newReport("frReport1");
+    auto report = std::make_unique<FormReport>(QStringLiteral("frReport1"));
     MemoNames names;
     // Columns: date, availability, minimum, maximum, mean, sum.
     const int x[] = {0, 350, 600, 900, 1200, 1500};
@@ -115,7 +110,7 @@ std::unique_ptr<FormReport> makeSumReportLayout() {
 }
 
 std::unique_ptr<FormReport> makeStandardReportLayout() {
-    auto report = newReport("frReport2");
+    auto report = std::make_unique<FormReport>(QStringLiteral("frReport2"));
     MemoNames names;
     constexpr int kDateWidth = 280;
     constexpr int kColumn = 202;
