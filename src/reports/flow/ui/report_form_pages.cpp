@@ -6,6 +6,7 @@
 #include "reports/tables/alle_reports.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDate>
 #include <QLineEdit>
 #include <QListWidget>
@@ -239,6 +240,8 @@ void TfrmReportForm::runEvaluator() {
             }
             break;
         case FlowReportResult::Outcome::FormulaRefused:
+            // The program's sink queues the compiler's error window to the main thread: it comes first.
+            QCoreApplication::processEvents();
             warn(GetText(1798, QStringLiteral("StResReportFormula")));
             break;
         case FlowReportResult::Outcome::Failed:

@@ -3,6 +3,8 @@
 // that does not compile.
 #include "flow_rig.h"
 
+#include "measuring/formula/error_sink.h"
+
 #include <QComboBox>
 #include <QFile>
 #include <QGroupBox>
@@ -227,6 +229,7 @@ TEST_F(ReportWizard, CancelKeepsTheChangesOfAListedReportUntilTheNextSave) {
 
 TEST_F(ReportWizard, AFormulaThatDoesNotCompileShowsItsErrorAndNoReportAndLeavesNoFormulaChannel) {
     FlowRig::fill(*rig.flow, 2.0, secs(6, 5, 2024, 8), secs(6, 5, 2024, 20));
+    rig.parts.sink = &measuring::formula::formulaErrorSink();  // with the program's error window
     const int lines = rig.w.f.rig.lines.GetLineCount();
     auto wizard = rig.open();
     FlowRig::forwardTo(*wizard, 1);
@@ -238,9 +241,18 @@ TEST_F(ReportWizard, AFormulaThatDoesNotCompileShowsItsErrorAndNoReportAndLeaves
     FlowRig::forwardTo(*wizard, 6);
     wizard->nameField()->setText("Fehler");
     BoxAnswerer boxes("OK");
+    QString errorLine;
+    int boxesBeforeTheWindow = -1;
+    dialogs_test::whenModal([&](QWidget* dialog) {
+        auto* error = qobject_cast<measuring::formula::ui::TfrmWinCalcError*>(dialog);
+        ASSERT_NE(error, nullptr);
+        errorLine = error->line(2)->text();
+        boxesBeforeTheWindow = boxes.count();
+        FormulaWindowRig::press(error, "OKBtn");
+    });
     wizard->forwardButton()->click();
-    ASSERT_EQ(rig.w.f.sink.windows.size(), 1U) << "the compiler's error window";
-    EXPECT_TRUE(rig.w.f.sink.windows.front().join('\n').contains("IX01M03*+2;"));
+    EXPECT_EQ(errorLine, "IX01M03*+2;") << "the compiler's error window";
+    EXPECT_EQ(boxesBeforeTheWindow, 0) << "the error window comes before the warning";
     ASSERT_EQ(boxes.count(), 1);
     EXPECT_TRUE(boxes.lastText().contains("Formel ist fehlerhaft")) << qPrintable(boxes.lastText());
     EXPECT_TRUE(rig.shown.empty()) << "no report";
