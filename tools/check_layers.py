@@ -74,6 +74,8 @@ LINE_CHANGERS = {
     "reports/tables/multi_line_report_lines.cpp": "answers the reports' lookups from the line list",
     "reports/tables/ui/kan_select_bericht.cpp": "hands the offered lines to the line selection list",
     "reports/exports/multi_line_export_lines.cpp": "answers the text export's reads from the line list",
+    "reports/flow/flow_parts.cpp": "hands the program's line list to the flow reports",
+    "reports/flow/temporary_formula_line.cpp": "adds and removes a flow report's temporary formula line",
     # the program: measurement, documents and read-out own the line list; the wiring plugs it in
     "mainwindow/documents.cpp": "loads and saves the lines of a document",
     "mainwindow/measurement.cpp": "starts and ends the measurement of the lines",

@@ -48,6 +48,7 @@
 #include "reports/exports/export_definitions.h"
 #include "reports/exports/ui/ext_export_form.h"
 #include "reports/exports/xml_export.h"
+#include "reports/flow/ui/report_form.h"
 #include "reports/print/ui/defprn_form.h"
 #include "reports/print/ui/my_vpe.h"
 #include "reports/print/ui/printer_setup.h"
@@ -285,6 +286,13 @@ void unwireExports() {
     reports::exports::FreeExportCollection();
 }
 
+// Command 190 of the diagram bar and the views panel: the flow-report wizard.
+void wireFlowReports(MainServices& s) {
+    s.commands[QStringLiteral("SelbrookReport")] = [](QWidget* window) {
+        reports::flow::ui::SelbrookReport(window);
+    };
+}
+
 }  // namespace
 
 mainwindow::web::SnapshotSources programSnapshotSources() {
@@ -347,6 +355,7 @@ void wireProgramServices(logger::connect::ConnectionServices& connections) {
     wireDeviceDialogs(s);
     wireExports(s);
     wireTimeReports(s);
+    wireFlowReports(s);
     // The shared transfer window of the configuration check and the read-out; curves on paper.
     logger::connect::installTransferWindow(logger::protocol::Trans());
     diagrams::ui::installPrintPlotTarget();

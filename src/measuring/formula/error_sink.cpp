@@ -19,6 +19,12 @@ void QueuedErrorSink::show(const QStringList& lines) {
         display(lines);
         return;
     }
+    if (windowsOff_.load() > 0 && QThread::currentThread() == app->thread()) {
+        for (const QString& line : lines) {
+            foundation::util::LogDevice().WriteLn(line);
+        }
+        return;
+    }
     {
         // Own copies of the texts: nothing the raising thread still holds is shared.
         QStringList copy;
@@ -59,6 +65,10 @@ void QueuedErrorSink::showWaiting() {
 void QueuedErrorSink::setDisplay(Display display) {
     std::lock_guard guard(lock_);
     display_ = std::move(display);
+}
+
+void QueuedErrorSink::setWindowsOff(bool off) {
+    windowsOff_ += off ? 1 : -1;
 }
 
 void QueuedErrorSink::display(const QStringList& lines) {

@@ -243,5 +243,17 @@ TEST_F(ProgramMenu, TheConnectionSettingsAndTheDeviceDialogsAreInTheProgram) {
     EXPECT_FALSE(devconfig::deviceConfigOpeners().unitEditor);
 }
 
+// Command 190 of the diagram bar and the views panel opens the flow-report wizard.
+TEST_F(ProgramMenu, TheSpecialReportCommandOpensTheReportWizard) {
+    QString opened;
+    dialogs_test::whenModal([&opened](QWidget* modal) {
+        opened = modal->objectName();
+        modal->close();
+    });
+    ASSERT_EQ(mainServices().commands.count(QStringLiteral("SelbrookReport")), 1u);
+    window->runCommand(QStringLiteral("SelbrookReport"));
+    EXPECT_EQ(opened, "frmReportForm");
+}
+
 }  // namespace
 }  // namespace mainwindow::ui

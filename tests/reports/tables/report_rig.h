@@ -6,6 +6,7 @@
 #include "foundation/time/rlm.h"
 #include "logger/setup/cycle_settings.h"
 #include "measuring/list/list_fixture.h"
+#include "reports/tables/german_report_texts.h"
 #include "reports/tables/report_definition.h"
 #include "reports/tables/report_lines.h"
 
@@ -14,6 +15,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <functional>
+#include <optional>
 #include <string>
 
 namespace reports::tables::testing {
@@ -28,25 +30,18 @@ class PinnedReportSettings : public ProgramDirTest {
 protected:
     void SetUp() override {
         ProgramDirTest::SetUp();
-        savedLocale_ = QLocale();
-        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-        savedTz_ = std::getenv("TZ") != nullptr ? std::getenv("TZ") : "";
-        ::setenv("TZ", "Europe/Berlin", 1);
-        ::tzset();
+        texts_.emplace();
         savedCycle_ = logger::setup::Zyklus().getZyklusZeit();
         logger::setup::Zyklus().SetZyklusZeit(0);
     }
     void TearDown() override {
         logger::setup::Zyklus().SetZyklusZeit(savedCycle_);
-        ::setenv("TZ", savedTz_.c_str(), 1);
-        ::tzset();
-        QLocale::setDefault(savedLocale_);
+        texts_.reset();
         ProgramDirTest::TearDown();
     }
 
 private:
-    QLocale savedLocale_;
-    std::string savedTz_;
+    std::optional<::reports::testing::GermanReportTexts> texts_;
     std::int32_t savedCycle_ = 0;
 };
 

@@ -227,8 +227,8 @@ PreparedReport PrepareReport(const FormReport& report) {
     return Preparer(report).run();
 }
 
-QString exportCsv(const PreparedReport& report) {
-    QString out;
+std::vector<std::vector<const PreparedObject*>> exportRows(const PreparedReport& report) {
+    std::vector<std::vector<const PreparedObject*>> out;
     for (const PreparedBand& band : report.bands) {
         if (band.kind == BandKind::PageFooter || (band.kind == BandKind::PageHeader && band.page > 1)) {
             continue;
@@ -244,12 +244,20 @@ QString exportCsv(const PreparedReport& report) {
                              [](const PreparedObject* a, const PreparedObject* b) {
                                  return a->rect.left() < b->rect.left();
                              });
-            QStringList texts;
-            for (const PreparedObject* o : cells) {
-                texts << csvCell(o->text);
-            }
-            out += texts.join(QLatin1Char(';')) + QStringLiteral("\r\n");
+            out.push_back(std::move(cells));
         }
+    }
+    return out;
+}
+
+QString exportCsv(const PreparedReport& report) {
+    QString out;
+    for (const std::vector<const PreparedObject*>& cells : exportRows(report)) {
+        QStringList texts;
+        for (const PreparedObject* o : cells) {
+            texts << csvCell(o->text);
+        }
+        out += texts.join(QLatin1Char(';')) + QStringLiteral("\r\n");
     }
     return out;
 }
