@@ -6,6 +6,7 @@
 #include "events/alarms/alert_client.h"
 #include "events/alarms/ui/alert_message.h"
 #include "events/alarms/ui/alert_msg_list.h"
+#include "events/users/ui/hr_passwort.h"
 #include "events/users/user_verwaltung.h"
 #include "foundation/dialogs/message_box.h"
 #include "foundation/services.h"
@@ -87,6 +88,7 @@ void wireWindowOwners(logger::connect::ConnectionServices& connections) {
         if (events::users::tUserVerwaltung* accounts = events::users::tUserVerwaltung::instance())
             accounts->ShutDown();
     };
+    alarms.logonWindow = [] { events::users::passwortEingabe(); };
 }
 
 void unwireWindowOwners() {

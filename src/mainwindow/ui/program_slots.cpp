@@ -263,6 +263,7 @@ void addMainWindowSlots(std::vector<ProgramSlot>& out) {
                               PROGRAM_SLOT(mainServices().alarms.alarmClientExists),
                               PROGRAM_SLOT(mainServices().alarms.alarmClientAgreesToQuit),
                               PROGRAM_SLOT(mainServices().alarms.shutDownAccounts),
+                              PROGRAM_SLOT(mainServices().alarms.logonWindow),
                               PROGRAM_SLOT(mainServices().windows.startWebServer),
                               PROGRAM_SLOT(mainServices().windows.stopWebServer),
                               PROGRAM_SLOT(mainServices().windows.diagramsClosing),
