@@ -22,7 +22,7 @@ namespace {
 constexpr int kBarHeight = 32;
 constexpr char kTag[] = "Tag";
 
-std::int32_t tagOf(const QObject* object) {
+std::int32_t commandTagOf(const QObject* object) {
     return object->property(kTag).toInt();
 }
 
@@ -110,7 +110,7 @@ void TDiaSpeedBar::TagCom(QObject* sender) {
         return;
     if (!qobject_cast<SpeedButton*>(sender) && !qobject_cast<QAction*>(sender))
         return;
-    OnCommand(*this, tagOf(sender));
+    OnCommand(*this, commandTagOf(sender));
 }
 
 // ---- enabling -----------------------------------------------------------------------------------
@@ -169,7 +169,7 @@ TDiaSpeedBar::TaggedItems TDiaSpeedBar::taggedItems() const {
         return items;
     auto consider = [&items](QAction* action) {
         if (action && action->property(kTag).isValid())
-            items.insert(tagOf(action), action);
+            items.emplace(commandTagOf(action), action);
     };
     for (QObject* child : h->children()) {
         if (auto* action = qobject_cast<QAction*>(child))
@@ -181,7 +181,15 @@ TDiaSpeedBar::TaggedItems TDiaSpeedBar::taggedItems() const {
 }
 
 QList<QAction*> TDiaSpeedBar::itemsWithTag(std::int32_t tag) const {
-    return taggedItems().values(tag);
+    return itemsOf(taggedItems(), tag);
+}
+
+QList<QAction*> TDiaSpeedBar::itemsOf(const TaggedItems& items, std::int32_t tag) {
+    QList<QAction*> out;
+    const auto [from, to] = items.equal_range(tag);
+    for (auto it = from; it != to; ++it)
+        out << it->second;
+    return out;
 }
 
 void TDiaSpeedBar::SetTagSelectable(std::int32_t tag, bool value, bool enableMode) {
@@ -194,7 +202,7 @@ void TDiaSpeedBar::setTagSelectable(std::int32_t tag, bool value, bool enableMod
     // A failing command leaves the others as they are.
     try {
         for (SpeedButton* b : buttons_) {
-            if (tagOf(b) != tag)
+            if (commandTagOf(b) != tag)
                 continue;
             if (!enableMode) {
                 b->setHidden(true);
@@ -208,7 +216,7 @@ void TDiaSpeedBar::setTagSelectable(std::int32_t tag, bool value, bool enableMod
                 b->setChecked(true);
             }
         }
-        for (QAction* item : items.values(tag)) {
+        for (QAction* item : itemsOf(items, tag)) {
             if (enableMode)
                 item->setEnabled(value);
             else if (item->isVisible())
@@ -229,7 +237,7 @@ void TDiaSpeedBar::SetChecked(std::int32_t tag, bool value) {
 
 QAbstractButton* TDiaSpeedBar::getSpeed(std::int32_t tag) const {
     for (SpeedButton* b : buttons_)
-        if (tagOf(b) == tag)
+        if (commandTagOf(b) == tag)
             return b;
     return nullptr;
 }
@@ -250,7 +258,7 @@ void TDiaSpeedBar::MoveButtons(int dy) {
 toolbar::BarLayout TDiaSpeedBar::layout() const {
     toolbar::BarLayout out;
     for (const SpeedButton* b : buttons_)
-        out.push_back({tagOf(b), b->x(), !b->isHidden(), b->width()});
+        out.push_back({commandTagOf(b), b->x(), !b->isHidden(), b->width()});
     return out;
 }
 

@@ -15,15 +15,16 @@
 #include "foundation/controls/canvas_panel.h"
 #include "foundation/text/ui/language_wizard.h"
 
-#include <QMultiHash>
 #include <QPointer>
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <vector>
 
 class QAction;
 class QMenu;
+class QMenuBar;
 
 namespace foundation::controls {
 class TMultiDiaSpeedButton;
@@ -85,8 +86,9 @@ public:
     QList<QAction*> itemsWithTag(std::int32_t tag) const;
 
 private:
-    using TaggedItems = QMultiHash<std::int32_t, QAction*>;
+    using TaggedItems = std::multimap<std::int32_t, QAction*>;
     TaggedItems taggedItems() const;
+    static QList<QAction*> itemsOf(const TaggedItems& items, std::int32_t tag);
     void setTagSelectable(std::int32_t tag, bool value, bool enableMode, const TaggedItems& items);
     void hideItems(std::int32_t tag);
     void InitStandardSpeedButtons();
@@ -103,7 +105,7 @@ private:
     QPointer<QMenu> diagramList_;
     std::vector<QPointer<QAction>> items_;
     std::int16_t yOffset_ = 0;
-    bool merged_ = false;
+    QPointer<QMenuBar> mergedInto_;
     bool wendrikDone_ = false;
 };
 

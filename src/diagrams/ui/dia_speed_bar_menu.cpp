@@ -84,11 +84,19 @@ void TDiaSpeedBar::buildMenu() {
 }
 
 void TDiaSpeedBar::DoMerge(bool merge) {
-    QWidget* h = host();
-    QMenuBar* bar = h && h != this ? h->findChild<QMenuBar*>() : nullptr;
-    if (!bar || merge == merged_)
+    if (merge == !mergedInto_.isNull())
         return;
-    merged_ = merge;
+    QMenuBar* bar = mergedInto_;
+    if (merge) {
+        // The window's menu bar, found while the window stands; unmerging uses the one merged into.
+        QWidget* h = host();
+        bar = h && h != this ? h->findChild<QMenuBar*>() : nullptr;
+        if (!bar)
+            return;
+        mergedInto_ = bar;
+    } else {
+        mergedInto_ = nullptr;
+    }
     for (QMenu* menu : submenus()) {
         if (!menu)
             continue;
