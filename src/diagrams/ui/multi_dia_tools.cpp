@@ -24,6 +24,8 @@ template <typename Dia>
 bool smartZoomOf(const Dia& d) {
     if constexpr (requires { { d.SmartZoom() } -> std::convertible_to<bool>; })
         return d.SmartZoom();
+    else if constexpr (requires { { d.GetSmartZoom() } -> std::convertible_to<bool>; })
+        return d.GetSmartZoom();
     else
         return false;
 }

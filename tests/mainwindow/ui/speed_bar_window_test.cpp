@@ -6,10 +6,14 @@
 #include "diagrams/services.h"
 #include "diagrams/ui/dia_speed_bar.h"
 #include "foundation/controls/speed_buttons.h"
+#include "foundation/text/catalogue_fixture.h"
+#include "foundation/text/lang.h"
+#include "foundation/text/language_switcher.h"
 #include "mainwindow/document_samples_support.h"
 #include "mainwindow/ui/valuelist/own_lists.h"
 #include "program_window_fixture.h"
 
+#include <QFile>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -92,6 +96,20 @@ TEST_F(SpeedBarWindow, AButtonAndItsMenuItemOpenTheValueListOfAllLines) {
     button->click();
     EXPECT_NE(window->ownLists().limitList(), nullptr);
     window->ownLists().closeAll();
+}
+
+// The program's catalogue gives the bar's menus and button hints their English texts.
+TEST_F(SpeedBarWindow, TheBarSpeaksTheProgramsLanguage) {
+    window.reset();
+    ASSERT_TRUE(QFile::copy(catalogue_test::generatedDatabase(), folder() + "LSWITCH.DBF"));
+    openWindow();
+    EXPECT_EQ(window->speedBar()->getSpeed(13)->toolTip(), QStringLiteral("Neues Windrosen-Diagramm"));
+    foundation::text::LangClass().Switcher()->SetCurrentLanguage(foundation::text::lEnglish);
+    EXPECT_EQ(window->speedBar()->getSpeed(13)->toolTip(), QStringLiteral("New wind-rose diagram"));
+    EXPECT_EQ(window->findChild<QMenu*>(QStringLiteral("SpeedBarAuswerten"))->title(), QStringLiteral("Evaluate"));
+    EXPECT_EQ(window->menuAction(QStringLiteral("SpeedBarAnordnen"))->text(), QStringLiteral("Tile"));
+    foundation::text::LangClass().Switcher()->SetCurrentLanguage(foundation::text::lGerman);
+    EXPECT_EQ(window->menuAction(QStringLiteral("SpeedBarAnordnen"))->text(), QStringLiteral("Anordnen"));
 }
 
 }  // namespace
