@@ -33,6 +33,9 @@ protected:
     void TearDown() override {
         window.reset();
         diagrams::services().lines = nullptr;
+        // The set-up and the system tables a test built go with it (the set-up takes its lines).
+        logger::setup::MeasurementSetup().Neu();
+        logger::tables::SystemTables().Neu();
         ProgramWindowTest::TearDown();
     }
     QStringList menuTitles() const {
