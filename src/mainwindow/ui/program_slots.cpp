@@ -207,6 +207,7 @@ void addDiagramsSlots(std::vector<ProgramSlot>& out) {
                               PROGRAM_SLOT(diagrams::services().log),
                               PROGRAM_SLOT(diagrams::services().confirm),
                               PROGRAM_SLOT(diagrams::services().showError),
+                              PROGRAM_SLOT(diagrams::services().memoryReadOut),
                               PROGRAM_SLOT(diagrams::statisticsWindowHook()),
                               PROGRAM_SLOT(diagrams::ui::axisScalingDialogRegistered()),
                           });

@@ -166,7 +166,7 @@ void wireModemLine(MainServices& s, logger::connect::ConnectionServices& connect
 
 // The diagrams find their lines in the program's line list and the Y/t diagram can be made; no change
 // notice while closing; a damaged stored diagram is reported and logged; the program's cycle time,
-// backup setting, log and boxes.
+// backup setting, log and boxes; the toolbar's read-out flag and switches.
 void wireDiagrams() {
     static diagrams::MultiLineLookups lookups;
     diagrams::DiagramServices& d = diagrams::services();
@@ -196,6 +196,12 @@ void wireDiagrams() {
         namespace fd = foundation::dialogs;
         fd::ShowMessageBox(text, fd::mt::Error, fd::mb::OK, true, 0);
     };
+    // The diagram toolbar: start and stop wait for a memory read-out; the installation's switches.
+    d.memoryReadOut = [] { return memoryReadActive.load(); };
+    const InstallationOptions options = readInstallationOptions();
+    d.talvenorAdaptation = options.talvenorVariant;
+    d.halvorAdaptation = options.isHalvorSpec;
+    d.wendrikAdaptation = options.wendrikVariant;
     wireSingleDiagramSetup();
 }
 
