@@ -72,6 +72,7 @@ LINE_CHANGERS = {
     "mainwindow/ui/valuelist/filtered_list_window.cpp": "hands the line list to the filtered list",
     # reports
     "reports/tables/multi_line_report_lines.cpp": "answers the reports' lookups from the line list",
+    "reports/mkt/multi_line_mkt_lines.cpp": "answers the MKT part's lookups from the line list",
     # the program: measurement, documents and read-out own the line list; the wiring plugs it in
     "mainwindow/documents.cpp": "loads and saves the lines of a document",
     "mainwindow/measurement.cpp": "starts and ends the measurement of the lines",
