@@ -7,9 +7,9 @@
 // pages run along the rows of pages: page 1 holds the first rows with the first columns, page 2 the
 // same rows with the next columns, and so on.
 
-#include <QString>
+#include "reports/print/path_shortening.h"
 
-#include <functional>
+#include <QString>
 
 namespace mainwindow::valuelist {
 
@@ -68,8 +68,7 @@ CellBox valueBox(const PrintLayout& layout, int row, int column);
 // Header row h (0-based among the visible ones) above column c.
 CellBox headerBox(const PrintLayout& layout, int headerRow, int column);
 
-// Shortens path until fits(candidate) holds or only the file name is left: the first folders make way
-// for ".../", then the drive goes. Paths use "/"; a drive is "X:" at the start.
-QString shortenPrintPath(const QString& path, const std::function<bool(const QString&)>& fits);
+// The shortening of the paths in the page header (the print layer's, shared with other printouts).
+using reports::print::shortenPrintPath;
 
 }  // namespace mainwindow::valuelist
