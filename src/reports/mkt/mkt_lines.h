@@ -24,8 +24,9 @@ public:
     // `tMultiLine.FindALineByDeviceAndChannel`: the first line of that device and channel, or none.
     virtual std::optional<measuring::line::TDLineView> FindALineByDeviceAndChannel(std::int32_t device,
                                                                                    std::int32_t channel) const = 0;
-    // `tMultiLine.OpcEnumerateLines`: every line, in list order.
-    virtual std::vector<measuring::line::TDLineView> OpcEnumerateLines() const = 0;
+    // `tMultiLine.OpcEnumerateLines`: every line, in list order (for the line selection list, which
+    // names lines by their address and never changes them).
+    virtual std::vector<measuring::line::TDLine*> OpcEnumerateLines() const = 0;
 };
 
 // The lines of the program's line list, which must outlive the answer.

@@ -14,9 +14,9 @@ public:
         const measuring::line::TDLine* line = lines_.FindALineByDeviceAndChannel(device, channel);
         return line != nullptr ? std::optional<measuring::line::TDLineView>(*line) : std::nullopt;
     }
-    std::vector<measuring::line::TDLineView> OpcEnumerateLines() const override {
-        std::vector<measuring::line::TDLineView> all;
-        lines_.OpcEnumerateLines([&all](measuring::line::TDLine& line) { all.emplace_back(line); });
+    std::vector<measuring::line::TDLine*> OpcEnumerateLines() const override {
+        std::vector<measuring::line::TDLine*> all;
+        lines_.OpcEnumerateLines([&all](measuring::line::TDLine& line) { all.push_back(&line); });
         return all;
     }
 
