@@ -33,6 +33,7 @@
 #include "mainwindow/ui/diagram_wiring.h"
 #include "mainwindow/ui/editors_wiring.h"
 #include "mainwindow/ui/http_server_config.h"
+#include "mainwindow/ui/mkt_wiring.h"
 #include "mainwindow/ui/httpserver_down.h"
 #include "mainwindow/ui/owner_wiring.h"
 #include "mainwindow/web/program_snapshot.h"
@@ -342,6 +343,7 @@ void wireProgramServices(logger::connect::ConnectionServices& connections) {
     wireMeasuringEditors(s);
     wireDeviceDialogs(s);
     wireExports(s);
+    wireMkt(s);
     // The shared transfer window of the configuration check and the read-out; curves on paper.
     logger::connect::installTransferWindow(logger::protocol::Trans());
     diagrams::ui::installPrintPlotTarget();
@@ -373,6 +375,7 @@ void unwireProgramServices() {
     unwireDeviceDialogs();
     g_web.reset();
     unwireExports();
+    unwireMkt();
     stopEventPrints();
     plugin_host::unload();
     if (foundation::services().alarms == g_alarmServices.get())

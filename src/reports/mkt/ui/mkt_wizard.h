@@ -6,10 +6,11 @@
 //
 // Main thread only.
 
-#include "measuring/lineselect/line_select_model.h"
 #include "reports/mkt/mkt_definition.h"
 
 #include <QDialog>
+
+#include <vector>
 
 class QCheckBox;
 class QDateEdit;
@@ -22,6 +23,9 @@ class QRadioButton;
 class QStackedWidget;
 class QTableWidget;
 
+namespace measuring::line {
+class TDLine;
+}
 namespace measuring::lineselect {
 class TVNLineSelectList;
 }
@@ -102,8 +106,9 @@ private:
     void selectCurrentDefinition();
     void writeSettings() const;
 
-    measuring::lineselect::LineList offered_;
-    measuring::lineselect::LineList checked_;
+    // The line selection list's source and destination (lines of the line list, never changed here).
+    std::vector<measuring::line::TDLine*> offered_;
+    std::vector<measuring::line::TDLine*> checked_;
     TTimeList periods_;
 
     QStackedWidget* pages_ = nullptr;
