@@ -1,8 +1,7 @@
 #include "mainwindow/ui/mkt_wiring.h"
 
 #include "foundation/settings/folders.h"
-#include "mainwindow/job_files.h"
-#include "mainwindow/job_instance.h"
+#include "mainwindow/mkt_job.h"
 #include "mainwindow/job_starter.h"
 #include "mainwindow/main_services.h"
 #include "mainwindow/ui/main_window.h"
@@ -28,42 +27,16 @@ constexpr int kDataFolderKind = 1;
 std::unique_ptr<mkt::MktLineSource> g_mktLines;
 QPointer<mkt::ui::TfrmMKTProcess> g_progress;
 
-// The job copy's MKT run: the job file read, the MKT part's executor behind the job's steps.
-class ProgramMktExecutor final : public MktExecutor {
-public:
-    explicit ProgramMktExecutor(const QString& jobFile) : job_(readMktReportJob(jobFile)) {
-        executor_ = std::make_unique<mkt::TMKTExecutor>(
-            mkt::MktSaveClass(), mkt::MktJob{job_.reportName, job_.current, job_.user, job_.validationFiles});
-    }
-
-    QString firstInstance() override { return job_.answerChannel; }
-    QStringList requiredFiles() override { return executor_->GetAllFiles(); }
-    std::vector<std::int32_t> usedLines() override {
-        std::vector<std::int32_t> handles;
-        for (const measuring::line::TDLineView& line : executor_->GetLineList()) {
-            handles.push_back(line.LineHandle());
-        }
-        return handles;
-    }
-    bool prepareReports() override { return executor_->PrepareMKTReports(); }
-    void executeReports() override { executor_->Execute(); }
-    void showReport() override {
-        mkt::ui::TfrmMKTReport report(*executor_, foundation::settings::welcherPfad(kDataFolderKind, false));
-        report.doReport();
-    }
-
-private:
-    MktReportJob job_;
-    std::unique_ptr<mkt::TMKTExecutor> executor_;
-};
-
 }  // namespace
 
 void wireMkt(MainServices& s) {
     g_mktLines = mkt::mktLinesOf(measuring::list::MultiLine());
     mkt::MktSaveClass().SetLineSource(g_mktLines.get());
     s.jobs.makeMktExecutor = [](const QString& jobFile) -> std::unique_ptr<MktExecutor> {
-        return std::make_unique<ProgramMktExecutor>(jobFile);
+        return std::make_unique<ProgramMktExecutor>(jobFile, [](const mkt::TMKTExecutor& executor) {
+            mkt::ui::TfrmMKTReport report(executor, foundation::settings::welcherPfad(kDataFolderKind, false));
+            report.doReport();
+        });
     };
     s.jobs.chooseMktDefinition = [] {
         mkt::ui::TfrmMKT wizard(g_mktLines.get(), QApplication::activeWindow());
