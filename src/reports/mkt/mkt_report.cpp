@@ -55,7 +55,7 @@ std::unique_ptr<print::form::FormReport> makeMktReportLayout() {
 
     FormBand& lines = report->addBand(BandKind::MasterData, QStringLiteral("MasterData1"), 140);
     lines.dataSet = QStringLiteral("frDSLines");
-    lines.memo(QStringLiteral("Memo14"), 0, 20, 50, 50, QStringLiteral("•")).bold();
+    lines.memo(QStringLiteral("Memo14"), 0, 20, 50, 50, QStringLiteral("■")).bold();
     labelled(lines, 15, 50, 20, 300, QStringLiteral("Kanal:"), QStringLiteral("[KANAL]"), 1550);
     lines.memo(QStringLiteral("Memo17"), 50, 80, 300, 50, QStringLiteral("Grenzwerte:")).bold();
     lines.memo(QStringLiteral("Memo18"), 350, 80, 400, 50, QStringLiteral("[GRENZWERTMIN]"));

@@ -6,6 +6,7 @@
 #include "foundation/services.h"
 #include "foundation/text/lang.h"
 #include "foundation/text/ui/form_registry.h"
+#include "foundation/text/ui/language_wizard.h"
 #include "reports/print/ui/form_parts.h"
 
 #include <QLabel>
@@ -38,6 +39,8 @@ TfrmMKTProcess::TfrmMKTProcess(QWidget* parent)
     layout->addWidget(cancel_, 0, Qt::AlignRight);
     connect(cancel_, &QPushButton::clicked, this, [this] { Button1Click(); });
     showMessage(QString(), false);
+    auto* translator = new foundation::text::ui::TLanguageWizard(this, QStringLiteral("TfrmMKTProcess"));
+    translator->Loaded();
 }
 
 TfrmMKTProcess::~TfrmMKTProcess() {

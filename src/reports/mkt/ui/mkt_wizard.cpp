@@ -4,6 +4,7 @@
 #include "foundation/settings/ini.h"
 #include "foundation/text/lang.h"
 #include "foundation/text/ui/form_registry.h"
+#include "foundation/text/ui/language_wizard.h"
 #include "measuring/ui/lineselect/line_select_list.h"
 #include "reports/mkt/mkt_lines.h"
 #include "reports/print/ui/form_parts.h"
@@ -98,6 +99,8 @@ TfrmMKT::TfrmMKT(const MktLineSource* lines, QWidget* parent)
     layout->addWidget(pages_, 1);
     layout->addWidget(buildButtons());
     resize(640, 520);
+    auto* translator = new foundation::text::ui::TLanguageWizard(this, QStringLiteral("TfrmMKT"));
+    translator->Loaded();
 
     // The first page: a new definition, the stored ones listed, pickers now and a second later.
     FillNameListBox();
