@@ -2,58 +2,29 @@
 // that reads and sums every sample once. Each interval finds its samples by search and reads only
 // them, so the MKT should cost a small multiple of the plain pass.
 
-#include "foundation/time/rlm.h"
-#include "measuring/line/dline.h"
-#include "measuring/services.h"
 #include "reports/mkt/mkt_calc.h"
+#include "support/year_lines.h"
 
 #include <benchmark/benchmark.h>
 
-#include <deque>
-#include <memory>
 #include <vector>
-
-using namespace measuring;
-using namespace measuring::line;
 
 namespace {
 
 constexpr int kMktLines = 10;
 constexpr int kMktStep = 60;
 
+// Ten lines of 15 to 25 °C and the 366 day intervals of 2024 as one period.
 struct MktBenchLines {
     MktBenchLines() {
-        services().needToSave = nullptr;
-        services().unitName = [](std::int32_t) { return QStringLiteral("°C"); };
-        foundation::time::TRlm& rlm = foundation::time::rlm();
-        from = rlm.ConvertDateTimeToSecs(1, 1, 0, 0, 0, 2024);
-        to = rlm.ConvertDateTimeToSecs(1, 1, 0, 0, 0, 2025);
-        for (int l = 0; l < kMktLines; ++l) {
-            TKanalRecord& r = records.emplace_back();
-            r.setDevice(-1);
-            r.setChannel(static_cast<std::int16_t>(-1 - l));
-            r.setUnitIndex(1);
-            r.setLowerLimit(foundation::time::kNoValue);
-            r.setUpperLimit(foundation::time::kNoValue);
-            auto& line = lines.emplace_back(std::make_unique<TDLine>(&r));
-            std::int32_t index = 0;
-            for (std::int32_t t = from; t < to; t += kMktStep) {
-                TWertRecord w;
-                BelegeWertRecord(w, t, 0, 15 + (t / kMktStep % 100) / 10.0 + l);
-                line->AddDaten(++index, w);
-            }
-        }
         reports::mkt::TTimeList days;
-        for (std::int32_t t = from; t < to; t += 86400) {
+        for (std::int32_t t = year.from; t < year.to; t += 86400) {
             days.push_back({t, t + 86399});
         }
         intervals.push_back(days);
-        periods.push_back({from, to - 1});
+        periods.push_back({year.from, year.to - 1});
     }
-    std::int32_t from = 0;
-    std::int32_t to = 0;
-    std::deque<TKanalRecord> records;
-    std::vector<std::unique_ptr<TDLine>> lines;
+    bench::YearLines year{kMktLines, kMktStep, 15};
     reports::mkt::TTimeList periods;
     std::vector<reports::mkt::TTimeList> intervals;
 };
@@ -68,7 +39,7 @@ void MktOfTenLinesOverAYear(benchmark::State& state) {
     const reports::mkt::MktParameters parameters;
     for (auto _ : state) {
         double sum = 0;
-        for (const auto& l : b.lines) {
+        for (const auto& l : b.year.lines) {
             reports::mkt::TMKTCalc calc(parameters, b.periods, b.intervals);
             calc.SetLine(*l);
             calc.Run();
@@ -83,18 +54,7 @@ BENCHMARK(MktOfTenLinesOverAYear)->Unit(benchmark::kMillisecond);
 void PlainPassOverTenLines(benchmark::State& state) {
     MktBenchLines& b = mktBenchLines();
     for (auto _ : state) {
-        double sum = 0;
-        for (const auto& l : b.lines) {
-            const TDLineView view(*l);
-            std::lock_guard guard(view.Lock());
-            const std::int32_t count = view.getAnzahl();
-            for (std::int32_t i = 1; i <= count; ++i) {
-                TWertRecord r;
-                view.getDaten(i, r);
-                sum += r.Wert;
-            }
-        }
-        benchmark::DoNotOptimize(sum);
+        benchmark::DoNotOptimize(b.year.sumEverySample());
     }
 }
 BENCHMARK(PlainPassOverTenLines)->Unit(benchmark::kMillisecond);

@@ -8,15 +8,10 @@
 #include "measuring/list/list_fixture.h"
 #include "reports/mkt/mkt_definition.h"
 #include "reports/mkt/mkt_lines.h"
+#include "reports/report_samples.h"
 
-#include <QLocale>
-
-#include <cstdlib>
-#include <ctime>
 #include <map>
-#include <string>
-#include <utility>
-#include <vector>
+#include <memory>
 
 namespace reports::mkt::testing {
 
@@ -27,26 +22,14 @@ inline std::int32_t secs(int day, int month, int year, int hour = 0, int minute 
     return ft::rlm().ConvertDateTimeToSecs(month, day, second, minute, hour, year);
 }
 
-using Samples = std::vector<std::pair<std::int32_t, double>>;  // time, value
-
-// Every `step` seconds from `from`, `count` samples of value v.
-inline Samples steady(std::int32_t from, int step, int count, double v) {
-    Samples s;
-    for (int i = 0; i < count; ++i) {
-        s.emplace_back(from + i * step, v);
-    }
-    return s;
-}
+using reports::testing::Samples;
+using reports::testing::steady;
 
 class MktTest : public ProgramDirTest {
 protected:
     void SetUp() override {
         ProgramDirTest::SetUp();
-        savedLocale_ = QLocale();
-        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-        savedTz_ = std::getenv("TZ") != nullptr ? std::getenv("TZ") : "";
-        ::setenv("TZ", "Europe/Berlin", 1);
-        ::tzset();
+        pinned_ = std::make_unique<reports::testing::GermanLocaleInBerlin>();
         measuring::services().unitName = [this](std::int32_t index) { return units_[index]; };
         savedCycle_ = logger::setup::Zyklus().getZyklusZeit();
         logger::setup::Zyklus().SetZyklusZeit(0);
@@ -56,9 +39,7 @@ protected:
     void TearDown() override {
         FreeMktSaveClass();
         logger::setup::Zyklus().SetZyklusZeit(savedCycle_);
-        ::setenv("TZ", savedTz_.c_str(), 1);
-        ::tzset();
-        QLocale::setDefault(savedLocale_);
+        pinned_.reset();
         ProgramDirTest::TearDown();
     }
 
@@ -86,8 +67,7 @@ protected:
 private:
     std::map<int, QString> units_;
     int lineCount_ = 0;
-    QLocale savedLocale_;
-    std::string savedTz_;
+    std::unique_ptr<reports::testing::GermanLocaleInBerlin> pinned_;
     std::int32_t savedCycle_ = 0;
 };
 
