@@ -26,6 +26,10 @@ void TfrmMKTReport::doReport(QWidget* mainWindow) {
     print::PreviewReport(prepare(), kCaption, mainWindow);
 }
 
+bool TfrmMKTReport::print(QWidget* mainWindow) {
+    return print::PrintReport(prepare(), kCaption, mainWindow);
+}
+
 bool TfrmMKTReport::writePdf(const QString& file, QWidget* mainWindow) {
     return print::WriteReportPdf(prepare(), kCaption, file, mainWindow);
 }

@@ -27,6 +27,7 @@ public:
     // `doReport`: prepares the report and returns when the preview was closed.
     void doReport(QWidget* mainWindow = nullptr);
     bool writePdf(const QString& file, QWidget* mainWindow = nullptr);
+    bool print(QWidget* mainWindow = nullptr);
 
 private:
     std::unique_ptr<print::form::FormReport> report_;

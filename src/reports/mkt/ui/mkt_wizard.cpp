@@ -22,6 +22,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
+#include <QKeyEvent>
 #include <QStackedWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -207,6 +208,8 @@ void TfrmMKT::buildPeriodPage() {
     connect(remove, &QPushButton::clicked, this, [this] { SpeedButton2Click(); });
     connect(clear, &QPushButton::clicked, this, [this] { SpeedButton4Click(); });
     connect(periodTable_, &QTableWidget::currentCellChanged, this, [this](int row) { periodRowChosen(row); });
+    // The Delete key in the table removes the active row, as "Zeile löschen" does.
+    periodTable_->installEventFilter(this);
 }
 
 void TfrmMKT::buildParameterPage() {
@@ -269,6 +272,15 @@ void TfrmMKT::buildSavePage() {
     pages_->addWidget(page);
     connect(name_, &QLineEdit::textChanged, this, [this](const QString& text) { save_->setEnabled(!text.isEmpty()); });
     connect(save_, &QPushButton::clicked, this, [this] { Button5Click(); });
+}
+
+bool TfrmMKT::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == periodTable_ && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete) {
+        SpeedButton2Click();
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 QWidget* TfrmMKT::buildButtons() {

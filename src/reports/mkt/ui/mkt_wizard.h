@@ -84,6 +84,9 @@ public:
 
     static QString pageCaption(int page);
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void buildChoicePage();
     void buildLinePage();

@@ -17,6 +17,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -83,6 +84,11 @@ TEST_F(MktWizardTest, UnnamedDefinitionRunsAsDefaultNeverListed) {
     addPeriod(wizard, QDate(2024, 3, 5), QDate(2024, 3, 1));
     EXPECT_EQ(wizard.periodTable()->item(0, 0)->text(), QStringLiteral("01.03.2024")) << "the smaller date first";
     EXPECT_EQ(wizard.periodTable()->item(0, 1)->text(), QStringLiteral("05.03.2024"));
+    addPeriod(wizard, QDate(2024, 4, 1), QDate(2024, 4, 2));
+    ASSERT_EQ(wizard.periodTable()->rowCount(), 2);
+    wizard.periodTable()->setFocus();
+    QTest::keyClick(wizard.periodTable(), Qt::Key_Delete);
+    EXPECT_EQ(wizard.periodTable()->rowCount(), 1) << "Delete removes the active row";
     dialogs_test::saveScreenshot(&wizard, QStringLiteral("mkt_wizard_page2"));
     wizard.nextButton()->click();
     EXPECT_EQ(MktSaveClass().GetTimeList(), (TTimeList{{secs(1, 3, 2024), secs(5, 3, 2024)}}));
