@@ -4,6 +4,7 @@
 #include "foundation/time/markers.h"
 #include "foundation/time/rlm.h"
 #include "foundation/util/ansi.h"
+#include "foundation/util/file_names.h"
 #include "foundation/util/qja_file_stream.h"
 #include "measuring/line/report_values.h"
 
@@ -130,8 +131,12 @@ QString TMKTCalc::validationFileName() const {
     QString name = QString::number(parameters_.meanType + 1) + QLatin1Char('_') +
                    (line_ ? line_->getErstelletext(3087) : QString());
     name.replace(QLatin1Char(' '), QLatin1Char('_')).replace(QLatin1Char('.'), QLatin1Char('_'));
-    // A line text may hold characters a file name cannot.
-    name.replace(QLatin1Char('/'), QLatin1Char('_')).replace(QLatin1Char('\\'), QLatin1Char('_'));
+    // A line text may hold characters a file name cannot ("/", ":", control characters).
+    for (QChar& c : name) {
+        if (foundation::util::unsafeInFileName(c)) {
+            c = QLatin1Char('_');
+        }
+    }
     return QDir(foundation::settings::welcherPfad(kMktFolderKind, true)).filePath(name + QStringLiteral(".mkt"));
 }
 

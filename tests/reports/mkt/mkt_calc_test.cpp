@@ -3,6 +3,8 @@
 #include "mkt_fixture.h"
 #include "reports/mkt/mkt_executor.h"
 
+#include "foundation/settings/folders.h"
+
 #include <QFile>
 #include <QFileInfo>
 
@@ -182,7 +184,7 @@ TEST_F(MktCalcTest, NoValueAndReportTexts) {
 TEST_F(MktCalcTest, ValidationFileHoldsEveryPeriod) {
     const std::int32_t mar1 = secs(1, 3, 2024);
     const TDLine& line = valueLine("°C", concat({steady(mar1, 3600, 24, 20), steady(mar1 + 86400, 3600, 24, 30)}),
-                                   "Room 1.5");
+                                   "Room 1.5/Nord");
     MktParameters minMax;
     minMax.meanType = kDayMinMax;
     const auto executor = run({&line}, {{mar1, mar1}, {mar1 + 86400, mar1 + 86400}}, minMax, true);
@@ -191,6 +193,8 @@ TEST_F(MktCalcTest, ValidationFileHoldsEveryPeriod) {
     EXPECT_TRUE(name.startsWith("2_")) << name.toStdString();
     EXPECT_TRUE(name.endsWith(".mkt"));
     EXPECT_FALSE(name.chopped(4).contains(' ') || name.chopped(4).contains('.')) << name.toStdString();
+    EXPECT_EQ(QFileInfo(file).absolutePath(), QFileInfo(foundation::settings::welcherPfad(kMktFolderKind, false)).absoluteFilePath())
+        << "a \"/\" in the line text stays in the name";
     QFile f(file);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(),
