@@ -76,6 +76,9 @@ LINE_CHANGERS = {
     "reports/exports/multi_line_export_lines.cpp": "answers the text export's reads from the line list",
     "reports/flow/flow_parts.cpp": "hands the program's line list to the flow reports",
     "reports/flow/temporary_formula_line.cpp": "adds and removes a flow report's temporary formula line",
+    "reports/mkt/multi_line_mkt_lines.cpp": "answers the MKT part's lookups from the line list",
+    "reports/mkt/ui/mkt_wizard.cpp": "hands the line list's lines to the line selection list",
+    "reports/mkt/ui/mkt_wizard_steps.cpp": "takes the lines checked in the line selection list",
     # the program: measurement, documents and read-out own the line list; the wiring plugs it in
     "mainwindow/documents.cpp": "loads and saves the lines of a document",
     "mainwindow/measurement.cpp": "starts and ends the measurement of the lines",
@@ -84,6 +87,7 @@ LINE_CHANGERS = {
     "mainwindow/program_objects.cpp": "makes the line list",
     "mainwindow/ui/diagram_wiring.cpp": "marks the lines' channels of a single-diagram file",
     "mainwindow/ui/job_wiring.cpp": "the jobs' steps on the line list",
+    "mainwindow/ui/mkt_wiring.cpp": "plugs the line list into the MKT definitions",
     "mainwindow/ui/main_window.cpp": "the main window's steps on the line list",
     "mainwindow/ui/measuring_wiring.cpp": "plugs the line list into the measurement",
     "mainwindow/ui/program_wiring.cpp": "plugs the line list into the diagrams and the web pages",

@@ -15,6 +15,7 @@
 #include "logger/services.h"
 #include "mainwindow/main_services.h"
 #include "mainwindow/ui/main_window.h"
+#include "mainwindow/ui/mkt_wiring.h"
 #include "mainwindow/ui/valuelist/own_lists.h"
 #include "measuring/line/dline.h"
 #include "measuring/pumps/pump_control.h"
@@ -122,9 +123,11 @@ void attachWindowOwners(TfrmMain& window) {
             client->Handlequit(static_cast<std::int32_t>(event));
         return platform::LResult{0};
     });
+    attachMkt(window);
 }
 
 void detachWindowOwners(TfrmMain& window) {
+    detachMkt();
     window.core().target().setHandler(msg::kAcknowledge, {});
     MainServices& s = mainServices();
     s.state.focusedIsYt = nullptr;

@@ -34,6 +34,7 @@
 #include "mainwindow/ui/editors_wiring.h"
 #include "mainwindow/ui/http_server_config.h"
 #include "mainwindow/ui/httpserver_down.h"
+#include "mainwindow/ui/mkt_wiring.h"
 #include "mainwindow/ui/owner_wiring.h"
 #include "mainwindow/ui/time_report_wiring.h"
 #include "mainwindow/ui/text_export_wiring.h"
@@ -362,6 +363,7 @@ void wireProgramServices(logger::connect::ConnectionServices& connections) {
     wireExports(s);
     wireTimeReports(s);
     wireFlowReports(s);
+    wireMkt(s);
     // The shared transfer window of the configuration check and the read-out; curves on paper.
     logger::connect::installTransferWindow(logger::protocol::Trans());
     diagrams::ui::installPrintPlotTarget();
@@ -394,6 +396,7 @@ void unwireProgramServices() {
     g_web.reset();
     unwireExports();
     unwireTimeReports();
+    unwireMkt();
     stopEventPrints();
     plugin_host::unload();
     if (foundation::services().alarms == g_alarmServices.get())

@@ -8,10 +8,9 @@
 // same rows with the next columns, and so on.
 
 #include "reports/print/cell_box.h"
+#include "reports/print/path_shortening.h"
 
 #include <QString>
-
-#include <functional>
 
 namespace mainwindow::valuelist {
 
@@ -65,8 +64,7 @@ CellBox valueBox(const PrintLayout& layout, int row, int column);
 // Header row h (0-based among the visible ones) above column c.
 CellBox headerBox(const PrintLayout& layout, int headerRow, int column);
 
-// Shortens path until fits(candidate) holds or only the file name is left: the first folders make way
-// for ".../", then the drive goes. Paths use "/"; a drive is "X:" at the start.
-QString shortenPrintPath(const QString& path, const std::function<bool(const QString&)>& fits);
+// The shortening of the paths in the page header (the print layer's, shared with other printouts).
+using reports::print::shortenPrintPath;
 
 }  // namespace mainwindow::valuelist

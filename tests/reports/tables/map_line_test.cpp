@@ -8,6 +8,7 @@
 #include "logger/setup/cycle_settings.h"
 #include "measuring/list/list_fixture.h"
 #include "reports/tables/report_rig.h"
+#include "reports/report_samples.h"
 
 #include <QLocale>
 
@@ -31,16 +32,8 @@ double dateValue(std::int32_t s) {
     return ft::rlm().ConvertSecsToDateTimeValue(s);
 }
 
-using Samples = std::vector<std::pair<std::int32_t, double>>;  // time, value
-
-// Every `step` seconds from `from`, `count` samples of value v.
-Samples steady(std::int32_t from, int step, int count, double v) {
-    Samples s;
-    for (int i = 0; i < count; ++i) {
-        s.emplace_back(from + i * step, v);
-    }
-    return s;
-}
+using reports::testing::Samples;
+using reports::testing::steady;
 
 class MapLineTest : public testing::PinnedReportSettings {
 protected:

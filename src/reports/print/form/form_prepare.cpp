@@ -65,6 +65,15 @@ private:
         y_ = report_.margins.top();
         if (header_ != nullptr) {
             place(*header_);
+            // The page header's child bands belong to the head of every page.
+            const FormBand* child = header_;
+            for (int depth = 0; depth < kMaxChildDepth && !child->child.isEmpty(); ++depth) {
+                child = report_.band(child->child);
+                if (child == nullptr) {
+                    break;
+                }
+                place(*child);
+            }
         }
         contentTop_ = y_;
     }
