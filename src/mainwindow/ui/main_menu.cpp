@@ -36,13 +36,14 @@ constexpr int kAfterToolbarMenus = 90;
 
 // The toolbar commands the window carries out by the entries of its command table: the evaluation
 // windows and the web server's configuration. The value lists of all lines are the window's own.
-constexpr std::array<std::pair<std::int32_t, const char*>, 6> kSpeedBarEntries = {{
+constexpr std::array<std::pair<std::int32_t, const char*>, 7> kSpeedBarEntries = {{
     {68, "SpeedBarEditVars"},
     {69, "SpeedBarEditRules"},
     {70, "SpeedBarEditFormula"},
     {71, "SpeedBarCalcMittel"},
     {72, "SpeedbarCalcSumme"},
     {189, "ConfigureWebServer"},
+    {190, "SelbrookReport"},
 }};
 constexpr std::int32_t kTagValueListOfAll = 79;
 constexpr std::int32_t kTagLimitListOfAll = 170;
