@@ -3,10 +3,13 @@
 // writes that fail in each way a device can fail them.
 #include "devconfig/device_programming.h"
 #include "logger/images/can_display.h"
+#include "logger/block_io.h"
 #include "logger/images/image_factory.h"
 #include "logger/tables/ixon_array.h"
 #include "logger/tables/systemtabelle.h"
 #include "programming_support.h"
+
+#include <QBuffer>
 
 #include <gtest/gtest.h>
 
@@ -70,14 +73,6 @@ TEST_F(ProgrammingTest, NoToTheDisplayQuestionSendsNothingAndADisplayAsksNothing
 
 TEST_F(ProgrammingTest, ServiceMenuRunFollowsUpTheDisplaysOfAllProgrammedDevices) {
     startSimulator();
-    // Display 20 also shows a device that has left the network: adapting removes that slot.
-    {
-        auto d = stored(kDisplayOf2);
-        d->SetAktKanaele(2);
-        d->SetCDCanKennung(2, 77);
-        d->SetCDKanal(2, 1);
-        net.tables.SetEEPromData(kDisplayOf2, *d);
-    }
     // Display 20 refuses to be written; 21 is still programmed.
     sim->setFaults(R"({"faults": [{"command": "%E", "canId": 20, "action": "refuse"}]})");
     const QByteArray display20 = bytesOf(*stored(kDisplayOf2));
@@ -111,6 +106,7 @@ TEST_F(ProgrammingTest, ServiceMenuRunFollowsUpTheDisplaysOfAllProgrammedDevices
 
 TEST_F(ProgrammingTest, AdaptingRemovesTheSlotOfADeviceThatLeftTheNetwork) {
     startSimulator();
+    // Display 20 also shows device 77, which is not in the network.
     auto d = stored(kDisplayOf2);
     d->SetAktKanaele(2);
     d->SetCDCanKennung(2, 77);
@@ -189,6 +185,16 @@ TEST_F(ProgrammingTest, FailedWritesKeepOrTakeTheImageByWhatTheDeviceHolds) {
             EXPECT_EQ(bytesOf(*stored(kLogger2)), bytesOf(*working));
         }
         EXPECT_EQ(deviceBytes(kLogger2), bytesOf(*stored(kLogger2)));
+        // The document saved now holds what the device holds.
+        QBuffer document;
+        document.open(QIODevice::ReadWrite);
+        ASSERT_TRUE(net.tables.SaveToFile(document, false));
+        document.seek(0);
+        logger::tables::TSystemtabelle reloaded;
+        logger::BlockReader reader(document);
+        reloaded.LoadFromFile(reader);
+        ASSERT_TRUE(reloaded.getEEPromData(kLogger2));
+        EXPECT_EQ(bytesOf(*reloaded.getEEPromData(kLogger2)), bytesOf(*working));
     }
 }
 
