@@ -12,7 +12,9 @@
 #include "logger/tables/systemtabelle.h"
 #include "programming_support.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QTimer>
 #include <QLineEdit>
 
 #include <gtest/gtest.h>
@@ -25,8 +27,13 @@ using logger::images::TIxon200;
 // A line list that remembers whose lines were deleted.
 class DeletionRecorder : public logger::testing::RecordingLineList {
 public:
-    void DeleteAllLinesWithCanId(std::int32_t canId) override { deleted.push_back(canId); }
+    void DeleteAllLinesWithCanId(std::int32_t canId) override {
+        if (failDeletion)
+            throw std::runtime_error("lines failed");
+        deleted.push_back(canId);
+    }
     std::vector<std::int32_t> deleted;
+    bool failDeletion = false;
 };
 
 class ConfigFilesDialog : public ProgrammingTest {
@@ -153,6 +160,64 @@ TEST_F(ConfigFilesDialog, AFileWithAnotherCanIdMovesTheDeviceOnlyOnceItWasProgra
     EXPECT_TRUE(dialog->isEnabled());
     // The display of the old CAN id lost its slot.
     EXPECT_EQ(stored(kDisplayOf2)->GetAktKanaele(), 0);
+}
+
+TEST_F(ConfigFilesDialog, AFailureAfterTheWriteStillLiftsTheDisplayBlockAndEnablesTheDialog) {
+    auto image = stored(kLogger8);
+    image->Setkennung(292);
+    loadFrom = fileOf(*image, "acht.ixc");
+    auto dialog = open(kLogger8);
+    lines.failDeletion = true;
+    // While the device is written the dialog takes no input.
+    bool disabledWhileWriting = false;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->inherits("logger::connect::TfrmBrannorTrans") && w->isVisible())
+                disabledWhileWriting = disabledWhileWriting || !dialog->isEnabled();
+    });
+    poll.start(5);
+    BoxAnswerer boxes("YES");
+    EXPECT_THROW(dialog->loadClick(), std::runtime_error);
+    EXPECT_TRUE(disabledWhileWriting);
+    EXPECT_FALSE(net.network()->blockAutoCanDisplaySettings());
+    EXPECT_TRUE(dialog->isEnabled());
+}
+
+TEST_F(ConfigFilesDialog, ALoadedDisplayThatNoLongerFitsTheNetworkIsAdaptedOnlyWhenTheUserAgrees) {
+    auto display = stored(kDisplayOf2);
+    display->SetAktKanaele(2);
+    display->SetCDCanKennung(2, 77);  // a device the network does not hold
+    display->SetCDKanal(2, 1);
+    loadFrom = fileOf(*display, "anzeige.IXC");
+    auto dialog = open(kDisplayOf2);
+    {
+        BoxAnswerer boxes("NO");
+        dialog->loadClick();
+        EXPECT_EQ(boxes.count(), 1);
+    }
+    EXPECT_TRUE(announced().empty());
+    {
+        BoxAnswerer boxes("YES");
+        dialog->loadClick();
+        EXPECT_EQ(boxes.count(), 1);  // a display is programmed without the display question
+    }
+    EXPECT_EQ(announced(), (std::vector<std::int32_t>{kDisplayOf2}));
+    EXPECT_EQ(stored(kDisplayOf2)->GetAktKanaele(), 1);
+    EXPECT_EQ(deviceBytes(kDisplayOf2), bytesOf(*stored(kDisplayOf2)));
+}
+
+TEST_F(ConfigFilesDialog, TheProgramButtonWritesTheEditedImageAndStoresIt) {
+    auto dialog = open(kLogger2);
+    typeInto(dialog->findChild<QLineEdit*>(QStringLiteral("edPinCode")), QStringLiteral("4711"));
+    BoxAnswerer boxes("YES");
+    dialog->programClick();
+    EXPECT_EQ(boxes.count(), 0);  // the PIN is nothing a display shows
+    EXPECT_EQ(announced(), (std::vector<std::int32_t>{kLogger2}));
+    EXPECT_EQ(bytesOf(*stored(kLogger2)), bytesOf(dialog->working().image()));
+    EXPECT_EQ(deviceBytes(kLogger2), bytesOf(dialog->working().image()));
+    EXPECT_FALSE(dialog->working().configChanged());
+    EXPECT_TRUE(dialog->isEnabled());
 }
 
 }  // namespace
