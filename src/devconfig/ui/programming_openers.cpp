@@ -119,6 +119,7 @@ std::optional<QString> askServicePassword() {
 }
 
 QString chooseConfigurationFile(bool save, const QString& folder) {
+    // Qt's own dialog matches the filter without regard to letter case, so ".ixc" is listed too.
     static const dlg::FileKind kind{{QString::fromLatin1(kConfigurationFilter)},
                                     QString::fromLatin1(kConfigurationSuffix)};
     QWidget* parent = QApplication::activeWindow();

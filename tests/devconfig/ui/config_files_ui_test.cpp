@@ -10,10 +10,14 @@
 #include "logger/support/recording_line_list.h"
 #include "logger/tables/ixon_array.h"
 #include "logger/tables/systemtabelle.h"
+#include "platform/qt_test_app.h"
 #include "programming_support.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QListView>
 #include <QTimer>
 #include <QLineEdit>
 
@@ -218,6 +222,31 @@ TEST_F(ConfigFilesDialog, TheProgramButtonWritesTheEditedImageAndStoresIt) {
     EXPECT_EQ(deviceBytes(kLogger2), bytesOf(dialog->working().image()));
     EXPECT_FALSE(dialog->working().configChanged());
     EXPECT_TRUE(dialog->isEnabled());
+}
+
+// The open dialog of configuration files lists them whatever the letter case of their extension.
+TEST_F(ConfigFilesDialog, TheOpenDialogListsConfigurationFilesInAnyLetterCase) {
+    QDir().mkpath(folder() + QStringLiteral("Ixon"));
+    for (const char* name : {"Ixon/a.ixc", "Ixon/b.IXC", "Ixon/c.Ixc", "Ixon/d.txt"})
+        writeFile(folder() + QString::fromLatin1(name), QByteArray(79, '\0'));
+    QStringList listed;
+    dialogs_test::whenModal([&](QWidget* modal) {
+        auto* dialog = qobject_cast<QFileDialog*>(modal);
+        ASSERT_NE(dialog, nullptr);
+        const auto shown = [dialog] {
+            QStringList names;
+            const auto* list = dialog->findChild<QListView*>(QStringLiteral("listView"));
+            for (int row = 0; list && list->model() && row < list->model()->rowCount(list->rootIndex()); ++row)
+                names << list->model()->index(row, 0, list->rootIndex()).data().toString();
+            return names;
+        };
+        testsupport::pumpUntil([&] { return shown().size() >= 3; }, 10000);
+        listed = shown();
+        dialog->reject();
+    });
+    EXPECT_EQ(ui::chooseConfigurationFile(false, folder() + QStringLiteral("Ixon")), QString());
+    listed.sort();
+    EXPECT_EQ(listed, (QStringList{"a.ixc", "b.IXC", "c.Ixc"}));
 }
 
 }  // namespace
