@@ -72,6 +72,11 @@ void ProgrammingRun::UnprepareBrannorTrans() {
     displays_.clear();
 }
 
+std::unique_ptr<TIxon200> ProgrammingRun::getEEPromData(std::int32_t canId) const {
+    const auto stored = target_.tables.getEEPromData(canId);
+    return stored ? logger::images::copyImage(*stored) : logger::images::createImage(logger::images::ImageKind::Ixon200);
+}
+
 bool ProgrammingRun::LowProgrammIxon(std::int32_t canId, const TIxon200& image) {
     if (programImage(canId, image) != WriteOutcome::Programmed)
         return false;

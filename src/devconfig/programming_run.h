@@ -92,6 +92,10 @@ public:
     void prepareBrannorTrans();
     void UnprepareBrannorTrans();
 
+    // `getEEPromData`: a new working image holding the stored image of the CAN id, of its kind (an
+    // empty two-channel image when none is stored).
+    std::unique_ptr<logger::images::TIxon200> getEEPromData(std::int32_t canId) const;
+
     // `LowProgrammIxon`: writes the image into the device of the CAN id and, once it holds it, makes
     // it the stored image; the CAN id then joins the programmed devices. A refused write shows
     // `StResIxonCfgProgIDError`, an unknown outcome `StResIxonCfgProgIncomplete`.

@@ -80,9 +80,10 @@ TEST_F(ProgrammingTest, ServiceMenuRunFollowsUpTheDisplaysOfAllProgrammedDevices
     ASSERT_TRUE(run.CanDisplayMessage());
     EXPECT_EQ(asked.size(), 1);
     run.prepareBrannorTrans();
-    auto two = stored(kLogger2);
+    auto two = run.getEEPromData(kLogger2);
     two->getKanal(1)->setKommastelle(2);
-    auto eight = stored(kLogger8);
+    auto eight = run.getEEPromData(kLogger8);
+    ASSERT_EQ(eight->kind(), logger::images::ImageKind::Ixon208);
     eight->getKanal(3)->setKommastelle(3);
     ASSERT_TRUE(run.LowProgrammIxon(kLogger2, *two));
     ASSERT_TRUE(run.LowProgrammIxon(kLogger8, *eight));
