@@ -27,7 +27,8 @@ ConfigurationFileImage readConfigurationFile(const QString& path) {
 }
 
 QString writeConfigurationFile(const logger::images::TIxon200& image, const QString& path) {
-    const QString failed = foundation::text::GetText(0, QStringLiteral("StResIxcNichtGeschrieben")) + " " + path;
+    const QString failed =
+        foundation::text::GetText(0, QStringLiteral("StResIxcNichtGeschrieben")) + " " + path;
     try {
         foundation::util::TQJAFileStream stream(path, false, false);
         if (!image.SaveToFile(stream)) {

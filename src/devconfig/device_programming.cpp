@@ -54,7 +54,8 @@ bool SendAndSaveConfig(const logger::images::TIxon200& working, std::int32_t can
 std::optional<std::int32_t> SendAndSaveConfigFromLoaded(const logger::images::TIxon200& loaded,
                                                         const logger::images::TIxon200& working,
                                                         std::int32_t canId, ProgrammingTarget target,
-                                                        LoadedImageTarget loadedTarget, ProgrammingTools tools) {
+                                                        LoadedImageTarget loadedTarget,
+                                                        ProgrammingTools tools) {
     const std::unique_ptr<logger::images::TIxon200> before = logger::images::copyImage(working);
     const ProgrammingPrompts prompts = tools.prompts;
     ProgrammingRun run(target, std::move(tools));

@@ -34,6 +34,7 @@ struct LoadedImageTarget {
 std::optional<std::int32_t> SendAndSaveConfigFromLoaded(const logger::images::TIxon200& loaded,
                                                         const logger::images::TIxon200& working,
                                                         std::int32_t canId, ProgrammingTarget target,
-                                                        LoadedImageTarget loadedTarget, ProgrammingTools tools);
+                                                        LoadedImageTarget loadedTarget,
+                                                        ProgrammingTools tools);
 
 }  // namespace devconfig

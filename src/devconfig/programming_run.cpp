@@ -74,7 +74,8 @@ void ProgrammingRun::UnprepareBrannorTrans() {
 
 std::unique_ptr<TIxon200> ProgrammingRun::getEEPromData(std::int32_t canId) const {
     const auto stored = target_.tables.getEEPromData(canId);
-    return stored ? logger::images::copyImage(*stored) : logger::images::createImage(logger::images::ImageKind::Ixon200);
+    return stored ? logger::images::copyImage(*stored)
+                  : logger::images::createImage(logger::images::ImageKind::Ixon200);
 }
 
 bool ProgrammingRun::LowProgrammIxon(std::int32_t canId, const TIxon200& image) {
@@ -207,8 +208,8 @@ void ProgrammingRun::adaptAndWriteDisplay(std::int32_t displayCanId) {
         return;
     }
     const QString name = withoutTrailingBlanks(foundation::util::fromAnsi(display.getGeraetebeschreibung()));
-    tools_.prompts.tell(text("StResErrorProgCanDisplay").arg(QString::number(displayCanId)) + QStringLiteral("\r\n") +
-                            text("StResAutoDisplayConfig").arg(name),
+    tools_.prompts.tell(text("StResErrorProgCanDisplay").arg(QString::number(displayCanId)) +
+                            QStringLiteral("\r\n") + text("StResAutoDisplayConfig").arg(name),
                         BoxKind::Error, 0);
 }
 

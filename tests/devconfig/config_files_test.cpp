@@ -95,8 +95,8 @@ TEST_F(ServicePassword, OnlyTheShippedWordInItsOwnLetterCaseIsAccepted) {
         bool accepted;
     };
     const Case cases[] = {
-        {"Tamrok", true}, {"tamrok", false}, {"TAMROK", false}, {"Tamrok ", false},
-        {" Tamrok", false}, {"", false},    {"Tamro", false},  {"0Tamrok", false},
+        {"Tamrok", true},   {"tamrok", false}, {"TAMROK", false}, {"Tamrok ", false},
+        {" Tamrok", false}, {"", false},       {"Tamro", false},  {"0Tamrok", false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(isServicePassword(QString::fromLatin1(c.typed)), c.accepted) << c.typed;

@@ -33,7 +33,8 @@ using logger::protocol::testing::StoredImages;
 class EngineSession : public logger::tables::DisplayProgrammingSession {
 public:
     explicit EngineSession(logger::protocol::TTransfer& engine) : engine_(engine) {}
-    int Run(std::int32_t canId, const logger::images::TIxon200& image, const QString&, std::int32_t) override {
+    int Run(std::int32_t canId, const logger::images::TIxon200& image, const QString&,
+            std::int32_t) override {
         logger::protocol::packImage(image, engine_.blockBuffer());
         return engine_.IxonSendE2(canId, image) ? 1 : 2;
     }
@@ -113,9 +114,12 @@ TEST_F(ProgrammingThreads, CyclesGoOnWhileADeviceIsProgrammed) {
     while (cycles.load() == 0)
         std::this_thread::yield();
     {
-        ProgrammingRun run({net.tables, *net.network(), &setup, -1},
-                           {engine, programmer, mediator, {[](const QString&, BoxKind) { return true; },
-                                                           [](const QString&, BoxKind, int) {}}});
+        ProgrammingRun run(
+            {net.tables, *net.network(), &setup, -1},
+            {engine,
+             programmer,
+             mediator,
+             {[](const QString&, BoxKind) { return true; }, [](const QString&, BoxKind, int) {}}});
         programmed = run.LowProgrammIxon(1, *working);
     }
     programmingDone = true;

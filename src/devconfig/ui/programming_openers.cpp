@@ -40,13 +40,13 @@ std::uint8_t boxType(BoxKind kind) {
 }
 
 ProgrammingPrompts programPrompts() {
-    return ProgrammingPrompts{
-        [](const QString& text, BoxKind kind) {
-            return dlg::ShowMessageBox(text, boxType(kind), dlg::mb::Yes | dlg::mb::No, true, 0) == dlg::mr::Yes;
-        },
-        [](const QString& text, BoxKind kind, int help) {
-            dlg::ShowMessageBox(text, boxType(kind), dlg::mb::OK, true, help);
-        }};
+    return ProgrammingPrompts{[](const QString& text, BoxKind kind) {
+                                  return dlg::ShowMessageBox(text, boxType(kind), dlg::mb::Yes | dlg::mb::No,
+                                                             true, 0) == dlg::mr::Yes;
+                              },
+                              [](const QString& text, BoxKind kind, int help) {
+                                  dlg::ShowMessageBox(text, boxType(kind), dlg::mb::OK, true, help);
+                              }};
 }
 
 ProgrammingTools toolsOf(const ProgrammingEnvironment& env) {
@@ -55,8 +55,8 @@ ProgrammingTools toolsOf(const ProgrammingEnvironment& env) {
 
 bool programWorking(const ProgrammingEnvironment& env, const TIxon200& working, std::int32_t canId,
                     std::int32_t connectionHandle, logger::tables::tIxonArray& network) {
-    return SendAndSaveConfig(working, canId, ProgrammingTarget{env.tables, network, env.setup, connectionHandle},
-                             toolsOf(env));
+    return SendAndSaveConfig(
+        working, canId, ProgrammingTarget{env.tables, network, env.setup, connectionHandle}, toolsOf(env));
 }
 
 void saveWorking(const ProgrammingEnvironment& env, const TIxon200& working) {
@@ -92,7 +92,8 @@ std::optional<std::int32_t> loadAndProgram(const ProgrammingEnvironment& env, co
         const auto view = request.network.mediatorView();
         if (env.mediator.PruefeLoadedCanDisplay(loaded, view)) {
             if (dlg::ShowMessageBox(foundation::text::GetText(0, QStringLiteral("StResMustConfigureLoaded")),
-                                    dlg::mt::Information, dlg::mb::Yes | dlg::mb::No, true, 0) != dlg::mr::Yes)
+                                    dlg::mt::Information, dlg::mb::Yes | dlg::mb::No, true,
+                                    0) != dlg::mr::Yes)
                 return std::nullopt;
             env.mediator.passeLoadedCandisplayAn(static_cast<logger::images::TCanDisplay&>(loaded), view);
         }
@@ -111,8 +112,8 @@ std::optional<QString> askServicePassword() {
     QString value;
     bool ok = false;
     dlg::MyInputBox(foundation::text::GetText(0, QStringLiteral("StResServicePassword")),
-                    foundation::text::GetText(0, QStringLiteral("StResServicePassword2")), QString(), value, true,
-                    ok, allowed, 100);
+                    foundation::text::GetText(0, QStringLiteral("StResServicePassword2")), QString(), value,
+                    true, ok, allowed, 100);
     if (!ok)
         return std::nullopt;
     return value;
@@ -126,7 +127,8 @@ QString chooseConfigurationFile(bool save, const QString& folder) {
     return save ? dlg::chooseFileToSave(parent, folder, kind) : dlg::chooseFileToOpen(parent, folder, kind);
 }
 
-void fillProgrammingOpeners(DeviceConfigOpeners& openers, std::function<ProgrammingEnvironment()> environment) {
+void fillProgrammingOpeners(DeviceConfigOpeners& openers,
+                            std::function<ProgrammingEnvironment()> environment) {
     openers.program = [environment](TIxon200& working, std::int32_t canId, std::int32_t connectionHandle,
                                     logger::tables::tIxonArray& network) {
         return programWorking(environment(), working, canId, connectionHandle, network);

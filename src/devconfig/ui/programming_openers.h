@@ -44,7 +44,8 @@ struct ProgrammingEnvironment {
 };
 
 // The openers `program`, `saveFile` and `loadFile` over the environment, taken when they run.
-void fillProgrammingOpeners(DeviceConfigOpeners& openers, std::function<ProgrammingEnvironment()> environment);
+void fillProgrammingOpeners(DeviceConfigOpeners& openers,
+                            std::function<ProgrammingEnvironment()> environment);
 // The same over the program's tables, set-up, lines, engine and transfer window.
 void installProgrammingOpeners(DeviceConfigOpeners& openers);
 

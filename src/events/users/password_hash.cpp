@@ -107,7 +107,8 @@ QByteArray hashExactPassword(const QString& password) {
     QByteArray salt(kSaltBytes, Qt::Uninitialized);
     QRandomGenerator::system()->generate(salt.begin(), salt.end());
     const int iterations = iterationsForNewHashes();
-    return tagged(salt, iterations, derive(hashInput({}, foundation::util::toAnsi(password)), salt, iterations));
+    return tagged(salt, iterations,
+                  derive(hashInput({}, foundation::util::toAnsi(password)), salt, iterations));
 }
 
 bool verifyExactPassword(QByteArrayView storedHash, const QString& password) {

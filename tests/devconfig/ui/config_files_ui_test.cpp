@@ -17,9 +17,9 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QListView>
 #include <QTimer>
-#include <QLineEdit>
 
 #include <gtest/gtest.h>
 
@@ -122,7 +122,8 @@ TEST_F(ConfigFilesDialog, AFileOfAnotherKindIsRefusedWithItsText) {
     BoxAnswerer boxes("OK");
     dialog->loadClick();
     ASSERT_EQ(boxes.count(), 1);
-    EXPECT_TRUE(boxes.lastText().contains(QStringLiteral("anderen Geräteart"))) << boxes.lastText().toStdString();
+    EXPECT_TRUE(boxes.lastText().contains(QStringLiteral("anderen Geräteart")))
+        << boxes.lastText().toStdString();
     EXPECT_TRUE(announced().empty());
 }
 
@@ -236,7 +237,8 @@ TEST_F(ConfigFilesDialog, TheOpenDialogListsConfigurationFilesInAnyLetterCase) {
         const auto shown = [dialog] {
             QStringList names;
             const auto* list = dialog->findChild<QListView*>(QStringLiteral("listView"));
-            for (int row = 0; list && list->model() && row < list->model()->rowCount(list->rootIndex()); ++row)
+            for (int row = 0; list && list->model() && row < list->model()->rowCount(list->rootIndex());
+                 ++row)
                 names << list->model()->index(row, 0, list->rootIndex()).data().toString();
             return names;
         };

@@ -11,8 +11,8 @@
 #include "logger/support/recording_events.h"
 #include "logger/tables/network_services.h"
 
-#include "../devconfig_fixture_support.h"
 #include "../../logger/connect/modem_line_fixture.h"
+#include "../devconfig_fixture_support.h"
 
 namespace devconfig::uitest {
 namespace {
@@ -52,11 +52,12 @@ TEST_F(ModemProgramming, AChangedLoggerIsProgrammedOverTheDialledLine) {
     auto working = logger::images::copyImage(*images.twoChannel);
     working->getKanal(1)->setAbtastRate(20000);
     QStringList boxes;
-    ASSERT_TRUE(SendAndSaveConfig(
-        *working, 1, {net.tables, *net.network(), nullptr, handle_},
-        {engine_, window, mediator,
-         {[&](const QString& text, BoxKind) { return boxes << text, true; },
-          [&](const QString& text, BoxKind, int) { boxes << text; }}}));
+    ASSERT_TRUE(SendAndSaveConfig(*working, 1, {net.tables, *net.network(), nullptr, handle_},
+                                  {engine_,
+                                   window,
+                                   mediator,
+                                   {[&](const QString& text, BoxKind) { return boxes << text, true; },
+                                    [&](const QString& text, BoxKind, int) { boxes << text; }}}));
     EXPECT_TRUE(boxes.isEmpty()) << boxes.join('|').toStdString();
     EXPECT_EQ(sim_->dialled(), QStringList{QString::fromLatin1(modemtest::kConnectNumber)});
     EXPECT_FALSE(manager_->GetSingleOpen(handle_));  // closed again: the line is hung up

@@ -2,8 +2,8 @@
 // with its CAN display question and follow-up, the service menu's run over several devices, and
 // writes that fail in each way a device can fail them.
 #include "devconfig/device_programming.h"
-#include "logger/images/can_display.h"
 #include "logger/block_io.h"
+#include "logger/images/can_display.h"
 #include "logger/images/image_factory.h"
 #include "logger/tables/ixon_array.h"
 #include "logger/tables/systemtabelle.h"
@@ -148,8 +148,8 @@ TEST_F(ProgrammingTest, FailedWritesKeepOrTakeTheImageByWhatTheDeviceHolds) {
     const Case cases[] = {
         {"refused", R"({"faults": [{"command": "%E", "canId": 1, "action": "refuse"}]})", false,
          "nicht angenommen"},
-        {"cut after block 3", R"({"faults": [{"command": "%R", "from": 49, "action": "silent"}]})",
-         false, "unvollständig"},
+        {"cut after block 3", R"({"faults": [{"command": "%R", "from": 49, "action": "silent"}]})", false,
+         "unvollständig"},
         {"last verdict lost", R"({"faults": [{"command": "%R", "from": 96, "count": 1,
             "action": "cut", "keep": 5}]})",
          true, nullptr},
