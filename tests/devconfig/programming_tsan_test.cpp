@@ -7,6 +7,7 @@
 #include "logger/images/image_factory.h"
 #include "logger/protocol/image_blocks.h"
 #include "logger/setup/cycle_settings.h"
+#include "logger/setup/channel_record.h"
 #include "logger/setup/darudezo.h"
 #include "logger/setup/sensor_table.h"
 #include "logger/support/recording_line_list.h"
@@ -133,6 +134,12 @@ TEST_F(ProgrammingThreads, CyclesGoOnWhileADeviceIsProgrammed) {
     const auto stored = net.tables.getEEPromData(1);
     EXPECT_TRUE(std::equal(stored->getEEPromData().begin(), stored->getEEPromData().end(),
                            working->getEEPromData().begin()));
+    // The data lines' channel records now hold the channels of the stored image.
+    const logger::setup::TKanalRecord* record = setup.FindeKanalRecord(1, 2);
+    ASSERT_NE(record, nullptr);
+    ASSERT_TRUE(record->channelObject());
+    EXPECT_EQ(record->channelObject().get(), stored->getKanal(2));
+    EXPECT_FALSE(lines.added.empty());
     const QByteArray device = line.sim().network().find(1)->image;
     ASSERT_EQ(device.size(), qsizetype(working->getEEPromData().size()));
     EXPECT_TRUE(std::equal(device.begin(), device.end(), working->getEEPromData().begin()));
