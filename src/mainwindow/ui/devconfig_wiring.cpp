@@ -3,6 +3,7 @@
 #include "devconfig/services.h"
 #include "devconfig/ui/cycle_dialog.h"
 #include "devconfig/ui/device_dialogs.h"
+#include "devconfig/ui/programming_openers.h"
 #include "devconfig/ui/read_time_dialog.h"
 #include "devconfig/ui/serial_settings_dialog.h"
 #include "devconfig/ui/units_dialog.h"
@@ -41,6 +42,7 @@ void wireDeviceDialogs(MainServices& services) {
     devconfig::ui::installDeviceDialogOpeners(openers);
     openers.unitEditor = devconfig::ui::showUnitEditor;
     openers.userSensors = devconfig::ui::showUserSensors;
+    devconfig::ui::installProgrammingOpeners(openers);
     setStartTimeDialog(devconfig::ui::askReadOutStartTime);
 }
 
@@ -50,6 +52,9 @@ void unwireDeviceDialogs() {
     openers.moreInfo = nullptr;
     openers.unitEditor = nullptr;
     openers.userSensors = nullptr;
+    openers.program = nullptr;
+    openers.saveFile = nullptr;
+    openers.loadFile = nullptr;
     setStartTimeDialog({});
 }
 
