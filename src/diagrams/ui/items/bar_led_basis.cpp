@@ -2,6 +2,7 @@
 
 #include "diagrams/items/item_line.h"
 #include "diagrams/ui/bitmap_cache.h"
+#include "foundation/controls/speed_buttons.h"
 #include "foundation/services.h"
 #include "foundation/settings/ini.h"
 #include "foundation/text/lang.h"
@@ -30,6 +31,11 @@ TBarLedBasis::TBarLedBasis(QWidget* parent, bool large) : TDiaWithTop(parent, fa
     SetHeaderBackEnd(HeaderBackGround());
     SetHeaderAlignment(
         static_cast<std::uint8_t>(ini::ReadIniInteger(kLedSettings, QStringLiteral("Alignment"), 2)));
+    // No header buttons: hidden from the start, not only at the first paint.
+    for (auto* button : {closeButton(), zoomButton(), restoreButton(), minimizeButton()}) {
+        button->setEnabled(false);
+        button->hide();
+    }
     FLED = std::make_unique<TCustomLED>(this);
     FLED->setAsLarge(Large);
     // The digits are drawn at every paint; a cached picture would only hold them back.

@@ -35,9 +35,12 @@ TLED::TLED(QWidget* parent) : TBarLedBasis(parent, true) {
     repaintNeeded_ = true;
     SetHbText(foundation::text::GetText(1023, QStringLiteral("StResDigiView")));
     SetNTS(false);
-    minButton_ = addSpeedButton(kMinimumTag, 126, {}, "BRANNORLEFTARROW");
-    valueButton_ = addSpeedButton(kValueTag, 142, {}, "BRANNORMITTE");
-    maxButton_ = addSpeedButton(kMaximumTag, 158, {}, "BRANNORTRIGHTARROW");
+    const auto valueButton = [this](int tag, int left, const char* glyph) {
+        return addSpeedButton(tag, left, [this, tag] { BrannorTagCom(tag); }, {}, glyph);
+    };
+    minButton_ = valueButton(kMinimumTag, 126, "BRANNORLEFTARROW");
+    valueButton_ = valueButton(kValueTag, 142, "BRANNORMITTE");
+    maxButton_ = valueButton(kMaximumTag, 158, "BRANNORTRIGHTARROW");
     // Group 999: exactly one of the three is down.
     for (TMultiDiaSpeedButton* b : {minButton_, valueButton_, maxButton_}) {
         b->setCheckable(true);
@@ -48,7 +51,8 @@ TLED::TLED(QWidget* parent) : TBarLedBasis(parent, true) {
 
 TLED::~TLED() = default;
 
-TMultiDiaSpeedButton* TLED::addSpeedButton(int tag, int left, const QString& hint, const char* glyph) {
+TMultiDiaSpeedButton* TLED::addSpeedButton(int tag, int left, const std::function<void()>& onClick,
+                                           const QString& hint, const char* glyph) {
     auto* button = new TMultiDiaSpeedButton(this);
     if (glyph && *glyph)
         button->setIcon(QIcon(QPixmap::fromImage(diagramGlyph(QString::fromLatin1(glyph)))));
@@ -57,7 +61,7 @@ TMultiDiaSpeedButton* TLED::addSpeedButton(int tag, int left, const QString& hin
     button->setAutoRaise(true);
     button->setFocusPolicy(Qt::NoFocus);
     button->setProperty("tag", tag);
-    connect(button, &QToolButton::clicked, this, [this, tag] { BrannorTagCom(tag); });
+    connect(button, &QToolButton::clicked, this, onClick);
     return button;
 }
 
@@ -116,20 +120,10 @@ void TLED::UpdateForAdded(TDLine&, std::int32_t, std::int32_t) {
     SetNTS(true);
 }
 
-di::LedItemFrame TLED::itemFrame(bool withHeaderText) {
+di::LedItemFrame TLED::itemFrame() {
     di::LedItemFrame frame;
-    if (ShowHeader()) {
-        if (withHeaderText) {
-            frame.headerHeight = getHeaderHeight();
-        } else {
-            // The height of an empty title: a long title does not change the size.
-            TMyTop probe = headerPart();
-            probe.text.clear();
-            QImage image(1, 1, QImage::Format_RGB32);
-            QPainter p(&image);
-            frame.headerHeight = probe.headerHeight(&p, false);
-        }
-    }
+    if (ShowHeader())
+        frame.headerHeight = getHeaderHeight();
     frame.spacing = diaUnits().u3;
     frame.framed = Framed;
     frame.outerBevel = BevelOuter != 0;
@@ -150,7 +144,7 @@ void TLED::applySize(QSize size) {
 }
 
 void TLED::CalcWidthAndHeight() {
-    applySize(di::ledItemSize(FLED->GetWidth(), FLED->GetHeight(), Large, itemFrame(true)));
+    applySize(di::ledItemSize(FLED->GetWidth(), FLED->GetHeight(), Large, itemFrame()));
 }
 
 QRect TLED::getLedTop() const {

@@ -53,13 +53,14 @@ public:
 
 protected:
     // A flat 21 x 21 tool-bar button on the item at (left, 1) with the named glyph.
-    foundation::controls::TMultiDiaSpeedButton* addSpeedButton(int tag, int left, const QString& hint,
-                                                               const char* glyph);
+    foundation::controls::TMultiDiaSpeedButton* addSpeedButton(int tag, int left, const std::function<void()>& onClick,
+                                                               const QString& hint, const char* glyph);
     void drawUnitText(QPainter* painter, const QRect& ledTop);
     // The digits, their background and the indicators, in the state's colours.
     void drawDigits(QPainter& painter);
-    // The frame parts that widen the item (frame and bevels), the header and the spacing.
-    items::LedItemFrame itemFrame(bool withHeaderText);
+    // The frame parts that widen the item (frame and bevels), the header and the spacing. The header's
+    // height does not depend on its text, so a long title never changes the size.
+    items::LedItemFrame itemFrame();
     void applySize(QSize size);
 
     std::uint8_t mode_ = 0;
