@@ -3,6 +3,7 @@
 #include "devconfig/services.h"
 #include "diagrams/plot/line_drawing.h"
 #include "diagrams/services.h"
+#include "diagrams/ui/items/led_display.h"
 #include "diagrams/ui/multi_dia.h"
 #include "events/eventlog/eventlog_services.h"
 #include "events/eventlog/rp_dunmore.h"
@@ -65,6 +66,7 @@ const std::vector<SlotWithoutOwner> kWithoutOwner = {
     {"devconfig::deviceConfigOpeners().serviceMenu", "the service menu (device configuration)"},
     {"devconfig::deviceConfigOpeners().calibrationWords", "the calibration words dialog (device configuration)"},
     {"programWebHooks().renderPicture", "the picture documents of the web pages (pictures)"},
+    {"diagrams::ui::TLED::settingsDialogOpener()", "the display settings dialog (diagrams)"},
 };
 
 // The window's diagram manager, once the window exists.
@@ -206,6 +208,7 @@ void addDiagramsSlots(std::vector<ProgramSlot>& out) {
                               PROGRAM_SLOT(diagrams::services().confirm),
                               PROGRAM_SLOT(diagrams::services().showError),
                               PROGRAM_SLOT(diagrams::statisticsWindowHook()),
+                              PROGRAM_SLOT(diagrams::ui::TLED::settingsDialogOpener()),
                           });
     if (programDiagramManager()) {
         out.insert(out.end(), {

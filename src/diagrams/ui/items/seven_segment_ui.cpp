@@ -6,6 +6,8 @@
 #include <QPainter>
 
 #include <cstdlib>
+#include <map>
+#include <tuple>
 
 namespace diagrams::ui {
 
@@ -14,8 +16,9 @@ namespace {
 using foundation::util::fromColorRef;
 
 // A line without its end point, as the digits have always been drawn: straight lines as one
-// rectangle, diagonals one pixel at a time (no antialiasing, the same on every painter).
-void segmentLine(QPainter& p, QPoint at, const items::SegmentLine& l, const QColor& colour) {
+// rectangle, diagonals as single pixels gathered into dots (no antialiasing, the same on every painter).
+void segmentLine(QPainter& p, QPoint at, const items::SegmentLine& l, const QColor& colour,
+                 std::vector<QPoint>& dots) {
     if (l.x1 == l.x2 || l.y1 == l.y2) {
         const int sx = l.x2 > l.x1 ? 1 : (l.x2 < l.x1 ? -1 : 0);
         const int sy = l.y2 > l.y1 ? 1 : (l.y2 < l.y1 ? -1 : 0);
@@ -25,12 +28,11 @@ void segmentLine(QPainter& p, QPoint at, const items::SegmentLine& l, const QCol
         p.fillRect(QRect(first, last).normalized().translated(at), colour);
         return;
     }
-    p.setPen(colour);
     const int dx = std::abs(l.x2 - l.x1), dy = -std::abs(l.y2 - l.y1);
     const int sx = l.x1 < l.x2 ? 1 : -1, sy = l.y1 < l.y2 ? 1 : -1;
     int x = l.x1, y = l.y1, err = dx + dy;
     while (x != l.x2 || y != l.y2) {
-        p.drawPoint(at.x() + x, at.y() + y);
+        dots.emplace_back(at.x() + x, at.y() + y);
         const int e2 = 2 * err;
         if (e2 >= dy) {
             err += dy;
@@ -53,15 +55,42 @@ std::span<const items::SegmentLine> TKleinSiebenSeg::segmentLines(int segment) c
     return items::smallSegmentLines(segment);
 }
 
-void TSiebenSegment::Draw(QPainter& painter, QPoint offset, const LedColours& colours) const {
+void TSiebenSegment::paintSegments(QPainter& painter, QPoint at, const LedColours& colours) const {
     const items::SegmentSwitches& on = items::symbolSegments(symbol_);
     const QColor lit = fromColorRef(colours.on), unlit = fromColorRef(colours.off);
-    const QPoint at = offset + origin_;
+    // Segments in the order a to i, each drawn over what came before (the diagonals last).
+    std::vector<QPoint> dots;
     for (int s = 0; s < items::kSegmentCount; ++s) {
         const QColor& colour = on[static_cast<std::size_t>(s)] ? lit : unlit;
         for (const items::SegmentLine& l : segmentLines(s))
-            segmentLine(painter, at, l, colour);
+            segmentLine(painter, at, l, colour, dots);
+        if (!dots.empty()) {
+            painter.setPen(colour);
+            painter.drawPoints(dots.data(), static_cast<int>(dots.size()));
+            dots.clear();
+        }
     }
+}
+
+void TSiebenSegment::Draw(QPainter& painter, QPoint offset, const LedColours& colours) const {
+    // A display repaints its digits at every cycle: each symbol is drawn segment by segment once per
+    // size and colours, then copied; transparent where no segment lies, so the dot grid shows there.
+    using Key = std::tuple<int, std::uint8_t, std::uint32_t, std::uint32_t>;
+    static std::map<Key, QImage> pictures;
+    const QSize size = digitSize();
+    const Key key{size.width(), symbol_, colours.on, colours.off};
+    auto it = pictures.find(key);
+    if (it == pictures.end()) {
+        if (pictures.size() > 1024)
+            pictures.clear();  // colours chosen by hand again and again
+        QImage picture(size, QImage::Format_ARGB32_Premultiplied);
+        picture.fill(Qt::transparent);
+        QPainter p(&picture);
+        paintSegments(p, QPoint(0, 0), colours);
+        p.end();
+        it = pictures.emplace(key, std::move(picture)).first;
+    }
+    painter.drawImage(offset + origin_, it->second);
 }
 
 // ---- the row ------------------------------------------------------------------------------------

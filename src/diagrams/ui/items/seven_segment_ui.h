@@ -42,8 +42,11 @@ public:
 
 protected:
     virtual std::span<const items::SegmentLine> segmentLines(int segment) const;
+    virtual QSize digitSize() const { return {15, 17}; }
 
 private:
+    void paintSegments(QPainter& painter, QPoint at, const LedColours& colours) const;
+
     QPoint origin_;
     std::uint8_t symbol_ = items::symbol::kBlank;
 };
@@ -54,6 +57,7 @@ public:
 
 protected:
     std::span<const items::SegmentLine> segmentLines(int segment) const override;
+    QSize digitSize() const override { return {9, 11}; }
 };
 
 // A row of digits at (x, y): large digits 19 pixels apart, small ones 12 apart and one pixel higher.
