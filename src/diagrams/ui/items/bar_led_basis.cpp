@@ -56,21 +56,20 @@ void TBarLedBasis::SetVk(int digits) {
     if (digits == FLED->GetVk())
         return;
     FLED->SetVk(digits);
-    CalcWidthAndHeight();
-    repaintNeeded_ = true;
-    const double value = GetZahl();
-    SetZahl(0);
-    SetZahl(value);
-    SetNTS(true);
-    Invalidate();
+    digitsChanged();
 }
 
 void TBarLedBasis::SetNk(int digits) {
     if (digits == FLED->GetNk())
         return;
     FLED->SetNk(digits);
+    digitsChanged();
+}
+
+void TBarLedBasis::digitsChanged() {
     CalcWidthAndHeight();
     repaintNeeded_ = true;
+    // The value again through the item's own SetZahl, on the new digits.
     const double value = GetZahl();
     SetZahl(0);
     SetZahl(value);

@@ -81,6 +81,8 @@ protected:
     QString indicatorHint(QPoint pos) const;
     // Takes the limit state and value of the line's newest sample, when it has one.
     void showNewestSample(TDLine& line);
+    // The digit counts changed: size, and the value shown again.
+    void digitsChanged();
 
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;

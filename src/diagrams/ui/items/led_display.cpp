@@ -66,45 +66,23 @@ TMultiDiaSpeedButton* TLED::addSpeedButton(int tag, int left, const std::functio
 }
 
 void TLED::BrannorTagCom(int tag) {
-    if (tag == kMaximumTag)
-        ShowvMax();
-    else if (tag == kMinimumTag)
-        ShowVMin();
-    else
-        ShowvNormal();
+    // The newest sample's maximum, minimum or value; the limit state stays as it is.
+    showReading(tag == kMaximumTag ? 2 : tag == kMinimumTag ? 1 : 0);
     // The down button follows the mode (a press without effect leaves the mode's button down).
     minButton_->setChecked(mode_ == 1);
     valueButton_->setChecked(mode_ == 0);
     maxButton_->setChecked(mode_ == 2);
 }
 
-void TLED::ShowvNormal() {
+void TLED::showReading(std::uint8_t mode) {
     TDLine* line = ReturnLine();
-    if (mode_ == 0 || !line)
-        return;
-    FLED->SetZahl(di::newestSample(*line).present ? di::newestSample(*line).value : foundation::time::kNoValue);
-    Invalidate();
-    mode_ = 0;
-}
-
-void TLED::ShowVMin() {
-    TDLine* line = ReturnLine();
-    if (mode_ == 1 || !line)
+    if (mode_ == mode || !line)
         return;
     const di::NewestSample newest = di::newestSample(*line);
-    FLED->SetZahl(newest.present ? newest.min : foundation::time::kNoValue);
+    const double reading = mode == 1 ? newest.min : mode == 2 ? newest.max : newest.value;
+    FLED->SetZahl(newest.present ? reading : foundation::time::kNoValue);
     Invalidate();
-    mode_ = 1;
-}
-
-void TLED::ShowvMax() {
-    TDLine* line = ReturnLine();
-    if (mode_ == 2 || !line)
-        return;
-    const di::NewestSample newest = di::newestSample(*line);
-    FLED->SetZahl(newest.present ? newest.max : foundation::time::kNoValue);
-    Invalidate();
-    mode_ = 2;
+    mode_ = mode;
 }
 
 void TLED::UpdateForAdded(TDLine&, std::int32_t, std::int32_t) {
@@ -198,28 +176,10 @@ void TLED::MyPaint(QPainter* painter) {
         drawDigits(*painter);
 }
 
-void TLED::SetOnColor(std::uint32_t colour) {
-    if (colour == LedOnColor)
+void TLED::setColour(std::uint32_t& field, std::uint32_t colour) {
+    if (colour == field)
         return;
-    LedOnColor = colour;
-    repaintNeeded_ = true;
-    SetNTS(true);
-    Invalidate();
-}
-
-void TLED::SetOffColor(std::uint32_t colour) {
-    if (colour == LedOffColor)
-        return;
-    LedOffColor = colour;
-    repaintNeeded_ = true;
-    SetNTS(true);
-    Invalidate();
-}
-
-void TLED::SetLedBackColor(std::uint32_t colour) {
-    if (colour == LedBackColor)
-        return;
-    LedBackColor = colour;
+    field = colour;
     repaintNeeded_ = true;
     SetNTS(true);
     Invalidate();

@@ -33,9 +33,9 @@ public:
     virtual QRect getLedTop() const;
     void MyPaint(QPainter* painter) override;
 
-    void SetOnColor(std::uint32_t colour);
-    void SetOffColor(std::uint32_t colour);
-    void SetLedBackColor(std::uint32_t colour);
+    void SetOnColor(std::uint32_t colour) { setColour(LedOnColor, colour); }
+    void SetOffColor(std::uint32_t colour) { setColour(LedOffColor, colour); }
+    void SetLedBackColor(std::uint32_t colour) { setColour(LedBackColor, colour); }
     void setAsLarge(bool large);
     void SetBounds(int left, int top, int width, int height) override;
 
@@ -66,9 +66,9 @@ protected:
     std::uint8_t mode_ = 0;
 
 private:
-    void ShowvNormal();
-    void ShowVMin();
-    void ShowvMax();
+    void setColour(std::uint32_t& field, std::uint32_t colour);
+    // `ShowvNormal`, `ShowVMin`, `ShowvMax`: mode 0, 1 or 2, only with a line and a new mode.
+    void showReading(std::uint8_t mode);
 
     foundation::controls::TMultiDiaSpeedButton* valueButton_ = nullptr;
     foundation::controls::TMultiDiaSpeedButton* minButton_ = nullptr;

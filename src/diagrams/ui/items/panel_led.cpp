@@ -252,28 +252,25 @@ void THRLED::SetTastenStatus() {
 // ---- limits on the spinner --------------------------------------------------------------------------
 
 void THRLED::ShowgwMin() {
-    TDLine* line = ReturnLine();
-    if (mode_ == 1 || !line)
-        return;
-    double lower = 0, upper = 0;
-    TDLineView(*line).getLVRecord(lower, upper);
-    const bool none = lower == foundation::time::kNoValue;
-    FLED->SetZahl(none ? foundation::time::kNoNumber : lower);
-    FLimitState = none ? 0 : 2;
-    mode_ = 1;
-    Invalidate();
+    showLimit(1);
 }
 
 void THRLED::ShowGwMax() {
+    showLimit(2);
+}
+
+void THRLED::showLimit(std::uint8_t mode) {
     TDLine* line = ReturnLine();
-    if (mode_ == 2 || !line)
+    if (mode_ == mode || !line)
         return;
     double lower = 0, upper = 0;
     TDLineView(*line).getLVRecord(lower, upper);
-    const bool none = upper == foundation::time::kNoValue;
-    FLED->SetZahl(none ? foundation::time::kNoNumber : upper);
-    FLimitState = none ? 0 : 1;
-    mode_ = 2;
+    const double limit = mode == 1 ? lower : upper;
+    // Without a limit three minus signs on the normal colours; else white on blue or red.
+    const bool none = limit == foundation::time::kNoValue;
+    FLED->SetZahl(none ? foundation::time::kNoNumber : limit);
+    FLimitState = none ? 0 : (mode == 1 ? 2 : 1);
+    mode_ = mode;
     Invalidate();
 }
 

@@ -91,6 +91,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Mode 1 the lower, 2 the upper limit.
+    void showLimit(std::uint8_t mode);
     void placeButtons();
     void setLamp(int code);
     // The lamp of the run state, only while no alarm message is pending.

@@ -161,20 +161,20 @@ void TCustomLED::setAsLarge(bool large) {
 }
 
 void TCustomLED::SetVk(int digits) {
-    if (digits == vk_)
-        return;
-    vk_ = static_cast<std::uint8_t>(std::clamp(digits, 0, 255));
-    createLED();
-    vk_ = led_->row().digits().vk;
-    nk_ = led_->row().digits().nk;
-    changed_ = true;
+    if (digits != vk_)
+        setDigits(digits, nk_);
 }
 
 void TCustomLED::SetNk(int digits) {
-    if (digits == nk_)
-        return;
-    nk_ = static_cast<std::uint8_t>(std::clamp(digits, 0, 255));
+    if (digits != nk_)
+        setDigits(vk_, digits);
+}
+
+void TCustomLED::setDigits(int vk, int nk) {
+    vk_ = static_cast<std::uint8_t>(std::clamp(vk, 0, 255));
+    nk_ = static_cast<std::uint8_t>(std::clamp(nk, 0, 255));
     createLED();
+    // The row's clamped counts are the part's.
     vk_ = led_->row().digits().vk;
     nk_ = led_->row().digits().nk;
     changed_ = true;

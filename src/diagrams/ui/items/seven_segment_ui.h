@@ -107,6 +107,7 @@ public:
 
 private:
     void createLED();
+    void setDigits(int vk, int nk);
 
     const LedColourSource* owner_;
     std::unique_ptr<TLEDControl> led_;
