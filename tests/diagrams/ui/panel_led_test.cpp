@@ -232,8 +232,7 @@ TEST_F(PanelLedTest, APendingAlarmFlashesTheLampRedInsteadOfTheRunState) {
     line->setFaat(1);
     EXPECT_FALSE(panel->alarmOpen());
     EXPECT_FALSE(raised);
-    panel->SetTastenStatus();
-    EXPECT_EQ(panel->lampCode(), 17);
+    EXPECT_EQ(panel->lampCode(), 17) << "the answered alarm leaves the lamp to the run state";
     EXPECT_EQ(panel->GetHint(panel->lampRect().center()), foundation::text::GetText(1249, QStringLiteral("StResPaused")));
 }
 

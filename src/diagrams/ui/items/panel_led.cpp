@@ -94,6 +94,10 @@ void THRLED::InComeingAlert(TDLine&, std::uint8_t state) {
         return;
     alertState_ = state;
     alarmOpen_ = state == 0;
+    // An answered alarm gives the lamp back to the run state at once; the panel's blinking no longer
+    // reaches it, so it would otherwise stay in the alarm's last phase.
+    if (!alarmOpen_)
+        SetTastenStatus();
     if (OnAlarm)
         OnAlarm(*this, alarmOpen_);
 }
