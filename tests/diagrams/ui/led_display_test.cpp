@@ -9,6 +9,7 @@
 #include "foundation/colors/hls.h"
 #include "foundation/controls/speed_buttons.h"
 #include "foundation/dialogs/dialog_test_support.h"
+#include "foundation/settings/ini.h"
 #include "foundation/text/lang.h"
 #include "measuring/line/dline.h"
 #include "measuring/line/value_record.h"
@@ -357,6 +358,34 @@ TEST_F(LedDisplayTest, ScreenshotsOfEachStateAndSize) {
                 &led, QStringLiteral("led_display_%1_state%2").arg(large ? "large" : "small").arg(state));
         }
     }
+}
+
+
+TEST_F(LedDisplayTest, TheLedSettingsGiveTheHeaderAndTheDigitDefaults) {
+    {
+        TLED defaults;
+        EXPECT_EQ(defaults.HeaderColor(), 0u);
+        EXPECT_EQ(defaults.HeaderBackGround(), 0x808000u);
+        EXPECT_EQ(defaults.HeaderBackEnd(), 0x808000u);
+        EXPECT_EQ(defaults.HeaderAlignment(), 2);
+        EXPECT_EQ(defaults.GetVk(), 6);
+        EXPECT_EQ(defaults.GetNk(), 2);
+        EXPECT_FALSE(defaults.closeButton()->isEnabled());
+        EXPECT_EQ(defaults.GetHbText(), foundation::text::GetText(1023, QStringLiteral("StResDigiView")));
+    }
+    const QString section = QStringLiteral("LEDSETTINGS");
+    foundation::settings::WriteIniLongInt(section, QStringLiteral("HeaderColor"), RGB(255, 255, 0));
+    foundation::settings::WriteIniLongInt(section, QStringLiteral("HeaderBackground"), RGB(0, 0, 128));
+    foundation::settings::WriteIniInteger(section, QStringLiteral("Alignment"), 0);
+    foundation::settings::WriteIniInteger(section, QStringLiteral("Vorkomma"), 9);
+    foundation::settings::WriteIniInteger(section, QStringLiteral("Nachkomma"), 3);
+    TLED led;
+    EXPECT_EQ(led.HeaderColor(), RGB(255, 255, 0));
+    EXPECT_EQ(led.HeaderBackGround(), RGB(0, 0, 128));
+    EXPECT_EQ(led.HeaderBackEnd(), RGB(0, 0, 128));
+    EXPECT_EQ(led.HeaderAlignment(), 0);
+    EXPECT_EQ(led.GetVk(), 7) << "9 before and 3 after the point make 7 and 3";
+    EXPECT_EQ(led.GetNk(), 3);
 }
 
 }  // namespace

@@ -190,7 +190,22 @@ TEST(SevenSegmentPixels, ThePointStandsBelowBetweenDigitSixAndSeven) {
 
 TEST(SevenSegmentPixels, TheFramedDisplayIsTheRowPlusNineByPlusEightWithGridAndFrame) {
     TCustomLED large;  // no owner: red digits on black with a dark red grid
-    EXPECT_EQ(touched(display(large)), QRect(4, 4, 156, 25));
+    const QImage largeImage = display(large);
+    EXPECT_EQ(touched(largeImage), QRect(4, 4, 156, 25));
+    const std::string largeText = asText(largeImage.copy(4, 4, 156, 25), large.GetColor());
+    const auto row = [&](int y) { return largeText.substr(static_cast<std::size_t>(y) * 157, 156); };
+    // Grey top and left, white bottom and right (the top right corner is white).
+    EXPECT_EQ(row(0), std::string(155, 'g') + "w");
+    EXPECT_EQ(row(24), std::string(156, 'w'));
+    for (int y = 1; y < 24; ++y) {
+        EXPECT_EQ(row(y).front(), 'g') << y;
+        EXPECT_EQ(row(y).back(), 'w') << y;
+    }
+    // Above the digits: a grid dot on every second pixel of every second row.
+    std::string dotted = "g";
+    for (int x = 1; x < 155; ++x) dotted += x % 2 == 0 ? ':' : '.';
+    EXPECT_EQ(row(1), "g" + std::string(154, '.') + "w");
+    EXPECT_EQ(row(2), dotted + "w");
 
     TCustomLED small;
     small.setAsLarge(false);
