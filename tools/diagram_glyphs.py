@@ -445,6 +445,33 @@ def toolbar_buttons():
         bar_glyph(name, draw)
     for name, draw in (("addpanel", panel), ("FENSTER", windows), ("KEY", key(YELLOW)), ("KEY1", key(GREY))):
         bar_glyph(name, draw, one_image=True)
+def display_item_buttons():
+    """The value buttons of the digital value display (minimum, newest value, maximum) and the
+    restart, pause and trend buttons of the function-panel display."""
+    img = Image(12, 12)
+    img.triangle(((9, 1), (2, 6), (9, 11)), BLUE)
+    img.save("BRANNORLEFTARROW")
+    img = Image(12, 12)
+    img.disc(5.5, 5.5, 3.5, GREEN, BLACK)
+    img.save("BRANNORMITTE")
+    img = Image(12, 12)
+    img.triangle(((2, 1), (9, 6), (2, 11)), RED)
+    img.save("BRANNORTRIGHTARROW")
+    img = Image(16, 16)
+    img.triangle(((4, 2), (13, 8), (4, 14)), GREEN)
+    img.save("LEDMESSUNG")
+    img = Image(16, 16)
+    img.rect(4, 3, 6, 12, YELLOW)
+    img.rect(9, 3, 11, 12, YELLOW)
+    img.line(4, 3, 4, 12, BLACK)
+    img.line(9, 3, 9, 12, BLACK)
+    img.save("LEDMESSUNGPAUSE")
+    img = Image(16, 16)
+    img.line(1, 14, 14, 14, BLACK)
+    img.line(1, 1, 1, 14, BLACK)
+    for x0, y0, x1, y1 in ((2, 11, 5, 6), (5, 6, 8, 9), (8, 9, 11, 3), (11, 3, 14, 5)):
+        img.line(x0, y0, x1, y1, RED)
+    img.save("LEDSHOWTREND")
 
 
 def main():
@@ -455,6 +482,7 @@ def main():
     state_pictures()
     measuring_pictures()
     pump_glyphs()
+    display_item_buttons()
     return 0
 
 

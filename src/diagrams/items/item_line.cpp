@@ -1,0 +1,59 @@
+#include "diagrams/items/item_line.h"
+
+#include "measuring/line/dline.h"
+#include "measuring/line/value_record.h"
+
+#include <mutex>
+
+namespace diagrams::items {
+
+NewestSample newestSample(const TDLine& line) {
+    const TDLineView view(line);
+    std::lock_guard guard(view.Lock());
+    NewestSample s;
+    const std::int32_t n = view.getAnzahl();
+    if (n <= 0)
+        return s;
+    measuring::line::TWertRecord r;
+    view.getDaten(n, r);
+    s.present = true;
+    s.value = r.Wert;
+    s.min = r.Min;
+    s.max = r.Max;
+    s.limitState = view.limitState(r.Wert);
+    return s;
+}
+
+LineFlags lineFlags(const TDLine& line) {
+    const TDLineView view(line);
+    std::lock_guard guard(view.Lock());
+    return {view.getNowBroken(), view.getpastBroken(), view.getNowMaxInjured(), view.getNowMinInjured(),
+            view.getPastMaxInjured() || view.getPastMinInjured()};
+}
+
+void addLimitStateHandler(TDLine& line, std::int32_t key, StateHandler handler) {
+    line.AddGwInjured(key, [handler = std::move(handler)](TDLine& l, int code) {
+        handler(l, static_cast<std::uint8_t>(code));
+    });
+}
+
+void removeLimitStateHandler(TDLine& line, std::int32_t key) { line.delGwInjured(key); }
+
+void addRunAndAlertHandlers(TDLine& line, std::int32_t key, StateHandler runState, StateHandler alertMessage) {
+    line.addRunStatusNotify(key, std::move(runState));
+    line.addAlertMessageNotify(key, std::move(alertMessage));
+}
+
+void removeRunAndAlertHandlers(TDLine& line, std::int32_t key) {
+    line.delRunStatusNotify(key);
+    line.delAlertMessageNotify(key);
+}
+
+void setRunState(TDLine& line, std::uint8_t state) { line.SetRunState(state); }
+
+void restartStoppedLine(TDLine& line) {
+    line.AddWrong();
+    line.setLocalCycle(1);
+}
+
+}  // namespace diagrams::items

@@ -1,0 +1,214 @@
+#include "diagrams/ui/items/seven_segment_ui.h"
+
+#include "foundation/colors/hls.h"
+#include "foundation/util/colorref.h"
+
+#include <QPainter>
+
+#include <cstdlib>
+#include <map>
+#include <tuple>
+
+namespace diagrams::ui {
+
+namespace {
+
+using foundation::util::fromColorRef;
+
+// A line without its end point, as the digits have always been drawn: straight lines as one
+// rectangle, diagonals as single pixels gathered into dots (no antialiasing, the same on every painter).
+void segmentLine(QPainter& p, QPoint at, const items::SegmentLine& l, const QColor& colour,
+                 std::vector<QPoint>& dots) {
+    if (l.x1 == l.x2 || l.y1 == l.y2) {
+        const int sx = l.x2 > l.x1 ? 1 : (l.x2 < l.x1 ? -1 : 0);
+        const int sy = l.y2 > l.y1 ? 1 : (l.y2 < l.y1 ? -1 : 0);
+        if (sx == 0 && sy == 0)
+            return;
+        const QPoint first(l.x1, l.y1), last(l.x2 - sx, l.y2 - sy);
+        p.fillRect(QRect(first, last).normalized().translated(at), colour);
+        return;
+    }
+    const int dx = std::abs(l.x2 - l.x1), dy = -std::abs(l.y2 - l.y1);
+    const int sx = l.x1 < l.x2 ? 1 : -1, sy = l.y1 < l.y2 ? 1 : -1;
+    int x = l.x1, y = l.y1, err = dx + dy;
+    while (x != l.x2 || y != l.y2) {
+        dots.emplace_back(at.x() + x, at.y() + y);
+        const int e2 = 2 * err;
+        if (e2 >= dy) {
+            err += dy;
+            x += sx;
+        }
+        if (e2 <= dx) {
+            err += dx;
+            y += sy;
+        }
+    }
+}
+
+}  // namespace
+
+std::span<const items::SegmentLine> TSiebenSegment::segmentLines(int segment) const {
+    return items::largeSegmentLines(segment);
+}
+
+std::span<const items::SegmentLine> TKleinSiebenSeg::segmentLines(int segment) const {
+    return items::smallSegmentLines(segment);
+}
+
+void TSiebenSegment::paintSegments(QPainter& painter, QPoint at, const LedColours& colours) const {
+    const items::SegmentSwitches& on = items::symbolSegments(symbol_);
+    const QColor lit = fromColorRef(colours.on), unlit = fromColorRef(colours.off);
+    // Segments in the order a to i, each drawn over what came before (the diagonals last).
+    std::vector<QPoint> dots;
+    for (int s = 0; s < items::kSegmentCount; ++s) {
+        const QColor& colour = on[static_cast<std::size_t>(s)] ? lit : unlit;
+        for (const items::SegmentLine& l : segmentLines(s))
+            segmentLine(painter, at, l, colour, dots);
+        if (!dots.empty()) {
+            painter.setPen(colour);
+            painter.drawPoints(dots.data(), static_cast<int>(dots.size()));
+            dots.clear();
+        }
+    }
+}
+
+void TSiebenSegment::Draw(QPainter& painter, QPoint offset, const LedColours& colours) const {
+    // A display repaints its digits at every cycle: each symbol is drawn segment by segment once per
+    // size and colours, then copied; transparent where no segment lies, so the dot grid shows there.
+    using Key = std::tuple<int, std::uint8_t, std::uint32_t, std::uint32_t>;
+    static std::map<Key, QImage> pictures;
+    const QSize size = digitSize();
+    const Key key{size.width(), symbol_, colours.on, colours.off};
+    auto it = pictures.find(key);
+    if (it == pictures.end()) {
+        if (pictures.size() > 1024)
+            pictures.clear();  // colours chosen by hand again and again
+        QImage picture(size, QImage::Format_ARGB32_Premultiplied);
+        picture.fill(Qt::transparent);
+        QPainter p(&picture);
+        paintSegments(p, QPoint(0, 0), colours);
+        p.end();
+        it = pictures.emplace(key, std::move(picture)).first;
+    }
+    painter.drawImage(offset + origin_, it->second);
+}
+
+// ---- the row ------------------------------------------------------------------------------------
+
+TLEDControl::TLEDControl(int x, int y, items::DigitCounts digits, bool large) : row_(digits), large_(large) {
+    for (int i = 0; i < row_.count(); ++i) {
+        if (large)
+            digits_.push_back(std::make_unique<TSiebenSegment>(QPoint(x + i * items::kLargePitch, y)));
+        else
+            digits_.push_back(std::make_unique<TKleinSiebenSeg>(QPoint(x + i * items::kSmallPitch, y - 1)));
+    }
+}
+
+void TLEDControl::NEUE_R_Zahl(double value) {
+    row_.show(value);
+    takeSymbols();
+}
+
+void TLEDControl::neuezahl(const QString& text) {
+    row_.spread(text);
+    takeSymbols();
+}
+
+void TLEDControl::takeSymbols() {
+    for (int i = 0; i < row_.count(); ++i) digits_[static_cast<std::size_t>(i)]->neuezahl(row_.symbolAt(i));
+}
+
+void TLEDControl::Draw(QPainter& painter, const QRect& r, const LedColours& colours) const {
+    for (const auto& digit : digits_) digit->Draw(painter, r.topLeft(), colours);
+    drawpunkt(painter, r, colours);
+}
+
+void TLEDControl::drawpunkt(QPainter& painter, const QRect& r, const LedColours& colours) const {
+    const int p = row_.pointPos();
+    if (p == 0)
+        return;
+    const int bottom = r.bottom() + 1;  // the area's bottom edge
+    const int pitch = large_ ? items::kLargePitch : items::kSmallPitch;
+    const int left = r.left() + (p - 1) * pitch - 3;
+    const int top = large_ ? bottom - 1 : bottom;
+    painter.fillRect(QRect(left, top, 2, 2), fromColorRef(colours.on));
+}
+
+// ---- the part -----------------------------------------------------------------------------------
+
+TCustomLED::TCustomLED(const LedColourSource* owner)
+    : owner_(owner), own_{foundation::colors::RGB(255, 0, 0), 0, foundation::colors::RGB(128, 0, 0)} {
+    changed_ = true;
+    createLED();
+}
+
+void TCustomLED::createLED() {
+    led_ = std::make_unique<TLEDControl>(0, 0, items::DigitCounts{vk_, nk_}, large_);
+    led_->NEUE_R_Zahl(value_);
+}
+
+void TCustomLED::SetZahl(double value) {
+    value_ = value;
+    changed_ = true;
+    led_->NEUE_R_Zahl(value);
+}
+
+void TCustomLED::setAsLarge(bool large) {
+    if (large == large_)
+        return;
+    large_ = large;
+    createLED();
+}
+
+void TCustomLED::SetVk(int digits) {
+    if (digits != vk_)
+        setDigits(digits, nk_);
+}
+
+void TCustomLED::SetNk(int digits) {
+    if (digits != nk_)
+        setDigits(vk_, digits);
+}
+
+void TCustomLED::setDigits(int vk, int nk) {
+    vk_ = static_cast<std::uint8_t>(std::clamp(vk, 0, 255));
+    nk_ = static_cast<std::uint8_t>(std::clamp(nk, 0, 255));
+    createLED();
+    // The row's clamped counts are the part's.
+    vk_ = led_->row().digits().vk;
+    nk_ = led_->row().digits().nk;
+    changed_ = true;
+}
+
+LedColours TCustomLED::GetColor() const {
+    return owner_ ? owner_->ledColours() : own_;
+}
+
+void TCustomLED::DrawDirectBack(QPainter& painter, const QRect& r) {
+    const LedColours colours = GetColor();
+    const QRect inner = r.adjusted(4, 4, -4, -4);
+    const QRect area(inner.left(), inner.top(), GetWidth() + 9, GetHeight() + 8);
+    const QColor back = fromColorRef(colours.off);
+    painter.fillRect(area, back);
+    if (colours.back != colours.off) {
+        // A dot on every second pixel of every second row.
+        std::vector<QPoint> dots;
+        for (int y = area.top(); y <= area.bottom(); y += 2)
+            for (int x = area.left() + (area.top() & 1); x <= area.right(); x += 2) dots.emplace_back(x, y);
+        painter.setPen(fromColorRef(colours.back));
+        painter.drawPoints(dots.data(), static_cast<int>(dots.size()));
+    }
+    const QColor grey(128, 128, 128), white(255, 255, 255);
+    painter.fillRect(QRect(area.left(), area.top(), area.width() - 1, 1), grey);
+    painter.fillRect(QRect(area.left(), area.top(), 1, area.height() - 1), grey);
+    painter.fillRect(QRect(area.right(), area.top(), 1, area.height()), white);
+    painter.fillRect(QRect(area.left(), area.bottom(), area.width(), 1), white);
+    digitArea_ = area.adjusted(3, 3, -3, -3);
+    rect_ = area;
+}
+
+void TCustomLED::DrawDirect(QPainter& painter) const {
+    led_->Draw(painter, digitArea_, GetColor());
+}
+
+}  // namespace diagrams::ui
