@@ -7,6 +7,8 @@
 #include "measuring/formula/error_display.h"
 #include "measuring/formula/error_sink.h"
 
+#include <QApplication>
+#include <QEventLoop>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QPushButton>
@@ -134,6 +136,24 @@ void installFormulaErrorWindow() {
 
 void removeFormulaErrorWindow() {
     formulaErrorSink().setDisplay({});
+}
+
+void waitForFormulaErrorWindows() {
+    for (;;) {
+        QCoreApplication::sendPostedEvents();
+        TfrmWinCalcError* standing = nullptr;
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (auto* window = qobject_cast<TfrmWinCalcError*>(widget); window && window->isVisible())
+                standing = window;
+        }
+        if (!standing)
+            return;
+        // Closing it may open the next waiting error: look again.
+        QEventLoop loop;
+        QObject::connect(standing, &QDialog::finished, &loop, &QEventLoop::quit);
+        QObject::connect(standing, &QObject::destroyed, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
 }
 
 }  // namespace measuring::formula::ui

@@ -54,4 +54,8 @@ void fillFromSinkLines(TfrmWinCalcError& window, const QStringList& lines);
 void installFormulaErrorWindow();
 void removeFormulaErrorWindow();
 
+// Main thread: opens the error windows queued so far and returns once none stands any more, so that a
+// message the caller shows next comes after them.
+void waitForFormulaErrorWindows();
+
 }  // namespace measuring::formula::ui

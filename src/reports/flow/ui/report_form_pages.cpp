@@ -3,10 +3,10 @@
 
 #include "foundation/dialogs/message_box.h"
 #include "foundation/text/lang.h"
+#include "measuring/ui/formula/win_calc_error.h"
 #include "reports/tables/alle_reports.h"
 
 #include <QComboBox>
-#include <QCoreApplication>
 #include <QDate>
 #include <QLineEdit>
 #include <QListWidget>
@@ -240,8 +240,9 @@ void TfrmReportForm::runEvaluator() {
             }
             break;
         case FlowReportResult::Outcome::FormulaRefused:
-            // The program's sink queues the compiler's error window to the main thread: it comes first.
-            QCoreApplication::processEvents();
+            // The program's sink queues the compiler's error window to the main thread: the user closes
+            // it before the warning comes.
+            measuring::formula::ui::waitForFormulaErrorWindows();
             warn(GetText(1798, QStringLiteral("StResReportFormula")));
             break;
         case FlowReportResult::Outcome::Failed:
