@@ -54,6 +54,8 @@ void TDiag::AddOverview(int height) {
     o->SetHeaderFont(HeaderFont());
     o->setToolTip({});
     o->setTagesWechsel(dayMarks_);
+    // A press in the strip asks for the host's focus.
+    o->OnSetOnTop = [this](TDiaBasis&) { askForFocus(); };
     overviewTakesAxes();
     // Its header shows the restore button: its buttons act on the enlarged host.
     o->TDiaWithTop::OverViewDiaAnschalten(0);

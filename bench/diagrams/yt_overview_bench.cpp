@@ -1,0 +1,109 @@
+// What the overview adds to the paints of an enlarged Y/t diagram that shows 32 lines of 1 M samples.
+// "view_with_ms" / "view_without_ms": a new time window of the host (a zoom step) and the repaint,
+// with the overview shown and switched off; "paint_with_ms" / "paint_without_ms": a repaint with
+// nothing changed. The overview's picture is cached: a new view of the host only moves the band, so
+// "overview_renders" (its renders during the measured paints) should be 0 and the overview costs an
+// image copy and compare of its strip plus the band per paint.
+
+#include "diagrams/ui/plot_targets.h"
+#include "diagrams/ui/yt_diag.h"
+#include "measuring/line/dline.h"
+#include "measuring/services.h"
+#include "support/offscreen_app.h"
+#include "support/range_channel.h"
+
+#include <QApplication>
+
+#include <benchmark/benchmark.h>
+
+#include <ctime>
+#include <memory>
+#include <vector>
+
+using namespace measuring;
+using namespace measuring::line;
+
+namespace {
+
+constexpr int kOverviewLines = 32;
+constexpr std::int32_t kOverviewBenchT0 = 100000000;
+
+bench::RangeChannel overviewChannel{-100.0f, 100.0f};
+
+double overviewCpuMs() {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
+}
+
+struct PaintCosts {
+    double viewMs = 0;
+    double paintMs = 0;
+};
+
+// The mean of `rounds` zoom steps and of `rounds` plain repaints.
+PaintCosts measure(diagrams::ui::TDiag& d, std::int32_t samples, int rounds) {
+    PaintCosts c;
+    for (int i = 0; i < rounds; ++i) {
+        const std::int32_t from = kOverviewBenchT0 + (i % 2 == 0 ? samples / 4 : samples / 5);
+        const double start = overviewCpuMs();
+        d.setAbzissen(from, from + samples / 2);
+        d.repaint();
+        c.viewMs += overviewCpuMs() - start;
+    }
+    for (int i = 0; i < rounds; ++i) {
+        const double start = overviewCpuMs();
+        d.repaint();
+        c.paintMs += overviewCpuMs() - start;
+    }
+    c.viewMs /= rounds;
+    c.paintMs /= rounds;
+    return c;
+}
+
+void BM_PaintWithAndWithoutOverview(benchmark::State& state) {
+    bench::ensureOffscreenApp<QApplication>();
+    diagrams::ui::installPrintPlotTarget();
+    services().needToSave = nullptr;
+    const auto samples = static_cast<std::int32_t>(state.range(0));
+    std::vector<std::unique_ptr<bench::RangeLine>> lines;
+    for (int k = 0; k < kOverviewLines; ++k)
+        lines.push_back(std::make_unique<bench::RangeLine>(overviewChannel, static_cast<std::int16_t>(k + 1),
+                                                           samples, kOverviewBenchT0));
+    QWidget host;
+    host.resize(1000, 700);
+    auto* d = new diagrams::ui::TDiag(&host);
+    d->InitAddALine();
+    for (auto& l : lines)
+        d->AddALine(l->line.get());
+    d->DoneAddALine();
+    host.show();
+    d->SetBounds(0, 0, 1000, 700);
+    QApplication::processEvents();
+    d->repaint();
+    if (!d->overview()) {
+        state.SkipWithError("no overview");
+        return;
+    }
+    PaintCosts with, without;
+    int overviewRenders = 0;
+    for (auto _ : state) {
+        const int before = d->overviewRenderCount();
+        with = measure(*d, samples, 5);
+        overviewRenders += d->overviewRenderCount() - before;
+        d->SetOverViewAn(false);
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        d->repaint();
+        without = measure(*d, samples, 5);
+        d->SetOverViewAn(true);
+        d->repaint();
+    }
+    state.counters["view_with_ms"] = with.viewMs;
+    state.counters["view_without_ms"] = without.viewMs;
+    state.counters["paint_with_ms"] = with.paintMs;
+    state.counters["paint_without_ms"] = without.paintMs;
+    state.counters["overview_renders"] = overviewRenders;
+}
+BENCHMARK(BM_PaintWithAndWithoutOverview)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+}  // namespace
