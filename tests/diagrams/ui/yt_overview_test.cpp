@@ -299,7 +299,15 @@ TEST_F(YtOverviewTest, ARectangleDraggedInTheOverviewSetsOnlyTheHostsTimeWindow)
     const double perSecond = o()->timeAxis().getRelationX();
     const QPoint from(plot.left() + 100, plot.top() + 2);
     const QPoint to(plot.left() + 400, plot.bottom() - 2);
-    drag(o(), from, to);
+    // While dragged, the rectangle is drawn over the overview's picture on the host, inverted.
+    moveTo(o(), from);
+    press(o(), from);
+    moveTo(o(), to, Qt::LeftButton);
+    ASSERT_TRUE(o()->zoomDragging());
+    const QImage dragging = paint();
+    const QPoint edge(from.x() + 50, from.y());
+    EXPECT_EQ(dragging.pixel(edge) & 0xFFFFFF, ~plain(edge) & 0xFFFFFF);
+    release(o(), to);
     EXPECT_EQ(d->window().from, kOverviewT0 + std::lround(100 / perSecond));
     EXPECT_EQ(d->window().to, kOverviewT0 + std::lround(400 / perSecond));
     EXPECT_EQ(bounds(*d, 1), axis1);
