@@ -15,9 +15,11 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
@@ -349,29 +351,38 @@ TEST_F(YtOverviewTest, TheAutomaticPrintoutPrintsAnInvisibleOverviewAboveThePlot
     EXPECT_EQ(o(), nullptr) << "the overview state is back";
     EXPECT_EQ(d->legend(), nullptr);
 
-    // The band's frame: four lines of pen 3 in black.
-    QStringList frame;
+    // The band's frame: four lines of pen 3 in black, in the strip above the host's plot (the upper
+    // part of the page); on the picture of the page the middle of its top edge is black.
+    QList<QLine> frame;
+    const QRegularExpression line(QStringLiteral(R"(LINE (\d+),(\d+)-(\d+),(\d+) pen 3 solid #000000)"));
     for (const QString& entry : dump)
-        if (entry.contains(QStringLiteral(" LINE ")) && entry.contains(QStringLiteral("pen 3 solid #000000")))
-            frame << entry;
+        if (const QRegularExpressionMatch m = line.match(entry); m.hasMatch())
+            frame << QLine(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt(),
+                           m.captured(4).toInt());
     ASSERT_EQ(frame.size(), 4) << qPrintable(dump.join('\n'));
-    // On the picture of the page the frame is black, above the host's plot (the lower half).
+    int top = 1 << 30, bottom = 0, left = 1 << 30, right = 0;
+    for (const QLine& l : frame) {
+        top = std::min({top, l.y1(), l.y2()});
+        bottom = std::max({bottom, l.y1(), l.y2()});
+        left = std::min({left, l.x1(), l.x2()});
+        right = std::max({right, l.x1(), l.x2()});
+    }
+    EXPECT_LT(top, bottom);
+    EXPECT_LT(bottom, 2100 * 2 / 5) << "the overview prints in the strip at the top";
     const QString png = dir.filePath(QStringLiteral("overview"));
     QProcess pdftoppm;
-    pdftoppm.start(QStringLiteral("pdftoppm"),
-                   {QStringLiteral("-r"), QStringLiteral("50"), QStringLiteral("-png"), QStringLiteral("-singlefile"),
-                    pdf, png});
+    pdftoppm.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("150"), QStringLiteral("-png"),
+                                                QStringLiteral("-singlefile"), pdf, png});
     ASSERT_TRUE(pdftoppm.waitForFinished(30000));
     const QImage page(png + QStringLiteral(".png"));
     ASSERT_FALSE(page.isNull());
-    int darkTop = -1;
-    const int middle = page.width() / 2;
-    for (int y = 0; y < page.height() && darkTop < 0; ++y)
-        for (int x = middle - page.width() / 4; x < middle + page.width() / 4 && darkTop < 0; ++x)
-            if (qGray(page.pixel(x, y)) < 60)
-                darkTop = y;
-    EXPECT_GE(darkTop, 0);
-    EXPECT_LT(darkTop, page.height() / 2) << "the overview prints in the upper part of the page";
+    // 0.1 mm units to pixels at 150 dpi; the darkest pixel near the edge's middle.
+    const double perUnit = 150.0 / 254.0;
+    const QPoint at(static_cast<int>((left + right) / 2 * perUnit), static_cast<int>(top * perUnit));
+    int darkest = 255;
+    for (int dy = -3; dy <= 3; ++dy)
+        darkest = std::min(darkest, qGray(page.pixel(at.x(), std::clamp(at.y() + dy, 0, page.height() - 1))));
+    EXPECT_LT(darkest, 80) << at.x() << "," << at.y();
 }
 
 // ---- a line destroyed while the overview shows it -----------------------------------------------
