@@ -12,6 +12,7 @@
 #include "platform/message_target.h"
 #include "reports/print/ui/my_vpe.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QProcess>
@@ -195,7 +196,8 @@ TEST_F(YtOverviewTest, HandlesComeFromTheOverviewCounterAndTheHostKeepsItsRegist
             const bool axes = o()->GetAchse(*lines.line(1)) == 3 && lines.line(1)->GetAchse(d->Diahandle) == 3;
             shrink();
             const bool kept = lines.line(1)->GetAchse(d->Diahandle) == 3 && lines.assigned(0) == 1;
-            std::exit(handles && axes && kept ? 0 : 1);
+            // Out at once: the leak check at a normal exit would change the code.
+            std::_Exit(handles && axes && kept ? 0 : 1);
         },
         ::testing::ExitedWithCode(0), "");
 }
@@ -230,6 +232,34 @@ TEST_F(YtOverviewTest, SettingsGoToTheOverviewAndItsHeaderButtonsActOnTheHost) {
     platform::setMainMessageTarget(saved);
     ASSERT_EQ(got.size(), 1u);
     EXPECT_EQ(got[0], d->Diahandle) << "the restore button restores the host";
+}
+
+TEST_F(YtOverviewTest, ALoadedEnlargedDiagramGivesItsAxesToTheOverviewScaledToAllData) {
+    make();
+    enlarge();
+    ASSERT_NE(o(), nullptr);
+    YAxisSet s = d->getTYAchse(1).getYAxisSet();
+    s.main = 3;
+    s.lower = 12;
+    s.upper = 15;
+    d->getTYAchse(1).setYAxisSet(s);
+    d->setAbzissen(kOverviewT0 + 100, kOverviewT0 + 200);
+    QBuffer stored;
+    stored.open(QIODevice::ReadWrite);
+    d->SaveToFile(stored);
+    stored.seek(0);
+    ASSERT_TRUE(d->LoadFromFile(stored));
+    ASSERT_NE(o(), nullptr);
+    // The host's intervals, and the range of all data (10..18 on axis 1) rounded outwards to them.
+    EXPECT_EQ(o()->getTYAchse(1).getYAxisSet().main, 3);
+    const auto [lower, upper] = bounds(*o(), 1);
+    EXPECT_EQ(std::fmod(lower, 3.0), 0.0);
+    EXPECT_EQ(std::fmod(upper, 3.0), 0.0);
+    EXPECT_LE(lower, 10.0);
+    EXPECT_GE(upper, 18.0);
+    EXPECT_LE(upper - lower, 12.0) << lower << ".." << upper;
+    EXPECT_EQ(o()->window(), (TimeWindow{kOverviewT0, kOverviewT0 + 1000}));
+    EXPECT_EQ(bounds(*d, 1), std::make_pair(12.0, 15.0)) << "the host keeps its view";
 }
 
 // ---- the picture and the band -------------------------------------------------------------------
