@@ -5,23 +5,13 @@
 // "overview_renders" (its renders during the measured paints) should be 0 and the overview costs an
 // image copy and compare of its strip plus the band per paint.
 
-#include "diagrams/ui/plot_targets.h"
-#include "diagrams/ui/yt_diag.h"
-#include "measuring/line/dline.h"
-#include "measuring/services.h"
-#include "support/offscreen_app.h"
-#include "support/range_channel.h"
+#include "support/enlarged_yt.h"
 
 #include <QApplication>
 
 #include <benchmark/benchmark.h>
 
 #include <ctime>
-#include <memory>
-#include <vector>
-
-using namespace measuring;
-using namespace measuring::line;
 
 namespace {
 
@@ -62,25 +52,9 @@ PaintCosts measure(diagrams::ui::TDiag& d, std::int32_t samples, int rounds) {
 }
 
 void BM_PaintWithAndWithoutOverview(benchmark::State& state) {
-    bench::ensureOffscreenApp<QApplication>();
-    diagrams::ui::installPrintPlotTarget();
-    services().needToSave = nullptr;
     const auto samples = static_cast<std::int32_t>(state.range(0));
-    std::vector<std::unique_ptr<bench::RangeLine>> lines;
-    for (int k = 0; k < kOverviewLines; ++k)
-        lines.push_back(std::make_unique<bench::RangeLine>(overviewChannel, static_cast<std::int16_t>(k + 1),
-                                                           samples, kOverviewBenchT0));
-    QWidget host;
-    host.resize(1000, 700);
-    auto* d = new diagrams::ui::TDiag(&host);
-    d->InitAddALine();
-    for (auto& l : lines)
-        d->AddALine(l->line.get());
-    d->DoneAddALine();
-    host.show();
-    d->SetBounds(0, 0, 1000, 700);
-    QApplication::processEvents();
-    d->repaint();
+    bench::EnlargedYt yt(overviewChannel, kOverviewLines, samples, kOverviewBenchT0);
+    diagrams::ui::TDiag* d = yt.d;
     if (!d->overview()) {
         state.SkipWithError("no overview");
         return;
