@@ -3,7 +3,8 @@
 // with the overview shown and switched off; "paint_with_ms" / "paint_without_ms": a repaint with
 // nothing changed. The overview's picture is cached: a new view of the host only moves the band, so
 // "overview_renders" (its renders during the measured paints) should be 0 and the overview costs an
-// image copy and compare of its strip plus the band per paint.
+// image copy and compare of its strip plus the band per paint. "overview_render_ms": a repaint that
+// makes the overview's picture anew (what every paint would cost without the cache).
 
 #include "support/enlarged_yt.h"
 
@@ -11,6 +12,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <ctime>
 
 namespace {
@@ -61,10 +63,17 @@ void BM_PaintWithAndWithoutOverview(benchmark::State& state) {
     }
     PaintCosts with, without;
     int overviewRenders = 0;
+    double renderMs = 1e300;
     for (auto _ : state) {
         const int before = d->overviewRenderCount();
         with = measure(*d, samples, 5);
         overviewRenders += d->overviewRenderCount() - before;
+        for (int i = 0; i < 3; ++i) {
+            const double start = overviewCpuMs();
+            d->overview()->invalidatePicture();
+            d->repaint();
+            renderMs = std::min(renderMs, overviewCpuMs() - start);
+        }
         d->SetOverViewAn(false);
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         d->repaint();
@@ -77,6 +86,7 @@ void BM_PaintWithAndWithoutOverview(benchmark::State& state) {
     state.counters["paint_with_ms"] = with.paintMs;
     state.counters["paint_without_ms"] = without.paintMs;
     state.counters["overview_renders"] = overviewRenders;
+    state.counters["overview_render_ms"] = renderMs;
 }
 BENCHMARK(BM_PaintWithAndWithoutOverview)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
