@@ -88,6 +88,9 @@ LINE_CHANGERS = {
     "mainwindow/ui/owner_wiring.cpp": "sets a drawn line's statistics window",
     "mainwindow/ui/program_slots.cpp": "checks the line list's read-out hooks at start",
     "mainwindow/ui/system_editor_wiring.cpp": "removes the lines of a removed logger",
+    # the device dialogs
+    "devconfig/ui/channel_table.cpp": "deletes derived lines and follows the line list's changes",
+    "devconfig/ui/channel_memory_dialog.cpp": "offers the lines of the line list for clearing",
 }
 
 WINDOW_FOLDERS = {"ui", "dialogs", "controls"}
