@@ -172,11 +172,12 @@ TEST_F(ChannelTable, ClosingGivesTheDeletionHandlerBackAndRunsTheCloseCallback) 
     EXPECT_TRUE(window.isNull());
     EXPECT_TRUE(ended);
     EXPECT_EQ(removedFromWindowList, 1);
-    ASSERT_TRUE(rig.setup->OnDelete());
-    rig.setup->OnDelete()();
+    // The line list no longer reports to the window, and the set-up's deletions reach the handler
+    // that was there before.
+    formula(2, "IX01M02*2;")->kanalRecord()->setUnusable(1);
+    rig.setup->DeleteAllUnusableChannels();
     EXPECT_EQ(previousRuns, 1);
-    // The line list no longer reports to the window.
-    formula(2, "IX01M02*2;");
+    EXPECT_EQ(rig.formulaLine(2), nullptr);
 }
 
 TEST_F(ChannelTable, TheFormulaButtonFollowsTheUserRuleAndOpensTheFormulaEntry) {
