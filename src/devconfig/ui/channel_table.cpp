@@ -72,43 +72,50 @@ ChannelTableParts programChannelTableParts() {
 
 // --- the model ----------------------------------------------------------------------------------
 
-void ChannelTableModel::setLines(std::vector<measuring::line::TDLine*> lines) {
+void ChannelTableModel::setLines(const std::vector<measuring::line::TDLine*>& lines) {
     beginResetModel();
-    lines_ = std::move(lines);
+    rows_.clear();
+    for (const measuring::line::TDLine* line : lines) {
+        Row row{line->identity().LineHandle, {}};
+        for (int c = 0; c < kColumns; ++c)
+            row.cells[static_cast<std::size_t>(c)] = textOf(*line, c).left(kMaxCellLength);
+        rows_.push_back(std::move(row));
+    }
     endResetModel();
 }
 
-measuring::line::TDLine* ChannelTableModel::lineAt(int row) const {
-    return row >= 0 && row < static_cast<int>(lines_.size()) ? lines_[static_cast<std::size_t>(row)] : nullptr;
+std::int32_t ChannelTableModel::handleAt(int row) const {
+    return row >= 0 && row < static_cast<int>(rows_.size()) ? rows_[static_cast<std::size_t>(row)].handle : -1;
 }
 
 int ChannelTableModel::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : static_cast<int>(lines_.size());
+    return parent.isValid() ? 0 : static_cast<int>(rows_.size());
 }
 
 int ChannelTableModel::columnCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : kColumns;
 }
 
-QString ChannelTableModel::cellText(int row, int column) const {
-    const measuring::line::TDLine* line = lineAt(row);
-    if (line == nullptr)
-        return {};
-    QString text;
+QString ChannelTableModel::textOf(const measuring::line::TDLine& line, int column) const {
     switch (column) {
-        case 0: text = line->getErstelletext(kCanIdPart); break;
-        case 1: text = line->getErstelletext(kDeviceChannelParts); break;
-        case 2: text = line->getErstelletext(kSensorPart); break;
-        case 3: text = units_ ? units_->RTEinheitDat(line->getEinheit()) : QString(); break;
-        case 4: text = line->GetMaxStr(); break;
-        case 5: text = line->GetMinStr(); break;
-        case 6: text = line->GetPreMaxStr(); break;
-        case 7: text = line->GetPreMinStr(); break;
-        case 8: text = line->getErstelletext(kDescriptionPart); break;
-        case 9: text = line->getErstelletext(kFormulaPart); break;
-        default: break;
+        case 0: return line.getErstelletext(kCanIdPart);
+        case 1: return line.getErstelletext(kDeviceChannelParts);
+        case 2: return line.getErstelletext(kSensorPart);
+        case 3: return units_ ? units_->RTEinheitDat(line.getEinheit()) : QString();
+        case 4: return line.GetMaxStr();
+        case 5: return line.GetMinStr();
+        case 6: return line.GetPreMaxStr();
+        case 7: return line.GetPreMinStr();
+        case 8: return line.getErstelletext(kDescriptionPart);
+        case 9: return line.getErstelletext(kFormulaPart);
+        default: return {};
     }
-    return text.left(kMaxCellLength);
+}
+
+QString ChannelTableModel::cellText(int row, int column) const {
+    if (row < 0 || row >= static_cast<int>(rows_.size()) || column < 0 || column >= kColumns)
+        return {};
+    return rows_[static_cast<std::size_t>(row)].cells[static_cast<std::size_t>(column)];
 }
 
 QVariant ChannelTableModel::data(const QModelIndex& index, int role) const {
@@ -202,7 +209,7 @@ void TfrmIxonDevice::ConfigKanalTable() {
     std::vector<measuring::line::TDLine*> lines;
     if (parts_.lines)
         parts_.lines->FillLineListWithActive(lines);
-    model_->setLines(std::move(lines));
+    model_->setLines(lines);
 }
 
 void TfrmIxonDevice::CloseOpenChanged() {
@@ -218,8 +225,10 @@ void TfrmIxonDevice::FormelClick() {
 }
 
 void TfrmIxonDevice::deleteRow(int row) {
-    measuring::line::TDLine* line = model_->lineAt(row);
-    if (line == nullptr || line->getIsNormalChannel() || line->kanalRecord() == nullptr || !parts_.setup)
+    if (!parts_.lines || !parts_.setup)
+        return;
+    measuring::line::TDLine* line = parts_.lines->FindALineByHandle(model_->handleAt(row));
+    if (line == nullptr || line->getIsNormalChannel() || line->kanalRecord() == nullptr)
         return;
     using foundation::text::GetText;
     if (parts_.isReferenced && parts_.isReferenced(line->kanalRecord())) {

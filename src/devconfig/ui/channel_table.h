@@ -8,6 +8,7 @@
 #include <QAbstractTableModel>
 #include <QWidget>
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -45,7 +46,9 @@ struct ChannelTableParts {
 // The line list, the measurement set-up, the unit table and the formula entry; no reference check.
 ChannelTableParts programChannelTableParts();
 
-// The table's rows: one per line shown, ten columns, every text cut to 50 characters.
+// The table's rows: one per line shown, ten columns, every text cut to 50 characters. The texts are
+// taken when the rows are set, and a row keeps its line's handle, not the line: the line list also
+// frees lines without telling (a new document), and a row must never reach a freed line.
 class ChannelTableModel : public QAbstractTableModel {
     Q_OBJECT
 public:
@@ -55,8 +58,9 @@ public:
 
     explicit ChannelTableModel(const logger::setup::TEinheitDat* units, QObject* parent = nullptr)
         : QAbstractTableModel(parent), units_(units) {}
-    void setLines(std::vector<measuring::line::TDLine*> lines);
-    measuring::line::TDLine* lineAt(int row) const;
+    void setLines(const std::vector<measuring::line::TDLine*>& lines);
+    // The handle of the row's line; -1 outside the rows.
+    std::int32_t handleAt(int row) const;
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -66,8 +70,14 @@ public:
     QString cellText(int row, int column) const;
 
 private:
+    struct Row {
+        std::int32_t handle;
+        std::array<QString, kColumns> cells;
+    };
+    QString textOf(const measuring::line::TDLine& line, int column) const;
+
     const logger::setup::TEinheitDat* units_;
-    std::vector<measuring::line::TDLine*> lines_;  // not owned
+    std::vector<Row> rows_;
 };
 
 class TfrmIxonDevice : public QWidget {

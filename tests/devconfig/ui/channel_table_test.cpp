@@ -144,6 +144,22 @@ TEST_F(ChannelTable, DeleteRemovesOnlyDerivedLinesThatNothingRefersTo) {
     window->close();
 }
 
+TEST_F(ChannelTable, LinesFreedWithoutANoticeLeaveTheRowsShowableAndTheirDeleteDoesNothing) {
+    formula(1, "IX01M01*2;");
+    auto* window = new TfrmIxonDevice(parts());
+    window->show();
+    ASSERT_EQ(window->model()->rowCount(), 3);
+    const QString shown = window->model()->cellText(2, 9);
+    rig.f.rig.lines.FreeListe();  // as a new document does, without a change notice
+    window->grab();
+    EXPECT_EQ(window->model()->cellText(2, 9), shown);
+    dialogs_test::BoxAnswerer answer("OK");
+    pressDelete(*window, 2);
+    EXPECT_EQ(answer.count(), 0);
+    EXPECT_NE(rig.formulaRecord(1), nullptr);
+    window->close();
+}
+
 TEST_F(ChannelTable, ClosingGivesTheDeletionHandlerBackAndRunsTheCloseCallback) {
     int previousRuns = 0;
     rig.setup->SetOnDelete([&previousRuns] { ++previousRuns; });
