@@ -99,6 +99,9 @@ LINE_CHANGERS = {
     "mainwindow/ui/system_editor_wiring.cpp": "removes the lines of a removed logger",
     "mainwindow/ui/time_report_wiring.cpp": "offers the lines of active channels to the time reports",
     "mainwindow/ui/text_export_wiring.cpp": "plugs the line list into the text export",
+    # the device dialogs
+    "devconfig/ui/channel_table.cpp": "deletes derived lines and follows the line list's changes",
+    "devconfig/ui/channel_memory_dialog.cpp": "offers the lines of the line list for clearing",
 }
 
 WINDOW_FOLDERS = {"ui", "dialogs", "controls"}

@@ -66,6 +66,11 @@ public:
     void setNetworksChangedObserver(Observer o) { networksChanged_ = std::move(o); }
     void setChannelsChangedObserver(Observer o) { channelsChanged_ = std::move(o); }
     void setClearedObserver(Observer o) { cleared_ = std::move(o); }
+    // The deletion event (one slot): run after DeleteAllUnusableChannels freed channel records. A
+    // window that deletes channels itself puts its own handler in and gives the previous one back.
+    using DeleteEvent = std::function<void()>;
+    const DeleteEvent& OnDelete() const { return onDelete_; }
+    void SetOnDelete(DeleteEvent handler) { onDelete_ = std::move(handler); }
 
     // --- file information ------------------------------------------------------------------------
     QString GetTitle() const { return info_.title; }
@@ -196,6 +201,7 @@ private:
     Observer networksChanged_;
     Observer channelsChanged_;
     Observer cleared_;
+    DeleteEvent onDelete_;
 };
 
 // The program's set-up over "VRG7IXON.DAT" in the program folder, the system tables and the cycle

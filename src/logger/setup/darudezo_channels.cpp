@@ -199,7 +199,9 @@ void DArudezo::MarkAllChannelsAsUnusable() {
 void DArudezo::DeleteAllUnusableChannels() {
     if (LineList* lines = loggerServices().lineList)
         lines->loescheAlleNichtBelegte();
-    std::erase_if(own_.channels, [](const auto& r) { return r->unusable() != 0; });
+    const auto freed = std::erase_if(own_.channels, [](const auto& r) { return r->unusable() != 0; });
+    if (freed > 0 && onDelete_)
+        onDelete_();
 }
 
 void DArudezo::EnumerateChannels(std::int16_t address, const ChannelCallback& callback) const {

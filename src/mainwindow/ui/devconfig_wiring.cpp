@@ -1,6 +1,8 @@
 #include "mainwindow/ui/devconfig_wiring.h"
 
 #include "devconfig/services.h"
+#include "devconfig/ui/channel_memory_dialog.h"
+#include "devconfig/ui/channel_table.h"
 #include "devconfig/ui/cycle_dialog.h"
 #include "devconfig/ui/device_dialogs.h"
 #include "devconfig/ui/programming_openers.h"
@@ -8,17 +10,56 @@
 #include "devconfig/ui/serial_settings_dialog.h"
 #include "devconfig/ui/units_dialog.h"
 #include "devconfig/ui/user_sensors_dialog.h"
+#include "foundation/app/ui/window_list.h"
 #include "foundation/services.h"
 #include "mainwindow/main_services.h"
 #include "mainwindow/main_settings.h"
+#include "mainwindow/program_objects.h"
 #include "mainwindow/ui/readout_wiring.h"
+#include "measuring/formula/formula_lines.h"
 #include "reports/exports/ui/dayly_form.h"
+
+#include <QMainWindow>
+#include <QPointer>
+#include <QStatusBar>
 
 namespace mainwindow::ui {
 
 namespace {
 // The form call of the cycle settings: while the engine is inside an exchange it waits for it.
 constexpr std::uintptr_t kCycleSettingsFormCall = 1184;
+
+// The one channel list; asking for it again brings it up through the window list.
+QPointer<devconfig::ui::TfrmIxonDevice> g_channelList;
+
+void showChannelList(QWidget* mainWindow) {
+    if (g_channelList) {
+        foundation::app::ui::AllWindowList().ShowItem(g_channelList.data());
+        return;
+    }
+    devconfig::ui::ChannelTableParts parts = devconfig::ui::programChannelTableParts();
+    parts.isReferenced = [](const logger::setup::TKanalRecord* record) {
+        measuring::formula::FormulaLines* formulas = programFormulaLines();
+        return formulas != nullptr && formulas->PruefeBezugMitKanalDaten(record);
+    };
+    auto* list = new devconfig::ui::TfrmIxonDevice(std::move(parts), mainWindow);
+    list->SetOnKanalListEnde([] { g_channelList = nullptr; });
+    g_channelList = list;
+    list->show();
+}
+
+void clearChannelMemories(QWidget* mainWindow) {
+    devconfig::ui::ChannelMemoryParts parts = devconfig::ui::programChannelMemoryParts();
+    QPointer<QStatusBar> bar;
+    if (auto* main = qobject_cast<QMainWindow*>(mainWindow))
+        bar = main->statusBar();
+    parts.steps.showStatus = [bar](const QString& text) {
+        if (bar)
+            bar->showMessage(text);
+    };
+    devconfig::ui::showChannelMemoryClearing(std::move(parts), mainWindow);
+}
+
 }  // namespace
 
 bool openPeriodicFilesDialog(QWidget* parent) {
@@ -44,6 +85,8 @@ void wireDeviceDialogs(MainServices& services) {
     openers.userSensors = devconfig::ui::showUserSensors;
     devconfig::ui::installProgrammingOpeners(openers);
     setStartTimeDialog(devconfig::ui::askReadOutStartTime);
+    services.commands[QStringLiteral("Geraetespeicherloeschen1")] = clearChannelMemories;
+    services.commands[QStringLiteral("KanalListe1")] = showChannelList;
 }
 
 void unwireDeviceDialogs() {
@@ -56,6 +99,7 @@ void unwireDeviceDialogs() {
     openers.saveFile = nullptr;
     openers.loadFile = nullptr;
     setStartTimeDialog({});
+    delete g_channelList.data();
 }
 
 }  // namespace mainwindow::ui

@@ -36,6 +36,10 @@ bool TDLineView::getisFormel() const {
     return line_->getisFormel();
 }
 
+bool TDLineView::getIsNormalChannel() const {
+    return line_->getIsNormalChannel();
+}
+
 bool TDLineView::getIsSumme() const {
     return line_->getIsSumme();
 }

@@ -67,6 +67,8 @@ public:
     bool ThisChannelAvailable() const { return IstKanalAktiviert(1); }
     bool getisFormel() const;
     bool getIsSumme() const;
+    // A device channel's own line (not a formula or other derived line).
+    bool getIsNormalChannel() const;
     std::uint8_t GetForceNewDia() const;
     QString getErstelletext(std::int32_t mask) const;
     QString MyFormat(double value) const;

@@ -23,6 +23,7 @@
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QListView>
+#include <QPointer>
 #include <QPushButton>
 
 #include <set>
@@ -41,7 +42,7 @@ const std::vector<const char*> kRuledEntries = {
 
 // Entries whose dialogs come with later parts of the program: the channel list and clear-memory
 // dialogs, and the export definitions. They stay disabled until then.
-const std::set<std::string> kNotInTheProgramYet = {"KanalListe1", "Geraetespeicherloeschen1"};
+const std::set<std::string> kNotInTheProgramYet = {};
 
 class Accounts final : public foundation::UserAccounts {
 public:
@@ -240,7 +241,19 @@ TEST_F(ProgramMenu, TheConnectionSettingsAndTheDeviceDialogsAreInTheProgram) {
     EXPECT_TRUE(devconfig::deviceConfigOpeners().saveFile);
     EXPECT_TRUE(devconfig::deviceConfigOpeners().loadFile);
     EXPECT_EQ(mainServices().commands.count(QStringLiteral("Speicherauslesen")), 1u);
+    closeNext();
+    window->runCommand(QStringLiteral("Geraetespeicherloeschen1"));
+    EXPECT_EQ(opened, "frmKanalSpeicherLoeschen");
+    // The channel list is one window; asking again brings the same one up.
+    window->runCommand(QStringLiteral("KanalListe1"));
+    const QList<QWidget*> lists = window->findChildren<QWidget*>(QStringLiteral("frmIxonDevice"));
+    ASSERT_EQ(lists.size(), 1);
+    const QPointer<QWidget> channelList = lists.first();
+    EXPECT_TRUE(channelList->isVisible());
+    window->runCommand(QStringLiteral("KanalListe1"));
+    EXPECT_EQ(window->findChildren<QWidget*>(QStringLiteral("frmIxonDevice")).size(), 1);
     unwireProgramServices();
+    EXPECT_TRUE(channelList.isNull()) << "unwiring closes the channel list";
     EXPECT_FALSE(devconfig::deviceConfigOpeners().chooseDevice);
     EXPECT_FALSE(devconfig::deviceConfigOpeners().moreInfo);
     EXPECT_FALSE(devconfig::deviceConfigOpeners().unitEditor);

@@ -1,0 +1,81 @@
+// The channel memory clearing dialog offscreen over simulated networks: its list, "Ausführen" only
+// with a selection, the panel disabled while clearing and enabled again, "Alle Kanäle", and the
+// position it keeps.
+
+#include "../channel_memory_rig.h"
+#include "config_ui_support.h"
+#include "devconfig/ui/channel_memory_dialog.h"
+#include "foundation/dialogs/fm_od_list_view.h"
+#include "foundation/settings/ini.h"
+
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+namespace devconfig::uitest {
+namespace {
+
+using foundation::controls::TODSelectMode;
+using ui::TfrmKanalSpeicherLoeschen;
+
+class ChannelMemoryDialog : public testing::ChannelMemoryRig {
+protected:
+    static void SetUpTestSuite() { ensureApplication(); }
+    ui::ChannelMemoryParts parts() {
+        ui::ChannelMemoryParts p;
+        p.tables = &tables;
+        p.engine = engine.get();
+        p.lines = [this] { return views(); };
+        p.steps.showStatus = [this](const QString& text) {
+            statuses << text;
+            panelEnabledWhileShowing.push_back(dialog && dialog->panel()->isEnabled());
+        };
+        p.steps.delayTicks = [](std::int64_t) {};
+        return p;
+    }
+    TfrmKanalSpeicherLoeschen* dialog = nullptr;
+    QStringList statuses;
+    std::vector<bool> panelEnabledWhileShowing;
+};
+
+TEST_F(ChannelMemoryDialog, ExecuteClearsTheSelectedEntriesWithThePanelDisabledAndAllChannelsClearsEvery) {
+    threeNetworks(false);
+    {
+        TfrmKanalSpeicherLoeschen window(parts());
+        dialog = &window;
+        window.show();
+        ASSERT_EQ(window.list()->Items().Count(), 3);  // device 1 channel 1, device 3 channels 1 and 2
+        EXPECT_EQ(window.list()->Columns().Count(), 5);
+        EXPECT_TRUE(window.list()->has(foundation::controls::TODListViewOption::loMultiSelect));
+        EXPECT_FALSE(window.runButton()->isEnabled()) << "nothing selected";
+
+        window.list()->SetItemSelection(0, TODSelectMode::Single);
+        window.list()->SetItemSelection(2, TODSelectMode::Toggle);
+        window.All_LinesClick();
+        ASSERT_TRUE(window.runButton()->isEnabled());
+        saveScreenshot(&window, "devconfig_channel_memory");
+        window.runButton()->click();
+
+        ASSERT_EQ(statuses.size(), 5);  // two entries, before and after, then cleared
+        EXPECT_EQ(statuses.last(), QString());
+        for (bool enabled : panelEnabledWhileShowing)
+            EXPECT_FALSE(enabled);
+        EXPECT_TRUE(window.panel()->isEnabled());
+        EXPECT_TRUE(window.runButton()->isEnabled());
+        EXPECT_EQ(sent(*serial, "%1"), 1u);
+        EXPECT_EQ(sent(*tcp, "%1"), 0u) << "not selected";
+        EXPECT_EQ(sent(*tcp, "%2"), 1u);
+
+        window.findChild<QPushButton*>(QStringLiteral("Button3"))->click();
+        EXPECT_EQ(sent(*serial, "%1"), 2u);
+        EXPECT_EQ(sent(*tcp, "%1"), 1u);
+        EXPECT_EQ(sent(*tcp, "%2"), 2u);
+        EXPECT_FALSE(engine->getOpen()) << "the dialog opened the connections and closed them again";
+        window.move(40, 50);
+        dialog = nullptr;
+    }
+    EXPECT_EQ(foundation::settings::ReadIniInteger("IXONDELKANMEM", "Left", -1), 40);
+}
+
+}  // namespace
+}  // namespace devconfig::uitest
