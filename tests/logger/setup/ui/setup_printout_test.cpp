@@ -91,8 +91,12 @@ protected:
     TKanalRecord* addChannel(std::int16_t address, std::int16_t channel, double lower, double upper,
                              const QString& description, const QString& formula, StubLine* line) {
         TKanalRecord* record = nullptr;
+        if (channel >= 0)
+            setup->AddTonetzWerk(4, address);
         setup->AddToKanalListe(address, channel, 3, 7, 0.0, 1.0, lower, upper, 1, "K", "", description, formula,
                                0, &record);
+        EXPECT_NE(record, nullptr);
+        record->setDescription(description);  // a device channel's comes from its image
         if (line)
             lineList.byRecord[record].reset(line);
         return record;
