@@ -9,6 +9,7 @@
 #include "logger/services.h"
 #include "logger/setup/channel_record.h"
 #include "logger/setup/unit_table.h"
+#include "logger/tables/device_documentation.h"
 #include "logger/tables/sensor_list.h"
 #include "logger/tables/vocabulary.h"
 
@@ -22,8 +23,6 @@ using foundation::text::GetText;
 using foundation::util::fixedText;
 using Answer = std::optional<QString>;
 
-constexpr int kEightChannelKind = 1;
-constexpr int kCanDisplayKind = 2;
 constexpr std::uint8_t kPreAlarmBit = 16;
 
 QString number(long long value) {
@@ -44,14 +43,18 @@ QString deviceText(const QByteArray& bytes) {
     return s;
 }
 
-Answer deviceValue(const QString& name, const images::TIxon200& image, int channelIndex,
-                   const DocumentationSources& sources) {
+// The title page prints before the first device is loaded: the title data need no image.
+Answer titleValue(const QString& name, const DocumentationTitle& title) {
     if (name == QLatin1String("SYSTEM"))
-        return sources.title.system;
+        return title.system;
     if (name == QLatin1String("ANLAGE"))
-        return sources.title.anlage;
+        return title.anlage;
     if (name == QLatin1String("STANDORT"))
-        return sources.title.standort.join(QStringLiteral("\r\n"));
+        return title.standort.join(QStringLiteral("\r\n"));
+    return std::nullopt;
+}
+
+Answer deviceValue(const QString& name, const images::TIxon200& image, int channelIndex) {
     if (name == QLatin1String("IXONTYP"))
         return getIxonKennung(image.GetIxonTyp());
     if (name == QLatin1String("CANID"))
@@ -65,7 +68,7 @@ Answer deviceValue(const QString& name, const images::TIxon200& image, int chann
     if (name == QLatin1String("BAUDRATE"))
         return getIxonRSBaudStr(image.getBaudRS());
     if (name == QLatin1String("KANALLABEL")) {
-        return image.getMIxonTyp() == kCanDisplayKind
+        return image.getMIxonTyp() == image_kind::kCanDisplay
                    ? GetText(0, QStringLiteral("AnzeigeLabelTLabelTfrmIxonConfig"))
                    : GetText(0, QStringLiteral("TfrmSystemTfrReportfrReport1Memo17"));
     }
@@ -180,7 +183,7 @@ Answer channelValue(const QString& name, const images::TIxon200& image, int chan
     if (name == QLatin1String("PHYSIKALISCHEMESSGROESSEMAX"))
         return fixedText(c.getDarstellungsgroesse_max());
     if (name == QLatin1String("EINHEIT")) {
-        return image.getMIxonTyp() == kEightChannelKind ? sources.units.RtLongLong(c.getEinheitLang())
+        return image.getMIxonTyp() == image_kind::kEightChannelLogger ? sources.units.RtLongLong(c.getEinheitLang())
                                                         : sources.units.RtLong(c.getEinheit());
     }
     if (name == QLatin1String("OFFSET"))
@@ -299,14 +302,16 @@ Answer displayValue(const QString& name, const images::TIxon200& image, int n) {
 
 std::optional<QString> documentationValue(const QString& name, const images::TIxon200* image, int channelIndex,
                                           const DocumentationSources& sources) {
+    const QString upper = foundation::util::upperAnsi(name);
+    if (Answer a = titleValue(upper, sources.title))
+        return a;
     if (!image)
         return std::nullopt;
-    if (image->getMIxonTyp() == kCanDisplayKind && name == QLatin1String("CDSENSORTYP"))
+    if (image->getMIxonTyp() == image_kind::kCanDisplay && name == QLatin1String("CDSENSORTYP"))
         return slotSensorKind(*image, channelIndex, sources.lines);
-    const QString upper = foundation::util::upperAnsi(name);
-    if (Answer a = deviceValue(upper, *image, channelIndex, sources))
+    if (Answer a = deviceValue(upper, *image, channelIndex))
         return a;
-    if (image->getMIxonTyp() == kCanDisplayKind)
+    if (image->getMIxonTyp() == image_kind::kCanDisplay)
         return displayValue(upper, *image, channelIndex);
     return channelValue(upper, *image, channelIndex, sources);
 }

@@ -33,8 +33,8 @@ struct DocumentationSources {
     LineList* lines = nullptr;
 };
 
-// The value of the variable name for the image (none: nothing is answered) at the 1-based channel
-// index. Names are compared upper-cased with the Windows-1252 rule ("ß" stays, so "Anschlußart" is
+// The value of the variable name for the image at the 1-based channel index; without an image only
+// the title data ("SYSTEM", "ANLAGE", "STANDORT") are answered. Names are compared upper-cased with the Windows-1252 rule ("ß" stays, so "Anschlußart" is
 // "ANSCHLUßART"), except "CDSENSORTYP", which is compared as written. Nothing for names the report
 // answers itself ("PAGE#", "TOTALPAGES", "DATE") and for unknown names.
 std::optional<QString> documentationValue(const QString& name, const images::TIxon200* image, int channelIndex,

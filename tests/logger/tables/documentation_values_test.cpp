@@ -216,8 +216,10 @@ TEST_F(DocumentationValues, OneTableOverEveryKind) {
     }
     EXPECT_EQ(documentationValue(QStringLiteral("STANDORT"), images.at("two").get(), 1, sources),
               QStringLiteral("Halle 3\r\nRaum 2"));
-    EXPECT_EQ(documentationValue(QStringLiteral("ANLAGE"), nullptr, 1, sources), std::nullopt)
-        << "nothing without a current image";
+    EXPECT_EQ(documentationValue(QStringLiteral("CANID"), nullptr, 1, sources), std::nullopt)
+        << "nothing of a device without a current image";
+    EXPECT_EQ(documentationValue(QStringLiteral("ANLAGE"), nullptr, 1, sources), QStringLiteral("Werk"))
+        << "the title page prints before the first device";
 }
 
 }  // namespace
