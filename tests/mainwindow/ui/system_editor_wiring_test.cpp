@@ -8,12 +8,15 @@
 #include "logger/tables/systemtabelle.h"
 #include "logger/tables/ui/system_list.h"
 #include "mainwindow/program_objects.h"
+#include "reports/print/ui/my_vpe.h"
+#include "reports/print/ui/preview_form.h"
 
 #include <QDirIterator>
 #include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -46,6 +49,19 @@ TEST_F(SystemEditorWiring, SavingInTheEditorWritesEveryDeviceConfiguration) {
     logger::tables::ui::TfrmAllSystem list(tables, logger::setup::MeasurementSetup());
     attachSystemEditor(list);
     bool saveEnabled = false;
+    // The list of saved files comes up as a preview; it is closed once it shows.
+    int previewPages = 0;
+    QTimer closePreview;
+    closePreview.setInterval(5);
+    QObject::connect(&closePreview, &QTimer::timeout, [&] {
+        reports::print::tMyVPE* document = reports::print::MyVPE();
+        if (document == nullptr || !document->PreviewForm()->isVisible())
+            return;
+        closePreview.stop();
+        previewPages = document->GetPageCount();
+        document->PreviewForm()->close();
+    });
+    closePreview.start();
     dialogs_test::whenModal([&saveEnabled](QWidget* editor) {
         auto* save = editor->findChild<QPushButton*>(QStringLiteral("Button2"));
         saveEnabled = save && save->isEnabled();
@@ -55,6 +71,7 @@ TEST_F(SystemEditorWiring, SavingInTheEditorWritesEveryDeviceConfiguration) {
     });
     list.CallSysEdit(0);
     ASSERT_TRUE(saveEnabled);
+    EXPECT_EQ(previewPages, 1) << "the list of saved files";
 
     QStringList written;
     QDirIterator files(folder(), {QStringLiteral("*.ixc")}, QDir::Files, QDirIterator::Subdirectories);

@@ -1,5 +1,8 @@
 #include "logger/tables/ui/documentation_layout.h"
 
+#include <algorithm>
+#include <set>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -24,17 +27,28 @@ constexpr int kChannelNewPageBelow = 2117;
 using Pair = std::pair<const char*, const char*>;  // label, value
 
 // Memos are numbered through the whole layout. The catalogue keeps the channel label under the
-// name "Memo17" of a layout of its own, so that name is never given to another memo.
+// name "Memo17" of a layout of its own, so that name is never given to another memo. The catalogue's
+// key of a name does not tell apart numbers made of the same digits ("Memo18", "Memo81"), so no two
+// memos get such numbers.
 class MemoNames {
 public:
+    MemoNames() { used_.insert(digits(17)); }
     QString next() {
-        if (++n_ == 17)
+        do
             ++n_;
+        while (used_.count(digits(n_)) != 0);
+        used_.insert(digits(n_));
         return QStringLiteral("Memo%1").arg(n_);
     }
 
 private:
+    static std::string digits(int n) {
+        std::string d = std::to_string(n);
+        std::sort(d.begin(), d.end());
+        return d;
+    }
     int n_ = 0;
+    std::set<std::string> used_;
 };
 
 FormObject& text(FormBand& band, MemoNames& names, int x, int y, int w, const char* content) {

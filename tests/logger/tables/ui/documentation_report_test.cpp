@@ -14,6 +14,7 @@
 #include "logger/tables/vocabulary.h"
 #include "reports/print/ui/form_output.h"
 
+#include <QDir>
 #include <QProcess>
 
 #include <gtest/gtest.h>
@@ -113,7 +114,9 @@ TEST_F(DocumentationReport, EveryKindPrintsItsSections) {
     EXPECT_EQ(closing->page, report.pageCount);
     EXPECT_GE(report.pageCount, 6);
 
-    const QString pdf = folder() + QStringLiteral("documentation.pdf");
+    // Kept for review beside the screenshots.
+    QDir().mkpath(QStringLiteral(VRG_BINARY_DIR "/screenshots"));
+    const QString pdf = QStringLiteral(VRG_BINARY_DIR "/screenshots/device_documentation.pdf");
     ASSERT_TRUE(reports::print::WriteReportPdf(report, QStringLiteral("Ixon-Protokoll"), pdf));
     QProcess tool;
     tool.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
