@@ -5,6 +5,7 @@
 #include "foundation/dialogs/dialog_test_support.h"
 #include "foundation/settings/program_dir_fixture.h"
 #include "logger/images/image_factory.h"
+#include "logger/tables/ixon_entry.h"
 #include "logger/tables/systemtabelle.h"
 #include "logger/tables/ui/system_list.h"
 #include "mainwindow/program_objects.h"
@@ -126,6 +127,31 @@ TEST_F(SystemEditorWiring, EditingADeviceOpensItsConfigurationAndTheConnectionBu
     EXPECT_EQ(opened, QStringLiteral("frmIxonConfig"));
     EXPECT_EQ(canId, QStringLiteral("9"));
     EXPECT_EQ(serialSettings, QStringLiteral("frmSeriell"));
+    tables.Neu();
+}
+
+// "Ixon-Protokoll" needs a device image: a table of only a central actuator has nothing to document.
+TEST_F(SystemEditorWiring, TheDocumentationButtonWantsADeviceImage) {
+    dialogs_test::ensureApplication();
+    ProgramObjects objects{QStringList{}};
+    logger::tables::TSystemtabelle& tables = logger::tables::SystemTables();
+    const std::int32_t handle = tables.GetHandle(tables.Add(QStringLiteral("Zentrale")));
+    tables.addCanID(handle, 40, logger::tables::kCentralActuatorType);
+    tableWithDevice(12, 1);
+
+    logger::tables::ui::TfrmAllSystem list(tables, logger::setup::MeasurementSetup());
+    attachSystemEditor(list);
+    std::vector<bool> enabled;
+    for (int table = 0; table < 2; ++table) {
+        dialogs_test::whenModal([&](QWidget* editor) {
+            if (auto* report = editor->findChild<QPushButton*>(QStringLiteral("Button1")))
+                enabled.push_back(report->isEnabled());
+            editor->close();
+        });
+        list.CallSysEdit(table);
+    }
+    // The tables in name order: "Halle" with the logger, then "Zentrale".
+    EXPECT_EQ(enabled, (std::vector<bool>{true, false}));
     tables.Neu();
 }
 
