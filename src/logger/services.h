@@ -46,6 +46,9 @@ public:
     // The line's designation from the selected parts (bits 0 and 1 device and channel, 2 sensor,
     // 3 unit, 11 description or name), separated by blanks.
     virtual QString getErstelletext(std::uint32_t parts) const = 0;
+    // The line's channel record (whose channel object tells the device channel's sensor kind); none
+    // by default.
+    virtual const setup::TKanalRecord* channelRecord() const { return nullptr; }
     // The three alarm-class flags: alarms open the alarm window, switch the central actuator, are
     // written to the event log.
     virtual void SetAlarmFenster(bool on) = 0;

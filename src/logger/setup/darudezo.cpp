@@ -53,6 +53,10 @@ DArudezo::DArudezo(tables::TSystemtabelle& tables, TZyklus& cycle, QString descr
       sensors_(sensors),
       description_(std::move(descriptionFilePath)) {}
 
+std::int32_t DArudezo::cycleSeconds() const {
+    return cycle_.getZyklusZeit();
+}
+
 DArudezo::~DArudezo() {
     if (tables_.channelRegistrar() == this)
         tables_.setChannelRegistrar(nullptr);

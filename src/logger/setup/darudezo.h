@@ -94,6 +94,10 @@ public:
     bool headerAccepted() const { return headerAccepted_; }
     // Why the last load or save failed; empty when it did not.
     QString lastError() const { return error_; }
+    // The tables and cycle settings the set-up was made with (its printout names units and sensors).
+    const TEinheitDat& units() const { return units_; }
+    const TFuehlerDat& sensors() const { return sensors_; }
+    std::int32_t cycleSeconds() const;
 
     // --- networks and devices --------------------------------------------------------------------
     // A network record for the address with the device type; false when the address has one of that

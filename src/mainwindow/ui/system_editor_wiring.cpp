@@ -8,6 +8,8 @@
 #include "devconfig/ui/serial_settings_dialog.h"
 #include "logger/protocol/transfer.h"
 #include "logger/tables/systemtabelle.h"
+#include "logger/tables/ui/device_documentation_report.h"
+#include "logger/tables/ui/saved_files_report.h"
 #include "logger/tables/ui/system_list.h"
 #include "measuring/list/multi_line.h"
 
@@ -38,7 +40,13 @@ logger::tables::ui::SystemEditorHooks programSystemEditorHooks() {
     };
     hooks.modemInUse = [] { return logger::connect::TModemDialler::CanUseModem().has_value(); };
     hooks.choosePhoneNumber = [] { return logger::connect::choosePhoneNumber(); };
-    hooks.saveConfigurations = [] { logger::tables::SystemTables().BatchSave(); };
+    hooks.deviceReport = [](std::int32_t tableHandle) {
+        std::shared_ptr<logger::tables::tIxonArray> network = logger::tables::SystemTables().getIxonArray(tableHandle);
+        logger::tables::ui::runDeviceDocumentation(network, nullptr);
+    };
+    hooks.saveConfigurations = [] {
+        logger::tables::ui::previewSavedFiles(logger::tables::SystemTables().BatchSave(), nullptr);
+    };
     hooks.editDevice = devconfig::ui::editDevice;
     hooks.deleteDataLines = [](std::int32_t canId) { measuring::list::MultiLine().DeleteAllLinesWithCanId(canId); };
     hooks.invalidateDiagrams = [] {

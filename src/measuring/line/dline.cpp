@@ -37,6 +37,7 @@ public:
     void SetEventProtokoll(bool on) override { line_.SetEventProtokoll(on ? 1 : 0); }
     void SetMergeDarstMin(float value) override { line_.SetMergeDarstMin(value); }
     void SetMergeDarstMax(float value) override { line_.SetMergeDarstMax(value); }
+    const TKanalRecord* channelRecord() const override { return line_.kanalRecord(); }
 
 private:
     TDLine& line_;

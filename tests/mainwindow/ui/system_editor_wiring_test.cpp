@@ -6,15 +6,19 @@
 #include "foundation/settings/program_dir_fixture.h"
 #include "logger/images/image_factory.h"
 #include "logger/setup/darudezo.h"
+#include "logger/tables/ixon_entry.h"
 #include "logger/tables/systemtabelle.h"
 #include "logger/tables/ui/system_list.h"
 #include "mainwindow/program_objects.h"
+#include "reports/print/ui/my_vpe.h"
+#include "reports/print/ui/preview_form.h"
 
 #include <QDirIterator>
 #include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -47,6 +51,19 @@ TEST_F(SystemEditorWiring, SavingInTheEditorWritesEveryDeviceConfiguration) {
     logger::tables::ui::TfrmAllSystem list(tables, logger::setup::MeasurementSetup());
     attachSystemEditor(list);
     bool saveEnabled = false;
+    // The list of saved files comes up as a preview; it is closed once it shows.
+    int previewPages = 0;
+    QTimer closePreview;
+    closePreview.setInterval(5);
+    QObject::connect(&closePreview, &QTimer::timeout, [&] {
+        reports::print::tMyVPE* document = reports::print::MyVPE();
+        if (document == nullptr || !document->PreviewForm()->isVisible())
+            return;
+        closePreview.stop();
+        previewPages = document->GetPageCount();
+        document->PreviewForm()->close();
+    });
+    closePreview.start();
     dialogs_test::whenModal([&saveEnabled](QWidget* editor) {
         auto* save = editor->findChild<QPushButton*>(QStringLiteral("Button2"));
         saveEnabled = save && save->isEnabled();
@@ -56,6 +73,7 @@ TEST_F(SystemEditorWiring, SavingInTheEditorWritesEveryDeviceConfiguration) {
     });
     list.CallSysEdit(0);
     ASSERT_TRUE(saveEnabled);
+    EXPECT_EQ(previewPages, 1) << "the list of saved files";
 
     QStringList written;
     QDirIterator files(folder(), {QStringLiteral("*.ixc")}, QDir::Files, QDirIterator::Subdirectories);
@@ -110,6 +128,31 @@ TEST_F(SystemEditorWiring, EditingADeviceOpensItsConfigurationAndTheConnectionBu
     EXPECT_EQ(opened, QStringLiteral("frmIxonConfig"));
     EXPECT_EQ(canId, QStringLiteral("9"));
     EXPECT_EQ(serialSettings, QStringLiteral("frmSeriell"));
+    tables.Neu();
+}
+
+// "Ixon-Protokoll" needs a device image: a table of only a central actuator has nothing to document.
+TEST_F(SystemEditorWiring, TheDocumentationButtonWantsADeviceImage) {
+    dialogs_test::ensureApplication();
+    ProgramObjects objects{QStringList{}};
+    logger::tables::TSystemtabelle& tables = logger::tables::SystemTables();
+    const std::int32_t handle = tables.GetHandle(tables.Add(QStringLiteral("Zentrale")));
+    tables.addCanID(handle, 40, logger::tables::kCentralActuatorType);
+    tableWithDevice(12, 1);
+
+    logger::tables::ui::TfrmAllSystem list(tables, logger::setup::MeasurementSetup());
+    attachSystemEditor(list);
+    std::vector<bool> enabled;
+    for (int table = 0; table < 2; ++table) {
+        dialogs_test::whenModal([&](QWidget* editor) {
+            if (auto* report = editor->findChild<QPushButton*>(QStringLiteral("Button1")))
+                enabled.push_back(report->isEnabled());
+            editor->close();
+        });
+        list.CallSysEdit(table);
+    }
+    // The tables in name order: "Halle" with the logger, then "Zentrale".
+    EXPECT_EQ(enabled, (std::vector<bool>{true, false}));
     tables.Neu();
 }
 
