@@ -59,8 +59,6 @@ const std::vector<SlotWithoutOwner> kWithoutOwner = {
     {"mainServices().jobs.mktJobStarted", "the MKT progress window (reports)"},
     {"mainServices().jobs.mktJobEnded", "the MKT progress window (reports)"},
     {"mainServices().runTimeReport", "the time reports (reports)"},
-    {"devconfig::deviceConfigOpeners().serviceMenu", "the service menu (device configuration)"},
-    {"devconfig::deviceConfigOpeners().calibrationWords", "the calibration words dialog (device configuration)"},
     {"programWebHooks().renderPicture", "the picture documents of the web pages (pictures)"},
 };
 

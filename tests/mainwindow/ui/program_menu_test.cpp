@@ -239,12 +239,16 @@ TEST_F(ProgramMenu, TheConnectionSettingsAndTheDeviceDialogsAreInTheProgram) {
     EXPECT_TRUE(devconfig::deviceConfigOpeners().program);
     EXPECT_TRUE(devconfig::deviceConfigOpeners().saveFile);
     EXPECT_TRUE(devconfig::deviceConfigOpeners().loadFile);
+    EXPECT_TRUE(devconfig::deviceConfigOpeners().serviceMenu);
+    EXPECT_TRUE(devconfig::deviceConfigOpeners().calibrationWords);
     EXPECT_EQ(mainServices().commands.count(QStringLiteral("Speicherauslesen")), 1u);
     unwireProgramServices();
     EXPECT_FALSE(devconfig::deviceConfigOpeners().chooseDevice);
     EXPECT_FALSE(devconfig::deviceConfigOpeners().moreInfo);
     EXPECT_FALSE(devconfig::deviceConfigOpeners().unitEditor);
     EXPECT_FALSE(devconfig::deviceConfigOpeners().program);
+    EXPECT_FALSE(devconfig::deviceConfigOpeners().serviceMenu);
+    EXPECT_FALSE(devconfig::deviceConfigOpeners().calibrationWords);
 }
 
 }  // namespace
