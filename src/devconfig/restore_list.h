@@ -33,7 +33,8 @@ class TRestoreList {
 public:
     using ChangeEvent = std::function<void()>;
     // CAN id, channel, kind (RestoreKind), old value.
-    using RestoreCallback = std::function<void(std::int32_t canId, int channel, int kind, std::int32_t value)>;
+    using RestoreCallback =
+        std::function<void(std::int32_t canId, int channel, int kind, std::int32_t value)>;
 
     void Clear(std::int32_t table);
     int GetCount(std::int32_t table) const;

@@ -2,7 +2,6 @@
 
 #include "devconfig/rate_rules.h"
 #include "devconfig/sensor_rules.h"
-#include "foundation/util/ansi.h"
 #include "logger/images/channel.h"
 #include "logger/images/ixon200.h"
 
@@ -37,9 +36,9 @@ std::vector<SensorEntry> FillCbSens(const tIxonSensoren& list) {
         if (r.channelParity() == -1)
             entries.push_back({listedName(r), r.number()});
         else if (r.channelParity() == 1)
-            entries.push_back({listedName(r) + QStringLiteral(" / ") +
-                                   listedName(serviceRecordAt(list, r.partnerIndex())),
-                               r.number()});
+            entries.push_back(
+                {listedName(r) + QStringLiteral(" / ") + listedName(serviceRecordAt(list, r.partnerIndex())),
+                 r.number()});
     }
     std::stable_sort(entries.begin(), entries.end(),
                      [](const SensorEntry& a, const SensorEntry& b) { return a.text < b.text; });
@@ -51,7 +50,16 @@ bool isSensAllowedOnChannel(std::uint8_t typeCode, int channel, std::uint8_t num
         return false;
     if (typeCode == kEightChannelTypeCode) {
         switch (number) {
-            case 3: case 24: case 25: case 34: case 35: case 36: case 37: case 40: case 41: case 98:
+            case 3:
+            case 24:
+            case 25:
+            case 34:
+            case 35:
+            case 36:
+            case 37:
+            case 40:
+            case 41:
+            case 98:
                 return false;
             default:
                 break;
@@ -105,26 +113,9 @@ bool differsFromChoice(const TIxon200& image, const ServiceChoice& choice) {
 }
 
 bool applySensorRecord(TIxon200& image, int channel, const SensorRecord& record, const TEinheitDat& units) {
-    auto* k = image.getKanal(channel);
-    if (!k || record.number() == logger::tables::kNoSensor)
+    if (!image.getKanal(channel) || record.number() == logger::tables::kNoSensor)
         return false;
-    k->setOffset(0);
-    k->setSensorArt(record.sensorKind());
-    if (record.sensorKind() == 31)
-        k->setKommastelle(0);
-    k->setAnschluss(record.connection());
-    k->setUniPolar(record.polarity());
-    k->setWertebereich(record.range());
-    k->setBereichMin(record.electricalMin());
-    k->setBereichMax(record.electricalMax());
-    setChannelUnit(image, channel, foundation::util::fromAnsi(record.unit()).trimmed(), units);
-    k->setDarstellungsgroesse_min(record.physicalMin());
-    k->setDarstellungsgroesse_max(record.physicalMax());
-    k->setSensorart_Benutzer(record.number());
-    k->setAlarmMax(logger::images::kRawNotSet);
-    k->setAlarmMin(logger::images::kRawNotSet);
-    k->setAlarmHysterese(0);
-    k->setAnsprechzeit(static_cast<std::uint16_t>(record.responseTime()));
+    writeSensorRecord(image, channel, record, units);
     return true;
 }
 

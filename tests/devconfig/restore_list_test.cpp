@@ -23,7 +23,9 @@ struct Handed {
 
 class RestoreListTest : public ::testing::Test {
 protected:
-    void SetUp() override { list.Setchanged([this] { ++changes; }); }
+    void SetUp() override {
+        list.Setchanged([this] { ++changes; });
+    }
     std::vector<Handed> restore(std::int32_t canId) {
         std::vector<Handed> handed;
         list.GetDataForCanIDAndDelete(kTable, canId, [&](std::int32_t id, int ch, int kind, std::int32_t v) {

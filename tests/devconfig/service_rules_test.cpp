@@ -1,7 +1,7 @@
 // The service menu's rules: its rate bounds, its sensor choice, where a sensor may go, and what
 // applying a sensor record writes into a channel.
-#include "devconfig/rate_rules.h"
 #include "devconfig/service_rules.h"
+#include "devconfig/rate_rules.h"
 #include "devconfig_fixture_support.h"
 #include "foundation/util/ansi.h"
 #include "logger/images/channel.h"
@@ -24,11 +24,11 @@ TEST(ServiceRates, SpinnersKeepSampleAndStorageRateInTheirBounds) {
         int sign;
         std::int32_t expected;
     } cases[] = {
-        {60000, 60000, Sample, +1, 60000},     // at its own bound
-        {30000, 30000, Sample, +1, 30000},     // not above the storage rate
+        {60000, 60000, Sample, +1, 60000},  // at its own bound
+        {30000, 30000, Sample, +1, 30000},  // not above the storage rate
         {10000, 60000, Sample, +1, 30000},
-        {1000, 60000, Sample, -1, 1000},       // 100 ms is not offered here
-        {60000, 60000, Storage, -1, 60000},    // not below the sample rate
+        {1000, 60000, Sample, -1, 1000},     // 100 ms is not offered here
+        {60000, 60000, Storage, -1, 60000},  // not below the sample rate
         {10000, 120000, Storage, -1, 60000},
         {10000, 86400000, Storage, +1, 86400000},
         {10000, 86340000, Storage, +1, 86400000},
@@ -50,16 +50,19 @@ TEST(ServiceSensors, ChoiceListsPairsAsOneEntryAndLeavesOutWhatNoChannelTakes) {
     fixture::ConfigTables t(fixture::servicePair());
     const std::vector<SensorEntry> entries = FillCbSens(t.sensors());
     const auto numberOf = [&](const QString& text) -> int {
-        const auto it = std::find_if(entries.begin(), entries.end(), [&](const SensorEntry& e) { return e.text == text; });
+        const auto it = std::find_if(entries.begin(), entries.end(),
+                                     [&](const SensorEntry& e) { return e.text == text; });
         return it == entries.end() ? -1 : it->number;
     };
     EXPECT_EQ(numberOf(QStringLiteral("Paar Ost / Paar West")), kServicePairNumber);
     EXPECT_EQ(numberOf(QStringLiteral("Eigener")), 160);  // a user sensor by its own name
     EXPECT_EQ(numberOf(QStringLiteral("Fahrbahn 97")), 97);
-    for (const std::uint8_t gone : {std::uint8_t(34), std::uint8_t(98), std::uint8_t(255), kServicePartnerNumber,
-                                    std::uint8_t(42)})  // 42 and the partner: offered on even channels only
-        EXPECT_TRUE(std::none_of(entries.begin(), entries.end(), [&](const SensorEntry& e) { return e.number == gone; }))
-            << int(gone);
+    for (const std::uint8_t gone :
+         {std::uint8_t(34), std::uint8_t(98), std::uint8_t(255), kServicePartnerNumber,
+          std::uint8_t(42)})  // 42 and the partner: offered on even channels only
+        EXPECT_TRUE(std::none_of(entries.begin(), entries.end(), [&](const SensorEntry& e) {
+            return e.number == gone;
+        })) << int(gone);
     EXPECT_TRUE(std::is_sorted(entries.begin(), entries.end(),
                                [](const SensorEntry& a, const SensorEntry& b) { return a.text < b.text; }));
 }
@@ -71,10 +74,9 @@ TEST(ServiceSensors, AllowedOnChannelByDeviceType) {
         std::uint8_t number;
         bool allowed;
     } cases[] = {
-        {10, 1, 27, true},  {10, 6, 29, true},   {10, 7, 26, false}, {10, 8, 29, false},
-        {10, 1, 3, false},  {10, 1, 24, false},  {10, 2, 41, false}, {10, 1, 98, false},
-        {10, 8, 30, true},  {1, 1, 34, false},   {1, 2, 37, false},  {1, 2, 3, true},
-        {2, 1, 34, true},   {1, 1, 255, false},  {10, 1, 255, false},
+        {10, 1, 27, true},  {10, 6, 29, true},  {10, 7, 26, false}, {10, 8, 29, false}, {10, 1, 3, false},
+        {10, 1, 24, false}, {10, 2, 41, false}, {10, 1, 98, false}, {10, 8, 30, true},  {1, 1, 34, false},
+        {1, 2, 37, false},  {1, 2, 3, true},    {2, 1, 34, true},   {1, 1, 255, false}, {10, 1, 255, false},
     };
     for (const auto& c : cases)
         EXPECT_EQ(isSensAllowedOnChannel(c.type, c.channel, c.number), c.allowed)
@@ -105,7 +107,7 @@ TEST(ServiceSensors, APairGivesOddChannelsTheChosenRecordAndEvenChannelsThePartn
 
 TEST(ServiceSensors, ApplyingARecordWritesTheChannelAndSwitchesItsAlarmsOff) {
     std::vector<logger::tables::SensorRecord> extra = fixture::servicePair();
-    extra.push_back(fixture::sensorRecord(QStringLiteral("Zähler"), 60, 31, "Imp"));   // unit not in the table
+    extra.push_back(fixture::sensorRecord(QStringLiteral("Zähler"), 60, 31, "Imp"));  // unit not in the table
     fixture::ConfigTables t(extra);
     const auto recordOf = [&](std::uint8_t number) {
         logger::tables::SensorRecord r;
@@ -117,7 +119,7 @@ TEST(ServiceSensors, ApplyingARecordWritesTheChannelAndSwitchesItsAlarmsOff) {
         std::uint8_t typeCode;
         int channel;
         std::uint8_t number;
-        QString unit;      // as the channel shows it
+        QString unit;  // as the channel shows it
         int decimals;
     } cases[] = {
         {"two-channel", 1, 2, kServicePartnerNumber, QStringLiteral("°C"), 2},

@@ -36,7 +36,8 @@ TfrmReadingStatus::FrameSource& readingFrameSource() {
 TfrmReadingStatus::TfrmReadingStatus(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowStaysOnTopHint),
       imgSpin_(named(new QLabel(this), "ImgSpin")),
-      title_(named(new QLabel(QStringLiteral("Bitte warten, Meßgerätespeicher wird ausgelesen"), this), "Titel")),
+      title_(named(new QLabel(QStringLiteral("Bitte warten, Meßgerätespeicher wird ausgelesen"), this),
+                   "Titel")),
       line1_(named(new QLabel(this), "Zeile1")),
       line2_(named(new QLabel(this), "Zeile2")),
       cancel_(named(new QPushButton(QStringLiteral("&Abbruch"), this), "BitBtn1")) {
@@ -72,8 +73,9 @@ TfrmReadingStatus::TfrmReadingStatus(QWidget* parent)
     }
     line1_->clear();
     line2_->clear();
-    const FrameSource& source = readingFrameSource() ? readingFrameSource()
-                                                     : FrameSource(&foundation::dialogs::TfrmPrinterStatus::worldFrame);
+    const FrameSource& source = readingFrameSource()
+                                    ? readingFrameSource()
+                                    : FrameSource(&foundation::dialogs::TfrmPrinterStatus::worldFrame);
     for (int i = 1; i <= kFrameCount; ++i)
         frames_.push_back(source(QStringLiteral("WORLD%1").arg(i)));
     if (!frames_.front().isNull())
@@ -81,7 +83,8 @@ TfrmReadingStatus::TfrmReadingStatus(QWidget* parent)
     lastStepTick_ = platform::tickClock().now();
 
     if (hub) {
-        poolTimer_ = hub->timerPool().add(kTimerMs, [this](int, int, std::int64_t) { Animate(); }, this);
+        poolTimer_ = hub->timerPool().add(
+            kTimerMs, [this](int, int, std::int64_t) { Animate(); }, this);
     } else {
         ownTimer_ = new QTimer(this);
         connect(ownTimer_, &QTimer::timeout, this, [this] { Animate(); });

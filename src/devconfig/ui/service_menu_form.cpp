@@ -38,7 +38,8 @@ QWidget* rateRow(QWidget* parent, QLabel* text, const char* name, std::function<
     layout->addWidget(text);
     for (const int sign : {1, -1}) {
         auto* button = new QToolButton(row);
-        button->setObjectName(QString::fromLatin1(name) + (sign > 0 ? QStringLiteral("Up") : QStringLiteral("Down")));
+        button->setObjectName(QString::fromLatin1(name) +
+                              (sign > 0 ? QStringLiteral("Up") : QStringLiteral("Down")));
         button->setArrowType(sign > 0 ? Qt::UpArrow : Qt::DownArrow);
         QObject::connect(button, &QToolButton::clicked, row, [step, sign] { step(sign); });
         layout->addWidget(button);
@@ -71,17 +72,19 @@ TServiceMenuForm::TServiceMenuForm(ServiceMenuEnvironment environment, QWidget* 
 
     auto* rates = new QGridLayout(ratePanel_);
     rates->addWidget(named(new QLabel(QStringLiteral("Abtastrate:"), ratePanel_), "lblAbtastRate"), 0, 0);
-    rates->addWidget(rateRow(ratePanel_, seAbtastRate_, "udAbtastRate", [this](int s) { stepSampleRate(s); }), 0, 1);
+    rates->addWidget(rateRow(ratePanel_, seAbtastRate_, "udAbtastRate", [this](int s) { stepSampleRate(s); }),
+                     0, 1);
     rates->addWidget(named(new QLabel(QStringLiteral("Speicherrate:"), ratePanel_), "lblSpeicherRate"), 1, 0);
-    rates->addWidget(rateRow(ratePanel_, seSpeicherRate_, "udSpeicherRate", [this](int s) { stepStorageRate(s); }),
-                     1, 1);
+    rates->addWidget(
+        rateRow(ratePanel_, seSpeicherRate_, "udSpeicherRate", [this](int s) { stepStorageRate(s); }), 1, 1);
     auto* sensor = new QVBoxLayout(sensorPanel_);
     sensor->addWidget(cbSens_);
-    auto* note = named(new QLabel(QStringLiteral("Bitte beachten Sie, das nicht alle Sensoren an allen Kanälen "
-                                                 "programmiert werden können. Dies wird von der Software ohne "
-                                                 "weitere Meldungen vermieden."),
-                                  sensorPanel_),
-                       "lblSensorHinweis");
+    auto* note =
+        named(new QLabel(QStringLiteral("Bitte beachten Sie, das nicht alle Sensoren an allen Kanälen "
+                                        "programmiert werden können. Dies wird von der Software ohne "
+                                        "weitere Meldungen vermieden."),
+                         sensorPanel_),
+              "lblSensorHinweis");
     note->setWordWrap(true);
     sensor->addWidget(note);
 
@@ -219,10 +222,11 @@ void TServiceMenuForm::BitBtn2Click() {
 }
 
 void showServiceMenu(std::int32_t connectionHandle, logger::tables::tIxonArray& network) {
-    TServiceMenuForm form(ServiceMenuEnvironment{logger::tables::SystemTables(), &logger::setup::MeasurementSetup(),
-                                                 logger::tables::IxonSensoren(), logger::setup::Einheit(),
-                                                 RestoreList(), [] { return programmingTools(); }},
-                          QApplication::activeWindow());
+    TServiceMenuForm form(
+        ServiceMenuEnvironment{logger::tables::SystemTables(), &logger::setup::MeasurementSetup(),
+                               logger::tables::IxonSensoren(), logger::setup::Einheit(), RestoreList(),
+                               [] { return programmingTools(); }},
+        QApplication::activeWindow());
     form.SetConnectionHandle(connectionHandle);
     form.SetIxonArray(network);
     form.SetService(true);

@@ -1,8 +1,8 @@
 // The service menu against simulated loggers: mass programming of rates and a sensor pair into two
 // loggers with the CAN display that shows both followed up once, the undo list through programming
 // and restoring, and the ways a run is refused or fails.
-#include "config_ui_support.h"
 #include "devconfig/service_menu.h"
+#include "config_ui_support.h"
 #include "devconfig/ui/service_menu_form.h"
 #include "logger/images/can_display.h"
 #include "logger/images/channel.h"
@@ -86,7 +86,8 @@ protected:
     }
     std::size_t framesFromProgram() const {
         const auto log = sim->log();
-        return std::size_t(std::count_if(log.begin(), log.end(), [](const auto& e) { return e.fromProgram; }));
+        return std::size_t(
+            std::count_if(log.begin(), log.end(), [](const auto& e) { return e.fromProgram; }));
     }
 
     TRestoreList restoreList;
@@ -113,9 +114,10 @@ TEST_F(ServiceMenuTest, MassProgrammingOfAPairAndItsRestoreThroughTheWindow) {
     // Loggers from the last list position to the first; the display of both once, after the other.
     EXPECT_EQ(announced(), (std::vector<std::int32_t>{kLogger8, kLogger2, kDisplayOf8, kDisplayOf2}));
     EXPECT_TRUE(told.isEmpty()) << told.join('|').toStdString();
-    EXPECT_EQ(sensorsOf(kLogger8), (std::vector<std::uint8_t>{kServicePairNumber, kServicePartnerNumber,
-                                                              kServicePairNumber, kServicePartnerNumber,
-                                                              kServicePairNumber, kServicePartnerNumber, 0, 0}));
+    EXPECT_EQ(
+        sensorsOf(kLogger8),
+        (std::vector<std::uint8_t>{kServicePairNumber, kServicePartnerNumber, kServicePairNumber,
+                                   kServicePartnerNumber, kServicePairNumber, kServicePartnerNumber, 0, 0}));
     EXPECT_EQ(sensorsOf(kLogger2), (std::vector<std::uint8_t>{kServicePairNumber, kServicePartnerNumber}));
     for (const std::int32_t id : {kLogger2, kLogger8}) {
         const auto image = stored(id);

@@ -62,8 +62,9 @@ protected:
         GlobalNotify()->timerPool().setClock([this] { return ms; });
         // Frame 5 is missing.
         TfrmReadingStatus::setFrameSource([](const QString& name) {
-            return name == QStringLiteral("WORLD5") ? QPixmap()
-                                                     : foundation::dialogs::TfrmPrinterStatus::worldFrame(name);
+            return name == QStringLiteral("WORLD5")
+                       ? QPixmap()
+                       : foundation::dialogs::TfrmPrinterStatus::worldFrame(name);
         });
         GlobalNotify()->SetOnStatus([this](std::uint16_t) { ++previousCalls; });
     }
