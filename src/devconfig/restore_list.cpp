@@ -12,7 +12,7 @@ std::unique_ptr<TRestoreList>& programRestoreList() {
     return list;
 }
 
-bool ofDevice(const RestoreRecord& r, std::int32_t table, std::int32_t canId) {
+bool isRecordOf(const RestoreRecord& r, std::int32_t table, std::int32_t canId) {
     return r.table == table && r.canId == canId;
 }
 
@@ -30,7 +30,7 @@ int TRestoreList::GetCount(std::int32_t table) const {
 
 RestoreRecord& TRestoreList::recordOf(std::int32_t table, std::int32_t canId, int channel) {
     const auto it = std::find_if(records_.begin(), records_.end(), [&](const RestoreRecord& r) {
-        return ofDevice(r, table, canId) && r.channel == channel;
+        return isRecordOf(r, table, canId) && r.channel == channel;
     });
     if (it != records_.end())
         return *it;
@@ -63,7 +63,7 @@ void TRestoreList::GetDataForCanIDAndDelete(std::int32_t table, std::int32_t can
     // By position from the back: the callback may record again (and so append), which the walk
     // must not visit.
     for (std::size_t i = records_.size(); i-- > 0;) {
-        if (!ofDevice(records_[i], table, canId))
+        if (!isRecordOf(records_[i], table, canId))
             continue;
         const RestoreRecord r = records_[i];
         if (r.sampleRate != kRestoreMissing)
@@ -79,13 +79,13 @@ void TRestoreList::GetDataForCanIDAndDelete(std::int32_t table, std::int32_t can
 }
 
 void TRestoreList::DeleteNonFixed(std::int32_t table, std::int32_t canId) {
-    std::erase_if(records_, [&](const RestoreRecord& r) { return ofDevice(r, table, canId) && !r.fixed; });
+    std::erase_if(records_, [&](const RestoreRecord& r) { return isRecordOf(r, table, canId) && !r.fixed; });
     notify();
 }
 
 void TRestoreList::Fixiere(std::int32_t table, std::int32_t canId) {
     for (RestoreRecord& r : records_)
-        if (ofDevice(r, table, canId))
+        if (isRecordOf(r, table, canId))
             r.fixed = true;
 }
 

@@ -224,5 +224,48 @@ TEST_F(ServiceMenuTest, RefusalsAndFailuresKeepWhatTheDevicesHold) {
     EXPECT_EQ(restoreList.GetCount(net.handle), 0);
 }
 
+// A failed write is judged by the device's image: one that took the new image counts as programmed
+// and its records are fixed; one in an unknown state is named in its box and its records go.
+TEST_F(ServiceMenuTest, AFailedWriteCountsByWhatTheDeviceHolds) {
+    startSimulator();
+    ServiceMenu m = menu();
+    m.choice().rates = true;
+    const struct {
+        const char* name;
+        const char* faults;  // the two-channel image travels in 6 blocks of 16 "%R" each
+        std::int32_t sampleRate;
+        int programmed;
+        int records;
+        const char* box;  // a word of the box, none when programmed
+    } cases[] = {
+        {"last verdict lost",
+         R"({"faults": [{"command": "%R", "from": 96, "count": 1, "action": "cut", "keep": 5}]})", 30000, 1,
+         2, nullptr},
+        {"refused", R"({"faults": [{"command": "%E", "canId": 1, "action": "refuse"}]})", 60000, 0, 0,
+         "nicht angenommen"},
+        {"refused, image unknown", R"({"faults": [{"command": "%E", "canId": 1, "action": "refuse"},
+                                                  {"command": "?C", "action": "silent"}]})",
+         60000, 0, 0, "ID 1 ist unvollständig"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        sim->setFaults(c.faults);
+        told.clear();
+        const auto before = stored(kLogger2);
+        m.choice().sampleRate = c.sampleRate;
+        EXPECT_EQ(m.programSelected({0}, tools()), c.programmed);
+        EXPECT_EQ(restoreList.GetCount(net.handle), c.records);
+        EXPECT_EQ(fixedRecords(), c.records);
+        if (c.programmed) {
+            EXPECT_TRUE(told.isEmpty()) << told.join('|').toStdString();
+            EXPECT_EQ(stored(kLogger2)->getKanal(2)->getAbtastRate(), c.sampleRate);
+        } else {
+            ASSERT_EQ(told.size(), 1);
+            EXPECT_TRUE(told[0].contains(QString::fromUtf8(c.box))) << told[0].toStdString();
+            EXPECT_EQ(bytesOf(*stored(kLogger2)), bytesOf(*before));
+        }
+    }
+}
+
 }  // namespace
 }  // namespace devconfig::uitest
