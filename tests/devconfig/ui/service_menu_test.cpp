@@ -99,7 +99,7 @@ TEST_F(ServiceMenuTest, MassProgrammingOfAPairAndItsRestoreThroughTheWindow) {
     openForm();
     ASSERT_EQ(form->deviceList()->count(), 2);  // the loggers only
     EXPECT_TRUE(form->deviceList()->item(0)->text().startsWith(QStringLiteral("Kühlhaus")));
-    EXPECT_TRUE(form->restoreButton()->isVisible() || !form->isVisible());
+    EXPECT_FALSE(form->restoreButton()->isHidden()) << "shown in service mode";
     EXPECT_FALSE(form->restoreButton()->isEnabled());
     EXPECT_FALSE(form->programButton()->isEnabled());
     EXPECT_EQ(form->sampleRateText()->text(), QStringLiteral(" 10 s"));
