@@ -124,6 +124,29 @@ bool isRoadSensor(std::uint8_t typeCode, int channel) {
     return (typeCode == kRoadSensorCh1 && channel == 1) || typeCode == kRoadSensor;
 }
 
+void writeSensorRecord(TIxon200& image, int n, const SensorRecord& record, const TEinheitDat& units) {
+    tIxon200Kanal* k = image.getKanal(n);
+    if (!k)
+        return;
+    k->setOffset(0);
+    k->setSensorArt(record.sensorKind());
+    if (record.sensorKind() == 31)
+        k->setKommastelle(0);
+    k->setAnschluss(record.connection());
+    k->setUniPolar(record.polarity());
+    k->setWertebereich(record.range());
+    k->setBereichMin(record.electricalMin());
+    k->setBereichMax(record.electricalMax());
+    setChannelUnit(image, n, foundation::util::fromAnsi(record.unit()).trimmed(), units);
+    k->setDarstellungsgroesse_min(record.physicalMin());
+    k->setDarstellungsgroesse_max(record.physicalMax());
+    k->setSensorart_Benutzer(record.number());
+    k->setAlarmMax(logger::images::kRawNotSet);
+    k->setAlarmMin(logger::images::kRawNotSet);
+    k->setAlarmHysterese(0);
+    k->setAnsprechzeit(static_cast<std::uint16_t>(record.responseTime()));
+}
+
 bool BelegeStandardSensor(TIxon200& image, int n, const SensorRecord& record, const tIxonSensoren& list,
                           const TEinheitDat& units) {
     tIxon200Kanal* k = image.getKanal(n);
@@ -149,23 +172,7 @@ bool BelegeStandardSensor(TIxon200& image, int n, const SensorRecord& record, co
         if (standard >= 0)
             ch2->setSensorArt(recordAt(list, standard).sensorKind());
     }
-    k->setOffset(0);
-    k->setSensorArt(record.sensorKind());
-    if (record.sensorKind() == 31)
-        k->setKommastelle(0);
-    k->setAnschluss(record.connection());
-    k->setUniPolar(record.polarity());
-    k->setWertebereich(record.range());
-    k->setBereichMin(record.electricalMin());
-    k->setBereichMax(record.electricalMax());
-    setChannelUnit(image, n, foundation::util::fromAnsi(record.unit()).trimmed(), units);
-    k->setDarstellungsgroesse_min(record.physicalMin());
-    k->setDarstellungsgroesse_max(record.physicalMax());
-    k->setSensorart_Benutzer(record.number());
-    k->setAlarmMax(logger::images::kRawNotSet);
-    k->setAlarmMin(logger::images::kRawNotSet);
-    k->setAlarmHysterese(0);
-    k->setAnsprechzeit(static_cast<std::uint16_t>(record.responseTime()));
+    writeSensorRecord(image, n, record, units);
     return road;
 }
 

@@ -66,6 +66,9 @@ std::vector<SensorAssignment> sensorAssignments(const tIxonSensoren& list, int r
                                                 int currentChannel);
 
 bool isRoadSensor(std::uint8_t typeCode, int channel);
+// What a sensor record writes into channel n: its settings, the unit, offset 0, decimals 0 for type
+// code 31, both alarm limits off and hysteresis 0.
+void writeSensorRecord(TIxon200& image, int n, const SensorRecord& record, const TEinheitDat& units);
 // Writes one record into channel n (`BelegeStandardSensor`, the image's part): for a road sensor
 // also channel 2 off, operating mode 1 and channel 1's fixed rates; for another sensor on channel 1,
 // channel 2 gets back the type code of its standard sensor when it had been switched off as type 1.

@@ -160,9 +160,11 @@ void TMemoryReadout::AutoAuslesen(bool scheduled) {
     target_.send(measuring::cycle::kLockValueTables);
     logger::protocol::TransferDisplay* window =
         peers_.showTransferWindow ? peers_.showTransferWindow() : nullptr;
+    std::shared_ptr<void> status = peers_.showReadingStatus ? peers_.showReadingStatus() : nullptr;
 
     bool cancelled = false;
     const auto endRead = [&] {
+        status.reset();
         if (peers_.closeTransferWindow)
             peers_.closeTransferWindow();
         engine.setMemoryReadoutListener(nullptr);

@@ -17,6 +17,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace logger::protocol {
@@ -53,6 +54,8 @@ struct ReadoutPeers {
     // The shared transfer window: shown for the read-out, closed at its end.
     std::function<logger::protocol::TransferDisplay*()> showTransferWindow;
     std::function<void()> closeTransferWindow;
+    // The read-out status window, shown (not modally) while a network is read; freed with the handle.
+    std::function<std::shared_ptr<void>()> showReadingStatus;
     // The scheduler window's log.
     std::function<void(const QString& text)> schedulerLog;
     // Errors of unattended work (the text export after a scheduled read).

@@ -67,6 +67,19 @@ std::vector<SensorRecord> sensorRecords() {
 
 }  // namespace
 
+std::vector<SensorRecord> servicePair() {
+    SensorRecord first = sensorRecord(QStringLiteral("Paar Ost"), kServicePairNumber, 27, "mV");
+    first.setChannelParity(1);
+    first.setPartnerIndex(kSensorCount + 1);
+    SensorRecord second = sensorRecord(QStringLiteral("Paar West"), kServicePartnerNumber, 52,
+                                       "\xB0"
+                                       "C");
+    second.setChannelParity(0);
+    second.setPartnerIndex(kSensorCount);
+    second.setPhysicalMin(-20);
+    return {first, second};
+}
+
 ConfigTables::ConfigTables(const std::vector<SensorRecord>& extra) {
     const QString sensorPath = dir_.filePath(QStringLiteral("DefSens.Dat"));
     QFile file(sensorPath);

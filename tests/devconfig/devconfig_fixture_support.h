@@ -40,6 +40,13 @@ enum SensorIndex : int {
 logger::tables::SensorRecord sensorRecord(const QString& name, std::uint8_t number, std::uint8_t type,
                                           const QByteArray& unit);
 
+// Records to append to the list for the service menu: a pair of channels whose first record (number
+// 27, one of those an eight-channel logger takes on channels 1 to 6 only) is offered on odd channels
+// and names its partner (number 52, °C), at list positions kSensorCount and kSensorCount + 1.
+std::vector<logger::tables::SensorRecord> servicePair();
+inline constexpr std::uint8_t kServicePairNumber = 27;
+inline constexpr std::uint8_t kServicePartnerNumber = 52;
+
 class ConfigTables {
 public:
     // extra: records appended to the list after the fixture's own.

@@ -211,15 +211,25 @@ TEST_F(MemoryReadout, AScheduledReadWhileAReadByHandRunsIsIgnored) {
         presets.push_back(latest);
         return ft::kInvalidTime;
     };
+    std::weak_ptr<void> status;
+    readout->peers().showReadingStatus = [&status] {
+        auto window = std::make_shared<int>(0);
+        status = window;
+        return std::shared_ptr<void>(window);
+    };
     bool activeWhileReading = false;
+    bool statusWhileReading = false;
     aroundEachChannelRead([&] {
         activeWhileReading = memoryReadActive;
+        statusWhileReading = !status.expired();
         target.send(msg::kAutoReadOutDue);  // the scheduler's time comes while the engine waits
     });
     readout->SpeicherauslesenClick();
 
     EXPECT_EQ(presets, std::vector<std::int32_t>{ft::kInvalidTime});
     EXPECT_TRUE(activeWhileReading);
+    EXPECT_TRUE(statusWhileReading);  // the status window is shown while the network is read
+    EXPECT_TRUE(status.expired());    // and freed with the read-out
     EXPECT_FALSE(memoryReadActive);
     EXPECT_EQ(samplesOf(1), expected(50, 150));
     EXPECT_EQ(samplesOf(2), expected(-50, 0));

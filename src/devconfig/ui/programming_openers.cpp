@@ -139,18 +139,24 @@ void fillProgrammingOpeners(DeviceConfigOpeners& openers,
     };
 }
 
+ProgrammingEnvironment programmingEnvironment() {
+    static logger::connect::BrannorTransProgrammer transferWindow;
+    return ProgrammingEnvironment{logger::tables::SystemTables(),
+                                  &logger::setup::MeasurementSetup(),
+                                  logger::loggerServices().lineList,
+                                  logger::tables::networkEngine(),
+                                  transferWindow,
+                                  logger::images::CanDisplayMediator(),
+                                  chooseConfigurationFile,
+                                  askServicePassword};
+}
+
+ProgrammingTools programmingTools() {
+    return toolsOf(programmingEnvironment());
+}
+
 void installProgrammingOpeners(DeviceConfigOpeners& openers) {
-    fillProgrammingOpeners(openers, [] {
-        static logger::connect::BrannorTransProgrammer transferWindow;
-        return ProgrammingEnvironment{logger::tables::SystemTables(),
-                                      &logger::setup::MeasurementSetup(),
-                                      logger::loggerServices().lineList,
-                                      logger::tables::networkEngine(),
-                                      transferWindow,
-                                      logger::images::CanDisplayMediator(),
-                                      chooseConfigurationFile,
-                                      askServicePassword};
-    });
+    fillProgrammingOpeners(openers, programmingEnvironment);
 }
 
 }  // namespace devconfig::ui

@@ -3,6 +3,7 @@
 // as a configuration file, and loading a file (behind the service password) and programming it.
 // Boxes, the password box and the file dialogs are the program's own; tests give other choosers.
 
+#include "devconfig/programming_run.h"
 #include "devconfig/services.h"
 
 #include <QString>
@@ -48,6 +49,9 @@ void fillProgrammingOpeners(DeviceConfigOpeners& openers,
                             std::function<ProgrammingEnvironment()> environment);
 // The same over the program's tables, set-up, lines, engine and transfer window.
 void installProgrammingOpeners(DeviceConfigOpeners& openers);
+// The program's environment, and the tools of a run in it (with the program's message boxes).
+ProgrammingEnvironment programmingEnvironment();
+ProgrammingTools programmingTools();
 
 // The service password box: masked, "-", "/" to "9", "A" to "Z", "a" to "z", at most 100 characters.
 std::optional<QString> askServicePassword();

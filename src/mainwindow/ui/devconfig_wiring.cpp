@@ -1,13 +1,16 @@
 #include "mainwindow/ui/devconfig_wiring.h"
 
+#include "devconfig/restore_list.h"
 #include "devconfig/services.h"
 #include "devconfig/ui/channel_memory_dialog.h"
 #include "devconfig/ui/channel_table.h"
+#include "devconfig/ui/calibration_dialog.h"
 #include "devconfig/ui/cycle_dialog.h"
 #include "devconfig/ui/device_dialogs.h"
 #include "devconfig/ui/programming_openers.h"
 #include "devconfig/ui/read_time_dialog.h"
 #include "devconfig/ui/serial_settings_dialog.h"
+#include "devconfig/ui/service_menu_form.h"
 #include "devconfig/ui/units_dialog.h"
 #include "devconfig/ui/user_sensors_dialog.h"
 #include "foundation/app/ui/window_list.h"
@@ -84,6 +87,8 @@ void wireDeviceDialogs(MainServices& services) {
     openers.unitEditor = devconfig::ui::showUnitEditor;
     openers.userSensors = devconfig::ui::showUserSensors;
     devconfig::ui::installProgrammingOpeners(openers);
+    openers.serviceMenu = devconfig::ui::showServiceMenu;
+    openers.calibrationWords = devconfig::ui::askCalibrationWords;
     setStartTimeDialog(devconfig::ui::askReadOutStartTime);
     services.commands[QStringLiteral("Geraetespeicherloeschen1")] = clearChannelMemories;
     services.commands[QStringLiteral("KanalListe1")] = showChannelList;
@@ -98,6 +103,10 @@ void unwireDeviceDialogs() {
     openers.program = nullptr;
     openers.saveFile = nullptr;
     openers.loadFile = nullptr;
+    openers.serviceMenu = nullptr;
+    openers.calibrationWords = nullptr;
+    // The undo list of mass programming lives as long as the program's wiring.
+    devconfig::destroyAllRestoreList();
     setStartTimeDialog({});
     delete g_channelList.data();
 }

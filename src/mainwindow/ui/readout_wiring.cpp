@@ -1,5 +1,6 @@
 #include "mainwindow/ui/readout_wiring.h"
 
+#include "devconfig/ui/reading_status.h"
 #include "devconfig/ui/serial_settings_dialog.h"
 #include "diagrams/ui/multi_dia.h"
 #include "foundation/dialogs/logwin.h"
@@ -132,6 +133,7 @@ void attachReadout(TfrmMain& window, TDocuments& documents) {
         return transfer;
     };
     peers.closeTransferWindow = [] { logger::connect::DestroyBrannorTrans(); };
+    peers.showReadingStatus = devconfig::ui::showReadingStatus;
     peers.schedulerLog = [](const QString& text) {
         if (g_readout && g_readout->scheduler)
             g_readout->scheduler->DoText(text);

@@ -50,7 +50,7 @@ protected:
     std::vector<std::int32_t> announced() const;
     QStringList changeLines() const;
 
-    fixture::ConfigTables t;
+    fixture::ConfigTables t{fixture::servicePair()};
     fixture::NetworkFixture net;
     std::unique_ptr<logger::images::TCanDisplayMediator> mediator;
     std::unique_ptr<ixonsim::testing::SimulatorProcess> sim;

@@ -240,6 +240,8 @@ TEST_F(ProgramMenu, TheConnectionSettingsAndTheDeviceDialogsAreInTheProgram) {
     EXPECT_TRUE(devconfig::deviceConfigOpeners().program);
     EXPECT_TRUE(devconfig::deviceConfigOpeners().saveFile);
     EXPECT_TRUE(devconfig::deviceConfigOpeners().loadFile);
+    EXPECT_TRUE(devconfig::deviceConfigOpeners().serviceMenu);
+    EXPECT_TRUE(devconfig::deviceConfigOpeners().calibrationWords);
     EXPECT_EQ(mainServices().commands.count(QStringLiteral("Speicherauslesen")), 1u);
     closeNext();
     window->runCommand(QStringLiteral("Geraetespeicherloeschen1"));
@@ -258,6 +260,8 @@ TEST_F(ProgramMenu, TheConnectionSettingsAndTheDeviceDialogsAreInTheProgram) {
     EXPECT_FALSE(devconfig::deviceConfigOpeners().moreInfo);
     EXPECT_FALSE(devconfig::deviceConfigOpeners().unitEditor);
     EXPECT_FALSE(devconfig::deviceConfigOpeners().program);
+    EXPECT_FALSE(devconfig::deviceConfigOpeners().serviceMenu);
+    EXPECT_FALSE(devconfig::deviceConfigOpeners().calibrationWords);
 }
 
 // Command 190 of the diagram bar and the views panel opens the flow-report wizard.
