@@ -43,7 +43,8 @@ void TickClock::wakeWaiters() const {
 int TickClock::waitersSettledAt(std::int64_t tick, std::chrono::milliseconds limit) const {
     std::unique_lock lock(waitersLock_);
     const bool settled = waitersChanged_.wait_for(lock, limit, [&] {
-        return std::all_of(waiters_.begin(), waiters_.end(), [&](const Waiter* w) { return w->testedAt >= tick; });
+        return std::all_of(waiters_.begin(), waiters_.end(),
+                           [&](const Waiter* w) { return w->testedAt >= tick; });
     });
     return settled ? int(waiters_.size()) : -1;
 }

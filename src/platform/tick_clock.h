@@ -92,8 +92,7 @@ public:
     // on, so that a test can tell that a time-out has not expired yet without sleeping and hoping;
     // -1 when the waits did not settle within limit (a safety net: a wait that does not react to
     // the clock). Not from a thread that itself waits on this clock.
-    int advanceAndSettle(std::int64_t ticks,
-                         std::chrono::milliseconds limit = std::chrono::seconds(60));
+    int advanceAndSettle(std::int64_t ticks, std::chrono::milliseconds limit = std::chrono::seconds(60));
     // How many waits wait on this clock now.
     int waitCount() const { return waitersSettledAt(std::numeric_limits<std::int64_t>::min(), {}); }
 

@@ -45,7 +45,6 @@ bool aHolderIsBlockedOn(const QString& path) {
     return false;
 }
 
-
 class GenericMutexTest : public ::testing::Test {
 protected:
     QTemporaryDir runtime;
@@ -60,7 +59,8 @@ TEST_F(GenericMutexTest, ASecondHolderInTheSameProcessWaitsUntilTheFirstReleases
     std::atomic<bool> got{false};
     std::thread waiter([&] { got = second.Get(kWaitForever); });
     // Blocked in the kernel, not merely not yet started.
-    EXPECT_TRUE(testsupport::eventually([&] { return aHolderIsBlockedOn(TGenericMutex::lockFileOf(kIsdnMutexName)); }));
+    EXPECT_TRUE(testsupport::eventually(
+        [&] { return aHolderIsBlockedOn(TGenericMutex::lockFileOf(kIsdnMutexName)); }));
     EXPECT_FALSE(got);
     EXPECT_TRUE(first.Release());
     waiter.join();
