@@ -54,6 +54,7 @@ public:
                      SizeCallback progress = {}, SizeCallback start = {});
     // Any thread.
     void StopCopy() { stop_ = true; }
+    bool stopRequested() const { return stop_.load(); }
     // Hands code and text to the report callback; without one the text goes to the warning log.
     void ReportState(int code, const QString& text);
 

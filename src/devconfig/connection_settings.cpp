@@ -41,7 +41,7 @@ ConnectionSettings readConnectionSettings() {
     s.dataBits = fs::ReadIniString(kComSection, QStringLiteral("Databits"), QStringLiteral("&8 Bits"));
     s.stopBits = fs::ReadIniString(kComSection, QStringLiteral("Stopbits"), QStringLiteral("&1 Bit"));
     s.parity = fs::ReadIniString(kComSection, QStringLiteral("Parity"), QStringLiteral("&None"));
-    s.modem = fs::ReadIniBoolean(kComSection, QStringLiteral("Modem"), false);
+    s.modem = fs::readUseModem();
     s.tcpip = fs::ReadIniBoolean(kComSection, QStringLiteral("TCPIP"), false);
     s.host = fs::ReadIniString(kComSection, QStringLiteral("HOST"), QString());
     s.port = fs::ReadIniString(kComSection, QStringLiteral("PORT"), QString());
@@ -54,7 +54,7 @@ void writeConnectionSettings(const ConnectionChoice& choice) {
     writeIfChosen(QStringLiteral("Databits"), choice.dataBits);
     writeIfChosen(QStringLiteral("Stopbits"), choice.stopBits);
     writeIfChosen(QStringLiteral("Parity"), choice.parity);
-    fs::WriteIniBoolean(kComSection, QStringLiteral("Modem"), choice.modem);
+    fs::writeUseModem(choice.modem);
     fs::WriteIniBoolean(kComSection, QStringLiteral("TCPIP"), choice.tcpip && !choice.host.isEmpty());
     fs::WriteIniString(kComSection, QStringLiteral("HOST"), choice.host);
     fs::WriteIniString(kComSection, QStringLiteral("PORT"), choice.port);

@@ -89,11 +89,11 @@ class WaitRun {
 public:
     WaitRun(WaitPoint& point, const Deadline& deadline) : point_(point), deadline_(deadline) {
         if (const TickClock* clock = deadline_.clock())
-            clock->addWaiter(&point_);
+            clock->addWaiter(&clockWaiter_);
     }
     ~WaitRun() {
         if (const TickClock* clock = deadline_.clock())
-            clock->removeWaiter(&point_);
+            clock->removeWaiter(&clockWaiter_);
     }
 
     bool run(const std::function<bool()>& done) {
@@ -106,6 +106,18 @@ private:
         return point_.generation_;
     }
 
+    // The clock is read before the deadline is tested: the reading noted with the clock is never
+    // later than the one the test saw.
+    bool deadlinePassed() {
+        const TickClock* clock = deadline_.clock();
+        const std::int64_t seen = clock ? clock->now() : 0;
+        if (deadline_.passed())
+            return true;
+        if (clock)
+            clock->noteStillWaiting(&clockWaiter_, seen);
+        return false;
+    }
+
     bool runBlocking(const std::function<bool()>& done) {
         for (;;) {
             // The generation is read before the condition: a change made after the test is seen
@@ -113,7 +125,7 @@ private:
             const std::uint64_t seen = generation();
             if (done())
                 return true;
-            if (deadline_.passed())
+            if (deadlinePassed())
                 return false;
             const std::optional<TickClock::Moment> moment = deadline_.moment();
             std::unique_lock lock(point_.lock_);
@@ -145,7 +157,7 @@ private:
                 result = true;
                 break;
             }
-            if (deadline_.passed())
+            if (deadlinePassed())
                 break;
             if (const std::optional<TickClock::Moment> moment = deadline_.moment()) {
                 const auto left =
@@ -164,6 +176,7 @@ private:
 
     WaitPoint& point_;
     const Deadline& deadline_;
+    TickClock::Waiter clockWaiter_{&point_};
 };
 
 bool waitFor(WaitPoint& point, const std::function<bool()>& done, const Deadline& deadline) {

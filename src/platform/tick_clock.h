@@ -8,7 +8,9 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstdint>
+#include <limits>
 #include <mutex>
 #include <optional>
 #include <vector>
@@ -38,17 +40,28 @@ public:
     // a test moves it (its waits are woken by the move instead).
     virtual std::optional<Moment> momentOf(std::int64_t tick) const = 0;
 
-    // A wait on this clock registers its wait point for the time it waits, so that a clock moved by
-    // hand wakes it to test its deadline again (event_wait.cpp).
-    void addWaiter(WaitPoint* point) const;
-    void removeWaiter(WaitPoint* point) const;
+    // A wait on this clock registers itself for the time it waits, so that a clock moved by hand
+    // wakes it to test its deadline again (event_wait.cpp). Each time it has found its deadline not
+    // yet passed it notes the clock reading it took before that test, so that a test can tell when
+    // every wait has seen a move (ManualTickClock::advanceAndSettle).
+    struct Waiter {
+        WaitPoint* point;
+        std::int64_t testedAt = std::numeric_limits<std::int64_t>::min();
+    };
+    void addWaiter(Waiter* waiter) const;
+    void removeWaiter(Waiter* waiter) const;
+    void noteStillWaiting(Waiter* waiter, std::int64_t tickSeen) const;
 
 protected:
     void wakeWaiters() const;
+    // Waits until every registered wait has ended or tested its deadline at tick or later; the
+    // number of waits still registered then, or -1 when that did not happen within limit.
+    int waitersSettledAt(std::int64_t tick, std::chrono::milliseconds limit) const;
 
 private:
     mutable std::mutex waitersLock_;
-    mutable std::vector<WaitPoint*> waiters_;
+    mutable std::condition_variable waitersChanged_;
+    mutable std::vector<Waiter*> waiters_;
 };
 
 // Real time: ticks of the given length (55 ms in the program) since the clock was made.
@@ -73,6 +86,15 @@ public:
 
     // Moves the clock on and wakes every wait on it. Any thread.
     void advance(std::int64_t ticks = 1);
+
+    // Moves the clock on as advance() does, then waits until every wait on it has seen the move: it
+    // has ended, or it has tested its deadline again and goes on waiting. Returns how many waits go
+    // on, so that a test can tell that a time-out has not expired yet without sleeping and hoping;
+    // -1 when the waits did not settle within limit (a safety net: a wait that does not react to
+    // the clock). Not from a thread that itself waits on this clock.
+    int advanceAndSettle(std::int64_t ticks, std::chrono::milliseconds limit = std::chrono::seconds(60));
+    // How many waits wait on this clock now.
+    int waitCount() const { return waitersSettledAt(std::numeric_limits<std::int64_t>::min(), {}); }
 
 private:
     std::atomic<std::int64_t> ticks_{0};

@@ -144,9 +144,12 @@ TEST_F(Scheduler, TheProgramEndKeepsACutOffCopyForTheNextStart) {
         ASSERT_TRUE(holdCopy(scheduler, gate, 4));
         scheduler.setBackupFolder(folder.path());  // the automation's folder: stored at the end only
         EXPECT_EQ(iniValue(QStringLiteral("PATH")), backupFolder());
-        // The end asks the copy to stop and waits for its block, which the gate lets go a moment later.
-        std::thread opener([&gate] {
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        // The end asks the copy to stop and waits for its block, which the gate lets go only once the
+        // stop has been asked for.
+        const TFileTransfer* copier = scheduler.findChild<TFileTransfer*>();
+        ASSERT_NE(copier, nullptr);
+        std::thread opener([&gate, copier] {
+            testsupport::eventually([copier] { return copier->stopRequested(); });
             gate.open();
         });
         scheduler.shutdown();

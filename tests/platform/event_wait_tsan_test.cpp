@@ -10,6 +10,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <thread>
 
@@ -44,19 +45,13 @@ TEST(EventWait, BlockingWaitEndsWhenAnotherThreadSetsTheCondition) {
 TEST(EventWait, BlockingWaitOnHandMovedClockEndsOnlyWhenTheClockPassesTheDeadline) {
     ManualTickClock clock;
     Flag never;
-    std::atomic<bool> finished{false};
     bool result = true;
     // Started here, not in the waiter: a waiter that starts late must not move the deadline on.
     const TickTimer timer(clock, 10);
-    std::thread waiter([&] {
-        result = waitFor(never.point, std::ref(never), Deadline::at(timer));
-        finished = true;
-    });
-    std::this_thread::sleep_for(20ms);
-    clock.advance(10);
-    std::this_thread::sleep_for(20ms);
-    EXPECT_FALSE(finished) << "10 ticks on the clock are not yet beyond the expiry tick";
-    clock.advance(1);
+    std::thread waiter([&] { result = waitFor(never.point, std::ref(never), Deadline::at(timer)); });
+    ASSERT_TRUE(testsupport::eventually([&] { return clock.waitCount() == 1; }));
+    EXPECT_EQ(clock.advanceAndSettle(10), 1) << "10 ticks on the clock are not yet beyond the expiry tick";
+    EXPECT_EQ(clock.advanceAndSettle(1), 0) << "one tick more ends the wait";
     waiter.join();
     EXPECT_FALSE(result);
 }
@@ -100,14 +95,20 @@ TEST(EventWait, MainThreadWaitOnHandMovedClockEndsWhenAnotherThreadMovesIt) {
     testsupport::coreApp();
     ManualTickClock clock;
     const TickTimer timeout(clock, 2);
+    int settledAtTwo = -1;
     std::thread mover([&] {
-        std::this_thread::sleep_for(20ms);
-        clock.advance(3);
+        // Once the main thread waits: two ticks do not end the wait, three do.
+        if (testsupport::eventually([&] { return clock.waitCount() == 1; }))
+            settledAtTwo = clock.advanceAndSettle(2);
+        else
+            clock.advance(2);
+        clock.advance(1);
     });
     Flag never;
     EXPECT_FALSE(waitFor(never.point, std::ref(never), Deadline::at(timeout)));
     EXPECT_EQ(clock.now(), 3);
     mover.join();
+    EXPECT_EQ(settledAtTwo, 1);
 }
 
 TEST(EventWait, EventDrivenThreadWaitServesItsOwnEvents) {

@@ -236,9 +236,15 @@ bool ShouldUseTCPIP() {
     return ReadIniBoolean("COMSETTINGS", "TCPIP", false);
 }
 
+bool readUseModem() {
+    return ReadIniBoolean("COMSETTINGS", "Modem", false);
+}
+void writeUseModem(bool on) {
+    WriteIniBoolean("COMSETTINGS", "Modem", on);
+}
+
 bool ShouldUseModem() {
-    return ReadIniBoolean("COMSETTINGS", "Modem", false) &&
-           !ReadIniString("CURRENTMODEM", "MODEM", "").isEmpty() && !ShouldUseTCPIP();
+    return readUseModem() && !ReadIniString("CURRENTMODEM", "MODEM", "").isEmpty() && !ShouldUseTCPIP();
 }
 
 bool useSlowCom() {

@@ -114,6 +114,9 @@ bool GetForceRecalculate();  // [SYSTEM] ForceRecalculate, true
 void SetForceRecalculate(bool flag);
 bool BakDateienanlegen();  // [SYSTEM] bakfile, false
 bool ShouldUseTCPIP();     // [COMSETTINGS] TCPIP, false
+// [COMSETTINGS] Modem, false: the serial connection is to use the modem (its check boxes show it).
+bool readUseModem();
+void writeUseModem(bool on);
 // [COMSETTINGS] Modem set, a modem chosen ([CURRENTMODEM] MODEM) and no TCP/IP.
 bool ShouldUseModem();
 bool useSlowCom();          // [COMSETTINGS] USESLOW, false

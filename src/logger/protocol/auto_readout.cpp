@@ -32,14 +32,6 @@ void writeAutoReadoutSettings(const AutoReadoutSettings& s) {
     WriteIniBoolean(kSection, QStringLiteral("ASCII"), s.ascii);
 }
 
-bool readUseModemForAutoReadout() {
-    return foundation::settings::ReadIniBoolean(QStringLiteral("COMSETTINGS"), QStringLiteral("Modem"), true);
-}
-
-void writeUseModem(bool on) {
-    foundation::settings::WriteIniBoolean(QStringLiteral("COMSETTINGS"), QStringLiteral("Modem"), on);
-}
-
 std::int32_t scheduleInterval(std::int16_t kind) {
     switch (kind) {
         case 1:

@@ -19,9 +19,6 @@ struct AutoReadoutSettings {
 
 AutoReadoutSettings readAutoReadoutSettings();
 void writeAutoReadoutSettings(const AutoReadoutSettings& settings);
-// [COMSETTINGS] Modem as this dialog reads it (default on), and its writer.
-bool readUseModemForAutoReadout();
-void writeUseModem(bool on);
 
 // The interval of a schedule kind in seconds (600, 3600, 21600, 43200, 86400).
 std::int32_t scheduleInterval(std::int16_t kind);

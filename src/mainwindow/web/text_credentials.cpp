@@ -39,8 +39,8 @@ std::unique_ptr<TextCredentials> TextCredentials::load(QString* writeFailed) {
     QString stored = readTextPassword();
     QByteArray hash = stored.toUtf8();
     if (stored.isEmpty()) {
-        // No password stored: the installation's password, hashed in memory only.
-        hash = users::hashPassword(QString(), defaultTextPassword());
+        // No password stored: the installation's password.
+        hash = defaultTextPasswordHash();
     } else if (!users::isTaggedHash(hash)) {
         hash = users::hashPassword(QString(), stored.toLower());
         try {

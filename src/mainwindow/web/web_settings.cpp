@@ -73,8 +73,10 @@ void writeTextPassword(const QString& stored) {
     fs::WriteIniString(kSection, QString::fromLatin1(kTextPasswordKey), stored);
 }
 
-QString defaultTextPassword() {
-    return QStringLiteral("regenmesserin");
+QByteArray defaultTextPasswordHash() {
+    // Only the hash of the installation's password is kept in the program.
+    return QByteArrayLiteral(
+        "$pbkdf2-sha256$100000$RPh+X5tYKHFtvNavLKnQ4A$/cyKU+0R6WwLmpn3z/9CCKltpOXp7yR6hlzypoQ5jRU");
 }
 
 }  // namespace mainwindow::web

@@ -3,6 +3,7 @@
 // changed page setting applies to the next request. Writers throw foundation::settings::IniWriteError
 // when the file cannot be written.
 
+#include <QByteArray>
 #include <QString>
 
 #include <cstdint>
@@ -43,7 +44,8 @@ inline constexpr char kTextPasswordKey[] = "ASCIIPASSWORD";
 QString readTextUser();      // default "bildarchivum zep morlawind"
 QString readTextPassword();  // the stored value, empty when none is stored
 void writeTextPassword(const QString& stored);
-// The password of an installation that stores none.
-QString defaultTextPassword();
+// The hash of the password of an installation that stores none (a tagged hash,
+// events/users/password_hash.h).
+QByteArray defaultTextPasswordHash();
 
 }  // namespace mainwindow::web

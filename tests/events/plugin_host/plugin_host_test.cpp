@@ -13,12 +13,13 @@ namespace {
 using testsupport::pumpUntil;
 
 TEST_F(PlugInHostTest, RefusesBrokenLibrariesWithTheirReasonsAndKeepsTheGoodOne) {
-    for (const char* v : {"tp_crash", "tp_missing_dep", "tp_no_menu", "tp_ready", "tp_v19", "tp_hang"})
+    // The probe's own time-out: every library that answers has the time a loaded machine needs.
+    for (const char* v : {"tp_crash", "tp_missing_dep", "tp_no_menu", "tp_ready", "tp_v19"})
         install(QString::fromLatin1(v));
-    ASSERT_TRUE(start(3000));
+    ASSERT_TRUE(start());
 
     EXPECT_EQ(menuNames(), QStringList{QStringLiteral("Ready")});
-    ASSERT_EQ(reported.size(), 5) << reported.join('\n').toStdString();
+    ASSERT_EQ(reported.size(), 4) << reported.join('\n').toStdString();
     const struct {
         const char* file;
         const char* reason;
@@ -27,7 +28,6 @@ TEST_F(PlugInHostTest, RefusesBrokenLibrariesWithTheirReasonsAndKeepsTheGoodOne)
         {"libtp_missing_dep.so", "libtest_plugin_dep.so"},
         {"libtp_no_menu.so", "NotifyMenuName"},
         {"libtp_v19.so", "version 19"},
-        {"libtp_hang.so", "hangs"},
     };
     for (const auto& c : cases) {
         const auto line = std::find_if(reported.begin(), reported.end(),
@@ -41,6 +41,17 @@ TEST_F(PlugInHostTest, RefusesBrokenLibrariesWithTheirReasonsAndKeepsTheGoodOne)
     // The accepted one was handed the main window and the translator, in the program's process.
     EXPECT_EQ(count("Ready", "NotifyAppHandle"), 1);
     EXPECT_EQ(count("Ready", "NotifyPenTranslate"), 1);
+}
+
+// A library that never answers the probe is refused once the probe's time-out has passed; alone, so
+// that the short time-out is no race for the others.
+TEST_F(PlugInHostTest, RefusesALibraryThatHangsWhileLoading) {
+    install("tp_hang");
+    ASSERT_TRUE(start(500));
+    EXPECT_EQ(menuNames(), QStringList{});
+    ASSERT_EQ(reported.size(), 1) << reported.join('\n').toStdString();
+    EXPECT_TRUE(reported[0].contains(QLatin1String("libtp_hang.so"))) << reported[0].toStdString();
+    EXPECT_TRUE(reported[0].contains(QLatin1String("hangs"))) << reported[0].toStdString();
 }
 
 TEST_F(PlugInHostTest, RefusesALibraryOtherUsersMayWrite) {

@@ -1,14 +1,17 @@
 #include "foundation/app/compare_time_thread.h"
 
 #include "foundation/services.h"
+#include "foundation/time/rlm.h"
 #include "platform/qt_test_app.h"
 
 #include <QPointer>
+#include <QScopeGuard>
 #include <QThread>
 
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <vector>
 
 namespace foundation::app {
@@ -118,15 +121,29 @@ TEST_F(ClockJumpWatcher, ATerminatedWatcherEndsAtOnceAndFreesItselfWhenAsked) {
 }
 
 TEST_F(ClockJumpWatcher, ReadsTheTimeServiceWhenNoClockIsGiven) {
-    // The real clock does not jump during a test: the watcher runs and posts nothing.
+    // The time service on a wall clock the test moves; it counts the watcher's readings.
+    std::atomic<std::int64_t> wallSeconds{1'718'445'600};  // 15.06.2024 10:00:00 UTC
+    std::atomic<int> reads{0};
+    time::rlm().setClockForTesting([&] {
+        ++reads;
+        return std::chrono::system_clock::time_point(std::chrono::seconds(wallSeconds.load()));
+    });
+    const auto realClock = qScopeGuard([] { time::rlm().setClockForTesting({}); });
+    const auto twoMoreReadings = [&] {
+        const int target = reads.load() + 2;
+        return pumpUntil([&] { return reads.load() >= target; });
+    };
     TCompareTimeThread watcher;
     watcher.CallerHandle(window_.handle());
     watcher.Resume();
-    QThread::msleep(3 * TCompareTimeThread::kWaitMilliseconds);
+    ASSERT_TRUE(twoMoreReadings()) << "the watcher reads the time service";
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(posts_.empty()) << "a standing clock is no jump";
+    wallSeconds += 10;
+    ASSERT_TRUE(twoMoreReadings());
+    EXPECT_TRUE(pumpUntil([&] { return posts_.size() == 1; })) << "the service's jump is seen";
     watcher.Terminate();
     watcher.WaitFor();
-    QCoreApplication::processEvents();
-    EXPECT_TRUE(posts_.empty());
 }
 
 }  // namespace

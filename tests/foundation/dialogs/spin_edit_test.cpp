@@ -7,6 +7,7 @@
 #include <QLocale>
 #include <QStyle>
 #include <QTest>
+#include <QTimer>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -173,7 +174,12 @@ TEST_F(SpinEditTest, HeldButtonRepeats) {
     QTest::mouseRelease(up, Qt::LeftButton);
     EXPECT_FALSE(edit_->pressed());
     const int afterRelease = ups;
-    QTest::qWait(50);
+    // Qt serves due timers in the order of their due times: a repeat still running (due every
+    // 16 ms) would click before a marker due a few repeat pauses from now, however late both run.
+    bool markerFired = false;
+    QTimer::singleShot(5 * TTimerSpeedButton::kRepeatPauseMs, Qt::PreciseTimer,
+                       [&markerFired] { markerFired = true; });
+    QTRY_VERIFY_WITH_TIMEOUT(markerFired, 60000);
     EXPECT_EQ(ups, afterRelease);
     EXPECT_EQ(edit_->Value(), ups);
 }

@@ -16,7 +16,6 @@
 namespace connecttest {
 namespace {
 
-
 // 1 KiB holding every byte value four times: 0x00, 0x03 (ETX), 0x0D (CR) and 0xFF among them.
 const QByteArray kKiB = allByteValues(4);
 
@@ -87,7 +86,23 @@ TEST_F(ConnectTest, RefusedServerPortFailsWithTheOpeningReport) {
     const std::uint16_t port = rig::refusedPort();
     bool created = false;
     const std::int32_t handle = manager_->AddTcpIp(QStringLiteral("127.0.0.1,%1").arg(port), created);
+    // The refusal ends the open at once: the five-second connect time-out runs on a clock that does
+    // not move, so an open that waited for it would only end when the safety net moves the clock.
+    platform::ManualTickClock clock;
+    platform::setTickClock(&clock);
+    const auto realClock = qScopeGuard([] { platform::setTickClock(nullptr); });
+    std::atomic<bool> opened{false};
+    bool neededTheClock = false;
+    std::thread safetyNet([&] {
+        if (!testsupport::eventually([&] { return opened.load(); })) {
+            neededTheClock = true;
+            clock.advance(1'000'000);
+        }
+    });
     manager_->SetSingleOpen(handle, true);
+    opened = true;
+    safetyNet.join();
+    EXPECT_FALSE(neededTheClock) << "the open waited for its time-out";
     EXPECT_FALSE(manager_->GetSingleOpen(handle));
     // The TCP connect error carries no text of its own: the report is the first line alone.
     const QString report = connectText(kTextErrorOnOpeningOne) + QStringLiteral("\r\n");
@@ -105,7 +120,7 @@ TEST_F(ConnectTest, ServerThatNeverAcceptsTimesOutAfterFiveSecondsWith10060) {
     connector.SetPort(QString::number(listener.port()));
 
     // The five seconds run on a clock moved by hand, so a slow machine cannot end the wait early or
-    // late. The wait starts at tick 0 or, when the opening thread comes late, after it.
+    // late. The clock stands at tick 0 until the wait has begun.
     platform::ManualTickClock clock;
     platform::setTickClock(&clock);
     const auto realClock = qScopeGuard([] { platform::setTickClock(nullptr); });
@@ -114,20 +129,13 @@ TEST_F(ConnectTest, ServerThatNeverAcceptsTimesOutAfterFiveSecondsWith10060) {
         connector.SetOpen(true);
         finished = true;
     });
-    for (int i = 0; i < 10000 && !connector.getOpen() && !finished; ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_TRUE(testsupport::eventually([&] { return clock.waitCount() == 1 || finished; }));
     EXPECT_TRUE(connector.getOpen()) << "connecting has begun";
     const std::int64_t fiveSeconds = platform::secondsToTicks(5);
-    clock.advance(fiveSeconds);
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    EXPECT_FALSE(finished) << "given up before five seconds had passed";
+    EXPECT_EQ(clock.advanceAndSettle(fiveSeconds), 1) << "given up before five seconds had passed";
     EXPECT_TRUE(connector.getOpen()) << "still connecting";
-    // One tick beyond them ends the wait (or more, for an opener that started its wait late).
-    for (int i = 0; i < 10 * fiveSeconds && !finished; ++i) {
-        clock.advance(1);
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    EXPECT_TRUE(finished) << "the wait did not end on the clock";
+    // One tick beyond them ends the wait.
+    EXPECT_EQ(clock.advanceAndSettle(1), 0) << "the wait did not end on the clock";
     clock.advance(1'000'000);  // ends a wait that missed its deadline, so that the test fails, not hangs
     opener.join();
     EXPECT_FALSE(connector.getOpen());
@@ -171,8 +179,30 @@ TEST_F(ConnectTest, SendAfterServerRestartReopensAndResetsTheServerPortOnce) {
     server.start();
 
     const QByteArray hello("hello\r\x03\xff", 8);
-    // The short reset wait (9 ticks), then the reconnect.
+    // The short reset wait of 9 ticks, then the reconnect, which the server answers within its wait:
+    // on a clock moved by hand, 9 ticks do not end the reset wait, the tenth does, and the clock
+    // need not move again.
+    platform::ManualTickClock clock;
+    platform::setTickClock(&clock);
+    const auto realClock = qScopeGuard([] { platform::setTickClock(nullptr); });
+    std::atomic<bool> sent{false};
+    int waitsAfterNine = -1;
+    bool neededTheClock = false;
+    std::thread mover([&] {
+        if (testsupport::eventually([&] { return clock.waitCount() == 1 || sent.load(); }) && !sent)
+            waitsAfterNine = clock.advanceAndSettle(9);
+        clock.advance(1);
+        if (!testsupport::eventually([&] { return sent.load(); })) {
+            neededTheClock = true;
+            clock.advance(1'000'000);
+        }
+    });
     EXPECT_EQ(manager_->PutBlock(asBytes(hello)), hello.size());
+    sent = true;
+    mover.join();
+    platform::setTickClock(nullptr);
+    EXPECT_EQ(waitsAfterNine, 1) << "the reset wait goes on after 9 ticks";
+    EXPECT_FALSE(neededTheClock) << "the reconnect waited for its time-out";
     ASSERT_TRUE(engine_->awaitBytes(int(hello.size())));
     EXPECT_EQ(engine_->received(), hello);
     EXPECT_EQ(resetStandIn_.connections(), 1);

@@ -1,7 +1,8 @@
 // The instruments' memory read-out over the real routes: the program's serial connection on a
 // pseudo-terminal with the simulated instruments behind it, and its TCP connection through ser2net.
-// The engine's clock runs in real time with short ticks (5 ms instead of 55; tick counts stay as they
-// are), so five seconds of silence cost a fraction of a second.
+// The engine's clock runs in real time with the program's own ticks, so every answer has the time a
+// loaded machine needs; five seconds of silence cost nothing, because the test moves the clock past
+// them once the instruments have gone silent.
 #include "foundation/settings/ini.h"
 #include "logger/connect/connection_manager.h"
 #include "logger/protocol/dect_settings.h"
@@ -18,13 +19,51 @@ std::string joinedReadOutCommands(const std::vector<QString>& c) {
     return QStringList(c.begin(), c.end()).join(u' ').toStdString();
 }
 
+// Real-time ticks of 55 ms that a test can also move on at once.
+class SkippingTickClock final : public platform::TickClock {
+public:
+    std::int64_t now() const override {
+        return (std::chrono::steady_clock::now() - start_) / kTick + skipped_.load();
+    }
+    std::optional<Moment> momentOf(std::int64_t tick) const override {
+        return start_ + kTick * (tick - skipped_.load());
+    }
+    void skip(std::int64_t ticks) {
+        skipped_ += ticks;
+        wakeWaiters();
+    }
+
+private:
+    static constexpr std::chrono::milliseconds kTick{platform::kTickMilliseconds};
+    const Moment start_ = std::chrono::steady_clock::now();
+    std::atomic<std::int64_t> skipped_{0};
+};
+
+// Once the instruments have sent their last line before going silent, the clock skips the read-out's
+// five seconds of silence.
+class SilenceSkippingReadout : public RecordingReadout {
+public:
+    SilenceSkippingReadout(SkippingTickClock& clock, int silenceAfterLines)
+        : clock_(clock), silenceAfterLines_(silenceAfterLines) {}
+    void spLesenLine(TTransfer& engine, std::int16_t index) override {
+        RecordingReadout::spLesenLine(engine, index);
+        if (++linesSeen_ == silenceAfterLines_)
+            clock_.skip(platform::secondsToTicks(5) + 2);
+    }
+
+private:
+    SkippingTickClock& clock_;
+    const int silenceAfterLines_;
+    int linesSeen_ = 0;
+};
+
 class RovoraReadout : public InstrumentSetupTest, public ::testing::WithParamInterface<RovoraRoute> {
 protected:
     void SetUp() override {
         InstrumentSetupTest::SetUp();
         testsupport::coreApp();
         LoadDectSettings();
-        platform::setTickClock(&shortTicks);
+        platform::setTickClock(&ticks);
     }
     void TearDown() override {
         if (engine) {
@@ -56,7 +95,7 @@ protected:
         ASSERT_TRUE(engine->getOpen()) << manager->lastErrorText().toStdString();
     }
 
-    platform::SteadyTickClock shortTicks{std::chrono::milliseconds(5)};
+    SkippingTickClock ticks;
     rig::ConnectionCounter resetStandIn;
     std::unique_ptr<connect::TConnectionManager> manager;
     std::unique_ptr<TTransfer> engine;
@@ -68,6 +107,7 @@ TEST_P(RovoraReadout, ReadsEveryInstrumentLineByLine) {
         std::vector<std::int16_t> addresses;
         const char* instruments;
         int cancelAfter;
+        int silenceAfterLines;
         bool ok;
         std::vector<QString> lines;
         std::vector<std::array<int, 3>> moduleData;
@@ -79,6 +119,7 @@ TEST_P(RovoraReadout, ReadsEveryInstrumentLineByLine) {
          R"([{"address": 1, "cycle": 0, "printCycle": 60,
               "raw": {"P04": "a;1\r\r°C Größe\rRest\u0003"}}])",
          -1,
+         -1,
          true,
          {"a;1", "", QStringLiteral("°C Größe")},
          {{1, 1, 0}},
@@ -87,6 +128,7 @@ TEST_P(RovoraReadout, ReadsEveryInstrumentLineByLine) {
          {3, 5, 7, 9},
          R"([{"address": 3, "module": [3, 7], "memory": ["m3"]}, {"address": 5, "memory": ["m5"]},
              {"address": 7, "memory": ["m7"]}, {"address": 9, "memory": ["m9"]}])",
+         -1,
          -1,
          true,
          {"m3", "m9"},
@@ -97,6 +139,7 @@ TEST_P(RovoraReadout, ReadsEveryInstrumentLineByLine) {
          R"([{"address": 1, "memory": ["1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12"]},
              {"address": 2, "memory": ["z"]}])",
          2,
+         -1,
          false,
          {"1", "2"},
          {{1, 1, 0}},
@@ -105,6 +148,7 @@ TEST_P(RovoraReadout, ReadsEveryInstrumentLineByLine) {
          {1},
          R"([{"address": 1, "memory": ["1", "2", "3"], "silenceAfterLines": 2}])",
          -1,
+         2,
          false,
          {"1", "2"},
          {{1, 1, 0}},
@@ -122,7 +166,7 @@ TEST_P(RovoraReadout, ReadsEveryInstrumentLineByLine) {
                                               : std::vector<std::string>{});
         ASSERT_TRUE(peer.ok()) << peer.error().toStdString();
         open(peer);
-        RecordingReadout readout;
+        SilenceSkippingReadout readout(ticks, c.silenceAfterLines);
         readout.cancelAfter = c.cancelAfter;
         engine->setMemoryReadoutListener(&readout);
         int finished = 0;

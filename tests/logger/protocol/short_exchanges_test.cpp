@@ -149,8 +149,7 @@ TEST_F(ShortExchangeTest, ScanWithoutEndTelegramEndsSevenSecondsAfterTheLastByte
     ASSERT_TRUE(eventually([&] { return line.countSent("&S") == 1 && engine.waitingOnTheClock(); }));
     // The reply (acknowledgement and one device record) came at the tick of the telegram; then
     // nothing: 7 s = 127 ticks later the scan still waits, one tick more and it ends.
-    time.clock().advance(127);
-    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    EXPECT_EQ(time.clock().advanceAndSettle(127), 1) << "the scan still waits";
     EXPECT_FALSE(done.load());
     time.clock().advance(1);
     EXPECT_TRUE(eventually([&] { return done.load(); }));

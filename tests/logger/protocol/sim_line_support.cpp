@@ -3,6 +3,7 @@
 #include "foundation/time/rlm.h"
 #include "logger/images/channel.h"
 #include "logger/images/image_factory.h"
+#include "platform/qt_test_app.h"
 
 #include <QDateTime>
 #include <QJsonDocument>
@@ -144,13 +145,7 @@ void runWithClock(ManualTime& time, SimLine& line, const std::function<void()>& 
 }
 
 bool eventually(const std::function<bool()>& done) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > end)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return true;
+    return testsupport::eventually(done);
 }
 
 }  // namespace logger::protocol::testing

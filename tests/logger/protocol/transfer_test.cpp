@@ -244,9 +244,8 @@ TEST_F(IxonCycleTest, TryLengthPerConnectionKind) {
         engine.setStopMeasurement(false);
         MeasurementRecord r;
         std::thread cycle([&] { engine.IxonCycle(1, 1, images.ch(1), images.ch(2), r); });
-        ASSERT_TRUE(eventually([&] { return line.countSent("?N") == 1; }));
-        time.clock().advance(c.ticks);
-        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        ASSERT_TRUE(eventually([&] { return line.countSent("?N") == 1 && engine.waitingOnTheClock(); }));
+        EXPECT_EQ(time.clock().advanceAndSettle(c.ticks), 1) << "the cycle still waits for the answer";
         EXPECT_EQ(line.countSent("?N"), 1u);
         time.clock().advance(1);
         EXPECT_TRUE(eventually([&] { return line.countSent("?N") == 2; }));

@@ -1,23 +1,49 @@
 #include "plugins/common/generic_mutex.h"
 
+#include "platform/qt_test_app.h"
 #include "plugins/plugin_test_support.h"
 
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <csignal>
 
 namespace plugins::common {
 namespace {
+
+// Whether the kernel lists a holder blocked in flock on the file (a "->" line of /proc/locks whose
+// device:inode field ends with the file's inode).
+bool aHolderIsBlockedOn(const QString& path) {
+    struct stat file {};
+    if (::stat(QFile::encodeName(path).constData(), &file) != 0)
+        return false;
+    std::ifstream locks("/proc/locks");
+    const std::string inode = ":" + std::to_string(file.st_ino);
+    for (std::string line; std::getline(locks, line);) {
+        std::istringstream fields(line);
+        std::vector<std::string> words{std::istream_iterator<std::string>(fields), {}};
+        // "1: -> FLOCK  ADVISORY  WRITE 1234 fe:00:5678 0 EOF"
+        if (words.size() >= 7 && words[1] == "->" && words[2] == "FLOCK" && words[6].ends_with(inode))
+            return true;
+    }
+    return false;
+}
 
 class GenericMutexTest : public ::testing::Test {
 protected:
@@ -32,7 +58,9 @@ TEST_F(GenericMutexTest, ASecondHolderInTheSameProcessWaitsUntilTheFirstReleases
     EXPECT_FALSE(second.Get(50));
     std::atomic<bool> got{false};
     std::thread waiter([&] { got = second.Get(kWaitForever); });
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    // Blocked in the kernel, not merely not yet started.
+    EXPECT_TRUE(testsupport::eventually(
+        [&] { return aHolderIsBlockedOn(TGenericMutex::lockFileOf(kIsdnMutexName)); }));
     EXPECT_FALSE(got);
     EXPECT_TRUE(first.Release());
     waiter.join();

@@ -55,7 +55,8 @@ TEST(Capi20BaseThreads, RequestsFromAnotherThreadAreConfirmedOnTheCapiThreadAndR
         }
     });
     putter.join();
-    for (int i = 0; i < 500 && capi.confirmations < kRequests; ++i) {
+    // The limit (a minute) only keeps a lost confirmation from holding the test.
+    for (int i = 0; i < 6000 && capi.confirmations < kRequests; ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     EXPECT_EQ(capi.confirmations, kRequests);

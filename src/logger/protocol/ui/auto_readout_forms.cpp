@@ -2,6 +2,7 @@
 
 #include "foundation/dialogs/message_box.h"
 #include "foundation/services.h"
+#include "foundation/settings/accessors.h"
 #include "foundation/text/lang.h"
 #include "foundation/text/ui/form_registry.h"
 #include "foundation/text/ui/language_wizard.h"
@@ -118,7 +119,7 @@ TfrmAutoSpLesen::TfrmAutoSpLesen(AutoReadoutHooks hooks, QWidget* parent)
 
     const AutoReadoutSettings s = readAutoReadoutSettings();
     setSchedule(s.timeDiff);
-    modem_->setChecked(readUseModemForAutoReadout());
+    modem_->setChecked(foundation::settings::readUseModem());
     sync_->setChecked(s.syncTime);
     if (s.delMemOnStart) {
         readOnStart_->setChecked(false);
@@ -151,7 +152,7 @@ TfrmAutoSpLesen::TfrmAutoSpLesen(AutoReadoutHooks hooks, QWidget* parent)
     });
     connect(interface_, &QPushButton::clicked, this, [this] {
         hooks_.serialSettings();
-        modem_->setChecked(readUseModemForAutoReadout());
+        modem_->setChecked(foundation::settings::readUseModem());
     });
     auto choose = [this] {
         if (!hooks_.choosePhoneNumber)
@@ -182,7 +183,7 @@ void TfrmAutoSpLesen::modemClicked() {
     numberButton_->setEnabled(on && hooks_.choosePhoneNumber);
     smallNumberButton_->setEnabled(on && hooks_.choosePhoneNumber);
     numberPanel_->setEnabled(on);
-    writeUseModem(on);
+    foundation::settings::writeUseModem(on);
 }
 
 void TfrmAutoSpLesen::Starten() {
@@ -201,7 +202,7 @@ void TfrmAutoSpLesen::Starten() {
     s.readOnStart = readOnStart_->isChecked();
     s.number = number_->text();
     s.ascii = ascii_->isChecked();
-    writeUseModem(modem_->isChecked());
+    foundation::settings::writeUseModem(modem_->isChecked());
     writeAutoReadoutSettings(s);
     if (modem_->isChecked() && !s.number.isEmpty())
         setCurrentDialNumber(s.number);

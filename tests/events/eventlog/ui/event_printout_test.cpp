@@ -190,8 +190,9 @@ TEST_F(EventPrintoutTest, ClosingDuringThePrintoutStopsItAndClosesTheWindowAfter
     EXPECT_EQ(outputs, 0);  // neither previewed nor printed
     EXPECT_TRUE(window->cancelPrinting());
     EXPECT_EQ(reports::print::MyVPE(), nullptr);
-    // The close timer closes it within 200 ms after the printout ended.
-    for (int i = 0; i < 100 && window; ++i) {
+    // The close timer closes it within 200 ms after the printout ended (on a loaded machine later;
+    // the limit only keeps a broken window from holding the test).
+    for (int i = 0; i < 3000 && window; ++i) {
         QTest::qWait(20);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }

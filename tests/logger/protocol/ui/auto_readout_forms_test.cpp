@@ -4,6 +4,7 @@
 #include "../../connect/ui/modem_ui_support.h"
 #include "../../form_language_support.h"
 #include "foundation/services.h"
+#include "foundation/settings/accessors.h"
 #include "foundation/settings/ini.h"
 #include "foundation/settings/program_dir_fixture.h"
 #include "foundation/time/rlm.h"
@@ -86,7 +87,11 @@ TEST_F(AutoReadoutWindows, StartingWithTheModemNeedsANumber) {
     EXPECT_FALSE(dialog.clearOnStart()->isChecked());
     dialog.clearOnStart()->click();
     EXPECT_FALSE(dialog.readOnStart()->isChecked());
+    // The modem is the connection settings' choice, off until chosen; the box writes it at once.
+    EXPECT_FALSE(dialog.modem()->isChecked());
+    dialog.modem()->click();
     ASSERT_TRUE(dialog.modem()->isChecked());
+    EXPECT_TRUE(foundation::settings::readUseModem());
     dialog.number()->clear();
     int boxes = 0;
     modemui::whenModal([&](QWidget* box) {
