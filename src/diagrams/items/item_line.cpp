@@ -2,6 +2,7 @@
 
 #include "measuring/line/dline.h"
 #include "measuring/line/value_record.h"
+#include "measuring/services.h"
 
 #include <algorithm>
 #include <mutex>
@@ -103,6 +104,11 @@ void storeStatisticsAxis(TDLine& line, int type, const YAxisSet& settings) {
     measuring::line::TStatAchse record{};
     std::copy(bytes.begin(), bytes.end(), record.begin());
     line.setStatAchse(type, record);
+}
+
+QString unitName(std::int32_t unitIndex) {
+    const auto& lookup = measuring::services().unitName;
+    return unitIndex >= 0 && lookup ? lookup(unitIndex) : QString();
 }
 
 bool inMetresPerSecond(const TDLine& line) {

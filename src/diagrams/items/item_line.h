@@ -53,6 +53,8 @@ std::pair<double, double> alarmLimits(const TDLine& line);
 // The axis the line keeps for a range-statistics bar of type 1..3.
 YAxisSet statisticsAxis(const TDLine& line, int type);
 void storeStatisticsAxis(TDLine& line, int type, const YAxisSet& settings);
+// The name of a unit index in the program's unit table; empty when unknown.
+QString unitName(std::int32_t unitIndex);
 // The unit name is "m/s" (only then turbulence has a value).
 bool inMetresPerSecond(const TDLine& line);
 

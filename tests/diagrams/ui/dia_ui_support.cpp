@@ -59,6 +59,10 @@ void release(QWidget* w, QPoint pos) {
     send(w, QEvent::MouseButtonRelease, pos, Qt::LeftButton, Qt::NoButton);
 }
 
+void doubleClick(QWidget* w, QPoint pos) {
+    send(w, QEvent::MouseButtonDblClick, pos, Qt::LeftButton, Qt::LeftButton);
+}
+
 void drag(QWidget* w, QPoint from, QPoint to) {
     moveTo(w, from);
     press(w, from);

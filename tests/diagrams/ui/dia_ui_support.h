@@ -66,6 +66,8 @@ public:
 void moveTo(QWidget* w, QPoint pos, Qt::MouseButtons buttons = Qt::NoButton);
 void press(QWidget* w, QPoint pos);
 void release(QWidget* w, QPoint pos);
+// A left-button double click.
+void doubleClick(QWidget* w, QPoint pos);
 // Hover at from (so the cursor tells the drag), press, move to to, release.
 void drag(QWidget* w, QPoint from, QPoint to);
 

@@ -6,7 +6,6 @@
 #include "foundation/services.h"
 #include "foundation/text/lang.h"
 #include "foundation/util/colorref.h"
-#include "logger/setup/unit_table.h"
 
 #include <QIODevice>
 #include <QMouseEvent>
@@ -189,8 +188,13 @@ void TBar::NewValues() {
 void TBar::ChangeLine(TDLine* line) {
     if (barType_ == di::kBarValue)
         return;
-    // The statistics bar computes its state itself: the line list only, no registrations.
-    SettDLineList(line ? std::vector<TDLine*>{line} : std::vector<TDLine*>{});
+    // The statistics bar computes its limit state itself: the window's line list changes without
+    // the item's limit-state handler and without a new header.
+    const std::vector<TDLine*> old = GettDLineList();
+    for (TDLine* l : old)
+        TDiaWithTop::deleteALine(l);
+    if (line)
+        TDiaWithTop::AddALine(line);
     whole_ = {};
     if (line)
         SetNk(TDLineView(*line).getNkStellen());
@@ -278,7 +282,7 @@ bool TBar::beginLayout(QPainter& painter, QRect& r, int& textHeight) {
     if (barType_ == di::kBarTurbulence) {
         unit = QStringLiteral("< % >");
     } else if (barType_ != di::kBarDeviation && barType_ != di::kBarVariance) {
-        const QString name = FUnit >= 0 && ReturnLine() ? logger::setup::Einheit().RTEinheitDat(FUnit) : QString();
+        const QString name = FUnit >= 0 && ReturnLine() ? diagrams::items::unitName(FUnit) : QString();
         unit = QStringLiteral("< ") + name + QStringLiteral(" >");
     }
     if (!unit.isEmpty()) {

@@ -3,7 +3,6 @@
 #include "diagrams/items/item_line.h"
 #include "foundation/services.h"
 #include "foundation/util/colorref.h"
-#include "logger/setup/unit_table.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -94,7 +93,7 @@ void TSimpleDigiPanel::PrepareView(TDLine* line) {
         return;
     const TDLineView view(*line);
     decimals_ = view.getNkStellen();
-    unitText_ = logger::setup::Einheit().RTEinheitDat(view.getEinheit()).trimmed();
+    unitText_ = diagrams::items::unitName(view.getEinheit()).trimmed();
     titleText_ = view.getErstelletext(3);
     showNewest(*line);
     SetNTS(true);

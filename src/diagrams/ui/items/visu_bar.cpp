@@ -1,7 +1,7 @@
 // `TVisuBar`, the picture screens' resizable bar (declared in bar_display.h).
+#include "diagrams/items/item_line.h"
 #include "diagrams/layout_units.h"
 #include "diagrams/ui/items/bar_display.h"
-#include "logger/setup/unit_table.h"
 
 #include <QPainter>
 
@@ -59,7 +59,7 @@ QString TVisuBar::GetZahlAsText() const {
                                                           : QString::number(value, 'f', GetNk());
     text += QLatin1Char(' ');
     if (FUnit >= 0)
-        text += logger::setup::Einheit().RTEinheitDat(FUnit);
+        text += diagrams::items::unitName(FUnit);
     return text.trimmed();
 }
 
