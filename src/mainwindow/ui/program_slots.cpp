@@ -3,6 +3,7 @@
 #include "devconfig/services.h"
 #include "diagrams/plot/line_drawing.h"
 #include "diagrams/services.h"
+#include "diagrams/ui/items/bar_display.h"
 #include "diagrams/ui/items/led_display.h"
 #include "diagrams/ui/multi_dia.h"
 #include "events/eventlog/eventlog_services.h"
@@ -67,6 +68,7 @@ const std::vector<SlotWithoutOwner> kWithoutOwner = {
     {"devconfig::deviceConfigOpeners().calibrationWords", "the calibration words dialog (device configuration)"},
     {"programWebHooks().renderPicture", "the picture documents of the web pages (pictures)"},
     {"diagrams::ui::TLED::settingsDialogOpener()", "the display settings dialog (diagrams)"},
+    {"diagrams::ui::TBar::axisDialogOpener()", "the bar display's axis scaling dialog (diagrams)"},
 };
 
 // The window's diagram manager, once the window exists.
@@ -209,6 +211,7 @@ void addDiagramsSlots(std::vector<ProgramSlot>& out) {
                               PROGRAM_SLOT(diagrams::services().showError),
                               PROGRAM_SLOT(diagrams::statisticsWindowHook()),
                               PROGRAM_SLOT(diagrams::ui::TLED::settingsDialogOpener()),
+                              PROGRAM_SLOT(diagrams::ui::TBar::axisDialogOpener()),
                           });
     if (programDiagramManager()) {
         out.insert(out.end(), {
