@@ -320,7 +320,9 @@ TEST_F(BarDisplayTest, ThePictureScreenBarWritesItsValueAsTextThatShrinksToFit) 
     bar.SetZahl(3.14159);
     EXPECT_EQ(bar.GetZahlAsText(), QStringLiteral("3.14 m/s").replace(QLatin1Char('.'), QLocale().decimalPoint()));
 
+    bar.show();
     (void)bar.renderImage();
+    EXPECT_TRUE(bar.closeButton()->isVisible());
     const int roomy = bar.textFontHeight();
     bar.SetZahl(123456.78);
     (void)bar.renderImage();

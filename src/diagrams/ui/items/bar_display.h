@@ -117,6 +117,8 @@ public:
     // The text's font height of the last paint.
     int textFontHeight() const { return textZone_ - 6; }
 
+    void MyPaint(QPainter* painter) override;
+
 protected:
     void MyBarPaint(QPainter& painter) override;
     void DrawLED(QPainter& painter) override;

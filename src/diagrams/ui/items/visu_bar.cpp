@@ -45,6 +45,12 @@ TVisuBar::TVisuBar(QWidget* parent) : TBar(parent) {
     closeButton()->show();
 }
 
+void TVisuBar::MyPaint(QPainter* painter) {
+    TBar::MyPaint(painter);
+    if (painter)
+        showCloseButton();
+}
+
 void TVisuBar::InstallCursor(std::optional<Qt::CursorShape> cursor) { TDiaWithTop::InstallCursor(cursor); }
 
 void TVisuBar::BarAutoY(int mode) {
