@@ -1,5 +1,6 @@
 #include "diagrams/items/bar_rules.h"
 
+#include "diagrams/items/square_rules.h"
 #include "foundation/colors/limit_colors.h"
 #include "foundation/time/markers.h"
 #include "foundation/util/axis_rounding.h"
@@ -61,9 +62,7 @@ int barRow(double value, double lower, double relation, int bottom) {
 BarColours barColours(std::uint8_t limitState) {
     if (limitState < 1 || limitState > 4)
         return {RGB(0, 128, 0), RGB(0, 255, 0), RGB(0, 0, 0)};
-    static constexpr std::uint32_t kFaces[] = {RGB(255, 0, 0), RGB(0, 0, 255), foundation::colors::kUpperPreLimitColor,
-                                               RGB(36, 187, 219)};
-    const std::uint32_t face = kFaces[limitState - 1];
+    const std::uint32_t face = limitStateColour(limitState);
     const foundation::colors::Shades shades = foundation::colors::Get3DColors(face);
     return {face, shades.light, shades.dark};
 }

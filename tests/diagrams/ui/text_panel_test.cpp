@@ -125,6 +125,15 @@ TEST_F(TextPanelTest, TheValueTakesTheLimitColour) {
     panel.StartMessung();
     EXPECT_EQ(panel.limitState(), 0);
     dialogs_test::saveScreenshot(&panel, QStringLiteral("text_panel_normal"));
+
+    // Another panel with the same stored handle registers on its own key: removing it leaves the
+    // first one following the line.
+    TSimpleDigiPanel twin;
+    twin.Diahandle = panel.Diahandle;
+    twin.AddALine(line);
+    twin.deleteALine(line);
+    line->FireAllGwInjuredEvents(2);
+    EXPECT_EQ(panel.limitState(), 2);
 }
 
 TEST_F(TextPanelTest, FontSizesFillThePanelUnlessItsContainerSetsThem) {

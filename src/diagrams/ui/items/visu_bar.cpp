@@ -1,7 +1,9 @@
 // `TVisuBar`, the picture screens' resizable bar (declared in bar_display.h).
 #include "diagrams/items/item_line.h"
+#include "diagrams/items/square_rules.h"
 #include "diagrams/layout_units.h"
 #include "diagrams/ui/items/bar_display.h"
+#include "foundation/util/colorref.h"
 
 #include <QPainter>
 
@@ -22,14 +24,11 @@ private:
     std::int16_t saved_;
 };
 
+// Green for the normal state, else the state's limit colour.
 QColor limitTextColour(std::uint8_t state) {
-    switch (state) {
-    case 1: return Qt::red;
-    case 2: return Qt::blue;
-    case 3: return {251, 138, 0};
-    case 4: return {36, 187, 219};
-    default: return {0, 128, 0};
-    }
+    if (state < 1 || state > 4)
+        return {0, 128, 0};
+    return foundation::util::fromColorRef(diagrams::items::limitStateColour(state));
 }
 
 }  // namespace
