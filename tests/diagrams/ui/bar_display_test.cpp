@@ -97,6 +97,11 @@ TEST_F(BarDisplayTest, ASmallBarOfEightDigitsHasAFixedSize) {
     EXPECT_GT(bar.width(), 116);
     EXPECT_EQ(bar.GetHbText(), foundation::text::GetText(1037, QStringLiteral("StResBarView")));
     EXPECT_EQ(bar.HeaderAlignment(), 0);
+    // A paint keeps the size and leaves a change to be saved.
+    bar.SetNTS(true);
+    (void)bar.renderImage();
+    EXPECT_EQ(bar.height(), 280);
+    EXPECT_TRUE(bar.NeedToSave());
 }
 
 TEST_F(BarDisplayTest, TheBarRunsFromTheZeroRowToTheValueAndIsCutAtTheArea) {
@@ -156,9 +161,11 @@ TEST_F(BarDisplayTest, DoubleClicksRescaleTheAxisByRegion) {
     bar.AddALine(line);
     bar.valueAxis().setYAxisSet(axisFrom(0, 100));
     (void)bar.renderImage();
+    bar.SetNTS(false);
     doubleClick(&bar, bar.drawArea().rect().center());
     EXPECT_EQ(bar.valueAxis().getOrdinata1(), 20);
     EXPECT_EQ(bar.valueAxis().getOrdinata2(), 60);
+    EXPECT_TRUE(bar.NeedToSave());
 
     (void)bar.renderImage();
     doubleClick(&bar, bar.limitColumn().center());  // 27 .. 33 rounded to 20

@@ -97,6 +97,12 @@ void TBar::SetBounds(int left, int top, int width, int height) {
 }
 
 void TBar::CalcWidthAndHeight() {
+    applyBarSize();
+    repaintNeeded_ = true;
+    SetNTS(false);
+}
+
+void TBar::applyBarSize() {
     const int h = barLarge_ ? 280 : 182;
     int w = FLED->GetWidth() + (barLarge_ ? 29 : 24);
     if (Framed) w += 2;
@@ -108,8 +114,6 @@ void TBar::CalcWidthAndHeight() {
     SetMaxHeight(static_cast<std::int16_t>(h));
     if (size() != QSize(w, h))
         resize(w, h);
-    repaintNeeded_ = true;
-    SetNTS(false);
 }
 
 void TBar::setAsLarge(bool large) {
@@ -253,6 +257,8 @@ void TBar::BarAutoY(int mode) {
     settings.lower = bounds->first;
     settings.upper = bounds->second;
     applyAxis(settings);
+    // The axis is part of the stored bar: the new bounds are a change to save.
+    SetNTS(true);
     repaintNeeded_ = true;
     Invalidate();
 }
@@ -398,7 +404,8 @@ void TBar::MyPaint(QPainter* painter) {
     TBarLedBasis::MyPaint(painter);
     if (!painter || (direction::isResize(direction()) && !DrawOnSizeing()))
         return;
-    CalcWidthAndHeight();
+    // The size follows frame and digits; a paint leaves the window's need to save alone.
+    applyBarSize();
     MyBarPaint(*painter);
     DrawLED(*painter);
     DrawBar(*painter);

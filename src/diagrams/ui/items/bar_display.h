@@ -86,6 +86,8 @@ protected:
 
 private:
     void setLedColour(std::uint32_t& field, std::uint32_t colour);
+    // Width and height from the digits, the size switch, frame and bevels.
+    virtual void applyBarSize();
     void changed();
     // The line's statistics the markers and mode 2 use: running while measuring, else over the
     // whole line (kept until the line holds other samples, so a paint never walks the line).
@@ -127,6 +129,9 @@ protected:
     void InstallCursor(std::optional<Qt::CursorShape> cursor) override;
 
 private:
+    // Free size: the user's.
+    void applyBarSize() override {}
+
     int textZone_ = 0;
 };
 
