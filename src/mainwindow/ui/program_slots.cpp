@@ -48,8 +48,6 @@ const std::vector<SlotWithoutOwner> kWithoutOwner = {
     {"mainServices().jobs.documents.printFileChange", "the file-change printout (reports)"},
     {"programSystemEditorHooks().deviceReport", "the device report (reports)"},
     {"programDiagramManager()->Diapara", "the diagram settings dialog (diagrams)"},
-    {"documentBlockHooks().saveEvaluation", "the evaluation block (reports)"},
-    {"documentBlockHooks().loadEvaluation", "the evaluation block (reports)"},
     {"documentBlockHooks().saveVisualisation", "the visualisation block (pictures)"},
     {"documentBlockHooks().loadVisualisation", "the visualisation block (pictures)"},
     {"mainServices().windows.windowListChanged", "the views tree (main window views panel)"},
