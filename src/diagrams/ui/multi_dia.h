@@ -14,6 +14,7 @@
 // printouts). Main thread only.
 
 #include "diagrams/arrangement.h"
+#include "diagrams/morvenau_params.h"
 #include "diagrams/ui/dia_scroll.h"
 #include "foundation/services.h"
 
@@ -48,6 +49,7 @@ namespace diagrams::ui {
 
 class TDiaBasis;
 class TDiaWithTop;
+class TDiag;
 
 // The diagram toolbar as the manager reaches it until the toolbar exists.
 class DiagramToolbar {
@@ -196,6 +198,15 @@ public:
     // A visible single-channel diagram (creation index 9); none until that kind exists.
     TDiaWithTop* AddDunmoreDia();
     bool AllDiagrams = true;
+
+    // ---- the diagram dialogs' calls (multi_dia_dialogs.cpp)
+    // The focused diagram when it is a Y/t diagram (or one derived from it), else none.
+    TDiag* retYTDia() const;
+    bool IsYTDia() const { return retYTDia() != nullptr; }
+    // The own cycle records of every Y/t diagram, in the list's order.
+    std::vector<MorvenauParam> Enumerate() const;
+    // The diagram with the record's handle takes it; the document needs saving.
+    void MorvenauWeiseZu(const MorvenauParam& param);
 
     // ---- the event windows (multi_dia_events.cpp)
     // The event log window: shown once; when open, brought up through the window list.

@@ -64,7 +64,6 @@ const std::vector<SlotWithoutOwner> kWithoutOwner = {
     {"devconfig::deviceConfigOpeners().serviceMenu", "the service menu (device configuration)"},
     {"devconfig::deviceConfigOpeners().calibrationWords", "the calibration words dialog (device configuration)"},
     {"programWebHooks().renderPicture", "the picture documents of the web pages (pictures)"},
-    {"diagrams::ui::TLED::settingsDialogOpener()", "the display settings dialog (diagrams)"},
 };
 
 // The window's diagram manager, once the window exists.
