@@ -13,6 +13,8 @@
 #include "mainwindow/ui/valuelist/main_list.h"
 #include "mainwindow/valuelist/filter_exchange.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
