@@ -51,7 +51,8 @@ bool TetraDurLoadFromFile(QIODevice& stream) {
     const QByteArray tagBytes = stream.read(4);
     if (tagBytes.isEmpty())
         return true;
-    const std::uint32_t tag = tagBytes.size() == 4 ? qFromLittleEndian<std::uint32_t>(tagBytes.constData()) : 0;
+    const std::uint32_t tag =
+        tagBytes.size() == 4 ? qFromLittleEndian<std::uint32_t>(tagBytes.constData()) : 0;
     int size = 0;
     if (tag == kEvaluationTag)
         size = kEvaluationSize;

@@ -23,7 +23,8 @@ std::optional<std::int32_t> cycleFactorOf(const QString& text) {
     return factor;
 }
 
-int recordUsingPath(const std::vector<MorvenauParam>& records, std::int32_t shownHandle, const QString& path) {
+int recordUsingPath(const std::vector<MorvenauParam>& records, std::int32_t shownHandle,
+                    const QString& path) {
     if (path.isEmpty())
         return -1;
     for (int i = static_cast<int>(records.size()) - 1; i >= 0; --i) {

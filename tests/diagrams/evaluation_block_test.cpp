@@ -52,7 +52,8 @@ protected:
 
 TEST_F(EvaluationBlock, DefaultsAndTheWrittenBlockByteForByte) {
     EXPECT_EQ(evaluationRecord(), defaultsByHand());
-    EXPECT_EQ(evaluationRecord().mid(2568, 18), QByteArray("\x11" "02'30'' - 05'00''"));
+    EXPECT_EQ(evaluationRecord().mid(2568, 18), QByteArray("\x11"
+                                                           "02'30'' - 05'00''"));
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
     ASSERT_TRUE(TetraDurSaveToFile(buffer));

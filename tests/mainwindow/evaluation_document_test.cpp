@@ -64,7 +64,8 @@ TEST_F(EvaluationDocument, DocumentsCarryTheRecordBeforeTheVisualisationBlockAnd
     const QByteArray whole = written(DocumentLayout::Whole);
     const QString file = folder() + "doc.VRG";
     const QString cut = folder() + "cut.VRG";
-    for (const auto& [name, bytes] : {std::pair{file, whole}, std::pair{cut, whole.left(whole.size() - 3344)}}) {
+    for (const auto& [name, bytes] :
+         {std::pair{file, whole}, std::pair{cut, whole.left(whole.size() - 3344)}}) {
         QFile f(name);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(bytes);

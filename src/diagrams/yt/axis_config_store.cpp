@@ -23,13 +23,13 @@ struct StoreField {
 
 // The record's fields in the order the store keeps them, each right after the one before.
 constexpr StoreField kStoreFields[] = {
-    {"Y1_Min", 21, 20},       {"Y1_Max", 42, 20},      {"Y1_Haupt", 63, 20},     {"Y1_Hilfs", 84, 20},
-    {"Y1_HlfGitter", 105, 20}, {"Y1_Format", 126, 20}, {"Y2_Min", 147, 20},      {"Y2_Max", 168, 20},
-    {"Y2_Haupt", 189, 20},    {"Y2_Hilfs", 210, 20},   {"Y2_HlfGitter", 231, 20}, {"Y2_Format", 252, 20},
-    {"Y3_Min", 273, 20},      {"Y3_Max", 294, 20},     {"Y3_Haupt", 315, 20},    {"Y3_Hilfs", 336, 20},
-    {"Y3_HlfGitter", 357, 20}, {"Y3_Format", 378, 20}, {"X_Haupt", 399, 20},     {"X_Hilfs", 420, 20},
-    {"X_HlfGittter", 441, 20}, {"X_Format", 462, 50},  {"X_Zero", 513, 20},      {"Titel", 534, 255},
-    {"Font", 790, 40},        {"FontSize", 831, 20},   {"FontAttr", 852, 20},    {"FontJustify", 873, 20},
+    {"Y1_Min", 21, 20},        {"Y1_Max", 42, 20},     {"Y1_Haupt", 63, 20},      {"Y1_Hilfs", 84, 20},
+    {"Y1_HlfGitter", 105, 20}, {"Y1_Format", 126, 20}, {"Y2_Min", 147, 20},       {"Y2_Max", 168, 20},
+    {"Y2_Haupt", 189, 20},     {"Y2_Hilfs", 210, 20},  {"Y2_HlfGitter", 231, 20}, {"Y2_Format", 252, 20},
+    {"Y3_Min", 273, 20},       {"Y3_Max", 294, 20},    {"Y3_Haupt", 315, 20},     {"Y3_Hilfs", 336, 20},
+    {"Y3_HlfGitter", 357, 20}, {"Y3_Format", 378, 20}, {"X_Haupt", 399, 20},      {"X_Hilfs", 420, 20},
+    {"X_HlfGittter", 441, 20}, {"X_Format", 462, 50},  {"X_Zero", 513, 20},       {"Titel", 534, 255},
+    {"Font", 790, 40},         {"FontSize", 831, 20},  {"FontAttr", 852, 20},     {"FontJustify", 873, 20},
 };
 
 QString fieldText(const QByteArray& record, int offset, int capacity) {
@@ -125,8 +125,8 @@ bool IniRecordStore::acceptableName(const QString& name) {
     if (name.isEmpty() || name.trimmed() != name)
         return false;
     return std::none_of(name.begin(), name.end(), [](QChar c) {
-        return c == QLatin1Char('[') || c == QLatin1Char(']') || c == QLatin1Char('=') || c == QLatin1Char('\n') ||
-               c == QLatin1Char('\r');
+        return c == QLatin1Char('[') || c == QLatin1Char(']') || c == QLatin1Char('=') ||
+               c == QLatin1Char('\n') || c == QLatin1Char('\r');
     });
 }
 

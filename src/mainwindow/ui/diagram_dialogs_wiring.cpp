@@ -62,7 +62,9 @@ void wireDiagramDialogs() {
         dialog.exec();
     };
     s.commandOffered[kDiagramCycles] = [] { return diagrams::services().morvenauAdaptation; };
-    s.commandEnabled[kDiagramCycles] = [] { return diagrams::services().morvenauAdaptation && someYtDiagram(); };
+    s.commandEnabled[kDiagramCycles] = [] {
+        return diagrams::services().morvenauAdaptation && someYtDiagram();
+    };
 }
 
 void unwireDiagramDialogs() {
@@ -75,7 +77,8 @@ void unwireDiagramDialogs() {
     }
 }
 
-bool chooseTimeRange(QWidget* parent, std::int32_t& from, std::int32_t& to, std::int32_t first, std::int32_t last) {
+bool chooseTimeRange(QWidget* parent, std::int32_t& from, std::int32_t& to, std::int32_t first,
+                     std::int32_t last) {
     if (const dui::TDiag* diagram = focusedYt(); diagram && !diagram->getZeroBased())
         diagram->getAbzissen(from, to);
     dui::TfrmGetTimePart dialog(parent);

@@ -15,6 +15,7 @@ void unwireDiagramDialogs();
 
 // The time range dialog, preset with from..to (the focused Y/t diagram's window when there is one)
 // and bounded by first..last; false for Cancel.
-bool chooseTimeRange(QWidget* parent, std::int32_t& from, std::int32_t& to, std::int32_t first, std::int32_t last);
+bool chooseTimeRange(QWidget* parent, std::int32_t& from, std::int32_t& to, std::int32_t first,
+                     std::int32_t last);
 
 }  // namespace mainwindow::ui

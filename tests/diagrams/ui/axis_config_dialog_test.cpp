@@ -1,6 +1,6 @@
 // The named axis configurations through the dialog: a Y/t diagram stored and applied again (keys in
-// the file's order with their shifted meaning), replacing and deleting, the cut and refused names, applying all
-// or nothing, and the full store.
+// the file's order with their shifted meaning), replacing and deleting, the cut and refused names, applying
+// all or nothing, and the full store.
 #include "diagrams/ui/dialogs/axis_config_dialog.h"
 
 #include "dia_ui_support.h"
@@ -74,15 +74,17 @@ TEST_F(AxisConfigDialogTest, AStoredDiagramIsWrittenUnderTheFilesKeysInOrder) {
     QStringList keys;
     for (const QString& line : stored)
         keys << line.section('=', 0, 0);
-    EXPECT_EQ(keys, (QStringList{"Y1_Min", "Y1_Max", "Y1_Haupt", "Y1_Hilfs", "Y1_HlfGitter", "Y1_Format", "Y2_Min",
-                                 "Y2_Max", "Y2_Haupt", "Y2_Hilfs", "Y2_HlfGitter", "Y2_Format", "Y3_Min", "Y3_Max",
-                                 "Y3_Haupt", "Y3_Hilfs", "Y3_HlfGitter", "Y3_Format", "X_Haupt", "X_Hilfs",
-                                 "X_HlfGittter", "X_Format", "X_Zero", "Titel", "Font", "FontSize", "FontAttr",
-                                 "FontJustify"}));
+    EXPECT_EQ(keys,
+              (QStringList{"Y1_Min",  "Y1_Max",   "Y1_Haupt",     "Y1_Hilfs",   "Y1_HlfGitter", "Y1_Format",
+                           "Y2_Min",  "Y2_Max",   "Y2_Haupt",     "Y2_Hilfs",   "Y2_HlfGitter", "Y2_Format",
+                           "Y3_Min",  "Y3_Max",   "Y3_Haupt",     "Y3_Hilfs",   "Y3_HlfGitter", "Y3_Format",
+                           "X_Haupt", "X_Hilfs",  "X_HlfGittter", "X_Format",   "X_Zero",       "Titel",
+                           "Font",    "FontSize", "FontAttr",     "FontJustify"}));
     // Axis 2's bounds stand under "Y1_Format" and "Y2_Min"; axis 1's format under "Y2_Max".
     for (const char* line : {"Y1_Min=0", "Y1_Max=100", "Y1_Format=-5", "Y2_Min=45", "Y2_Max=1", "Y3_Min=10",
                              "Y3_Max=20", "Titel=Kühlhaus", "FontAttr=3", "FontJustify=3"})
-        EXPECT_TRUE(stored.contains(QString::fromUtf8(line))) << line << "\n" << stored.join('\n').toStdString();
+        EXPECT_TRUE(stored.contains(QString::fromUtf8(line))) << line << "\n"
+                                                              << stored.join('\n').toStdString();
 
     // Applied to another diagram, it takes the settings back.
     TDiag other;

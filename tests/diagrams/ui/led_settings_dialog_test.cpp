@@ -122,8 +122,12 @@ TEST_F(LedSettingsDialogTest, StandardWritesTheSixDefaultsThatTheNextDisplayTake
     const struct {
         const char* key;
         std::int32_t value;
-    } written[] = {{"Vorkomma", 4},         {"Nachkomma", 2},           {"HeaderColor", 0x0000FF},
-                   {"HeaderBackground", 0x008000}, {"HeaderBackEnd", 0x008000}, {"Alignment", 1}};
+    } written[] = {{"Vorkomma", 4},
+                   {"Nachkomma", 2},
+                   {"HeaderColor", 0x0000FF},
+                   {"HeaderBackground", 0x008000},
+                   {"HeaderBackEnd", 0x008000},
+                   {"Alignment", 1}};
     for (const auto& w : written)
         EXPECT_EQ(ini::ReadIniString("LEDSETTINGS", w.key, "-"), QString::number(w.value)) << w.key;
     TLED next;

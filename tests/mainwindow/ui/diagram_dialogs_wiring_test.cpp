@@ -2,6 +2,7 @@
 // dialog from the menu (only with a Y/t diagram), the display settings from a display, and the time
 // range of a partial save preset with the focused Y/t diagram's window.
 
+#include "mainwindow/ui/diagram_dialogs_wiring.h"
 #include "diagrams/services.h"
 #include "diagrams/ui/dialogs/axis_config_dialog.h"
 #include "diagrams/ui/dialogs/dia_save_dialog.h"
@@ -12,7 +13,6 @@
 #include "diagrams/ui/yt_diag.h"
 #include "diagrams/yt/axis_config_store.h"
 #include "foundation/settings/program_folder.h"
-#include "mainwindow/ui/diagram_dialogs_wiring.h"
 #include "mainwindow/ui/program_wiring_fixture.h"
 
 #include <QLineEdit>

@@ -1,5 +1,6 @@
 #include "diagrams/ui/dialogs/axis_config_dialog.h"
 
+#include "diagrams/ui/dialogs/dialog_parts.h"
 #include "diagrams/ui/yt_diag.h"
 #include "diagrams/yt/axis_params.h"
 #include "foundation/dialogs/dialog_texts.h"
@@ -28,14 +29,6 @@ namespace fd = foundation::dialogs;
 
 constexpr int kStorePageHeight = 78;
 
-fd::TFlatBitBtn* configButton(const char* name, const char* text, QWidget* parent) {
-    auto* button = new fd::TFlatBitBtn(parent);
-    button->setObjectName(QString::fromLatin1(name));
-    button->setText(QString::fromUtf8(text));
-    button->setMinimumSize(90, 28);
-    return button;
-}
-
 void showConfigMessage(const QString& text) {
     fd::ShowMessageBox(text, fd::mt::Error, fd::mb::OK, true, 0);
 }
@@ -54,8 +47,8 @@ TfrmDiaIniDB::TfrmDiaIniDB(QWidget* parent)
     listPage->setObjectName(QStringLiteral("Page1"));
     ListBox1 = new QListWidget(listPage);
     ListBox1->setObjectName(QStringLiteral("ListBox1"));
-    auto* apply = configButton("HelpBtn", "&Zuweisen", listPage);
-    auto* remove = configButton("DeleteBtn", "&Löschen", listPage);
+    auto* apply = namedButton("HelpBtn", "&Zuweisen", listPage);
+    auto* remove = namedButton("DeleteBtn", "&Löschen", listPage);
     HelpBtn = apply;
     DeleteBtn = remove;
     apply->OnClick = [this](fd::TFlatBitBtn&) { HelpBtnClick(); };
@@ -71,13 +64,12 @@ TfrmDiaIniDB::TfrmDiaIniDB(QWidget* parent)
 
     auto* storePage = new QWidget(Notebook1);
     storePage->setObjectName(QStringLiteral("Page2"));
-    auto* nameLabel = new QLabel(QStringLiteral("Konfigurationsname:"), storePage);
-    nameLabel->setObjectName(QStringLiteral("Label1"));
+    QLabel* nameLabel = namedLabel("Label1", "Konfigurationsname:", storePage);
     ValidateEdit1 = new QLineEdit(storePage);
     ValidateEdit1->setObjectName(QStringLiteral("ValidateEdit1"));
     ValidateEdit1->setToolTip(
         QStringLiteral("Vergeben Sie hier einen Namen für die zu Speichernde Konfiguration..."));
-    auto* save = configButton("BitBtn1", "Speichern", storePage);
+    auto* save = namedButton("BitBtn1", "Speichern", storePage);
     save->OnClick = [this](fd::TFlatBitBtn&) { BitBtn1Click(); };
     auto* storeLayout = new QHBoxLayout(storePage);
     storeLayout->setContentsMargins(0, 0, 0, 0);
@@ -87,7 +79,7 @@ TfrmDiaIniDB::TfrmDiaIniDB(QWidget* parent)
     Notebook1->addWidget(listPage);
     Notebook1->addWidget(storePage);
 
-    auto* close = configButton("OKBtn", "&Schliessen", this);
+    auto* close = namedButton("OKBtn", "&Schliessen", this);
     close->OnClick = [this](fd::TFlatBitBtn&) { accept(); };
     auto* bottom = new QHBoxLayout;
     bottom->addStretch();

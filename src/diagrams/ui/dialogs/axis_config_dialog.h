@@ -28,9 +28,9 @@ public:
     void setDia(bool storeMode, TDiag& diagram);
 
     void ListBox1Click();
-    void HelpBtnClick();     // "&Zuweisen"
-    void DeleteBtnClick();   // "&Löschen"
-    void BitBtn1Click();     // "Speichern"
+    void HelpBtnClick();    // "&Zuweisen"
+    void DeleteBtnClick();  // "&Löschen"
+    void BitBtn1Click();    // "Speichern"
 
     QListWidget* list() const { return ListBox1; }
     QLineEdit* nameEdit() const { return ValidateEdit1; }

@@ -18,13 +18,26 @@ struct NamedColour {
 };
 
 constexpr NamedColour kNamedColours[] = {
-    {"Schwarz", 0x000000},        {"Kastanienbraun", 0x000080}, {"Grün", 0x008000},
-    {"Olivgrün", 0x008080},       {"Marineblau", 0x800000},     {"Violett", 0x800080},
-    {"Entenblau", 0x808000},      {"Grau", 0x808080},           {"Silber", 0xC0C0C0},
-    {"Rot", 0x0000FF},            {"Lindgrün", 0x00FF00},       {"Gelb", 0x00FFFF},
-    {"Blau", 0xFF0000},           {"Fuchsie", 0xFF00FF},        {"Aquamarin", 0xFFFF00},
-    {"Weiß", 0xFFFFFF},           {"Schaltflächenfläche", clBtnFace}, {"Schaltflächenschatten", clBtnShadow},
-    {"Schaltflächenlicht", clBtnHighlight}, {"Aktive Titelleiste", clActiveCaption},
+    {"Schwarz", 0x000000},
+    {"Kastanienbraun", 0x000080},
+    {"Grün", 0x008000},
+    {"Olivgrün", 0x008080},
+    {"Marineblau", 0x800000},
+    {"Violett", 0x800080},
+    {"Entenblau", 0x808000},
+    {"Grau", 0x808080},
+    {"Silber", 0xC0C0C0},
+    {"Rot", 0x0000FF},
+    {"Lindgrün", 0x00FF00},
+    {"Gelb", 0x00FFFF},
+    {"Blau", 0xFF0000},
+    {"Fuchsie", 0xFF00FF},
+    {"Aquamarin", 0xFFFF00},
+    {"Weiß", 0xFFFFFF},
+    {"Schaltflächenfläche", clBtnFace},
+    {"Schaltflächenschatten", clBtnShadow},
+    {"Schaltflächenlicht", clBtnHighlight},
+    {"Aktive Titelleiste", clActiveCaption},
     {"Titelleistentext", clCaptionText},
 };
 
@@ -44,7 +57,8 @@ QPixmap swatch(const QColor& colour) {
 
 TColourCombo::TColourCombo(QWidget* parent) : QComboBox(parent) {
     for (const NamedColour& named : kNamedColours)
-        addItem(swatch(toQColor(named.colour, palette())), QString::fromUtf8(named.name), QVariant::fromValue(named.colour));
+        addItem(swatch(toQColor(named.colour, palette())), QString::fromUtf8(named.name),
+                QVariant::fromValue(named.colour));
     addItem(QStringLiteral("Benutzerdefiniert..."));
     setItemData(count() - 1, true, kChooseRole);
     connect(this, &QComboBox::activated, this, &TColourCombo::activatedAt);
@@ -77,7 +91,8 @@ void TColourCombo::setColour(std::uint32_t colour) {
 
 void TColourCombo::activatedAt(int index) {
     if (itemData(index, kChooseRole).toBool()) {
-        const QColor chosen = QColorDialog::getColor(toQColor(itemData(shownIndex_, kColourRole).value<std::uint32_t>(), palette()), this);
+        const QColor chosen = QColorDialog::getColor(
+            toQColor(itemData(shownIndex_, kColourRole).value<std::uint32_t>(), palette()), this);
         if (!chosen.isValid()) {
             setCurrentIndex(shownIndex_);
             return;

@@ -1,6 +1,7 @@
 #include "diagrams/ui/dialogs/dia_save_dialog.h"
 
 #include "diagrams/morvenau_path.h"
+#include "diagrams/ui/dialogs/dialog_parts.h"
 #include "diagrams/ui/multi_dia.h"
 #include "foundation/dialogs/dialog_texts.h"
 #include "foundation/dialogs/file_dialogs.h"
@@ -44,20 +45,6 @@ void diaSaveWarning(const QString& text) {
     fd::ShowMessageBox(text, fd::mt::Warning, fd::mb::OK, true, 0);
 }
 
-QLabel* diaSaveLabel(const char* name, const char* text, QWidget* parent) {
-    auto* label = new QLabel(QString::fromUtf8(text), parent);
-    label->setObjectName(QString::fromLatin1(name));
-    return label;
-}
-
-fd::TFlatBitBtn* diaSaveButton(const char* name, const char* text, QWidget* parent) {
-    auto* button = new fd::TFlatBitBtn(parent);
-    button->setObjectName(QString::fromLatin1(name));
-    button->setText(QString::fromUtf8(text));
-    button->setMinimumSize(90, 28);
-    return button;
-}
-
 }  // namespace
 
 TfrmDiaSave::TfrmDiaSave(TMultiDia* manager, QWidget* parent) : QDialog(parent), manager_(manager) {
@@ -77,7 +64,7 @@ TfrmDiaSave::TfrmDiaSave(TMultiDia* manager, QWidget* parent) : QDialog(parent),
     FileNameEdit = new QLineEdit(this);
     FileNameEdit->setObjectName(QStringLiteral("FileNameEdit"));
     FileNameEdit->setReadOnly(true);
-    auto* choose = diaSaveButton("ChooseBtn", "...", this);
+    auto* choose = namedButton("ChooseBtn", "...", this);
     choose->setMinimumSize(28, 24);
     choose->setToolTip(QStringLiteral("Datei-Speichern-Dialog aufrufen"));
     choose->OnClick = [this](fd::TFlatBitBtn&) { ChooseFileClick(); };
@@ -85,27 +72,16 @@ TfrmDiaSave::TfrmDiaSave(TMultiDia* manager, QWidget* parent) : QDialog(parent),
     CalcMittel->setObjectName(QStringLiteral("CalcMittel"));
     DiaStopped = new QCheckBox(QStringLiteral("Dia bei Messung Start im Stop-Modus"), this);
     DiaStopped->setObjectName(QStringLiteral("DiaStopped"));
-    auto* ok = diaSaveButton("OKBtn", "&OK", this);
-    ok->SetDefault(true);
-    ok->OnClick = [this](fd::TFlatBitBtn&) { OKBtnClick(); };
-    auto* cancel = diaSaveButton("CancelBtn", "&Abbrechen", this);
-    cancel->SetCancel(true);
-    cancel->OnClick = [this](fd::TFlatBitBtn&) { reject(); };
-    auto* help = diaSaveButton("HelpBtn", "&Hilfe", this);
-    help->SetKind(fd::TBitBtnWithColorKind::bkHelp);
-
     auto* fields = new QGridLayout;
-    fields->addWidget(diaSaveLabel("Label1", "Meßzyklus * Faktor (Ausgabezyklus)", this), 0, 0);
+    fields->addWidget(namedLabel("Label1", "Meßzyklus * Faktor (Ausgabezyklus)", this), 0, 0);
     fields->addWidget(CycleEdit, 0, 1, 1, 2);
-    fields->addWidget(diaSaveLabel("Label2", "Name zum Speichern:", this), 1, 0);
+    fields->addWidget(namedLabel("Label2", "Name zum Speichern:", this), 1, 0);
     fields->addWidget(FileNameEdit, 1, 1);
     fields->addWidget(choose, 1, 2);
     fields->addWidget(CalcMittel, 2, 0, 1, 3);
     fields->addWidget(DiaStopped, 3, 0, 1, 3);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    for (fd::TFlatBitBtn* b : {ok, cancel, help})
-        buttons->addWidget(b);
+    QHBoxLayout* buttons =
+        okCancelHelpRow(*this, {"OKBtn", "&OK", "CancelBtn", "HelpBtn"}, [this] { OKBtnClick(); });
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(DiaList);
     layout->addLayout(fields);
@@ -202,7 +178,8 @@ void TfrmDiaSave::ChooseFileClick() {
         chosen += QStringLiteral(".RLM");
     QString why;
     if (chosen.size() > kMorvenauPathLength) {
-        diaSaveWarning(GetText(0, QStringLiteral("StResDiaPathTooLong")).arg(chosen).arg(kMorvenauPathLength));
+        diaSaveWarning(
+            GetText(0, QStringLiteral("StResDiaPathTooLong")).arg(chosen).arg(kMorvenauPathLength));
         return;
     }
     if (!acceptableMorvenauPath(chosen, &why)) {
@@ -217,7 +194,9 @@ void TfrmDiaSave::ChooseFileClick() {
     moved[static_cast<std::size_t>(shown_)].path = chosen;
     if (const std::optional<MoveRefusal> refusal = movePathsInto(moved, folder)) {
         if (refusal->reason == MoveRefusal::TooLong)
-            diaSaveWarning(GetText(0, QStringLiteral("StResDiaPathTooLong")).arg(refusal->path).arg(kMorvenauPathLength));
+            diaSaveWarning(GetText(0, QStringLiteral("StResDiaPathTooLong"))
+                               .arg(refusal->path)
+                               .arg(kMorvenauPathLength));
         else
             diaSaveWarning(GetText(0, QStringLiteral("StResDiaPathsEqual")).arg(refusal->path));
         return;

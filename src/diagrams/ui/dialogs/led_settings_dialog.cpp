@@ -1,10 +1,10 @@
 #include "diagrams/ui/dialogs/led_settings_dialog.h"
 
 #include "diagrams/ui/dialogs/colour_combo.h"
+#include "diagrams/ui/dialogs/dialog_parts.h"
 #include "diagrams/ui/items/led_display.h"
 #include "foundation/controls/speed_buttons.h"
 #include "foundation/dialogs/dialog_texts.h"
-#include "foundation/dialogs/flat_bit_btn.h"
 #include "foundation/settings/ini.h"
 #include "foundation/text/ui/form_registry.h"
 
@@ -35,12 +35,6 @@ constexpr std::uint8_t kAlignCentre = 2;
 constexpr std::uint32_t kNavy = 0x800000;
 constexpr std::uint32_t kLime = 0x00FF00;
 
-QLabel* ledSettingsLabel(const char* name, const char* text, QWidget* parent) {
-    auto* label = new QLabel(QString::fromUtf8(text), parent);
-    label->setObjectName(QString::fromLatin1(name));
-    return label;
-}
-
 fc::TWin95SpeedButton* alignButton(const char* name, const char* text, const char* hint, QWidget* parent) {
     auto* button = new fc::TWin95SpeedButton(parent);
     button->setObjectName(QString::fromLatin1(name));
@@ -48,14 +42,6 @@ fc::TWin95SpeedButton* alignButton(const char* name, const char* text, const cha
     button->setToolTip(QString::fromUtf8(hint));
     button->setCheckable(true);
     button->setFixedSize(25, 25);
-    return button;
-}
-
-fd::TFlatBitBtn* ledSettingsButton(const char* name, const char* text, QWidget* parent) {
-    auto* button = new fd::TFlatBitBtn(parent);
-    button->setObjectName(QString::fromLatin1(name));
-    button->setText(QString::fromUtf8(text));
-    button->setMinimumSize(90, 28);
     return button;
 }
 
@@ -91,9 +77,8 @@ TfrmLEDSettings::TfrmLEDSettings(QWidget* parent) : QDialog(parent) {
     colourLayout->addWidget(background_);
     colourLayout->addWidget(cbSelectC);
 
-    auto* previewFrame = new QWidget(this);
-    previewFrame->setFixedSize(184, 79);
-    LED1 = new TLED(previewFrame);
+    previewFrame_ = new QWidget(this);
+    LED1 = new TLED(previewFrame_);
     LED1->setObjectName(QStringLiteral("LED1"));
     LED1->setAsLarge(true);
     LED1->Sizeable = false;
@@ -106,6 +91,7 @@ TfrmLEDSettings::TfrmLEDSettings(QWidget* parent) : QDialog(parent) {
     LED1->SetOnColor(kLime);
     LED1->SetLedBackColor(0);
     LED1->SetBounds(2, 2, 180, 75);
+    fitPreview();
 
     VK = new QSpinBox(this);
     VK->setObjectName(QStringLiteral("VK"));
@@ -117,37 +103,25 @@ TfrmLEDSettings::TfrmLEDSettings(QWidget* parent) : QDialog(parent) {
     SetStandard->setObjectName(QStringLiteral("SetStandard"));
     SetStandard->setChecked(false);
 
-    auto* ok = ledSettingsButton("BitBtn4", "&OK", this);
-    ok->SetDefault(true);
-    ok->OnClick = [this](fd::TFlatBitBtn&) { BitBtn4Click(); };
-    auto* cancel = ledSettingsButton("BitBtn3", "&Abbrechen", this);
-    cancel->SetCancel(true);
-    cancel->OnClick = [this](fd::TFlatBitBtn&) { reject(); };
-    auto* help = ledSettingsButton("HelpBtn", "&Hilfe", this);
-    help->SetKind(fd::TBitBtnWithColorKind::bkHelp);
-
     auto* grid = new QGridLayout;
-    grid->addWidget(ledSettingsLabel("Label1", "Diagrammtitel:", this), 0, 0);
+    grid->addWidget(namedLabel("Label1", "Diagrammtitel:", this), 0, 0);
     grid->addWidget(Diatitel, 0, 1, 1, 3);
-    grid->addWidget(ledSettingsLabel("Label2", "Ausrichtung:", this), 1, 0);
+    grid->addWidget(namedLabel("Label2", "Ausrichtung:", this), 1, 0);
     auto* alignRow = new QHBoxLayout;
     for (fc::TWin95SpeedButton* b : {Win95SpeedButton1, Win95SpeedButton2, Win95SpeedButton3})
         alignRow->addWidget(b);
     alignRow->addStretch();
     grid->addLayout(alignRow, 1, 1, 1, 3);
     grid->addWidget(Farbwahl, 2, 0, 2, 2);
-    grid->addWidget(ledSettingsLabel("Label3", "Beispiel:", this), 2, 2);
-    grid->addWidget(previewFrame, 3, 2, 1, 2);
-    grid->addWidget(ledSettingsLabel("Label4", "Vorkommastellen:", this), 4, 0);
+    grid->addWidget(namedLabel("Label3", "Beispiel:", this), 2, 2);
+    grid->addWidget(previewFrame_, 3, 2, 1, 2);
+    grid->addWidget(namedLabel("Label4", "Vorkommastellen:", this), 4, 0);
     grid->addWidget(VK, 4, 1);
-    grid->addWidget(ledSettingsLabel("Label5", "Nachkommastellen:", this), 5, 0);
+    grid->addWidget(namedLabel("Label5", "Nachkommastellen:", this), 5, 0);
     grid->addWidget(NK, 5, 1);
     grid->addWidget(SetStandard, 4, 2);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
-    buttons->addWidget(help);
+    QHBoxLayout* buttons =
+        okCancelHelpRow(*this, {"BitBtn4", "&OK", "BitBtn3", "HelpBtn"}, [this] { BitBtn4Click(); });
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(grid);
     layout->addLayout(buttons);
@@ -156,7 +130,8 @@ TfrmLEDSettings::TfrmLEDSettings(QWidget* parent) : QDialog(parent) {
     connect(NK, &QSpinBox::valueChanged, this, &TfrmLEDSettings::NKChange);
     connect(Diatitel, &QLineEdit::textChanged, this, [this](const QString& text) { LED1->SetHbText(text); });
     connect(Win95SpeedButton1, &QAbstractButton::clicked, this, [this] { setPreviewAlignment(kAlignLeft); });
-    connect(Win95SpeedButton2, &QAbstractButton::clicked, this, [this] { setPreviewAlignment(kAlignCentre); });
+    connect(Win95SpeedButton2, &QAbstractButton::clicked, this,
+            [this] { setPreviewAlignment(kAlignCentre); });
     connect(Win95SpeedButton3, &QAbstractButton::clicked, this, [this] { setPreviewAlignment(kAlignRight); });
     connect(titleColour_, &QAbstractButton::clicked, this, &TfrmLEDSettings::FarbwahlClick);
     connect(background_, &QAbstractButton::clicked, this, &TfrmLEDSettings::FarbwahlClick);
@@ -189,16 +164,23 @@ void TfrmLEDSettings::setApplyLED(TLED& display) {
     LED1->SetHeaderAlignment(display.HeaderAlignment());
     cbSelectC->setColour(display.HeaderColor());
     alignmentButton(display.HeaderAlignment())->setChecked(true);
+    fitPreview();
+}
+
+void TfrmLEDSettings::fitPreview() {
+    // The display takes the width its digits need.
+    previewFrame_->setFixedSize(LED1->size() + QSize(4, 4));
+    LED1->update();
 }
 
 void TfrmLEDSettings::VKChange(int value) {
     LED1->SetVk(value);
-    LED1->update();
+    fitPreview();
 }
 
 void TfrmLEDSettings::NKChange(int value) {
     LED1->SetNk(value);
-    LED1->update();
+    fitPreview();
 }
 
 void TfrmLEDSettings::setPreviewAlignment(std::uint8_t alignment) {
@@ -236,7 +218,8 @@ void TfrmLEDSettings::BitBtn4Click() {
         const QString section = QStringLiteral("LEDSETTINGS");
         ini::WriteIniLongInt(section, QStringLiteral("Vorkomma"), LED1->GetVk());
         ini::WriteIniLongInt(section, QStringLiteral("Nachkomma"), LED1->GetNk());
-        ini::WriteIniLongInt(section, QStringLiteral("HeaderColor"), static_cast<std::int32_t>(LED1->HeaderColor()));
+        ini::WriteIniLongInt(section, QStringLiteral("HeaderColor"),
+                             static_cast<std::int32_t>(LED1->HeaderColor()));
         ini::WriteIniLongInt(section, QStringLiteral("HeaderBackground"),
                              static_cast<std::int32_t>(LED1->HeaderBackGround()));
         ini::WriteIniLongInt(section, QStringLiteral("HeaderBackEnd"),

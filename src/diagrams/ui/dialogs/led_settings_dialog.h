@@ -51,6 +51,7 @@ private:
     void FarbwahlClick();
     void cbSelectCChange(std::uint32_t colour);
     void setPreviewAlignment(std::uint8_t alignment);
+    void fitPreview();
 
     TLED* display_ = nullptr;
     QLineEdit* Diatitel;
@@ -60,6 +61,7 @@ private:
     QRadioButton* titleColour_;
     QRadioButton* background_;
     TColourCombo* cbSelectC;
+    QWidget* previewFrame_;
     TLED* LED1;
     QSpinBox* VK;
     QSpinBox* NK;

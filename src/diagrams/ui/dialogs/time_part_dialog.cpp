@@ -1,7 +1,7 @@
 #include "diagrams/ui/dialogs/time_part_dialog.h"
 
+#include "diagrams/ui/dialogs/dialog_parts.h"
 #include "foundation/dialogs/dialog_texts.h"
-#include "foundation/dialogs/flat_bit_btn.h"
 #include "foundation/dialogs/time_spin_edits.h"
 #include "foundation/text/ui/form_registry.h"
 
@@ -32,12 +32,6 @@ fd::TDateTimeSpinEdit* timeEdit(const char* name, QWidget* parent) {
     return edit;
 }
 
-QLabel* timePartLabel(const char* name, const char* text, QWidget* parent) {
-    auto* label = new QLabel(QString::fromUtf8(text), parent);
-    label->setObjectName(QString::fromLatin1(name));
-    return label;
-}
-
 }  // namespace
 
 TfrmGetTimePart::TfrmGetTimePart(QWidget* parent) : QDialog(parent) {
@@ -56,28 +50,11 @@ TfrmGetTimePart::TfrmGetTimePart(QWidget* parent) : QDialog(parent) {
     ActuelDia->setVisible(false);
 
     auto* fields = new QFormLayout;
-    fields->addRow(timePartLabel("Label3", "Speichern von:", this));
-    fields->addRow(timePartLabel("Label1", "Von:", this), TimeLow);
-    fields->addRow(timePartLabel("Label2", "Bis:", this), TimeHigh);
-    auto* ok = new fd::TFlatBitBtn(this);
-    ok->setObjectName(QStringLiteral("OkBtn"));
-    ok->setText(QStringLiteral("&Ok"));
-    ok->SetDefault(true);
-    ok->OnClick = [this](fd::TFlatBitBtn&) { accept(); };
-    auto* cancel = new fd::TFlatBitBtn(this);
-    cancel->setObjectName(QStringLiteral("CancelBtn"));
-    cancel->setText(QStringLiteral("&Abbrechen"));
-    cancel->SetCancel(true);
-    cancel->OnClick = [this](fd::TFlatBitBtn&) { reject(); };
-    auto* help = new fd::TFlatBitBtn(this);
-    help->setObjectName(QStringLiteral("HelpBtn"));
-    help->SetKind(fd::TBitBtnWithColorKind::bkHelp);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    for (fd::TFlatBitBtn* b : {ok, cancel, help}) {
-        b->setMinimumSize(90, 28);
-        buttons->addWidget(b);
-    }
+    fields->addRow(namedLabel("Label3", "Speichern von:", this));
+    fields->addRow(namedLabel("Label1", "Von:", this), TimeLow);
+    fields->addRow(namedLabel("Label2", "Bis:", this), TimeHigh);
+    QHBoxLayout* buttons =
+        okCancelHelpRow(*this, {"OkBtn", "&Ok", "CancelBtn", "HelpBtn"}, [this] { accept(); });
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(fields);
     layout->addLayout(buttons);
