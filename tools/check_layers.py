@@ -74,6 +74,13 @@ LINE_CHANGERS = {
     "mainwindow/ui/valuelist/filtered_list_window.cpp": "hands the line list to the filtered list",
     # reports
     "reports/tables/multi_line_report_lines.cpp": "answers the reports' lookups from the line list",
+    "reports/tables/ui/kan_select_bericht.cpp": "hands the offered lines to the line selection list",
+    "reports/exports/multi_line_export_lines.cpp": "answers the text export's reads from the line list",
+    "reports/flow/flow_parts.cpp": "hands the program's line list to the flow reports",
+    "reports/flow/temporary_formula_line.cpp": "adds and removes a flow report's temporary formula line",
+    "reports/mkt/multi_line_mkt_lines.cpp": "answers the MKT part's lookups from the line list",
+    "reports/mkt/ui/mkt_wizard.cpp": "hands the line list's lines to the line selection list",
+    "reports/mkt/ui/mkt_wizard_steps.cpp": "takes the lines checked in the line selection list",
     # the program: measurement, documents and read-out own the line list; the wiring plugs it in
     "mainwindow/documents.cpp": "loads and saves the lines of a document",
     "mainwindow/measurement.cpp": "starts and ends the measurement of the lines",
@@ -82,6 +89,7 @@ LINE_CHANGERS = {
     "mainwindow/program_objects.cpp": "makes the line list",
     "mainwindow/ui/diagram_wiring.cpp": "marks the lines' channels of a single-diagram file",
     "mainwindow/ui/job_wiring.cpp": "the jobs' steps on the line list",
+    "mainwindow/ui/mkt_wiring.cpp": "plugs the line list into the MKT definitions",
     "mainwindow/ui/main_window.cpp": "the main window's steps on the line list",
     "mainwindow/ui/measuring_wiring.cpp": "plugs the line list into the measurement",
     "mainwindow/ui/program_wiring.cpp": "plugs the line list into the diagrams and the web pages",
@@ -90,6 +98,8 @@ LINE_CHANGERS = {
     "mainwindow/ui/owner_wiring.cpp": "sets a drawn line's statistics window",
     "mainwindow/ui/program_slots.cpp": "checks the line list's read-out hooks at start",
     "mainwindow/ui/system_editor_wiring.cpp": "removes the lines of a removed logger",
+    "mainwindow/ui/time_report_wiring.cpp": "offers the lines of active channels to the time reports",
+    "mainwindow/ui/text_export_wiring.cpp": "plugs the line list into the text export",
 }
 
 WINDOW_FOLDERS = {"ui", "dialogs", "controls"}

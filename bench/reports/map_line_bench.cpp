@@ -6,10 +6,10 @@
 #include "measuring/line/dline.h"
 #include "measuring/services.h"
 #include "reports/tables/map_line.h"
+#include "support/year_lines.h"
 
 #include <benchmark/benchmark.h>
 
-#include <deque>
 #include <memory>
 #include <vector>
 
@@ -23,27 +23,6 @@ constexpr int kStep = 60;
 
 class BenchLines final : public reports::tables::ReportLineSource {
 public:
-    BenchLines() {
-        services().needToSave = nullptr;
-        services().unitName = [](std::int32_t) { return QStringLiteral("°C"); };
-        const std::int32_t from = foundation::time::rlm().ConvertDateTimeToSecs(1, 1, 0, 0, 0, 2024);
-        const std::int32_t to = foundation::time::rlm().ConvertDateTimeToSecs(1, 1, 0, 0, 0, 2025);
-        for (int l = 0; l < kLines; ++l) {
-            TKanalRecord& r = records_.emplace_back();
-            r.setDevice(-1);
-            r.setChannel(static_cast<std::int16_t>(-1 - l));
-            r.setUnitIndex(1);
-            r.setLowerLimit(foundation::time::kNoValue);
-            r.setUpperLimit(foundation::time::kNoValue);
-            auto& line = lines_.emplace_back(std::make_unique<TDLine>(&r));
-            std::int32_t index = 0;
-            for (std::int32_t t = from; t < to; t += kStep) {
-                TWertRecord w;
-                BelegeWertRecord(w, t, 0, (t / kStep % 100) / 10.0 + l);
-                line->AddDaten(++index, w);
-            }
-        }
-    }
     std::optional<TDLineView> FindALineByHandle(std::int32_t handle) const override {
         for (const auto& l : lines_) {
             if (TDLineView(*l).LineHandle() == handle) {
@@ -54,8 +33,8 @@ public:
     }
     std::optional<TDLineView> ReturnPartnerKanal(TDLineView) const override { return std::nullopt; }
 
-    std::deque<TKanalRecord> records_;
-    std::vector<std::unique_ptr<TDLine>> lines_;
+    bench::YearLines year_{kLines, kStep, 0};
+    std::vector<std::unique_ptr<TDLine>>& lines_ = year_.lines;
 };
 
 BenchLines& benchLines() {
@@ -88,18 +67,7 @@ BENCHMARK(FreeHourlyReportOfAYear)->Unit(benchmark::kMillisecond);
 void PlainPassOverTheSamples(benchmark::State& state) {
     BenchLines& lines = benchLines();
     for (auto _ : state) {
-        double sum = 0;
-        for (const auto& l : lines.lines_) {
-            const TDLineView view(*l);
-            std::lock_guard guard(view.Lock());
-            const std::int32_t count = view.getAnzahl();
-            for (std::int32_t i = 1; i <= count; ++i) {
-                TWertRecord r;
-                view.getDaten(i, r);
-                sum += r.Wert;
-            }
-        }
-        benchmark::DoNotOptimize(sum);
+        benchmark::DoNotOptimize(lines.year_.sumEverySample());
     }
 }
 BENCHMARK(PlainPassOverTheSamples)->Unit(benchmark::kMillisecond);

@@ -21,6 +21,16 @@ class tIxonArray;
 
 namespace devconfig {
 
+// What loading a configuration file works on: the dialog's working image (its kind must match the
+// file's; it is the old side of the audit trail), device, connection, table and network.
+struct LoadRequest {
+    const logger::images::TIxon200& working;
+    std::int32_t canId;
+    std::int32_t connectionHandle;
+    std::int32_t tableHandle;
+    logger::tables::tIxonArray& network;
+};
+
 struct DeviceConfigOpeners {
     // `SendAndSaveConfig`: programs the working image into the device of the CAN id and, after the
     // device accepted it, stores it in the system table; true on success.
@@ -28,11 +38,9 @@ struct DeviceConfigOpeners {
                        std::int32_t connectionHandle, logger::tables::tIxonArray& network)>
         program;
     // Configuration files of the working image (save, and load followed by programming); load answers
-    // whether the stored image changed.
+    // the CAN id the device has after a loaded image was programmed, none when nothing changed.
     std::function<void(const logger::images::TIxon200& workingImage)> saveFile;
-    std::function<bool(std::int32_t canId, std::int32_t connectionHandle,
-                       logger::tables::tIxonArray& network)>
-        loadFile;
+    std::function<std::optional<std::int32_t>(const LoadRequest& request)> loadFile;
     // The service menu, modal, on the network through the connection.
     std::function<void(std::int32_t connectionHandle, logger::tables::tIxonArray& network)> serviceMenu;
     // The calibration words dialog for a channel: the new C12 and C76 on OK.

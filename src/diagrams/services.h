@@ -75,6 +75,14 @@ struct DiagramServices {
     std::function<bool(const QString& text)> confirm;
     // A failure the user must see at once (a message box).
     std::function<void(const QString& text)> showError;
+    // A memory read-out runs (the main window's flag): the toolbar's start and stop wait for it.
+    std::function<bool()> memoryReadOut;
+    // The customer switches of the diagram toolbar, from the installation's settings (off by
+    // default): the function panel and the password and event commands; the rules editor; the
+    // reduced bar.
+    bool talvenorAdaptation = false;
+    bool halvorAdaptation = false;
+    bool wendrikAdaptation = false;
 };
 
 DiagramServices& services();

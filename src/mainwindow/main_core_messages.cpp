@@ -43,6 +43,10 @@ void TMainCore::installMessageHandlers() {
         });
     };
     on(msg::kSplashEnd, [this](auto, auto) { splashEnd(); });
+    on(msg::kLogonWindow, [](auto, auto) {
+        if (mainServices().alarms.logonWindow)
+            mainServices().alarms.logonWindow();
+    });
     on(msg::kNeedToSave, [this](auto, auto) {
         if (needToSave_->handle())
             UpdateMenuItems();

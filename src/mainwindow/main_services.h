@@ -83,6 +83,8 @@ struct AlarmHostServices {
     std::function<bool()> alarmClientExists;
     std::function<bool()> alarmClientAgreesToQuit;
     std::function<void()> shutDownAccounts;  // user accounts at the end
+    // WM_USER+141 after the start screen of a locked start: the logon window, shown without waiting.
+    std::function<void()> logonWindow;
 };
 
 // The main window's job and window services that other parts take over.

@@ -4,6 +4,7 @@
 #include "events/database/db_adapter.h"
 #include "events/services.h"
 #include "events/store/event_file_facade.h"
+#include "events/users/user_verwaltung.h"
 #include "foundation/app/instance_marker.h"
 #include "foundation/app/program_start.h"
 #include "foundation/services.h"
@@ -172,6 +173,12 @@ ProgramObjects::ProgramObjects(const QStringList& parameters) : bridges_(std::ma
         return;
     foundation::services().eventStore = &bridges_->eventStore;
 
+    // The user accounts exist with the option on; the program settings create them and load the
+    // user file.
+    if (options_.isTalvenor50Anpassung) {
+        foundation::setUserAccountsFactory(&events::users::createUserAccounts);
+        accountsFactory_ = true;
+    }
     foundation::app::InitProgramSettings();
     settings_ = true;
     // The protocol engine stretches its time-outs on a radio-modem line from the first connection on.
@@ -236,6 +243,8 @@ ProgramObjects::~ProgramObjects() {
     }
     if (settings_) {
         foundation::UserExit();
+        if (accountsFactory_)
+            foundation::setUserAccountsFactory({});
         foundation::app::ExitProgramSettings();
     }
     // The protocol engine, made on first use, goes before the store and the marker.

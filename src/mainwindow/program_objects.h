@@ -39,6 +39,7 @@ private:
     bool marker_ = false;
     bool eventStore_ = false;
     bool settings_ = false;
+    bool accountsFactory_ = false;  // the user accounts were switched on here
     struct Bridges;
     std::unique_ptr<Bridges> bridges_;
 };

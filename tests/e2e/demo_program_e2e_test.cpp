@@ -19,6 +19,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
+
 namespace {
 
 using ixonsim::testing::Route;
@@ -41,36 +44,56 @@ QString firstFile(const QString& folder, const QString& pattern) {
     return found.isEmpty() ? QString() : QDir(folder).filePath(found.first());
 }
 
-TEST(DemoProgram, MeasuresNamesItsSensorsAndWritesItsAlarmEvents) {
-    dialogs_test::ensureApplication();
-    QTemporaryDir program;
-    ASSERT_TRUE(program.isValid());
-    const QString folder = program.path();
-    const QString demo = QStringLiteral(VRG_BINARY_DIR "/demo/");
-    ASSERT_TRUE(QDir(folder).mkpath("Data") && QDir(folder).mkpath("run"));
-    QFile::setPermissions(folder + "/run", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    ASSERT_TRUE(copyInto(QStringLiteral(VRG_BINARY_DIR "/bin/LSWITCH.DBF"), folder));
-    ASSERT_TRUE(copyInto(demo + "Demo.VRG", folder + "/Data"));
-    for (const char* table : {"DefSens.Dat", "VRGFUEHL.DAT", "VRGEINH.DAT"})
-        ASSERT_TRUE(copyInto(demo + table, folder)) << table;
-    SimulatorProcess sim(Route::SocatPty,
-                         {fileBytes(demo + "network.json"), {}, {"--baud", "9600", "--turnaround-ms", "2"}});
-    ASSERT_TRUE(sim.ok()) << sim.error().toStdString();
-    QFile settings(folder + "/VRG7.INI");
-    ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
-    settings.write(fileBytes(QStringLiteral(VRG_SOURCE_DIR "/data/demo/VRG7.INI"))
-                       .replace("@COM@", QFile::encodeName(sim.ptyPath())));
-    settings.close();
+// The demo's program folder, the simulated network on a pseudo-terminal and VRG7 measuring it; extra
+// lines are appended to the demo's settings.
+class DemoProgram : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { dialogs_test::ensureApplication(); }
 
+    void start(const QByteArray& extraSettings = {}) {
+        ASSERT_TRUE(program.isValid());
+        const QString demo = QStringLiteral(VRG_BINARY_DIR "/demo/");
+        ASSERT_TRUE(QDir(folder).mkpath("Data") && QDir(folder).mkpath("run"));
+        QFile::setPermissions(folder + "/run", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        ASSERT_TRUE(copyInto(QStringLiteral(VRG_BINARY_DIR "/bin/LSWITCH.DBF"), folder));
+        ASSERT_TRUE(copyInto(demo + "Demo.VRG", folder + "/Data"));
+        for (const char* table : {"DefSens.Dat", "VRGFUEHL.DAT", "VRGEINH.DAT"})
+            ASSERT_TRUE(copyInto(demo + table, folder)) << table;
+        sim = std::make_unique<SimulatorProcess>(
+            Route::SocatPty, ixonsim::testing::SimulatorSetup{fileBytes(demo + "network.json"), {},
+                                                              {"--baud", "9600", "--turnaround-ms", "2"}});
+        ASSERT_TRUE(sim->ok()) << sim->error().toStdString();
+        QFile settings(folder + "/VRG7.INI");
+        ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
+        settings.write(fileBytes(QStringLiteral(VRG_SOURCE_DIR "/data/demo/VRG7.INI"))
+                           .replace("@COM@", QFile::encodeName(sim->ptyPath())) +
+                       extraSettings);
+        settings.close();
+
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("VRG_PROGRAM_DIR", folder);
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        env.insert("XDG_RUNTIME_DIR", folder + "/run");  // this program is the only instance
+        vrg7.setProcessEnvironment(env);
+        vrg7.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        vrg7.start(QStringLiteral(VRG_BINARY_DIR "/bin/VRG7"), {"/I", folder + "/Data/Demo.VRG"});
+        ASSERT_TRUE(vrg7.waitForStarted());
+    }
+    void stop() {
+        vrg7.terminate();
+        EXPECT_TRUE(vrg7.waitForFinished(10000));
+    }
+
+    QTemporaryDir program;
+    const QString folder = program.path();
+    std::unique_ptr<SimulatorProcess> sim;
     QProcess vrg7;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("VRG_PROGRAM_DIR", folder);
-    env.insert("QT_QPA_PLATFORM", "offscreen");
-    env.insert("XDG_RUNTIME_DIR", folder + "/run");  // this program is the only instance
-    vrg7.setProcessEnvironment(env);
-    vrg7.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    vrg7.start(QStringLiteral(VRG_BINARY_DIR "/bin/VRG7"), {"/I", folder + "/Data/Demo.VRG"});
-    ASSERT_TRUE(vrg7.waitForStarted());
+};
+
+TEST_F(DemoProgram, MeasuresNamesItsSensorsAndWritesItsAlarmEvents) {
+    start();
+    if (HasFatalFailure())
+        return;
 
     // Rows of the export file: the head (device and channel, sensor, unit) and a row per cycle.
     QList<QByteArray> rows;
@@ -89,8 +112,7 @@ TEST(DemoProgram, MeasuresNamesItsSensorsAndWritesItsAlarmEvents) {
             return rows.size() >= 6 && limitEvents(false) > 0 && limitEvents(true) > 0;
         },
         120000);
-    vrg7.terminate();
-    EXPECT_TRUE(vrg7.waitForFinished(10000));
+    stop();
     ASSERT_TRUE(seen) << rows.size() << " export rows, " << limitEvents(false) << " alarms, "
                       << limitEvents(true) << " pre-alarms";
     const QString sensors = foundation::util::fromAnsi(rows[1]);
@@ -98,6 +120,34 @@ TEST(DemoProgram, MeasuresNamesItsSensorsAndWritesItsAlarmEvents) {
     for (const char* name : {"Kühlraum", "Rücklauf", "Lager"})
         EXPECT_TRUE(sensors.contains(QString::fromUtf8(name))) << sensors.toStdString();
     EXPECT_TRUE(units.contains(QString::fromUtf8("°C"))) << units.toStdString();
+}
+
+// With the extended online export and the XML export on, every cycle writes one row into the
+// extended export's text file and one XML file per line: the row count times the lines gives the
+// XML files (the last cycle may be cut by the stop).
+TEST_F(DemoProgram, TheExtendedOnlineExportAndTheXmlExportWriteEveryCycle) {
+    start("\r\n[EXTEXPORT]\r\nEXTENDED=1\r\nEXTCONFIG=1\r\nEXTFORMAT=0\r\n"
+          "[ZEIT]\r\nXML=1\r\n[Variant]\r\nisWendrikXML=1\r\n");
+    if (HasFatalFailure())
+        return;
+    constexpr int kHeaderRows = 9;  // the online header
+    const auto dataRows = [this] {
+        const QList<QByteArray> rows = fileBytes(firstFile(folder + "/Export", "*.txt")).split('\n');
+        return std::max<qsizetype>(0, rows.size() - 1 - kHeaderRows);
+    };
+    const auto xmlFiles = [this] { return QDir(folder + "/XML").entryList({"*.xml"}, QDir::Files).size(); };
+    const bool seen = testsupport::pumpUntil([&] { return dataRows() >= 3 && xmlFiles() > 0; }, 120000);
+    stop();
+    ASSERT_TRUE(seen) << dataRows() << " text rows, " << xmlFiles() << " XML files";
+
+    const QList<QByteArray> rows = fileBytes(firstFile(folder + "/Export", "*.txt")).split('\n');
+    const qsizetype lines = rows.at(2).count(';') - 1;  // the address row: two cells before the lines
+    ASSERT_GT(lines, 0);
+    // An online row: the time, then a cell per line.
+    EXPECT_EQ(rows.at(kHeaderRows).count(';'), lines);
+    const qsizetype cycles = dataRows();
+    EXPECT_GE(xmlFiles(), (cycles - 1) * lines);
+    EXPECT_LE(xmlFiles(), (cycles + 1) * lines);
 }
 
 }  // namespace

@@ -116,7 +116,9 @@ protected:
     std::unique_ptr<QProcess> program;
 };
 
-TEST_F(ProgramProcess, TheWebInformationPageShowsTheMeasuringCycleTime) {
+// The information page shows the cycle the program measures with, and the start page lists the
+// document's diagram.
+TEST_F(ProgramProcess, TheWebPagesShowTheMeasuringCycleTimeAndTheDocumentsDiagram) {
     const quint16 port = freeWebPort();
     ASSERT_NE(port, 0);
     prepare(3, port);
@@ -132,6 +134,9 @@ TEST_F(ProgramProcess, TheWebInformationPageShowsTheMeasuringCycleTime) {
         },
         60000);
     EXPECT_TRUE(shown && page.contains("00:00:03")) << page.toStdString();
+    const QByteArray start = httpGet(port, "/");
+    EXPECT_TRUE(start.contains("<a href=\"Dia 1\">")) << start.toStdString();
+    EXPECT_FALSE(start.contains("<a href=\"Dia 2\">")) << "mkdemo writes one diagram";
     // The start-up check found every slot the program needs filled: the text log names none.
     QFile log(folder() + "Logfile.txt");
     const QByteArray logged = log.open(QIODevice::ReadOnly) ? log.readAll() : QByteArray();

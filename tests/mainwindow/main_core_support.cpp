@@ -22,6 +22,7 @@ std::vector<HostCall> RecordingHost::only(const QString& what) const {
 
 void ProgramTest::SetUp() {
     ProgramDirTest::SetUp();
+    withoutUserAccounts();
     testsupport::coreApp();
     mainwindow::mainServices() = mainwindow::MainServices{};
 }

@@ -5,6 +5,7 @@
 #include "foundation/app/watchdog_stamp.h"
 #include "foundation/services.h"
 #include "foundation/settings/ini.h"
+#include "foundation/settings/program_folder.h"
 #include "foundation/text/lang.h"
 #include "logger/protocol/transfer.h"
 #include "mainwindow/main_services.h"
@@ -336,6 +337,36 @@ TEST_F(MainCore, PlugInsLoadOnlyOutsideJobInstancesAndThePrintQueueFollowsTheWin
         setJobInstance(false);
     }
     qunsetenv("XDG_RUNTIME_DIR");
+}
+
+// The user accounts follow their option (on by default): with it the program makes them at start,
+// writes the user file with the master account, starts locked and opens the logon window after the
+// start screen; without it nobody is asked.
+TEST_F(MainCore, TheUserAccountsFollowTheirOptionAndALockedStartOpensTheLogonWindow) {
+    struct Case {
+        const char* option;  // nullptr: the default
+        bool accounts;
+    };
+    for (const Case& c : {Case{nullptr, true}, Case{"0", false}}) {
+        SCOPED_TRACE(c.option ? c.option : "default");
+        QFile::remove(foundation::settings::returnIniFile());
+        QFile::remove(foundation::settings::returnUSRFile());
+        if (c.option)
+            foundation::settings::WriteIniString("Variant", "isTalvenor50Anpassung", QString::fromLatin1(c.option));
+        int logonWindows = 0;
+        mainServices().alarms.logonWindow = [&logonWindows] { ++logonWindows; };
+        start();
+        EXPECT_EQ(foundation::userAccounts() != nullptr, c.accounts);
+        EXPECT_EQ(foundation::SystemOffen(), !c.accounts);
+        EXPECT_EQ(QFile(foundation::settings::returnUSRFile()).size(), c.accounts ? 2 * 769 : 0)
+            << "the header and the master account";
+        platform::postMessage(platform::mainMessageTarget(), msg::kSplashEnd);
+        pump();
+        EXPECT_EQ(logonWindows, c.accounts ? 1 : 0);
+        stop();
+        EXPECT_EQ(foundation::userAccounts(), nullptr);
+        mainServices().alarms.logonWindow = nullptr;
+    }
 }
 
 }  // namespace

@@ -148,6 +148,8 @@ void TfrmIxonZyklus::SavePartMouseDown() {
 
 void TfrmIxonZyklus::WMPARTSAVEENTER(SaveMode remembered) {
     if (periodicFiles_ && periodicFiles_(this)) {
+        // The dialog set the save values that go with periodic files.
+        settings_ = foundation::settings::INIgetSave();
         SetSave(SaveMode::PeriodicFiles);
     } else {
         SetSave(remembered);
@@ -168,8 +170,8 @@ void TfrmIxonZyklus::BitBtn4Click() {
     accept();
 }
 
-void showCycleSettings() {
-    TfrmIxonZyklus dialog(logger::tables::SystemTables(), {}, QApplication::activeWindow());
+void showCycleSettings(const TfrmIxonZyklus::PeriodicFilesDialog& periodicFiles) {
+    TfrmIxonZyklus dialog(logger::tables::SystemTables(), periodicFiles, QApplication::activeWindow());
     dialog.exec();
 }
 

@@ -59,7 +59,8 @@ private:
     QRadioButton* part_ = nullptr;
 };
 
-// The cycle settings over the active window, on the program's tables (the cycle settings form call).
-void showCycleSettings();
+// The cycle settings over the active window, on the program's tables (the cycle settings form call);
+// the time-related choice opens periodicFiles.
+void showCycleSettings(const TfrmIxonZyklus::PeriodicFilesDialog& periodicFiles = {});
 
 }  // namespace devconfig::ui

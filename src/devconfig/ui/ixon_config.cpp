@@ -58,6 +58,18 @@ constexpr double kLockedBrightness = 0.88;
 
 enum MainPage { kGeneralPage = 0, kChannelPage = 1, kCanDisplayPage = 2 };
 
+// The dialog takes no input while a device is programmed, and again afterwards however that ends.
+class DisabledWhile {
+public:
+    explicit DisabledWhile(QWidget& widget) : widget_(widget) { widget_.setEnabled(false); }
+    ~DisabledWhile() { widget_.setEnabled(true); }
+    DisabledWhile(const DisabledWhile&) = delete;
+    DisabledWhile& operator=(const DisabledWhile&) = delete;
+
+private:
+    QWidget& widget_;
+};
+
 }  // namespace
 
 ConfigContext programConfigContext() {
@@ -140,17 +152,8 @@ TfrmIxonConfig::TfrmIxonConfig(ConfigContext context, QWidget* parent)
         if (context_.openers.moreInfo)
             context_.openers.moreInfo(working_.image());
     };
-    saveButton_->OnClick = [this](TFlatBitBtn&) {
-        if (context_.openers.saveFile)
-            context_.openers.saveFile(working_.image());
-    };
-    loadButton_->OnClick = [this](TFlatBitBtn&) {
-        if (context_.openers.loadFile && network_ &&
-            context_.openers.loadFile(canId_, connectionHandle_, *network_)) {
-            getEEPromData();
-            FillWithEEpromdata();
-        }
-    };
+    saveButton_->OnClick = [this](TFlatBitBtn&) { saveClick(); };
+    loadButton_->OnClick = [this](TFlatBitBtn&) { loadClick(); };
     serviceButton_->setEnabled(static_cast<bool>(context_.openers.serviceMenu));
     moreButton_->setEnabled(static_cast<bool>(context_.openers.moreInfo));
     Panel1ButtonsEnablen(false);
@@ -314,8 +317,7 @@ bool TfrmIxonConfig::CheckKonfiguration() {
         if (answer != foundation::dialogs::mr::Yes)
             return true;
         // Without the programming step nothing is sent, and the caller may not go on.
-        return context_.openers.program && network_ &&
-               context_.openers.program(working_.image(), canId_, connectionHandle_, *network_);
+        return programWorkingImage();
     }
     if (working_.nameChanged())
         storeName();
@@ -341,12 +343,54 @@ void TfrmIxonConfig::reject() {
     QDialog::reject();
 }
 
+bool TfrmIxonConfig::programWorkingImage() {
+    if (!context_.openers.program || !network_)
+        return false;
+    bool programmed = false;
+    {
+        const DisabledWhile disabled(*this);
+        programmed = context_.openers.program(working_.image(), canId_, connectionHandle_, *network_);
+    }
+    if (!programmed)
+        return false;
+    working_.setConfigChanged(false);
+    if (working_.nameChanged()) {
+        storeName();
+        working_.clearNameChanged();
+    }
+    fillDeviceList();
+    return true;
+}
+
+void TfrmIxonConfig::saveClick() {
+    if (!context_.openers.saveFile || !CheckKonfiguration())
+        return;
+    context_.openers.saveFile(working_.image());
+}
+
+void TfrmIxonConfig::loadClick() {
+    if (!context_.openers.loadFile || !network_)
+        return;
+    std::optional<std::int32_t> newId;
+    {
+        const DisabledWhile disabled(*this);
+        newId = context_.openers.loadFile(
+            LoadRequest{working_.image(), canId_, connectionHandle_, tableHandle_, *network_});
+    }
+    if (!newId)
+        return;
+    canId_ = *newId;
+    fillDeviceList();
+    deviceIndex_ = network_->FindCanID(canId_);
+    cbIxonList_->setCurrentIndex(deviceIndex_);
+    getEEPromData();
+    FillWithEEpromdata();
+}
+
 void TfrmIxonConfig::programClick() {
     working_.CheckIfChanged();
     if (working_.configChanged()) {
-        if (context_.openers.program && network_ &&
-            context_.openers.program(working_.image(), canId_, connectionHandle_, *network_))
-            working_.setConfigChanged(false);
+        programWorkingImage();
     } else if (working_.nameChanged()) {
         storeName();
         working_.clearNameChanged();

@@ -82,6 +82,8 @@ public:
     bool CheckKonfiguration();
     void closeClick();
     void programClick();
+    void saveClick();
+    void loadClick();
     void copyClick();
     void userSensorsClick();
     void serviceMenuClick();
@@ -100,6 +102,9 @@ private:
     void Panel1ButtonsEnablen(bool on);
     void fillDeviceList();
     void storeName();
+    // Programs the working image through the opener; on success the name is stored and the device
+    // list refilled.
+    bool programWorkingImage();
     void roadSensorChanged(bool road);
     bool hasStoredImage(std::int32_t canId) const;
 

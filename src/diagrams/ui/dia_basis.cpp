@@ -337,13 +337,19 @@ void TDiaBasis::mousePressEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton)
         return;
     if (!focused_) {
-        if (OnSetOnTop)
-            OnSetOnTop(*this);
-        else
-            SetTopMost(true);
+        askForFocus();
         repaint();
     }
     TOwnBasis::mousePressEvent(event);
+}
+
+void TDiaBasis::askForFocus() {
+    if (focused_)
+        return;
+    if (OnSetOnTop)
+        OnSetOnTop(*this);
+    else
+        SetTopMost(true);
 }
 
 void TDiaBasis::mouseReleaseEvent(QMouseEvent* event) {
@@ -355,7 +361,9 @@ void TDiaBasis::mouseMoveEvent(QMouseEvent* event) {
     if (mouseMoveOff_)
         return;
     TOwnBasis::mouseMoveEvent(event);
-    ShowHintForUserArea(event->position().toPoint());
+    // No hint while a button is held (a drag).
+    if (event->buttons() == Qt::NoButton)
+        ShowHintForUserArea(event->position().toPoint());
 }
 
 void TDiaBasis::ShowHintForUserArea(QPoint pos) {

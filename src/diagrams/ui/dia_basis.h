@@ -42,6 +42,8 @@ public:
     using DiaCommandEvent =
         std::function<bool(TDiaBasis& sender, int command, std::int32_t a, std::int32_t b, bool zeroBased)>;
     using FindCallerEvent = std::function<TDiaBasis*(std::int32_t handle)>;
+    using NewAbzissenEvent = std::function<void(TDiaBasis& sender, std::int32_t from, std::int32_t to)>;
+    using ZeroBasedChangedEvent = std::function<void(TDiaBasis& sender, bool zeroBased)>;
 
     // reportsStatus: creation, destruction, visibility and header changes go to the hub (display
     // items and the overview answer false).
@@ -156,6 +158,10 @@ public:
     LineEvent LineDeleted;
     DiaCommandEvent OnDiaCommand;
     FindCallerEvent OnFindCallerDia;
+    // Set by a value list window that follows this diagram: its time window changed, its time axis
+    // switched between relative and absolute times (fired by the Y/t diagram).
+    NewAbzissenEvent OnNewAbzissen;
+    ZeroBasedChangedEvent OnZeroBasedChanged;
 
     // `GetHint`: the hint of a point (none in the base).
     virtual QString GetHint(QPoint) const { return {}; }
@@ -180,6 +186,8 @@ public:
     QRect GetClientRect() const;
     // `Preparepopup`: the base enabling of the diagram pop-up menu (items carry their tag as data).
     virtual void Preparepopup(QMenu& menu);
+    // `HandlePopupMenuBefehl`: a pop-up command the window carries out itself (none in the base).
+    virtual void HandlePopupMenuBefehl(int /*tag*/) {}
 
     // ---- stored form
     virtual void SaveToFile(QIODevice& stream);
@@ -195,6 +203,8 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
     void SetCursor() override;
     void reportStatus(std::uint8_t code, const QString& text, bool flag);
+    // A press on a window without the focus asks its owner for it (`OnSetOnTop`), or comes to the front.
+    void askForFocus();
 
     // Draws the frame, bevels and background (screen) or the black frame and file name (paper).
     void paintFrame(QPainter* painter);

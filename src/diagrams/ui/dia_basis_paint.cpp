@@ -183,7 +183,8 @@ void TDiaBasis::Preparepopup(QMenu& menu) {
 }
 
 void TDiaBasis::contextMenuEvent(QContextMenuEvent* event) {
-    if (!PopupMenu)
+    // The manager switches the menu off while the focused diagram zooms by itself.
+    if (!PopupMenu || PopupMenu->property("AutoPopup") == QVariant(false))
         return;
     Preparepopup(*PopupMenu);
     PopupMenu->popup(event->globalPos());

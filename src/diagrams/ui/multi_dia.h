@@ -32,6 +32,7 @@
 #include <utility>
 #include <vector>
 
+class QAbstractButton;
 class QWidget;
 class QIODevice;
 
@@ -51,12 +52,20 @@ class TDiaBasis;
 class TDiaWithTop;
 class TDiag;
 
-// The diagram toolbar as the manager reaches it until the toolbar exists.
+// The diagram toolbar (`TDiaSpeedBar`, dia_speed_bar.h) as the manager reaches it.
 class DiagramToolbar {
 public:
     virtual ~DiagramToolbar() = default;
     // Re-evaluates which commands are enabled.
     virtual void SetAllSelectable() = 0;
+    // Enables or disables the buttons and menu items of a command.
+    virtual void SetTagSelectable(std::int32_t tag, bool value) = 0;
+    // Checks or unchecks the menu items of a command.
+    virtual void SetChecked(std::int32_t tag, bool value) = 0;
+    // The button of a command; nullptr when the bar has none.
+    virtual QAbstractButton* getSpeed(std::int32_t tag) const = 0;
+    // Shows the diagram submenu (0) or the visualisation submenu (1).
+    virtual void ChangeTo(int mode) = 0;
 };
 
 class TMultiDia : public QObject, public foundation::DiagramManager {
@@ -74,7 +83,13 @@ public:
     void setDiaScroll(TDiaScroll* area);
     TDiaScroll* diaScroll() const { return area_; }
     void setToolbar(DiagramToolbar* toolbar) { toolbar_ = toolbar; }
+    DiagramToolbar* toolbar() const { return toolbar_; }
     void setPopupMenu(QMenu* menu) { popup_ = menu; }
+    QMenu* popupMenu() const { return popup_; }
+    // Whether the diagrams' pop-up menu opens on a right click (not while the focused Y/t diagram
+    // zooms by itself).
+    void setPopupAutoPopup(bool value);
+    static constexpr char kAutoPopupProperty[] = "AutoPopup";
     // The `Diagrammlist` submenu of the toolbar.
     void setDiagramListMenu(QMenu* menu);
     void setClosing(bool value) { closing_ = value; }
@@ -106,6 +121,16 @@ public:
     std::int32_t ForAll(const std::function<std::int32_t(int index, TDiaBasis& diagram)>& callback) const;
     std::int16_t GetCount(std::int32_t kindCode) const;
     bool isLineDia() const;
+    // The focused diagram is a Y/t diagram or derives from one.
+    bool IsYTDia() const;
+    // Of the focused diagram: it has lines; its lines hold data (false without focus).
+    bool DiaHasLines() const;
+    bool DiaContainsData() const;
+    // Of the focused Y/t diagram: autozoom on; a view of the X or Y axis to go back to (false
+    // without one).
+    bool DiaIsInSmartZoom() const;
+    bool DiaCouldRecallX() const;
+    bool DiaCouldRecallY() const;
     bool isDiaVisible(std::int32_t handle) const;
     void SetNTS(bool value);
     bool NeedToSave() const;

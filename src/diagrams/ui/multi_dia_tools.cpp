@@ -10,7 +10,76 @@
 #include "foundation/services.h"
 #include "measuring/pumps/pump_control.h"
 
+#include <QMenu>
+
+#include <concepts>
+
 namespace diagrams::ui {
+
+namespace {
+
+// The zoom state and view stacks of a Y/t diagram, as far as the diagram keeps them: a diagram
+// without them is never in autozoom and has no view to go back to.
+template <typename Dia>
+bool smartZoomOf(const Dia& d) {
+    if constexpr (requires { { d.SmartZoom() } -> std::convertible_to<bool>; })
+        return d.SmartZoom();
+    else if constexpr (requires { { d.GetSmartZoom() } -> std::convertible_to<bool>; })
+        return d.GetSmartZoom();
+    else
+        return false;
+}
+template <typename Dia>
+bool couldRecallXOf(const Dia& d) {
+    if constexpr (requires { { d.CouldRecallX() } -> std::convertible_to<bool>; })
+        return d.CouldRecallX();
+    else
+        return false;
+}
+template <typename Dia>
+bool couldRecallYOf(const Dia& d) {
+    if constexpr (requires { { d.CouldRecallY() } -> std::convertible_to<bool>; })
+        return d.CouldRecallY();
+    else
+        return false;
+}
+
+}  // namespace
+
+bool TMultiDia::IsYTDia() const {
+    const TDiaBasis* d = GetDia(focused_);
+    return d && d->isYTDiaOrChild();
+}
+
+bool TMultiDia::DiaHasLines() const {
+    const TDiaBasis* d = GetDia(focused_);
+    return d && d->gethasLines();
+}
+
+bool TMultiDia::DiaContainsData() const {
+    const TDiaBasis* d = GetDia(focused_);
+    return d && d->LinesGotData();
+}
+
+bool TMultiDia::DiaIsInSmartZoom() const {
+    const auto* yt = dynamic_cast<const TDiag*>(GetDia(focused_));
+    return yt && smartZoomOf(*yt);
+}
+
+bool TMultiDia::DiaCouldRecallX() const {
+    const auto* yt = dynamic_cast<const TDiag*>(GetDia(focused_));
+    return yt && couldRecallXOf(*yt);
+}
+
+bool TMultiDia::DiaCouldRecallY() const {
+    const auto* yt = dynamic_cast<const TDiag*>(GetDia(focused_));
+    return yt && couldRecallYOf(*yt);
+}
+
+void TMultiDia::setPopupAutoPopup(bool value) {
+    if (popup_)
+        popup_->setProperty(kAutoPopupProperty, value);
+}
 
 void TMultiDia::UpdateVisibles(bool /*running*/) {
     // The start and stop buttons that follow the running flag belong to the toolbar; it re-evaluates

@@ -33,6 +33,7 @@ public:
     GridPen gridPen;
     bool unitChosenAutomatically = true;
     ValueAxisCore& core() { return core_; }
+    const ValueAxisCore& core() const { return core_; }
 
 private:
     ValueAxisCore core_;

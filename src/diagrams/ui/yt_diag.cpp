@@ -45,6 +45,10 @@ TDiag::TDiag(QWidget* parent) : TDiaWithTop(parent) {
     area_.bevel = 1;
     SetHbText(StandardHeaderText(kind::kYt));
     applyGrid();
+    messages_.setHandler(kGetAchsenMessage, [this](platform::WParam page, platform::LParam) {
+        WMGetAchsen(static_cast<int>(page));
+        return platform::LResult{0};
+    });
     SetNTS(false);
 }
 
@@ -79,7 +83,7 @@ void TDiag::setAbzissen(std::int32_t from, std::int32_t to) {
         return;
     xAxis_.SetNewAbzisse(to, from);
     if (fireWindowEvent_)
-        reportCommand(2, from, to);
+        fireNewAbzissen(from, to);
     invalidatePicture();
 }
 
@@ -305,10 +309,11 @@ void TDiag::AutoX() {
     last = autoWindowEnd(last, measuring_, cycle);
     if (TimeWindow{first, last} == w)
         return;
-    if (!loading_)
-        xStack_.Push(xAxis_.getXAxisSet());
+    PushX(xAxis_.getXAxisSet());
     xAxis_.SetNewAbzisse(last, first);
     reportCommand(2, first, last);
+    if (fireWindowEvent_)
+        fireNewAbzissen(first, last);
     SetNTS(true);
     invalidatePicture();
 }
@@ -349,7 +354,7 @@ void TDiag::AutoY() {
         take(low[i], stat[kStatMin], true);
         take(high[i], stat[kStatMax], false);
     }
-    const YView kept{yAxes_[0].getYAxisSet(), yAxes_[1].getYAxisSet(), yAxes_[2].getYAxisSet()};
+    const YView kept = BackupYAchsen();
     bool changed = false;
     for (int a = 1; a <= 3; ++a) {
         if (!AchseHasLines(a))
@@ -365,8 +370,7 @@ void TDiag::AutoY() {
         }
     }
     if (changed) {
-        if (!loading_)
-            yStack_.Push(kept);
+        PushY(kept);
         SetNTS(true);
         invalidatePicture();
     }
@@ -407,10 +411,7 @@ void TDiag::MakeAchsenAttachment() {
 }
 
 void TDiag::BackUpView() {
-    savedView_ = SavedView{xAxis_.getXAxisSet(),
-                           {yAxes_[0].getYAxisSet(), yAxes_[1].getYAxisSet(), yAxes_[2].getYAxisSet()},
-                           ShouldShowOverView,
-                           legend_ != nullptr};
+    savedView_ = SavedView{xAxis_.getXAxisSet(), BackupYAchsen(), ShouldShowOverView, legend_ != nullptr};
 }
 
 void TDiag::RestoreView() {

@@ -13,12 +13,18 @@
 // per line. A data cursor marks one time of the plot and fills the legend's value column; in
 // two-cursor mode two draggable bars pick two times and the legend becomes a table of the values at
 // both and the statistics between them. The cursor marks are painted over the cached picture, so a
-// moving cursor never renders the curves. Zoom and view history, the overview and the settings
-// dialogs are not part of this class yet.
+// moving cursor never renders the curves.
+//
+// The mouse changes the view: a dragged rectangle zooms into its times and values (the rectangle is
+// painted over the cached picture while it is dragged), a click places the data cursor, a double
+// click walks the time axis's zoom ladder (SmartZoom) or opens the axis scaling dialog on an axis.
+// Each view change first keeps the previous view on one of two bounded history stacks, from which
+// "last view" goes back. The overview is not part of this class yet.
 //
 // Files: yt_diag.cpp (axes, lines, scaling, record), yt_diag_paint.cpp (layout, painting, printing),
 // yt_diag_live.cpp (measuring, new samples, local buttons), yt_legend.cpp (legend, enlarged state),
-// yt_cursors.cpp (data cursors). Main thread only.
+// yt_cursors.cpp (data cursors), yt_zoom.cpp (view history, zoom, axis scaling dialog), yt_mouse.cpp
+// (mouse, hints, pop-up menu). Main thread only.
 
 #include "diagrams/axis/view_stacks.h"
 #include "diagrams/plot/line_drawing.h"
@@ -28,7 +34,10 @@
 #include "diagrams/yt/axis_params.h"
 #include "diagrams/yt/legend_layout.h"
 #include "diagrams/yt/local_measuring.h"
+#include "diagrams/yt/popup_rules.h"
 #include "diagrams/yt/yt_follow.h"
+#include "diagrams/yt/zoom_rules.h"
+#include "platform/message_target.h"
 
 #include <QImage>
 
@@ -160,6 +169,47 @@ public:
     const tXStack& XBackupStack() const { return xStack_; }
     const tYStack& YBackupStack() const { return yStack_; }
 
+    // ---- view history and zoom (yt_zoom.cpp)
+    // After a zoom or a scaling change of the time axis, with the new settings.
+    std::function<void(TDiag& sender, const XAxisSet& settings)> XAchseChanged;
+    // Onto the history unless this is an overview or the diagram is loading.
+    void PushX(const XAxisSet& view);
+    void PushY(const YView& view);
+    YView BackupYAchsen() const;
+    // Back to the last Y or X view (nothing when the history is empty).
+    void ReCallY();
+    void RecallX();
+    bool CouldRecallX() const { return xStack_.SomeThingToPop(); }
+    bool CouldRecallY() const { return yStack_.SomeThingToPop(); }
+    // On: the time axis shows absolute times; off: the data cursor is switched on.
+    void SetSmartZoom(bool on);
+    bool GetSmartZoom() const { return smartZoom_; }
+    // One step of the time axis's zoom ladder around the time of column x: in with the left button.
+    void DoSmartZoom(int x, Qt::MouseButton button);
+    // A rectangle in client pixels: below 5 pixels a click that places the data cursor, else the
+    // view of its times and values (an overview gives them to its main diagram).
+    virtual void ZoomToNewRect(int x1, int y1, int x2, int y2);
+    // The view a rectangle drawn in source asks for; the value ranges only from this diagram's own.
+    void SetNewZoomValues(TDiag& source, std::int32_t from, std::int32_t to,
+                          const std::array<double, 3>& lower, const std::array<double, 3>& upper);
+    // The zoom rectangle over the picture (white, inverted); drawing the same one again removes it.
+    void DrawZoomFrame(int x1, int y1, int x2, int y2);
+    std::optional<QRect> zoomFrame() const { return zoomFrame_; }
+    bool zoomDragging() const { return zoomDragging_; }
+    // The axis scaling dialog on a page (0-2 a value axis, 3 the time axis): posted to the diagram's
+    // own message target while the system is open.
+    static constexpr int kGetAchsenMessage = platform::WM_USER + 136;
+    void GetAchsen(int page);
+    void WMGetAchsen(int page);
+    platform::MessageTarget& messageTarget() { return messages_; }
+
+    // ---- mouse, hints and pop-up menu (yt_mouse.cpp)
+    QString GetHint(QPoint pos) const override;
+    PopupState popupState();
+    void Preparepopup(QMenu& menu) override;
+    // Tag 55: closes the statistics diagram when one exists, else opens it for the time window.
+    void HandlePopupMenuBefehl(int tag) override;
+
     // ---- measuring (yt_diag_live.cpp)
     void StartMessung() override;
     void StartSpLesen() override;
@@ -231,6 +281,12 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    // The overview diagram (a strip of all data above an enlarged diagram) answers true.
+    virtual bool isOverview() const { return false; }
     // Hooks of the parts that come with their own classes.
     virtual void UpdateLegende();
     virtual void refreshMarker();
@@ -286,6 +342,19 @@ private:
     void frameLegend(QPainter& painter);
     // yt_diag_lines.cpp: the statistics between the two cursors change the line's statistics window.
     TwoCursorValues twoCursorValues(TDLine& line) const;
+    // yt_zoom.cpp
+    ZoomAxes zoomAxes() const;
+    void fireNewAbzissen(std::int32_t from, std::int32_t to);
+    void fireXAchseChanged();
+    void fireZeroBasedChanged(bool zeroBased);
+    void removeZoomFrame();
+    void paintZoomFrame(QPainter& painter) const;
+    // yt_mouse.cpp
+    void MouseDown(QMouseEvent& event, bool doubleClick);
+    void MouseUp(Qt::MouseButton button, QPoint pos);
+    // The used value axis (1-3) under the point, or 0.
+    int usedAxisAt(QPoint pos) const;
+    bool statisticsDiagramExists();
 
     struct SavedView {
         XAxisSet time;
@@ -324,6 +393,13 @@ private:
     bool liveUpdate_ = true;
     bool overviewBeforeMeasuring_ = true;
     bool fireWindowEvent_ = true;
+    bool smartZoom_ = false;
+    bool zoomDragging_ = false;
+    ZoomCorners zoomCorners_;
+    std::optional<QRect> zoomFrame_;
+    QPoint pressPoint_{-1, -1};
+    bool pressed_ = false;
+    platform::MessageTarget messages_;
     QRect plot_;
     int textHeight_ = 15;
     QImage cache_;

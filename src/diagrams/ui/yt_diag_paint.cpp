@@ -94,6 +94,7 @@ void TDiag::paintEvent(QPaintEvent*) {
         QPainter p(this);
         p.drawImage(0, 0, cache_);
         paintCursorState(p);
+        paintZoomFrame(p);
         PaintOnCanvas(p);
     }
     ShowFCRect(wasShown);
@@ -113,7 +114,7 @@ void TDiag::fillParams(const TDLine& line, DrawParams& p) const {
     p.xscale = xAxis_.getRelationX();
     p.ymin = axis.getOrdinata1();
     p.ymax = axis.getOrdinata2();
-    p.yscale = const_cast<TNeueYAchse&>(axis).core().relation();
+    p.yscale = axis.core().relation();
 }
 
 void TDiag::DrawLines(QPainter* painter) {
@@ -212,8 +213,12 @@ void TDiag::paintUnitLabels(QPainter* painter, int y, const std::array<bool, 3>&
 
 void TDiag::MyPaint(QPainter* painter) {
     painting_ = true;
-    if (!printing_)
+    // The marks over the picture go with it: the cursor comes back below, the zoom rectangle at the
+    // next move of the drag.
+    if (!printing_) {
         forgetSingleCursor();
+        zoomFrame_.reset();
+    }
     TDiaWithTop::MyPaint(painter);
     const bool rubberBandResize = direction::isResize(direction()) && !DrawOnSizeing();
     if (!rubberBandResize) {

@@ -103,6 +103,22 @@ bool verifyPassword(QByteArrayView storedHash, const QString& name, const QStrin
     return equalInConstantTime(derive(input, p.salt, p.iterations), p.key);
 }
 
+QByteArray hashExactPassword(const QString& password) {
+    QByteArray salt(kSaltBytes, Qt::Uninitialized);
+    QRandomGenerator::system()->generate(salt.begin(), salt.end());
+    const int iterations = iterationsForNewHashes();
+    return tagged(salt, iterations,
+                  derive(hashInput({}, foundation::util::toAnsi(password)), salt, iterations));
+}
+
+bool verifyExactPassword(QByteArrayView storedHash, const QString& password) {
+    Parsed p;
+    if (!parse(storedHash, p))
+        return false;
+    const QByteArray input = hashInput({}, foundation::util::toAnsi(password));
+    return equalInConstantTime(derive(input, p.salt, p.iterations), p.key);
+}
+
 QByteArray unscrambleLegacy(QByteArrayView stored, QByteArrayView nameBytes) {
     QByteArray plain(stored.data(), stored.size());
     if (nameBytes.isEmpty())

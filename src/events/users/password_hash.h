@@ -34,6 +34,12 @@ bool isTaggedHash(QByteArrayView field);
 // is no tagged hash. The keys are compared in constant time.
 bool verifyPassword(QByteArrayView storedHash, const QString& name, const QString& password);
 
+// The same tagged hash over a password whose letter case counts (settings that keep one word rather
+// than an account's password): the hash input is a zero byte and the Windows-1252 password as typed.
+// The keys are compared in constant time.
+QByteArray hashExactPassword(const QString& password);
+bool verifyExactPassword(QByteArrayView storedHash, const QString& password);
+
 // The upper-cased password bytes of an older field: every byte XOR the name byte at the same place,
 // the name repeated as often as needed (an empty name leaves the bytes as they are).
 QByteArray unscrambleLegacy(QByteArrayView stored, QByteArrayView nameBytes);

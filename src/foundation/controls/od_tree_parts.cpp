@@ -9,7 +9,7 @@ namespace foundation::controls {
 namespace {
 
 // A horizontal or vertical line without its end point.
-void lineTo(QPainter& p, int x1, int y1, int x2, int y2) {
+void treeLineTo(QPainter& p, int x1, int y1, int x2, int y2) {
     if (x1 == x2 && y1 == y2) {
         return;
     }
@@ -49,18 +49,18 @@ public:
             const int last = lastChild ? lastChild->VisibleIndex : -1;
             if (k == n->Level && n->HasChildren()) {
                 drawButton(p, tools, cx, mid, n->Expanded);
-                lineTo(p, cx + 5, mid, x + lw, mid);
+                treeLineTo(p, cx + 5, mid, x + lw, mid);
                 if (row != 0) {
-                    lineTo(p, cx, top, cx, mid - 4);
+                    treeLineTo(p, cx, top, cx, mid - 4);
                 }
                 if (row != last) {
-                    lineTo(p, cx, mid + 5, cx, bottom);
+                    treeLineTo(p, cx, mid + 5, cx, bottom);
                 }
             } else if (k == n->Level) {
-                lineTo(p, cx, row == 0 ? mid : top, cx, row == last ? mid : bottom);
-                lineTo(p, cx, mid, x + lw, mid);
+                treeLineTo(p, cx, row == 0 ? mid : top, cx, row == last ? mid : bottom);
+                treeLineTo(p, cx, mid, x + lw, mid);
             } else if (row <= last && atLevel != lastChild) {
-                lineTo(p, cx, row == 0 ? mid : top, cx, bottom);
+                treeLineTo(p, cx, row == 0 ? mid : top, cx, bottom);
             }
             atLevel = ancestor;
             ancestor = ancestor->Parent;
@@ -92,9 +92,9 @@ private:
         p.setPen(tools.black);
         p.setBrush(tools.white);
         p.drawRect(cx - 4, mid - 4, 8, 8);
-        lineTo(p, cx - 2, mid, cx + 3, mid);
+        treeLineTo(p, cx - 2, mid, cx + 3, mid);
         if (!expanded) {
-            lineTo(p, cx, mid - 2, cx, mid + 3);
+            treeLineTo(p, cx, mid - 2, cx, mid + 3);
         }
         p.setPen(pen);
         p.setBrush(brush);
@@ -114,7 +114,7 @@ public:
         const QPoint at(cell.left() + lw / 2 - image.width() / 2, mid - image.height() / 2);
         if (tree_.hasTree(TODTreeViewOption::toShowTree)) {
             p.setPen(tree_.tools().line);
-            lineTo(p, cell.left(), mid, at.x(), mid);
+            treeLineTo(p, cell.left(), mid, at.x(), mid);
         }
         p.drawImage(at, image);
         cell.setLeft(cell.left() + lw);

@@ -5,6 +5,7 @@
 
 #include "mainwindow/ui/main_window.h"
 
+#include "diagrams/ui/dia_speed_bar.h"
 #include "diagrams/ui/file_info_dialog.h"
 #include "foundation/app/ui/splash_form.h"
 #include "foundation/dialogs/language_choice.h"
@@ -18,15 +19,35 @@
 #include "mainwindow/main_settings.h"
 #include "mainwindow/ui/help_viewer.h"
 #include "mainwindow/ui/system_editor_wiring.h"
+#include "mainwindow/ui/valuelist/own_lists.h"
 
 #include <QColorDialog>
 #include <QMenuBar>
+
+#include <array>
+#include <utility>
 
 namespace mainwindow::ui {
 
 namespace {
 constexpr platform::WParam kMenuFormulaEntryCall = 1183;
 constexpr platform::WParam kMenuCycleSettingsCall = 1184;
+constexpr int kAfterToolbarMenus = 90;
+
+// The toolbar commands the window carries out by the entries of its command table: the evaluation
+// windows and the web server's configuration. The value lists of all lines are the window's own.
+constexpr std::array<std::pair<std::int32_t, const char*>, 7> kSpeedBarEntries = {{
+    {68, "SpeedBarEditVars"},
+    {69, "SpeedBarEditRules"},
+    {70, "SpeedBarEditFormula"},
+    {71, "SpeedBarCalcMittel"},
+    {72, "SpeedbarCalcSumme"},
+    {189, "ConfigureWebServer"},
+    {190, "SelbrookReport"},
+}};
+constexpr std::int32_t kTagValueListOfAll = 79;
+constexpr std::int32_t kTagLimitListOfAll = 170;
+constexpr std::int32_t kTagMktReport = 198;
 
 bool hasFormCall(platform::WParam code) {
     const auto& calls = mainServices().formCalls;
@@ -104,18 +125,11 @@ void TfrmMain::buildMenu() {
     addEntry(settings, "Kurzhilfen1", "K&urzhilfen")->setCheckable(true);
     addEntry(settings, "Sprache", "S&prache...");
 
-    // The evaluation commands of the diagram tool bar, as far as their windows are in the program.
-    QMenu* evaluate = addMenu(nullptr, "SpeedBarAuswerten", "&Auswerten");
-    addEntry(evaluate, "SpeedBarEditVars", "Variablen eingeben/editieren");
-    addEntry(evaluate, "SpeedBarEditRules", "Regeln eingeben/editieren");
-    addEntry(evaluate, "SpeedBarEditFormula", "Formeln eingeben/editieren");
-    evaluate->addSeparator();
-    addEntry(evaluate, "SpeedBarCalcMittel", "Mittelwertberechnungen");
-    addEntry(evaluate, "SpeedbarCalcSumme", "Summenbildung");
-
-    addEntry(nullptr, "Messungbeenden2", "Messung be&enden!");
+    // The diagram toolbar's menus stand between the settings and these two (its groups are 80 to 84).
+    addEntry(nullptr, "Messungbeenden2", "Messung be&enden!")->setProperty("GroupIndex", kAfterToolbarMenus);
 
     QMenu* help = addMenu(nullptr, "Hilfe1", "&Hilfe");
+    help->menuAction()->setProperty("GroupIndex", kAfterToolbarMenus);
     addEntry(help, "Inhalt", "&Inhalt");
     addEntry(help, "Hilfeverwenden", "&Hilfe verwenden");
     addEntry(help, "Info", "&Info...");
@@ -206,7 +220,37 @@ void TfrmMain::runCommand(const QString& name) {
 
 QAction* TfrmMain::menuAction(const QString& name) const {
     const auto it = actions_.find(name);
-    return it != actions_.end() ? it->second : nullptr;
+    if (it != actions_.end())
+        return it->second;
+    // The toolbar's items are the window's actions too.
+    return findChild<QAction*>(name, Qt::FindDirectChildrenOnly);
+}
+
+void TfrmMain::wireSpeedBar() {
+    DiaSpeedBar1->SetYoffset(-1);
+    DiaSpeedBar1->Loaded();
+    MultiDia->setToolbar(DiaSpeedBar1);
+    DiaSpeedBar1->OnCommand = [this](diagrams::ui::TDiaSpeedBar&, std::int32_t tag) { speedBarCommand(tag); };
+    MultiDia->setDiagramListMenu(DiaSpeedBar1->diagramListMenu());
+    DiaSpeedBar1->ChangeTo(0);
+    DiaSpeedBar1->ForProgramm();
+    DiaSpeedBar1->SetAllSelectable();
+}
+
+void TfrmMain::speedBarCommand(std::int32_t tag) {
+    if (tag == kTagValueListOfAll || tag == kTagLimitListOfAll) {
+        if (ownLists_)
+            ownLists_->MessdatenListeFuerAlle(tag == kTagLimitListOfAll);
+    } else if (tag == kTagMktReport) {
+        core_->target().post(foundation::main_messages::kMktDialog);
+    } else {
+        for (const auto& [entryTag, name] : kSpeedBarEntries) {
+            const QString entry = QString::fromLatin1(name);
+            if (entryTag == tag && hasCommand(entry))
+                runCommand(entry);
+        }
+    }
+    DiaSpeedBar1->SetAllSelectable();
 }
 
 void TfrmMain::menuShown(bool open) {

@@ -1,6 +1,7 @@
 #include "mainwindow/ui/main_window.h"
 
 #include "diagrams/ui/dia_scroll.h"
+#include "diagrams/ui/dia_speed_bar.h"
 #include "diagrams/ui/multi_dia.h"
 #include "foundation/app/ui/window_list.h"
 #include "foundation/controls/named_widget.h"
@@ -62,6 +63,7 @@ TfrmMain::TfrmMain(const QStringList& parameters, QWidget* parent) : QMainWindow
     buildStatusPanel();
     buildMenu();
     installOwnCommands();
+    wireSpeedBar();
     auto* wizard = new foundation::text::ui::TLanguageWizard(this, QStringLiteral("TfrmMain"));
     wizard->Loaded();
     core_ = std::make_unique<TMainCore>(*this, parameters);
@@ -89,6 +91,7 @@ TfrmMain::~TfrmMain() {
     blocks.saveDiagramListPart = {};
     blocks.loadDiagramList = {};
     detachDiagramCallers(*MultiDia);
+    MultiDia->setToolbar(nullptr);
     if (foundation::services().diagrams == MultiDia)
         foundation::services().diagrams = nullptr;
     delete MultiDia;
@@ -125,7 +128,17 @@ void TfrmMain::buildCentralArea() {
     Splitter2->addWidget(PictureScreenPanel);
     Splitter2->addWidget(diagramSide);
     Splitter2->setStretchFactor(1, 1);
-    setCentralWidget(Splitter2);
+
+    // The diagram toolbar stands over the whole width, above the panels.
+    auto* central = named(new QWidget, "MainArea");
+    DiaSpeedBar1 = new diagrams::ui::TDiaSpeedBar;
+    DiaSpeedBar1->setObjectName(QStringLiteral("DiaSpeedBar1"));
+    auto* centralLayout = new QVBoxLayout(central);
+    centralLayout->setContentsMargins(0, 0, 0, 0);
+    centralLayout->setSpacing(0);
+    centralLayout->addWidget(DiaSpeedBar1);
+    centralLayout->addWidget(Splitter2, 1);
+    setCentralWidget(central);
 }
 
 void TfrmMain::wireDiagramManager() {

@@ -23,6 +23,7 @@ class QTabBar;
 
 namespace diagrams::ui {
 class TDiaScroll;
+class TDiaSpeedBar;
 class TMultiDia;
 }  // namespace diagrams::ui
 
@@ -41,12 +42,15 @@ public:
     // Called when the splash window is to go (3 s after the start).
     void setSplashRelease(std::function<void()> release) { releaseSplash_ = std::move(release); }
 
+    // An entry of the menu, the window's own or one of the diagram toolbar's.
     QAction* menuAction(const QString& name) const;
     QWidget* pictureScreenPanel() const { return PictureScreenPanel; }
     QSplitter* splitter() const { return Splitter2; }
     diagrams::ui::TDiaScroll* diagramArea() const { return DiaScroll1; }
     // The one diagram manager, foundation::services().diagrams while the window exists.
     diagrams::ui::TMultiDia* multiDia() const { return MultiDia; }
+    // The diagram toolbar above the diagram area; its menus stand in the window's menu bar.
+    diagrams::ui::TDiaSpeedBar* speedBar() const { return DiaSpeedBar1; }
     QLabel* userPanelLabel() const { return UserPanel; }
     QProgressBar* meter() const { return Meter; }
     // The window's own value list and limit list of all lines: locked while the cycle changes lines
@@ -108,6 +112,9 @@ private:
     QMenu* addMenu(QMenu* parent, const char* name, const char* caption);
     QAction* addEntry(QMenu* menu, const char* name, const char* caption);
     void installOwnCommands();
+    void wireSpeedBar();
+    // `MultiDia1CallSpeedBarFunction`: the toolbar commands the window carries out.
+    void speedBarCommand(std::int32_t tag);
     void registerHotKeyProcs();
     bool hasCommand(const QString& name) const;
     bool commandOffered(const QString& name) const;
@@ -134,6 +141,7 @@ private:
     QStackedWidget* mDiaNote;
     diagrams::ui::TDiaScroll* DiaScroll1;
     diagrams::ui::TMultiDia* MultiDia;
+    diagrams::ui::TDiaSpeedBar* DiaSpeedBar1;
     QLabel* Hinweis;
     QLabel* Zeit;
     QLabel* AktZeit;

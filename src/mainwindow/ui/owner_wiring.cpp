@@ -6,6 +6,7 @@
 #include "events/alarms/alert_client.h"
 #include "events/alarms/ui/alert_message.h"
 #include "events/alarms/ui/alert_msg_list.h"
+#include "events/users/ui/hr_passwort.h"
 #include "events/users/user_verwaltung.h"
 #include "foundation/dialogs/message_box.h"
 #include "foundation/services.h"
@@ -14,6 +15,7 @@
 #include "logger/services.h"
 #include "mainwindow/main_services.h"
 #include "mainwindow/ui/main_window.h"
+#include "mainwindow/ui/mkt_wiring.h"
 #include "mainwindow/ui/valuelist/own_lists.h"
 #include "measuring/line/dline.h"
 #include "measuring/pumps/pump_control.h"
@@ -87,6 +89,7 @@ void wireWindowOwners(logger::connect::ConnectionServices& connections) {
         if (events::users::tUserVerwaltung* accounts = events::users::tUserVerwaltung::instance())
             accounts->ShutDown();
     };
+    alarms.logonWindow = [] { events::users::passwortEingabe(); };
 }
 
 void unwireWindowOwners() {
@@ -117,9 +120,11 @@ void attachWindowOwners(TfrmMain& window) {
             client->Handlequit(static_cast<std::int32_t>(event));
         return platform::LResult{0};
     });
+    attachMkt(window);
 }
 
 void detachWindowOwners(TfrmMain& window) {
+    detachMkt();
     window.core().target().setHandler(msg::kAcknowledge, {});
     MainServices& s = mainServices();
     s.state.focusedIsYt = nullptr;

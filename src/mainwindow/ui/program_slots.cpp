@@ -3,6 +3,7 @@
 #include "devconfig/services.h"
 #include "diagrams/plot/line_drawing.h"
 #include "diagrams/services.h"
+#include "diagrams/ui/axis_scaling_dialog.h"
 #include "diagrams/ui/items/led_display.h"
 #include "diagrams/ui/multi_dia.h"
 #include "events/eventlog/eventlog_services.h"
@@ -16,6 +17,7 @@
 #include "logger/tables/online_services.h"
 #include "logger/tables/ui/system_editor.h"
 #include "mainwindow/document_blocks.h"
+#include "mainwindow/extended_export.h"
 #include "mainwindow/main_services.h"
 #include "mainwindow/program_objects.h"
 #include "mainwindow/ui/program_wiring.h"
@@ -51,19 +53,10 @@ const std::vector<SlotWithoutOwner> kWithoutOwner = {
     {"documentBlockHooks().saveVisualisation", "the visualisation block (pictures)"},
     {"documentBlockHooks().loadVisualisation", "the visualisation block (pictures)"},
     {"mainServices().windows.windowListChanged", "the views tree (main window views panel)"},
-    {"mainServices().windows.mktProgressExists", "the MKT progress window (reports)"},
-    {"mainServices().windows.mktProgressMessage", "the MKT progress window (reports)"},
-    {"mainServices().jobs.makeMktExecutor", "the MKT computation (reports)"},
-    {"mainServices().jobs.chooseMktDefinition", "the MKT definition dialog (reports)"},
-    {"mainServices().jobs.mktJobStarted", "the MKT progress window (reports)"},
-    {"mainServices().jobs.mktJobEnded", "the MKT progress window (reports)"},
-    {"mainServices().runTimeReport", "the time reports (reports)"},
-    {"devconfig::deviceConfigOpeners().program", "programming a device (device configuration)"},
-    {"devconfig::deviceConfigOpeners().saveFile", "device configuration files (device configuration)"},
-    {"devconfig::deviceConfigOpeners().loadFile", "device configuration files (device configuration)"},
     {"devconfig::deviceConfigOpeners().serviceMenu", "the service menu (device configuration)"},
     {"devconfig::deviceConfigOpeners().calibrationWords", "the calibration words dialog (device configuration)"},
     {"programWebHooks().renderPicture", "the picture documents of the web pages (pictures)"},
+    {"diagrams::ui::axisScalingDialogRegistered()", "the axis scaling dialog (diagrams)"},
 };
 
 // The window's diagram manager, once the window exists.
@@ -204,7 +197,9 @@ void addDiagramsSlots(std::vector<ProgramSlot>& out) {
                               PROGRAM_SLOT(diagrams::services().log),
                               PROGRAM_SLOT(diagrams::services().confirm),
                               PROGRAM_SLOT(diagrams::services().showError),
+                              PROGRAM_SLOT(diagrams::services().memoryReadOut),
                               PROGRAM_SLOT(diagrams::statisticsWindowHook()),
+                              PROGRAM_SLOT(diagrams::ui::axisScalingDialogRegistered()),
                               PROGRAM_SLOT(diagrams::ui::TLED::settingsDialogOpener()),
                           });
     if (programDiagramManager()) {
@@ -260,6 +255,7 @@ void addMainWindowSlots(std::vector<ProgramSlot>& out) {
                               PROGRAM_SLOT(mainServices().alarms.alarmClientExists),
                               PROGRAM_SLOT(mainServices().alarms.alarmClientAgreesToQuit),
                               PROGRAM_SLOT(mainServices().alarms.shutDownAccounts),
+                              PROGRAM_SLOT(mainServices().alarms.logonWindow),
                               PROGRAM_SLOT(mainServices().windows.startWebServer),
                               PROGRAM_SLOT(mainServices().windows.stopWebServer),
                               PROGRAM_SLOT(mainServices().windows.diagramsClosing),
@@ -268,6 +264,7 @@ void addMainWindowSlots(std::vector<ProgramSlot>& out) {
                               PROGRAM_SLOT(mainServices().windows.diagramsUpdateVisibles),
                               PROGRAM_SLOT(mainServices().windows.diagramClosed),
                               PROGRAM_SLOT(mainServices().windows.exportAllXml),
+                              PROGRAM_SLOT(extendedExport().plugged()),
                               PROGRAM_SLOT(mainServices().windows.createBackupClient),
                               PROGRAM_SLOT(mainServices().windows.backupReached),
                               PROGRAM_SLOT(mainServices().windows.languageChanged),

@@ -35,7 +35,10 @@
 #include "mainwindow/ui/editors_wiring.h"
 #include "mainwindow/ui/http_server_config.h"
 #include "mainwindow/ui/httpserver_down.h"
+#include "mainwindow/ui/mkt_wiring.h"
 #include "mainwindow/ui/owner_wiring.h"
+#include "mainwindow/ui/time_report_wiring.h"
+#include "mainwindow/ui/text_export_wiring.h"
 #include "mainwindow/web/program_snapshot.h"
 #include "mainwindow/web/web_control.h"
 #include "measuring/line/sample_notices.h"
@@ -47,6 +50,7 @@
 #include "reports/exports/export_definitions.h"
 #include "reports/exports/ui/ext_export_form.h"
 #include "reports/exports/xml_export.h"
+#include "reports/flow/ui/report_form.h"
 #include "reports/print/ui/defprn_form.h"
 #include "reports/print/ui/my_vpe.h"
 #include "reports/print/ui/printer_setup.h"
@@ -164,7 +168,7 @@ void wireModemLine(MainServices& s, logger::connect::ConnectionServices& connect
 
 // The diagrams find their lines in the program's line list and the Y/t diagram can be made; no change
 // notice while closing; a damaged stored diagram is reported and logged; the program's cycle time,
-// backup setting, log and boxes.
+// backup setting, log and boxes; the toolbar's read-out flag and switches.
 void wireDiagrams() {
     static diagrams::MultiLineLookups lookups;
     diagrams::DiagramServices& d = diagrams::services();
@@ -194,6 +198,12 @@ void wireDiagrams() {
         namespace fd = foundation::dialogs;
         fd::ShowMessageBox(text, fd::mt::Error, fd::mb::OK, true, 0);
     };
+    // The diagram toolbar: start and stop wait for a memory read-out; the installation's switches.
+    d.memoryReadOut = [] { return memoryReadActive.load(); };
+    const InstallationOptions options = readInstallationOptions();
+    d.talvenorAdaptation = options.talvenorVariant;
+    d.halvorAdaptation = options.isHalvorSpec;
+    d.wendrikAdaptation = options.wendrikVariant;
     wireSingleDiagramSetup();
 }
 
@@ -272,14 +282,23 @@ void wireExports(MainServices& s) {
     lines.xmlExporter = &ex::XML_Exportierer();
     lines.exportXml = [] { return foundation::settings::DoExportOnlineXML(); };
     s.windows.exportAllXml = [] { ex::XML_Exportierer().exportiereAlle(); };
+    plugTextExport();
 }
 
 void unwireExports() {
+    unplugTextExport();
     measuring::LineServices& lines = measuring::services();
     if (lines.xmlExporter == &reports::exports::XML_Exportierer())
         lines.xmlExporter = nullptr;
     lines.exportXml = nullptr;
     reports::exports::FreeExportCollection();
+}
+
+// Command 190 of the diagram bar and the views panel: the flow-report wizard.
+void wireFlowReports(MainServices& s) {
+    s.commands[QStringLiteral("SelbrookReport")] = [](QWidget* window) {
+        reports::flow::ui::SelbrookReport(window);
+    };
 }
 
 }  // namespace
@@ -344,6 +363,9 @@ void wireProgramServices(logger::connect::ConnectionServices& connections) {
     wireMeasuringEditors(s);
     wireDeviceDialogs(s);
     wireExports(s);
+    wireTimeReports(s);
+    wireFlowReports(s);
+    wireMkt(s);
     // The shared transfer window of the configuration check and the read-out; curves on paper.
     logger::connect::installTransferWindow(logger::protocol::Trans());
     diagrams::ui::installPrintPlotTarget();
@@ -376,6 +398,8 @@ void unwireProgramServices() {
     unwireDeviceDialogs();
     g_web.reset();
     unwireExports();
+    unwireTimeReports();
+    unwireMkt();
     stopEventPrints();
     plugin_host::unload();
     if (foundation::services().alarms == g_alarmServices.get())

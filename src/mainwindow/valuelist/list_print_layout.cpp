@@ -12,10 +12,6 @@ int printRoundedWidth(double value) {
 int printCeilDiv(int a, int b) {
     return a <= 0 ? 0 : (a + b - 1) / b;
 }
-// A box reaches to the edge when the next one would not fit beside (or below) it.
-int printReachEdge(int start, int size, int edge) {
-    return start + 2 * size > edge ? edge : start + size;
-}
 }  // namespace
 
 PrintLayout computePrintLayout(const PrintTextMeasures& m, const PrintArea& clientRect, int headerRows,
@@ -53,7 +49,7 @@ int printRowTop(const PrintLayout& l, int row) {
     return l.area.top + ((row % l.rowsPerPage) + l.headerRows) * l.rowHeight;
 }
 int printRowBottom(const PrintLayout& l, int top) {
-    return printReachEdge(top, l.rowHeight, l.area.bottom);
+    return reports::print::reachEdge(top, l.rowHeight, l.area.bottom);
 }
 int printValueLeft(const PrintLayout& l, int column) {
     return l.area.left + l.rowNumberWidth + l.timeWidth + (column % l.columnsPerPage) * l.valueWidth;
@@ -74,46 +70,13 @@ CellBox timeBox(const PrintLayout& l, int row) {
 CellBox valueBox(const PrintLayout& l, int row, int column) {
     const int top = printRowTop(l, row);
     const int left = printValueLeft(l, column);
-    return {left, top, printReachEdge(left, l.valueWidth, l.area.right), printRowBottom(l, top)};
+    return {left, top, reports::print::reachEdge(left, l.valueWidth, l.area.right), printRowBottom(l, top)};
 }
 
 CellBox headerBox(const PrintLayout& l, int headerRow, int column) {
     const int top = l.area.top + headerRow * l.rowHeight;
     const int left = printValueLeft(l, column);
-    return {left, top, printReachEdge(left, l.valueWidth, l.area.right), top + l.rowHeight};
-}
-
-QString shortenPrintPath(const QString& path, const std::function<bool(const QString&)>& fits) {
-    const QString ellipsis = QStringLiteral(".../");
-    QString drive;
-    QString rest = path;
-    if (path.size() >= 2 && path.at(1) == QLatin1Char(':')) {
-        drive = path.left(2);
-        rest = path.mid(2);
-    }
-    const int slash = rest.lastIndexOf(QLatin1Char('/'));
-    QString folder = slash >= 0 ? rest.left(slash + 1) : QString();
-    const QString name = slash >= 0 ? rest.mid(slash + 1) : rest;
-    while ((!drive.isEmpty() || !folder.isEmpty()) && !fits(drive + folder + name)) {
-        if (folder == QLatin1String("/.../")) {
-            folder = ellipsis;
-            drive.clear();
-        } else if (!folder.isEmpty()) {
-            QString lead;
-            QString body = folder;
-            if (body.startsWith(QLatin1Char('/'))) {
-                lead = QStringLiteral("/");
-                body = body.mid(1);
-            }
-            if (body.startsWith(ellipsis))
-                body = body.mid(ellipsis.size());
-            const int next = body.indexOf(QLatin1Char('/'));
-            folder = next < 0 ? QString() : lead + ellipsis + body.mid(next + 1);
-        } else {
-            drive.clear();
-        }
-    }
-    return drive + folder + name;
+    return {left, top, reports::print::reachEdge(left, l.valueWidth, l.area.right), top + l.rowHeight};
 }
 
 }  // namespace mainwindow::valuelist

@@ -7,9 +7,10 @@
 // pages run along the rows of pages: page 1 holds the first rows with the first columns, page 2 the
 // same rows with the next columns, and so on.
 
-#include <QString>
+#include "reports/print/cell_box.h"
+#include "reports/print/path_shortening.h"
 
-#include <functional>
+#include <QString>
 
 namespace mainwindow::valuelist {
 
@@ -55,21 +56,15 @@ PrintLayout computePrintLayout(const PrintTextMeasures& measures, const PrintAre
 // The page (1-based) of printed row a and printed column c (both 0-based).
 int pageOfCell(const PrintLayout& layout, int row, int column);
 
-// The boxes of a printed row's cells.
-struct CellBox {
-    int left;
-    int top;
-    int right;
-    int bottom;
-};
+// The boxes of a printed row's cells, by the print layer's cell-box rule.
+using CellBox = reports::print::CellBox;
 CellBox rowNumberBox(const PrintLayout& layout, int row);
 CellBox timeBox(const PrintLayout& layout, int row);
 CellBox valueBox(const PrintLayout& layout, int row, int column);
 // Header row h (0-based among the visible ones) above column c.
 CellBox headerBox(const PrintLayout& layout, int headerRow, int column);
 
-// Shortens path until fits(candidate) holds or only the file name is left: the first folders make way
-// for ".../", then the drive goes. Paths use "/"; a drive is "X:" at the start.
-QString shortenPrintPath(const QString& path, const std::function<bool(const QString&)>& fits);
+// The shortening of the paths in the page header (the print layer's, shared with other printouts).
+using reports::print::shortenPrintPath;
 
 }  // namespace mainwindow::valuelist

@@ -1,18 +1,13 @@
 #include "mainwindow/valuelist/value_list_export.h"
 
 #include "foundation/app/global_notify.h"
-#include "foundation/settings/ini.h"
 #include "foundation/text/lang.h"
 #include "mainwindow/valuelist/cell_writers.h"
 
-#include <QCoreApplication>
 #include <QDate>
-#include <QFileInfo>
 #include <QLocale>
 
 #include <algorithm>
-#include <atomic>
-#include <limits>
 
 namespace mainwindow::valuelist {
 
@@ -138,83 +133,7 @@ private:
     bool numbersAsText_;
 };
 
-// The hub's progress bar and cancel handler for the time of one export.
-class ExportProgress {
-public:
-    ExportProgress(const QString& fileName, std::int64_t cells) : hub_(foundation::app::GlobalNotify()) {
-        const std::int64_t maximum = std::min<std::int64_t>(cells, std::numeric_limits<std::int32_t>::max());
-        step_ = std::max<std::int64_t>(cells / 1000, 1);
-        scale_ = cells > maximum ? (cells + maximum - 1) / maximum : 1;
-        if (!hub_)
-            return;
-        hub_->InstallProgressBar(GetText(1173, QStringLiteral("StResNEWLISTPAS549")) + QLatin1Char(' ') +
-                                     QFileInfo(fileName).fileName(),
-                                 static_cast<std::int32_t>(maximum / scale_));
-        hub_->setUserCancel([this] { cancelled_ = true; });
-    }
-    ~ExportProgress() {
-        if (!hub_)
-            return;
-        hub_->setUserCancel({});
-        hub_->DeInstallProgressBar();
-    }
-    ExportProgress(const ExportProgress&) = delete;
-    ExportProgress& operator=(const ExportProgress&) = delete;
-
-    // Before a cell: false when the user cancelled. Pending events (Esc among them) are processed
-    // whenever the bar moves, so the check costs little per cell.
-    bool beforeCell() { return !cancelled_; }
-    void afterCell() {
-        ++count_;
-        if (count_ % step_ != 0)
-            return;
-        if (hub_)
-            hub_->Progress(static_cast<std::int32_t>(count_ / scale_));
-        QCoreApplication::processEvents();
-    }
-    bool cancelled() const { return cancelled_; }
-
-private:
-    foundation::app::tGlobalNotifyObject* hub_;
-    std::int64_t step_ = 1;
-    std::int64_t scale_ = 1;
-    std::int64_t count_ = 0;
-    std::atomic<bool> cancelled_{false};
-};
-
 }  // namespace
-
-int normalisedExportKind(int kind) {
-    return kind >= kExportExcel5 && kind <= kExportText ? kind : kExportExcel5;
-}
-
-bool isTextExportKind(int kind) {
-    return normalisedExportKind(kind) == kExportText;
-}
-
-QString exportFileName(const QString& fileName, int kind) {
-    const QString extension = isTextExportKind(kind) ? QStringLiteral(".TXT") : QStringLiteral(".XLS");
-    const QFileInfo info(fileName);
-    const QString suffix = info.suffix();
-    const QString stem = suffix.isEmpty() ? fileName : fileName.left(fileName.size() - suffix.size() - 1);
-    return stem + extension;
-}
-
-std::unique_ptr<TBaseSave> createExportWriter(int kind, const QString& fileName) {
-    switch (normalisedExportKind(kind)) {
-        case kExportExcel4:
-            return TBIFF2::Create<TBIFF4>(fileName);
-        case kExportExcel3:
-            return TBIFF2::Create<TBIFF3>(fileName);
-        case kExportText: {
-            auto writer = std::make_unique<TASCII>(fileName);
-            writer->Separator = ';';
-            return writer;
-        }
-        default:
-            return TBIFF2::Create<TBIFF5>(fileName);
-    }
-}
 
 std::optional<double> shownNumber(const QString& text) {
     QString t = text.trimmed();
@@ -224,15 +143,6 @@ std::optional<double> shownNumber(const QString& text) {
     if (!ok)
         return std::nullopt;
     return value;
-}
-
-int readExportKind() {
-    return foundation::settings::ReadIniInteger(QStringLiteral("SYSTEM"), QStringLiteral("EXPORT"), 1);
-}
-
-void writeExportKind(int kind) {
-    foundation::settings::WriteIniInteger(QStringLiteral("SYSTEM"), QStringLiteral("EXPORT"),
-                                          static_cast<std::int16_t>(kind));
 }
 
 ExportResult exportShownList(const ShownValueList& list, const QString& fileName, int kind,
@@ -259,7 +169,7 @@ ExportResult exportShownList(const ShownValueList& list, const QString& fileName
     }
 
     {
-        ExportProgress progress(result.fileName, rows * columns);
+        reports::print::ExportProgress progress(result.fileName, rows * columns);
         ExportRun run(list, *writer, text);
         for (int row = 0; row < kExportHeaderRows && !progress.cancelled(); ++row) {
             for (int column = 0; column < columns && progress.beforeCell(); ++column) {

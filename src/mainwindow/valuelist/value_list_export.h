@@ -6,7 +6,9 @@
 // text file. Main thread only; the export shows its progress and can be cancelled through the
 // notification hub (Esc in the value list).
 
+#include "mainwindow/valuelist/cell_writers.h"
 #include "mainwindow/valuelist/shown_value_list.h"
+#include "reports/print/export_kinds.h"
 
 #include <QString>
 
@@ -17,32 +19,25 @@
 
 namespace mainwindow::valuelist {
 
-class TBaseSave;
-
-// Export kinds, in the order of the save dialog's file types.
-inline constexpr int kExportExcel5 = 1;
-inline constexpr int kExportExcel4 = 2;
-inline constexpr int kExportExcel3 = 3;
-inline constexpr int kExportText = 4;
+// Export kinds, in the order of the save dialog's file types, and their files and writers: the
+// print layer's, shared with the report tables.
+using reports::print::createExportWriter;
+using reports::print::exportFileName;
+using reports::print::isTextExportKind;
+using reports::print::kExportExcel3;
+using reports::print::kExportExcel4;
+using reports::print::kExportExcel5;
+using reports::print::kExportText;
+using reports::print::normalisedExportKind;
+using reports::print::readExportKind;
+using reports::print::writeExportKind;
 
 // Rows of the header block above the data rows.
 inline constexpr int kExportHeaderRows = 12;
 
-// Any kind other than 1 to 4 is treated as 1.
-int normalisedExportKind(int kind);
-bool isTextExportKind(int kind);
-// The file name with its extension replaced by the kind's (".XLS" or ".TXT").
-QString exportFileName(const QString& fileName, int kind);
-// The kind's writer on the file; the text writer with the separator ";".
-std::unique_ptr<TBaseSave> createExportWriter(int kind, const QString& fileName);
-
 // A number shown in the table read back: "," or "." as the decimal separator; nothing when the text
 // is no number (a pump marker's text).
 std::optional<double> shownNumber(const QString& text);
-
-// [SYSTEM] EXPORT: the kind last chosen in the save dialog (default 1).
-int readExportKind();
-void writeExportKind(int kind);
 
 struct ExportResult {
     QString fileName;      // with the kind's extension

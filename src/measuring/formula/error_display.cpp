@@ -1,28 +1,54 @@
 #include "measuring/formula/error_display.h"
 
 #include <algorithm>
+#include <deque>
 
 namespace measuring::formula {
 
+struct OneErrorAtATime::State {
+    Open open;
+    bool showing = false;
+    QStringList current;
+    std::deque<QStringList> waiting;
+};
+
+OneErrorAtATime::OneErrorAtATime(Open open) : state_(std::make_shared<State>()) {
+    state_->open = std::move(open);
+}
+
+bool OneErrorAtATime::showing() const {
+    return state_->showing;
+}
+
 void OneErrorAtATime::operator()(const QStringList& lines) {
-    if (showing_) {
-        if (lines != current_ && std::find(waiting_.begin(), waiting_.end(), lines) == waiting_.end()) {
-            waiting_.push_back(lines);
+    State& s = *state_;
+    if (s.showing) {
+        if (lines != s.current && std::find(s.waiting.begin(), s.waiting.end(), lines) == s.waiting.end()) {
+            s.waiting.push_back(lines);
         }
         return;
     }
-    showing_ = true;
-    current_ = lines;
-    for (;;) {
-        show_(current_);
-        if (waiting_.empty()) {
-            break;
-        }
-        current_ = waiting_.front();
-        waiting_.pop_front();
+    s.waiting.push_back(lines);
+    openNext(state_);
+}
+
+void OneErrorAtATime::openNext(const std::shared_ptr<State>& state) {
+    if (state->waiting.empty()) {
+        state->current.clear();
+        state->showing = false;
+        return;
     }
-    current_.clear();
-    showing_ = false;
+    state->showing = true;
+    state->current = state->waiting.front();
+    state->waiting.pop_front();
+    // The window may outlive this display (it is replaced at the end of a test or of the program):
+    // its close then opens nothing.
+    std::weak_ptr<State> weak = state;
+    state->open(state->current, [weak] {
+        if (const std::shared_ptr<State> s = weak.lock()) {
+            openNext(s);
+        }
+    });
 }
 
 }  // namespace measuring::formula

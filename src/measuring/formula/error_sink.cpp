@@ -1,9 +1,10 @@
 #include "measuring/formula/error_sink.h"
 
 #include "foundation/util/log_device.h"
+#include "platform/message_target.h"
 
 #include <QCoreApplication>
-#include <QMetaObject>
+#include <QThread>
 
 namespace measuring::formula {
 
@@ -18,6 +19,12 @@ void QueuedErrorSink::show(const QStringList& lines) {
         display(lines);
         return;
     }
+    if (windowsOff_.load() > 0 && QThread::currentThread() == app->thread()) {
+        for (const QString& line : lines) {
+            foundation::util::LogDevice().WriteLn(line);
+        }
+        return;
+    }
     {
         // Own copies of the texts: nothing the raising thread still holds is shared.
         QStringList copy;
@@ -27,7 +34,17 @@ void QueuedErrorSink::show(const QStringList& lines) {
         std::lock_guard guard(lock_);
         waiting_.push_back(std::move(copy));
     }
-    QMetaObject::invokeMethod(app, [this] { showWaiting(); }, Qt::QueuedConnection);
+    mainThreadTarget(*app).postCall([this] { showWaiting(); });
+}
+
+platform::MessageTarget& QueuedErrorSink::mainThreadTarget(QCoreApplication& app) {
+    std::call_once(targetMade_, [&] {
+        // Never freed: the sink lives until the very end, after the application and the targets'
+        // registry are gone.
+        target_ = new platform::MessageTarget;
+        target_->moveToThread(app.thread());
+    });
+    return *target_;
 }
 
 void QueuedErrorSink::showWaiting() {
@@ -48,6 +65,10 @@ void QueuedErrorSink::showWaiting() {
 void QueuedErrorSink::setDisplay(Display display) {
     std::lock_guard guard(lock_);
     display_ = std::move(display);
+}
+
+void QueuedErrorSink::setWindowsOff(bool off) {
+    windowsOff_ += off ? 1 : -1;
 }
 
 void QueuedErrorSink::display(const QStringList& lines) {

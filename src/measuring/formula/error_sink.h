@@ -5,9 +5,16 @@
 
 #include "measuring/formula/context.h"
 
+#include <atomic>
 #include <deque>
 #include <functional>
 #include <mutex>
+
+class QCoreApplication;
+
+namespace platform {
+class MessageTarget;
+}
 
 namespace measuring::formula {
 
@@ -19,13 +26,22 @@ public:
     void show(const QStringList& lines) override;
     // Main thread: who shows the lines from now on (empty: the log window).
     void setDisplay(Display display);
+    // Main thread: while switched off, the errors the main thread raises go to the log window in
+    // place of an error window (the cycle thread's still reach the display). Counted, so that
+    // switching off nests.
+    void setWindowsOff(bool off);
 
 private:
     void display(const QStringList& lines);
     // Main thread: shows the waiting lines in the order they came.
     void showWaiting();
+    // The object on the main thread that the queued calls go to.
+    platform::MessageTarget& mainThreadTarget(QCoreApplication& app);
+    std::once_flag targetMade_;
+    platform::MessageTarget* target_ = nullptr;
     std::mutex lock_;
     Display display_;
+    std::atomic<int> windowsOff_{0};
     // Lines on their way to the main thread: they pass under lock_, not inside the queued call, so
     // the hand-over between the threads is this lock's.
     std::deque<QStringList> waiting_;
@@ -33,5 +49,14 @@ private:
 
 // The program's one sink.
 QueuedErrorSink& formulaErrorSink();
+
+// Switches the program sink's error windows off while it lives (main thread).
+class FormulaErrorWindowsOff {
+public:
+    FormulaErrorWindowsOff() { formulaErrorSink().setWindowsOff(true); }
+    ~FormulaErrorWindowsOff() { formulaErrorSink().setWindowsOff(false); }
+    FormulaErrorWindowsOff(const FormulaErrorWindowsOff&) = delete;
+    FormulaErrorWindowsOff& operator=(const FormulaErrorWindowsOff&) = delete;
+};
 
 }  // namespace measuring::formula

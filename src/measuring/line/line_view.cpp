@@ -226,6 +226,10 @@ std::int32_t TDLineView::getmittlereZyklusZeit() const {
     return line_->getmittlereZyklusZeit();
 }
 
+double TDLineView::MKTinLineDim(double kelvin) const {
+    return line_->MKTinLineDim(kelvin);
+}
+
 double TDLineView::GetValue(std::uint8_t kind) const {
     return line_->GetValue(kind);
 }

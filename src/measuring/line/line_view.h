@@ -123,6 +123,8 @@ public:
     bool getNowMinInjured() const;
     bool getNowBroken() const;
     std::int32_t getmittlereZyklusZeit() const;
+    // A temperature in kelvin in the line's unit (the MKT report's way back from kelvin).
+    double MKTinLineDim(double kelvin) const;
 
     // --- limits and display settings ---
     // Kind 0 last value, 1 lower limit, 2 upper limit, 3 lower pre-limit, 4 upper pre-limit.

@@ -13,8 +13,12 @@ TLineRow FillListBox(line::TDLineView line) {
 }
 
 std::vector<TLineRow> FillListBox() {
+    return FillStringsWithLSOrM3S(MultiLine());
+}
+
+std::vector<TLineRow> FillStringsWithLSOrM3S(const tMultiLine& lines) {
     std::vector<TLineRow> rows;
-    for (const LinePtr& line : MultiLine().snapshot()) {
+    for (const LinePtr& line : lines.snapshot()) {
         if (line->IstKanalAktiviert(1)) {
             rows.push_back(FillListBox(*line));
         }

@@ -14,6 +14,8 @@
 
 namespace measuring::list {
 
+class tMultiLine;
+
 struct TLineRow {
     std::int32_t handle = -1;
     QString text;
@@ -23,6 +25,9 @@ struct TLineRow {
 TLineRow FillListBox(line::TDLineView line);
 // A row for each active line of the program's line list, in list order (`tMultiLine.FillListBox`).
 std::vector<TLineRow> FillListBox();
+// `tMultiLine.FillStringsWithLSOrM3S`: the same rows over any line list (a string list's texts with
+// their lines; here the lines' handles).
+std::vector<TLineRow> FillStringsWithLSOrM3S(const tMultiLine& lines);
 // The row of the line of that handle in the program's line list; none when it is gone.
 bool lineRowOf(std::int32_t handle, TLineRow& row);
 bool programHasLines();

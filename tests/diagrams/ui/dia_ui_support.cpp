@@ -59,6 +59,13 @@ void release(QWidget* w, QPoint pos) {
     send(w, QEvent::MouseButtonRelease, pos, Qt::LeftButton, Qt::NoButton);
 }
 
+void doubleClick(QWidget* w, QPoint pos, Qt::MouseButton button) {
+    send(w, QEvent::MouseButtonPress, pos, button, button);
+    send(w, QEvent::MouseButtonRelease, pos, button, Qt::NoButton);
+    send(w, QEvent::MouseButtonDblClick, pos, button, button);
+    send(w, QEvent::MouseButtonRelease, pos, button, Qt::NoButton);
+}
+
 void drag(QWidget* w, QPoint from, QPoint to) {
     moveTo(w, from);
     press(w, from);

@@ -66,6 +66,8 @@ public:
 void moveTo(QWidget* w, QPoint pos, Qt::MouseButtons buttons = Qt::NoButton);
 void press(QWidget* w, QPoint pos);
 void release(QWidget* w, QPoint pos);
+// Press, release, double click and release, as the system sends a double click.
+void doubleClick(QWidget* w, QPoint pos, Qt::MouseButton button = Qt::LeftButton);
 // Hover at from (so the cursor tells the drag), press, move to to, release.
 void drag(QWidget* w, QPoint from, QPoint to);
 

@@ -1,6 +1,8 @@
 #pragma once
 // A fresh, empty program folder for each test: VRG_PROGRAM_DIR points at a temporary folder.
 
+#include "foundation/settings/ini.h"
+
 #include <QByteArray>
 #include <QFile>
 #include <QString>
@@ -17,6 +19,13 @@ protected:
     void TearDown() override { qunsetenv("VRG_PROGRAM_DIR"); }
 
     QString folder() const { return dir_.path() + QLatin1Char('/'); }
+
+    // The program made in this folder runs without user accounts (their option is on by default):
+    // for tests of what an open system with an administrator does.
+    static void withoutUserAccounts() {
+        foundation::settings::WriteIniBoolean(QStringLiteral("Variant"), QStringLiteral("isTalvenor50Anpassung"),
+                                              false);
+    }
 
     static void writeFile(const QString& path, const QByteArray& bytes) {
         QFile f(path);

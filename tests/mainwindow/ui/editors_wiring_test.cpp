@@ -1,8 +1,11 @@
-// The evaluation menu of the running program: the editors' entries follow their rules (the rules
-// editor shown only with isHalvorSpec; nothing while a measurement runs; lines or samples needed) and
-// open their windows.
+// The evaluation menu of the running program (the diagram toolbar's "Auswerten"): the editors' entries
+// follow the toolbar's rules (the rules editor offered only with isHalvorSpec; nothing while a
+// measurement runs; lines or samples needed) and open their windows.
 
 #include "mainwindow/ui/editors_wiring.h"
+#include "diagrams/multi_line_lookups.h"
+#include "diagrams/services.h"
+#include "diagrams/ui/multi_dia.h"
 #include "foundation/app/global_notify.h"
 #include "measuring/line/dline.h"
 #include "measuring/list/multi_line.h"
@@ -24,12 +27,15 @@ protected:
         ProgramWindowTest::SetUp();
         halvorSpec_ = measuring::services().options.isHalvorSpec;
         wireMeasuringEditors(mainServices());
+        diagrams::services().lines = &lookups_;
         openWindow();
     }
     void TearDown() override {
         window.reset();
         measuring::list::MultiLine().ClearListe();
         measuring::services().options.isHalvorSpec = halvorSpec_;
+        diagrams::services().halvorAdaptation = false;
+        diagrams::services().lines = nullptr;
         foundation::app::GlobalNotify()->setMessungLaeuft(false);
         ProgramWindowTest::TearDown();
     }
@@ -37,16 +43,23 @@ protected:
         window->core().wmUpdateMenuItems();
         return window->menuAction(QString::fromLatin1(name));
     }
+    // The switch is the installation's: a window made with it offers the rules editor.
+    void reopenWithRules() {
+        window.reset();
+        measuring::services().options.isHalvorSpec = true;
+        diagrams::services().halvorAdaptation = true;
+        openWindow();
+    }
 
 private:
     bool halvorSpec_ = false;
+    diagrams::MultiLineLookups lookups_;
 };
 
 TEST_F(EvaluationMenu, TheEntriesFollowTheirRules) {
-    measuring::services().options.isHalvorSpec = false;
     EXPECT_FALSE(entry("SpeedBarEditRules")->isVisible());
     EXPECT_FALSE(entry("SpeedBarEditVars")->isEnabled());  // no lines
-    measuring::services().options.isHalvorSpec = true;
+    reopenWithRules();
     EXPECT_TRUE(entry("SpeedBarEditRules")->isVisible());
 
     measuring::TKanalRecord record;
@@ -65,6 +78,7 @@ TEST_F(EvaluationMenu, TheEntriesFollowTheirRules) {
     EXPECT_TRUE(entry("SpeedbarCalcSumme")->isEnabled());
 
     foundation::app::GlobalNotify()->setMessungLaeuft(true);
+    window->multiDia()->setMeasuring(true);  // as a measurement's start tells the diagrams
     for (const char* name :
          {"SpeedBarEditVars", "SpeedBarEditRules", "SpeedBarCalcMittel", "SpeedbarCalcSumme"})
         EXPECT_FALSE(entry(name)->isEnabled()) << name;

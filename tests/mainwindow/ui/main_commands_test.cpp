@@ -1,6 +1,8 @@
 // The main window's menu commands of the command table and its hot-key procedures, with the real
 // program objects and the window offscreen.
 
+#include "diagrams/multi_line_lookups.h"
+#include "diagrams/services.h"
 #include "diagrams/ui/multi_dia.h"
 #include "events/alarms/ui/events_unquit.h"
 #include "events/eventlog/ui/frm_eventliste.h"
@@ -32,6 +34,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QScopeGuard>
 #include <QStatusBar>
 #include <QTest>
 
@@ -130,9 +133,12 @@ TEST_F(MainCommands, TheCommandsOpenTheirDialogsAndPages) {
     EXPECT_EQ(openedPages, QStringList{help + "helponhelp.html"});
 }
 
-// The menu "Auswerten" opens the formula entry through its form call once the program has lines; the
-// window is released when it closes.
+// The toolbar's menu "Auswerten" opens the formula entry through its form call once the program has
+// lines; the window is released when it closes. Without the formula windows the entry opens nothing.
 TEST_F(MainCommands, TheFormulaEntryOpensFromTheMenuOnceThereAreLines) {
+    diagrams::MultiLineLookups lookups;
+    diagrams::services().lines = &lookups;
+    const auto unplug = qScopeGuard([] { diagrams::services().lines = nullptr; });
     wireFormulaWindows();
     EXPECT_FALSE(enabled("SpeedBarEditFormula")) << "no line yet";
     mainwindow_test::buildSetUp(0);
@@ -150,7 +156,9 @@ TEST_F(MainCommands, TheFormulaEntryOpensFromTheMenuOnceThereAreLines) {
     EXPECT_TRUE(shown);
     EXPECT_TRUE(window->findChildren<measuring::formula::ui::TfrmFormulaEntry*>().isEmpty());
     unwireFormulaWindows();
-    EXPECT_FALSE(enabled("SpeedBarEditFormula"));
+    window->menuAction(QStringLiteral("SpeedBarEditFormula"))->trigger();
+    QApplication::processEvents();
+    EXPECT_TRUE(window->findChildren<measuring::formula::ui::TfrmFormulaEntry*>().isEmpty());
 }
 
 // The hot keys: the event log, the unacknowledged alarms and the value list are shown once and

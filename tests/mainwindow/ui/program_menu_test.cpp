@@ -236,11 +236,27 @@ TEST_F(ProgramMenu, TheConnectionSettingsAndTheDeviceDialogsAreInTheProgram) {
     EXPECT_TRUE(devconfig::deviceConfigOpeners().moreInfo);
     EXPECT_TRUE(devconfig::deviceConfigOpeners().unitEditor);
     EXPECT_TRUE(devconfig::deviceConfigOpeners().userSensors);
+    EXPECT_TRUE(devconfig::deviceConfigOpeners().program);
+    EXPECT_TRUE(devconfig::deviceConfigOpeners().saveFile);
+    EXPECT_TRUE(devconfig::deviceConfigOpeners().loadFile);
     EXPECT_EQ(mainServices().commands.count(QStringLiteral("Speicherauslesen")), 1u);
     unwireProgramServices();
     EXPECT_FALSE(devconfig::deviceConfigOpeners().chooseDevice);
     EXPECT_FALSE(devconfig::deviceConfigOpeners().moreInfo);
     EXPECT_FALSE(devconfig::deviceConfigOpeners().unitEditor);
+    EXPECT_FALSE(devconfig::deviceConfigOpeners().program);
+}
+
+// Command 190 of the diagram bar and the views panel opens the flow-report wizard.
+TEST_F(ProgramMenu, TheSpecialReportCommandOpensTheReportWizard) {
+    QString opened;
+    dialogs_test::whenModal([&opened](QWidget* modal) {
+        opened = modal->objectName();
+        modal->close();
+    });
+    ASSERT_EQ(mainServices().commands.count(QStringLiteral("SelbrookReport")), 1u);
+    window->runCommand(QStringLiteral("SelbrookReport"));
+    EXPECT_EQ(opened, "frmReportForm");
 }
 
 }  // namespace

@@ -24,6 +24,7 @@ protected:
     static void SetUpTestSuite() { dialogs_test::ensureApplication(); }
     void SetUp() override {
         ProgramDirTest::SetUp();
+        withoutUserAccounts();
         mainServices() = MainServices{};
         objects = std::make_unique<ProgramObjects>(QStringList{});
         ASSERT_TRUE(objects->eventStoreConnected());

@@ -29,6 +29,7 @@ protected:
     static void SetUpTestSuite() { dialogs_test::ensureApplication(); }
     void SetUp() override {
         ProgramDirTest::SetUp();
+        withoutUserAccounts();
         // This process is the only instance: its marker lies in a folder of its own.
         qputenv("XDG_RUNTIME_DIR", QFile::encodeName(folder()));
         mainServices() = MainServices{};

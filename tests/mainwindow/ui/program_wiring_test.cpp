@@ -13,7 +13,10 @@
 #include "foundation/dialogs/dialog_test_support.h"
 #include "foundation/services.h"
 #include "foundation/settings/program_dir_fixture.h"
+#include "foundation/settings/ini.h"
+#include "logger/connect/ui/transfer_window.h"
 #include "logger/setup/cycle_settings.h"
+#include "mainwindow/extended_export.h"
 #include "mainwindow/main_services.h"
 #include "mainwindow/program_flags.h"
 #include "mainwindow/program_objects.h"
@@ -36,6 +39,7 @@ protected:
     static void SetUpTestSuite() { dialogs_test::ensureApplication(); }
     void SetUp() override {
         ProgramDirTest::SetUp();
+        withoutUserAccounts();
         // This process is the only instance: its marker lies in a folder of its own.
         qputenv("XDG_RUNTIME_DIR", QFile::encodeName(folder()));
         ASSERT_TRUE(QDir(folder()).mkdir("Plugin"));
@@ -103,6 +107,21 @@ TEST_F(ProgramWiring, TheMainWindowBringsUpThePlugInsAndThePrintQueueAndTheEndTa
     unwireProgramServices();
     EXPECT_TRUE(plugin_host::plugInList().empty());
     EXPECT_EQ(foundation::services().alarms, nullptr);
+}
+
+TEST_F(ProgramWiring, TheExtendedTextExportRunsThroughTheProgramsCollection) {
+    ASSERT_TRUE(extendedExport().plugged());
+    foundation::settings::WriteIniInteger(QStringLiteral("EXTEXPORT"), QStringLiteral("EXTENDED"), 1);
+    extendedExport().PrepareOfflineExtended();
+    ASSERT_TRUE(extendedExport().hasCollection());
+    // An empty line list: the transfer window comes and goes, no file is written.
+    EXPECT_TRUE(extendedExport().OfflineExtendedExport());
+    EXPECT_EQ(logger::connect::existingBrannorTrans(), nullptr);
+    EXPECT_TRUE(QDir(foundation::settings::welcherPfad(3, false)).entryList(QDir::Files).isEmpty());
+    extendedExport().FreeExtended();
+
+    unwireProgramServices();
+    EXPECT_FALSE(extendedExport().plugged());
 }
 
 }  // namespace

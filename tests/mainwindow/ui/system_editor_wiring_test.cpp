@@ -5,6 +5,7 @@
 #include "foundation/dialogs/dialog_test_support.h"
 #include "foundation/settings/program_dir_fixture.h"
 #include "logger/images/image_factory.h"
+#include "logger/setup/darudezo.h"
 #include "logger/tables/systemtabelle.h"
 #include "logger/tables/ui/system_list.h"
 #include "mainwindow/program_objects.h"

@@ -14,6 +14,8 @@
 #include <gtest/gtest.h>
 
 #include <thread>
+#include <utility>
+#include <vector>
 
 namespace measuring::formula {
 namespace {
@@ -21,16 +23,11 @@ namespace {
 constexpr int kCycles = 25;
 constexpr int kDone = platform::WM_USER + 999;
 
-// Disabled: the value-table lock sent while the window's own event loop runs inside the delivery of
-// the sink's queued call is sometimes not served until the window closes (seen in about one run in
-// ten), so the cycle thread waits as long as the window stands. Open until the sink opens its window
-// outside a posted event without losing the order of errors and locks.
-TEST(FormulaErrorWindow, DISABLED_CycleErrorsAreShownOnceWhileTheValueTableLockKeepsWorking) {
+TEST(FormulaErrorWindow, CycleErrorsAreShownOnceWhileTheValueTableLockKeepsWorking) {
     testsupport::coreApp();
     platform::MessageTarget mainWindow;
     int locks = 0;  // main thread only
     int unlocks = 0;
-    int locksWhileShown = 0;
     bool done = false;
     mainWindow.setHandler(cycle::kLockValueTables, [&](platform::WParam, platform::LParam) {
         ++locks;
@@ -45,15 +42,14 @@ TEST(FormulaErrorWindow, DISABLED_CycleErrorsAreShownOnceWhileTheValueTableLockK
         return 0;
     });
 
+    // The windows stand until the test closes them; each notes how many locks were served before it.
     std::vector<QStringList> shown;
-    OneErrorAtATime window([&](const QStringList& lines) {
+    std::vector<int> locksBeforeOpening;
+    OneErrorAtATime::Closed closeWindow;
+    OneErrorAtATime window([&](const QStringList& lines, OneErrorAtATime::Closed closed) {
         shown.push_back(lines);
-        // A modal window: its event loop runs until the user closes it, here once the cycle is through.
-        const int before = locks;
-        while (shown.size() == 1 && locks < kCycles) {
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-        }
-        locksWhileShown += locks - before;
+        locksBeforeOpening.push_back(locks);
+        closeWindow = std::move(closed);
     });
     formulaErrorSink().setDisplay([&window](const QStringList& lines) { window(lines); });
 
@@ -73,15 +69,34 @@ TEST(FormulaErrorWindow, DISABLED_CycleErrorsAreShownOnceWhileTheValueTableLockK
     }
     cycleThread.join();
     QCoreApplication::processEvents();
+    EXPECT_TRUE(window.showing());
+    ASSERT_EQ(shown.size(), 1u) << "the other error waits for the first window";
+    std::exchange(closeWindow, nullptr)();
+    ASSERT_EQ(shown.size(), 2u);
+    std::exchange(closeWindow, nullptr)();
     formulaErrorSink().setDisplay({});
 
-    ASSERT_EQ(shown.size(), 2u);
     EXPECT_EQ(shown[0], division);
     EXPECT_EQ(shown[1], other);
-    EXPECT_EQ(locks, kCycles);
+    EXPECT_EQ(locks, kCycles) << "every lock was served while the first window stood";
     EXPECT_EQ(unlocks, kCycles);
-    EXPECT_GE(locksWhileShown, kCycles - 1);  // the lock was served while the first window was open
+    EXPECT_EQ(locksBeforeOpening, (std::vector<int>{0, kCycles})) << "errors and locks in the order sent";
     EXPECT_FALSE(window.showing());
+}
+
+TEST(FormulaErrorWindow, AWindowClosedAfterItsDisplayWasReplacedOpensNothing) {
+    OneErrorAtATime::Closed closeWindow;
+    int opened = 0;
+    {
+        OneErrorAtATime window([&](const QStringList&, OneErrorAtATime::Closed closed) {
+            ++opened;
+            closeWindow = std::move(closed);
+        });
+        window({"a"});
+        window({"b"});
+    }
+    closeWindow();
+    EXPECT_EQ(opened, 1);
 }
 
 }  // namespace

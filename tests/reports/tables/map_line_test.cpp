@@ -7,6 +7,8 @@
 #include "foundation/time/rlm.h"
 #include "logger/setup/cycle_settings.h"
 #include "measuring/list/list_fixture.h"
+#include "reports/tables/report_rig.h"
+#include "reports/report_samples.h"
 
 #include <QLocale>
 
@@ -30,41 +32,19 @@ double dateValue(std::int32_t s) {
     return ft::rlm().ConvertSecsToDateTimeValue(s);
 }
 
-using Samples = std::vector<std::pair<std::int32_t, double>>;  // time, value
+using reports::testing::Samples;
+using reports::testing::steady;
 
-// Every `step` seconds from `from`, `count` samples of value v.
-Samples steady(std::int32_t from, int step, int count, double v) {
-    Samples s;
-    for (int i = 0; i < count; ++i) {
-        s.emplace_back(from + i * step, v);
-    }
-    return s;
-}
-
-class MapLineTest : public ProgramDirTest {
+class MapLineTest : public testing::PinnedReportSettings {
 protected:
     void SetUp() override {
-        ProgramDirTest::SetUp();
-        savedLocale_ = QLocale();
-        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-        savedTz_ = std::getenv("TZ") != nullptr ? std::getenv("TZ") : "";
-        ::setenv("TZ", "Europe/Berlin", 1);
-        ::tzset();
+        PinnedReportSettings::SetUp();
         measuring::services().unitName = [this](std::int32_t) { return unit; };
         measuring::services().unitOfCode = [](std::uint16_t code) {
             return code == 1   ? QStringLiteral("km/h")
                    : code == 2 ? QStringLiteral("m/s")
                                : QStringLiteral("°");
         };
-        savedCycle_ = logger::setup::Zyklus().getZyklusZeit();
-        logger::setup::Zyklus().SetZyklusZeit(0);
-    }
-    void TearDown() override {
-        logger::setup::Zyklus().SetZyklusZeit(savedCycle_);
-        ::setenv("TZ", savedTz_.c_str(), 1);
-        ::tzset();
-        QLocale::setDefault(savedLocale_);
-        ProgramDirTest::TearDown();
     }
 
     // A line whose values are kept as they are, in `unit`.
@@ -119,11 +99,6 @@ protected:
     std::unique_ptr<ReportLineSource> lines = reportLinesOf(rig.lines);
     QString unit = QStringLiteral("°C");
     int lineCount = 0;
-
-private:
-    QLocale savedLocale_;
-    std::string savedTz_;
-    std::int32_t savedCycle_ = 0;
 };
 
 TEST_F(MapLineTest, SlotGridsAndLabels) {

@@ -2,6 +2,7 @@
 
 #include "foundation/app/global_notify.h"
 #include "foundation/app/ui/window_list.h"
+#include "foundation/controls/frozen_grid.h"
 #include "foundation/dialogs/help_topic.h"
 #include "foundation/services.h"
 #include "foundation/settings/ui/form_position.h"
@@ -161,33 +162,12 @@ TfrmMainList::TfrmMainList(QWidget* parent) : QWidget(parent, Qt::Window | Qt::W
     view_->setItemDelegate(new MainListDelegate(view_));
     // One selection for both parts of a row.
     lockedView_->setSelectionModel(view_->selectionModel());
-    lockedView_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    for (QTableView* locked : {lockedHeaderView_, lockedView_})
-        locked->setSizePolicy(QSizePolicy::Fixed, locked->sizePolicy().verticalPolicy());
-    auto* grid = new QGridLayout;
-    grid->setSpacing(0);
-    // The line columns' vertical scroll bar is always there, and the header rows leave its width
-    // free, so that both scroll sideways alike and their columns stay above each other.
-    view_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    auto* besideScrollBar = new QWidget(this);
-    besideScrollBar->setFixedWidth(view_->verticalScrollBar()->sizeHint().width());
-    grid->addWidget(lockedHeaderView_, 0, 0);
-    grid->addWidget(headerView_, 0, 1);
-    grid->addWidget(besideScrollBar, 0, 2);
-    grid->addWidget(lockedView_, 1, 0);
-    grid->addWidget(view_, 1, 1, 1, 2);
-    grid->setRowStretch(1, 1);
-    grid->setColumnStretch(1, 1);
-    layout->addLayout(grid, 1);
-
     // The header rows scroll sideways with the line columns and keep their widths; the locked
     // columns go up and down with them.
-    connect(view_->horizontalScrollBar(), &QScrollBar::valueChanged, headerView_->horizontalScrollBar(),
-            &QScrollBar::setValue);
-    connect(view_->verticalScrollBar(), &QScrollBar::valueChanged, lockedView_->verticalScrollBar(),
-            &QScrollBar::setValue);
-    connect(lockedView_->verticalScrollBar(), &QScrollBar::valueChanged, view_->verticalScrollBar(),
-            &QScrollBar::setValue);
+    layout->addLayout(foundation::controls::arrangeFrozenGrid(
+                          this, {lockedHeaderView_, headerView_, lockedView_, view_}),
+                      1);
+
     for (QTableView* header : {headerView_, lockedHeaderView_})
         connect(header->horizontalHeader(), &QHeaderView::sectionResized, this,
                 [this](int c, int o, int n) { columnResized(c, o, n); });

@@ -8,6 +8,7 @@
 #include "foundation/time/rlm.h"
 #include "foundation/util/number_texts.h"
 #include "mainwindow/ui/valuelist/main_list.h"
+#include "reports/print/ui/cell_box_drawing.h"
 #include "reports/print/ui/my_vpe.h"
 #include "reports/print/ui/page_ing_status.h"
 
@@ -24,6 +25,8 @@ namespace ft = foundation::time;
 using foundation::text::GetText;
 using reports::print::ColorRef;
 using reports::print::kBlack;
+using reports::print::setPrintFont;
+using reports::print::setPrintPen;
 using reports::print::TextAlign;
 using reports::print::tMyVPE;
 using valuelist::CellBox;
@@ -36,34 +39,6 @@ bool g_valueListPrinting = false;
 
 // Header row 0 shows device and channel, row 1 sensor and unit, row 2 the name.
 constexpr int kPrintHeaderMasks[3] = {3, 12, 128};
-
-void setPrintFont(tMyVPE& doc, int size, bool bold, ColorRef color = kBlack) {
-    doc.Font.setName(QStringLiteral("Arial"));
-    doc.Font.setSize(size);
-    doc.Font.setStyle(bold ? reports::print::fsBold : 0);
-    doc.Font.setColor(color);
-}
-
-void setPrintPen(tMyVPE& doc, int width) {
-    doc.Pen.setWidth(width);
-    doc.Pen.setColor(kBlack);
-}
-
-// A framed cell; without text only the frame. Coloured text on a document without colours goes on a
-// light grey box, so that it stays marked on paper.
-void printCell(tMyVPE& doc, const CellBox& b, const QString& text, TextAlign align, ColorRef color,
-               bool bold) {
-    if (text.isEmpty()) {
-        doc.Rectangle(b.left, b.top, b.right, b.bottom);
-        return;
-    }
-    setPrintFont(doc, 11, bold, color);
-    doc.VPEngine.SetAlignment(align);
-    if (!doc.UseColors && color != kBlack)
-        doc.WriteBoxwBkg(b.left, b.top, b.right, b.bottom, text);
-    else
-        doc.WriteBox(b.left, b.top, b.right, b.bottom, text);
-}
 
 class ValueListPages {
 public:
@@ -136,8 +111,8 @@ private:
 
     void drawRowCells(int a) {
         const bool data = a < entries_;
-        printCell(doc_, valuelist::rowNumberBox(layout_, a),
-                  data ? QString::number(a + 1) : QStringLiteral(" "), TextAlign::Right, kBlack, false);
+        reports::print::printCell(doc_, valuelist::rowNumberBox(layout_, a),
+                  data ? QString::number(a + 1) : QStringLiteral(" "), TextAlign::Right, kBlack, false, 11);
         QString time;
         if (data) {
             time = table_.timeText(table_.rowEntry(a));
@@ -147,7 +122,7 @@ private:
             const auto& n = names[a - entries_];
             time = GetText(n.first, QString::fromLatin1(n.second));
         }
-        printCell(doc_, valuelist::timeBox(layout_, a), time, TextAlign::Left, kBlack, !data);
+        reports::print::printCell(doc_, valuelist::timeBox(layout_, a), time, TextAlign::Left, kBlack, !data, 11);
     }
 
     void drawHeaderCells(int c) {
@@ -158,8 +133,8 @@ private:
             if (!table_.headerRowVisible(r))
                 continue;
             last = valuelist::headerBox(layout_, shown++, c);
-            printCell(doc_, last, valuelist::TDLineView(*line).getErstelletext(kPrintHeaderMasks[r]),
-                      TextAlign::Left, kBlack, true);
+            reports::print::printCell(doc_, last, valuelist::TDLineView(*line).getErstelletext(kPrintHeaderMasks[r]),
+                      TextAlign::Left, kBlack, true, 11);
         }
         if (shown == 0)
             return;
@@ -192,7 +167,7 @@ private:
                 color = MainListTable::statisticColor(*line, value).value_or(kBlack);
             }
         }
-        printCell(doc_, valuelist::valueBox(layout_, a, c), text, TextAlign::Right, color, bold);
+        reports::print::printCell(doc_, valuelist::valueBox(layout_, a, c), text, TextAlign::Right, color, bold, 11);
     }
 
     void drawPageHeader(int page) {

@@ -7,6 +7,8 @@
 #include "measuring/formula/error_display.h"
 #include "measuring/formula/error_sink.h"
 
+#include <QApplication>
+#include <QEventLoop>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QPushButton>
@@ -96,10 +98,12 @@ void TfrmWinCalcError::fitToLines() {
     ok_->move((width - kButtonWidth) / 2, lineTop(kLines + 1) + kButtonGap - hidden * kLineStep);
 }
 
-int TfrmWinCalcError::ErrModal() {
+void TfrmWinCalcError::ErrModal() {
     fitToLines();
     foundation::dialogs::centreOnScreen(this);
-    return exec();
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowModality(Qt::ApplicationModal);
+    show();
 }
 
 void fillFromSinkLines(TfrmWinCalcError& window, const QStringList& lines) {
@@ -116,21 +120,40 @@ void fillFromSinkLines(TfrmWinCalcError& window, const QStringList& lines) {
 
 namespace {
 
-void showInWindow(const QStringList& lines) {
-    TfrmWinCalcError window;
-    fillFromSinkLines(window, lines);
-    window.ErrModal();
+void openWindow(const QStringList& lines, const OneErrorAtATime::Closed& closed) {
+    auto* window = new TfrmWinCalcError;
+    fillFromSinkLines(*window, lines);
+    QObject::connect(window, &QDialog::finished, window, [closed] { closed(); });
+    window->ErrModal();
 }
 
 }  // namespace
 
 void installFormulaErrorWindow() {
-    auto oneAtATime = std::make_shared<OneErrorAtATime>(&showInWindow);
+    auto oneAtATime = std::make_shared<OneErrorAtATime>(&openWindow);
     formulaErrorSink().setDisplay([oneAtATime](const QStringList& lines) { (*oneAtATime)(lines); });
 }
 
 void removeFormulaErrorWindow() {
     formulaErrorSink().setDisplay({});
+}
+
+void waitForFormulaErrorWindows() {
+    for (;;) {
+        QCoreApplication::sendPostedEvents();
+        TfrmWinCalcError* standing = nullptr;
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (auto* window = qobject_cast<TfrmWinCalcError*>(widget); window && window->isVisible())
+                standing = window;
+        }
+        if (!standing)
+            return;
+        // Closing it may open the next waiting error: look again.
+        QEventLoop loop;
+        QObject::connect(standing, &QDialog::finished, &loop, &QEventLoop::quit);
+        QObject::connect(standing, &QObject::destroyed, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
 }
 
 }  // namespace measuring::formula::ui

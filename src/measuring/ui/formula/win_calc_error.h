@@ -6,6 +6,7 @@
 //
 // The program installs it as the display of the formula error sink (installFormulaErrorWindow):
 // errors raised on any thread arrive queued on the main thread and are shown one window at a time.
+// The window is modal for the user without an event loop of its own (see error_display.h).
 
 #include <QDialog>
 #include <QStringList>
@@ -29,8 +30,9 @@ public:
     // Shows line n with the text, moved right by the width of the first column - 1 characters of
     // line n - 1.
     void setMarkerString(int n, int column, const QString& text);
-    // The size rules, then shown modally; the result of exec.
-    int ErrModal();
+    // The size rules, then shown modally and centred; returns at once and frees the window once it
+    // is closed, so it must have been made with new.
+    void ErrModal();
     // The size rules alone (ErrModal's first step).
     void fitToLines();
 
@@ -51,5 +53,9 @@ void fillFromSinkLines(TfrmWinCalcError& window, const QStringList& lines);
 // log window back.
 void installFormulaErrorWindow();
 void removeFormulaErrorWindow();
+
+// Main thread: opens the error windows queued so far and returns once none stands any more, so that a
+// message the caller shows next comes after them.
+void waitForFormulaErrorWindows();
 
 }  // namespace measuring::formula::ui

@@ -65,6 +65,15 @@ private:
         y_ = report_.margins.top();
         if (header_ != nullptr) {
             place(*header_);
+            // The page header's child bands belong to the head of every page.
+            const FormBand* child = header_;
+            for (int depth = 0; depth < kMaxChildDepth && !child->child.isEmpty(); ++depth) {
+                child = report_.band(child->child);
+                if (child == nullptr) {
+                    break;
+                }
+                place(*child);
+            }
         }
         contentTop_ = y_;
     }
@@ -227,8 +236,8 @@ PreparedReport PrepareReport(const FormReport& report) {
     return Preparer(report).run();
 }
 
-QString exportCsv(const PreparedReport& report) {
-    QString out;
+std::vector<std::vector<const PreparedObject*>> exportRows(const PreparedReport& report) {
+    std::vector<std::vector<const PreparedObject*>> out;
     for (const PreparedBand& band : report.bands) {
         if (band.kind == BandKind::PageFooter || (band.kind == BandKind::PageHeader && band.page > 1)) {
             continue;
@@ -244,12 +253,20 @@ QString exportCsv(const PreparedReport& report) {
                              [](const PreparedObject* a, const PreparedObject* b) {
                                  return a->rect.left() < b->rect.left();
                              });
-            QStringList texts;
-            for (const PreparedObject* o : cells) {
-                texts << csvCell(o->text);
-            }
-            out += texts.join(QLatin1Char(';')) + QStringLiteral("\r\n");
+            out.push_back(std::move(cells));
         }
+    }
+    return out;
+}
+
+QString exportCsv(const PreparedReport& report) {
+    QString out;
+    for (const std::vector<const PreparedObject*>& cells : exportRows(report)) {
+        QStringList texts;
+        for (const PreparedObject* o : cells) {
+            texts << csvCell(o->text);
+        }
+        out += texts.join(QLatin1Char(';')) + QStringLiteral("\r\n");
     }
     return out;
 }

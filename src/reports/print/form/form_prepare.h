@@ -44,6 +44,10 @@ struct PreparedReport {
 
 PreparedReport PrepareReport(const FormReport& report);
 
+// The memos of the printed bands as rows: a band's memos at one height, left to right, band by band.
+// Page headers come once (from the first page), page footers not at all. The export filters read these.
+std::vector<std::vector<const PreparedObject*>> exportRows(const PreparedReport& report);
+
 // One line per band row (the memos of a printed band at one height, left to right), cells separated
 // by ";" and lines by CR LF. A ";" inside a cell becomes "," and a line break a blank, so that every
 // row keeps its columns. Page headers come once (from the first page), page footers not at all.

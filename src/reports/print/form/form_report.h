@@ -14,8 +14,8 @@
 // Bands print in this order: the title once, then every master band over its data set (each record
 // followed by the detail band over its own data set, which the caller positions from the master's
 // record), the master footer after the master's last record, and the summary at the end. The page
-// header opens and the page footer closes every page. A band may name a child band that prints right
-// after it (children may have children). Bands and objects keep their addresses while the report
+// header (with its child bands) opens and the page footer closes every page. A band may name a child
+// band that prints right after it (children may have children). Bands and objects keep their addresses while the report
 // lives. Main thread only.
 
 #include <QMargins>

@@ -11,6 +11,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -110,10 +111,14 @@ TEST_F(FormulaEntry, ASyntaxErrorKeepsTheWindowOpenWithTheCaretUnderTheErrorColu
         FormulaWindowRig::press(error, "OKBtn");
     });
     EXPECT_FALSE(w->Validate());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return shown; }));
+    shown = false;
+    dialogs_test::whenModal([&](QWidget* dialog) {
+        shown = qobject_cast<TfrmWinCalcError*>(dialog) != nullptr;
+        FormulaWindowRig::press(dialog, "OKBtn");
+    });
     w->done(QDialog::Accepted);  // closing validates again and is refused
-    QCoreApplication::processEvents();
-    QCoreApplication::processEvents();
-    EXPECT_TRUE(shown);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return shown; }));
     EXPECT_TRUE(w->isVisible());
     EXPECT_EQ(rig.formulaRecord(1), nullptr);
 }

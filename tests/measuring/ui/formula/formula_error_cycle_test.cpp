@@ -7,6 +7,7 @@
 #include "measuring/formula/error_sink.h"
 
 #include <QApplication>
+#include <QPointer>
 
 #include <gtest/gtest.h>
 
@@ -33,9 +34,10 @@ TEST(FormulaErrorCycle, AnErrorOfTheCycleThreadIsShownOnceOnTheMainThread) {
     std::atomic<int> cycles{0};
     std::atomic<bool> windowOpen{false};
     std::atomic<int> cyclesWhileOpen{0};
-    std::thread cycleThread;
     int windows = 0;
     QStringList texts;
+    QPointer<QWidget> window;
+    // The window stands, modal, while the cycles go on; the user closes it afterwards.
     dialogs_test::whenModal([&](QWidget* dialog) {
         auto* error = qobject_cast<ui::TfrmWinCalcError*>(dialog);
         ASSERT_NE(error, nullptr);
@@ -44,15 +46,10 @@ TEST(FormulaErrorCycle, AnErrorOfTheCycleThreadIsShownOnceOnTheMainThread) {
             texts << error->line(n)->text();
         }
         dialogs_test::saveScreenshot(error, "formula_error_window_runtime");
-        // The cycles go on while the window stands.
+        window = error;
         windowOpen = true;
-        while (cycles < kCycles) {
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        }
-        windowOpen = false;
-        error->accept();
     });
-    cycleThread = std::thread([&] {
+    std::thread cycleThread([&] {
         for (int k = 1; k <= kCycles; ++k) {
             foundation::time::rlm().Set_GMD(kFirstCycle + 10 * k);
             rig.f.rig.lines.MesseAlleIxon(network);
@@ -69,6 +66,12 @@ TEST(FormulaErrorCycle, AnErrorOfTheCycleThreadIsShownOnceOnTheMainThread) {
     }
     cycleThread.join();
     QCoreApplication::processEvents();
+    ASSERT_FALSE(window.isNull());
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(QApplication::activeModalWidget(), window.data());
+    FormulaWindowRig::press(window, "OKBtn");
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(window.isNull()) << "the window is released once closed";
     rig.f.rig.lines.BeendeMessung();
 
     EXPECT_EQ(windows, 1);

@@ -1,4 +1,4 @@
-#include "mainwindow/valuelist/cell_writers.h"
+#include "reports/print/cell_writers.h"
 
 #include "foundation/util/ansi.h"
 #include "foundation/util/le_bytes.h"
@@ -12,7 +12,7 @@
 #include <cstring>
 #include <span>
 
-namespace mainwindow::valuelist {
+namespace reports::print {
 
 namespace {
 
@@ -346,4 +346,4 @@ bool TBIFF2::WriteBoolean(int row, int column, bool value) {
     return writeCell(0x0005, row, column, body.data(), body.size());
 }
 
-}  // namespace mainwindow::valuelist
+}  // namespace reports::print

@@ -1,0 +1,307 @@
+#include "reports/exports/export_file.h"
+
+#include "foundation/app/global_notify.h"
+#include "foundation/settings/folders.h"
+#include "foundation/text/lang.h"
+#include "foundation/time/markers.h"
+#include "foundation/time/periods.h"
+#include "foundation/time/rlm.h"
+#include "foundation/util/ansi.h"
+#include "foundation/util/file_names.h"
+#include "measuring/stats/monster_list.h"
+#include "reports/exports/export_lines.h"
+
+#include <QDate>
+#include <QFileInfo>
+#include <QLocale>
+#include <QScopeGuard>
+
+#include <algorithm>
+
+namespace reports::exports {
+
+namespace {
+
+namespace ft = foundation::time;
+using foundation::text::GetText;
+using measuring::line::TDLineView;
+using measuring::line::TTimeEntry;
+
+constexpr int kExportFolderKind = 3;
+
+// A number in fixed-point notation with the locale's decimal separator and no group separators.
+QString exportNumber(double value, int decimals) {
+    QString text = QString::number(value, 'f', decimals);
+    const QString point = QLocale().decimalPoint();
+    if (point != QLatin1String("."))
+        text.replace(QLatin1Char('.'), point);
+    return text;
+}
+
+QString rowTimeText(std::int32_t secs, std::int32_t ms) {
+    QString text = ft::rlm().ReturnDateTimeString(secs);
+    if (ms != ft::kInvalidTime)
+        text += QLatin1Char('.') + QStringLiteral("%1").arg(ms, 3, 10, QLatin1Char('0'));
+    return text;
+}
+
+// Today in the locale's short date format.
+QString todayText() {
+    std::uint16_t month = 0, second = 0, minute = 0, hour = 0, year = 0, day = 0;
+    ft::rlm().ConvertSecsToDateTime(ft::rlm().GetMomentanesDatum(), month, second, minute, hour, year, day);
+    return QLocale().toString(QDate(year, month, day), QLocale::ShortFormat);
+}
+
+// The export folder with a trailing separator; made when missing.
+QString exportFolder() {
+    QString folder = foundation::settings::welcherPfad(kExportFolderKind, true);
+    if (!folder.endsWith(QLatin1Char('/')))
+        folder += QLatin1Char('/');
+    return folder;
+}
+
+QString currentDataFile() {
+    foundation::app::tGlobalNotifyObject* hub = foundation::app::GlobalNotify();
+    return hub != nullptr ? hub->currentFile() : QString();
+}
+
+// A base name from the system tables or a definition becomes part of a file name in the export
+// folder: whatever a file name must not hold becomes "_".
+QString cleanedBaseName(QString name) {
+    std::replace_if(name.begin(), name.end(), foundation::util::unsafeInFileName, QChar('_'));
+    return name;
+}
+
+}  // namespace
+
+QString exportCell(QString text) {
+    text.replace(QLatin1Char(';'), QLatin1Char(','));
+    text.replace(QLatin1Char('\r'), QLatin1Char(' '));
+    text.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    return text.trimmed();
+}
+
+void TOneExportFile::Add(TDLineView line) {
+    const std::int32_t handle = line.LineHandle();
+    if (std::find(handles_.begin(), handles_.end(), handle) == handles_.end())
+        handles_.push_back(handle);
+}
+
+std::vector<std::optional<TDLineView>> TOneExportFile::currentLines() const {
+    std::vector<std::optional<TDLineView>> lines;
+    lines.reserve(handles_.size());
+    for (const std::int32_t handle : handles_)
+        lines.push_back(source_.FindALineByHandle(handle));
+    return lines;
+}
+
+void TOneExportFile::PrepareDoIt() {
+    const auto lines = currentLines();
+    msUsed_ = std::any_of(lines.begin(), lines.end(), [](const auto& l) { return l && l->getMSecUsed(); });
+    // An entry without milliseconds counts as 0 ms when the set uses them, else it has none.
+    const bool msUsed = msUsed_;
+    const auto msOf = [msUsed](const TTimeEntry& e) {
+        return e.ms != ft::kInvalidTime ? e.ms : (msUsed ? 0 : ft::kInvalidTime);
+    };
+    measuring::stats::tMonsterList<TTimeEntry> list;
+    list.Sorted = true;
+    list.Duplicates = false;
+    list.OnDelete = [](TTimeEntry* e) { delete e; };
+    list.OnCompare = [&msOf](const TTimeEntry* a, const TTimeEntry* b) -> std::int16_t {
+        if (a->time != b->time)
+            return a->time < b->time ? -1 : 1;
+        const std::int32_t am = msOf(*a);
+        const std::int32_t bm = msOf(*b);
+        return am == bm ? 0 : (am < bm ? -1 : 1);
+    };
+    const std::int32_t start = start_;
+    const std::int32_t end = end_;
+    list.OnAccept = [start, end](const TTimeEntry* e) {
+        return (start == ft::kInvalidTime || start < e->time) && e->time <= end;
+    };
+    for (const auto& line : lines) {
+        if (line)
+            line->TimeMonsterListFuellen(0, list, 0);
+    }
+    times_.clear();
+    times_.reserve(static_cast<std::size_t>(list.Count()));
+    for (int i = 0; i < list.Count(); ++i)
+        times_.push_back({list[i]->time, msOf(*list[i])});
+}
+
+QString TOneExportFile::BuildRealFileName(std::int32_t time) const {
+    return fileNameIn(exportFolder(), time);
+}
+
+QString TOneExportFile::fileNameIn(const QString& folder, std::int32_t time) const {
+    QString base = cleanedBaseName(baseName_);
+    QString period;
+    if (kind_ == ExportFileKind::OneFile) {
+        if (base.isEmpty())
+            base = QFileInfo(currentDataFile()).fileName();
+    } else {
+        std::int32_t from = 0;
+        std::int32_t to = 0;
+        period = ft::ErmittleDateiname(static_cast<int>(kind_) - 1, time, from, to);
+    }
+    QString name;
+    if (base.isEmpty() || base.compare(period, Qt::CaseInsensitive) == 0)
+        name = period;
+    else if (!period.isEmpty())
+        name = base + QLatin1Char('_') + period;
+    else
+        name = base;
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    if (dot >= 0)
+        name.truncate(dot);
+    return folder + name + QStringLiteral(".txt");
+}
+
+void TOneExportFile::DoIt(int& counter, const std::function<void(int counter)>& afterRow) {
+    const auto done = qScopeGuard([this] {
+        times_.clear();
+        runStatistics_.clear();
+        currentName_.clear();
+        file_.close();
+    });
+    const std::vector<RowTime> times = times_;
+    // The folder is read once per run, not per row.
+    const QString folder = exportFolder();
+    for (const RowTime& t : times) {
+        row_ = t;
+        const QString name = fileNameIn(folder, t.secs);
+        if (name.compare(currentName_, Qt::CaseInsensitive) != 0) {
+            currentName_ = name;
+            OeffneDatei(false);
+        }
+        WriteLine(false);
+        ++counter;
+        if (afterRow)
+            afterRow(counter);
+    }
+}
+
+void TOneExportFile::OnlineRun() {
+    file_.close();
+    std::int32_t latest = ft::kInvalidTime;
+    for (const auto& line : currentLines()) {
+        if (line && line->HasDatas())
+            latest = latest == ft::kInvalidTime ? line->GetLastTime() : std::max(latest, line->GetLastTime());
+    }
+    if (latest == ft::kInvalidTime)
+        return;
+    const auto closeFile = qScopeGuard([this] { file_.close(); });
+    row_ = {latest, ft::kInvalidTime};
+    currentName_ = BuildRealFileName(latest);
+    OeffneDatei(true);
+    WriteLine(true);
+}
+
+void TOneExportFile::OeffneDatei(bool online) {
+    file_.close();
+    file_.setFileName(currentName_);
+    const bool isNew = !QFileInfo(currentName_).isReadable();
+    if (!file_.open(QIODevice::WriteOnly | QIODevice::Append))
+        throw ExportFileError(QStringLiteral("%1: %2").arg(currentName_, file_.errorString()));
+    if (isNew)
+        WriteHeader(online);
+}
+
+void TOneExportFile::write(const QString& row) {
+    const QByteArray bytes = foundation::util::toAnsi(row) + "\r\n";
+    if (file_.write(bytes) != bytes.size())
+        throw ExportFileError(QStringLiteral("%1: %2").arg(currentName_, file_.errorString()));
+}
+
+QString TOneExportFile::statisticCells(int field) {
+    if (runStatistics_.empty()) {
+        const std::int32_t first = times_.empty() ? ft::kInvalidTime : times_.front().secs;
+        const std::int32_t last = times_.empty() ? ft::kInvalidTime : times_.back().secs;
+        for (const auto& line : currentLines()) {
+            measuring::line::TStatistics s{};
+            s.fill(ft::kNoValue);
+            if (line)
+                s = source_.statistics(*line, first, last);
+            runStatistics_.push_back(s);
+        }
+    }
+    const auto lines = currentLines();
+    QString cells;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const double value = runStatistics_[i][static_cast<std::size_t>(field)];
+        cells += QLatin1Char(';');
+        if (lines[i] && !ft::compWrongData(value))
+            cells += exportNumber(value, lines[i]->getNkStellen());
+    }
+    return cells;
+}
+
+void TOneExportFile::WriteHeader(bool online) {
+    const auto lines = currentLines();
+    const auto lineTexts = [&lines](std::int32_t mask, bool withoutBlanks) {
+        QString cells;
+        for (const auto& line : lines) {
+            QString text = line ? line->getErstelletext(mask) : QString();
+            if (withoutBlanks)
+                text.remove(QLatin1Char(' '));
+            cells += QLatin1Char(';') + exportCell(text);
+        }
+        return cells;
+    };
+    const auto sameInEvery = [&lines](const QString& text) {
+        QString cells;
+        for (std::size_t i = 0; i < lines.size(); ++i)
+            cells += QLatin1Char(';') + exportCell(text);
+        return cells;
+    };
+    const QString none = sameInEvery(QString());
+    const auto labelled = [](int id, const char* name) {
+        return exportCell(GetText(id, QString::fromLatin1(name)));
+    };
+    QString block;
+    const auto row = [&block](const QString& text) { block += text + QStringLiteral("\r\n"); };
+    row(labelled(1163, "StResNEWLISTPAS380") + QLatin1Char(';') + exportCell(currentDataFile()) + none);
+    row(labelled(1164, "StResNEWLISTPAS382") + QLatin1Char(';') + exportCell(todayText()) + none);
+    row(QLatin1Char(';') + labelled(1166, "StResNEWLISTPAS397") + lineTexts(1, false));
+    row(QLatin1Char(';') + labelled(1312, "StResBeschr") + lineTexts(3, true));
+    row(QLatin1Char(';') + labelled(1168, "StResNEWLISTPAS401") + lineTexts(4, false));
+    row(QLatin1Char(';') + labelled(1169, "StResNEWLISTPAS403") + lineTexts(8, false));
+    row(QLatin1Char(';') + labelled(1170, "StResNEWLISTPAS405") + lineTexts(16, false));
+    if (!online) {
+        row(QLatin1Char(';') + labelled(1260, "StResMittel") + statisticCells(measuring::line::kStatMean));
+        row(QLatin1Char(';') + labelled(1258, "StResMin") + statisticCells(measuring::line::kStatMin));
+        row(QLatin1Char(';') + labelled(1259, "StResMax") + statisticCells(measuring::line::kStatMax));
+    }
+    row(QLatin1Char(';') + none);
+    row(QLatin1Char(';') + labelled(1171, "StResNEWLISTPAS407") +
+        sameInEvery(GetText(1172, QStringLiteral("StResNEWLISTPAS438"))));
+    block.chop(2);
+    write(block);
+}
+
+QString TOneExportFile::valueCell(const std::optional<TDLineView>& line, bool withMs) const {
+    if (!line)
+        return {};
+    measuring::line::TWertAnZeitRecord r;
+    if (withMs && row_.ms != ft::kInvalidTime && row_.ms != 0)
+        line->getWertAnZeitZBmSec(0, row_.secs, r, row_.ms);
+    else
+        line->getWertAnZeitZB(0, row_.secs, r);
+    if (r.found == 0)
+        return {};
+    if (ft::compWrongData(r.value))
+        return QStringLiteral("-");
+    return exportNumber(r.value, line->getNkStellen());
+}
+
+void TOneExportFile::WriteLine(bool online) {
+    if (pendingEvents_)
+        pendingEvents_();
+    QString text = online ? rowTimeText(row_.secs, ft::kInvalidTime)
+                          : QLatin1Char(';') + rowTimeText(row_.secs, row_.ms);
+    for (const auto& line : currentLines())
+        text += QLatin1Char(';') + valueCell(line, !online);
+    write(text);
+}
+
+}  // namespace reports::exports

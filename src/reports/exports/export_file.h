@@ -1,0 +1,106 @@
+#pragma once
+// `TOneExportFile`: one set of data lines written into text files, one row per time stamp with ";"
+// between the cells and CR LF at the end, a block of header rows at the top of every new file. The
+// files may be split by day, week or month; an existing file is appended to.
+//
+// Offline the set writes every sample time of its lines in (start, end]; online it writes one row per
+// cycle at the latest sample of its lines. Lines are kept by handle and looked up again for every
+// row, so a line removed while pending events run gives empty cells instead of a stale read.
+//
+// Main thread.
+
+#include "foundation/time/time_scale.h"
+#include "measuring/line/line_view.h"
+
+#include <QFile>
+#include <QString>
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <stdexcept>
+#include <vector>
+
+namespace reports::exports {
+
+class ExportLineSource;
+
+// A text file that could not be created, appended to or written.
+class ExportFileError : public std::runtime_error {
+public:
+    explicit ExportFileError(const QString& text) : std::runtime_error(text.toLocal8Bit().toStdString()) {}
+};
+
+// [EXTEXPORT] EXTFORMAT: the period of the files.
+enum class ExportFileKind : std::int16_t { OneFile = 0, Days = 1, Weeks = 2, Months = 3 };
+
+// The text of one cell: ";" becomes "," and CR or LF a blank (no quoting exists), then the leading
+// and trailing blanks go.
+QString exportCell(QString text);
+
+class TOneExportFile {
+public:
+    explicit TOneExportFile(ExportLineSource& source) : source_(source) {}
+    ~TOneExportFile() { file_.close(); }
+    TOneExportFile(const TOneExportFile&) = delete;
+    TOneExportFile& operator=(const TOneExportFile&) = delete;
+
+    // Appends the line unless it is in the set already.
+    void Add(measuring::line::TDLineView line);
+    void SetBasisName(const QString& name) { baseName_ = name; }
+    void SetStartTime(std::int32_t time) { start_ = time; }
+    void SetEndTime(std::int32_t time) { end_ = time; }
+    void SetFileSubType(ExportFileKind kind) { kind_ = kind; }
+    // Runs once before every row is written (the pending events of the program).
+    void SetPendingEvents(std::function<void()> pass) { pendingEvents_ = std::move(pass); }
+
+    const std::vector<std::int32_t>& handles() const { return handles_; }
+    const QString& basisName() const { return baseName_; }
+    ExportFileKind fileKind() const { return kind_; }
+
+    // Builds the time list: every sample time of the lines in (start, end], sorted by seconds and
+    // milliseconds, each once.
+    void PrepareDoIt();
+    int GetExportCount() const { return static_cast<int>(times_.size()); }
+    // Writes a row per entry of the time list, switching files as the period changes; `afterRow` gets
+    // the counter after each row. The time list is freed and the file closed also after an error.
+    // Throws ExportFileError.
+    void DoIt(int& counter, const std::function<void(int counter)>& afterRow);
+    // One online row at the latest sample of the lines, when there is one. Throws ExportFileError.
+    void OnlineRun();
+
+    // The file of the row at `time`: the export folder, the base name and the period's part, ".txt".
+    QString BuildRealFileName(std::int32_t time) const;
+
+private:
+    struct RowTime {
+        std::int32_t secs = 0;
+        std::int32_t ms = 0;  // kInvalidTime: the row has no milliseconds
+    };
+
+    QString fileNameIn(const QString& folder, std::int32_t time) const;
+    std::vector<std::optional<measuring::line::TDLineView>> currentLines() const;
+    void OeffneDatei(bool online);
+    void WriteHeader(bool online);
+    void WriteLine(bool online);
+    void write(const QString& row);
+    QString valueCell(const std::optional<measuring::line::TDLineView>& line, bool withMs) const;
+    QString statisticCells(int field);
+
+    ExportLineSource& source_;
+    std::vector<std::int32_t> handles_;
+    QString baseName_;
+    QString currentName_;
+    QFile file_;
+    std::int32_t start_ = foundation::time::kInvalidTime;
+    std::int32_t end_ = foundation::time::kInvalidTime;
+    ExportFileKind kind_ = ExportFileKind::OneFile;
+    std::vector<RowTime> times_;
+    bool msUsed_ = false;
+    RowTime row_;
+    std::function<void()> pendingEvents_;
+    // Mean, minimum and maximum of every line over the whole run, made for the first offline header.
+    std::vector<measuring::line::TStatistics> runStatistics_;
+};
+
+}  // namespace reports::exports

@@ -1,0 +1,328 @@
+// The extended text export over synthetic lines: the bytes of offline and online files against
+// files written by hand (German and C locale), the period split and appending, the three ways of
+// putting lines together, the failure when the export folder is a plain file, and the run's
+// transfer window and re-entrancy guard. The system clock is a hand clock; the time scale knows no
+// time zone.
+#include "reports/exports/export_file_collection.h"
+
+#include "foundation/app/global_notify.h"
+#include "foundation/settings/folders.h"
+#include "foundation/settings/ini.h"
+#include "foundation/settings/program_dir_fixture.h"
+#include "foundation/time/markers.h"
+#include "foundation/time/rlm.h"
+#include "logger/protocol/transfer_display.h"
+#include "logger/tables/systemtabelle.h"
+#include "measuring/list/list_fixture.h"
+#include "reports/exports/export_definitions.h"
+#include "reports/exports/export_lines.h"
+
+#include <QDir>
+#include <QLocale>
+
+#include <gtest/gtest.h>
+
+namespace reports::exports {
+namespace {
+
+namespace ft = foundation::time;
+namespace fs = foundation::settings;
+using measuring::line::TDLine;
+using measuring::line::TDLineView;
+using measuring::testing::HandClock;
+using measuring::testing::ListRig;
+
+std::int32_t secs(int day, int month, int year, int hour, int minute, int second) {
+    return ft::rlm().ConvertDateTimeToSecs(month, day, second, minute, hour, year);
+}
+
+class RecordingTransferWindow final : public logger::protocol::TransferDisplay {
+public:
+    QString text;
+    int total = -1;
+    int progress = -1;
+    void SetMldString(const QString& t) override { text = t; }
+    void InitializeGetBlocks(int t) override { total = t; }
+    void ProgressgetBlocks(int n) override { progress = n; }
+    void repaintNow() override {}
+};
+
+class TextExport : public ProgramDirTest {
+protected:
+    void SetUp() override {
+        ProgramDirTest::SetUp();
+        savedLocale_ = QLocale();
+        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+        measuring::services().unitName = [](std::int32_t) { return QStringLiteral("°C"); };
+        clock.set(secs(20, 1, 2026, 9, 0, 0));
+        foundation::app::CreateGlobalNotify();
+        foundation::app::GlobalNotify()->setCurrentFile(QStringLiteral("/daten/Halle.VRG"));
+        setExport(1, 0);
+    }
+    void TearDown() override {
+        foundation::app::GlobalExit();
+        QLocale::setDefault(savedLocale_);
+        ProgramDirTest::TearDown();
+    }
+
+    static void setExport(int config, int format) {
+        fs::WriteIniInteger(QStringLiteral("EXTEXPORT"), QStringLiteral("EXTCONFIG"), config);
+        fs::WriteIniInteger(QStringLiteral("EXTEXPORT"), QStringLiteral("EXTFORMAT"), format);
+    }
+
+    // A line of device 7 with its description, unit "°C" and decimals. Its range of -4095 .. 4095
+    // makes the stored words steps of 0.125, so the samples below are stored exactly.
+    TDLine& valueLine(std::int16_t channel, const QString& description, std::uint8_t decimals,
+                      std::int16_t device = 7) {
+        measuring::testing::TestChannel& c = rig.channel();
+        c.low = -4095;
+        c.high = 4095;
+        TDLine& line = rig.add(device, channel, c);
+        line.kanalRecord()->setDecimals(decimals);
+        line.kanalRecord()->setDescription(description);
+        return line;
+    }
+    static void sample(TDLine& line, std::int32_t at, double value, std::int32_t ms = ft::kInvalidTime) {
+        measuring::line::TWertRecord r;
+        measuring::line::BelegeWertRecord(r, at, 0, value);
+        if (ms != ft::kInvalidTime)
+            measuring::line::BelegeWertRecordMilliSec(r, ms);
+        line.AddDaten(line.getAnzahl() + 1, r);
+    }
+
+    std::unique_ptr<TExpFileCollection> collection(bool online, ExportRunHooks hooks = {}) {
+        if (!hooks.pendingEvents)
+            hooks.pendingEvents = [] {};
+        auto c = std::make_unique<TExpFileCollection>(exportLinesOf(rig.lines, tables), std::move(hooks));
+        c->Prepare(online);
+        return c;
+    }
+    QString exportFolder() const { return fs::welcherPfad(3, false) + QLatin1Char('/'); }
+    QStringList exportFiles() const { return QDir(exportFolder()).entryList(QDir::Files, QDir::Name); }
+    QByteArray exported(const QString& name) const { return readFile(exportFolder() + name); }
+
+    // Two lines over three seconds of 15 January 2026: A every second with a broken sensor at the
+    // third, B at the first and third second only.
+    void twoLines() {
+        TDLine& a = valueLine(1, QStringLiteral("Vorlauf; Kessel"), 2);
+        TDLine& b = valueLine(2, QStringLiteral("Rücklauf"), 1);
+        sample(a, t0, 12.5);
+        sample(b, t0, -3.25);
+        sample(a, t0 + 1, 13);
+        sample(a, t0 + 2, ft::kNoValue);
+        sample(b, t0 + 2, 7);
+    }
+
+    const std::int32_t t0 = secs(15, 1, 2026, 8, 0, 0);
+    HandClock clock;
+    ListRig rig;
+    logger::tables::TSystemtabelle tables;
+
+private:
+    QLocale savedLocale_;
+};
+
+// The header rows of the texts of the lines of twoLines(), the same in every locale and in offline
+// and online files: address, device and channel, sensor, unit, description.
+const QByteArray kLineTextRows =
+    ";Adresse;IX07;IX07\r\n"
+    ";Ger\xE4t/Kanal;IX07/M01;IX07/M02\r\n"
+    ";Sensor;;\r\n"
+    ";Einheit;;\r\n"
+    ";Kommentar;Vorlauf, Kessel;R\xFC" "cklauf\r\n";
+
+// The twelve header rows and the rows of twoLines(), written by hand: German locale, then C.
+const QByteArray kGermanOfflineFile =
+    "Datei:;/daten/Halle.VRG;;\r\n"
+    "Datum:;20.01.26;;\r\n" +
+    kLineTextRows +
+    ";Mittelwert;12,75;1,9\r\n"
+    ";Minimum;12,50;-3,3\r\n"
+    ";Maximum;13,00;7,0\r\n"
+    ";;;\r\n"
+    ";Datum/Uhrzeit;Messwert;Messwert\r\n"
+    ";15.01.2026 08:00:00;12,50;-3,3\r\n"
+    ";15.01.2026 08:00:01;13,00;\r\n"
+    ";15.01.2026 08:00:02;-;7,0\r\n";
+const QByteArray kCOfflineFile =
+    "Datei:;/daten/Halle.VRG;;\r\n"
+    "Datum:;20 Jan 2026;;\r\n" +
+    kLineTextRows +
+    ";Mittelwert;12.75;1.9\r\n"
+    ";Minimum;12.50;-3.3\r\n"
+    ";Maximum;13.00;7.0\r\n"
+    ";;;\r\n"
+    ";Datum/Uhrzeit;Messwert;Messwert\r\n"
+    ";15.01.2026 08:00:00;12.50;-3.3\r\n"
+    ";15.01.2026 08:00:01;13.00;\r\n"
+    ";15.01.2026 08:00:02;-;7.0\r\n";
+
+TEST_F(TextExport, AnOfflineRunWritesTheHeaderAndOneRowPerSharedSecond) {
+    struct Case {
+        QLocale locale;
+        QByteArray file;
+    };
+    for (const Case& c : {Case{QLocale(QLocale::German, QLocale::Germany), kGermanOfflineFile},
+                          Case{QLocale::c(), kCOfflineFile}}) {
+        SCOPED_TRACE(c.locale.name().toStdString());
+        QLocale::setDefault(c.locale);
+        rig.lines.FreeListe();
+        QDir(exportFolder()).removeRecursively();
+        twoLines();
+        RecordingTransferWindow window;
+        int closed = 0;
+        ExportRunHooks hooks;
+        hooks.showTransferWindow = [&window] { return &window; };
+        hooks.closeTransferWindow = [&closed] { ++closed; };
+        collection(false, hooks)->Run();
+
+        EXPECT_EQ(exportFiles(), QStringList{QStringLiteral("Halle.txt")});
+        EXPECT_EQ(exported(QStringLiteral("Halle.txt")), c.file);
+        EXPECT_EQ(window.text, QStringLiteral("Erweiterter Export läuft..."));
+        EXPECT_EQ(window.total, 3);
+        EXPECT_EQ(window.progress, 3);
+        EXPECT_EQ(closed, 1);
+        EXPECT_EQ(exportLinesOf(rig.lines, tables)->GetLastExportedTime(), t0 + 2);
+    }
+}
+
+TEST_F(TextExport, RowsWithMillisecondsCarryAThreeDigitPart) {
+    TDLine& a = valueLine(1, QStringLiteral("Schwingung"), 1);
+    sample(a, t0, 1.5, 500);
+    sample(a, t0 + 1, 2, 0);
+    sample(a, t0 + 1, 2.5, 5);
+    collection(false)->Run();
+
+    const QList<QByteArray> rows = exported(QStringLiteral("Halle.txt")).split('\n');
+    ASSERT_EQ(rows.size(), 12 + 3 + 1);
+    EXPECT_EQ(rows.at(12), ";15.01.2026 08:00:00.500;1,5\r");
+    EXPECT_EQ(rows.at(13), ";15.01.2026 08:00:01.000;2,0\r");
+    EXPECT_EQ(rows.at(14), ";15.01.2026 08:00:01.005;2,5\r");
+}
+
+TEST_F(TextExport, DayFilesGetAHeaderEachAndASecondRunAppends) {
+    setExport(1, 1);
+    TDLine& a = valueLine(1, QStringLiteral("Vorlauf"), 1);
+    const std::int32_t midnight = secs(16, 1, 2026, 0, 0, 0);
+    sample(a, midnight - 1, 1);
+    sample(a, midnight, 2);
+    collection(false)->Run();
+
+    EXPECT_EQ(exportFiles(), (QStringList{QStringLiteral("Halle_26_01_15.txt"), QStringLiteral("Halle_26_01_16.txt")}));
+    const QByteArray first = exported(QStringLiteral("Halle_26_01_15.txt"));
+    EXPECT_TRUE(first.startsWith("Datei:;/daten/Halle.VRG;\r\n"));
+    EXPECT_TRUE(first.endsWith(";Datum/Uhrzeit;Messwert\r\n;15.01.2026 23:59:59;1,0\r\n"));
+    const QByteArray second = exported(QStringLiteral("Halle_26_01_16.txt"));
+    EXPECT_TRUE(second.startsWith("Datei:;/daten/Halle.VRG;\r\n"));
+    EXPECT_TRUE(second.endsWith(";Datum/Uhrzeit;Messwert\r\n;16.01.2026 00:00:00;2,0\r\n"));
+
+    sample(a, midnight + 1, 3);
+    collection(false)->Run();
+    EXPECT_EQ(exported(QStringLiteral("Halle_26_01_15.txt")), first);
+    EXPECT_EQ(exported(QStringLiteral("Halle_26_01_16.txt")), second + ";16.01.2026 00:00:01;3,0\r\n");
+
+    // Nothing new: no file is made or changed.
+    collection(false)->Run();
+    EXPECT_EQ(exportFiles().size(), 2);
+    EXPECT_EQ(exported(QStringLiteral("Halle_26_01_16.txt")), second + ";16.01.2026 00:00:01;3,0\r\n");
+}
+
+TEST_F(TextExport, NetworksAndDefinitionsNameTheFiles) {
+    const int north = tables.Add(QStringLiteral("Halle/Nord"));
+    const int cellar = tables.Add(QStringLiteral("Keller"));
+    ASSERT_GE(tables.addCanID(tables.GetHandle(north), 7, 0), 0);
+    ASSERT_GE(tables.addCanID(tables.GetHandle(cellar), 8, 0), 0);
+    TDLine& a = valueLine(1, QStringLiteral("Nord"), 1, 7);
+    TDLine& b = valueLine(1, QStringLiteral("Keller"), 1, 8);
+    TDLine& c = valueLine(1, QStringLiteral("ohne Netz"), 1, 9);
+    for (TDLine* line : {&a, &b, &c})
+        sample(*line, t0, 1);
+
+    setExport(2, 0);
+    collection(false)->Run();
+    EXPECT_EQ(exportFiles(), (QStringList{QStringLiteral("Halle_Nord.txt"), QStringLiteral("Keller.txt")}));
+    EXPECT_TRUE(exported(QStringLiteral("Halle_Nord.txt")).contains(";Kommentar;Nord\r\n"));
+    EXPECT_TRUE(exported(QStringLiteral("Keller.txt")).contains(";Kommentar;Keller\r\n"));
+
+    QDir(exportFolder()).removeRecursively();
+    QTemporaryDir definitionFolder;
+    DefinitionLines definitionLines{[] { return true; }, [this](std::int32_t h) {
+                                        return rig.lines.FindALineByHandle(h) != nullptr;
+                                    }};
+    tExportCollection definitions(definitionFolder.path(), definitionLines);
+    ExportRunHooks hooks;
+    hooks.definitions = &definitions;
+    setExport(3, 0);
+    {
+        auto none = collection(false, hooks);
+        EXPECT_EQ(none->GetCount(), 0);
+        none->Run();
+        EXPECT_TRUE(exportFiles().isEmpty());
+    }
+    int index = -1;
+    definitions.AddExpConf(QStringLiteral("Zone"), index)->Add(TDLineView(c).LineHandle());
+    for (TDLine* line : {&a, &b, &c})
+        line->SetLastExportTime(ft::kInvalidTime);
+    collection(false, hooks)->Run();
+    EXPECT_EQ(exportFiles(), QStringList{QStringLiteral("Zone.txt")});
+    EXPECT_TRUE(exported(QStringLiteral("Zone.txt")).contains(";Kommentar;ohne Netz\r\n"));
+}
+
+TEST_F(TextExport, AnOnlineRowStartsOneCellLeftOfTheHeader) {
+    twoLines();
+    auto online = collection(true);
+    online->OnlineRun();
+    online->OnlineRun();
+    EXPECT_EQ(exported(QStringLiteral("Halle.txt")),
+              "Datei:;/daten/Halle.VRG;;\r\n"
+              "Datum:;20.01.26;;\r\n" +
+                  kLineTextRows +
+              ";;;\r\n"
+              ";Datum/Uhrzeit;Messwert;Messwert\r\n"
+              "15.01.2026 08:00:02;-;7,0\r\n"
+              "15.01.2026 08:00:02;-;7,0\r\n");
+}
+
+TEST_F(TextExport, APlainFileInPlaceOfTheFolderFailsAndTheNextRunRepeatsTheRows) {
+    twoLines();
+    const QString folder = fs::welcherPfad(3, false);
+    writeFile(folder, "not a folder");
+    int closed = 0;
+    ExportRunHooks hooks;
+    hooks.closeTransferWindow = [&closed] { ++closed; };
+    EXPECT_THROW(collection(false, hooks)->Run(), ExportFileError);
+    EXPECT_EQ(closed, 1);
+    EXPECT_EQ(exportLinesOf(rig.lines, tables)->GetLastExportedTime(), ft::kInvalidTime);
+    EXPECT_THROW(collection(true)->OnlineRun(), ExportFileError);
+
+    ASSERT_TRUE(QFile::remove(folder));
+    collection(false)->Run();
+    EXPECT_EQ(exported(QStringLiteral("Halle.txt")), kGermanOfflineFile);
+}
+
+TEST_F(TextExport, CallsWhileARowIsWrittenAreRefused) {
+    twoLines();
+    TExpFileCollection* running = nullptr;
+    int passes = 0;
+    ExportRunHooks hooks;
+    hooks.pendingEvents = [&] {
+        ++passes;
+        running->Run();
+        running->OnlineRun();
+        running->Prepare(true);
+    };
+    auto c = collection(false, hooks);
+    running = c.get();
+    c->Run();
+    EXPECT_EQ(passes, 3);
+    EXPECT_FALSE(c->busy());
+    EXPECT_EQ(exported(QStringLiteral("Halle.txt")), kGermanOfflineFile);
+}
+
+TEST(ExportCells, SemicolonsAndLineBreaksCannotSplitACell) {
+    EXPECT_EQ(exportCell(QStringLiteral("  a;b\r\nc\t ")), QStringLiteral("a,b  c"));
+    EXPECT_EQ(exportCell(QStringLiteral("°C")), QStringLiteral("°C"));
+}
+
+}  // namespace
+}  // namespace reports::exports

@@ -1,0 +1,129 @@
+// "Dateien zeitbezogen speichern als...": what it shows from the settings, which page and print
+// option the installation and the user's rights give, and what "&Ok" stores.
+#include "reports/exports/ui/dayly_form.h"
+
+#include "foundation/dialogs/dialog_test_support.h"
+#include "foundation/settings/accessors.h"
+#include "foundation/settings/folders.h"
+#include "foundation/settings/ini.h"
+#include "foundation/settings/program_dir_fixture.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QRadioButton>
+
+#include <gtest/gtest.h>
+
+namespace reports::exports::ui {
+namespace {
+
+namespace fs = foundation::settings;
+
+class DaylyForm : public ProgramDirTest {
+protected:
+    void SetUp() override {
+        ProgramDirTest::SetUp();
+        dialogs_test::ensureApplication();
+        fs::DaylySetSave(1, true, folder() + QStringLiteral("Sicherung"), true);
+        fs::WriteIniBoolean(QStringLiteral("GWL"), QStringLiteral("PRINT"), true);
+        fs::INIsetSave({5, false, false});
+        fs::INIgetSave();
+    }
+    template <typename T>
+    static T* child(QWidget& w, const char* name) {
+        T* found = w.findChild<T*>(QString::fromLatin1(name));
+        EXPECT_NE(found, nullptr) << name;
+        return found;
+    }
+    static QString zyklus(const char* key) { return fs::ReadIniString("ZYKLUS", key, "<none>"); }
+};
+
+TEST_F(DaylyForm, TheStandardPageStoresThePeriodTheOnlineExportAndTheFolder) {
+    const QString exportFolder = folder() + QStringLiteral("Ausgabe");
+    ASSERT_TRUE(QDir().mkpath(exportFolder));
+    fs::SetWelcherPfad(3, exportFolder);
+    TfrmDayly dialog({.dunmoreVariant = true, .talvenorVariant = true, .systemOpen = true, .administrator = true});
+    EXPECT_TRUE(child<QRadioButton>(dialog, "rbWochen")->isChecked());
+    EXPECT_EQ(child<QLineEdit>(dialog, "edAsciiPfad")->text(), exportFolder);
+    EXPECT_TRUE(child<QCheckBox>(dialog, "cbOnlineAscii")->isChecked());
+    EXPECT_TRUE(child<QCheckBox>(dialog, "cbPrint")->isEnabled());
+    EXPECT_TRUE(child<QCheckBox>(dialog, "cbPrint")->isChecked());
+    EXPECT_EQ(dialog.findChild<QLineEdit*>(QStringLiteral("edDateiname")), nullptr);
+    dialog.show();
+    dialogs_test::saveScreenshot(&dialog, QStringLiteral("exports_periodic_files"));
+
+    const QString other = folder() + QStringLiteral("Anders");
+    child<QRadioButton>(dialog, "rbMonate")->setChecked(true);
+    child<QCheckBox>(dialog, "cbOnlineAscii")->setChecked(false);
+    child<QCheckBox>(dialog, "cbPrint")->setChecked(false);
+    child<QLineEdit>(dialog, "edAsciiPfad")->setText(other);
+    dialog.OKBtnClick();
+
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(zyklus("TYPE"), "MONTH");
+    EXPECT_FALSE(fs::GetOnlineAscii());
+    EXPECT_EQ(fs::welcherPfad(3, false), other);
+    EXPECT_FALSE(fs::ReadIniBoolean(QStringLiteral("GWL"), QStringLiteral("PRINT"), true));
+    // The backup stays as it was; saving follows every cycle.
+    EXPECT_EQ(fs::keptPeriodicSettings().backupPath, folder() + QStringLiteral("Sicherung"));
+    EXPECT_TRUE(fs::keptPeriodicSettings().useBackup);
+    EXPECT_EQ(fs::keptSaveSettings().saveAfter, 1);
+    EXPECT_TRUE(fs::keptSaveSettings().saveAfterInit);
+    EXPECT_EQ(zyklus("Save_After"), "1");
+}
+
+TEST_F(DaylyForm, TheFixedFilePageStoresTheFileTheBackupFolderAndItsFlag) {
+    fs::SetWelcherPfad(3, folder() + QStringLiteral("online.TXT"));
+    TfrmDayly dialog({.tolvarVariant = true});
+    EXPECT_EQ(dialog.findChild<QLineEdit*>(QStringLiteral("edAsciiPfad")), nullptr);
+    EXPECT_EQ(child<QLineEdit>(dialog, "edDateiname")->text(), folder() + QStringLiteral("online.TXT"));
+    EXPECT_EQ(child<QLineEdit>(dialog, "edSicherungspfad")->text(), folder() + QStringLiteral("Sicherung"));
+    EXPECT_TRUE(child<QCheckBox>(dialog, "cbBackup")->isChecked());
+    dialog.show();
+    dialogs_test::saveScreenshot(&dialog, QStringLiteral("exports_periodic_files_fixed_file"));
+
+    child<QLineEdit>(dialog, "edDateiname")->setText(folder() + QStringLiteral("neu.TXT"));
+    child<QLineEdit>(dialog, "edSicherungspfad")->setText(folder() + QStringLiteral("Alt"));
+    child<QCheckBox>(dialog, "cbBackup")->setChecked(false);
+    child<QRadioButton>(dialog, "rbTage")->setChecked(true);
+    dialog.OKBtnClick();
+
+    EXPECT_EQ(zyklus("TYPE"), "DAY");
+    EXPECT_EQ(fs::welcherPfad(3, false), folder() + QStringLiteral("neu.TXT"));
+    EXPECT_EQ(zyklus("BACKUPPATH"), folder() + QStringLiteral("Alt"));
+    EXPECT_EQ(zyklus("USEBACKUP"), "0");
+}
+
+TEST_F(DaylyForm, ThePrintOptionNeedsTheVariantsAndAnAdministratorOfAnOpenSystem) {
+    struct Case {
+        DaylyOptions options;
+        bool shown, enabled;
+    };
+    const Case cases[] = {
+        {{}, false, false},
+        {{.dunmoreVariant = true}, true, false},
+        {{.dunmoreVariant = true, .talvenorVariant = true, .systemOpen = true}, true, false},
+        {{.dunmoreVariant = true, .talvenorVariant = true, .administrator = true}, true, false},
+        {{.dunmoreVariant = true, .talvenorVariant = true, .systemOpen = true, .administrator = true}, true, true},
+    };
+    for (const Case& c : cases) {
+        TfrmDayly dialog(c.options);
+        dialog.show();
+        EXPECT_EQ(child<QGroupBox>(dialog, "GroupBox2")->isVisible(), c.shown);
+        QCheckBox* print = child<QCheckBox>(dialog, "cbPrint");
+        EXPECT_EQ(print->isEnabled(), c.enabled);
+        // A print option the user may not change shows unchecked, whatever is stored.
+        EXPECT_EQ(print->isChecked(), c.enabled);
+    }
+}
+
+TEST_F(DaylyForm, AnUnusableExportFolderIsNotOffered) {
+    fs::SetWelcherPfad(3, folder() + QStringLiteral("fehlt"));
+    TfrmDayly dialog(DaylyOptions{});
+    EXPECT_TRUE(child<QLineEdit>(dialog, "edAsciiPfad")->text().isEmpty());
+}
+
+}  // namespace
+}  // namespace reports::exports::ui
