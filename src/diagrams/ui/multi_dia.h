@@ -227,7 +227,6 @@ public:
     // ---- the diagram dialogs' calls (multi_dia_dialogs.cpp)
     // The focused diagram when it is a Y/t diagram (or one derived from it), else none.
     TDiag* retYTDia() const;
-    bool IsYTDia() const { return retYTDia() != nullptr; }
     // The own cycle records of every Y/t diagram, in the list's order.
     std::vector<MorvenauParam> Enumerate() const;
     // The diagram with the record's handle takes it; the document needs saving.
