@@ -1,5 +1,6 @@
 #include "mainwindow/program_objects.h"
 
+#include "diagrams/evaluation_block.h"
 #include "events/database/db_adapter.h"
 #include "events/services.h"
 #include "events/store/event_file_facade.h"
@@ -126,6 +127,15 @@ void wireRelayBlock() {
     };
 }
 
+// The evaluation settings are block 5: set to the defaults once at start, then carried from each
+// document read to each document written.
+void wireEvaluationBlock() {
+    diagrams::TetraDurNeu();
+    auto& blocks = documentBlockHooks();
+    blocks.saveEvaluation = [](QIODevice& stream) { return diagrams::TetraDurSaveToFile(stream); };
+    blocks.loadEvaluation = [](QIODevice& stream) { return diagrams::TetraDurLoadFromFile(stream); };
+}
+
 }  // namespace
 
 ProgramObjects::ProgramObjects(const QStringList& parameters) : bridges_(std::make_unique<Bridges>()) {
@@ -188,6 +198,7 @@ ProgramObjects::ProgramObjects(const QStringList& parameters) : bridges_(std::ma
 
     wireMeasuringServices(lines);
     wireRelayBlock();
+    wireEvaluationBlock();
     bridges_->formulaLines.emplace(measuring::list::MultiLine());
     bridges_->formulas.emplace(measuring::list::MultiLine(), measuring::formula::VarsObject(),
                                &measuring::formula::formulaErrorSink(), &*bridges_->formulaLines);
@@ -217,6 +228,8 @@ ProgramObjects::~ProgramObjects() {
     measuring::relay::RelaisContainer().links() = measuring::relay::RelaisLinks{};
     documentBlockHooks().saveRelays = nullptr;
     documentBlockHooks().loadRelays = nullptr;
+    documentBlockHooks().saveEvaluation = nullptr;
+    documentBlockHooks().loadEvaluation = nullptr;
     logger::tables::aZentralAktor().setViewHooks({});
     if (bridges_->textLog) {
         logger::loggerServices().textLog = nullptr;

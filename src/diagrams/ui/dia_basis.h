@@ -12,6 +12,7 @@
 // dia_basis_store.cpp (stored form). Main thread only.
 
 #include "diagrams/line_refs.h"
+#include "diagrams/morvenau_params.h"
 #include "diagrams/ui/own_basis.h"
 #include "diagrams/window_record.h"
 
@@ -148,6 +149,10 @@ public:
     std::uint8_t MorvenauFlag = 0;
     std::int32_t LocalCycle = 1;
     bool CalcMean = false;
+    // The four fields above with the diagram's handle and headers; setting them also hands the mean
+    // switch and the local cycle to the lines (dia_basis_morvenau.cpp).
+    MorvenauParam getMorvenAuParam() const;
+    void setMorvenauParam(const MorvenauParam& param);
 
     // The diagram pop-up menu the manager gives every diagram; prepared before it opens.
     QPointer<QMenu> PopupMenu;

@@ -1,7 +1,7 @@
 #include "diagrams/ui/file_info_dialog.h"
 
+#include "diagrams/ui/dialogs/dialog_parts.h"
 #include "foundation/dialogs/dialog_texts.h"
-#include "foundation/dialogs/flat_bit_btn.h"
 #include "foundation/text/ui/form_registry.h"
 #include "foundation/text/ui/widget_texts.h"
 #include "logger/setup/darudezo.h"
@@ -24,12 +24,6 @@ namespace fd = foundation::dialogs;
 constexpr int kFileInfoEditLength = 80;
 constexpr int kFileInfoStoredLength = 255;
 
-QLabel* fileInfoLabel(const char* name, const char* text, QWidget* parent) {
-    auto* label = new QLabel(QString::fromUtf8(text), parent);
-    label->setObjectName(QString::fromLatin1(name));
-    return label;
-}
-
 }  // namespace
 
 TfrmFileInfo::TfrmFileInfo(logger::setup::DArudezo* setup, QWidget* parent)
@@ -51,29 +45,11 @@ TfrmFileInfo::TfrmFileInfo(logger::setup::DArudezo* setup, QWidget* parent)
     eKommentar->setProperty(foundation::text::ui::kTagProperty, foundation::text::ui::kKeepDesignedTexts);
 
     auto* fields = new QFormLayout;
-    fields->addRow(fileInfoLabel("Label1", "Titel:", this), eTitel);
-    fields->addRow(fileInfoLabel("Label2", "Bearbeiter:", this), eBearbeiter);
-    fields->addRow(fileInfoLabel("Label3", "Kommentar:", this), eKommentar);
-    auto* ok = new fd::TFlatBitBtn(this);
-    ok->setObjectName(QStringLiteral("OkBtn"));
-    ok->setText(QStringLiteral("&Ok"));
-    ok->SetDefault(true);
-    ok->OnClick = [this](fd::TFlatBitBtn&) { OkClick(); };
-    auto* cancel = new fd::TFlatBitBtn(this);
-    cancel->setObjectName(QStringLiteral("CancelBtn"));
-    cancel->setText(QStringLiteral("&Abbrechen"));
-    cancel->SetCancel(true);
-    cancel->OnClick = [this](fd::TFlatBitBtn&) { reject(); };
-    auto* help = new fd::TFlatBitBtn(this);
-    help->setObjectName(QStringLiteral("HelpBtn"));
-    help->SetKind(fd::TBitBtnWithColorKind::bkHelp);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    for (QPushButton* b : {static_cast<QPushButton*>(ok), static_cast<QPushButton*>(cancel),
-                           static_cast<QPushButton*>(help)}) {
-        b->setMinimumSize(90, 28);
-        buttons->addWidget(b);
-    }
+    fields->addRow(namedLabel("Label1", "Titel:", this), eTitel);
+    fields->addRow(namedLabel("Label2", "Bearbeiter:", this), eBearbeiter);
+    fields->addRow(namedLabel("Label3", "Kommentar:", this), eKommentar);
+    QHBoxLayout* buttons =
+        okCancelHelpRow(*this, {"OkBtn", "&Ok", "CancelBtn", "HelpBtn"}, [this] { OkClick(); });
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(fields);
     layout->addLayout(buttons);

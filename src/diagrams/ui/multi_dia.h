@@ -14,6 +14,7 @@
 // printouts). Main thread only.
 
 #include "diagrams/arrangement.h"
+#include "diagrams/morvenau_params.h"
 #include "diagrams/ui/dia_scroll.h"
 #include "foundation/services.h"
 
@@ -49,6 +50,7 @@ namespace diagrams::ui {
 
 class TDiaBasis;
 class TDiaWithTop;
+class TDiag;
 
 // The diagram toolbar (`TDiaSpeedBar`, dia_speed_bar.h) as the manager reaches it.
 class DiagramToolbar {
@@ -221,6 +223,14 @@ public:
     // A visible single-channel diagram (creation index 9); none until that kind exists.
     TDiaWithTop* AddDunmoreDia();
     bool AllDiagrams = true;
+
+    // ---- the diagram dialogs' calls (multi_dia_dialogs.cpp)
+    // The focused diagram when it is a Y/t diagram (or one derived from it), else none.
+    TDiag* retYTDia() const;
+    // The own cycle records of every Y/t diagram, in the list's order.
+    std::vector<MorvenauParam> Enumerate() const;
+    // The diagram with the record's handle takes it; the document needs saving.
+    void MorvenauWeiseZu(const MorvenauParam& param);
 
     // ---- the event windows (multi_dia_events.cpp)
     // The event log window: shown once; when open, brought up through the window list.

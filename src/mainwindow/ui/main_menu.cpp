@@ -120,6 +120,7 @@ void TfrmMain::buildMenu() {
     QMenu* diagrams = addMenu(settings, "Diagrammeinstellungen", "&Diagrammeinstellungen");
     addEntry(diagrams, "Laden1", "&Laden...");
     addEntry(diagrams, "Speichern1", "&Speichern...");
+    addEntry(settings, "DiaZyklus1", "&Zykluseinstellungen für Diagramme...");
     addEntry(settings, "Hintergrund1", "&Hintergrundfarbe...");
     addEntry(settings, "Kurzhilfen1", "K&urzhilfen")->setCheckable(true);
     addEntry(settings, "Sprache", "S&prache...");

@@ -17,6 +17,7 @@
 #include "mainwindow/main_settings.h"
 #include "mainwindow/measurement.h"
 #include "mainwindow/online_export.h"
+#include "mainwindow/ui/diagram_dialogs_wiring.h"
 #include "mainwindow/ui/job_wiring.h"
 #include "mainwindow/ui/main_window.h"
 #include "mainwindow/ui/owner_wiring.h"
@@ -49,6 +50,9 @@ public:
     }
     QString saveFileName(const QString& folder, const QString& preselect, int) override {
         return fd::chooseFileToSave(parent, QDir(folder).filePath(preselect), fd::documentFiles());
+    }
+    bool timeRange(std::int32_t& from, std::int32_t& to, std::int32_t first, std::int32_t last) override {
+        return chooseTimeRange(parent, from, to, first, last);
     }
     Answer question(const QString& text, bool withCancel, bool warning) override {
         const std::uint16_t buttons = fd::mb::Yes | fd::mb::No | (withCancel ? fd::mb::Cancel : 0);

@@ -109,10 +109,7 @@ void attachWindowOwners(TfrmMain& window) {
         return control;
     };
     MainServices& s = mainServices();
-    s.state.focusedIsYt = [&multi] {
-        const diagrams::ui::TDiaBasis* focused = multi.GetDia(multi.GetFocused());
-        return focused && focused->isYTDiaOrChild();
-    };
+    s.state.focusedIsYt = [&multi] { return multi.IsYTDia(); };
     // The interval printout of a job copy: the events of the period, through the event log window.
     s.jobs.documents.printInterval = [&multi](std::int32_t from, std::int32_t to) {
         multi.PrintTimedEvents(from, to);

@@ -50,14 +50,11 @@ const std::vector<SlotWithoutOwner> kWithoutOwner = {
     {"mainServices().jobs.documents.printEvent", "the alarm episode printout (reports)"},
     {"mainServices().jobs.documents.printFileChange", "the file-change printout (reports)"},
     {"programDiagramManager()->Diapara", "the diagram settings dialog (diagrams)"},
-    {"documentBlockHooks().saveEvaluation", "the evaluation block (reports)"},
-    {"documentBlockHooks().loadEvaluation", "the evaluation block (reports)"},
     {"documentBlockHooks().saveVisualisation", "the visualisation block (pictures)"},
     {"documentBlockHooks().loadVisualisation", "the visualisation block (pictures)"},
     {"mainServices().windows.windowListChanged", "the views tree (main window views panel)"},
     {"programWebHooks().renderPicture", "the picture documents of the web pages (pictures)"},
     {"diagrams::ui::axisScalingDialogRegistered()", "the axis scaling dialog (diagrams)"},
-    {"diagrams::ui::TLED::settingsDialogOpener()", "the display settings dialog (diagrams)"},
     {"diagrams::ui::TBar::axisDialogOpener()", "the bar display's axis scaling dialog (diagrams)"},
 };
 

@@ -30,6 +30,7 @@
 #include "mainwindow/main_settings.h"
 #include "mainwindow/program_flags.h"
 #include "mainwindow/ui/devconfig_wiring.h"
+#include "mainwindow/ui/diagram_dialogs_wiring.h"
 #include "mainwindow/ui/diagram_wiring.h"
 #include "mainwindow/ui/editors_wiring.h"
 #include "mainwindow/ui/http_server_config.h"
@@ -355,6 +356,7 @@ void wireProgramServices(logger::connect::ConnectionServices& connections) {
     s.sampleNotices = g_sampleNotices.get();
     wireDiagrams();
     diagrams::services().notices = g_sampleNotices.get();
+    wireDiagramDialogs();
     wireWebServer(s);
     wireWindowOwners(connections);
     wireFormulaWindows();
@@ -391,6 +393,7 @@ void unwireFormulaWindows() {
 
 void unwireProgramServices() {
     unwireWindowOwners();
+    unwireDiagramDialogs();
     unwireFormulaWindows();
     unwireDeviceDialogs();
     g_web.reset();

@@ -50,6 +50,10 @@ TEST_F(FileInfoDialog, OkStoresTheEditsAndCancelKeepsTheSetUp) {
     EXPECT_EQ(setup.GetTitle(), "Kühlhaus 4");
     EXPECT_EQ(setup.getBearbeiter(), "Schulz");
     EXPECT_EQ(setup.getFileComment(), (QStringList{"neu", longLine.left(255)}));
+    EXPECT_EQ(dialog.titleEdit()->maxLength(), 80);
+    EXPECT_EQ(dialog.editorEdit()->maxLength(), 80);
+    dialog.show();
+    dialogs_test::saveScreenshot(&dialog, "file_info_dialog");
 }
 
 }  // namespace
