@@ -106,9 +106,11 @@ void tNeueXAchse::ReturnCanvasRect(QPainter* painter, QRect& r, bool printing) {
 }
 
 void tNeueXAchse::setBx(int newLeft) {
-    if (!inner_) {
-        core_.setBx(newLeft);
+    if (inner_) {
+        inner_->setBx(newLeft);
+        return;
     }
+    core_.setBx(newLeft);
 }
 
 void tNeueXAchse::DrawDirect(QPainter* painter, QRect& r, bool printing) {

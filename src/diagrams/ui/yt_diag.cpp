@@ -155,7 +155,7 @@ std::uint8_t TDiag::GetAchse(const TDLine& line) const {
 int TDiag::linesOnAxis(int axis) const {
     int n = 0;
     for (TDLine* line : GettDLineList())
-        if (line && GetAchse(*line) == axis)
+        if (line && line != horizontalLine() && GetAchse(*line) == axis)
             ++n;
     return n;
 }
@@ -431,7 +431,7 @@ void TDiag::MakeAchsenAttachment() {
             if (!axis.unitChosenAutomatically)
                 continue;
             for (TDLine* line : GettDLineList()) {
-                if (line && GetAchse(*line) == a) {
+                if (line && line != horizontalLine() && GetAchse(*line) == a) {
                     axis.setDimension(TDLineView(*line).getEinheit());
                     if (OnSetDimension)
                         OnSetDimension(*this, TDLineView(*line).getEinheit(), a);
