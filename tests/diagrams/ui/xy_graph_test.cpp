@@ -4,10 +4,12 @@
 // form.
 #include "diagrams/ui/xy_graph.h"
 #include "../line_fixture_list.h"
+#include "../record_fixture.h"
 #include "dia_ui_support.h"
 #include "diagrams/kinds.h"
 #include "diagrams/ui/axis_scaling_dialog.h"
 #include "diagrams/ui/dia_factory.h"
+#include "diagrams/ui/dia_scroll.h"
 #include "diagrams/ui/dunmore_dia.h"
 #include "diagrams/ui/multi_dia.h"
 #include "diagrams/ui/plot_targets.h"
@@ -16,9 +18,11 @@
 #include "measuring/line/value_record.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QMenu>
 #include <QThread>
 
+#include <cstring>
 #include <thread>
 
 namespace {
@@ -353,3 +357,149 @@ TEST_F(XyGraphTest, LiveSegmentsAreDrawnOnTheMainThreadOncePerCycle) {
 }
 
 }  // namespace
+
+// ---- the stored form ------------------------------------------------------------------------------
+
+namespace {
+
+void xyPokeDouble(QByteArray& b, int at, double v) {
+    std::memcpy(b.data() + at, &v, 8);
+}
+
+// The 51-byte settings of a used value axis (intervals 20 and 5, the rest as a new axis has them),
+// and of an unused one (only the upper bound, the no-value marker).
+QByteArray xyValueAxis(double lower, double upper) {
+    QByteArray b(51, '\0');
+    xyPokeDouble(b, 0, lower);
+    xyPokeDouble(b, 8, upper);
+    xyPokeDouble(b, 16, 20.0);
+    xyPokeDouble(b, 24, 5.0);
+    poke16(b, 32, 1);
+    poke16(b, 34, 1);
+    xyPokeDouble(b, 36, 1.0);
+    poke8(b, 44, 1);
+    return b;
+}
+QByteArray xyUnusedAxis() {
+    QByteArray b(51, '\0');
+    xyPokeDouble(b, 8, 1.7e308);
+    return b;
+}
+
+// The 62-byte time axis settings: indexes 7 and 6, the format, grid at auxiliary, automatic choice.
+QByteArray xyTimeAxis(std::int32_t start, std::int32_t end, bool valueAxis, const QByteArray& format) {
+    QByteArray b(62, '\0');
+    poke32(b, 0, static_cast<std::uint32_t>(start));
+    poke32(b, 4, static_cast<std::uint32_t>(end));
+    poke16(b, 8, 7);
+    poke16(b, 10, 6);
+    pokeString(b, 12, format);
+    poke8(b, 44, 1);
+    poke8(b, 45, valueAxis ? 1 : 0);
+    poke8(b, 50, 1);
+    return b;
+}
+
+// The tag and the 297-byte record of a diagram whose only used axis is axis 1 (unit given).
+QByteArray xyRecord(std::int32_t unit, const QByteArray& time) {
+    QByteArray b(4 + 297, '\0');
+    poke32(b, 0, 0x91882137);
+    QByteArray r(297, '\0');
+    poke8(r, 0, 1);             // grid on
+    poke32(r, 9, 0xFF00000F);   // grid colour
+    poke32(r, 42, static_cast<std::uint32_t>(unit));
+    poke32(r, 54, 0xFFFFFFFF);  // reserved values -1 and -2
+    poke32(r, 58, 0xFFFFFFFE);
+    poke8(r, 62, 0);  // overview switch
+    poke8(r, 63, 1);  // legend switch
+    poke32(r, 64, 0x92458423);
+    r.replace(68, 51, xyValueAxis(-10.0, 90.0));
+    r.replace(119, 51, xyUnusedAxis());
+    r.replace(170, 51, xyUnusedAxis());
+    r.replace(221, 62, time);
+    poke32(r, 283, 0x524EFA9C);
+    for (int i = 0; i < 8; ++i)
+        poke8(r, 287 + i, 7);
+    poke8(r, 295, 1);  // data cursor on
+    b.replace(4, 297, r);
+    return b;
+}
+
+QByteArray xyLineRef(std::int32_t handle, std::int32_t channel) {
+    QByteArray b(18, '\0');
+    poke32(b, 0, 0xED617968);
+    poke16(b, 4, 1);
+    poke32(b, 6, static_cast<std::uint32_t>(handle));
+    poke32(b, 10, 5);
+    poke32(b, 14, static_cast<std::uint32_t>(channel));
+    return b;
+}
+
+}  // namespace
+
+// A list block of an X/Y diagram (lines 1 and 2, range 19..32) and a single-channel diagram (line 3),
+// written from the layout tables, loads and is written back byte for byte; the X line is the first.
+TEST_F(XyGraphTest, AListWithAnXyAndASingleChannelDiagramAgainstItsBytes) {
+    registerXyDiagram();
+    registerDunmoreDiagram();
+    QWidget owner;
+    owner.resize(800, 600);
+    auto* area = new TDiaScroll(&owner);
+    area->setGeometry(0, 0, 800, 600);
+    auto multi = std::make_unique<TMultiDia>(&owner);
+    multi->setDiaScroll(area);
+    owner.show();
+    QApplication::processEvents();
+
+    const std::int32_t unit = TDLineView(*lines.line(1)).getEinheit();
+    QByteArray bytes;
+    const auto append = [&](std::uint32_t v, int size) {
+        QByteArray b(size, '\0');
+        std::memcpy(b.data(), &v, static_cast<std::size_t>(size));
+        bytes += b;
+    };
+    append(2, 2);
+    append(kind::kXy, 4);
+    QByteArray first = windowRecordFixture();
+    poke8(first, 25, 1);  // focused, as the tail says
+    bytes += first;
+    bytes += lineRefsFixture(lines.line(0)->identity().LineHandle, lines.line(1)->identity().LineHandle);
+    bytes += headerRecordFixture("Gewicht gegen Temperatur");
+    bytes += xyRecord(unit, xyTimeAxis(19, 32, true, "dd.mm.yy"));
+    append(kind::kSingleChannel, 4);
+    QByteArray second = windowRecordFixture();
+    poke32(second, 0, 8);
+    bytes += second;
+    bytes += xyLineRef(lines.line(2)->identity().LineHandle, 3);
+    bytes += headerRecordFixture("Kanal 3");
+    bytes += xyRecord(unit, xyTimeAxis(kXyT0, kXyT0 + 600, false, "hh:nn:ss"));
+    QByteArray tail(263, '\0');
+    poke32(tail, 0, 0x010101AA);
+    bytes += tail;
+
+    QByteArray input = bytes;
+    QBuffer in(&input);
+    in.open(QIODevice::ReadOnly);
+    ASSERT_TRUE(multi->LoadFromFile(in));
+    ASSERT_EQ(multi->GetAnzahlDias(), 2);
+    auto* xy = dynamic_cast<TXYGraph*>(multi->GetDia(0));
+    ASSERT_NE(xy, nullptr);
+    EXPECT_EQ(xy->xLine(), lines.line(0));
+    EXPECT_EQ(std::make_pair(xy->getXAxisSet().start, xy->getXAxisSet().end), std::make_pair(19, 32));
+    EXPECT_NE(dynamic_cast<TDunmoreDia*>(multi->GetDia(1)), nullptr);
+
+    QBuffer out;
+    out.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(multi->SaveToFile(out));
+    const QByteArray written = out.data();
+    int firstDifference = -1;
+    for (int i = 0; i < std::min(written.size(), bytes.size()) && firstDifference < 0; ++i)
+        if (written[i] != bytes[i])
+            firstDifference = i;
+
+    EXPECT_EQ(written.size(), bytes.size());
+    EXPECT_EQ(firstDifference, -1);
+    multi.reset();
+    registerDiagramKind(1, nullptr);
+    registerDiagramKind(9, nullptr);
+}
