@@ -9,7 +9,6 @@
 #include "measuring/services.h"
 
 #include <QPainter>
-#include <QScreen>
 
 #include <cmath>
 
@@ -135,21 +134,7 @@ void TXYGraph::AutoY() {
         if (highest != kNoValue && (high[i] == kNoValue || highest > high[i]))
             high[i] = highest;
     }
-    bool changed = false;
-    for (int a = 1; a <= 3; ++a) {
-        if (!AchseHasLines(a))
-            continue;
-        TNeueYAchse& axis = getTYAchse(a);
-        YAxisSet s = axis.getYAxisSet();
-        const auto i = static_cast<std::size_t>(a - 1);
-        if (const auto next = autoRange({s.lower, s.upper}, low[i], high[i], s.main)) {
-            s.lower = next->lower;
-            s.upper = next->upper;
-            axis.setYAxisSet(s);
-            changed = true;
-        }
-    }
-    if (changed) {
+    if (applyAutoRanges(low, high)) {
         SetNTS(true);
         invalidatePicture();
     }
@@ -224,19 +209,8 @@ void TXYGraph::DrawXEinheit(QPainter* painter, int x, int y) {
 }
 
 void TXYGraph::WMGetAchsen(int page) {
-    std::unique_ptr<AxisScalingDialog> dialog = makeAxisScalingDialog(this);
-    if (!dialog)
-        return;
-    QPoint place = mapToGlobal(QPoint(0, 0));
-    if (const QScreen* s = screen())
-        place = keptOnScreen(place, dialog->size(), s->availableGeometry());
-    dialog->move(place);
-    for (int a = 1; a <= 3; ++a)
-        if (AchseHasLines(a))
-            dialog->setValueAxis(a - 1, getTYAchse(a).getYAxisSet());
-    dialog->setTimeAxis(getXAxisSet());
-    dialog->setPage(page);
-    if (!dialog->execModal())
+    const std::unique_ptr<AxisScalingDialog> dialog = preparedScalingDialog(page);
+    if (!dialog || !dialog->execModal())
         return;
     for (int a = 1; a <= 3; ++a)
         if (AchseHasLines(a))

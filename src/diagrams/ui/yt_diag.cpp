@@ -393,6 +393,14 @@ void TDiag::scaleY() {
         take(high[i], stat[kStatMax], false);
     }
     const YView kept = BackupYAchsen();
+    if (applyAutoRanges(low, high)) {
+        PushY(kept);
+        SetNTS(true);
+        invalidatePicture();
+    }
+}
+
+bool TDiag::applyAutoRanges(const std::array<double, 3>& low, const std::array<double, 3>& high) {
     bool changed = false;
     for (int a = 1; a <= 3; ++a) {
         if (!AchseHasLines(a))
@@ -407,11 +415,7 @@ void TDiag::scaleY() {
             changed = true;
         }
     }
-    if (changed) {
-        PushY(kept);
-        SetNTS(true);
-        invalidatePicture();
-    }
+    return changed;
 }
 
 void TDiag::DataDeleted() {

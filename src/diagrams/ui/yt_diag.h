@@ -59,6 +59,7 @@ class TMultiDiaSpeedButton;
 
 namespace diagrams::ui {
 
+class AxisScalingDialog;
 class TMarkerPanel;
 
 class TDiag : public TDiaWithTop, private LocalMeasuringTarget {
@@ -349,6 +350,12 @@ protected:
     // event loop, together with every other change until then.
     void markPictureChanged(const QRect& changed);
     DrawCounters& drawCounters() { return drawCounters_; }
+    // Each used value axis rounded outwards around its lowest and highest value (kNoValue: none);
+    // true when one changed.
+    bool applyAutoRanges(const std::array<double, 3>& low, const std::array<double, 3>& high);
+    // The axis scaling dialog on the page, placed at the diagram's corner (kept on the screen) and
+    // filled with the used value axes and the horizontal axis; none while no dialog is registered.
+    std::unique_ptr<AxisScalingDialog> preparedScalingDialog(int page);
     // The line's statistics window (what its minimum and maximum are taken over).
     void moveStatisticsWindow(TDLine& line, std::uint8_t zeroBased, const TimeWindow& w);
 
