@@ -16,10 +16,15 @@
 #include "foundation/dialogs/dialog_test_support.h"
 #include "measuring/line/dline.h"
 #include "measuring/line/value_record.h"
+#include "measuring/services.h"
+#include "reports/print/ui/my_vpe.h"
 
 #include <QApplication>
 #include <QBuffer>
 #include <QMenu>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QThread>
 
 #include <cstring>
@@ -166,6 +171,35 @@ TEST_F(XyGraphTest, RangesComeFromAllSamples) {
         d.DataDeleted();
         EXPECT_EQ(std::make_pair(d.getXAxisSet().start, d.getXAxisSet().end), c.range);
     }
+}
+
+// On paper: the X line's unit as "< unit >", cut to 8 characters, and the Y curves as polylines.
+TEST_F(XyGraphTest, PrintsTheXUnitAndTheCurves) {
+    measuring::services().unitName = [](std::int32_t unit) {
+        return unit == 3 ? QStringLiteral("Temperatur") : QString();
+    };
+    lines.line(0)->setEinheit(3);
+    TXYGraph d;
+    fill(d, 3);
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("xy.pdf"));
+    QStringList dump;
+    {
+        reports::print::PrintJob job;
+        ASSERT_TRUE(job);
+        job->BeginDoc();
+        d.PrintOrPreview(false);
+        dump = job->VPEngine.Dump();
+        ASSERT_TRUE(job->VPEngine.WritePdf(pdf));
+        job->EndDoc();
+    }
+    measuring::services().unitName = {};
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+    p.waitForFinished(30000);
+    const QString text = QString::fromUtf8(p.readAllStandardOutput());
+    EXPECT_TRUE(text.contains(QStringLiteral("< Temperat >"))) << qPrintable(text);
+    EXPECT_FALSE(dump.filter(QRegularExpression(QStringLiteral(" POLY \\d+"))).isEmpty()) << "the Y curves";
 }
 
 // A scripted axis scaling dialog.
