@@ -233,6 +233,11 @@ void TXAchse::computeScale() {
     scale_ = static_cast<double>(axisRight_ - axisLeft_) / range_;
 }
 
+void TXAchse::setBx(int newLeft) {
+    axisLeft_ = newLeft;
+    computeScale();
+}
+
 int TXAchse::px(std::int64_t v) const {
     return static_cast<int>(std::nearbyint(static_cast<double>(v) * scale_));
 }

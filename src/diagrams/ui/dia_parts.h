@@ -83,6 +83,10 @@ public:
     // The axis strip at the bottom of r; r's bottom becomes the axis top.
     void ReturnCanvasRect(QPainter* painter, QRect& r, bool printing);
     void DrawDirect(QPainter* painter, const QRect& r);
+    // The axis starts at newLeft (the value axes took the room to its left).
+    void setBx(int newLeft);
+    // Pixels per unit of the last layout.
+    double relation() const { return scale_; }
     // The tick step for labels at least minimum pixels apart.
     std::int32_t GetXSchrittweite(int minimum) const;
 

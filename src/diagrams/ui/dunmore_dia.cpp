@@ -43,6 +43,11 @@ private:
 
 TDunmoreDia::TDunmoreDia(QWidget* parent) : TDiag(parent) {
     SetHbText(StandardHeaderText(kind::kSingleChannel));
+    ShouldShowOverView = false;
+}
+
+void TDunmoreDia::SetOverViewAn(bool) {
+    TDiag::SetOverViewAn(false);
 }
 
 std::int32_t TDunmoreDia::Kennung() const {

@@ -1,7 +1,7 @@
 #pragma once
 // `TDunmoreDia`: the single-channel Y/t diagram (kind code 16, creation index 9). It shows exactly one
 // line, draws the line's limits as shaded bands behind the curve instead of dashed limit lines, and
-// takes the limits into its automatic value scaling. Everything else (axes, stored record, measuring)
+// takes the limits into its automatic value scaling. It has no overview. Everything else (axes, stored record, measuring)
 // is the Y/t diagram's. Main thread only.
 
 #include "diagrams/ui/yt_diag.h"
@@ -19,8 +19,14 @@ public:
     bool DoWithGW() const override { return true; }
     // The limits take part: every line's limit display is on for the scaling and restored afterwards.
     void AutoY() override;
+    // The diagram never has an overview: the switch always goes off, and none is made.
+    void SetOverViewAn(bool on) override;
+    void AddOverview(int) override {}
 
 protected:
+    PopupItemRule popupRule(int tag, const PopupState& state) const override {
+        return singleChannelPopupRule(tag, state);
+    }
     // The limit bands, before the curves.
     void HintergrundZeichnen(QPainter* painter) override;
     // The curves without their dashed limit lines.

@@ -23,12 +23,12 @@ void tNeueXAchse::setAszeitAchse(bool on) {
 }
 
 void tNeueXAchse::SetXAxisSet(const XAxisSet& settings) {
-    if (inner_) {
-        inner_->SetNewAbzisse(settings.end, settings.start);
-        return;
-    }
+    // In value mode the range goes to the inner axis; the other settings are kept all the same, so
+    // that the stored record comes back as it was read.
     core_.SetXAxisSet(settings);
     changed_ = true;
+    if (inner_)
+        inner_->SetNewAbzisse(settings.end, settings.start);
 }
 
 XAxisSet tNeueXAchse::getXAxisSet() const {
@@ -106,9 +106,11 @@ void tNeueXAchse::ReturnCanvasRect(QPainter* painter, QRect& r, bool printing) {
 }
 
 void tNeueXAchse::setBx(int newLeft) {
-    if (!inner_) {
-        core_.setBx(newLeft);
+    if (inner_) {
+        inner_->setBx(newLeft);
+        return;
     }
+    core_.setBx(newLeft);
 }
 
 void tNeueXAchse::DrawDirect(QPainter* painter, QRect& r, bool printing) {

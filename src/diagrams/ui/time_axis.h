@@ -28,7 +28,7 @@ public:
     void SetAxisSetParam(const XAxisSet& settings);
     std::int32_t GetAbzisse1() const;
     std::int32_t GetAbzisse2() const;
-    double getRelationX() const { return core_.getRelationX(); }
+    double getRelationX() const { return inner_ ? inner_->relation() : core_.getRelationX(); }
     std::int32_t getHauptInterval() const { return core_.getHauptInterval(); }
     std::int32_t getHilfsInterval() const { return core_.getHilfsInterval(); }
     bool getZeroBased() const { return inner_ == nullptr && core_.getZeroBased(); }

@@ -155,7 +155,7 @@ std::uint8_t TDiag::GetAchse(const TDLine& line) const {
 int TDiag::linesOnAxis(int axis) const {
     int n = 0;
     for (TDLine* line : GettDLineList())
-        if (line && GetAchse(*line) == axis)
+        if (line && line != horizontalLine() && GetAchse(*line) == axis)
             ++n;
     return n;
 }
@@ -393,6 +393,14 @@ void TDiag::scaleY() {
         take(high[i], stat[kStatMax], false);
     }
     const YView kept = BackupYAchsen();
+    if (applyAutoRanges(low, high)) {
+        PushY(kept);
+        SetNTS(true);
+        invalidatePicture();
+    }
+}
+
+bool TDiag::applyAutoRanges(const std::array<double, 3>& low, const std::array<double, 3>& high) {
     bool changed = false;
     for (int a = 1; a <= 3; ++a) {
         if (!AchseHasLines(a))
@@ -407,11 +415,7 @@ void TDiag::scaleY() {
             changed = true;
         }
     }
-    if (changed) {
-        PushY(kept);
-        SetNTS(true);
-        invalidatePicture();
-    }
+    return changed;
 }
 
 void TDiag::DataDeleted() {
@@ -431,7 +435,7 @@ void TDiag::MakeAchsenAttachment() {
             if (!axis.unitChosenAutomatically)
                 continue;
             for (TDLine* line : GettDLineList()) {
-                if (line && GetAchse(*line) == a) {
+                if (line && line != horizontalLine() && GetAchse(*line) == a) {
                     axis.setDimension(TDLineView(*line).getEinheit());
                     if (OnSetDimension)
                         OnSetDimension(*this, TDLineView(*line).getEinheit(), a);

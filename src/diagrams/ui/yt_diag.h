@@ -59,6 +59,7 @@ class TMultiDiaSpeedButton;
 
 namespace diagrams::ui {
 
+class AxisScalingDialog;
 class TMarkerPanel;
 
 class TDiag : public TDiaWithTop, private LocalMeasuringTarget {
@@ -116,10 +117,10 @@ public:
     // ---- the overview (yt_overview.cpp)
     // The switch; in the enlarged state (bounds equal to the area) it creates or frees the overview,
     // elsewhere it is only stored.
-    void SetOverViewAn(bool on);
+    virtual void SetOverViewAn(bool on);
     // Not without data, while measuring or when there is one: made from this diagram's lines,
     // frame, header and axes and scaled to all data (invisible during an automatic evaluation).
-    void AddOverview(int height);
+    virtual void AddOverview(int height);
     // Frees the overview (after the walk that is running, if any) and shows the header again.
     void DelOverView();
     void ShouldHaveOverAndLegende(bool& overview, bool& legend) const;
@@ -146,8 +147,8 @@ public:
     bool twoCursors() const { return twoCursors_; }
     void SetMarkerAn2(bool on);
     // The single cursor at pixel column x (clamped into the plot), or the two bars and their text.
-    void DrawTheMarker(int x);
-    void DrawBothMarker();
+    virtual void DrawTheMarker(int x);
+    virtual void DrawBothMarker();
     // The time of column x, snapped to a whole second (x moves to its column).
     std::int32_t RtTime(std::int16_t& x, std::int32_t kept) const;
     std::int32_t cursorTime() const { return cursorTime_; }
@@ -177,13 +178,13 @@ public:
     NotifyEvent TrendSave;
 
     // ---- scaling
-    void FindLowestAndHighest();
+    virtual void FindLowestAndHighest();
     virtual void AutoX();
     virtual void AutoY();
     // Automatic Y scaling while measuring also takes the statistics with limits.
     virtual bool DoWithGW() const { return false; }
     // After all data were deleted: the window starts at 0 with its length kept.
-    void DataDeleted();
+    virtual void DataDeleted();
     // After lines moved between axes: a used axis whose unit is chosen automatically takes its first
     // line's unit; an unused one has none. OnSetDimension hears each.
     void MakeAchsenAttachment();
@@ -195,7 +196,7 @@ public:
     // drawing area, grid and the two reserved values.
     void CopyToDia(TDiaBasis& target) const override;
     // A line's colour or style changed: the picture is drawn again.
-    void UpdateForLineParas(TDLine& line);
+    virtual void UpdateForLineParas(TDLine& line);
     const tXStack& XBackupStack() const { return xStack_; }
     const tYStack& YBackupStack() const { return yStack_; }
 
@@ -231,12 +232,14 @@ public:
     // own message target while the system is open.
     static constexpr int kGetAchsenMessage = platform::WM_USER + 136;
     void GetAchsen(int page);
-    void WMGetAchsen(int page);
+    virtual void WMGetAchsen(int page);
     platform::MessageTarget& messageTarget() { return messages_; }
 
     // ---- mouse, hints and pop-up menu (yt_mouse.cpp)
     QString GetHint(QPoint pos) const override;
     PopupState popupState();
+    // A statistics diagram may be opened for this diagram's window.
+    virtual bool MayHaveSub() const { return true; }
     void Preparepopup(QMenu& menu) override;
     // Tag 55: closes the statistics diagram when one exists, else opens it for the time window.
     void HandlePopupMenuBefehl(int tag) override;
@@ -328,10 +331,33 @@ protected:
     virtual void FuerZusatzControlsAnpassen(QRect&) {}
     virtual void HintergrundZeichnen(QPainter*) {}
     virtual void DrawLines(QPainter* painter);
-    void DrawXEinheit(QPainter* painter, int x, int y);
-    void DrawTagesWechsel(QPainter* painter);
+    virtual void DrawXEinheit(QPainter* painter, int x, int y);
+    // The unit of the horizontal axis in its style: right edge at x (on paper at x - 10), top at y.
+    void drawAxisUnit(QPainter* painter, int x, int y, const QString& text);
+    virtual void DrawTagesWechsel(QPainter* painter);
     // The drawing parameters of a line on its axis in the last layout.
     void fillParams(const TDLine& line, DrawParams& p) const;
+    // The line that gives the horizontal positions instead of the time (an X/Y diagram's X line): it
+    // lies on no value axis and has no curve of its own.
+    virtual const TDLine* horizontalLine() const { return nullptr; }
+    // The pop-up menu's rule for one item in this kind of diagram.
+    virtual PopupItemRule popupRule(int tag, const PopupState& state) const { return ytPopupRule(tag, state); }
+    // New segments may be drawn straight into the cached picture: the lines are shown, no paint runs
+    // and no full render is due.
+    bool canDrawIntoPicture() const;
+    QImage& cachedPicture() { return cache_; }
+    // A rectangle of the cached picture changed outside a render: shown at the next turn of the
+    // event loop, together with every other change until then.
+    void markPictureChanged(const QRect& changed);
+    DrawCounters& drawCounters() { return drawCounters_; }
+    // Each used value axis rounded outwards around its lowest and highest value (kNoValue: none);
+    // true when one changed.
+    bool applyAutoRanges(const std::array<double, 3>& low, const std::array<double, 3>& high);
+    // The axis scaling dialog on the page, placed at the diagram's corner (kept on the screen) and
+    // filled with the used value axes and the horizontal axis; none while no dialog is registered.
+    std::unique_ptr<AxisScalingDialog> preparedScalingDialog(int page);
+    // The line's statistics window (what its minimum and maximum are taken over).
+    void moveStatisticsWindow(TDLine& line, std::uint8_t zeroBased, const TimeWindow& w);
 
 private:
     // LocalMeasuringTarget
@@ -345,7 +371,6 @@ private:
 
     // yt_diag_lines.cpp: what the diagram changes on its lines.
     bool addLine(TDLine* line, int* count, bool adaptation);
-    void moveStatisticsWindow(TDLine& line, std::uint8_t zeroBased, const TimeWindow& w);
     void applyGrid();
     // AutoX and AutoY of this diagram alone.
     void scaleX();

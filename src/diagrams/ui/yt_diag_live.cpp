@@ -239,7 +239,7 @@ void TDiag::UpdateForAdded(TDLine& notified, std::int32_t first, std::int32_t la
         invalidatePicture();
         return;
     }
-    if (repaintNeeded_ || cache_.isNull() || plot_.isEmpty())
+    if (!canDrawIntoPicture())
         return;  // a full render is on its way and draws these samples with the rest
     QPainter p(&cache_);
     PainterTarget target(p);
@@ -253,8 +253,16 @@ void TDiag::UpdateForAdded(TDLine& notified, std::int32_t first, std::int32_t la
     const std::int32_t from = std::max(first, 2) - 1;
     const std::int32_t previous = from < newest ? line.getDatenTimeZB(zeroBased, from) : last;
     const int x0 = pixelX(params, previous) - line.display().LineDicke - 1;
-    const QRect changed =
-        QRect(QPoint(std::max(x0, plot_.left()), plot_.top()), plot_.bottomRight()).adjusted(0, 0, 1, 1);
+    markPictureChanged(
+        QRect(QPoint(std::max(x0, plot_.left()), plot_.top()), plot_.bottomRight()).adjusted(0, 0, 1, 1));
+}
+
+bool TDiag::canDrawIntoPicture() const {
+    return liveUpdate_ && UpdateCount() == 0 && !painting_ && !repaintNeeded_ && !cache_.isNull() &&
+           !plot_.isEmpty();
+}
+
+void TDiag::markPictureChanged(const QRect& changed) {
     dirty_ = dirty_.united(changed);
     if (!flushQueued_) {
         flushQueued_ = true;

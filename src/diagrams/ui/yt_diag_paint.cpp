@@ -139,6 +139,10 @@ void TDiag::DrawLines(QPainter* painter) {
 
 void TDiag::DrawXEinheit(QPainter* painter, int x, int y) {
     const QString text = QStringLiteral("(") + xAxis_.getXAxisSet().format.toLower() + QStringLiteral(")");
+    drawAxisUnit(painter, x, printing_ ? y : y - 2, text);
+}
+
+void TDiag::drawAxisUnit(QPainter* painter, int x, int y, const QString& text) {
     const QColor colour = printing_ ? QColor(Qt::red) : QColor(128, 0, 0);
     int w = 0;
     if (painter) {
@@ -149,10 +153,7 @@ void TDiag::DrawXEinheit(QPainter* painter, int x, int y) {
     } else {
         w = ytTextWidth(nullptr, text);
     }
-    if (printing_)
-        ytText(painter, x - 10 - w, y, text, colour, true, true);
-    else
-        ytText(painter, x - w, y - 2, text, colour, true, true);
+    ytText(painter, (printing_ ? x - 10 : x) - w, y, text, colour, true, true);
 }
 
 QString TDiag::dayChangeLabel() const {

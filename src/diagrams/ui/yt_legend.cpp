@@ -282,7 +282,7 @@ void TDiag::LowDrawLegendeItem(QPainter* painter, const QRect& rect, TDLine& lin
     // The two-cursor table's values and statistics, once for the row.
     const TwoCursorValues row = twoCursors_ ? twoCursorValues(line) : TwoCursorValues{};
     int tx = x + (screen ? 70 : 210);
-    legendText(painter, rect, tx, legendAxisText(false, GetAchse(line)), text);
+    legendText(painter, rect, tx, legendAxisText(&line == horizontalLine(), GetAchse(line)), text);
     tx += 4 * a + 10;
     const auto column = [&](const LegendColumn& col) {
         if (col.width == 0)

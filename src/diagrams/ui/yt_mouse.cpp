@@ -158,7 +158,8 @@ PopupState TDiag::popupState() {
     s.twoCursors = twoCursors_;
     s.yHistory = CouldRecallY();
     s.xHistory = CouldRecallX();
-    s.statisticsDiagram = statisticsDiagramExists();
+    s.maySub = MayHaveSub();
+    s.statisticsDiagram = s.maySub && statisticsDiagramExists();
     return s;
 }
 
@@ -166,7 +167,7 @@ void TDiag::Preparepopup(QMenu& menu) {
     TDiaWithTop::Preparepopup(menu);
     const PopupState state = popupState();
     for (QAction* action : menu.actions()) {
-        const PopupItemRule rule = ytPopupRule(action->data().toInt(), state);
+        const PopupItemRule rule = popupRule(action->data().toInt(), state);
         if (rule.enabled)
             action->setEnabled(*rule.enabled);
         if (rule.checked) {

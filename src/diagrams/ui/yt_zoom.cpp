@@ -195,10 +195,10 @@ void TDiag::GetAchsen(int page) {
         messages_.post(kGetAchsenMessage, static_cast<platform::WParam>(page));
 }
 
-void TDiag::WMGetAchsen(int page) {
+std::unique_ptr<AxisScalingDialog> TDiag::preparedScalingDialog(int page) {
     std::unique_ptr<AxisScalingDialog> dialog = makeAxisScalingDialog(this);
     if (!dialog)
-        return;
+        return dialog;
     QPoint place = mapToGlobal(QPoint(0, 0));
     if (const QScreen* s = screen())
         place = keptOnScreen(place, dialog->size(), s->availableGeometry());
@@ -208,6 +208,13 @@ void TDiag::WMGetAchsen(int page) {
             dialog->setValueAxis(a - 1, getTYAchse(a).getYAxisSet());
     dialog->setTimeAxis(getXAxisSet());
     dialog->setPage(page);
+    return dialog;
+}
+
+void TDiag::WMGetAchsen(int page) {
+    std::unique_ptr<AxisScalingDialog> dialog = preparedScalingDialog(page);
+    if (!dialog)
+        return;
     fireWindowEvent_ = true;
     if (dialog->execModal()) {
         PushY(BackupYAchsen());

@@ -47,10 +47,36 @@ PopupItemRule ytPopupRule(int tag, const PopupState& s) {
         case 152:  // last X view
             return {enabledWhen(s.xHistory), {}, {}};
         case 55:  // statistics diagram
+            if (!s.maySub)
+                return {};
             return {true, s.statisticsDiagram, {}};
         default:
             return {};
     }
+}
+
+PopupItemRule xyPopupRule(int tag, const PopupState& s) {
+    switch (tag) {
+        case 43:  // diagram parameters
+        case 48:  // channel assignment
+            return {s.systemOpen, {}, {}};
+        case 49:  // axis assignment
+            return {enabledWhen(s.systemOpen && s.hasLines), {}, {}};
+        case 47:   // last Y view
+        case 152:  // last X view
+        case 151:  // data cursor
+        case 162:  // two data cursors
+        case 53:   // overview
+            return {false, false, {}};
+        default:
+            return ytPopupRule(tag, s);
+    }
+}
+
+PopupItemRule singleChannelPopupRule(int tag, const PopupState& s) {
+    if (tag == 53)
+        return {false, false, {}};
+    return ytPopupRule(tag, s);
 }
 
 HintArea hintAreaAt(bool overUsedValueAxis, bool overTimeAxis, bool overDrawingArea) {

@@ -23,6 +23,7 @@ struct PopupState {
     bool twoCursors = false;
     bool yHistory = false;
     bool xHistory = false;
+    bool maySub = true;  // a statistics diagram may be opened for the diagram
     bool statisticsDiagram = false;
 };
 
@@ -36,6 +37,11 @@ struct PopupItemRule {
 
 // The rule of the item with the tag (no rule for tags the diagram leaves to the base).
 PopupItemRule ytPopupRule(int tag, const PopupState& state);
+// The X/Y diagram: the Y/t rules, but the parameters and assignments follow the open system alone,
+// and the view history, data cursors and overview are off.
+PopupItemRule xyPopupRule(int tag, const PopupState& state);
+// The single-channel diagram: the Y/t rules without the overview.
+PopupItemRule singleChannelPopupRule(int tag, const PopupState& state);
 
 // The area under the mouse for a hint; later tests win: a used value axis, the time axis, the
 // drawing area.

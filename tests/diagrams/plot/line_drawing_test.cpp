@@ -1,10 +1,12 @@
 // How a data line draws its curves through the plotter, and the per-column thinning of long curves.
 #include "diagrams/plot/line_drawing.h"
 #include "measuring/line/line_fixture.h"
+#include "measuring/line/value_record.h"
 #include "plot_recorder.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <random>
 #include <set>
@@ -422,3 +424,119 @@ TEST(LineDrawing, NewSegmentsOfANoticeAreDrawnOnceAndContinueTheDashPattern) {
 }
 
 }  // namespace
+
+namespace {
+
+// A seeded random line for the X/Y pairing: a random walk of values with duplicate seconds,
+// millisecond parts, markers and samples whose Flag2 is clear.
+std::vector<SampleEntry> xyRandomSamples(std::mt19937& random, std::int32_t start, int count) {
+    std::vector<SampleEntry> out;
+    std::uniform_int_distribution<int> percent(0, 99);
+    std::uniform_int_distribution<int> stepOf(-120, 120);
+    std::int32_t time = start;
+    int word = 30000;
+    for (int i = 0; i < count; ++i) {
+        const int roll = percent(random);
+        time += roll < 8 ? 0 : (roll < 98 ? 1 : 2);
+        word = std::clamp(word + (percent(random) < 20 ? 0 : stepOf(random)), 0, 65000);
+        SampleEntry e = sample(time, static_cast<std::uint16_t>(word));
+        const int kind = percent(random);
+        if (kind < 1)
+            e.setWord(foundation::time::kWordNoValue);
+        else if (kind < 2)
+            e.setFlag2(0);
+        if (percent(random) < 30) {
+            e.setZeitTag(measuring::line::kZeitTagMilliseconds);
+            e.setZeit2(percent(random) * 10);
+        }
+        out.push_back(e);
+    }
+    return out;
+}
+
+// The point lists of the curve rules, found with a binary search of the X line for every Y sample.
+std::vector<std::vector<PlotPoint>> xyReferencePolylines(TDLine& x, TDLine& y, const DrawParams& p) {
+    std::vector<measuring::line::TWertRecord> xs(static_cast<std::size_t>(x.getAnzahl()));
+    for (std::size_t i = 0; i < xs.size(); ++i)
+        x.getDaten(static_cast<std::int32_t>(i) + 1, xs[i]);
+    std::vector<std::vector<PlotPoint>> polys;
+    std::vector<PlotPoint> current;
+    PlotPoint previous{-1, -1};
+    const auto end = [&] {
+        if (!current.empty())
+            polys.push_back(current);
+        current.clear();
+    };
+    for (std::int32_t i = 1; i <= y.getAnzahl(); ++i) {
+        measuring::line::TWertRecord r;
+        y.getDaten(i, r);
+        const auto partner = std::lower_bound(xs.begin(), xs.end(), r.Zeit,
+                                              [](const auto& s, std::int32_t t) { return s.Zeit < t; });
+        const bool usable = !foundation::time::compWrongData(r.Wert) && r.Flag2 != 0 && partner != xs.end() &&
+                            partner->Zeit == r.Zeit && partner->Flag2 != 0 &&
+                            !foundation::time::compWrongData(partner->Wert);
+        if (!usable) {
+            end();
+            continue;
+        }
+        const PlotPoint pt{p.left + static_cast<int>(std::nearbyint((partner->Wert - p.xmin) * p.xscale)),
+                           p.bottom - static_cast<int>(std::nearbyint((r.Wert - p.ymin) * p.yscale))};
+        if (pt == previous)
+            continue;
+        previous = pt;
+        current.push_back(pt);
+        if (current.size() == 50) {
+            polys.push_back(current);
+            current = {pt};
+        }
+    }
+    end();
+    return polys;
+}
+
+}  // namespace
+
+// Seeded random lines: each Y sample meets the first X sample of its second (a Y line that starts
+// before the X line has no partners there); equal neighbours are dropped and polylines of at most 50
+// points share their ends. The fixture is checked to reach every rule.
+TEST(LineDrawing, XYPointsAreThoseOfABinarySearchPerSample) {
+    for (const unsigned seed : {56u, 5601u, 77u}) {
+        SCOPED_TRACE(seed);
+        std::mt19937 random(seed);
+        WordScaleLine x;
+        WordScaleLine y;
+        put(x.line, xyRandomSamples(random, kT0, 6000));
+        put(y.line, xyRandomSamples(random, kT0 - 20, 6000));
+        RecordingScreen screen;
+        DrawParams p = params(screen);
+        p.xmin = 0;
+        p.xscale = 1000.0 / 65520;
+        p.yscale = 500.0 / 65520;
+        LinePainter painter;
+        std::vector<std::vector<PlotPoint>> polys;
+        painter.onPoly = [&](std::span<const PlotPoint> pts) { polys.emplace_back(pts.begin(), pts.end()); };
+        painter.plotter.setDpSettings(kNoThinning);
+        std::int16_t drawCounter = 0;
+        DrawXYLine(painter, y.line, x.line, p, drawCounter);
+        const auto expected = xyReferencePolylines(x.line, y.line, p);
+        ASSERT_EQ(polys, expected);
+        const auto full = std::count_if(expected.begin(), expected.end(), [](const auto& l) { return l.size() == 50; });
+        EXPECT_GT(full, 0) << "some polylines are full";
+        EXPECT_GT(expected.size(), 20u) << "gaps end polylines";
+    }
+    // A line in the background colour draws nothing.
+    WordScaleLine only;
+    put(only.line, {sample(kT0, 100), sample(kT0 + 1, 200)});
+    RecordingScreen screen;
+    DrawParams p = params(screen);
+    p.xmin = 0;
+    p.xscale = 1;
+    only.line.display().Farbe = static_cast<std::int32_t>(p.background);
+    LinePainter painter;
+    int handed = 0;
+    painter.onPoly = [&](std::span<const PlotPoint>) { ++handed; };
+    std::int16_t drawCounter = 0;
+    DrawXYLine(painter, only.line, only.line, p, drawCounter);
+    EXPECT_EQ(handed, 0);
+    EXPECT_TRUE(screen.lines.empty());
+}

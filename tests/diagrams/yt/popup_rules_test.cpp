@@ -19,10 +19,10 @@ struct Prepared {
     std::set<int> hidden;
 };
 
-Prepared prepare(const PopupState& state) {
+Prepared prepare(const PopupState& state, PopupItemRule (*rules)(int, const PopupState&) = ytPopupRule) {
     Prepared p;
     for (int tag : kRuledTags) {
-        const PopupItemRule rule = ytPopupRule(tag, state);
+        const PopupItemRule rule = rules(tag, state);
         if (rule.enabled.value_or(false))
             p.enabled.insert(tag);
         if (rule.checked.value_or(false))
@@ -106,6 +106,47 @@ TEST(YtPopupRules, TheMenuFollowsTheDiagramsState) {
     // Items the base prepares are left alone.
     for (int tag : {56, 59, 24, 25, 168, 169, 153})
         EXPECT_EQ(ytPopupRule(tag, withData()), PopupItemRule{}) << tag;
+}
+
+// The X/Y diagram: parameters and assignments follow the open system alone; history, data cursors
+// and overview are off whatever the state, and no statistics diagram is offered. The single-channel
+// diagram: the Y/t rules without the overview.
+TEST(YtPopupRules, XyAndSingleChannelDiagrams) {
+    struct Row {
+        const char* state;
+        PopupItemRule (*rules)(int, const PopupState&);
+        PopupState s;
+        std::set<int> enabled;
+        std::set<int> checked;
+    };
+    PopupState everything = withData();
+    everything.twoCursors = true;
+    everything.yHistory = true;
+    everything.xHistory = true;
+    everything.statisticsDiagram = true;
+    PopupState xyEverything = everything;
+    xyEverything.maySub = false;
+    PopupState xyUser = xyEverything;
+    xyUser.plainUser = true;
+    PopupState xyClosed = xyEverything;
+    xyClosed.systemOpen = false;
+    PopupState plainUser = everything;
+    plainUser.plainUser = true;
+    const Row rows[] = {
+        {"X/Y, everything on", xyPopupRule, xyEverything, {43, 48, 49, 50, 44, 45, 46, 54}, {44, 54}},
+        {"X/Y, plain user", xyPopupRule, xyUser, {43, 48, 49, 50, 44, 45, 46, 54}, {44, 54}},
+        {"X/Y, closed system", xyPopupRule, xyClosed, {50, 44, 45, 46, 54}, {44, 54}},
+        {"single channel, everything on", singleChannelPopupRule, everything,
+         {43, 48, 49, 50, 44, 45, 46, 54, 151, 162, 47, 152, 55}, {44, 54, 151, 162, 55}},
+        {"single channel, plain user", singleChannelPopupRule, plainUser,
+         {50, 44, 45, 46, 54, 151, 162, 47, 152, 55}, {44, 54, 151, 162, 55}},
+    };
+    for (const Row& row : rows) {
+        const Prepared p = prepare(row.s, row.rules);
+        EXPECT_EQ(p.enabled, row.enabled) << row.state;
+        EXPECT_EQ(p.checked, row.checked) << row.state;
+        EXPECT_EQ(p.hidden, std::set<int>{150}) << row.state;
+    }
 }
 
 TEST(YtPopupRules, LaterAreasWinAndAnOverviewNamesOnlyItsDrawingArea) {

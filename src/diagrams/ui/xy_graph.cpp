@@ -1,0 +1,228 @@
+#include "diagrams/ui/xy_graph.h"
+
+#include "diagrams/kinds.h"
+#include "diagrams/ui/axis_scaling_dialog.h"
+#include "diagrams/ui/dia_factory.h"
+#include "diagrams/ui/plot_targets.h"
+#include "diagrams/yt/yt_record.h"
+#include "measuring/line/line_statistics.h"
+#include "measuring/services.h"
+
+#include <QPainter>
+
+#include <cmath>
+
+namespace diagrams::ui {
+
+namespace {
+
+// Passes everything to the picture's target and keeps the rectangle the pen reached.
+class ReachTarget final : public ScreenTarget {
+public:
+    explicit ReachTarget(ScreenTarget& inner) : inner_(inner) {}
+    void setPen(std::uint32_t colour, int width) override {
+        width_ = std::max(width, 1);
+        inner_.setPen(colour, width);
+    }
+    void polyline(std::span<const PlotPoint> points) override {
+        for (const PlotPoint& pt : points)
+            reach(pt.x, pt.y);
+        inner_.polyline(points);
+    }
+    void line(int x1, int y1, int x2, int y2) override {
+        reach(x1, y1);
+        reach(x2, y2);
+        inner_.line(x1, y1, x2, y2);
+    }
+    void clipTo(int left, int top, int right, int bottom) override { inner_.clipTo(left, top, right, bottom); }
+    void unclip() override { inner_.unclip(); }
+    const QRect& reached() const { return reached_; }
+
+private:
+    void reach(int x, int y) {
+        const int w = width_ + 1;
+        reached_ = reached_.united(QRect(x - w, y - w, 2 * w + 1, 2 * w + 1));
+    }
+    ScreenTarget& inner_;
+    int width_ = 1;
+    QRect reached_;
+};
+
+}  // namespace
+
+std::pair<double, double> TXYGraph::rangeOfAllSamples(TDLine& line) {
+    const TDLineView view(line);
+    if (view.getAnzahl() == 0)
+        return {kNoValue, kNoValue};
+    std::int32_t first = kMissingTime;
+    std::int32_t last = kMissingTime;
+    view.GetErsteUndLetzteZeit(0, first, last);
+    moveStatisticsWindow(line, 0, TimeWindow{first, last});
+    measuring::line::TStatistics stat{};
+    view.GetStatistics(0, stat);
+    return {stat[measuring::line::kStatMin], stat[measuring::line::kStatMax]};
+}
+
+TXYGraph::TXYGraph(QWidget* parent) : TDiag(parent) {
+    timeAxis().setAszeitAchse(false);
+    SetHbText(StandardHeaderText(kind::kXy));
+    SetNTS(false);
+}
+
+std::int32_t TXYGraph::Kennung() const {
+    return kind::kXy;
+}
+
+void TXYGraph::readXLine() {
+    const std::vector<TDLine*>& lines = GettDLineList();
+    xLine_ = lines.empty() ? nullptr : lines.front();
+}
+
+bool TXYGraph::AddALine(TDLine* line, int* count) {
+    const bool added = TDiag::AddALine(line, count);
+    readXLine();
+    return added;
+}
+
+void TXYGraph::DoneAddALine() {
+    readXLine();
+    TDiag::DoneAddALine();
+}
+
+void TXYGraph::deleteALine(TDLine* line) {
+    TDiag::deleteALine(line);
+    readXLine();
+    invalidatePicture();
+}
+
+bool TXYGraph::LoadFromFile(QIODevice& stream) {
+    const bool loaded = TDiag::LoadFromFile(stream);
+    readXLine();
+    return loaded;
+}
+
+void TXYGraph::FindLowestAndHighest() {
+    if (!xLine_ || !LinesGotData())
+        return;
+    auto [lowest, highest] = rangeOfAllSamples(*xLine_);
+    if (lowest == kNoValue)
+        lowest = 1;
+    if (highest == kNoValue)
+        highest = 99;
+    timeAxis().SetNewAbzisse(static_cast<std::int32_t>(std::nearbyint(highest + 1)),
+                             static_cast<std::int32_t>(std::nearbyint(lowest - 1)));
+    SetNTS(true);
+    invalidatePicture();
+}
+
+void TXYGraph::AutoX() {
+    FindLowestAndHighest();
+}
+
+void TXYGraph::AutoY() {
+    if (!gethasLines())
+        return;
+    std::array<double, 3> low{kNoValue, kNoValue, kNoValue};
+    std::array<double, 3> high{kNoValue, kNoValue, kNoValue};
+    for (TDLine* line : GettDLineList()) {
+        if (!line || line == xLine_)
+            continue;
+        const auto [lowest, highest] = rangeOfAllSamples(*line);
+        const auto i = static_cast<std::size_t>(GetAchse(*line) - 1);
+        if (lowest != kNoValue && (low[i] == kNoValue || lowest < low[i]))
+            low[i] = lowest;
+        if (highest != kNoValue && (high[i] == kNoValue || highest > high[i]))
+            high[i] = highest;
+    }
+    if (applyAutoRanges(low, high)) {
+        SetNTS(true);
+        invalidatePicture();
+    }
+}
+
+void TXYGraph::DataDeleted() {
+    DelOverView();
+    invalidatePicture();
+}
+
+void TXYGraph::UpdateForLineParas(TDLine& line) {
+    if (&line == xLine_)
+        return;
+    // The whole picture, so that nothing of the line's old colour or style stays under the new curve.
+    SetNTS(true);
+    invalidatePicture();
+}
+
+void TXYGraph::AllLinesAdded() {
+    TDiag::AllLinesAdded();
+    DoDrawLast();
+}
+
+void TXYGraph::DoDrawLast() {
+    if (!xLine_ || !canDrawIntoPicture())
+        return;
+    QPainter painter(&cachedPicture());
+    PainterTarget picture(painter);
+    ReachTarget target(picture);
+    for (TDLine* line : GettDLineList()) {
+        if (!line || line == xLine_)
+            continue;
+        DrawParams p;
+        p.canvas = &target;
+        fillParams(*line, p);
+        DrawXYLast(*line, *xLine_, p, drawCounters().of(*line));
+    }
+    if (!target.reached().isEmpty())
+        markPictureChanged(target.reached().intersected(rect()));
+    SetNTS(true);
+}
+
+void TXYGraph::DrawLines(QPainter* painter) {
+    if (!xLine_)
+        return;
+    std::optional<PainterTarget> target;
+    if (painter) {
+        if (!painter->clipBoundingRect().isEmpty() && !painter->clipBoundingRect().intersects(plotRect()))
+            return;
+        target.emplace(*painter);
+    }
+    LinePainter linePainter;
+    for (TDLine* line : GettDLineList()) {
+        if (!line || line == xLine_)
+            continue;
+        DrawParams p;
+        p.canvas = target ? &*target : nullptr;
+        fillParams(*line, p);
+        DrawXYLine(linePainter, *line, *xLine_, p, drawCounters().of(*line));
+    }
+}
+
+void TXYGraph::DrawXEinheit(QPainter* painter, int x, int y) {
+    QString unit;
+    const auto& name = measuring::services().unitName;
+    if (xLine_ && name) {
+        const std::int32_t u = TDLineView(*xLine_).getEinheit();
+        if (u >= 0)
+            unit = name(u).left(8);
+    }
+    drawAxisUnit(painter, x, y, QStringLiteral("< ") + unit + QStringLiteral(" >"));
+}
+
+void TXYGraph::WMGetAchsen(int page) {
+    const std::unique_ptr<AxisScalingDialog> dialog = preparedScalingDialog(page);
+    if (!dialog || !dialog->execModal())
+        return;
+    for (int a = 1; a <= 3; ++a)
+        if (AchseHasLines(a))
+            getTYAchse(a).setYAxisSet(dialog->valueAxis(a - 1));
+    const XAxisSet chosen = dialog->timeAxis();
+    timeAxis().SetNewAbzisse(chosen.end, chosen.start);
+    SetNTS(true);
+    invalidatePicture();
+}
+
+void registerXyDiagram() {
+    registerDiagramKind(1, [](QWidget* parent) { return new TXYGraph(parent); });
+}
+
+}  // namespace diagrams::ui
