@@ -366,6 +366,17 @@ std::int32_t SampleStore::halveLocked(std::int32_t time, std::int32_t low, std::
     return low;
 }
 
+void SampleStore::prefetch(std::int32_t index) const {
+    std::lock_guard guard(lock_);
+    if (index < 1 || index > countLocked()) {
+        return;
+    }
+    const BlockSlot at = KalkulierePufferIndizies(index);
+    const Block& b = *blocks_[static_cast<std::size_t>(at.block)];
+    __builtin_prefetch(b.bytes.data() + at.slot * kEntrySize);
+    __builtin_prefetch(&b.cells.bounds[static_cast<std::size_t>(at.slot / kCellEntries)]);
+}
+
 BlockRange SampleStore::blockRange(int blockNo) const {
     std::lock_guard guard(lock_);
     if (blockNo < 0 || blockNo >= static_cast<int>(blocks_.size())) {

@@ -150,6 +150,10 @@ public:
     // guesses from the length of the run before: a few reads when the guess is close.
     std::int32_t findFirstAtOrAfter(std::int32_t time, std::int32_t from, std::int32_t guess) const;
 
+    // Asks the processor to fetch the entry at an index and its block's finer summaries ahead of use
+    // (a painter, one pixel column ahead); nothing else happens.
+    void prefetch(std::int32_t index) const;
+
     // Summary of block blockNo (0-based); empty for a block that does not exist.
     BlockRange blockRange(int blockNo) const;
 
