@@ -377,6 +377,25 @@ void SampleStore::prefetch(std::int32_t index) const {
     __builtin_prefetch(&b.cells.bounds[static_cast<std::size_t>(at.slot / kCellEntries)]);
 }
 
+bool SampleStore::halveByTime(std::int32_t time, std::int32_t& index) const {
+    std::lock_guard guard(lock_);
+    std::int32_t lo = 0;
+    std::int32_t hi = countLocked();
+    bool found = false;
+    while (hi >= lo) {
+        const std::int32_t mid = lo + (hi - lo) / 2;
+        const std::int32_t t = mid < 1 ? ft::kInvalidTime : timeLocked(mid);
+        if (t < time) {
+            lo = mid + 1;
+        } else {
+            hi = mid - 1;
+            found = found || t == time;
+        }
+    }
+    index = lo;
+    return found;
+}
+
 BlockRange SampleStore::blockRange(int blockNo) const {
     std::lock_guard guard(lock_);
     if (blockNo < 0 || blockNo >= static_cast<int>(blocks_.size())) {

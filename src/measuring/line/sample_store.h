@@ -154,6 +154,11 @@ public:
     // (a painter, one pixel column ahead); nothing else happens.
     void prefetch(std::int32_t index) const;
 
+    // The data line's search by time over indices 0..count, index 0 reading as kInvalidTime: halving
+    // towards the first index whose time is not before `time`, probe by probe as the line's own
+    // search goes (samples without time may stand anywhere); found when a probed time equals it.
+    bool halveByTime(std::int32_t time, std::int32_t& index) const;
+
     // Summary of block blockNo (0-based); empty for a block that does not exist.
     BlockRange blockRange(int blockNo) const;
 
