@@ -309,8 +309,6 @@ private:
         steps.push({false, {column, yLast}});
         runLength_ = end - i + 1;
         next_ = end + 1;
-        // Where the next column's run probably ends: its samples are read next.
-        store_.prefetch(next_ + runLength_);
         afterRun_ = true;
         return true;
     }

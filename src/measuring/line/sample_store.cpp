@@ -366,17 +366,6 @@ std::int32_t SampleStore::halveLocked(std::int32_t time, std::int32_t low, std::
     return low;
 }
 
-void SampleStore::prefetch(std::int32_t index) const {
-    std::lock_guard guard(lock_);
-    if (index < 1 || index > countLocked()) {
-        return;
-    }
-    const BlockSlot at = KalkulierePufferIndizies(index);
-    const Block& b = *blocks_[static_cast<std::size_t>(at.block)];
-    __builtin_prefetch(b.bytes.data() + at.slot * kEntrySize);
-    __builtin_prefetch(&b.cells.bounds[static_cast<std::size_t>(at.slot / kCellEntries)]);
-}
-
 bool SampleStore::halveByTime(std::int32_t time, std::int32_t& index) const {
     std::lock_guard guard(lock_);
     std::int32_t lo = 0;
@@ -438,6 +427,14 @@ namespace {
     acc[at + 1] = std::max(acc[at + 1], word);
 }
 
+// Widens the packed bounds of a float line by one stored float.
+[[gnu::always_inline]] inline void widenByFloat(PackedBounds& acc, float v) {
+    std::array<float, 2> range{};
+    std::memcpy(range.data(), acc.data(), sizeof range);
+    range = {std::min(range[0], v), std::max(range[1], v)};
+    std::memcpy(acc.data(), range.data(), sizeof range);
+}
+
 // Widens packed bounds by one stored entry (the ends of a run); its flags go into flags.
 [[gnu::always_inline]] inline void widenByEntry(PackedBounds& acc, std::uint8_t& flags,
                                                 SampleStore::Encoding encoding, const SampleEntry& e) {
@@ -457,11 +454,27 @@ namespace {
         return;
     }
     if ((own & f::kValueSpecial) == 0) {
-        std::array<float, 2> range{};
-        std::memcpy(range.data(), acc.data(), sizeof range);
-        range = {std::min(range[0], e.floatValue()), std::max(range[1], e.floatValue())};
-        std::memcpy(acc.data(), range.data(), sizeof range);
+        widenByFloat(acc, e.floatValue());
     }
+}
+
+// The flags every entry of a line carries: the minimum and maximum of a float line are never kept.
+std::uint8_t flagsOfEveryEntry(SampleStore::Encoding encoding) {
+    return encoding == SampleStore::Encoding::Floats ? entry_flags::kMinSpecial | entry_flags::kMaxSpecial : 0;
+}
+
+// Widens packed bounds by the stored quantities of an entry that carries no other flag (raw: its
+// 20 bytes in the block).
+[[gnu::always_inline]] inline void widenByQuantities(PackedBounds& acc, SampleStore::Encoding encoding,
+                                                     const std::uint8_t* raw) {
+    const std::span<const std::uint8_t, kEntrySize> entry(raw, kEntrySize);
+    if (encoding == SampleStore::Encoding::Words) {
+        widenByWord(acc, 0, fu::getLE<std::uint16_t>(entry, SampleEntry::kWord));
+        widenByWord(acc, 2, fu::getLE<std::uint16_t>(entry, SampleEntry::kMinWord));
+        widenByWord(acc, 4, fu::getLE<std::uint16_t>(entry, SampleEntry::kMaxWord));
+        return;
+    }
+    widenByFloat(acc, fu::getLE<float>(entry, SampleEntry::kFloat));
 }
 
 }  // namespace
@@ -495,8 +508,23 @@ RunSummary SampleStore::summarize(std::int32_t first, std::int32_t last) const {
             widenPacked(bounds, encoding_, level.bounds[n]);
             slot = std::min(slot + entries, kEntriesPerBlock);
         };
-        const auto entry = [this, &flags, &bounds, &b, &slot] {
-            widenByEntry(bounds, flags, encoding_, SampleEntry(b.slot(slot++)));
+        // Entries slot..limit - 1, inside one cell. Where the cell carries no flag beyond those every
+        // entry of the line carries, each entry only widens the bounds by its stored quantities.
+        const auto entriesUpTo = [this, &flags, &bounds, &b, &slot](int limit) {
+            if (slot >= limit) {
+                return;
+            }
+            const std::uint8_t cellFlags = b.cells.flags[static_cast<std::size_t>(slot / kCellEntries)];
+            if ((cellFlags & ~flagsOfEveryEntry(encoding_)) != 0) {
+                while (slot < limit) {
+                    widenByEntry(bounds, flags, encoding_, SampleEntry(b.slot(slot++)));
+                }
+                return;
+            }
+            flags |= cellFlags;
+            for (; slot < limit; ++slot) {
+                widenByQuantities(bounds, encoding_, b.bytes.data() + slot * kEntrySize);
+            }
         };
         if (slot == 0 && end == kEntriesPerBlock) {
             flags |= b.whole.flags;
@@ -505,8 +533,8 @@ RunSummary SampleStore::summarize(std::int32_t first, std::int32_t last) const {
         }
         // Up to the next cell boundary entry by entry, across cells to the next group, across whole
         // groups, and down the levels again to the run's end.
-        while (slot < end && slot % kCellEntries != 0) {
-            entry();
+        if (slot % kCellEntries != 0) {
+            entriesUpTo(std::min(end, (slot / kCellEntries + 1) * kCellEntries));
         }
         while (slot % kGroupEntries != 0 && fits(kCellEntries)) {
             take(b.cells, kCellEntries);
@@ -517,9 +545,7 @@ RunSummary SampleStore::summarize(std::int32_t first, std::int32_t last) const {
         while (fits(kCellEntries)) {
             take(b.cells, kCellEntries);
         }
-        while (slot < end) {
-            entry();
-        }
+        entriesUpTo(end);
         i = base + end + 1;
     }
     RunSummary out;

@@ -150,10 +150,6 @@ public:
     // guesses from the length of the run before: a few reads when the guess is close.
     std::int32_t findFirstAtOrAfter(std::int32_t time, std::int32_t from, std::int32_t guess) const;
 
-    // Asks the processor to fetch the entry at an index and its block's finer summaries ahead of use
-    // (a painter, one pixel column ahead); nothing else happens.
-    void prefetch(std::int32_t index) const;
-
     // The data line's search by time over indices 0..count, index 0 reading as kInvalidTime: halving
     // towards the first index whose time is not before `time`, probe by probe as the line's own
     // search goes (samples without time may stand anywhere); found when a probed time equals it.
