@@ -86,6 +86,15 @@ struct Step {
     PlotPoint point;
 };
 
+// The steps of one chunk read under the line's lock: up to 256, and the four of the last column.
+struct Steps {
+    static constexpr std::size_t kChunk = 256;
+    std::array<Step, kChunk + 4> items;
+    std::size_t size = 0;
+    void push(Step s) { items[size++] = s; }
+    std::span<const Step> taken() const { return {items.data(), size}; }
+};
+
 void prologue(LinePainter& painter, TDLineView line, const DrawParams& p) {
     painter.plotter.PlotFenster(p.canvas, p.left, p.top, p.right, p.bottom);
     painter.plotter.STLinestyle(dashPattern(line.display().LineStyle), line.display().LineDicke);
@@ -160,12 +169,13 @@ public:
     bool done() const { return next_ > last_; }
 
     // Fills steps with the next chunk.
-    void read(std::vector<Step>& steps) {
-        steps.clear();
+    void read(Steps& steps) {
+        steps.size = 0;
         std::lock_guard guard(line_.Lock());
-        range_ = line_.wordRange();
+        const measuring::line::TWordRange range = line_.wordRange();
+        scale_ = measuring::line::WordScale(range.low, range.high);
         int walked = 0;
-        while (next_ <= last_ && steps.size() < 256 && walked < 1000) {
+        while (next_ <= last_ && steps.size < Steps::kChunk && walked < 1000) {
             if (decimate_ && runFrom(steps)) {
                 continue;
             }
@@ -180,12 +190,12 @@ private:
         return toPixel(p_.left, p_.xscale * (static_cast<double>(time - offset_) - p_.xmin));
     }
 
-    void single(std::int32_t index, std::vector<Step>& steps) const {
+    void single(std::int32_t index, Steps& steps) const {
         TWertRecord r;
         line_.getDaten(index, r);
         const double v = valueOf(r, kind_);
         if (isGap(r, v)) {
-            steps.push_back({true, {}});
+            steps.push({true, {}});
             return;
         }
         std::int32_t x = xOfTime(r.Zeit);
@@ -193,13 +203,11 @@ private:
         if (ms > 0) {
             x = toPixel(x, ms * 0.001 * p_.xscale);
         }
-        steps.push_back({false, {x, pixelY(p_, v)}});
+        steps.push({false, {x, pixelY(p_, v)}});
     }
 
-    // The value of a stored word, as reading the sample gives it.
-    double wordValue(std::uint16_t word) const {
-        return measuring::line::wordToValue(word, range_.low, range_.high, true);
-    }
+    // The value of a stored word of a run (no marker), as reading the sample gives it.
+    double wordValue(std::uint16_t word) const { return scale_.measured(word); }
 
     double quantityValue(float q) const {
         if (store_.encoding() == SampleStore::Encoding::Floats) {
@@ -222,7 +230,7 @@ private:
     }
 
     // A run of more than two samples in the column of the sample at next_; false when there is none.
-    bool runFrom(std::vector<Step>& steps) {
+    bool runFrom(Steps& steps) {
         const std::int32_t i = next_;
         const std::int64_t t = store_.timeAt(i);
         const std::int32_t column = xOfTime(t);
@@ -295,10 +303,10 @@ private:
             std::abs(yFirst - near) + std::abs(far - yLast)) {
             std::swap(near, far);
         }
-        steps.push_back({false, {column, yFirst}});
-        steps.push_back({false, {column, near}});
-        steps.push_back({false, {column, far}});
-        steps.push_back({false, {column, yLast}});
+        steps.push({false, {column, yFirst}});
+        steps.push({false, {column, near}});
+        steps.push({false, {column, far}});
+        steps.push({false, {column, yLast}});
         runLength_ = end - i + 1;
         next_ = end + 1;
         afterRun_ = true;
@@ -314,7 +322,7 @@ private:
     const std::int32_t offset_;
     const std::uint8_t dirty_;
     const bool decimate_;
-    measuring::line::TWordRange range_{};
+    measuring::line::WordScale scale_{0, 0};
     std::int32_t runLength_ = 0;
     bool afterRun_ = false;
 };
@@ -365,11 +373,10 @@ void drawCurve(LinePainter& painter, TDLineView line, const DrawParams& p, Kind 
     }
     painter.plotter.setMergeVerticalRuns(painter.decimate);
     CurveReader reader(line, p, kind, first, last, offset, painter.decimate);
-    std::vector<Step> steps;
-    steps.reserve(260);
+    Steps steps;
     while (!reader.done()) {
         reader.read(steps);
-        for (const Step& s : steps) {
+        for (const Step& s : steps.taken()) {
             takeStep(painter, line, p, s, true);
         }
     }

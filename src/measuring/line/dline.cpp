@@ -322,6 +322,16 @@ double TDLine::getDatenWert(std::int32_t index) const {
 }
 
 std::int32_t TDLine::getDatenTime(std::int32_t index) const {
+    // Only the stored time is read, as the time searches call this at every step. An interval
+    // sample may be moved to its middle by getDaten, which needs the whole sample.
+    std::lock_guard guard(Lock());
+    if (samples_.HasIntervalSamples == 0 || services().options.isHalvorSpec) {
+        return store_.timeAt(index);
+    }
+    const SampleEntry e = store_.get(index);
+    if (e.ZeitTag() != kZeitTagIntervalEnd || e.Zeit2() == ft::kInvalidTime) {
+        return e.Zeit();
+    }
     TWertRecord r;
     getDaten(index, r);
     return r.Zeit;

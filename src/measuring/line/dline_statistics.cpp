@@ -64,6 +64,10 @@ int TDLine::TimeCompareMSec(std::int32_t a, std::int32_t aMs, std::int32_t b, st
 
 bool TDLine::Suche(std::int32_t time, std::int32_t& index) const {
     std::lock_guard guard(Lock());
+    if (samples_.HasIntervalSamples == 0 || services().options.isHalvorSpec) {
+        // Every sample's time is its stored time (getDatenTime): the store halves alone.
+        return store_.halveByTime(time, index);
+    }
     std::int32_t lo = 0;
     std::int32_t hi = store_.count();
     bool found = false;

@@ -13,6 +13,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <span>
 
 namespace measuring::line {
@@ -35,7 +36,7 @@ public:
 
     SampleEntry() = default;
     explicit SampleEntry(std::span<const std::uint8_t, kEntrySize> raw) {
-        std::copy(raw.begin(), raw.end(), bytes.begin());
+        std::memcpy(bytes.data(), raw.data(), kEntrySize);
     }
 
     // What a read outside the store gives: no value, no time, error flag set.

@@ -94,10 +94,6 @@ struct SummaryLevel {
         flags[static_cast<std::size_t>(n)] |= s.flags;
         widenBounds(bounds[static_cast<std::size_t>(n)], encoding, s);
     }
-    void mergeInto(RunSummary& out, int n, SampleStore::Encoding encoding) const {
-        out.flags |= flags[static_cast<std::size_t>(n)];
-        mergeBounds(out, encoding, bounds[static_cast<std::size_t>(n)]);
-    }
 };
 
 }  // namespace
@@ -370,6 +366,25 @@ std::int32_t SampleStore::halveLocked(std::int32_t time, std::int32_t low, std::
     return low;
 }
 
+bool SampleStore::halveByTime(std::int32_t time, std::int32_t& index) const {
+    std::lock_guard guard(lock_);
+    std::int32_t lo = 0;
+    std::int32_t hi = countLocked();
+    bool found = false;
+    while (hi >= lo) {
+        const std::int32_t mid = lo + (hi - lo) / 2;
+        const std::int32_t t = mid < 1 ? ft::kInvalidTime : timeLocked(mid);
+        if (t < time) {
+            lo = mid + 1;
+        } else {
+            hi = mid - 1;
+            found = found || t == time;
+        }
+    }
+    index = lo;
+    return found;
+}
+
 BlockRange SampleStore::blockRange(int blockNo) const {
     std::lock_guard guard(lock_);
     if (blockNo < 0 || blockNo >= static_cast<int>(blocks_.size())) {
@@ -383,9 +398,93 @@ BlockRange SampleStore::blockRange(int blockNo) const {
     return {true, whole.low[0], whole.high[0]};
 }
 
+namespace {
+
+// Widens packed bounds by others (a level's summary): a plain minimum and maximum per bound, as
+// "none" is a low above the high. Written out, as a painter calls it for every cell of a run.
+[[gnu::always_inline]] inline void widenPacked(PackedBounds& acc, SampleStore::Encoding encoding,
+                                               const PackedBounds& b) {
+    if (encoding == SampleStore::Encoding::Words) {
+        acc[0] = std::min(acc[0], b[0]);
+        acc[1] = std::max(acc[1], b[1]);
+        acc[2] = std::min(acc[2], b[2]);
+        acc[3] = std::max(acc[3], b[3]);
+        acc[4] = std::min(acc[4], b[4]);
+        acc[5] = std::max(acc[5], b[5]);
+        return;
+    }
+    std::array<float, 2> range{};
+    std::array<float, 2> other{};
+    std::memcpy(range.data(), acc.data(), sizeof range);
+    std::memcpy(other.data(), b.data(), sizeof other);
+    range = {std::min(range[0], other[0]), std::max(range[1], other[1])};
+    std::memcpy(acc.data(), range.data(), sizeof range);
+}
+
+// Widens packed bounds by one stored word (low at acc[at], high at acc[at + 1]).
+[[gnu::always_inline]] inline void widenByWord(PackedBounds& acc, std::size_t at, std::uint16_t word) {
+    acc[at] = std::min(acc[at], word);
+    acc[at + 1] = std::max(acc[at + 1], word);
+}
+
+// Widens the packed bounds of a float line by one stored float.
+[[gnu::always_inline]] inline void widenByFloat(PackedBounds& acc, float v) {
+    std::array<float, 2> range{};
+    std::memcpy(range.data(), acc.data(), sizeof range);
+    range = {std::min(range[0], v), std::max(range[1], v)};
+    std::memcpy(acc.data(), range.data(), sizeof range);
+}
+
+// Widens packed bounds by one stored entry (the ends of a run); its flags go into flags.
+[[gnu::always_inline]] inline void widenByEntry(PackedBounds& acc, std::uint8_t& flags,
+                                                SampleStore::Encoding encoding, const SampleEntry& e) {
+    namespace f = entry_flags;
+    const std::uint8_t own = flagsOf(encoding, e);
+    flags |= own;
+    if (encoding == SampleStore::Encoding::Words) {
+        if ((own & f::kValueSpecial) == 0) {
+            widenByWord(acc, 0, e.word());
+        }
+        if ((own & f::kMinSpecial) == 0) {
+            widenByWord(acc, 2, e.minWord());
+        }
+        if ((own & f::kMaxSpecial) == 0) {
+            widenByWord(acc, 4, e.maxWord());
+        }
+        return;
+    }
+    if ((own & f::kValueSpecial) == 0) {
+        widenByFloat(acc, e.floatValue());
+    }
+}
+
+// The flags every entry of a line carries: the minimum and maximum of a float line are never kept.
+std::uint8_t flagsOfEveryEntry(SampleStore::Encoding encoding) {
+    return encoding == SampleStore::Encoding::Floats ? entry_flags::kMinSpecial | entry_flags::kMaxSpecial : 0;
+}
+
+// Widens packed bounds by the stored quantities of an entry that carries no other flag (raw: its
+// 20 bytes in the block).
+[[gnu::always_inline]] inline void widenByQuantities(PackedBounds& acc, SampleStore::Encoding encoding,
+                                                     const std::uint8_t* raw) {
+    const std::span<const std::uint8_t, kEntrySize> entry(raw, kEntrySize);
+    if (encoding == SampleStore::Encoding::Words) {
+        widenByWord(acc, 0, fu::getLE<std::uint16_t>(entry, SampleEntry::kWord));
+        widenByWord(acc, 2, fu::getLE<std::uint16_t>(entry, SampleEntry::kMinWord));
+        widenByWord(acc, 4, fu::getLE<std::uint16_t>(entry, SampleEntry::kMaxWord));
+        return;
+    }
+    widenByFloat(acc, fu::getLE<float>(entry, SampleEntry::kFloat));
+}
+
+}  // namespace
+
 RunSummary SampleStore::summarize(std::int32_t first, std::int32_t last) const {
     std::lock_guard guard(lock_);
-    RunSummary out;
+    // Gathered as packed bounds (plain integer minimum and maximum on word lines), and only turned
+    // into a summary at the end: a painter asks for one run per pixel column.
+    std::uint8_t flags = 0;
+    PackedBounds bounds = noBounds(encoding_);
     first = std::max(first, 1);
     last = std::min(last, countLocked());
     std::int32_t i = first;
@@ -403,18 +502,39 @@ RunSummary SampleStore::summarize(std::int32_t first, std::int32_t last) const {
             return slot < kEntriesPerBlock && slot % entries == 0 &&
                    std::min(slot + entries, kEntriesPerBlock) <= end;
         };
-        const auto take = [this, &out, &slot](const auto& level, int entries) {
-            level.mergeInto(out, slot / entries, encoding_);
+        const auto take = [this, &flags, &bounds, &slot](const auto& level, int entries) {
+            const auto n = static_cast<std::size_t>(slot / entries);
+            flags |= level.flags[n];
+            widenPacked(bounds, encoding_, level.bounds[n]);
             slot = std::min(slot + entries, kEntriesPerBlock);
         };
+        // Entries slot..limit - 1, inside one cell. Where the cell carries no flag beyond those every
+        // entry of the line carries, each entry only widens the bounds by its stored quantities.
+        const auto entriesUpTo = [this, &flags, &bounds, &b, &slot](int limit) {
+            if (slot >= limit) {
+                return;
+            }
+            const std::uint8_t cellFlags = b.cells.flags[static_cast<std::size_t>(slot / kCellEntries)];
+            if ((cellFlags & ~flagsOfEveryEntry(encoding_)) != 0) {
+                while (slot < limit) {
+                    widenByEntry(bounds, flags, encoding_, SampleEntry(b.slot(slot++)));
+                }
+                return;
+            }
+            flags |= cellFlags;
+            for (; slot < limit; ++slot) {
+                widenByQuantities(bounds, encoding_, b.bytes.data() + slot * kEntrySize);
+            }
+        };
         if (slot == 0 && end == kEntriesPerBlock) {
-            out.merge(b.whole);
+            flags |= b.whole.flags;
+            widenBounds(bounds, encoding_, b.whole);
             slot = end;
         }
         // Up to the next cell boundary entry by entry, across cells to the next group, across whole
         // groups, and down the levels again to the run's end.
-        while (slot < end && slot % kCellEntries != 0) {
-            addEntry(out, *this, SampleEntry(b.slot(slot++)));
+        if (slot % kCellEntries != 0) {
+            entriesUpTo(std::min(end, (slot / kCellEntries + 1) * kCellEntries));
         }
         while (slot % kGroupEntries != 0 && fits(kCellEntries)) {
             take(b.cells, kCellEntries);
@@ -425,11 +545,12 @@ RunSummary SampleStore::summarize(std::int32_t first, std::int32_t last) const {
         while (fits(kCellEntries)) {
             take(b.cells, kCellEntries);
         }
-        while (slot < end) {
-            addEntry(out, *this, SampleEntry(b.slot(slot++)));
-        }
+        entriesUpTo(end);
         i = base + end + 1;
     }
+    RunSummary out;
+    out.flags = flags;
+    mergeBounds(out, encoding_, bounds);
     return out;
 }
 

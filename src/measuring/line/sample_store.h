@@ -150,6 +150,11 @@ public:
     // guesses from the length of the run before: a few reads when the guess is close.
     std::int32_t findFirstAtOrAfter(std::int32_t time, std::int32_t from, std::int32_t guess) const;
 
+    // The data line's search by time over indices 0..count, index 0 reading as kInvalidTime: halving
+    // towards the first index whose time is not before `time`, probe by probe as the line's own
+    // search goes (samples without time may stand anywhere); found when a probed time equals it.
+    bool halveByTime(std::int32_t time, std::int32_t& index) const;
+
     // Summary of block blockNo (0-based); empty for a block that does not exist.
     BlockRange blockRange(int blockNo) const;
 

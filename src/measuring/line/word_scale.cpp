@@ -70,10 +70,11 @@ double wordToValue(std::uint16_t word, float low, float high, bool noValueForFFF
     if (word == kWordFFFD && noValueForFFFD) {
         return ft::kNoValue;
     }
-    const long double lo = low;
-    const long double hi = high;
-    return static_cast<double>(lo + (hi - lo) / ft::kRawFullScale * word);
+    return WordScale(low, high).measured(word);
 }
+
+WordScale::WordScale(float low, float high)
+    : low_(low), step_((static_cast<long double>(high) - static_cast<long double>(low)) / ft::kRawFullScale) {}
 
 float valueToFloat(double value) {
     if (std::isnan(value) || ft::compWrongData(value)) {

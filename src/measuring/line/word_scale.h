@@ -22,6 +22,18 @@ std::uint16_t valueToWord(double value, float low, float high);
 // word above 65520 reads as the value it scales to, as the stored word says.
 double wordToValue(std::uint16_t word, float low, float high, bool noValueForFFFD);
 
+// What wordToValue gives for the words of one range that are no markers (at or below 65520), with
+// the step worked out once: for callers that convert many words of one range, as a painter does.
+class WordScale {
+public:
+    WordScale(float low, float high);
+    double measured(std::uint16_t word) const { return static_cast<double>(low_ + step_ * word); }
+
+private:
+    long double low_;
+    long double step_;
+};
+
 // Float form: a marker (or a value that is no number) is stored as 3.4e38; a finite value beyond the
 // float range is held at its largest magnitude, which then reads back as "no value".
 float valueToFloat(double value);

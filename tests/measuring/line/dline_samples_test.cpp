@@ -143,12 +143,20 @@ TEST(DataLineSamples, IntervalSamplesAreStampedWithTheMiddleOfTheirInterval) {
         line.AddDaten(++i, r);
     }
     line.AddDaten(++i, sample(ft::kNoValue, 300));
+    TWertRecord gap = sample(ft::kNoValue, 400);
+    BelegeWertRecordEx(gap, 400, 410);
+    line.AddDaten(++i, gap);
     EXPECT_EQ(line.getHasIntervalSamples(), 1);
     for (i = 1; i <= 3; ++i) {
         EXPECT_EQ(line.getDatenTime(i), cases[i - 1].read) << i;
     }
+    EXPECT_EQ(line.getDatenTime(5), 400);  // an interval without a value keeps its own time
+    // The search by time goes by the same times.
+    EXPECT_EQ(line.FindIndex(205, 0), 3);
+    EXPECT_EQ(line.FindIndex(204, 1), 2);
     services().options.isHalvorSpec = true;
     EXPECT_EQ(line.getDatenTime(1), 100);
+    EXPECT_EQ(line.FindIndex(200, 0), 3);
 }
 
 TEST(DataLineSamples, ATextLineStoresNothingAndStaysUnchanged) {
