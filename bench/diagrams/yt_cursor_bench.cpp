@@ -5,12 +5,7 @@
 // full renders during the drags, which should be none.
 
 #include "diagrams/ui/marker_panel.h"
-#include "diagrams/ui/plot_targets.h"
-#include "diagrams/ui/yt_diag.h"
-#include "measuring/line/dline.h"
-#include "measuring/services.h"
-#include "support/offscreen_app.h"
-#include "support/range_channel.h"
+#include "support/enlarged_yt.h"
 
 #include <QApplication>
 
@@ -37,25 +32,10 @@ double cursorCpuMs() {
 }
 
 void BM_CursorDragAgainstFullRender(benchmark::State& state) {
-    bench::ensureOffscreenApp<QApplication>();
-    diagrams::ui::installPrintPlotTarget();
-    services().needToSave = nullptr;
     const auto samples = static_cast<std::int32_t>(state.range(0));
-    std::vector<std::unique_ptr<bench::RangeLine>> lines;
-    for (int k = 0; k < kCursorLines; ++k)
-        lines.push_back(std::make_unique<bench::RangeLine>(cursorChannel, static_cast<std::int16_t>(k + 1),
-                                                           samples, kCursorT0));
-    QWidget host;
-    host.resize(1000, 700);
-    auto* d = new diagrams::ui::TDiag(&host);
-    d->SetLegendeConfig({0, 2, 3, 4, 7, 7, 7, 7});
-    d->InitAddALine();
-    for (auto& l : lines)
-        d->AddALine(l->line.get());
-    d->DoneAddALine();
-    d->setAbzissen(kCursorT0, kCursorT0 + samples);
-    host.show();
-    d->SetBounds(0, 0, 1000, 700);
+    bench::EnlargedYt yt(cursorChannel, kCursorLines, samples, kCursorT0,
+                         [](diagrams::ui::TDiag& d) { d.SetLegendeConfig({0, 2, 3, 4, 7, 7, 7, 7}); });
+    diagrams::ui::TDiag* d = yt.d;
     d->SetMarkerAn2(true);
     QApplication::processEvents();
     d->repaint();

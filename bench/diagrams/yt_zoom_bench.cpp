@@ -4,12 +4,7 @@
 // counts the full renders during the moves, which should be none: a move copies the cached picture
 // and inverts the rectangle's edges over it.
 
-#include "diagrams/ui/plot_targets.h"
-#include "diagrams/ui/yt_diag.h"
-#include "measuring/line/dline.h"
-#include "measuring/services.h"
-#include "support/offscreen_app.h"
-#include "support/range_channel.h"
+#include "support/enlarged_yt.h"
 
 #include <QApplication>
 #include <QMouseEvent>
@@ -42,27 +37,9 @@ void sendMouse(QWidget* w, QEvent::Type type, QPoint pos, Qt::MouseButton button
 }
 
 void BM_ZoomDragMoveAgainstFullRender(benchmark::State& state) {
-    bench::ensureOffscreenApp<QApplication>();
-    diagrams::ui::installPrintPlotTarget();
-    services().needToSave = nullptr;
     const auto samples = static_cast<std::int32_t>(state.range(0));
-    std::vector<std::unique_ptr<bench::RangeLine>> lines;
-    for (int k = 0; k < kZoomLines; ++k)
-        lines.push_back(std::make_unique<bench::RangeLine>(zoomChannel, static_cast<std::int16_t>(k + 1),
-                                                           samples, kZoomBenchT0));
-    QWidget host;
-    host.resize(1000, 700);
-    auto* d = new diagrams::ui::TDiag(&host);
-    d->InitAddALine();
-    for (auto& l : lines)
-        d->AddALine(l->line.get());
-    d->DoneAddALine();
-    d->setAbzissen(kZoomBenchT0, kZoomBenchT0 + samples);
-    host.show();
-    d->SetBounds(0, 0, 1000, 700);
-    QApplication::processEvents();
-    d->repaint();
-    QApplication::processEvents();
+    bench::EnlargedYt yt(zoomChannel, kZoomLines, samples, kZoomBenchT0);
+    diagrams::ui::TDiag* d = yt.d;
     const QRect plot = d->plotRect();
     const QPoint from = plot.topLeft() + QPoint(50, 30);
     sendMouse(d, QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);

@@ -7,7 +7,8 @@
 
 namespace diagrams::ui {
 
-TDiaBasis::TDiaBasis(QWidget* parent, bool reportsStatus) : TOwnBasis(parent), reportsStatus_(reportsStatus) {
+TDiaBasis::TDiaBasis(QWidget* parent, bool reportsStatus, std::optional<std::int32_t> handle)
+    : TOwnBasis(parent, handle), reportsStatus_(reportsStatus) {
     lines_.setHandlers({
         [this](TDLine& line, std::int32_t first, std::int32_t last) {
             UpdateForAdded(line, first, last);
@@ -367,6 +368,8 @@ void TDiaBasis::mouseMoveEvent(QMouseEvent* event) {
 }
 
 void TDiaBasis::ShowHintForUserArea(QPoint pos) {
+    if (Embedded)
+        return;
     const QString hint = GetHint(pos);
     if (hint != toolTip())
         setToolTip(hint);

@@ -46,7 +46,9 @@ public:
 
     // reportsStatus: creation, destruction, visibility and header changes go to the hub (display
     // items and the overview answer false).
-    explicit TDiaBasis(QWidget* parent = nullptr, bool reportsStatus = true);
+    // handle: one from another counter (the overview's), see TOwnBasis.
+    explicit TDiaBasis(QWidget* parent = nullptr, bool reportsStatus = true,
+                       std::optional<std::int32_t> handle = std::nullopt);
     ~TDiaBasis() override;
 
     // ---- kind and header
@@ -98,6 +100,10 @@ public:
     virtual void BeendeMessung();
     virtual void BeforeCycle() {}
     virtual void AfterCycle() {}
+    // An automatic evaluation printout runs (painting suppressed meanwhile).
+    virtual void StartAutoAuswertung() { autoEvaluation_ = true; }
+    virtual void BeendeAutoAuswertung() { autoEvaluation_ = false; }
+    bool autoEvaluation() const { return autoEvaluation_; }
 
     // ---- geometry
     void SetBounds(int left, int top, int width, int height) override;
@@ -131,6 +137,10 @@ public:
     bool UseBitMap = true;
     bool AreaBound = true;
     bool NoFrame = false;
+    // Drawn inside a host window (the overview diagram); its picture must be made anew at the next
+    // paint while EmbeddedBackground is set.
+    bool Embedded = false;
+    bool EmbeddedBackground = true;
     std::int32_t CallerHandle = -1;
     bool IsSubDia = false;
     QString MorvenauPath;
@@ -178,7 +188,16 @@ public:
     void CopyToClipboard();
     // The drawing rectangle inside the insets (`RectAnpassen`).
     virtual QRect RectAnpassen(const QRect& rect, bool withHeader) const;
-    QRect GetClientRect() const;
+    virtual QRect GetClientRect() const;
+    // The rectangle an overview diagram of this window draws into.
+    virtual QRect getRectForOverview() const { return QRect(0, 0, 100, 100); }
+    // The view of the host marked on an overview (the painter, or the print document when null).
+    virtual void zeichneZoomViereck(QPainter*) {}
+    // The drawing onto the print document, then EndDruck.
+    virtual void PreviewNow();
+    // The overview diagram that mirrors this window (null when none), and an overview's host.
+    TDiaBasis* overviewDiagram() const { return overview_; }
+    TDiaBasis* hostDiagram() const { return host_; }
     // `Preparepopup`: the base enabling of the diagram pop-up menu (items carry their tag as data).
     virtual void Preparepopup(QMenu& menu);
     // `HandlePopupMenuBefehl`: a pop-up command the window carries out itself (none in the base).
@@ -225,6 +244,9 @@ protected:
     bool enlarged_ = false;
     int overviewHeight_ = 0;
     int legendHeight_ = 0;
+    // `FOverview` (forgotten by itself when the overview goes) and `FHost`.
+    QPointer<TDiaBasis> overview_;
+    TDiaBasis* host_ = nullptr;
 
 private:
     DiaLineRefs lines_;

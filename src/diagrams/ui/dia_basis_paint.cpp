@@ -45,7 +45,8 @@ QRect TDiaBasis::RectAnpassen(const QRect& r, bool) const {
         inset += BevelWidth;
     if (BevelInner != 0)
         inset += 1 + BevelWidth;
-    return r.adjusted(inset, inset, -inset, -inset);
+    // An embedded window ends where its host's unit row begins.
+    return r.adjusted(inset, inset, -inset, Embedded ? 0 : -inset);
 }
 
 void TDiaBasis::Frame3D(QPainter& p, QRect& r, const QColor& top, const QColor& bottom, int width) {
@@ -199,10 +200,14 @@ void TDiaBasis::PrintOrPreview(bool newPage) {
     doc->Font.setName(font().family());
     doc->Font.setSize(font().pointSize());
     printing_ = true;
+    PreviewNow();
+    printing_ = false;
+}
+
+void TDiaBasis::PreviewNow() {
     MyPaint(nullptr);
     if (EndDruck)
         EndDruck(*this);
-    printing_ = false;
 }
 
 namespace {

@@ -29,7 +29,8 @@ foundation::controls::TMultiDiaSpeedButton* makeButton(QWidget* parent, const ch
 
 }  // namespace
 
-TDiaWithTop::TDiaWithTop(QWidget* parent, bool reportsStatus) : TDiaBasis(parent, reportsStatus) {
+TDiaWithTop::TDiaWithTop(QWidget* parent, bool reportsStatus, std::optional<std::int32_t> handle)
+    : TDiaBasis(parent, reportsStatus, handle) {
     close_ = makeButton(this, "diaclose", 1);
     zoom_ = makeButton(this, "diazoom", 2);
     large_ = makeButton(this, "diarezoom", 2);
@@ -53,6 +54,10 @@ TDiaWithTop::TDiaWithTop(QWidget* parent, bool reportsStatus) : TDiaBasis(parent
 
 TDiaWithTop::~TDiaWithTop() = default;
 
+TDiaWithTop* TDiaWithTop::headerOverview() const {
+    return qobject_cast<TDiaWithTop*>(overview_.data());
+}
+
 void TDiaWithTop::headerChanged(bool tellManager) {
     repaintNeeded_ = true;
     SetNTS(true);
@@ -62,42 +67,58 @@ void TDiaWithTop::headerChanged(bool tellManager) {
 }
 
 void TDiaWithTop::SetHbText(const QString& text) {
+    if (TDiaWithTop* overview = headerOverview())
+        overview->SetHbText(text);
     top_.text = text.left(255);
     reportStatus(3, top_.text, false);
     headerChanged(true);
 }
 
 void TDiaWithTop::SetHeaderBevel(std::uint8_t bevel) {
+    if (TDiaWithTop* overview = headerOverview())
+        overview->SetHeaderBevel(bevel);
     top_.bevel = bevel;
     headerChanged(true);
 }
 
 void TDiaWithTop::SetHeaderBackGround(std::uint32_t colour) {
+    if (TDiaWithTop* overview = headerOverview())
+        overview->SetHeaderBackGround(colour);
     top_.startColor = colour;
     headerChanged(true);
 }
 
-void TDiaWithTop::SetHeaderBackEnd(std::uint32_t) {
+void TDiaWithTop::SetHeaderBackEnd(std::uint32_t colour) {
+    if (TDiaWithTop* overview = headerOverview())
+        overview->SetHeaderBackEnd(colour);
     top_.endColor = top_.startColor;
     headerChanged(false);
 }
 
 void TDiaWithTop::SetHeaderColor(std::uint32_t colour) {
+    if (TDiaWithTop* overview = headerOverview())
+        overview->SetHeaderColor(colour);
     top_.textColor = colour;
     headerChanged(true);
 }
 
 void TDiaWithTop::SetHeaderAlignment(std::uint8_t alignment) {
+    if (TDiaWithTop* overview = headerOverview())
+        overview->SetHeaderAlignment(alignment);
     top_.alignment = alignment;
     headerChanged(true);
 }
 
 void TDiaWithTop::SetHeaderFont(const QFont& font) {
+    if (TDiaWithTop* overview = headerOverview())
+        overview->SetHeaderFont(font);
     top_.SetHeaderFont(font);
     headerChanged(false);
 }
 
 void TDiaWithTop::SetShowHeader(bool value) {
+    if (TDiaWithTop* overview = headerOverview())
+        overview->SetShowHeader(value);
     if (value == showHeader_)
         return;
     showHeader_ = value;
@@ -198,7 +219,7 @@ void TDiaWithTop::TagCom(int tag) {
         default:
             return;
     }
-    platform::postMessage(platform::mainMessageTarget(), message, 0, Diahandle);
+    platform::postMessage(platform::mainMessageTarget(), message, 0, buttonsHandle());
 }
 
 void TDiaWithTop::mouseDoubleClickEvent(QMouseEvent* event) {

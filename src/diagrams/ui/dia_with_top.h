@@ -17,7 +17,8 @@ namespace diagrams::ui {
 class TDiaWithTop : public TDiaBasis {
     Q_OBJECT
 public:
-    explicit TDiaWithTop(QWidget* parent = nullptr, bool reportsStatus = true);
+    explicit TDiaWithTop(QWidget* parent = nullptr, bool reportsStatus = true,
+                         std::optional<std::int32_t> handle = std::nullopt);
     ~TDiaWithTop() override;
 
     QString GetHbText() const override { return top_.text; }
@@ -62,6 +63,10 @@ public:
 
 protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    // The handle the header buttons post (an overview's buttons act on its host).
+    virtual std::int32_t buttonsHandle() const { return Diahandle; }
+    // The header setters go to the overview as well.
+    TDiaWithTop* headerOverview() const;
 
 private:
     void headerChanged(bool tellManager);

@@ -26,9 +26,13 @@ std::int32_t TOwnBasis::highestLiveHandle() {
     return highest;
 }
 
-TOwnBasis::TOwnBasis(QWidget* parent) : QWidget(parent) {
-    livePanels().insert(this);
-    Diahandle = foundation::util::createDiaHandle();
+TOwnBasis::TOwnBasis(QWidget* parent, std::optional<std::int32_t> handle) : QWidget(parent) {
+    if (handle) {
+        Diahandle = *handle;
+    } else {
+        livePanels().insert(this);
+        Diahandle = foundation::util::createDiaHandle();
+    }
     setMouseTracking(true);
     resize(100, 120);
     InstallCursor(std::nullopt);

@@ -28,7 +28,9 @@ public:
     // `tOnSelectFrameGetArea`: may change the proposed rubber-band rectangle (parent coordinates).
     using SelectFrameGetArea = std::function<void(TOwnBasis& sender, QRect& rect)>;
 
-    explicit TOwnBasis(QWidget* parent = nullptr);
+    // handle: taken from another counter than the diagram windows' (the overview's); such a panel
+    // does not count among the handles the manager's counter must stay above.
+    explicit TOwnBasis(QWidget* parent = nullptr, std::optional<std::int32_t> handle = std::nullopt);
     ~TOwnBasis() override;
 
     // The run-time handle (`createDiaHandle`); a window may take over a stored one.

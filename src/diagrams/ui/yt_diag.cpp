@@ -38,7 +38,10 @@ Qt::PenStyle ytPenStyle(std::uint8_t ordinal) {
 
 }  // namespace
 
-TDiag::TDiag(QWidget* parent) : TDiaWithTop(parent) {
+TDiag::TDiag(QWidget* parent) : TDiag(parent, true, std::nullopt) {}
+
+TDiag::TDiag(QWidget* parent, bool reportsStatus, std::optional<std::int32_t> handle)
+    : TDiaWithTop(parent, reportsStatus, handle) {
     for (TNeueYAchse& axis : yAxes_)
         axis.SetGrid(false);
     area_.backColor = 0xFFFFFF;
@@ -53,9 +56,12 @@ TDiag::TDiag(QWidget* parent) : TDiaWithTop(parent) {
 }
 
 TDiag::~TDiag() {
+    destroying_ = true;
+    DelOverView();
     DelLegende();
     freeMeasuringButtons();
-    if (!foundation::g_shuttingDown.load())
+    // An overview tells nobody (the dynamic type is gone here, so the embedded flag tells it).
+    if (!foundation::g_shuttingDown.load() && !Embedded)
         reportCommand(1, -1, -1);
 }
 
@@ -142,7 +148,7 @@ std::int32_t TDiag::getDimension(int axis) const {
 }
 
 std::uint8_t TDiag::GetAchse(const TDLine& line) const {
-    const std::uint8_t a = TDLineView(line).GetAchse(getContentsDiahandle(Diahandle));
+    const std::uint8_t a = TDLineView(line).GetAchse(axisHandle());
     return a >= 1 && a <= 3 ? a : 1;
 }
 
@@ -210,6 +216,8 @@ void TDiag::applyGrid() {
 void TDiag::SetGrid(bool on) {
     if (grid_ == on)
         return;
+    if (TDiag* o = overview())
+        o->SetGrid(on);
     grid_ = on;
     applyGrid();
     SetNTS(true);
@@ -219,6 +227,8 @@ void TDiag::SetGrid(bool on) {
 void TDiag::SetGridAchse(std::uint8_t axis) {
     if (axis < 1 || axis > 3 || gridAxis_ == axis)
         return;
+    if (TDiag* o = overview())
+        o->SetGridAchse(axis);
     gridAxis_ = axis;
     applyGrid();
     SetNTS(true);
@@ -226,24 +236,32 @@ void TDiag::SetGridAchse(std::uint8_t axis) {
 }
 
 void TDiag::SetDrawAreaBackColor(std::uint32_t colour) {
+    if (TDiag* o = overview())
+        o->SetDrawAreaBackColor(colour);
     area_.backColor = colour;
     SetNTS(true);
     invalidatePicture();
 }
 
 void TDiag::SetGridColor(std::uint32_t colour) {
+    if (TDiag* o = overview())
+        o->SetGridColor(colour);
     gridColour_ = colour;
     applyGrid();
     invalidatePicture();
 }
 
 void TDiag::SetGridStyle(std::uint8_t style) {
+    if (TDiag* o = overview())
+        o->SetGridStyle(style);
     gridStyle_ = style;
     applyGrid();
     invalidatePicture();
 }
 
 void TDiag::setTagesWechsel(bool on) {
+    if (TDiag* o = overview())
+        o->setTagesWechsel(on);
     dayMarks_ = on;
     invalidatePicture();
 }
@@ -257,6 +275,8 @@ void TDiag::reportCommand(int command, std::int32_t a, std::int32_t b) {
 
 void TDiag::InitAddALine() {
     TDiaWithTop::InitAddALine();
+    if (TDiag* o = overview())
+        o->InitAddALine();
     wasEmpty_ = !gethasLines();
 }
 
@@ -270,6 +290,12 @@ bool TDiag::TrendAddALine(TDLine* line, int* count) {
 
 void TDiag::DoneAddALine() {
     TDiaWithTop::DoneAddALine();
+    if (TDiag* o = overview())
+        o->DoneAddALine();
+    if (isOverview()) {
+        AutoX();
+        AutoY();
+    }
     if (wasEmpty_)
         FindLowestAndHighest();
     wasEmpty_ = false;
@@ -296,6 +322,12 @@ void TDiag::FindLowestAndHighest() {
 }
 
 void TDiag::AutoX() {
+    scaleX();
+    if (TDiag* o = overview(); o && enlarged_)
+        o->AutoX();
+}
+
+void TDiag::scaleX() {
     if (!gethasLines())
         return;
     std::int32_t first = kMissingTime, last = kMissingTime;
@@ -319,6 +351,12 @@ void TDiag::AutoX() {
 }
 
 void TDiag::AutoY() {
+    scaleY();
+    if (TDiag* o = overview(); o && enlarged_)
+        o->AutoY();
+}
+
+void TDiag::scaleY() {
     if (!gethasLines())
         return;
     std::array<double, 3> low{kNoValue, kNoValue, kNoValue};
@@ -382,6 +420,7 @@ void TDiag::DataDeleted() {
     s.start = 0;
     s.end = static_cast<std::int32_t>(length);
     SetXAxisSet(s);
+    DelOverView();
     invalidatePicture();
 }
 
@@ -411,7 +450,7 @@ void TDiag::MakeAchsenAttachment() {
 }
 
 void TDiag::BackUpView() {
-    savedView_ = SavedView{xAxis_.getXAxisSet(), BackupYAchsen(), ShouldShowOverView, legend_ != nullptr};
+    savedView_ = SavedView{xAxis_.getXAxisSet(), BackupYAchsen(), overview() != nullptr, legend_ != nullptr};
 }
 
 void TDiag::RestoreView() {
@@ -420,8 +459,12 @@ void TDiag::RestoreView() {
     xAxis_.SetXAxisSet(savedView_->time);
     for (std::size_t i = 0; i < 3; ++i)
         yAxes_[i].setYAxisSet(savedView_->axes[i]);
-    ShouldShowOverView = savedView_->overview;
+    overviewHeight_ = height() / 5;
     legendHeight_ = height() / 5;
+    if (savedView_->overview)
+        AddOverview(overviewHeight_);
+    else
+        DelOverView();
     if (savedView_->legend)
         AddLegende();
     else
@@ -517,6 +560,8 @@ bool TDiag::LoadFromFile(QIODevice& stream) {
     }
     applyGrid();
     SetBounds(x(), y(), width(), height());
+    if (enlarged_)
+        overviewTakesAxes();
     SetNTS(false);
     loading_ = false;
     invalidatePicture();

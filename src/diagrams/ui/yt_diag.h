@@ -19,12 +19,17 @@
 // painted over the cached picture while it is dragged), a click places the data cursor, a double
 // click walks the time axis's zoom ladder (SmartZoom) or opens the axis scaling dialog on an axis.
 // Each view change first keeps the previous view on one of two bounded history stacks, from which
-// "last view" goes back. The overview is not part of this class yet.
+// "last view" goes back.
+//
+// An enlarged diagram shows at its top an overview (`tOverviewDiag`, overview_diag.h): a small Y/t
+// diagram over the same lines, scaled to all their data, with the view of this diagram marked as an
+// inverted band; a rectangle dragged in it sets this diagram's time window. This diagram creates,
+// feeds and frees it, and draws its cached picture over its own (yt_overview.cpp).
 //
 // Files: yt_diag.cpp (axes, lines, scaling, record), yt_diag_paint.cpp (layout, painting, printing),
 // yt_diag_live.cpp (measuring, new samples, local buttons), yt_legend.cpp (legend, enlarged state),
 // yt_cursors.cpp (data cursors), yt_zoom.cpp (view history, zoom, axis scaling dialog), yt_mouse.cpp
-// (mouse, hints, pop-up menu). Main thread only.
+// (mouse, hints, pop-up menu), yt_overview.cpp (the overview). Main thread only.
 
 #include "diagrams/axis/view_stacks.h"
 #include "diagrams/plot/line_drawing.h"
@@ -107,6 +112,31 @@ public:
     QString dayChangeLabel() const;
     bool ShouldShowOverView = true;
     bool ShouldShowLegende = true;
+
+    // ---- the overview (yt_overview.cpp)
+    // The switch; in the enlarged state (bounds equal to the area) it creates or frees the overview,
+    // elsewhere it is only stored.
+    void SetOverViewAn(bool on);
+    // Not without data, while measuring or when there is one: made from this diagram's lines,
+    // frame, header and axes and scaled to all data (invisible during an automatic evaluation).
+    void AddOverview(int height);
+    // Frees the overview (after the walk that is running, if any) and shows the header again.
+    void DelOverView();
+    void ShouldHaveOverAndLegende(bool& overview, bool& legend) const;
+    void HasOverAndLegende(bool& overview, bool& legend) const;
+    // Both strips on or off at a fifth of the height, whatever the state (the printouts use it).
+    void AddOverAndLegende(bool overview, bool legend);
+    TDiag* overview() const { return qobject_cast<TDiag*>(overviewDiagram()); }
+    int overviewHeight() const { return overviewHeight_; }
+    // The client rectangle down to the unit row of the last paint: where the overview draws.
+    QRect getRectForOverview() const override;
+    // On an overview: the host's view as a band (screen: rows XOR 0x404040; paper: a black frame).
+    void zeichneZoomViereck(QPainter* painter) override;
+    // The band of the host's view in this overview's pixels; none when it lies outside.
+    std::optional<QRect> viewBand() const;
+    void PreviewNow() override;
+    void StartAutoAuswertung() override;
+    void BeendeAutoAuswertung() override;
     bool dataCursorOn() const { return cursorOn_; }
     // ---- data cursors (yt_cursors.cpp), shown in the enlarged state with a legend
     // Off also ends two-cursor mode.
@@ -196,6 +226,7 @@ public:
     void DrawZoomFrame(int x1, int y1, int x2, int y2);
     std::optional<QRect> zoomFrame() const { return zoomFrame_; }
     bool zoomDragging() const { return zoomDragging_; }
+    int overviewRenderCount() const;
     // The axis scaling dialog on a page (0-2 a value axis, 3 the time axis): posted to the diagram's
     // own message target while the system is open.
     static constexpr int kGetAchsenMessage = platform::WM_USER + 136;
@@ -279,6 +310,10 @@ public:
     std::optional<QString> SetAchsenParams(const QByteArray& record);
 
 protected:
+    // An overview: no status reports, a handle of the overview counter.
+    TDiag(QWidget* parent, bool reportsStatus, std::optional<std::int32_t> handle);
+    // The handle under which the lines keep their axis (an overview: its host's).
+    virtual std::int32_t axisHandle() const { return getContentsDiahandle(Diahandle); }
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
@@ -312,6 +347,9 @@ private:
     bool addLine(TDLine* line, int* count, bool adaptation);
     void moveStatisticsWindow(TDLine& line, std::uint8_t zeroBased, const TimeWindow& w);
     void applyGrid();
+    // AutoX and AutoY of this diagram alone.
+    void scaleX();
+    void scaleY();
     void reportCommand(int command, std::int32_t a, std::int32_t b);
     void placeMeasuringButtons(int plotTop);
     void createMeasuringButtons();
@@ -340,6 +378,13 @@ private:
     void paintCursorState(QPainter& painter);
     void forgetSingleCursor();
     void frameLegend(QPainter& painter);
+    // yt_overview.cpp
+    // The overview's picture (made anew only when it or what lies under it changed), its band and
+    // its zoom rectangle, over this diagram's picture.
+    void paintOverview(QPainter& painter);
+    void placeOverview();
+    // The overview takes this diagram's axes and scales itself to all data.
+    void overviewTakesAxes();
     // yt_diag_lines.cpp: the statistics between the two cursors change the line's statistics window.
     TwoCursorValues twoCursorValues(TDLine& line) const;
     // yt_zoom.cpp
@@ -402,6 +447,11 @@ private:
     platform::MessageTarget messages_;
     QRect plot_;
     int textHeight_ = 15;
+    // The y just below the unit labels in the last screen paint: the bottom of the overview strip.
+    int unitRowBottom_ = 0;
+    // The host's picture under the overview strip when the overview's picture was made.
+    QImage overviewBackground_;
+    bool destroying_ = false;
     QImage cache_;
     QRect dirty_;
     DrawCounters drawCounters_;

@@ -14,10 +14,13 @@ namespace diagrams::ui {
 bool TDiag::addLine(TDLine* line, int* count, bool adaptation) {
     if (!line)
         return true;
+    if (TDiag* o = overview())
+        o->addLine(line, nullptr, adaptation);
     TDiaWithTop::AddALine(line, count);
     addLegendItem(line);
     knownCount_[line] = TDLineView(*line).getAnzahl();
-    if (adaptation && services().morvenauAdaptation) {
+    // The overview leaves the lines' cycle and mean to its host.
+    if (adaptation && services().morvenauAdaptation && !isOverview()) {
         line->setCalcMittel(CalcMean ? 1 : 0);
         line->setLocalCycle(LocalCycle);
     }
@@ -29,14 +32,22 @@ bool TDiag::addLine(TDLine* line, int* count, bool adaptation) {
 }
 
 void TDiag::deleteALine(TDLine* line) {
+    if (!destroying_) {
+        if (TDiag* o = overview())
+            o->deleteALine(line);
+        removeLegendItem(line);
+    }
     TDiaWithTop::deleteALine(line);
-    removeLegendItem(line);
     if (line) {
         line->DeleteAchsenAttachment(getContentsDiahandle(Diahandle));
         drawCounters_.forget(*line);
         knownCount_.erase(line);
     }
     invalidatePicture();
+    if (isOverview() && !destroying_) {
+        AutoX();
+        AutoY();
+    }
 }
 
 TwoCursorValues TDiag::twoCursorValues(TDLine& line) const {

@@ -131,7 +131,7 @@ void TDiag::StartMessung() {
     TDiaWithTop::StartMessung();
     dataCursorsOff();
     overviewBeforeMeasuring_ = ShouldShowOverView;
-    ShouldShowOverView = false;
+    SetOverViewAn(false);
     firstSampleSeen_ = LinesGotData();
     if (services().morvenauAdaptation)
         local_.start(*this, MorvenauFlag != 0);
@@ -143,6 +143,7 @@ void TDiag::StartMessung() {
 void TDiag::StartSpLesen() {
     TDiaWithTop::StartMessung();
     overviewBeforeMeasuring_ = ShouldShowOverView;
+    SetOverViewAn(false);
     liveUpdate_ = false;
     firstSampleSeen_ = LinesGotData();
     invalidatePicture();
@@ -152,7 +153,7 @@ void TDiag::BeendeMessung() {
     if (!measuring_)
         return;
     TDiaWithTop::BeendeMessung();
-    ShouldShowOverView = overviewBeforeMeasuring_;
+    SetOverViewAn(overviewBeforeMeasuring_);
     liveUpdate_ = true;
     if (services().morvenauAdaptation && local_.state() != LocalMeasuring::kNone)
         local_.end(*this);

@@ -78,7 +78,7 @@ void TDiag::resizeEvent(QResizeEvent* event) {
 }
 
 void TDiag::paintEvent(QPaintEvent*) {
-    if (gesperrt() || printing_)
+    if (gesperrt() || printing_ || autoEvaluation())
         return;
     ++paints_;
     const bool wasShown = HideFCRect();
@@ -90,9 +90,11 @@ void TDiag::paintEvent(QPaintEvent*) {
             b.setFont(font());
             MyPaint(&b);
             ++renders_;
+            placeOverview();
         }
         QPainter p(this);
         p.drawImage(0, 0, cache_);
+        paintOverview(p);
         paintCursorState(p);
         paintZoomFrame(p);
         PaintOnCanvas(p);
@@ -228,10 +230,13 @@ void TDiag::MyPaint(QPainter* painter) {
         QRect r = GetClientRect();
         const int keptOverview = overviewHeight_;
         const int keptLegend = legendHeight_;
+        const int keptUnitRowBottom = unitRowBottom_;
         if (printing_) {
             overviewHeight_ = r.height() / 5;
             legendHeight_ = legend_ ? printedLegendHeight() : r.height() / 5;
         }
+        if (overview())
+            r.setTop(r.top() + overviewHeight_);
         if (legend_) {
             if (!printing_)
                 UpdateLegendePos();
@@ -243,12 +248,16 @@ void TDiag::MyPaint(QPainter* painter) {
             r.setLeft(r.left() + 25);
             placeMeasuringButtons(r.top());
         }
-        r.setBottom(r.bottom() - h);
+        // An overview without day-change marks has no line for the time unit (and draws none).
+        const bool unitLine = !isOverview() || dayMarks_;
+        if (unitLine)
+            r.setBottom(r.bottom() - h);
         FuerZusatzControlsAnpassen(r);
         const int unitRowY = r.top() - h;
         r.setRight(r.right() - 1);
         r.setBottom(r.bottom() - 1);
-        DrawXEinheit(painter, r.right(), r.bottom());
+        if (unitLine)
+            DrawXEinheit(painter, r.right(), r.bottom());
         xAxis_.ReturnCanvasRect(painter, r, printing_);
         std::array<bool, 3> used{};
         int lastUsed = 1;
@@ -263,6 +272,7 @@ void TDiag::MyPaint(QPainter* painter) {
                 r.setTop(top);
         }
         paintUnitLabels(painter, unitRowY, used);
+        unitRowBottom_ = unitRowY + gap;
         xAxis_.setBx(r.left());
         if (const int over = xAxis_.getUeberhang(); over > 0) {
             for (int a = 1; a <= 3; ++a)
@@ -292,10 +302,17 @@ void TDiag::MyPaint(QPainter* painter) {
         drawAxes();
         DrawTagesWechsel(painter);
         if (printing_) {
+            if (TDiag* o = overview()) {
+                const bool wasPrinting = o->printing_;
+                o->printing_ = true;
+                o->PreviewNow();
+                o->printing_ = wasPrinting;
+            }
             if (legend_)
                 DrawLegendeItems(GetClientRect());
             overviewHeight_ = keptOverview;
             legendHeight_ = keptLegend;
+            unitRowBottom_ = keptUnitRowBottom;
         } else if (legend_ && painter) {
             legend_->viewport()->update();
             frameLegend(*painter);

@@ -384,6 +384,10 @@ void TDiag::OverViewDiaAnschalten(int h) {
     TDiag::TDiaWithTop::OverViewDiaAnschalten(h);
     overviewHeight_ = h / 5;
     legendHeight_ = h / 5;
+    if (ShouldShowOverView)
+        AddOverview(overviewHeight_);
+    else
+        DelOverView();
     if (ShouldShowLegende)
         AddLegende();
     else
@@ -398,6 +402,7 @@ void TDiag::OverViewDiaAnschalten(int h) {
 
 void TDiag::OverViewDiaAbschalten() {
     TDiaWithTop::OverViewDiaAbschalten();
+    DelOverView();
     DelLegende();
     freeCursorPanels();
     overviewHeight_ = 0;
@@ -410,6 +415,7 @@ void TDiag::OverViewDiaAbschalten() {
 void TDiag::DoAfterSetBounds() {
     TDiaWithTop::DoAfterSetBounds();
     UpdateLegendePos();
+    placeOverview();
 }
 
 }  // namespace diagrams::ui

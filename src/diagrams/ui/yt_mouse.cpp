@@ -83,6 +83,9 @@ void TDiag::MouseDown(QMouseEvent& event, bool doubleClick) {
 
 void TDiag::mouseMoveEvent(QMouseEvent* event) {
     TDiaWithTop::mouseMoveEvent(event);
+    // An overview shows no hint of its own: its host shows the hint of the point (asking it first).
+    if (TDiaBasis* host = hostDiagram(); host && event->buttons() == Qt::NoButton)
+        host->ShowHintForUserArea(mapTo(host, event->position().toPoint()));
     if (pressActive() || frameDragging())
         return;  // the window is being moved or resized
     const QPoint pos = event->position().toPoint();
@@ -110,6 +113,13 @@ void TDiag::MouseUp(Qt::MouseButton button, QPoint pos) {
 // ---- hints --------------------------------------------------------------------------------------
 
 QString TDiag::GetHint(QPoint pos) const {
+    if (const TDiag* o = overview(); o && !o->isHidden()) {
+        const QPoint inOverview = o->mapFrom(this, pos);
+        if (o->rect().contains(inOverview)) {
+            if (QString hint = o->GetHint(inOverview); !hint.isEmpty())
+                return hint;
+        }
+    }
     QString hint = TDiaWithTop::GetHint(pos);
     if (!hint.isEmpty())
         return hint;

@@ -87,12 +87,16 @@ ZoomAxes TDiag::zoomAxes() const {
 void TDiag::ZoomToNewRect(int x1, int y1, int x2, int y2) {
     zoomCorners_ = sortedCorners({x1, y1, x2, y2});
     if (zoomIsClick(zoomCorners_)) {
-        DrawTheMarker(zoomCorners_.x2);
+        // An overview has no data cursor: its click does nothing.
+        if (!isOverview())
+            DrawTheMarker(zoomCorners_.x2);
         return;
     }
     const auto request = zoomRequestFor(zoomCorners_, plot_, window(), xAxis_.getRelationX(), zoomAxes());
-    if (request)
-        SetNewZoomValues(*this, request->from, request->to, request->lower, request->upper);
+    // An overview's rectangle is a new time window for its host.
+    TDiag* target = isOverview() ? qobject_cast<TDiag*>(hostDiagram()) : this;
+    if (request && target)
+        target->SetNewZoomValues(*this, request->from, request->to, request->lower, request->upper);
 }
 
 void TDiag::SetNewZoomValues(TDiag& source, std::int32_t from, std::int32_t to,
@@ -230,6 +234,8 @@ void TDiag::WMGetAchsen(int page) {
                 fireXAchseChanged();
             reportCommand(2, window().from, window().to);
         }
+        if (enlarged_)
+            overviewTakesAxes();
         SetNTS(true);
         if (relativeSwitch) {
             const bool wasLoading = loading_;
