@@ -103,7 +103,9 @@ protected:
     void TearDown() override {
         EXPECT_EQ(rp::MyVPE(), nullptr) << "the print document is freed";
         EXPECT_EQ(rp::AutoAuswertung(), nullptr) << "the Multi-Plot settings are freed";
-        EXPECT_EQ(multi->evaluationStatus(), nullptr) << "the status window is closed";
+        if (multi) {
+            EXPECT_EQ(multi->evaluationStatus(), nullptr) << "the status window is closed";
+        }
         events::eventlog::setPrintOutput({});
         events::eventFileExit();
         multi.reset();
@@ -143,7 +145,7 @@ protected:
     }
     // Runs the Multi-Plot of the focused diagram over start..end (from kPrintT0) in steps; the page
     // count the dialog showed.
-    int multiPlot(std::int32_t end, std::int32_t step, bool all = false) {
+    int multiPlot(std::int32_t end, std::int32_t step, bool all = false, bool preview = false) {
         int shown = -1;
         dialogs_test::whenModal([&](QWidget* w) {
             auto* dialog = qobject_cast<rp::TfrmAutoAuswertung*>(w);
@@ -151,7 +153,7 @@ protected:
             dialog->setStartTime(kPrintT0);
             dialog->setEndTime(kPrintT0 + end);
             dialog->setEvaluationTime(step);
-            dialog->previewBox()->setChecked(false);
+            dialog->previewBox()->setChecked(preview);
             dialog->allBox()->setChecked(all);
             dialog->overviewBox()->setChecked(false);
             dialog->legendBox()->setChecked(true);
@@ -417,6 +419,44 @@ TEST_F(ManagerPrint, ADiagramClosedWhileThePreviewWaitsEndsTheJob) {
     multi->PrintFokussiert(nullptr, true);
     EXPECT_TRUE(multi->previewClosed());
     EXPECT_EQ(multi->GetAnzahlDias(), 0);
+}
+
+// The main window, and the manager with it, may go while a Multi-Plot's preview waits.
+TEST_F(ManagerPrint, TheManagerGoneWhileTheMultiPlotsPreviewWaitsEndsTheJob) {
+    multi->printOutput = nullptr;
+    addYt(QStringLiteral("A"));
+    multi->SetFocused(0);
+    // Once the preview shows (the dialog runs its own event loop first).
+    std::function<void()> closeAll = [&] {
+        if (!rp::MyVPE() || !rp::MyVPE()->PreviewForm()->isVisible()) {
+            QTimer::singleShot(1, closeAll);
+            return;
+        }
+        multi.reset();
+        rp::MyVPE()->PreviewForm()->close();
+    };
+    QTimer::singleShot(0, closeAll);
+    multiPlot(7200, 3600, false, true);
+    EXPECT_EQ(multi, nullptr);
+    EXPECT_EQ(windows.size(), 2u);
+}
+
+TEST_F(ManagerPrint, AClosedPreviewIsToldToTheOpenValueListWhichTheManagerFreesWithTheEventLog) {
+    multi->ZeigeEvents();
+    const QPointer<events::eventlog::TfrmEventliste> log = multi->eventList();
+    ASSERT_TRUE(log);
+    const QPointer<QWidget> values = new QWidget;
+    int told = 0;
+    multi->setValueListWindow(values, [&told] { ++told; });
+    multi->VPEngine1DestroyWindow(nullptr);
+    EXPECT_TRUE(multi->previewClosed());
+    EXPECT_EQ(told, 1);
+    multi->DeleteMessListeUndEventListe();
+    EXPECT_FALSE(log);
+    EXPECT_FALSE(values);
+    EXPECT_EQ(multi->eventList(), nullptr);
+    multi->VPEngine1DestroyWindow(nullptr);
+    EXPECT_EQ(told, 1) << "a freed window is told nothing";
 }
 
 }  // namespace
