@@ -8,6 +8,7 @@
 #include "diagrams/ui/dia_scroll.h"
 #include "diagrams/ui/dunmore_dia.h"
 #include "diagrams/ui/multi_dia.h"
+#include "diagrams/ui/plot_targets.h"
 #include "diagrams/ui/yt_diag.h"
 #include "events/eventlog/ui/eventlog_fixture.h"
 #include "events/eventlog/ui/frm_eventliste.h"
@@ -25,6 +26,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QLabel>
 #include <QProcess>
@@ -67,6 +69,7 @@ class ManagerPrint : public DiagramUiTest {
 protected:
     void SetUp() override {
         DiagramUiTest::SetUp();
+        installPrintPlotTarget();
         registerYtDiagram();
         registerDunmoreDiagram();
         registerDiagramKind(6, [](QWidget* p) { return new TestDia(p, kind::kRegression); });
@@ -250,18 +253,29 @@ TEST_F(ManagerPrint, FileChangePrintsEveryYtDiagramOnASheetOfItsOwnThenTheEventL
     ASSERT_NE(multi->AddDia(6, true, false), nullptr);
     addYt(QStringLiteral("Tiefkühlzelle"), {1});
     const int before = eventLogWindows();
+    QString statusShot;
+    onPage = [&](TDiaBasis&) {
+        if (statusShot.isEmpty())
+            statusShot = dialogs_test::saveScreenshot(multi->evaluationStatus(), "diagram_print_status");
+    };
     multi->DoFileChangePrint();
+    onPage = nullptr;
     EXPECT_EQ(outputs, 1);
     EXPECT_FALSE(previewed);
     EXPECT_EQ(pageCount, 2);
     EXPECT_EQ(pdfPages(), 2);
-    EXPECT_TRUE(dump.filter(QRegularExpression("^p2 ")).size() > 0) << "the second diagram on sheet 2";
+    for (const char* sheet : {"^p1 POLY ", "^p2 POLY "})
+        EXPECT_FALSE(dump.filter(QRegularExpression(sheet)).isEmpty()) << "a curve on " << sheet;
     const QString text2 = pdfText();
     EXPECT_TRUE(text2.contains(QStringLiteral("Tiefkühlzelle"))) << qPrintable(text2);
     ASSERT_EQ(line2.size(), 2);
     EXPECT_EQ(line2[0], text(1043, "StResWhichDiaPrint").arg(longHeader.left(25)));
     EXPECT_EQ(line3[1], text(1044, "StResPrintPage").arg(2).arg(2));
     EXPECT_EQ(eventPrintouts, 1) << "the event lists follow";
+    // The sheets for review next to the status window's screenshot.
+    const QString sheets = QFileInfo(statusShot).absolutePath() + "/diagram_file_change_sheet";
+    runTool("pdftoppm", {"-png", "-r", "40", pdf, sheets});
+    EXPECT_TRUE(QFileInfo::exists(sheets + "-2.png"));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(eventLogWindows(), before) << "no event log window is left behind";
 
