@@ -5,6 +5,7 @@
 #include "diagrams/ui/dunmore_dia.h"
 #include "diagrams/ui/multi_dia.h"
 #include "diagrams/ui/plot_targets.h"
+#include "diagrams/ui/regression_dia.h"
 #include "diagrams/ui/yt_diag.h"
 #include "events/eventlog/print_queue.h"
 #include "events/plugin_host/plugin_host.h"
@@ -174,6 +175,7 @@ void wireDiagrams() {
     d.lines = &lookups;
     diagrams::ui::registerYtDiagram();
     diagrams::ui::registerDunmoreDiagram();
+    diagrams::ui::registerRegressionDiagram();
     d.changeNoticesSuppressed = [] { return closing(); };
     d.reportDamaged = [](const QString& what) {
         const QString text = QStringLiteral("Document damaged: %1").arg(what);
