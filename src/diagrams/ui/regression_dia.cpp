@@ -101,9 +101,10 @@ void tTopPanel::paintEvent(QPaintEvent*) {
 }
 
 void tTopPanel::mouseMoveEvent(QMouseEvent* event) {
+    // Taken here: passed on, the diagram's own move would flatten the bar again.
     if (!(event->buttons() & Qt::LeftButton))
         setBevel(Bevel::Raised);
-    TCanvasPanel::mouseMoveEvent(event);
+    event->accept();
 }
 
 void tTopPanel::mousePressEvent(QMouseEvent* event) {
