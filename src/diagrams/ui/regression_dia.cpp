@@ -126,6 +126,8 @@ tRegressionsDia::tRegressionsDia(QWidget* parent)
     : TDiag(parent), rightTime_(kInvalidTime), leftTime_(kInvalidTime) {
     ShouldShowLegende = false;
     ShouldShowOverView = false;
+    SetHbText(StandardHeaderText(kind::kRegression));
+    SetNTS(false);
     chooseFatClass = [](QWidget* owner, int current) { return openFatClassChoice(owner, current); };
 }
 

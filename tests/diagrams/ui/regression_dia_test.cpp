@@ -137,6 +137,8 @@ TEST_F(RegressionDiaTest, StartsAsKindSevenWithoutLegendOverviewOrCursorTimes) {
     EXPECT_EQ(d->leftTime(), foundation::time::kInvalidTime);
     EXPECT_EQ(d->rightTime(), foundation::time::kInvalidTime);
     EXPECT_EQ(d->fatClass(), 0);
+    EXPECT_EQ(d->GetHbText(), StandardHeaderText(kind::kRegression));
+    EXPECT_FALSE(d->NeedToSave());
     std::unique_ptr<TDiaWithTop> made(createDiagram(6, nullptr));
     EXPECT_NE(dynamic_cast<tRegressionsDia*>(made.get()), nullptr) << "creation index 6";
     d->AddALine(line());
@@ -242,8 +244,9 @@ TEST_F(RegressionDiaTest, ADraggedBarSnapsToTheNearestSampleAndRepaints) {
 TEST_F(RegressionDiaTest, TheFitIsTheComplementaryColourAndTheCursorSegmentsRed) {
     std::vector<std::pair<std::int32_t, double>> samples;
     for (int s = 0; s <= 100; ++s)
-        samples.push_back({10 * s, 2.0 + 0.005 * s});
+        samples.push_back({10 * s, 20.0 + s % 7 + s / 4});
     setUpDiagram(samples, 0, 1000);
+    d->AutoY();
     d->setCursorTimes(kRegT0 + 200, kRegT0 + 800);
     paint();
     const QImage image = d->plotImage();
@@ -315,6 +318,8 @@ TEST_F(RegressionDiaTest, ASlopeOfFourDecimalsIsRatedByTheChosenClass) {
     release(title, QPoint(5, 5));
     EXPECT_EQ(d->fatClass(), 2);
     EXPECT_FALSE(d->NeedToSave());
+    d->AutoY();
+    paint();
     dialogs_test::saveScreenshot(host.get(), QStringLiteral("regression_diagram_rated"));
 }
 
