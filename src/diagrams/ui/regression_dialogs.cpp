@@ -13,6 +13,8 @@
 #include <QListWidget>
 #include <QVBoxLayout>
 
+#include <functional>
+
 VRG_REGISTER_FORM("diagrams", diagrams::ui::TfrmLinRegSelect)
 VRG_REGISTER_FORM("diagrams", diagrams::ui::TfrmWUDFatSelect)
 
@@ -58,6 +60,16 @@ QHBoxLayout* choiceButtons(QDialog* dialog) {
     return buttons;
 }
 
+// A click chooses the row; a double click chooses it and closes with OK.
+void onChoice(QDialog* dialog, QListWidget* list, const std::function<void(int row)>& choose) {
+    QObject::connect(list, &QListWidget::itemClicked, dialog,
+                     [list, choose](QListWidgetItem* item) { choose(list->row(item)); });
+    QObject::connect(list, &QListWidget::itemDoubleClicked, dialog, [dialog, list, choose](QListWidgetItem* item) {
+        choose(list->row(item));
+        dialog->accept();
+    });
+}
+
 }  // namespace
 
 TfrmLinRegSelect::TfrmLinRegSelect(QWidget* parent) : QDialog(parent) {
@@ -72,11 +84,7 @@ TfrmLinRegSelect::TfrmLinRegSelect(QWidget* parent) : QDialog(parent) {
     layout->addWidget(list_);
     layout->addLayout(choiceButtons(this));
     resize(360, 300);
-    connect(list_, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) { choose(list_->row(item)); });
-    connect(list_, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) {
-        choose(list_->row(item));
-        accept();
-    });
+    onChoice(this, list_, [this](int row) { choose(row); });
     fd::attachFormTranslator(this, QStringLiteral("TfrmLinRegSelect"));
 }
 
@@ -113,11 +121,7 @@ TfrmWUDFatSelect::TfrmWUDFatSelect(QWidget* parent) : QDialog(parent) {
     layout->addWidget(list_);
     layout->addLayout(choiceButtons(this));
     resize(320, 220);
-    connect(list_, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) { choose(list_->row(item)); });
-    connect(list_, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) {
-        choose(list_->row(item));
-        accept();
-    });
+    onChoice(this, list_, [this](int row) { choose(row); });
     fd::attachFormTranslator(this, QStringLiteral("TfrmWUDFatSelect"));
 }
 
