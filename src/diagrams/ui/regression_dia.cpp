@@ -25,11 +25,12 @@ namespace diagrams::ui {
 
 namespace {
 
-using foundation::time::kInvalidTime;
 using foundation::text::GetText;
+using foundation::time::kInvalidTime;
 
 // Two halves of a result panel, each text starting 2 pixels inside its half's top-left corner.
-void drawHalfText(QPainter& painter, const QRect& half, const QString& text, const QColor& colour, bool bold) {
+void drawHalfText(QPainter& painter, const QRect& half, const QString& text, const QColor& colour,
+                  bool bold) {
     painter.save();
     painter.setClipRect(half);
     QFont f = painter.font();
@@ -334,14 +335,15 @@ void tRegressionsDia::workOutResults(QPainter* painter) {
             r.fitEnd = fit->end;
             const QString unit = lineUnit();
             r.slopeText = GetText(1297, QStringLiteral("StResSteigung")) + QLatin1Char(' ') +
-                          QString::number(fit->slope, 'f', 4) + QLatin1Char(' ') + unit + QStringLiteral("/s");
+                          QString::number(fit->slope, 'f', 4) + QLatin1Char(' ') + unit +
+                          QStringLiteral("/s");
             int category = -1;
             QString rating;
             GradientEvalStr(fatClass_, category, rating, fit->slope);
-            r.ratingText = category > 0 ? GetText(1298, QStringLiteral("StResKategorie")) + QLatin1Char(' ') +
-                                              QString::number(category) + QLatin1Char(' ') + rating
-                                        : GetText(1299, QStringLiteral("StResAusserhalb")) +
-                                              QLatin1Char(' ') + rating;
+            r.ratingText = category > 0
+                               ? GetText(1298, QStringLiteral("StResKategorie")) + QLatin1Char(' ') +
+                                     QString::number(category) + QLatin1Char(' ') + rating
+                               : GetText(1299, QStringLiteral("StResAusserhalb")) + QLatin1Char(' ') + rating;
         }
         SetNTS(true);
     }

@@ -63,7 +63,8 @@ QString tRegressionsDia::valueText(std::int32_t time) const {
     return unit.isEmpty() ? text : text + QLatin1Char(' ') + unit;
 }
 
-std::optional<tRegressionsDia::Fit> tRegressionsDia::fitBetween(std::int32_t earlier, std::int32_t later) const {
+std::optional<tRegressionsDia::Fit> tRegressionsDia::fitBetween(std::int32_t earlier,
+                                                                std::int32_t later) const {
     if (!line_)
         return std::nullopt;
     const std::int32_t offset = TDLineView(*line_).GetOffset(getZeroBased());

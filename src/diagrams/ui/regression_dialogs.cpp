@@ -64,10 +64,11 @@ QHBoxLayout* choiceButtons(QDialog* dialog) {
 void onChoice(QDialog* dialog, QListWidget* list, const std::function<void(int row)>& choose) {
     QObject::connect(list, &QListWidget::itemClicked, dialog,
                      [list, choose](QListWidgetItem* item) { choose(list->row(item)); });
-    QObject::connect(list, &QListWidget::itemDoubleClicked, dialog, [dialog, list, choose](QListWidgetItem* item) {
-        choose(list->row(item));
-        dialog->accept();
-    });
+    QObject::connect(list, &QListWidget::itemDoubleClicked, dialog,
+                     [dialog, list, choose](QListWidgetItem* item) {
+                         choose(list->row(item));
+                         dialog->accept();
+                     });
 }
 
 }  // namespace
@@ -116,8 +117,8 @@ TfrmWUDFatSelect::TfrmWUDFatSelect(QWidget* parent) : QDialog(parent) {
     for (int c = 0; c < kFatClassCount; ++c)
         list_->addItem(fatClassName(c));
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(
-        choiceLabel("Label1", QStringLiteral("Klicken Sie in die Liste, um einen Fettgehalt zu wählen."), this));
+    layout->addWidget(choiceLabel(
+        "Label1", QStringLiteral("Klicken Sie in die Liste, um einen Fettgehalt zu wählen."), this));
     layout->addWidget(list_);
     layout->addLayout(choiceButtons(this));
     resize(320, 220);

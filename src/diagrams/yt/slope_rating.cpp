@@ -18,18 +18,39 @@ using ClassTable = std::array<CategoryBounds, kSlopeCategoryCount>;
 
 // Categories 1..9 of each class, from the steepest rise to the steepest fall.
 constexpr std::array<ClassTable, kFatClassCount> kRatingTables = {{
-    {{{483, 646}, {273, 482}, {142, 272}, {45, 141}, {-43, 44}, {-91, -44}, {-277, -92}, {-352, -278},
+    {{{483, 646},
+      {273, 482},
+      {142, 272},
+      {45, 141},
+      {-43, 44},
+      {-91, -44},
+      {-277, -92},
+      {-352, -278},
       {-415, -353}}},
-    {{{483, 646}, {273, 482}, {142, 272}, {93, 141}, {-92, 92}, {-134, -93}, {-227, -135}, {-352, -228},
+    {{{483, 646},
+      {273, 482},
+      {142, 272},
+      {93, 141},
+      {-92, 92},
+      {-134, -93},
+      {-227, -135},
+      {-352, -228},
       {-415, -353}}},
-    {{{483, 646}, {373, 482}, {92, 372}, {44, 91}, {-44, 43}, {-134, -45}, {-227, -135}, {-352, -228},
+    {{{483, 646},
+      {373, 482},
+      {92, 372},
+      {44, 91},
+      {-44, 43},
+      {-134, -45},
+      {-227, -135},
+      {-352, -228},
       {-415, -353}}},
 }};
 
 constexpr std::array<const char*, kFatClassCount> kRatingKeyStems = {"StResfc0to25_", "StResfc26to35_",
-                                                                       "StResfc36to100_"};
+                                                                     "StResfc36to100_"};
 constexpr std::array<const char*, kFatClassCount> kClassNameKeys = {"StResFatST0To25", "StResFatST26To35",
-                                                                      "StResFatST36To100"};
+                                                                    "StResFatST36To100"};
 
 int knownClass(int fatClass) {
     return fatClass >= 0 && fatClass < kFatClassCount ? fatClass : 0;

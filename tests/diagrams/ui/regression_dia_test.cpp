@@ -160,7 +160,8 @@ TEST_F(RegressionDiaTest, FitsTheIntervalWithAndWithoutAMarkerAtItsStart) {
         ASSERT_TRUE(r.slopeShown);
         EXPECT_NEAR(r.fitStart, 1.0, 1e-9);
         EXPECT_NEAR(r.fitEnd, 3.0, 1e-9);
-        EXPECT_EQ(r.slopeText, GetText(1297, QStringLiteral("StResSteigung")) + QStringLiteral(" 0.1000 DEGC/s"));
+        EXPECT_EQ(r.slopeText,
+                  GetText(1297, QStringLiteral("StResSteigung")) + QStringLiteral(" 0.1000 DEGC/s"));
         EXPECT_EQ(r.ratingText, GetText(1299, QStringLiteral("StResAusserhalb")) + QLatin1Char(' ') +
                                     GetText(0, QStringLiteral("StResfc0to25_1")))
             << "0.1 lies above class 0's table";
@@ -208,7 +209,8 @@ TEST_F(RegressionDiaTest, BarsOutsideTheWindowGoToATenthFromItsEdges) {
     EXPECT_EQ(d->rightTime(), kRegT0 + 2900);
     const QRect plot = d->plotRect();
     const double rel = d->timeAxis().getRelationX();
-    EXPECT_EQ(d->leftBar()->GetPosition(), diagrams::cursorColumn(kRegT0 + 2100, plot.left(), rel, kRegT0 + 2000));
+    EXPECT_EQ(d->leftBar()->GetPosition(),
+              diagrams::cursorColumn(kRegT0 + 2100, plot.left(), rel, kRegT0 + 2000));
     EXPECT_EQ(d->leftBar()->width(), TMarkerPanel::barWidth());
     EXPECT_EQ(d->leftBar()->height(), plot.height());
 }
@@ -229,8 +231,10 @@ TEST_F(RegressionDiaTest, ADraggedBarSnapsToTheNearestSampleAndRepaints) {
     const int from = bar->GetPosition();
     const QPoint grip(bar->width() / 2, bar->height() / 2);
     drag(bar, grip, grip + QPoint(-37, 0));
-    const std::int32_t dropped = kRegT0 + static_cast<std::int32_t>(std::lround((from - 37 - plot.left()) / rel));
-    const std::int32_t snapped = kRegT0 + 60 * static_cast<std::int32_t>(std::lround((dropped - kRegT0) / 60.0));
+    const std::int32_t dropped =
+        kRegT0 + static_cast<std::int32_t>(std::lround((from - 37 - plot.left()) / rel));
+    const std::int32_t snapped =
+        kRegT0 + 60 * static_cast<std::int32_t>(std::lround((dropped - kRegT0) / 60.0));
     EXPECT_EQ(d->rightTime(), snapped);
     EXPECT_EQ(bar->GetPosition(), diagrams::cursorColumn(snapped, plot.left(), rel, kRegT0))
         << "the bar stands on its sample's column";
@@ -286,8 +290,10 @@ TEST_F(RegressionDiaTest, ASlopeOfFourDecimalsIsRatedByTheChosenClass) {
         return std::optional<int>(2);
     };
     paint();
-    EXPECT_EQ(d->results().slopeText, GetText(1297, QStringLiteral("StResSteigung")) + QStringLiteral(" 0.0046 DEGC/s"));
-    EXPECT_EQ(d->results().ratingText, GetText(1298, QStringLiteral("StResKategorie")) + QStringLiteral(" 4 ") +
+    EXPECT_EQ(d->results().slopeText,
+              GetText(1297, QStringLiteral("StResSteigung")) + QStringLiteral(" 0.0046 DEGC/s"));
+    EXPECT_EQ(d->results().ratingText, GetText(1298, QStringLiteral("StResKategorie")) +
+                                           QStringLiteral(" 4 ") +
                                            GetText(0, QStringLiteral("StResfc0to25_4")));
     tTopPanel* title = d->titleBar();
     ASSERT_NE(title, nullptr);
@@ -309,7 +315,8 @@ TEST_F(RegressionDiaTest, ASlopeOfFourDecimalsIsRatedByTheChosenClass) {
     moveTo(d, QPoint(400, 200));
     EXPECT_EQ(title->bevel(), tTopPanel::Bevel::None);
     paint();
-    EXPECT_EQ(d->results().ratingText, GetText(1298, QStringLiteral("StResKategorie")) + QStringLiteral(" 4 ") +
+    EXPECT_EQ(d->results().ratingText, GetText(1298, QStringLiteral("StResKategorie")) +
+                                           QStringLiteral(" 4 ") +
                                            GetText(0, QStringLiteral("StResfc36to100_4")));
     // Cancel in the choice changes nothing.
     d->chooseFatClass = [](QWidget*, int) { return std::optional<int>(); };
@@ -327,7 +334,8 @@ TEST_F(RegressionDiaTest, OnlyTheViewCommandsOfThePopupMenuKeepTheirState) {
     setUpDiagram({{0, 1.0}, {10, 2.0}}, -100, 120);
     TDiag plain(host.get());
     plain.AddALine(line());
-    const std::vector<int> tags = {43, 44, 45, 46, 47, 49, 50, 51, 53, 54, 55, 56, 57, 59, 150, 151, 152, 162};
+    const std::vector<int> tags = {43, 44, 45, 46, 47, 49,  50,  51,  53,
+                                   54, 55, 56, 57, 59, 150, 151, 152, 162};
     auto prepared = [&](TDiag& diagram) {
         auto menu = std::make_unique<QMenu>();
         for (int tag : tags)
@@ -500,6 +508,19 @@ TEST_F(RegressionDiaTest, ADoubleClickInEitherListClosesWithOkAndTheChoice) {
         dialog->reject();
     });
     EXPECT_EQ(openFatClassChoice(nullptr, 1), std::nullopt) << "Cancel";
+
+    // The title bar opens the program's class choice.
+    setUpDiagram({{0, 1.0}, {10, 2.0}}, -100, 120);
+    paint();
+    dialogs_test::whenModal([](QWidget* w) {
+        auto* dialog = qobject_cast<TfrmWUDFatSelect*>(w);
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->list()->currentRow(), 0) << "opened with the current class";
+        emit dialog->list()->itemDoubleClicked(dialog->list()->item(1));
+    });
+    press(d->titleBar(), QPoint(5, 5));
+    release(d->titleBar(), QPoint(5, 5));
+    EXPECT_EQ(d->fatClass(), 1);
 }
 
 }  // namespace
