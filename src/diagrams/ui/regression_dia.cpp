@@ -11,6 +11,7 @@
 #include "foundation/text/lang.h"
 #include "foundation/time/markers.h"
 #include "foundation/time/rlm.h"
+#include "foundation/util/number_texts.h"
 #include "reports/print/ui/my_vpe.h"
 
 #include <QMenu>
@@ -335,7 +336,7 @@ void tRegressionsDia::workOutResults(QPainter* painter) {
             r.fitEnd = fit->end;
             const QString unit = lineUnit();
             r.slopeText = GetText(1297, QStringLiteral("StResSteigung")) + QLatin1Char(' ') +
-                          QString::number(fit->slope, 'f', 4) + QLatin1Char(' ') + unit +
+                          foundation::util::fixedText(fit->slope, 4) + QLatin1Char(' ') + unit +
                           QStringLiteral("/s");
             int category = -1;
             QString rating;

@@ -5,6 +5,7 @@
 #include "diagrams/ui/plot_targets.h"
 #include "diagrams/ui/regression_dia.h"
 #include "foundation/time/markers.h"
+#include "foundation/util/number_texts.h"
 #include "measuring/line/dline.h"
 #include "measuring/services.h"
 
@@ -57,7 +58,7 @@ QString tRegressionsDia::valueText(std::int32_t time) const {
     const double value = view.getDatenWert(index);
     if (ft::compWrongData(value))
         return kMissing;
-    QString text = QString::number(value, 'f', view.getNkStellen());
+    QString text = foundation::util::fixedText(value, view.getNkStellen());
     text.remove(QLatin1Char(' '));
     const QString unit = lineUnit();
     return unit.isEmpty() ? text : text + QLatin1Char(' ') + unit;
