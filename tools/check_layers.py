@@ -67,6 +67,7 @@ LINE_CHANGERS = {
     "diagrams/ui/yt_diag_lines.cpp": "local cycle, axis entry, statistics window, gap, clear",
     "diagrams/ui/dia_basis_morvenau.cpp": "a diagram's own cycle and mean switch on its lines",
     "diagrams/items/item_line.cpp": "display items: limit, alarm and run-state handlers, restart of a line",
+    "diagrams/ui/regression_dia_lines.cpp": "the regression diagram's slope computation and snapping",
     # the value list
     "mainwindow/valuelist/main_list_table.cpp": "column widths, statistics window, registrations",
     "mainwindow/valuelist/main_list_edit.cpp": "edits and switches values",

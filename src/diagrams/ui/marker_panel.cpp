@@ -1,14 +1,24 @@
 #include "diagrams/ui/marker_panel.h"
 
+#include "foundation/settings/ini.h"
+
 #include <QMouseEvent>
 #include <QPainter>
 
+#include <algorithm>
+
 namespace diagrams::ui {
+
+int TMarkerPanel::barWidth() {
+    static const int width =
+        std::max<int>(1, foundation::settings::ReadIniInteger(QStringLiteral("WUD"), QStringLiteral("POINTERWIDTH"), 3));
+    return width;
+}
 
 TMarkerPanel::TMarkerPanel(QWidget* parent) : TOwnBasis(parent) {
     TAttributes& a = attributes();
-    a.MinWidth = 3;
-    a.MaxWidth = 3;
+    a.MinWidth = barWidth();
+    a.MaxWidth = barWidth();
     a.MinHeight = 3;
     a.SizableTop = a.SizableBottom = a.SizableLeft = a.SizableRight = false;
     a.Movable = true;
@@ -24,7 +34,7 @@ void TMarkerPanel::SetBounds(int left, int top, int width, int height) {
     if (OnGetTime) {
         markerTime = OnGetTime(*this, column);
     }
-    TOwnBasis::SetBounds(column - 2, top, 3, height);
+    TOwnBasis::SetBounds(column - 2, top, barWidth(), height);
     (void)width;
     if (notify_ && OnNewPos) {
         OnNewPos(*this, markerTime);

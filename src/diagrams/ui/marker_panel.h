@@ -21,6 +21,8 @@ public:
     using GetTimeEvent = std::function<std::int32_t(TMarkerPanel& sender, std::int16_t& column)>;
 
     explicit TMarkerPanel(QWidget* parent = nullptr);
+    // The width of every cursor bar: [WUD] POINTERWIDTH (3 by default), read once.
+    static int barWidth();
 
     NewPosEvent OnNewPos;
     GetTimeEvent OnGetTime;

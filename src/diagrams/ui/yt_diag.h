@@ -74,6 +74,7 @@ public:
     // ---- axes and window
     TNeueYAchse& getTYAchse(int axis);
     tNeueXAchse& timeAxis() { return xAxis_; }
+    const tNeueXAchse& timeAxis() const { return xAxis_; }
     void getAbzissen(std::int32_t& from, std::int32_t& to) const;
     TimeWindow window() const override;
     // A different window: set, the time-window command reported, repainted. No history entry.
@@ -150,7 +151,7 @@ public:
     virtual void DrawTheMarker(int x);
     virtual void DrawBothMarker();
     // The time of column x, snapped to a whole second (x moves to its column).
-    std::int32_t RtTime(std::int16_t& x, std::int32_t kept) const;
+    virtual std::int32_t RtTime(std::int16_t& x, std::int32_t kept) const;
     std::int32_t cursorTime() const { return cursorTime_; }
     int cursorColumn() const { return cursorDrawn_ ? cursorColumn_ : -1; }
     QString cursorText() const { return cursorText_; }
@@ -329,6 +330,9 @@ protected:
     virtual void UpdateLegende();
     virtual void refreshMarker();
     virtual void FuerZusatzControlsAnpassen(QRect&) {}
+    // After the diagram drew itself: what a derived diagram adds on the screen's picture or on paper.
+    virtual void DoAfterPaint(QPainter*) {}
+    virtual void PrintDoAfterPaint() {}
     virtual void HintergrundZeichnen(QPainter*) {}
     virtual void DrawLines(QPainter* painter);
     virtual void DrawXEinheit(QPainter* painter, int x, int y);

@@ -324,6 +324,10 @@ void TDiag::MyPaint(QPainter* painter) {
         refreshMarker();
         if (UpdateCount() == 0 && liveUpdate_)
             DrawLines(painter);
+        if (printing_)
+            PrintDoAfterPaint();
+        else if (painter)
+            DoAfterPaint(painter);
     }
     painting_ = false;
     if (auto* hub = foundation::app::GlobalNotify())

@@ -5,6 +5,7 @@
 #include "diagrams/ui/dunmore_dia.h"
 #include "diagrams/ui/multi_dia.h"
 #include "diagrams/ui/plot_targets.h"
+#include "diagrams/ui/regression_dia.h"
 #include "diagrams/ui/xy_graph.h"
 #include "diagrams/ui/yt_diag.h"
 #include "events/eventlog/print_queue.h"
@@ -177,6 +178,7 @@ void wireDiagrams() {
     diagrams::ui::registerYtDiagram();
     diagrams::ui::registerDunmoreDiagram();
     diagrams::ui::registerXyDiagram();
+    diagrams::ui::registerRegressionDiagram();
     d.changeNoticesSuppressed = [] { return closing(); };
     d.reportDamaged = [](const QString& what) {
         const QString text = QStringLiteral("Document damaged: %1").arg(what);

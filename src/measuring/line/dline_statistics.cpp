@@ -479,8 +479,9 @@ void TDLine::ErmittleSteigung(std::int32_t time1, std::int32_t time2, TSteigungR
     if (regression.Slope == static_cast<long double>(ft::kNoValue)) {
         return;
     }
-    out.startValue = regression.OrdinateValue(0);
-    out.endValue = regression.OrdinateValue(static_cast<long double>(time2) - time1);
+    // The intercept belongs to the first sample with a value, which need not lie at time1.
+    out.startValue = regression.OrdinateValue(static_cast<long double>(time1) - regression.ReferenceTime);
+    out.endValue = regression.OrdinateValue(static_cast<long double>(time2) - regression.ReferenceTime);
     out.start = time1;
     out.end = time2;
 }

@@ -213,6 +213,14 @@ TEST_F(StatLine, SlopeWithAndWithoutAMarkerPoint) {
         EXPECT_EQ(s.start, 1000);
         EXPECT_EQ(s.end, 1020);
     }
+    // A marker at the interval's start: the fit is still evaluated at the cursor times themselves.
+    line.Deldaten();
+    add({{1000, ft::kPumpStop}, {1010, 2.0}, {1020, 3.0}, {1030, 4.0}});
+    TSteigungRecord shifted;
+    line.ErmittleSteigung(1000, 1030, shifted);
+    EXPECT_NEAR(static_cast<double>(shifted.slope), 0.1, 1e-12);
+    EXPECT_NEAR(static_cast<double>(shifted.startValue), 1.0, 1e-9);
+    EXPECT_NEAR(static_cast<double>(shifted.endValue), 4.0, 1e-9);
     TDLine empty{&record};
     TSteigungRecord s;
     empty.ErmittleSteigung(0, 10, s);
