@@ -123,6 +123,7 @@ public:
     std::int16_t initialWidth() const { return initialWidth_; }
     std::int16_t initialHeight() const { return initialHeight_; }
     void setMouseMoveOff(bool value) { mouseMoveOff_ = value; }
+    bool mouseMoveOff() const { return mouseMoveOff_; }
 
     // ---- frame settings (fields of the stored record)
     std::uint32_t BackGroundColor = 0xFF00000F;  // button face
@@ -226,6 +227,8 @@ protected:
     static void FocusFrame3D(QPainter& p, const QRect& r, int width, const QColor& bottom, const QColor& top);
     static void Frame3D(QPainter& p, QRect& r, const QColor& top, const QColor& bottom, int width);
     void PaintOnCanvas(QPainter& p);
+    // Whether the focused window shows the yellow focus frame.
+    virtual bool DrawsFocusFrame() const { return true; }
 
     // The base blocks read ahead, applied only when everything that follows was read as well.
     struct StoredBase {

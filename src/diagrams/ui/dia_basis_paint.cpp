@@ -117,7 +117,7 @@ void TDiaBasis::MyPaint(QPainter* painter) {
 void TDiaBasis::PaintOnCanvas(QPainter& p) {
     if (printing_)
         return;
-    if (focused_)
+    if (focused_ && DrawsFocusFrame())
         FocusFrame3D(p, rect(), 2, Qt::yellow, Qt::yellow);
     repaintNeeded_ = false;
     forceApply_ = false;

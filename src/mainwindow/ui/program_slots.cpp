@@ -4,6 +4,7 @@
 #include "diagrams/plot/line_drawing.h"
 #include "diagrams/services.h"
 #include "diagrams/ui/axis_scaling_dialog.h"
+#include "diagrams/ui/items/bar_display.h"
 #include "diagrams/ui/items/led_display.h"
 #include "diagrams/ui/multi_dia.h"
 #include "events/eventlog/eventlog_services.h"
@@ -59,6 +60,7 @@ const std::vector<SlotWithoutOwner> kWithoutOwner = {
     {"programWebHooks().renderPicture", "the picture documents of the web pages (pictures)"},
     {"diagrams::ui::axisScalingDialogRegistered()", "the axis scaling dialog (diagrams)"},
     {"diagrams::ui::TLED::settingsDialogOpener()", "the display settings dialog (diagrams)"},
+    {"diagrams::ui::TBar::axisDialogOpener()", "the bar display's axis scaling dialog (diagrams)"},
 };
 
 // The window's diagram manager, once the window exists.
@@ -203,6 +205,7 @@ void addDiagramsSlots(std::vector<ProgramSlot>& out) {
                               PROGRAM_SLOT(diagrams::statisticsWindowHook()),
                               PROGRAM_SLOT(diagrams::ui::axisScalingDialogRegistered()),
                               PROGRAM_SLOT(diagrams::ui::TLED::settingsDialogOpener()),
+                              PROGRAM_SLOT(diagrams::ui::TBar::axisDialogOpener()),
                           });
     if (programDiagramManager()) {
         out.insert(out.end(), {

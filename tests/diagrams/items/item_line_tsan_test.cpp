@@ -1,5 +1,5 @@
 // A display item reads its line's newest sample while the cycle thread stores new ones: value,
-// minimum, maximum and limit state always come from one sample.
+// minimum, maximum and limit state always come from one sample; a bar reads its statistics.
 #include "diagrams/items/item_line.h"
 
 #include "../line_fixture_list.h"
@@ -43,6 +43,35 @@ TEST(ItemLineThreads, TheNewestSampleIsReadWholeWhileTheCycleThreadStores) {
     }
     cycle.join();
     EXPECT_NEAR(items::newestSample(line).value, 0, 0.05);  // 2000 % 100
+}
+
+// The bar display reads its line's statistics, extremes and sample mark on the main thread while
+// the cycle thread stores samples: each read holds the line's lock, and the extremes span the values.
+TEST(ItemLineThreads, BarStatisticsAreReadUnderTheLinesLockWhileTheCycleThreadStores) {
+    FixtureLines lines(1);
+    TDLine& line = *lines.line(0);
+    std::atomic<bool> done{false};
+    std::thread cycle([&] {
+        for (int i = 1; i <= 1000; ++i) {
+            measuring::line::TWertRecord r;
+            measuring::line::BelegeWertRecord(r, 1000 + i, 0, i % 50);
+            line.AddDaten(line.getAnzahl() + 1, r);
+        }
+        done = true;
+    });
+    int reads = 0;
+    while (!done || reads == 0) {
+        const auto [min, max] = items::wholeLineExtremes(line);
+        if (items::sampleMark(line).first > 0) {
+            EXPECT_LE(min, max);
+        }
+        (void)items::runningStatistics(line);
+        (void)items::rangeStatistics(line);
+        ++reads;
+    }
+    cycle.join();
+    EXPECT_EQ(items::sampleMark(line), std::make_pair(1000, 2000));
+    EXPECT_NEAR(items::wholeLineExtremes(line).second, 49, 0.05);
 }
 
 }  // namespace

@@ -194,6 +194,16 @@ QString TBarLedBasis::indicatorHint(QPoint pos) const {
     }
 }
 
+void TBarLedBasis::showCloseButton() {
+    if (!ShowHeader())
+        return;
+    const int h = getHeaderHeight();
+    const QRect band = headerPart().rect();
+    closeButton()->setGeometry(band.right() + 3 - h, band.bottom() + 4 - h, h, h - 2);
+    closeButton()->setEnabled(true);
+    closeButton()->show();
+}
+
 void TBarLedBasis::mousePressEvent(QMouseEvent* event) {
     if (!foundation::SystemOffen())
         return;

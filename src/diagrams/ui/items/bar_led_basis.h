@@ -83,6 +83,9 @@ protected:
     void showNewestSample(TDLine& line);
     // The digit counts changed: size, and the value shown again.
     void digitsChanged();
+    // On a picture screen the user removes the item with the close button at the header's end
+    // (after each paint, since the header hides its buttons on items).
+    void showCloseButton();
 
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;

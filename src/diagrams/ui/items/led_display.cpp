@@ -255,14 +255,8 @@ tVisLed::tVisLed(QWidget* parent) : TLED(parent) {
 
 void tVisLed::MyPaint(QPainter* painter) {
     TLED::MyPaint(painter);
-    if (!painter || !ShowHeader())
-        return;
-    // The picture screen lets the user remove the display: the close button at the header's end.
-    const int h = getHeaderHeight();
-    const QRect band = headerPart().rect();
-    closeButton()->setGeometry(band.right() + 3 - h, band.bottom() + 4 - h, h, h - 2);
-    closeButton()->setEnabled(true);
-    closeButton()->show();
+    if (painter)
+        showCloseButton();
 }
 
 }  // namespace diagrams::ui
