@@ -12,12 +12,14 @@
 #include "diagrams/ui/plot_targets.h"
 #include "diagrams/ui/trend_window.h"
 #include "diagrams/yt/yt_record.h"
+#include "foundation/controls/speed_buttons.h"
 #include "foundation/app/global_notify.h"
 #include "foundation/dialogs/dialog_test_support.h"
 #include "foundation/text/lang.h"
 #include "foundation/time/rlm.h"
 #include "foundation/util/qja_file_stream.h"
 #include "measuring/line/value_record.h"
+#include "measuring/pumps/pump_control.h"
 #include "reports/print/ui/my_vpe.h"
 
 #include <QApplication>
