@@ -44,16 +44,12 @@ namespace {
 // The slots whose owner is not in the program yet, and what will fill each. Nothing else may stay
 // empty in the running program.
 const std::vector<SlotWithoutOwner> kWithoutOwner = {
-    {"mainServices().windows.diagramClosed", "the picture screens (pictures)"},
     {"mainServices().jobs.documents.setMergeReplaces", "the merge option of the configuration (measurement set-up)"},
-    {"mainServices().jobs.documents.emptyVisualisation", "the visualisation (pictures)"},
     {"mainServices().jobs.documents.printEvent", "the alarm episode printout (reports)"},
     {"mainServices().jobs.documents.printFileChange", "the file-change printout (reports)"},
     {"programDiagramManager()->Diapara", "the diagram settings dialog (diagrams)"},
     {"documentBlockHooks().saveEvaluation", "the evaluation block (reports)"},
     {"documentBlockHooks().loadEvaluation", "the evaluation block (reports)"},
-    {"documentBlockHooks().saveVisualisation", "the visualisation block (pictures)"},
-    {"documentBlockHooks().loadVisualisation", "the visualisation block (pictures)"},
     {"mainServices().windows.windowListChanged", "the views tree (main window views panel)"},
     {"devconfig::deviceConfigOpeners().serviceMenu", "the service menu (device configuration)"},
     {"devconfig::deviceConfigOpeners().calibrationWords", "the calibration words dialog (device configuration)"},

@@ -112,8 +112,11 @@ bool tVisualPrj::LoadFromFile(QIODevice& stream) {
     SetNeedToSave(false);
     if (!whole) {
         partlyRead_ = true;
+        const QString text = foundation::text::GetText(0, QStringLiteral("StResVisualBlockDamaged")).arg(getScreenCount());
+        if (const auto& report = services().reportDamaged)
+            report(text);
         if (const auto& log = services().log)
-            log(foundation::text::GetText(0, QStringLiteral("StResVisualBlockDamaged")).arg(getScreenCount()));
+            log(text);
     }
     return whole;
 }
