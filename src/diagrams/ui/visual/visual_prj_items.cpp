@@ -3,6 +3,7 @@
 
 #include "diagrams/ui/visual/visual_prj.h"
 
+#include "diagrams/items/square_rules.h"
 #include "diagrams/ui/items/bar_display.h"
 #include "diagrams/ui/items/led_display.h"
 #include "diagrams/ui/items/square_row.h"
@@ -21,8 +22,6 @@
 namespace diagrams::ui {
 
 namespace {
-
-constexpr int kSquareSize = 30;
 
 bool isUserInput(QEvent::Type type) {
     switch (type) {
@@ -178,7 +177,7 @@ void tVisualPrj::svDblClick(tSquareView& row, std::int32_t index, TDLine& line) 
     display->CalcWidthAndHeight();
     display->SetisVisible(true);
     // Directly above the clicked square.
-    const int left = row.x() + index * kSquareSize - 1;
+    const int left = row.x() + index * items::kSquareSize - 1;
     const int top = row.y() - display->height();
     display->SetBounds(left, top, display->width(), display->height());
     display->repaint();
