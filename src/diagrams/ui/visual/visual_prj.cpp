@@ -4,7 +4,6 @@
 #include "foundation/text/lang.h"
 #include "foundation/util/ansi.h"
 
-#include <QApplication>
 #include <QLabel>
 #include <QScrollArea>
 
@@ -40,11 +39,9 @@ tVisualPrj::tVisualPrj(QScrollArea& scrollArea, QLabel& picture, QWidget& itemPa
     ShowProjectTree();
     popupCheck_.setInterval(kPopupCheckMs);
     connect(&popupCheck_, &QTimer::timeout, this, &tVisualPrj::TempListWalkThough);
-    qApp->installEventFilter(this);
 }
 
 tVisualPrj::~tVisualPrj() {
-    qApp->removeEventFilter(this);
     DeleteWholeTempList();
     if (tree_)
         tree_->OnClick = {};

@@ -5,9 +5,9 @@
 //
 // The main window hands it the picture-screen scroll area, the item panel inside it, the picture
 // label inside the panel, the project tree and the caption callback. Pop-ups close 2 s (program
-// seconds, TRlm::GMD) after the last mouse button, wheel, key or menu input: an application event
-// filter moves their expiry on, and a check timer closes expired ones (never from inside an event
-// that is being delivered, which may be on its way to the pop-up).
+// seconds, TRlm::GMD) after the last mouse button, wheel or key input: an application event filter
+// moves their expiry on, and a check timer closes expired ones (never from inside an event that is
+// being delivered, which may be on its way to the pop-up).
 //
 // Files: visual_prj.cpp (screens, selection, tree), visual_prj_items.cpp (placing items, pop-ups),
 // visual_prj_store.cpp (document operations, the block). Main thread only.
@@ -15,6 +15,7 @@
 #include "diagrams/services.h"
 #include "diagrams/ui/visual/visual_screen.h"
 #include "diagrams/visual/popup_list.h"
+#include "events/users/activity_filter.h"
 
 #include <QObject>
 #include <QPointer>
@@ -94,7 +95,6 @@ public:
     void TempListDeletebyHandle(std::int32_t diaHandle);
     void DeleteWholeTempList();
     bool popupsActive() const { return popups_.active(); }
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
     // ---- document
     void Neu();
@@ -131,6 +131,11 @@ private:
     QString projectName_;
     visual::PopupList popups_;
     QTimer popupCheck_;
+    // Key, mouse-button and wheel input anywhere in the program keeps the pop-ups open.
+    events::users::ActivityFilter input_{[this] {
+        if (popups_.active())
+            TempListUpdate();
+    }};
     bool changed_ = false;
     bool loading_ = false;
     bool partlyRead_ = false;

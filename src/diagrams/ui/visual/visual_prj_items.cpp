@@ -14,32 +14,12 @@
 #include "foundation/controls/speed_buttons.h"
 #include "foundation/time/rlm.h"
 
-#include <QEvent>
-
 #include <cstdlib>
 #include <type_traits>
 
 namespace diagrams::ui {
 
 namespace {
-
-bool isUserInput(QEvent::Type type) {
-    switch (type) {
-    case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonRelease:
-    case QEvent::MouseButtonDblClick:
-    case QEvent::NonClientAreaMouseButtonPress:
-    case QEvent::NonClientAreaMouseButtonRelease:
-    case QEvent::NonClientAreaMouseButtonDblClick:
-    case QEvent::Wheel:
-    case QEvent::KeyPress:
-    case QEvent::KeyRelease:
-    case QEvent::ContextMenu:
-        return true;
-    default:
-        return false;
-    }
-}
 
 std::int32_t now() {
     return foundation::time::rlm().GMD();
@@ -225,14 +205,6 @@ void tVisualPrj::DeleteWholeTempList() {
     for (std::int32_t handle : popups_.takeAll())
         DeleteView(handle);
     popupCheck_.stop();
-}
-
-bool tVisualPrj::eventFilter(QObject* watched, QEvent* event) {
-    // Input keeps the pop-ups open; the check timer closes them once input stops. Nothing is closed
-    // here: the event may be on its way to the very pop-up.
-    if (popups_.active() && isUserInput(event->type()))
-        TempListUpdate();
-    return QObject::eventFilter(watched, event);
 }
 
 }  // namespace diagrams::ui
