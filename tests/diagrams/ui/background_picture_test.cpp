@@ -84,7 +84,7 @@ TEST_F(BackgroundPictureTest, UnreadableFilesGiveNoPictureAndTheirReason) {
     const std::vector<Case> cases{
         {"cut JPEG", write(QStringLiteral("cut.jpg"), jpeg.left(jpeg.size() / 2)), jpegError},
         {"corrupt JPEG", write(QStringLiteral("bad.jpg"), corrupt), jpegError},
-        {"run-length bitmap", write(QStringLiteral("rle.bmp"), diagrams::visual::test::makeBitmap(rle)), bitmapRefusalText(diagrams::visual::BitmapRefusal::Compression)},
+        {"run-length bitmap", write(QStringLiteral("rle.bmp"), diagrams::visual::test::makeBitmap(rle)), bitmapRefusalText(foundation::util::BitmapRefusal::Compression)},
         {"cut bitmap", write(QStringLiteral("cut.bmp"), diagrams::visual::test::makeBitmap(BitmapSpec{2, 2, 24, 0, {}, {}, {{1}, {2}}}).chopped(2)), pictureText(PictureText::CutRows)},
         {"text file", write(QStringLiteral("notes.bmp"), "hello"), pictureText(PictureText::NotPicture)},
         {"a pipe", fifo, pictureText(PictureText::NotRegularFile)},

@@ -1,4 +1,4 @@
-#include "diagrams/visual/bitmap_head.h"
+#include "foundation/util/bitmap_head.h"
 
 #include "bitmap_fixture.h"
 
@@ -7,6 +7,8 @@
 #include <functional>
 
 namespace diagrams::visual {
+
+using namespace foundation::util;
 namespace {
 
 using test::BitmapSpec;

@@ -3,7 +3,7 @@
 #include "diagrams/ui/visual/band_loader.h"
 #include "diagrams/ui/visual/picture_reasons.h"
 #include "diagrams/visual/band_plan.h"
-#include "diagrams/visual/bitmap_head.h"
+#include "foundation/util/bitmap_head.h"
 #include "foundation/util/jpeg_codec.h"
 
 #include <QFile>
@@ -19,7 +19,7 @@ BackgroundPicture failed(const QString& reason) {
 
 BackgroundPicture readJpeg(QFile& file) {
     const QByteArray bytes = file.readAll();
-    const auto read = foundation::util::decodeJpeg(bytes, visual::kMaxPictureSide);
+    const auto read = foundation::util::decodeJpeg(bytes, foundation::util::kMaxPictureSide);
     if (!read.picture)
         return failed(pictureText(PictureText::JpegError, read.error));
     const auto& p = *read.picture;

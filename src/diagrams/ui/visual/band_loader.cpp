@@ -2,7 +2,7 @@
 
 #include "diagrams/ui/visual/picture_reasons.h"
 #include "diagrams/visual/band_plan.h"
-#include "diagrams/visual/bitmap_head.h"
+#include "foundation/util/bitmap_head.h"
 
 #include <QFile>
 
@@ -39,11 +39,11 @@ bool GetDIBInBands(const QString& fileName, QImage& destination, std::int64_t ba
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
         return fail(reason, file.errorString());
-    const QByteArray first = file.read(visual::kBitmapHeadBytes);
-    const auto check = visual::checkBitmapHead(first, file.size());
+    const QByteArray first = file.read(foundation::util::kBitmapHeadBytes);
+    const auto check = foundation::util::checkBitmapHead(first, file.size());
     if (!check.head)
         return fail(reason, bitmapRefusalText(check.refusal));
-    const visual::BitmapHead& head = *check.head;
+    const foundation::util::BitmapHead& head = *check.head;
     width = head.width;
     height = head.height;
     if (!draw)
@@ -70,7 +70,7 @@ bool GetDIBInBands(const QString& fileName, QImage& destination, std::int64_t ba
             const int source = static_cast<int>(static_cast<std::int64_t>(row) * b.sourceRows / b.destinationRows);
             const int stored = head.topDown ? source : b.sourceRows - 1 - source;
             auto* out = reinterpret_cast<std::uint32_t*>(destination.scanLine(b.destinationTop + row));
-            visual::decodeBitmapRow(head, band.data() + head.rowBytes * stored, out, destinationWidth);
+            foundation::util::decodeBitmapRow(head, band.data() + head.rowBytes * stored, out, destinationWidth);
         }
     }
     return true;

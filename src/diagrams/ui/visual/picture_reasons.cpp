@@ -30,8 +30,8 @@ QString pictureText(PictureText which, const QString& detail) {
     return {};
 }
 
-QString bitmapRefusalText(visual::BitmapRefusal refusal) {
-    using visual::BitmapRefusal;
+QString bitmapRefusalText(foundation::util::BitmapRefusal refusal) {
+    using foundation::util::BitmapRefusal;
     switch (refusal) {
     case BitmapRefusal::NotBitmap:
         return text("StResPictureNotBitmap");

@@ -2,7 +2,7 @@
 // Why a background picture could not be shown, in the catalogue's words; the log names the file and
 // one of these. Main thread.
 
-#include "diagrams/visual/bitmap_head.h"
+#include "foundation/util/bitmap_head.h"
 
 #include <QString>
 
@@ -17,7 +17,7 @@ enum class PictureText {
 };
 
 QString pictureText(PictureText which, const QString& detail = {});
-QString bitmapRefusalText(visual::BitmapRefusal refusal);
+QString bitmapRefusalText(foundation::util::BitmapRefusal refusal);
 // The log line: "Picture file %1 not shown: %2".
 QString pictureLogLine(const QString& fileName, const QString& reason);
 

@@ -1,8 +1,8 @@
-#include "diagrams/visual/bitmap_head.h"
+#include "foundation/util/bitmap_head.h"
 
 #include <bit>
 
-namespace diagrams::visual {
+namespace foundation::util {
 
 namespace {
 
@@ -142,4 +142,4 @@ void decodeBitmapRow(const BitmapHead& head, const std::uint8_t* row, std::uint3
     }
 }
 
-}  // namespace diagrams::visual
+}  // namespace foundation::util

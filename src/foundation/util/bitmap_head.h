@@ -9,7 +9,7 @@
 #include <optional>
 #include <vector>
 
-namespace diagrams::visual {
+namespace foundation::util {
 
 inline constexpr int kBitmapFileHeader = 14;
 inline constexpr int kMinInfoHeader = 40;
@@ -55,4 +55,4 @@ BitmapHeadCheck checkBitmapHead(const QByteArray& first, std::int64_t fileSize);
 // destination takes source column x * width / outWidth (columns are dropped or repeated, never blended).
 void decodeBitmapRow(const BitmapHead& head, const std::uint8_t* row, std::uint32_t* out, int outWidth);
 
-}  // namespace diagrams::visual
+}  // namespace foundation::util
