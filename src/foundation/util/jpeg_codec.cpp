@@ -10,7 +10,7 @@ namespace foundation::util {
 namespace {
 
 // The library calls error_exit on a fatal error and must not return there: we jump back to the
-// decoding call. Warnings (a cut file, damaged data) are counted and keep their text.
+// decoding call, with the message kept. Warnings (a cut file, damaged data) end the decoding too.
 struct JpegErrors {
     jpeg_error_mgr base{};
     std::jmp_buf back{};
@@ -25,9 +25,12 @@ extern "C" void jpegErrorExit(j_common_ptr info) {
 
 extern "C" void jpegEmitMessage(j_common_ptr info, int level) {
     auto* errors = reinterpret_cast<JpegErrors*>(info->err);
+    // A warning means damaged or cut data, which we do not show: stop at once rather than decode
+    // the rest of a picture the library would fill with grey.
     if (level < 0) {
         ++errors->base.num_warnings;
         errors->base.format_message(info, errors->lastMessage);
+        std::longjmp(errors->back, 1);
     }
 }
 
@@ -48,9 +51,12 @@ int decodeInto(jpeg_decompress_struct& cinfo, JpegErrors& errors, const unsigned
     jpeg_start_decompress(&cinfo);
     out.width = static_cast<int>(cinfo.output_width);
     out.height = static_cast<int>(cinfo.output_height);
-    out.rgb.resize(static_cast<std::size_t>(out.width) * 3 * static_cast<std::size_t>(out.height));
+    // Rows are added as they arrive: a small damaged file that claims a huge picture ends before it
+    // costs the memory of the whole picture.
+    const std::size_t rowBytes = static_cast<std::size_t>(out.width) * 3;
     while (cinfo.output_scanline < cinfo.output_height) {
-        JSAMPROW row = out.rgb.data() + static_cast<std::size_t>(cinfo.output_scanline) * 3 * out.width;
+        out.rgb.resize(out.rgb.size() + rowBytes);
+        JSAMPROW row = out.rgb.data() + out.rgb.size() - rowBytes;
         jpeg_read_scanlines(&cinfo, &row, 1);
     }
     jpeg_finish_decompress(&cinfo);

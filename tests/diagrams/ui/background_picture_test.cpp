@@ -72,6 +72,16 @@ TEST_F(BackgroundPictureTest, UnreadableFilesGiveNoPictureAndTheirReason) {
     QByteArray corrupt = jpeg;
     for (qsizetype i = 20; i < 200; ++i)
         corrupt[i] = static_cast<char>(0xA5);
+    // The frame header claims another size: 30000 x 30000 (the data ends long before) or 40000.
+    const auto claiming = [&jpeg](quint16 side) {
+        QByteArray bytes = jpeg;
+        const qsizetype frame = bytes.indexOf(QByteArray::fromHex("FFC0"));
+        for (const qsizetype at : {frame + 5, frame + 7}) {
+            bytes[at] = static_cast<char>(side >> 8);
+            bytes[at + 1] = static_cast<char>(side & 0xff);
+        }
+        return bytes;
+    };
     const QString fifo = dir.filePath(QStringLiteral("pipe.bmp"));
     ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
     BitmapSpec rle{4, 4, 8, 1, {0, 0xffffff}, {}, {{1}, {1}, {1}, {1}}};
@@ -84,6 +94,8 @@ TEST_F(BackgroundPictureTest, UnreadableFilesGiveNoPictureAndTheirReason) {
     const std::vector<Case> cases{
         {"cut JPEG", write(QStringLiteral("cut.jpg"), jpeg.left(jpeg.size() / 2)), jpegError},
         {"corrupt JPEG", write(QStringLiteral("bad.jpg"), corrupt), jpegError},
+        {"JPEG claiming 30000 x 30000", write(QStringLiteral("claim.jpg"), claiming(30000)), jpegError},
+        {"JPEG claiming 40000 x 40000", write(QStringLiteral("huge.jpg"), claiming(40000)), jpegError},
         {"run-length bitmap", write(QStringLiteral("rle.bmp"), diagrams::visual::test::makeBitmap(rle)), bitmapRefusalText(foundation::util::BitmapRefusal::Compression)},
         {"cut bitmap", write(QStringLiteral("cut.bmp"), diagrams::visual::test::makeBitmap(BitmapSpec{2, 2, 24, 0, {}, {}, {{1}, {2}}}).chopped(2)), pictureText(PictureText::CutRows)},
         {"text file", write(QStringLiteral("notes.bmp"), "hello"), pictureText(PictureText::NotPicture)},
