@@ -139,4 +139,23 @@ TEST_F(BackgroundPictureTest, BandsFillEveryRowTheRightWayUpWithOneBandInMemory)
     }
 }
 
+TEST_F(BackgroundPictureTest, AShorterDestinationDropsRowsAndNeverBlends) {
+    // Four rows, top to bottom 10, 20, 30, 40 (grey levels), drawn into two rows: rows 0 and 2. Bands
+    // of 8 bytes (2 rows): the destination is one band, which takes all four rows.
+    BitmapSpec spec{1, -4, 24, 0, {}, {}, {{10, 10, 10}, {20, 20, 20}, {30, 30, 30}, {40, 40, 40}}};
+    const QString path = write(QStringLiteral("four.bmp"), diagrams::visual::test::makeBitmap(spec));
+    QImage destination(1, 2, QImage::Format_RGB32);
+    int width = 0;
+    int height = 0;
+    ASSERT_TRUE(GetDIBInBands(path, destination, 8, true, width, height));
+    EXPECT_EQ(QSize(width, height), QSize(1, 4));
+    EXPECT_EQ(destination.pixel(0, 0), qRgb(10, 10, 10));
+    EXPECT_EQ(destination.pixel(0, 1), qRgb(30, 30, 30));
+    // Lower than one band of two rows: refused after the size was told.
+    QImage tooLow(1, 1, QImage::Format_RGB32);
+    QString reason;
+    EXPECT_FALSE(GetDIBInBands(path, tooLow, 8, true, width, height, &reason));
+    EXPECT_EQ(reason, pictureText(PictureText::TooSmall));
+}
+
 }  // namespace
