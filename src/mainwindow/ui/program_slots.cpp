@@ -7,6 +7,7 @@
 #include "diagrams/ui/items/bar_display.h"
 #include "diagrams/ui/items/led_display.h"
 #include "diagrams/ui/multi_dia.h"
+#include "diagrams/ui/visual/visual_prj.h"
 #include "events/eventlog/eventlog_services.h"
 #include "events/eventlog/rp_dunmore.h"
 #include "events/services.h"
@@ -57,6 +58,7 @@ const std::vector<SlotWithoutOwner> kWithoutOwner = {
     {"diagrams::ui::axisScalingDialogRegistered()", "the axis scaling dialog (diagrams)"},
     {"diagrams::ui::TLED::settingsDialogOpener()", "the display settings dialog (diagrams)"},
     {"diagrams::ui::TBar::axisDialogOpener()", "the bar display's axis scaling dialog (diagrams)"},
+    {"diagrams::ui::tVisualPrj::squareDialog()", "the square settings dialog (pictures)"},
 };
 
 // The window's diagram manager, once the window exists.
@@ -202,6 +204,7 @@ void addDiagramsSlots(std::vector<ProgramSlot>& out) {
                               PROGRAM_SLOT(diagrams::ui::axisScalingDialogRegistered()),
                               PROGRAM_SLOT(diagrams::ui::TLED::settingsDialogOpener()),
                               PROGRAM_SLOT(diagrams::ui::TBar::axisDialogOpener()),
+                              PROGRAM_SLOT(diagrams::ui::tVisualPrj::squareDialog()),
                           });
     if (programDiagramManager()) {
         out.insert(out.end(), {
