@@ -1,5 +1,6 @@
 #include "foundation/controls/bitmap_file.h"
 
+#include "foundation/util/bitmap_head.h"
 
 #include <cstdlib>
 
@@ -28,6 +29,17 @@ std::uint16_t u16(const QByteArray& b, qsizetype at) {
 
 BitmapFileInfo readBitmapFile(const QByteArray& bytes) {
     if (bytes.size() < kFileHeader + kInfoHeader || bytes[0] != 'B' || bytes[1] != 'M') {
+        invalid();
+    }
+    // The head alone, against the file's length, before anything is sized from it.
+    const auto check = util::checkBitmapHead(bytes.left(util::kBitmapHeadBytes), bytes.size());
+    if (!check.head) {
+        using util::BitmapRefusal;
+        const bool unsupported = check.refusal == BitmapRefusal::Size || check.refusal == BitmapRefusal::BitCount ||
+                                 check.refusal == BitmapRefusal::Compression;
+        if (unsupported) {
+            throw TBitmapError("Unsupported bitmap image");
+        }
         invalid();
     }
     if (u32(bytes, kFileHeader) != kInfoHeader || u16(bytes, kFileHeader + 12) != 1) {

@@ -26,9 +26,10 @@ struct BitmapFileInfo {
     qsizetype rowBytes = 0;     // bytes of one row, padded to 4
 };
 
-// Reads a bitmap file's headers: a header size other than 40 or more than one plane give "Invalid
-// bitmap image", compression "Unsupported bitmap image"; so does a colour table or pixel area that
-// the file is too short to hold.
+// Reads a bitmap file's headers after checking the head against the file's length
+// (util::checkBitmapHead): a header size other than 40 or more than one plane give "Invalid bitmap
+// image", compression, a size outside 1..32767 or an unknown bit count "Unsupported bitmap image";
+// a colour table or pixel area that the file is too short to hold "Invalid bitmap image".
 BitmapFileInfo readBitmapFile(const QByteArray& bytes);
 
 }  // namespace foundation::controls

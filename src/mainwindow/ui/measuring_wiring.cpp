@@ -22,6 +22,7 @@
 #include "mainwindow/ui/main_window.h"
 #include "mainwindow/ui/owner_wiring.h"
 #include "mainwindow/ui/readout_wiring.h"
+#include "mainwindow/ui/visual_wiring.h"
 #include "mainwindow/ui/valuelist/own_lists.h"
 #include "measuring/list/multi_line.h"
 
@@ -354,6 +355,7 @@ void attachMeasuring(TfrmMain& window) {
     showHistory(w.documents->history());
     attachReadout(window, *w.documents);
     attachWindowOwners(window);
+    attachVisualisation(window, *w.documents);
     window.core().UpdateMenuItems();
 }
 
@@ -362,6 +364,7 @@ void unwireMeasuring() {
         return;
     unwireReadout();
     if (g_wiring->window) {
+        detachVisualisation();
         detachWindowOwners(*g_wiring->window);
         g_wiring->window->core().target().setHandler(msg::kHistoryAdd, {});
     }

@@ -7,6 +7,7 @@
 #include "diagrams/ui/items/bar_display.h"
 #include "diagrams/ui/items/led_display.h"
 #include "diagrams/ui/multi_dia.h"
+#include "diagrams/ui/visual/visual_prj.h"
 #include "events/eventlog/eventlog_services.h"
 #include "events/eventlog/rp_dunmore.h"
 #include "events/services.h"
@@ -44,17 +45,13 @@ namespace {
 // The slots whose owner is not in the program yet, and what will fill each. Nothing else may stay
 // empty in the running program.
 const std::vector<SlotWithoutOwner> kWithoutOwner = {
-    {"mainServices().windows.diagramClosed", "the picture screens (pictures)"},
     {"mainServices().jobs.documents.setMergeReplaces", "the merge option of the configuration (measurement set-up)"},
-    {"mainServices().jobs.documents.emptyVisualisation", "the visualisation (pictures)"},
-    {"diagrams::ui::TBar::axisDialogOpener()", "the bar display's axis scaling dialog (diagrams)"},
     {"programDiagramManager()->Diapara", "the diagram settings dialog (diagrams)"},
-    {"documentBlockHooks().saveVisualisation", "the visualisation block (pictures)"},
-    {"documentBlockHooks().loadVisualisation", "the visualisation block (pictures)"},
     {"mainServices().windows.windowListChanged", "the views tree (main window views panel)"},
     {"programWebHooks().renderPicture", "the picture documents of the web pages (pictures)"},
     {"diagrams::ui::axisScalingDialogRegistered()", "the axis scaling dialog (diagrams)"},
     {"diagrams::ui::TBar::axisDialogOpener()", "the bar display's axis scaling dialog (diagrams)"},
+    {"diagrams::ui::tVisualPrj::squareDialog()", "the square settings dialog (pictures)"},
 };
 
 // The window's diagram manager, once the window exists.
@@ -201,6 +198,7 @@ void addDiagramsSlots(std::vector<ProgramSlot>& out) {
                               PROGRAM_SLOT(diagrams::ui::axisScalingDialogRegistered()),
                               PROGRAM_SLOT(diagrams::ui::TLED::settingsDialogOpener()),
                               PROGRAM_SLOT(diagrams::ui::TBar::axisDialogOpener()),
+                              PROGRAM_SLOT(diagrams::ui::tVisualPrj::squareDialog()),
                           });
     if (programDiagramManager()) {
         out.insert(out.end(), {

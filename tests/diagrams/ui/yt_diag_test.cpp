@@ -12,6 +12,7 @@
 #include "diagrams/ui/plot_targets.h"
 #include "diagrams/ui/trend_window.h"
 #include "diagrams/yt/yt_record.h"
+#include "foundation/controls/speed_buttons.h"
 #include "foundation/app/global_notify.h"
 #include "foundation/dialogs/dialog_test_support.h"
 #include "foundation/text/lang.h"

@@ -4,6 +4,7 @@
 #include "../line_fixture_list.h"
 #include "dia_ui_support.h"
 #include "diagrams/ui/yt_diag.h"
+#include "foundation/controls/speed_buttons.h"
 #include "foundation/dialogs/dialog_test_support.h"
 #include "foundation/services.h"
 #include "foundation/text/lang.h"

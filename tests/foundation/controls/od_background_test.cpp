@@ -166,6 +166,8 @@ TEST_F(ODBackground, DamagedBitmapsGiveClearErrors) {
         {"colour table beyond the end", [](QByteArray& b) { put32(b, 46, 200); }, "Invalid bitmap image"},
         {"pixels cut short", [](QByteArray& b) { b.chop(5); }, "Invalid bitmap image"},
         {"huge size", [](QByteArray& b) { put32(b, 18, 0x7FFFFFFF); }, "Unsupported bitmap image"},
+        {"height -2^31", [](QByteArray& b) { put32(b, 22, 0x80000000u); }, "Unsupported bitmap image"},
+        {"pixel offset past the end", [](QByteArray& b) { put32(b, 10, 0x7FFFFFF0u); }, "Invalid bitmap image"},
         {"no file header", [](QByteArray& b) { b.truncate(20); }, "Invalid bitmap image"},
     };
     for (const Case& c : cases) {
