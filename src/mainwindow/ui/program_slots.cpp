@@ -58,9 +58,7 @@ const std::vector<SlotWithoutOwner> kWithoutOwner = {
     {"devconfig::deviceConfigOpeners().serviceMenu", "the service menu (device configuration)"},
     {"devconfig::deviceConfigOpeners().calibrationWords", "the calibration words dialog (device configuration)"},
     {"programWebHooks().renderPicture", "the picture documents of the web pages (pictures)"},
-    {"diagrams::ui::axisScalingDialogRegistered()", "the axis scaling dialog (diagrams)"},
     {"diagrams::ui::TLED::settingsDialogOpener()", "the display settings dialog (diagrams)"},
-    {"diagrams::ui::TBar::axisDialogOpener()", "the bar display's axis scaling dialog (diagrams)"},
 };
 
 // The window's diagram manager, once the window exists.
