@@ -18,6 +18,7 @@
 #include "foundation/time/rlm.h"
 #include "foundation/util/qja_file_stream.h"
 #include "measuring/line/value_record.h"
+#include "measuring/pumps/pump_control.h"
 #include "reports/print/ui/my_vpe.h"
 
 #include <QApplication>
