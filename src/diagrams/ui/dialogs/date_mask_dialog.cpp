@@ -5,6 +5,7 @@
 #include "foundation/settings/ini_document.h"
 #include "foundation/settings/program_folder.h"
 #include "foundation/text/ui/form_registry.h"
+#include "foundation/text/ui/widget_texts.h"
 #include "foundation/time/rlm.h"
 
 #include <QComboBox>
@@ -66,6 +67,8 @@ TfrmDateTimeSettings::TfrmDateTimeSettings(QWidget* parent, QString iniFile)
     exampleLabel->setObjectName(QStringLiteral("Label2"));
     preview_ = new QLabel(QStringLiteral("29.12.1997 00:00:00"), this);
     preview_->setObjectName(QStringLiteral("lbBeispiel"));
+    // The preview shows a time, never a text of the language.
+    preview_->setProperty(foundation::text::ui::kTagProperty, foundation::text::ui::kKeepDesignedTexts);
 
     auto* save = maskDialogButton(this, "save", "Aktuelle Maske speichern");
     save->OnClick = [this](fd::TFlatBitBtn&) { saveClick(); };

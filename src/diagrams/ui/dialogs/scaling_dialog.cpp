@@ -58,8 +58,10 @@ QCheckBox* scalingBox(QWidget* parent, const QString& name, const char* text) {
     return box;
 }
 
-QLabel* scalingLabel(QWidget* parent, const char* text) {
-    return new QLabel(QString::fromUtf8(text), parent);
+QLabel* scalingLabel(QWidget* parent, const QString& name, const char* text) {
+    auto* label = new QLabel(QString::fromUtf8(text), parent);
+    label->setObjectName(name);
+    return label;
 }
 
 // Disabled edits and lists show the button face, enabled ones the window colour.
@@ -136,7 +138,7 @@ QWidget* TfrmSkalierung::makeValueTab(int axis) {
         edit->setProperty("Tag", base + f);
         edit->setOnValidate([this, edit](QObject*, bool& valid) { validateNumber(edit, valid); });
         tab.numbers[f] = edit;
-        form->addRow(scalingLabel(tab.page, kLabels[f]), edit);
+        form->addRow(scalingLabel(tab.page, QStringLiteral("lbY%1%2").arg(n, QString::fromLatin1(kNames[f])), kLabels[f]), edit);
     }
     tab.format = new QComboBox(tab.page);
     tab.format->setObjectName(QStringLiteral("edY%1Fmt").arg(n));
@@ -168,7 +170,7 @@ QWidget* TfrmSkalierung::makeValueTab(int axis) {
     form->addRow(tab.grid);
     form->addRow(tab.automatic);
     form->addRow(tab.tracking);
-    form->addRow(scalingLabel(tab.page, "Verstellen um:"), tab.step);
+    form->addRow(scalingLabel(tab.page, QStringLiteral("lbY%1Step").arg(n), "Verstellen um:"), tab.step);
     tab.page->setLayout(form);
     return tab.page;
 }
@@ -232,11 +234,11 @@ QWidget* TfrmSkalierung::makeTimeTab() {
     mask->addWidget(maskList_, 1);
     mask->addWidget(editor);
     auto* dateForm = new QFormLayout(datePage);
-    dateForm->addRow(scalingLabel(datePage, "Min:"), dateMin_);
-    dateForm->addRow(scalingLabel(datePage, "Max:"), dateMax_);
-    dateForm->addRow(scalingLabel(datePage, "Hauptinterval:"), mainInterval_);
-    dateForm->addRow(scalingLabel(datePage, "Hilfsinterval:"), auxInterval_);
-    dateForm->addRow(scalingLabel(datePage, "Anzeigeformat:"), mask);
+    dateForm->addRow(scalingLabel(datePage, QStringLiteral("lbXMin"), "Min:"), dateMin_);
+    dateForm->addRow(scalingLabel(datePage, QStringLiteral("lbXMax"), "Max:"), dateMax_);
+    dateForm->addRow(scalingLabel(datePage, QStringLiteral("lbXHpt"), "Hauptinterval:"), mainInterval_);
+    dateForm->addRow(scalingLabel(datePage, QStringLiteral("lbXHlf"), "Hilfsinterval:"), auxInterval_);
+    dateForm->addRow(scalingLabel(datePage, QStringLiteral("lbXFmt"), "Anzeigeformat:"), mask);
     for (QCheckBox* box : {relative_, xGrid_, tenths_, hundredths_, xAutomatic_})
         dateForm->addRow(box);
 
@@ -249,8 +251,8 @@ QWidget* TfrmSkalierung::makeTimeTab() {
     connect(valueMin_, &fd::TMySpinEdit::OnChange, this, [this] { storeTime(valueMin_, x_.start); });
     connect(valueMax_, &fd::TMySpinEdit::OnChange, this, [this] { storeTime(valueMax_, x_.end); });
     auto* valueForm = new QFormLayout(valuePage);
-    valueForm->addRow(scalingLabel(valuePage, "Min:"), valueMin_);
-    valueForm->addRow(scalingLabel(valuePage, "Max:"), valueMax_);
+    valueForm->addRow(scalingLabel(valuePage, QStringLiteral("lbXWMin"), "Min:"), valueMin_);
+    valueForm->addRow(scalingLabel(valuePage, QStringLiteral("lbXWMax"), "Max:"), valueMax_);
 
     xPages_->addWidget(datePage);
     xPages_->addWidget(valuePage);
