@@ -65,6 +65,7 @@ LINE_CHANGERS = {
     "diagrams/ui/multi_dia_cycle.cpp": "takes a line's request for a diagram of its own",
     "diagrams/ui/multi_dia_store.cpp": "writes the lines of a single-diagram file",
     "diagrams/ui/yt_diag_lines.cpp": "local cycle, axis entry, statistics window, gap, clear",
+    "diagrams/ui/dialogs/line_paras_dialog.cpp": "sets the colour, width and style of lines",
     "diagrams/items/item_line.cpp": "display items: limit, alarm and run-state handlers, restart of a line",
     # the value list
     "mainwindow/valuelist/main_list_table.cpp": "column widths, statistics window, registrations",
