@@ -1,5 +1,6 @@
 #include "diagrams/ui/dialogs/date_mask_dialog.h"
 
+#include "diagrams/ui/dialogs/dialog_parts.h"
 #include "foundation/dialogs/dialog_texts.h"
 #include "foundation/dialogs/flat_bit_btn.h"
 #include "foundation/settings/ini_document.h"
@@ -26,9 +27,8 @@ namespace {
 namespace fd = foundation::dialogs;
 
 fd::TFlatBitBtn* maskDialogButton(QWidget* parent, const char* name, const char* text) {
-    auto* button = new fd::TFlatBitBtn(parent);
-    button->setObjectName(QString::fromLatin1(name));
-    button->setText(QString::fromUtf8(text));
+    fd::TFlatBitBtn* button = namedButton(name, text, parent);
+    button->setMinimumSize(0, 0);  // the insert buttons stay small
     return button;
 }
 
@@ -75,24 +75,11 @@ TfrmDateTimeSettings::TfrmDateTimeSettings(QWidget* parent, QString iniFile)
     auto* remove = maskDialogButton(this, "delete", "Aktuelle Maske löschen");
     remove->OnClick = [this](fd::TFlatBitBtn&) { deleteClick(); };
 
-    auto* ok = maskDialogButton(this, "OKBtn", "&Ok");
-    ok->SetDefault(true);
-    ok->OnClick = [this](fd::TFlatBitBtn&) { OKBtnClick(); };
-    auto* cancel = maskDialogButton(this, "CancelBtn", "&Abbrechen");
-    cancel->SetCancel(true);
-    cancel->OnClick = [this](fd::TFlatBitBtn&) { reject(); };
-    auto* help = maskDialogButton(this, "HelpBtn", "");
-    help->SetKind(fd::TBitBtnWithColorKind::bkHelp);
-
     auto* listButtons = new QHBoxLayout;
     listButtons->addWidget(save);
     listButtons->addWidget(remove);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    for (fd::TFlatBitBtn* b : {ok, cancel, help}) {
-        b->setMinimumSize(90, 28);
-        buttons->addWidget(b);
-    }
+    QHBoxLayout* buttons =
+        okCancelHelpRow(*this, {"OKBtn", "&Ok", "CancelBtn", "HelpBtn"}, [this] { OKBtnClick(); });
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(edXfmt);
     layout->addLayout(inserts);

@@ -1,5 +1,6 @@
 #include "diagrams/ui/dialogs/legend_choice_dialog.h"
 
+#include "diagrams/ui/dialogs/dialog_parts.h"
 #include "diagrams/ui/yt_diag.h"
 #include "foundation/controls/ext_list_box.h"
 #include "foundation/dialogs/dialog_texts.h"
@@ -38,13 +39,6 @@ TExtListBox* legendList(QWidget* parent, const char* name, const char* hint) {
     return list;
 }
 
-fd::TFlatBitBtn* legendButton(QWidget* parent, const char* name, const char* text) {
-    auto* button = new fd::TFlatBitBtn(parent);
-    button->setObjectName(QString::fromLatin1(name));
-    button->setText(QString::fromUtf8(text));
-    return button;
-}
-
 }  // namespace
 
 TfrmLegendenSelect::TfrmLegendenSelect(QWidget* parent) : QDialog(parent) {
@@ -60,17 +54,17 @@ TfrmLegendenSelect::TfrmLegendenSelect(QWidget* parent) : QDialog(parent) {
         item->setSelected(false);
     });
     connect(Auswahl, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) { delete item; });
-    auto* add = legendButton(this, "btnAdd", ">");
+    auto* add = namedButton("btnAdd", ">", this);
     add->OnClick = [this](fd::TFlatBitBtn&) { addSelected(); };
-    auto* remove = legendButton(this, "btnRemove", "<");
+    auto* remove = namedButton("btnRemove", "<", this);
     remove->OnClick = [this](fd::TFlatBitBtn&) { removeSelected(); };
     Standard = new QCheckBox(QStringLiteral("Standard"), this);
     Standard->setObjectName(QStringLiteral("Standard"));
     Standard->setToolTip(QStringLiteral("Die gewählten Einstellungen als Standard definieren"));
-    auto* ok = legendButton(this, "OKBtn", "&Ok");
+    auto* ok = namedButton("OKBtn", "&Ok", this);
     ok->SetDefault(true);
     ok->OnClick = [this](fd::TFlatBitBtn&) { OKBtnClick(); };
-    auto* cancel = legendButton(this, "CancelBtn", "&Abbrechen");
+    auto* cancel = namedButton("CancelBtn", "&Abbrechen", this);
     cancel->SetCancel(true);
     cancel->OnClick = [this](fd::TFlatBitBtn&) { reject(); };
 
@@ -86,10 +80,8 @@ TfrmLegendenSelect::TfrmLegendenSelect(QWidget* parent) : QDialog(parent) {
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(Standard);
     buttons->addStretch();
-    for (fd::TFlatBitBtn* b : {ok, cancel}) {
-        b->setMinimumSize(90, 28);
-        buttons->addWidget(b);
-    }
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(lists);
     layout->addLayout(buttons);

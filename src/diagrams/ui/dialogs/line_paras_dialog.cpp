@@ -3,6 +3,7 @@
 #include "diagrams/plot/line_plotter.h"
 #include "diagrams/services.h"
 #include "diagrams/ui/dia_basis.h"
+#include "diagrams/ui/dialogs/dialog_parts.h"
 #include "diagrams/ui/plot_targets.h"
 #include "foundation/controls/select_color.h"
 #include "foundation/dialogs/dialog_texts.h"
@@ -136,13 +137,10 @@ TfrmLineParas::TfrmLineParas(QWidget* parent) : QDialog(parent) {
     Muster->setObjectName(QStringLiteral("Muster"));
     Muster->setMinimumSize(180, 40);
 
-    auto* ok = new fd::TFlatBitBtn(this);
-    ok->setObjectName(QStringLiteral("OKBtn"));
-    ok->setText(QStringLiteral("&OK"));
+    fd::TFlatBitBtn* ok = namedButton("OKBtn", "&OK", this);
     ok->SetDefault(true);
     ok->OnClick = [this](fd::TFlatBitBtn&) { OKBtnClick(); };
-    auto* help = new fd::TFlatBitBtn(this);
-    help->setObjectName(QStringLiteral("HelpBtn"));
+    fd::TFlatBitBtn* help = namedButton("HelpBtn", "&Hilfe", this);
     help->SetKind(fd::TBitBtnWithColorKind::bkHelp);
 
     auto* settings = new QVBoxLayout;
@@ -155,10 +153,8 @@ TfrmLineParas::TfrmLineParas(QWidget* parent) : QDialog(parent) {
     body->addLayout(settings);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
-    for (fd::TFlatBitBtn* b : {ok, help}) {
-        b->setMinimumSize(90, 28);
-        buttons->addWidget(b);
-    }
+    buttons->addWidget(ok);
+    buttons->addWidget(help);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(body);
     layout->addLayout(buttons);

@@ -4,6 +4,7 @@
 #include "diagrams/date_masks.h"
 #include "diagrams/ui/axis_scaling_dialog.h"
 #include "diagrams/ui/dialogs/date_mask_dialog.h"
+#include "diagrams/ui/dialogs/dialog_parts.h"
 #include "diagrams/ui/items/bar_display.h"
 #include "diagrams/window_record.h"
 #include "foundation/dialogs/dialog_texts.h"
@@ -59,9 +60,7 @@ QCheckBox* scalingBox(QWidget* parent, const QString& name, const char* text) {
 }
 
 QLabel* scalingLabel(QWidget* parent, const QString& name, const char* text) {
-    auto* label = new QLabel(QString::fromUtf8(text), parent);
-    label->setObjectName(name);
-    return label;
+    return namedLabel(name.toLatin1().constData(), text, parent);
 }
 
 // Disabled edits and lists show the button face, enabled ones the window colour.
@@ -98,25 +97,8 @@ TfrmSkalierung::TfrmSkalierung(QWidget* parent) : QDialog(parent) {
     connect(notebook_, &QTabWidget::currentChanged, this,
             [this](int page) { setProperty("HelpContext", page == 3 ? kTimeAxisHelp : kValueAxisHelp); });
 
-    auto* ok = new fd::TFlatBitBtn(this);
-    ok->setObjectName(QStringLiteral("OKBtn"));
-    ok->setText(QStringLiteral("&OK"));
-    ok->SetDefault(true);
-    ok->OnClick = [this](fd::TFlatBitBtn&) { OKBtnClick(); };
-    auto* cancel = new fd::TFlatBitBtn(this);
-    cancel->setObjectName(QStringLiteral("CancelBtn"));
-    cancel->setText(QStringLiteral("&Abbrechen"));
-    cancel->SetCancel(true);
-    cancel->OnClick = [this](fd::TFlatBitBtn&) { reject(); };
-    auto* help = new fd::TFlatBitBtn(this);
-    help->setObjectName(QStringLiteral("HelpBtn"));
-    help->SetKind(fd::TBitBtnWithColorKind::bkHelp);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    for (fd::TFlatBitBtn* b : {ok, cancel, help}) {
-        b->setMinimumSize(90, 28);
-        buttons->addWidget(b);
-    }
+    QHBoxLayout* buttons =
+        okCancelHelpRow(*this, {"OKBtn", "&OK", "CancelBtn", "HelpBtn"}, [this] { OKBtnClick(); });
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(notebook_);
     layout->addLayout(buttons);
