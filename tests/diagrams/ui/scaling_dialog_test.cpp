@@ -289,4 +289,15 @@ TEST_F(ScalingDialogTest, DiagramsAndBarsOpenTheDialogOnceInstalled) {
     EXPECT_EQ(bar.valueAxis().getOrdinata2(), 250);
 }
 
+TEST_F(ScalingDialogTest, AnOwnerFreedWhileTheDialogRunsTakesTheDialogWithIt) {
+    installAxisScalingDialogs();
+    auto* owner = new QWidget;
+    std::unique_ptr<AxisScalingDialog> dialog = makeAxisScalingDialog(owner);
+    dialog->setValueAxis(0, axisOf(0, 10));
+    dialogs_test::whenModal([owner](QWidget*) { delete owner; });
+    EXPECT_FALSE(dialog->execModal());
+    EXPECT_EQ(dialog->valueAxis(0), YAxisSet{});
+    dialog.reset();  // no second deletion (the address sanitizer build would report it)
+}
+
 }  // namespace

@@ -23,6 +23,7 @@
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPointer>
 #include <QStackedWidget>
 #include <QStyledItemDelegate>
 #include <QTabWidget>
@@ -407,21 +408,35 @@ void TfrmSkalierung::showEvent(QShowEvent* event) {
 
 namespace {
 
-// The Y/t diagram's view of the dialog.
+// The Y/t diagram's view of the dialog. The dialog is a child of the diagram: should the diagram go
+// while the dialog runs, the dialog goes with it and is not deleted twice.
 class ScalingDialogForDiagram final : public AxisScalingDialog {
 public:
-    explicit ScalingDialogForDiagram(QWidget* owner) : dialog_(owner) {}
-    QSize size() const override { return dialog_.size(); }
-    void move(QPoint topLeft) override { dialog_.move(topLeft); }
-    void setValueAxis(int index, const YAxisSet& settings) override { dialog_.SetYAxisSets(index, settings); }
-    YAxisSet valueAxis(int index) const override { return dialog_.getYAxisSets(index); }
-    void setTimeAxis(const XAxisSet& settings) override { dialog_.SetXAxisSet(settings); }
-    XAxisSet timeAxis() const override { return dialog_.getXAxisSet(); }
-    void setPage(int page) override { dialog_.setAktPage(page); }
-    bool execModal() override { return dialog_.exec() == QDialog::Accepted; }
+    explicit ScalingDialogForDiagram(QWidget* owner) : dialog_(new TfrmSkalierung(owner)) {}
+    ~ScalingDialogForDiagram() override { delete dialog_.data(); }
+    QSize size() const override { return dialog_ ? dialog_->size() : QSize(); }
+    void move(QPoint topLeft) override {
+        if (dialog_)
+            dialog_->move(topLeft);
+    }
+    void setValueAxis(int index, const YAxisSet& settings) override {
+        if (dialog_)
+            dialog_->SetYAxisSets(index, settings);
+    }
+    YAxisSet valueAxis(int index) const override { return dialog_ ? dialog_->getYAxisSets(index) : YAxisSet{}; }
+    void setTimeAxis(const XAxisSet& settings) override {
+        if (dialog_)
+            dialog_->SetXAxisSet(settings);
+    }
+    XAxisSet timeAxis() const override { return dialog_ ? dialog_->getXAxisSet() : XAxisSet{}; }
+    void setPage(int page) override {
+        if (dialog_)
+            dialog_->setAktPage(page);
+    }
+    bool execModal() override { return dialog_ && dialog_->exec() == QDialog::Accepted && dialog_; }
 
 private:
-    TfrmSkalierung dialog_;
+    QPointer<TfrmSkalierung> dialog_;
 };
 
 }  // namespace
@@ -431,12 +446,12 @@ void installAxisScalingDialogs() {
         [](QWidget* owner) -> std::unique_ptr<AxisScalingDialog> { return std::make_unique<ScalingDialogForDiagram>(owner); });
     // A bar shows one value axis: the first tab, the others disabled.
     TBar::axisDialogOpener() = [](TBar& bar, YAxisSet& settings) {
-        TfrmSkalierung dialog(&bar);
-        dialog.SetYAxisSets(0, settings);
-        dialog.setAktPage(0);
-        if (dialog.exec() != QDialog::Accepted)
+        ScalingDialogForDiagram dialog(&bar);
+        dialog.setValueAxis(0, settings);
+        dialog.setPage(0);
+        if (!dialog.execModal())
             return false;
-        settings = dialog.getYAxisSets(0);
+        settings = dialog.valueAxis(0);
         return true;
     };
 }
