@@ -105,6 +105,7 @@ TfrmLineParas::TfrmLineParas(QWidget* parent) : QDialog(parent) {
 
     SelectColor1 = new foundation::controls::TSelectColor(this);
     SelectColor1->setObjectName(QStringLiteral("SelectColor1"));
+    SelectColor1->setFixedSize(200, 50);
     SelectColor1->OnMouseDown = [this](foundation::controls::TSelectColor& picker, Qt::MouseButton,
                                        Qt::KeyboardModifiers, int, int) {
         setColour(foundation::util::toColorRef(picker.AktColor()));
