@@ -96,8 +96,8 @@ TfrmDateTimeSettings::TfrmDateTimeSettings(QWidget* parent, QString iniFile)
     timer_ = new QTimer(this);
     timer_->setInterval(1000);
     connect(timer_, &QTimer::timeout, this, [this] { showPreview(); });
+    // The designed example stands until the first tick or change.
     timer_->start();
-    showPreview();
 }
 
 void TfrmDateTimeSettings::setClock(std::function<std::int32_t()> clock) {
