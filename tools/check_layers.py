@@ -66,6 +66,7 @@ LINE_CHANGERS = {
     "diagrams/ui/multi_dia_store.cpp": "writes the lines of a single-diagram file",
     "diagrams/ui/yt_diag_lines.cpp": "local cycle, axis entry, statistics window, gap, clear",
     "diagrams/ui/dia_basis_morvenau.cpp": "a diagram's own cycle and mean switch on its lines",
+    "diagrams/ui/dialogs/line_paras_dialog.cpp": "sets the colour, width and style of lines",
     "diagrams/items/item_line.cpp": "display items: limit, alarm and run-state handlers, restart of a line",
     "diagrams/ui/regression_dia_lines.cpp": "the regression diagram's slope computation and snapping",
     # the value list

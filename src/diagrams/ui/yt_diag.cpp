@@ -6,6 +6,7 @@
 #include "diagrams/services.h"
 #include "diagrams/ui/colours.h"
 #include "diagrams/ui/dia_factory.h"
+#include "diagrams/yt/legend_choice.h"
 #include "diagrams/yt/yt_record.h"
 #include "foundation/services.h"
 #include "foundation/time/time_axis_record.h"
@@ -47,6 +48,7 @@ TDiag::TDiag(QWidget* parent, bool reportsStatus, std::optional<std::int32_t> ha
     area_.backColor = 0xFFFFFF;
     area_.bevel = 1;
     SetHbText(StandardHeaderText(kind::kYt));
+    legendConfiguration = legend::standardLegendConfiguration();
     applyGrid();
     messages_.setHandler(kGetAchsenMessage, [this](platform::WParam page, platform::LParam) {
         WMGetAchsen(static_cast<int>(page));

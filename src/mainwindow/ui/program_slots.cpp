@@ -49,8 +49,6 @@ const std::vector<SlotWithoutOwner> kWithoutOwner = {
     {"programDiagramManager()->Diapara", "the diagram settings dialog (diagrams)"},
     {"mainServices().windows.windowListChanged", "the views tree (main window views panel)"},
     {"programWebHooks().renderPicture", "the picture documents of the web pages (pictures)"},
-    {"diagrams::ui::axisScalingDialogRegistered()", "the axis scaling dialog (diagrams)"},
-    {"diagrams::ui::TBar::axisDialogOpener()", "the bar display's axis scaling dialog (diagrams)"},
     {"diagrams::ui::tVisualPrj::squareDialog()", "the square settings dialog (pictures)"},
 };
 

@@ -2,6 +2,8 @@
 
 #include "diagrams/multi_line_lookups.h"
 #include "diagrams/services.h"
+#include "diagrams/yt/legend_choice.h"
+#include "diagrams/ui/dialogs/scaling_dialog.h"
 #include "diagrams/ui/dunmore_dia.h"
 #include "diagrams/ui/multi_dia.h"
 #include "diagrams/ui/plot_targets.h"
@@ -179,6 +181,8 @@ void wireDiagrams() {
     diagrams::ui::registerDunmoreDiagram();
     diagrams::ui::registerXyDiagram();
     diagrams::ui::registerRegressionDiagram();
+    diagrams::ui::installAxisScalingDialogs();
+    diagrams::legend::ReadStandard();
     d.changeNoticesSuppressed = [] { return closing(); };
     d.reportDamaged = [](const QString& what) {
         const QString text = QStringLiteral("Document damaged: %1").arg(what);
