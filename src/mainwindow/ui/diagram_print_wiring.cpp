@@ -1,6 +1,9 @@
 #include "mainwindow/ui/diagram_print_wiring.h"
 
+#include "diagrams/services.h"
 #include "diagrams/ui/multi_dia.h"
+#include "logger/setup/darudezo.h"
+#include "logger/setup/ui/setup_printout_drawing.h"
 #include "mainwindow/event_print_job.h"
 #include "mainwindow/main_services.h"
 
@@ -13,6 +16,10 @@ void attachDiagramPrintouts(diagrams::ui::TMultiDia& multi) {
     ops.printEvent = [&multi](const EventPrintJob& job) {
         multi.PrintLineAndEvent(job.lineHandle, job.from, job.to, job.eventHandle);
     };
+    // The manager's set-up printout starts with the measurement set-up of the logger side.
+    diagrams::services().printMeasurementSetup = [](int x, int y) {
+        return logger::setup::ui::PrintMessAufbau(logger::setup::MeasurementSetup(), x, y);
+    };
 }
 
 void detachDiagramPrintouts() {
@@ -20,6 +27,7 @@ void detachDiagramPrintouts() {
     ops.printFileChange = nullptr;
     ops.printInterval = nullptr;
     ops.printEvent = nullptr;
+    diagrams::services().printMeasurementSetup = nullptr;
 }
 
 }  // namespace mainwindow::ui
