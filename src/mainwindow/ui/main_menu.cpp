@@ -36,10 +36,9 @@ constexpr int kAfterToolbarMenus = 90;
 
 // The toolbar commands the window carries out by the entries of its command table: the evaluation
 // windows and the web server's configuration. The value lists of all lines are the window's own.
-constexpr std::array<std::pair<std::int32_t, const char*>, 7> kSpeedBarEntries = {{
+constexpr std::array<std::pair<std::int32_t, const char*>, 6> kSpeedBarEntries = {{
     {68, "SpeedBarEditVars"},
     {69, "SpeedBarEditRules"},
-    {70, "SpeedBarEditFormula"},
     {71, "SpeedBarCalcMittel"},
     {72, "SpeedbarCalcSumme"},
     {189, "ConfigureWebServer"},
@@ -229,27 +228,41 @@ void TfrmMain::wireSpeedBar() {
     DiaSpeedBar1->SetYoffset(-1);
     DiaSpeedBar1->Loaded();
     MultiDia->setToolbar(DiaSpeedBar1);
-    DiaSpeedBar1->OnCommand = [this](diagrams::ui::TDiaSpeedBar&, std::int32_t tag) { speedBarCommand(tag); };
+    MultiDia->ApplyDiaSpeedBar();
+    DiaSpeedBar1->OnCommand = [multi = MultiDia](diagrams::ui::TDiaSpeedBar&, std::int32_t tag) {
+        multi->CallFromSpeedBar(tag);
+    };
+    MultiDia->CallSpeedBarFunction = [this](diagrams::ui::TMultiDia&, std::int32_t tag, bool& handled) {
+        speedBarCommand(tag, handled);
+    };
+    MultiDia->OnMessungStarten = [this] { runCommand(QStringLiteral("Messungstarten")); };
+    MultiDia->OnMessungStoppen = [this] { runCommand(QStringLiteral("Messungbeenden1")); };
     MultiDia->setDiagramListMenu(DiaSpeedBar1->diagramListMenu());
     DiaSpeedBar1->ChangeTo(0);
     DiaSpeedBar1->ForProgramm();
     DiaSpeedBar1->SetAllSelectable();
 }
 
-void TfrmMain::speedBarCommand(std::int32_t tag) {
+void TfrmMain::speedBarCommand(std::int32_t tag, bool& handled) {
+    handled = true;
     if (tag == kTagValueListOfAll || tag == kTagLimitListOfAll) {
         if (ownLists_)
             ownLists_->MessdatenListeFuerAlle(tag == kTagLimitListOfAll);
-    } else if (tag == kTagMktReport) {
+        return;
+    }
+    if (tag == kTagMktReport) {
         core_->target().post(foundation::main_messages::kMktDialog);
-    } else {
-        for (const auto& [entryTag, name] : kSpeedBarEntries) {
-            const QString entry = QString::fromLatin1(name);
-            if (entryTag == tag && hasCommand(entry))
+        return;
+    }
+    for (const auto& [entryTag, name] : kSpeedBarEntries) {
+        const QString entry = QString::fromLatin1(name);
+        if (entryTag == tag) {
+            if (hasCommand(entry))
                 runCommand(entry);
+            return;
         }
     }
-    DiaSpeedBar1->SetAllSelectable();
+    handled = false;
 }
 
 void TfrmMain::menuShown(bool open) {

@@ -14,6 +14,7 @@
 #include "mainwindow/document_blocks.h"
 #include "mainwindow/help_map.h"
 #include "mainwindow/main_services.h"
+#include "mainwindow/ui/diagram_commands_wiring.h"
 #include "mainwindow/ui/diagram_wiring.h"
 #include "mainwindow/ui/help_viewer.h"
 #include "mainwindow/ui/valuelist/own_lists.h"
@@ -156,6 +157,7 @@ void TfrmMain::wireDiagramManager() {
     };
     blocks.loadDiagramList = [multi = MultiDia](QIODevice& stream) { return multi->LoadFromFile(stream); };
     attachDiagramCallers(*MultiDia);
+    wireDiagramCommands(*MultiDia, this);
 }
 
 void TfrmMain::wireOwnLists() {
