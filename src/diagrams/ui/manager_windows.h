@@ -21,6 +21,8 @@ struct ManagerWindows {
     std::function<void()> options;                 // the options dialog
     std::function<void()> alertDelay;              // the alert logging delay dialog
     std::function<void()> closeSystem;             // locks the program (only with user accounts)
+    // The comfort-value parameters asked for and their computed lines added to the set-up.
+    std::function<void()> comfortValues;
     // The line a regression diagram shows, chosen for the source diagram (none: cancelled).
     std::function<std::optional<measuring::line::TDLine*>(TDiag* source)> chooseRegressionLine;
     // Windows that exist at most once: made and shown by the opener; the manager keeps them and

@@ -107,6 +107,10 @@ void TMultiDia::CallFromSpeedBar(std::int32_t tag) {
         platform::postMessage(platform::mainMessageTarget(), foundation::main_messages::kFormCall,
                               kFormulaEditorCall, 0);
         break;
+    case 73:
+        if (windows.comfortValues)
+            windows.comfortValues();
+        break;
     case 187: FensterSteuerung(); break;
     case 186: PumpenSteuerung(); break;
     case 74: passwortEingabe(); break;

@@ -9,6 +9,9 @@
 #include "events/users/user_verwaltung.h"
 #include "foundation/app/ui/window_list_form.h"
 #include "foundation/dialogs/options_form.h"
+#include "logger/setup/darudezo.h"
+#include "measuring/list/comfort_lines.h"
+#include "measuring/ui/editors/pd_wert_vars.h"
 #include "mainwindow/ui/diagram_wiring.h"
 #include "mainwindow/ui/valuelist/main_list.h"
 #include "mainwindow/valuelist/list_diagram.h"
@@ -167,6 +170,16 @@ void wireDiagramCommands(diagrams::ui::TMultiDia& multi, QWidget* window) {
     w.closeSystem = [] {
         if (events::users::tUserVerwaltung* accounts = events::users::tUserVerwaltung::instance())
             accounts->CloseSystem();
+    };
+    w.comfortValues = [window] {
+        logger::setup::DArudezo& setup = logger::setup::MeasurementSetup();
+        setup.createLines();
+        measuring::editors::TfrmPdWertVars dialog(window);
+        if (dialog.exec() != QDialog::Accepted)
+            return;
+        measuring::line::TPdParams params;
+        dialog.getVars(params);
+        measuring::list::addComfortLinesToProgram(params);
     };
     w.valueList = openValueList;
     w.lockValueList = [](QWidget* list, bool lock) {
