@@ -60,6 +60,9 @@ const std::vector<SlotWithoutOwner> kWithoutOwner = {
     {"programWebHooks().renderPicture", "the picture documents of the web pages (pictures)"},
     {"diagrams::ui::axisScalingDialogRegistered()", "the axis scaling dialog (diagrams)"},
     {"diagrams::ui::TLED::settingsDialogOpener()", "the display settings dialog (diagrams)"},
+    {"programDiagramManager()->windows.lineParameters", "the line parameter dialog (measuring)"},
+    {"programDiagramManager()->windows.legendConfig", "the legend settings dialog (diagrams)"},
+    {"programDiagramManager()->windows.chooseRegressionLine", "the regression line choice (diagrams)"},
 };
 
 // The window's diagram manager, once the window exists.
@@ -210,6 +213,23 @@ void addDiagramsSlots(std::vector<ProgramSlot>& out) {
                                   PROGRAM_SLOT(programDiagramManager()->Diapara),
                                   PROGRAM_SLOT(programDiagramManager()->IxonDeleteNotify),
                                   PROGRAM_SLOT(programDiagramManager()->makePumpControl),
+                                  PROGRAM_SLOT(programDiagramManager()->CallSpeedBarFunction),
+                                  PROGRAM_SLOT(programDiagramManager()->CallPopUpFunction),
+                                  PROGRAM_SLOT(programDiagramManager()->OnMessungStarten),
+                                  PROGRAM_SLOT(programDiagramManager()->OnMessungStoppen),
+                                  PROGRAM_SLOT(programDiagramManager()->windows.lineParameters),
+                                  PROGRAM_SLOT(programDiagramManager()->windows.legendConfig),
+                                  PROGRAM_SLOT(programDiagramManager()->windows.options),
+                                  PROGRAM_SLOT(programDiagramManager()->windows.alertDelay),
+                                  PROGRAM_SLOT(programDiagramManager()->windows.closeSystem),
+                                  PROGRAM_SLOT(programDiagramManager()->windows.comfortValues),
+                                  PROGRAM_SLOT(programDiagramManager()->windows.chooseRegressionLine),
+                                  PROGRAM_SLOT(programDiagramManager()->windows.windowList),
+                                  PROGRAM_SLOT(programDiagramManager()->windows.password),
+                                  PROGRAM_SLOT(programDiagramManager()->windows.readOutEvents),
+                                  PROGRAM_SLOT(programDiagramManager()->windows.valueList),
+                                  PROGRAM_SLOT(programDiagramManager()->windows.lockValueList),
+                                  PROGRAM_SLOT(programDiagramManager()->windows.valueListTimesChanged),
                               });
     }
 }
