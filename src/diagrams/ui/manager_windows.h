@@ -16,6 +16,10 @@ class TDiag;
 
 struct ManagerWindows {
     // Modal dialogs, shown and freed by the opener.
+    std::function<void()> editVariables;           // the variables editor
+    std::function<void()> editRules;               // the rules editor
+    std::function<void()> meanValues;              // the mean-value parameters
+    std::function<void()> sums;                    // the sum parameters
     std::function<void()> lineParameters;          // the line list's line parameter dialog
     std::function<void(TDiaBasis& diagram)> legendConfig;
     std::function<void()> options;                 // the options dialog

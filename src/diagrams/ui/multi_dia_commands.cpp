@@ -101,16 +101,21 @@ void TMultiDia::CallFromSpeedBar(std::int32_t tag) {
             return;
         }
     }
+    const auto open = [](const std::function<void()>& opener) {
+        if (opener)
+            opener();
+    };
     switch (tag) {
     case 24: RegresssionsDiaInit(nullptr); break;
+    case 68: open(windows.editVariables); break;
+    case 69: open(windows.editRules); break;
+    case 71: open(windows.meanValues); break;
+    case 72: open(windows.sums); break;
     case 70:
         platform::postMessage(platform::mainMessageTarget(), foundation::main_messages::kFormCall,
                               kFormulaEditorCall, 0);
         break;
-    case 73:
-        if (windows.comfortValues)
-            windows.comfortValues();
-        break;
+    case 73: open(windows.comfortValues); break;
     case 187: FensterSteuerung(); break;
     case 186: PumpenSteuerung(); break;
     case 74: passwortEingabe(); break;
@@ -142,10 +147,7 @@ void TMultiDia::CallFromSpeedBar(std::int32_t tag) {
             toolbar_->SetChecked(kTagDayChange, dayChange_);
         foundation::settings::WriteIniBoolean(kManagerSection, kDayChangeKey, dayChange_);
         break;
-    case 41:
-        if (windows.lineParameters)
-            windows.lineParameters();
-        break;
+    case 41: open(windows.lineParameters); break;
     case 164: ShowAllDias(); break;
     case 165: HideAllDias(); break;
     case 159: ConfigureAlertDelay(); break;

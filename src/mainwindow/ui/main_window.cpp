@@ -172,15 +172,18 @@ void TfrmMain::wireOwnLists() {
     platform::MessageTarget& target = core_->target();
     target.setHandler(measuring::cycle::kLockValueTables, [this](platform::WParam, platform::LParam) {
         ownLists_->setLock(true);
+        MultiDia->SetLockValueList(true);
         return platform::LResult{0};
     });
     target.setHandler(measuring::cycle::kUnlockValueTables, [this](platform::WParam, platform::LParam) {
         ownLists_->setLock(false);
+        MultiDia->SetLockValueList(false);
         return platform::LResult{0};
     });
     target.setHandler(foundation::main_messages::kValueListsAdapt,
                       [this](platform::WParam, platform::LParam) {
                           ownLists_->adaptToTimes();
+                          MultiDia->MessdatenlistenZeitenanpassen();
                           return platform::LResult{0};
                       });
     WindowServices& windows = mainServices().windows;

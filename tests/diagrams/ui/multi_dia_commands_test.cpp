@@ -155,6 +155,9 @@ TEST_F(ManagerCommands, ToolbarTagsRunTheirCommandAndAlwaysReevaluateTheBar) {
     multi->windows.options = [this] { log.push_back(QStringLiteral("options")); };
     multi->windows.alertDelay = [this] { log.push_back(QStringLiteral("delay")); };
     multi->windows.lineParameters = [this] { log.push_back(QStringLiteral("line parameters")); };
+    multi->windows.editVariables = [this] { log.push_back(QStringLiteral("variables")); };
+    multi->windows.sums = [this] { log.push_back(QStringLiteral("sums")); };
+    multi->windows.comfortValues = [this] { log.push_back(QStringLiteral("comfort")); };
     add();
     add();  // focused: 1
     struct Case {
@@ -163,7 +166,8 @@ TEST_F(ManagerCommands, ToolbarTagsRunTheirCommandAndAlwaysReevaluateTheBar) {
     };
     const Case cases[] = {
         {43, "para 1 0"}, {48, "para 1 1"}, {49, "para 1 2"}, {21, "stop"},
-        {76, "options"},  {159, "delay"},   {41, "line parameters"},
+        {76, "options"},  {159, "delay"},   {41, "line parameters"}, {68, "variables"},
+        {72, "sums"},     {73, "comfort"},
     };
     for (const Case& c : cases) {
         log.clear();
@@ -214,6 +218,31 @@ TEST_F(ManagerCommands, ARefusedStartReleasesTheButtonStoresTheStateAndTellsTheM
     EXPECT_EQ(starts, 1);
     EXPECT_TRUE(barRef().pressed(20));
     EXPECT_EQ(refusals, 1);
+}
+
+TEST_F(ManagerCommands, StartAndStopFollowTheRunningStateAndAReadOut) {
+    ScopedAccounts accounts;
+    FakeToolbar& bar = barRef();
+    multi->UpdateVisibles(true);
+    EXPECT_TRUE(bar.pressed(20));
+    EXPECT_FALSE(bar.pressed(21));
+    multi->UpdateVisibles(false);
+    EXPECT_FALSE(bar.pressed(20));
+    EXPECT_TRUE(bar.pressed(21));
+
+    FixtureLines lines(1);
+    bar.buttons[20]->setChecked(true);
+    multi->BrannorUpdateVisibles(true);  // a read-out runs
+    EXPECT_FALSE(bar.selectable.at(20));
+    EXPECT_FALSE(bar.selectable.at(21));
+    EXPECT_FALSE(bar.pressed(20));
+    EXPECT_TRUE(bar.pressed(21));
+    multi->BrannorUpdateVisibles(false);
+    EXPECT_TRUE(bar.selectable.at(20));
+    EXPECT_TRUE(bar.selectable.at(21));
+    accounts.accounts->open = false;
+    multi->BrannorUpdateVisibles(false);
+    EXPECT_FALSE(bar.selectable.at(20));
 }
 
 TEST_F(ManagerCommands, DayChangeAndAllDiagramsFlagsAreStoredAndShown) {
