@@ -386,14 +386,25 @@ TEST_F(ManagerCommands, ACallerClosedDuringTheCompanionsWaitEndsTheCommand) {
     platform::ManualTickClock clock;
     platform::setTickClock(&clock);
     const auto resetClock = qScopeGuard([] { platform::setTickClock(nullptr); });
-    CountingDia* caller = add();
-    QTimer::singleShot(0, [&] {
-        multi->FreeDiaByPointer(caller);
-        clock.advance(3);
-    });
-    EXPECT_FALSE(multi->CmdForMeridianDia(*caller, 0, 0, 0, false));
-    // The caller's end closed its companion as well.
-    EXPECT_EQ(multi->GetAnzahlDias(), 0);
+    for (bool companionCloses : {false, true}) {
+        multi->FreeListe();
+        // A Y/t caller closes its companion as it goes; a display diagram leaves it.
+        TDiaWithTop* caller = companionCloses ? static_cast<TDiaWithTop*>(add()) : add<TestDia>(2);
+        ASSERT_NE(caller, nullptr);
+        QTimer::singleShot(0, [&] {
+            multi->FreeDiaByPointer(caller);
+            clock.advance(3);
+        });
+        EXPECT_FALSE(multi->CmdForMeridianDia(*caller, 0, 0, 0, false));
+        if (companionCloses) {
+            EXPECT_EQ(multi->GetAnzahlDias(), 0);
+        } else {
+            ASSERT_EQ(multi->GetAnzahlDias(), 1);  // the companion stays, without lines or title
+            auto* companion = dynamic_cast<CompanionDia*>(multi->GetDia(0));
+            ASSERT_NE(companion, nullptr);
+            EXPECT_TRUE(companion->received.empty());
+        }
+    }
 }
 
 TEST_F(ManagerCommands, ARegressionDiagramTakesItsSourcesAxesAndTheChosenLine) {
