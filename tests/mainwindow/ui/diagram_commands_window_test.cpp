@@ -9,6 +9,9 @@
 #include "diagrams/ui/multi_dia.h"
 #include "diagrams/ui/yt_diag.h"
 #include "foundation/settings/ini.h"
+#include "foundation/text/catalogue_fixture.h"
+#include "foundation/text/lang.h"
+#include "foundation/text/language_switcher.h"
 #include "mainwindow/document_samples_support.h"
 #include "mainwindow/ui/valuelist/main_list.h"
 #include "mainwindow/ui/valuelist/own_lists.h"
@@ -17,6 +20,7 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QContextMenuEvent>
+#include <QFile>
 #include <QMenu>
 #include <QPointer>
 
@@ -115,6 +119,19 @@ TEST_F(DiagramCommandsWindow, ThePopupOpensOnADiagramAndItsValueListFollowsThatD
     list->close();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(multi().valueListWindow(), nullptr);
+}
+
+TEST_F(DiagramCommandsWindow, ThePopupSpeaksTheProgramsLanguage) {
+    window.reset();
+    ASSERT_TRUE(QFile::copy(catalogue_test::generatedDatabase(), folder() + "LSWITCH.DBF"));
+    openWindow();
+    auto* grid = window->findChild<QAction*>(QStringLiteral("MultiDiaGitter"));
+    ASSERT_NE(grid, nullptr);
+    EXPECT_EQ(grid->text(), QStringLiteral("Gitter"));
+    foundation::text::LangClass().Switcher()->SetCurrentLanguage(foundation::text::lEnglish);
+    EXPECT_EQ(grid->text(), QStringLiteral("Grid"));
+    foundation::text::LangClass().Switcher()->SetCurrentLanguage(foundation::text::lGerman);
+    EXPECT_EQ(grid->text(), QStringLiteral("Gitter"));
 }
 
 }  // namespace
