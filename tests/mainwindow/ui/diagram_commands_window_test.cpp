@@ -8,6 +8,7 @@
 #include "diagrams/ui/dia_speed_bar.h"
 #include "diagrams/ui/multi_dia.h"
 #include "diagrams/ui/yt_diag.h"
+#include "events/eventlog/ui/frm_eventliste.h"
 #include "foundation/settings/ini.h"
 #include "foundation/text/catalogue_fixture.h"
 #include "foundation/text/lang.h"
@@ -119,6 +120,21 @@ TEST_F(DiagramCommandsWindow, ThePopupOpensOnADiagramAndItsValueListFollowsThatD
     list->close();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(multi().valueListWindow(), nullptr);
+}
+
+TEST_F(DiagramCommandsWindow, AnOpenEventLogIsBroughtUpNotMadeAgain) {
+    multi().CallFromSpeedBar(77);
+    QPointer<events::eventlog::TfrmEventliste> log = multi().eventList();
+    ASSERT_NE(log, nullptr);
+    EXPECT_TRUE(log->isVisible());
+    log->showMinimized();
+    multi().CallFromSpeedBar(77);
+    EXPECT_EQ(multi().eventList(), log.data());
+    EXPECT_EQ(window->findChildren<events::eventlog::TfrmEventliste*>().size(), 1);
+    EXPECT_FALSE(log->isMinimized()) << "brought up through the window list";
+    log->close();
+    QApplication::processEvents();
+    EXPECT_EQ(multi().eventList(), nullptr);
 }
 
 TEST_F(DiagramCommandsWindow, ThePopupSpeaksTheProgramsLanguage) {
