@@ -83,6 +83,9 @@ struct DiagramServices {
     bool talvenorAdaptation = false;
     bool halvorAdaptation = false;
     bool wendrikAdaptation = false;
+    // The measurement set-up on the current print document from (x, y), its cycle time computed anew
+    // first; the y below it. Until plugged in the set-up printout shows only the diagram list.
+    std::function<int(int x, int y)> printMeasurementSetup;
 };
 
 DiagramServices& services();

@@ -14,6 +14,7 @@
 #include "diagrams/line_refs.h"
 #include "diagrams/ui/own_basis.h"
 #include "diagrams/window_record.h"
+#include "reports/print/services.h"
 
 #include <QImage>
 #include <QMenu>
@@ -30,7 +31,8 @@ class QPainter;
 
 namespace diagrams::ui {
 
-class TDiaBasis : public TOwnBasis {
+// Every diagram offers the Multi-Plot dialog its first and last sample time.
+class TDiaBasis : public TOwnBasis, public reports::print::EvaluationDiagram {
     Q_OBJECT
 public:
     using GetAreaEvent = std::function<void(TDiaBasis& sender, AreaRect& area, bool& handled)>;
@@ -70,7 +72,7 @@ public:
     bool gethasLines() const { return !lines_.empty(); }
     bool LinesGotData() const;
     std::int16_t GetLineCount() const { return static_cast<std::int16_t>(lines_.count()); }
-    void getFirstAndLastTime(std::int32_t& first, std::int32_t& last) const;
+    void getFirstAndLastTime(std::int32_t& first, std::int32_t& last) const override;
     void FreeListe();
     // The target takes this window's lines and frame settings (fields, without the setters' effects).
     virtual void CopyToDia(TDiaBasis& target) const;

@@ -11,7 +11,8 @@
 // Files: multi_dia.cpp (list, names, menu, handles), multi_dia_arrange.cpp (area, tile, cascade,
 // enlarge, focus moves), multi_dia_store.cpp, multi_dia_cycle.cpp, multi_dia_tools.cpp (buttons,
 // pump window), multi_dia_events.cpp (the event log and unacknowledged-alarms windows and the event
-// printouts), multi_dia_commands.cpp (the toolbar's commands), multi_dia_popup.cpp (the pop-up menu's
+// printouts), multi_dia_print.cpp and multi_dia_print_jobs.cpp (the printouts of diagrams and the
+// set-up), multi_dia_commands.cpp (the toolbar's commands), multi_dia_popup.cpp (the pop-up menu's
 // commands and the view commands), multi_dia_meridian.cpp (statistics companions, regression
 // diagrams). Main thread only.
 
@@ -47,6 +48,11 @@ class TfrmEventsUnquit;
 }
 namespace measuring::pumps {
 class PumpControl;
+}
+namespace reports::print {
+class tMyVPE;
+class PrintJob;
+class TfrmAuswerteStatus;
 }
 
 namespace diagrams {
@@ -269,8 +275,9 @@ public:
     std::function<void()> OnMessungStarten;
     std::function<void()> OnMessungStoppen;
     ManagerWindows windows;
-    // `CallFromSpeedBar`: the toolbar's OnCommand. The toolbar is re-evaluated after every command.
-    void CallFromSpeedBar(std::int32_t tag);
+    // `CallFromSpeedBar`: the toolbar's OnCommand (sender: the clicked button or menu item, when
+    // known). The toolbar is re-evaluated after every command.
+    void CallFromSpeedBar(std::int32_t tag, QObject* sender = nullptr);
     // `ApplyDiaSpeedBar`: the all-diagrams button and the day-change item show the manager's flags
     // (read from the settings); a click on the button toggles the flag.
     void ApplyDiaSpeedBar();
@@ -319,6 +326,42 @@ public:
     // At the start of a measurement: every pump's state into its device image, without a window.
     void QueryPumpenStatiBeimStartDerMessung();
 
+    // ---- printing (multi_dia_print.cpp, multi_dia_print_jobs.cpp)
+    // Where a finished printout goes: empty means the print layer's printer, or its preview waited
+    // for until the user closes it. Tests keep the document (a PDF) instead.
+    using PrintOutput = std::function<void(reports::print::tMyVPE& document, bool preview)>;
+    PrintOutput printOutput;
+    // The focused Y/t diagram on paper; nothing while a print document exists. From a menu item the
+    // printer set-up comes first and the printout only follows its OK.
+    void PrintFokussiert(QObject* sender, bool preview);
+    // The Multi-Plot of the focused diagram (or of every one): the dialog, then its pages.
+    void DoAutoAuswertung();
+    // Every Y/t diagram on one page each, printed, then the event lists.
+    void DoFileChangePrint();
+    // One single-channel diagram per active line, [DNMFCP], then the event lists.
+    void DNMDoFileChangePrint(std::int32_t from, std::int32_t to);
+    void PrintDunmore(TDiaWithTop* diagram);
+    // One event entry through a temporary event log window; nothing for -1.
+    void PrintDunmoreEvent(std::int32_t handle);
+    // Frees every diagram, from the last down.
+    void DunmoreFree();
+    // An event printout job: every diagram freed, a single-channel diagram of the line (when it
+    // exists) over from..to enlarged and scaled, printed, then the event entry.
+    void PrintLineAndEvent(std::int32_t lineHandle, std::int32_t from, std::int32_t to, std::int32_t eventHandle);
+    // The set-up and the diagram list on paper; nothing while a print document exists.
+    void PrintMessAufbau(bool preview);
+    std::int16_t PrintDiagramme(std::int16_t x, std::int16_t y);
+    // The value list window the main window opened for the manager, told when a preview closes, and
+    // freed by DeleteMessListeUndEventListe.
+    void setValueListWindow(QWidget* window, std::function<void()> previewClosed);
+    void DeleteMessListeUndEventListe();
+    void VPEngine1DestroyWindow(QObject* sender);
+    void UserCanceledAuswertung(QObject* sender);
+    bool printCancelled() const { return cancelled_; }
+    bool previewClosed() const { return previewClosed_; }
+    // The status window of the running printout (null when none).
+    reports::print::TfrmAuswerteStatus* evaluationStatus() const;
+
 private:
     void toolbarSelectable();
     void scrollHome();
@@ -360,10 +403,23 @@ private:
     QPointer<QWidget> pumpWindow_;
     bool dayChange_ = false;
     QPointer<TDiaBasis> popupTarget_;
-    QPointer<QWidget> valueList_;
     QPointer<QWidget> windowList_;
     QPointer<QWidget> password_;
     QPointer<QWidget> readOutEvents_;
+    // printing
+    enum class PageStep { FileChange, Customer, Dunmore, MultiPlot };
+    bool runPrintJob(bool preview, const std::function<void()>& pages);
+    void deliverPrintout(reports::print::PrintJob& job, bool preview);
+    void printDiagramPages(TDiaBasis* diagram, PageStep step);
+    void printMultiPlotPages(TDiag& diagram);
+    void printPage(TDiaBasis& diagram);
+    void setStatusLine(int line, const QString& text);
+    bool cancelled_ = false;
+    bool previewClosed_ = true;
+    std::int32_t pageCounter_ = 1;
+    QPointer<reports::print::TfrmAuswerteStatus> status_;
+    QPointer<QWidget> valueList_;
+    std::function<void()> valueListPreviewClosed_;
 };
 
 }  // namespace diagrams::ui

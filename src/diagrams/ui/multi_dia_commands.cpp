@@ -86,7 +86,7 @@ void TMultiDia::setTagesWechsel(bool value) {
     });
 }
 
-void TMultiDia::CallFromSpeedBar(std::int32_t tag) {
+void TMultiDia::CallFromSpeedBar(std::int32_t tag, QObject* sender) {
     bool handled = false;
     if (CallSpeedBarFunction)
         CallSpeedBarFunction(*this, tag, handled);
@@ -151,6 +151,10 @@ void TMultiDia::CallFromSpeedBar(std::int32_t tag) {
     case 164: ShowAllDias(); break;
     case 165: HideAllDias(); break;
     case 159: ConfigureAlertDelay(); break;
+    case 60: PrintFokussiert(sender, false); break;
+    case 61: PrintFokussiert(sender, true); break;
+    case 51: DoAutoAuswertung(); break;
+    case 62: PrintMessAufbau(true); break;
     case 167: SwitchSmartZoom(); break;
     case kTagStart:
         if (canStartMessung(false)) {

@@ -11,6 +11,7 @@
 #include "foundation/util/qja_file_stream.h"
 #include "logger/setup/darudezo.h"
 #include "mainwindow/main_services.h"
+#include "mainwindow/ui/diagram_print_wiring.h"
 #include "measuring/line/dline.h"
 #include "platform/message_target.h"
 
@@ -38,11 +39,13 @@ void attachDiagramCallers(diagrams::ui::TMultiDia& multi) {
         multi.showDiaWithGXXMXX(channel, from, to);
     };
     mainServices().windows.diagramsUpdateVisibles = [&multi](bool busy) { multi.UpdateVisibles(busy); };
+    attachDiagramPrintouts(multi);
 }
 
 void detachDiagramCallers(const diagrams::ui::TMultiDia& /*multi*/) {
     events::eventlog::eventLogServices().showDiaWithGXXMXX = {};
     mainServices().windows.diagramsUpdateVisibles = {};
+    detachDiagramPrintouts();
 }
 
 void wireSingleDiagramSetup() {

@@ -234,8 +234,8 @@ void TfrmMain::wireSpeedBar() {
     DiaSpeedBar1->Loaded();
     MultiDia->setToolbar(DiaSpeedBar1);
     MultiDia->ApplyDiaSpeedBar();
-    DiaSpeedBar1->OnCommand = [multi = MultiDia](diagrams::ui::TDiaSpeedBar&, std::int32_t tag) {
-        multi->CallFromSpeedBar(tag);
+    DiaSpeedBar1->OnCommand = [multi = MultiDia](diagrams::ui::TDiaSpeedBar& bar, std::int32_t tag) {
+        multi->CallFromSpeedBar(tag, bar.commandSender());
     };
     MultiDia->CallSpeedBarFunction = [this](diagrams::ui::TMultiDia&, std::int32_t tag, bool& handled) {
         speedBarCommand(tag, handled);

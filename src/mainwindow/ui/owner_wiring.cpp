@@ -113,10 +113,6 @@ void attachWindowOwners(TfrmMain& window) {
         const diagrams::ui::TDiaBasis* focused = multi.GetDia(multi.GetFocused());
         return focused && focused->isYTDiaOrChild();
     };
-    // The interval printout of a job copy: the events of the period, through the event log window.
-    s.jobs.documents.printInterval = [&multi](std::int32_t from, std::int32_t to) {
-        multi.PrintTimedEvents(from, to);
-    };
     // An event acknowledged in the unacknowledged-alarms window closes its alarm window.
     window.core().target().setHandler(msg::kAcknowledge, [](platform::WParam, platform::LParam event) {
         if (events::alarms::tAlertClient* client = events::alarms::tAlertClient::instance())
@@ -131,7 +127,6 @@ void detachWindowOwners(TfrmMain& window) {
     window.core().target().setHandler(msg::kAcknowledge, {});
     MainServices& s = mainServices();
     s.state.focusedIsYt = nullptr;
-    s.jobs.documents.printInterval = nullptr;
     if (diagrams::ui::TMultiDia* multi = window.multiDia()) {
         multi->IxonDeleteNotify = nullptr;
         multi->makePumpControl = nullptr;

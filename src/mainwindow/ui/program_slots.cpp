@@ -46,8 +46,6 @@ const std::vector<SlotWithoutOwner> kWithoutOwner = {
     {"mainServices().windows.diagramClosed", "the picture screens (pictures)"},
     {"mainServices().jobs.documents.setMergeReplaces", "the merge option of the configuration (measurement set-up)"},
     {"mainServices().jobs.documents.emptyVisualisation", "the visualisation (pictures)"},
-    {"mainServices().jobs.documents.printEvent", "the alarm episode printout (reports)"},
-    {"mainServices().jobs.documents.printFileChange", "the file-change printout (reports)"},
     {"programSystemEditorHooks().deviceReport", "the device report (reports)"},
     {"programDiagramManager()->Diapara", "the diagram settings dialog (diagrams)"},
     {"documentBlockHooks().saveEvaluation", "the evaluation block (reports)"},
@@ -63,6 +61,7 @@ const std::vector<SlotWithoutOwner> kWithoutOwner = {
     {"programDiagramManager()->windows.lineParameters", "the line parameter dialog (measuring)"},
     {"programDiagramManager()->windows.legendConfig", "the legend settings dialog (diagrams)"},
     {"programDiagramManager()->windows.chooseRegressionLine", "the regression line choice (diagrams)"},
+    {"diagrams::services().printMeasurementSetup", "the set-up printout (measurement set-up)"},
 };
 
 // The window's diagram manager, once the window exists.
@@ -204,6 +203,7 @@ void addDiagramsSlots(std::vector<ProgramSlot>& out) {
                               PROGRAM_SLOT(diagrams::services().confirm),
                               PROGRAM_SLOT(diagrams::services().showError),
                               PROGRAM_SLOT(diagrams::services().memoryReadOut),
+                              PROGRAM_SLOT(diagrams::services().printMeasurementSetup),
                               PROGRAM_SLOT(diagrams::statisticsWindowHook()),
                               PROGRAM_SLOT(diagrams::ui::axisScalingDialogRegistered()),
                               PROGRAM_SLOT(diagrams::ui::TLED::settingsDialogOpener()),

@@ -5,7 +5,9 @@
 #include "foundation/settings/program_folder.h"
 #include "foundation/util/ansi.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <algorithm>
 #include <cmath>
@@ -63,6 +65,22 @@ QString programPrinterSetting() {
 
 void setProgramPrinterSetting(const QString& name) {
     foundation::settings::WriteIniString(kPrinter, QStringLiteral("Device"), name);
+}
+
+QString pdfPrintFolder() {
+    return foundation::settings::ReadIniString(kPrinter, QStringLiteral("PdfFolder"), QString());
+}
+
+QString nextPdfPrintFile(const QString& folder) {
+    const QDir dir(folder);
+    if (!dir.mkpath(QStringLiteral(".")))
+        return {};
+    for (int n = 1; n < 10000; ++n) {
+        const QString file = dir.filePath(QStringLiteral("print-%1.pdf").arg(n, 4, 10, QLatin1Char('0')));
+        if (!QFileInfo::exists(file))
+            return file;
+    }
+    return {};
 }
 
 QString setupFilePrinter() {

@@ -38,6 +38,14 @@ bool isLandscape(const QString& orientation);
 QString programPrinterSetting();
 void setProgramPrinterSetting(const QString& name);
 
+// [PRINTER] PdfFolder: when set, printing writes each printout as the next free "print-NNNN.pdf"
+// in that folder instead of sending it to a printer (a printer in PDF mode, for unattended job
+// copies and machines without a printer). Empty by default.
+QString pdfPrintFolder();
+// The next free file name in the folder ("print-0001.pdf", ...); the folder is made when missing.
+// Empty when it cannot be made.
+QString nextPdfPrintFile(const QString& folder);
+
 // [DefPrinter] Printer: the printer "pgst.cfg" was made for.
 QString setupFilePrinter();
 // The printer set-up file "pgst.cfg" in the program folder.

@@ -3,6 +3,9 @@
 
 #include "mainwindow/document_samples_support.h"
 
+#include "diagrams/ui/dia_factory.h"
+#include "diagrams/ui/multi_dia.h"
+#include "diagrams/ui/yt_diag.h"
 #include "foundation/app/transmit_data.h"
 #include "foundation/dialogs/dialog_test_support.h"
 #include "foundation/services.h"
@@ -10,6 +13,7 @@
 #include "foundation/settings/ini.h"
 #include "foundation/settings/program_dir_fixture.h"
 #include "foundation/time/periods.h"
+#include "mainwindow/document_blocks.h"
 #include "mainwindow/documents.h"
 #include "mainwindow/main_services.h"
 #include "mainwindow/program_objects.h"
@@ -20,6 +24,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
@@ -68,6 +73,8 @@ TEST_F(JobProgram, AnEventPrintoutJobAnswersCode20AndEnds) {
     const QString jobFile = folder() + "PrintEvents.Ini";
     foundation::settings::fWriteIniString(jobFile, "Settings", "WNDHandle", channel->name());
     foundation::settings::fWriteIniLongInt(jobFile, "Files", "Count", 0);
+    // Without a document the single-channel page is empty; it goes into a file, not to a printer.
+    foundation::settings::fWriteIniString(folder() + "VRG7.INI", "PRINTER", "PdfFolder", folder() + "pdf/");
     EXPECT_EQ(runJobProgram({"/EVPR", jobFile}), 0);
     EXPECT_EQ(heard, (std::vector<std::pair<std::int32_t, QString>>{
                          {foundation::transmit_kind::kEventPrintoutDone, QStringLiteral(" ")}}));
@@ -163,6 +170,102 @@ TEST_F(JobProgram, AnEmailJobForTheErrorChannelKeepsOnlyThatLine) {
         }
         documents.ZustandNeu();
     }
+}
+
+// The printouts of the job copies go into PDF files ([PRINTER] PdfFolder): a document with a Y/t
+// diagram of its first line, written here with a manager of this process.
+class PrintJobProgram : public JobProgram {
+protected:
+    void SetUp() override {
+        JobProgram::SetUp();
+        pdfFolder = folder() + "pdf/";
+        foundation::settings::fWriteIniString(programIni(), "PRINTER", "PdfFolder", pdfFolder);
+    }
+    // The document and how many of its lines are active.
+    int writeDocumentWithDiagram(const QString& file) {
+        mainwindow::ProgramObjects objects{QStringList{}};
+        SilentDocumentHost host;
+        mainwindow::TDocuments documents(host);
+        documents.ZustandNeu();
+        buildSetUp(10);
+        diagrams::ui::registerYtDiagram();
+        int active = 0;
+        {
+            diagrams::ui::TMultiDia multi(nullptr);
+            auto* d = qobject_cast<diagrams::ui::TDiag*>(multi.AddDia(0, false, false));
+            const auto lines = measuring::list::MultiLine().snapshot();
+            for (const auto& line : lines)
+                active += measuring::line::TDLineView(*line).IstKanalAktiviert(true) ? 1 : 0;
+            d->InitAddALine();
+            d->AddALine(lines.front().get());
+            d->DoneAddALine();
+            mainwindow::documentBlockHooks().saveDiagramList = [&multi](QIODevice& stream) { return multi.SaveToFile(stream); };
+            documents.setName(file);
+            EXPECT_TRUE(documents.SpeichereDatei());
+            mainwindow::documentBlockHooks().saveDiagramList = nullptr;
+        }
+        diagrams::ui::registerDiagramKind(0, nullptr);
+        documents.ZustandNeu();
+        return active;
+    }
+    // The page count of each PDF the copy wrote, in order.
+    std::vector<int> pdfPages() const {
+        std::vector<int> pages;
+        for (const QString& name : QDir(pdfFolder).entryList({"print-*.pdf"}, QDir::Files, QDir::Name)) {
+            QProcess info;
+            info.start("pdfinfo", {pdfFolder + name});
+            info.waitForFinished(30000);
+            const auto m = QRegularExpression("Pages:\\s+(\\d+)").match(QString::fromUtf8(info.readAllStandardOutput()));
+            pages.push_back(m.hasMatch() ? m.captured(1).toInt() : -1);
+        }
+        return pages;
+    }
+    // The settings of the program (not of this test process).
+    QString programIni() { return folder() + "VRG7.INI"; }
+    QString pdfFolder;
+};
+
+TEST_F(PrintJobProgram, AFileChangeJobPrintsTheDocumentsYtDiagramAndEnds) {
+    const QString document = folder() + "halle.vrg";
+    writeDocumentWithDiagram(document);
+    EXPECT_EQ(runJobProgram({"/FCP", document}), 0);
+    // No events: the event lists add no printout.
+    ASSERT_EQ(pdfPages(), (std::vector<int>{1}));
+    QProcess text;
+    text.start("pdftotext", {pdfFolder + "print-0001.pdf", "-"});
+    text.waitForFinished(30000);
+    EXPECT_FALSE(QString::fromUtf8(text.readAllStandardOutput()).trimmed().isEmpty()) << "the diagram's page";
+}
+
+TEST_F(PrintJobProgram, TheCustomerJobPrintsOnePagePerActiveLine) {
+    const QString document = folder() + "halle.vrg";
+    const int active = writeDocumentWithDiagram(document);
+    ASSERT_GE(active, 2);
+    const QString jobFile = folder() + "rpd_fcp.Ini";
+    foundation::settings::fWriteIniString(jobFile, "FCPSETTINGS", "FileName", document);
+    foundation::settings::fWriteIniLongInt(jobFile, "FCPSETTINGS", "IntervallStart", 120);
+    foundation::settings::fWriteIniLongInt(jobFile, "FCPSETTINGS", "IntervallEnde", 160);
+    foundation::settings::fWriteIniBoolean(programIni(), "DNMFCP", "SKAL2INT", true);
+    EXPECT_EQ(runJobProgram({"/RPDFCP"}), 0);
+    EXPECT_EQ(pdfPages(), (std::vector<int>{active}));
+}
+
+TEST_F(PrintJobProgram, AnEventJobPrintsTheLinesPageAndAnswers) {
+    const QString document = folder() + "halle.vrg";
+    writeDocumentWithDiagram(document);
+    auto channel = foundation::app::openInstanceChannel();
+    ASSERT_NE(channel, nullptr);
+    int answers = 0;
+    channel->setHandler([&](const platform::ChannelMessage&) { ++answers; });
+    const QString jobFile = folder() + "PrintEvents.Ini";
+    foundation::settings::fWriteIniString(jobFile, "Settings", "WNDHandle", channel->name());
+    foundation::settings::fWriteIniLongInt(jobFile, "Settings", "Von", 100);
+    foundation::settings::fWriteIniLongInt(jobFile, "Settings", "Bis", 190);
+    foundation::settings::fWriteIniLongInt(jobFile, "Files", "Count", 1);
+    foundation::settings::fWriteIniString(jobFile, "Files", "0", document);
+    EXPECT_EQ(runJobProgram({"/EVPR", jobFile}), 0);
+    EXPECT_EQ(answers, 1);
+    EXPECT_EQ(pdfPages(), (std::vector<int>{1}));
 }
 
 }  // namespace

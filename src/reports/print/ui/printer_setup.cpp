@@ -208,6 +208,15 @@ bool PrintEngine::PrintDoc(QString* error) {
         *error = lastError_;
         return false;
     }
+    if (const QString folder = pdfPrintFolder(); !folder.isEmpty()) {
+        const QString file = nextPdfPrintFile(folder);
+        if (file.isEmpty() || !WritePdf(file)) {
+            *error = foundation::text::GetText(0, QStringLiteral("StResDruckFehler")) + QLatin1Char(' ') +
+                     (file.isEmpty() ? folder : file);
+            return false;
+        }
+        return true;
+    }
     const InstalledPrinters printers = installedPrinters();
     const QString name = currentPrinterName();
     if (name.isEmpty()) {

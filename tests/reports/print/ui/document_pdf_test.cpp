@@ -4,6 +4,7 @@
 #include "print_test_support.h"
 
 #include "foundation/dialogs/dialog_test_support.h"
+#include "foundation/settings/ini.h"
 #include "reports/print/printer_settings.h"
 #include "reports/print/ui/my_vpe.h"
 #include "reports/print/ui/preview_form.h"
@@ -175,6 +176,21 @@ TEST_F(DocumentPdfTest, APrinterInPdfModeRunsThePrinterPath) {
     const QString text =
         runTool(QStringLiteral("pdftotext"), {printer.outputFileName(), QStringLiteral("-")});
     EXPECT_TRUE(text.contains(QStringLiteral("3 / 3")));
+}
+
+// [PRINTER] PdfFolder: printing writes the next free file of the folder, even without any printer,
+// and never shows a message.
+TEST_F(DocumentPdfTest, APdfFolderTakesEachPrintoutAsTheNextNumberedFile) {
+    const QString pdfFolder = folder() + QStringLiteral("pdf/");
+    foundation::settings::WriteIniString(QStringLiteral("PRINTER"), QStringLiteral("PdfFolder"), pdfFolder);
+    installPrinters({}, {});
+    for (const char* name : {"print-0001.pdf", "print-0002.pdf"}) {
+        PrintJob job;
+        buildThreePages(*job);
+        ASSERT_TRUE(job->Print());
+        const QString info = runTool(QStringLiteral("pdfinfo"), {pdfFolder + QLatin1String(name)});
+        EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+3\\n")))) << name;
+    }
 }
 
 TEST_F(DocumentPdfTest, WithoutThePrinterPrintingFailsWithAMessageAndTheDocumentStays) {
