@@ -210,6 +210,14 @@ public:
     virtual void Preparepopup(QMenu& menu);
     // `HandlePopupMenuBefehl`: a pop-up command the window carries out itself (none in the base).
     virtual void HandlePopupMenuBefehl(int /*tag*/) {}
+    // Set by the manager: the pop-up menu is about to open on this window (it prepares the menu).
+    NotifyEvent OnPopup;
+    // `CmdForMeridianDia`: a command for a statistics companion, answered by the companion itself
+    // (the meridian bar display); false for every other window.
+    virtual bool CmdForMeridianDia(TDiaBasis& /*caller*/, int /*command*/, std::int32_t /*p4*/,
+                                   std::int32_t /*p5*/, bool /*p6*/) {
+        return false;
+    }
 
     // ---- stored form
     virtual void SaveToFile(QIODevice& stream);

@@ -187,7 +187,10 @@ void TDiaBasis::contextMenuEvent(QContextMenuEvent* event) {
     // The manager switches the menu off while the focused diagram zooms by itself.
     if (!PopupMenu || PopupMenu->property("AutoPopup") == QVariant(false))
         return;
-    Preparepopup(*PopupMenu);
+    if (OnPopup)
+        OnPopup(*this);
+    else
+        Preparepopup(*PopupMenu);
     PopupMenu->popup(event->globalPos());
 }
 

@@ -110,7 +110,9 @@ void TDiaSpeedBar::TagCom(QObject* sender) {
         return;
     if (!qobject_cast<SpeedButton*>(sender) && !qobject_cast<QAction*>(sender))
         return;
+    commandSender_ = sender;
     OnCommand(*this, commandTagOf(sender));
+    commandSender_ = nullptr;
 }
 
 // ---- enabling -----------------------------------------------------------------------------------

@@ -47,6 +47,9 @@ public:
     QPointer<TMultiDia> MultiDia;
     // `OnCommand`: receives (the bar, the tag) of a clicked button or item.
     std::function<void(TDiaSpeedBar& sender, std::int32_t tag)> OnCommand;
+    // While OnCommand runs: the clicked button or menu item (a printout from a menu item asks for the
+    // printer first).
+    QObject* commandSender() const { return commandSender_; }
     // The bar is being designed: no enabling, no checking.
     bool designing = false;
 
@@ -106,6 +109,7 @@ private:
     std::vector<QPointer<QAction>> items_;
     std::int16_t yOffset_ = 0;
     QPointer<QMenuBar> mergedInto_;
+    QPointer<QObject> commandSender_;
     bool wendrikDone_ = false;
 };
 

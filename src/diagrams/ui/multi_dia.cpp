@@ -147,10 +147,7 @@ std::int16_t TMultiDia::StandardInitialisierung(TDiaWithTop* d, bool visible, bo
     }
     d->DoSetArea();
     d->OnSetOnTop = [this](TDiaBasis& sender) { SetOnTop(sender); };
-    d->HeaderDblClick = [this](TDiaBasis& sender) {
-        if (Diapara)
-            Diapara(static_cast<TDiaWithTop&>(sender), 0);
-    };
+    wireCommandEvents(*d);
     DiagramLines* lines = services().lines;
     if (askLines && lines && lines->HasLines() && Diapara)
         Diapara(*d, 1);

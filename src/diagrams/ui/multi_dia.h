@@ -12,11 +12,14 @@
 // enlarge, focus moves), multi_dia_store.cpp, multi_dia_cycle.cpp, multi_dia_tools.cpp (buttons,
 // pump window), multi_dia_events.cpp (the event log and unacknowledged-alarms windows and the event
 // printouts), multi_dia_print.cpp and multi_dia_print_jobs.cpp (the printouts of diagrams and the
-// set-up). Main thread only.
+// set-up), multi_dia_commands.cpp (the toolbar's commands), multi_dia_popup.cpp (the pop-up menu's
+// commands and the view commands), multi_dia_meridian.cpp (statistics companions, regression
+// diagrams). Main thread only.
 
 #include "diagrams/arrangement.h"
 #include "diagrams/morvenau_params.h"
 #include "diagrams/ui/dia_scroll.h"
+#include "diagrams/ui/manager_windows.h"
 #include "foundation/services.h"
 
 #include <QMenu>
@@ -34,6 +37,7 @@
 #include <vector>
 
 class QAbstractButton;
+class QAction;
 class QWidget;
 class QIODevice;
 
@@ -50,6 +54,10 @@ namespace reports::print {
 class tMyVPE;
 class PrintJob;
 class TfrmAuswerteStatus;
+}
+
+namespace diagrams {
+struct XAxisSet;
 }
 
 namespace diagrams::ui {
@@ -90,7 +98,8 @@ public:
     TDiaScroll* diaScroll() const { return area_; }
     void setToolbar(DiagramToolbar* toolbar) { toolbar_ = toolbar; }
     DiagramToolbar* toolbar() const { return toolbar_; }
-    void setPopupMenu(QMenu* menu) { popup_ = menu; }
+    // The menu's items carry their tag as data; a triggered item runs PopupmenuClick.
+    void setPopupMenu(QMenu* menu);
     QMenu* popupMenu() const { return popup_; }
     // Whether the diagrams' pop-up menu opens on a right click (not while the focused Y/t diagram
     // zooms by itself).
@@ -263,6 +272,66 @@ public:
     // The pump control window, one at a time; when it is open it comes to the front.
     void PumpenSteuerung();
     QWidget* pumpWindow() const { return pumpWindow_; }
+    // Button 20 released and 21 pressed.
+    void StopDown();
+    // A read-out runs (busy): start and stop disabled; afterwards enabled as the rules allow.
+    void BrannorUpdateVisibles(bool busy);
+    void ChangeTo(int mode);
+
+    // ---- toolbar commands (multi_dia_commands.cpp)
+    // The main window's share, asked first: it sets handled for the commands it carried out.
+    std::function<void(TMultiDia& sender, std::int32_t tag, bool& handled)> CallSpeedBarFunction;
+    std::function<void()> OnMessungStarten;
+    std::function<void()> OnMessungStoppen;
+    ManagerWindows windows;
+    // `CallFromSpeedBar`: the toolbar's OnCommand (sender: the clicked button or menu item, when
+    // known). The toolbar is re-evaluated after every command.
+    void CallFromSpeedBar(std::int32_t tag, QObject* sender = nullptr);
+    // `ApplyDiaSpeedBar`: the all-diagrams button and the day-change item show the manager's flags
+    // (read from the settings); a click on the button toggles the flag.
+    void ApplyDiaSpeedBar();
+    void MultiCMDClick();
+    bool dayChange() const { return dayChange_; }
+    void setTagesWechsel(bool value);
+    void FindAndDiaPara(std::int16_t index, int page);
+    void FindDiaToCopyToClip(std::int16_t index);
+    void FensterSteuerung();
+    void passwortEingabe();
+    void verriegeln();
+    void Zeitvorgaben();
+    void ConfigureAlertDelay();
+    void ZeigeSPUnquitEvents();
+
+    // ---- pop-up and view commands (multi_dia_popup.cpp)
+    std::function<void(TMultiDia& sender, std::int32_t tag, TDiaBasis* diagram, bool& handled)>
+        CallPopUpFunction;
+    // `SchaltePopupeintraege` (the pop-up's OnPopup): the diagram is focused and prepares the menu.
+    void SchaltePopupeintraege(TDiaBasis& diagram);
+    // `PopupmenuClick`: a command of the pop-up for the diagram it was opened on (nothing when that
+    // diagram is gone).
+    void PopupmenuClick(std::int32_t tag);
+    // `Ausfuehren`: 0 grid, 1 AutoX, 2 AutoY, 3 overview, 4 legend, on every diagram with the
+    // all-diagrams flag, else on the focused one.
+    void Ausfuehren(std::uint8_t command);
+    void SwitchSmartZoom();
+    void DiaXAchseChanged(TDiag& sender, const XAxisSet& settings);
+    // `Diapara`'s command: the settings dialog on a page while the system is open; the diagram's
+    // name entry follows its header afterwards.
+    void runDiapara(TDiaWithTop& diagram, int page);
+    void LegendeConfig(TDiaBasis& diagram);
+    void MarkerAn(TDiaBasis* diagram);
+    void MarkerAn2(TDiaBasis* diagram);
+    void LastYView(TDiaBasis* diagram);
+    void LastXView(TDiaBasis* diagram);
+    QWidget* valueListWindow() const { return valueList_; }
+    void MessListEnde();
+    void SetLockValueList(bool lock);
+    void MessdatenlistenZeitenanpassen();
+
+    // ---- statistics companions and regression diagrams (multi_dia_meridian.cpp)
+    // `CmdForMeridianDia`: every diagram's OnDiaCommand.
+    bool CmdForMeridianDia(TDiaWithTop& caller, int command, std::int32_t p4, std::int32_t p5, bool p6);
+    void RegresssionsDiaInit(TDiag* source);
     // At the start of a measurement: every pump's state into its device image, without a window.
     void QueryPumpenStatiBeimStartDerMessung();
 
@@ -307,6 +376,12 @@ private:
     void scrollHome();
     void scrollIntoView(TDiaBasis& diagram);
     void diagramDestroyed(QObject* object);
+    void wireCommandEvents(TDiaWithTop& diagram);
+    void popupTriggered(QAction* action);
+    void openValueList(TDiaBasis& diagram);
+    void copyMeridianHeader(TDiaWithTop& caller, TDiaWithTop& companion);
+    static void showSingleWindow(QPointer<QWidget>& window, const std::function<QWidget*(QWidget*)>& make,
+                                 QWidget* owner);
     QWidget* diagramParent() const;
 
     QWidget* owner_;
@@ -335,6 +410,11 @@ private:
     QPointer<events::eventlog::TfrmEventliste> eventList_;
     QPointer<events::alarms::TfrmEventsUnquit> unquit_;
     QPointer<QWidget> pumpWindow_;
+    bool dayChange_ = false;
+    QPointer<TDiaBasis> popupTarget_;
+    QPointer<QWidget> windowList_;
+    QPointer<QWidget> password_;
+    QPointer<QWidget> readOutEvents_;
     // printing
     enum class PageStep { FileChange, Customer, Dunmore, MultiPlot };
     bool runPrintJob(bool preview, const std::function<void()>& pages);

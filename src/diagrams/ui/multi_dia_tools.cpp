@@ -10,9 +10,11 @@
 #include "foundation/services.h"
 #include "measuring/pumps/pump_control.h"
 
+#include <QAbstractButton>
 #include <QMenu>
 
 #include <concepts>
+#include <utility>
 
 namespace diagrams::ui {
 
@@ -81,10 +83,13 @@ void TMultiDia::setPopupAutoPopup(bool value) {
         popup_->setProperty(kAutoPopupProperty, value);
 }
 
-void TMultiDia::UpdateVisibles(bool /*running*/) {
-    // The start and stop buttons that follow the running flag belong to the toolbar; it re-evaluates
-    // them with the rest.
+void TMultiDia::UpdateVisibles(bool running) {
     toolbarSelectable();
+    if (toolbar_) {
+        for (const auto& [tag, pressed] : {std::pair{20, running}, std::pair{21, !running}})
+            if (QAbstractButton* button = toolbar_->getSpeed(tag); button && button->isChecked() != pressed)
+                button->setChecked(pressed);
+    }
     ForAll([](int, TDiaBasis& d) {
         if (auto* yt = dynamic_cast<TDiag*>(&d))
             yt->UpdateVisibles();

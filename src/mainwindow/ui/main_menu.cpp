@@ -7,6 +7,7 @@
 
 #include "diagrams/ui/dia_speed_bar.h"
 #include "diagrams/ui/file_info_dialog.h"
+#include "diagrams/ui/multi_dia.h"
 #include "foundation/app/ui/splash_form.h"
 #include "foundation/dialogs/language_choice.h"
 #include "foundation/services.h"
@@ -34,14 +35,17 @@ constexpr platform::WParam kMenuFormulaEntryCall = 1183;
 constexpr platform::WParam kMenuCycleSettingsCall = 1184;
 constexpr int kAfterToolbarMenus = 90;
 
-// The toolbar commands the window carries out by the entries of its command table: the evaluation
-// windows and the web server's configuration. The value lists of all lines are the window's own.
-constexpr std::array<std::pair<std::int32_t, const char*>, 7> kSpeedBarEntries = {{
-    {68, "SpeedBarEditVars"},
-    {69, "SpeedBarEditRules"},
-    {70, "SpeedBarEditFormula"},
-    {71, "SpeedBarCalcMittel"},
-    {72, "SpeedbarCalcSumme"},
+// The evaluation editors the diagram manager opens, through the window's command table.
+using EditorOpener = std::function<void()> diagrams::ui::ManagerWindows::*;
+constexpr std::array<std::pair<EditorOpener, const char*>, 4> kManagerEditors = {{
+    {&diagrams::ui::ManagerWindows::editVariables, "SpeedBarEditVars"},
+    {&diagrams::ui::ManagerWindows::editRules, "SpeedBarEditRules"},
+    {&diagrams::ui::ManagerWindows::meanValues, "SpeedBarCalcMittel"},
+    {&diagrams::ui::ManagerWindows::sums, "SpeedbarCalcSumme"},
+}};
+// The toolbar commands the window carries out by the entries of its command table (the web server's
+// configuration and a report); the value lists of all lines are the window's own.
+constexpr std::array<std::pair<std::int32_t, const char*>, 2> kSpeedBarEntries = {{
     {189, "ConfigureWebServer"},
     {190, "SelbrookReport"},
 }};
@@ -230,27 +234,47 @@ void TfrmMain::wireSpeedBar() {
     DiaSpeedBar1->SetYoffset(-1);
     DiaSpeedBar1->Loaded();
     MultiDia->setToolbar(DiaSpeedBar1);
-    DiaSpeedBar1->OnCommand = [this](diagrams::ui::TDiaSpeedBar&, std::int32_t tag) { speedBarCommand(tag); };
+    MultiDia->ApplyDiaSpeedBar();
+    DiaSpeedBar1->OnCommand = [multi = MultiDia](diagrams::ui::TDiaSpeedBar& bar, std::int32_t tag) {
+        multi->CallFromSpeedBar(tag, bar.commandSender());
+    };
+    MultiDia->CallSpeedBarFunction = [this](diagrams::ui::TMultiDia&, std::int32_t tag, bool& handled) {
+        speedBarCommand(tag, handled);
+    };
+    MultiDia->OnMessungStarten = [this] { runCommand(QStringLiteral("Messungstarten")); };
+    MultiDia->OnMessungStoppen = [this] { runCommand(QStringLiteral("Messungbeenden1")); };
+    for (const auto& [opener, name] : kManagerEditors) {
+        MultiDia->windows.*opener = [this, entry = QString::fromLatin1(name)] {
+            if (hasCommand(entry))
+                runCommand(entry);
+        };
+    }
     MultiDia->setDiagramListMenu(DiaSpeedBar1->diagramListMenu());
     DiaSpeedBar1->ChangeTo(0);
     DiaSpeedBar1->ForProgramm();
     DiaSpeedBar1->SetAllSelectable();
 }
 
-void TfrmMain::speedBarCommand(std::int32_t tag) {
+void TfrmMain::speedBarCommand(std::int32_t tag, bool& handled) {
+    handled = true;
     if (tag == kTagValueListOfAll || tag == kTagLimitListOfAll) {
         if (ownLists_)
             ownLists_->MessdatenListeFuerAlle(tag == kTagLimitListOfAll);
-    } else if (tag == kTagMktReport) {
+        return;
+    }
+    if (tag == kTagMktReport) {
         core_->target().post(foundation::main_messages::kMktDialog);
-    } else {
-        for (const auto& [entryTag, name] : kSpeedBarEntries) {
-            const QString entry = QString::fromLatin1(name);
-            if (entryTag == tag && hasCommand(entry))
+        return;
+    }
+    for (const auto& [entryTag, name] : kSpeedBarEntries) {
+        const QString entry = QString::fromLatin1(name);
+        if (entryTag == tag) {
+            if (hasCommand(entry))
                 runCommand(entry);
+            return;
         }
     }
-    DiaSpeedBar1->SetAllSelectable();
+    handled = false;
 }
 
 void TfrmMain::menuShown(bool open) {

@@ -14,6 +14,7 @@
 #include "mainwindow/document_blocks.h"
 #include "mainwindow/help_map.h"
 #include "mainwindow/main_services.h"
+#include "mainwindow/ui/diagram_commands_wiring.h"
 #include "mainwindow/ui/diagram_wiring.h"
 #include "mainwindow/ui/help_viewer.h"
 #include "mainwindow/ui/valuelist/own_lists.h"
@@ -156,6 +157,7 @@ void TfrmMain::wireDiagramManager() {
     };
     blocks.loadDiagramList = [multi = MultiDia](QIODevice& stream) { return multi->LoadFromFile(stream); };
     attachDiagramCallers(*MultiDia);
+    wireDiagramCommands(*MultiDia, this);
 }
 
 void TfrmMain::wireOwnLists() {
@@ -170,15 +172,18 @@ void TfrmMain::wireOwnLists() {
     platform::MessageTarget& target = core_->target();
     target.setHandler(measuring::cycle::kLockValueTables, [this](platform::WParam, platform::LParam) {
         ownLists_->setLock(true);
+        MultiDia->SetLockValueList(true);
         return platform::LResult{0};
     });
     target.setHandler(measuring::cycle::kUnlockValueTables, [this](platform::WParam, platform::LParam) {
         ownLists_->setLock(false);
+        MultiDia->SetLockValueList(false);
         return platform::LResult{0};
     });
     target.setHandler(foundation::main_messages::kValueListsAdapt,
                       [this](platform::WParam, platform::LParam) {
                           ownLists_->adaptToTimes();
+                          MultiDia->MessdatenlistenZeitenanpassen();
                           return platform::LResult{0};
                       });
     WindowServices& windows = mainServices().windows;

@@ -113,8 +113,9 @@ private:
     QAction* addEntry(QMenu* menu, const char* name, const char* caption);
     void installOwnCommands();
     void wireSpeedBar();
-    // `MultiDia1CallSpeedBarFunction`: the toolbar commands the window carries out.
-    void speedBarCommand(std::int32_t tag);
+    // `MultiDia1CallSpeedBarFunction`: the toolbar commands the window carries out (handled) before
+    // the diagram manager's own.
+    void speedBarCommand(std::int32_t tag, bool& handled);
     void registerHotKeyProcs();
     bool hasCommand(const QString& name) const;
     bool commandOffered(const QString& name) const;

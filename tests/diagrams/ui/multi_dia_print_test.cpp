@@ -473,4 +473,17 @@ TEST_F(ManagerPrint, AClosedPreviewIsToldToTheOpenValueListWhichTheManagerFreesW
     EXPECT_EQ(told, 1) << "a freed window is told nothing";
 }
 
+// The toolbar's print commands: 60 prints the focused diagram, 61 previews it, 62 previews the
+// set-up printout.
+TEST_F(ManagerPrint, TheToolbarsPrintTagsReachTheirPrintouts) {
+    addYt(QStringLiteral("Halle"));
+    const std::pair<int, bool> cases[] = {{60, false}, {61, true}, {62, true}};
+    int expected = 0;
+    for (const auto& [tag, preview] : cases) {
+        multi->CallFromSpeedBar(tag);
+        EXPECT_EQ(outputs, ++expected) << tag;
+        EXPECT_EQ(previewed, preview) << tag;
+    }
+}
+
 }  // namespace
