@@ -18,6 +18,7 @@
 #include "mainwindow/main_services.h"
 #include "mainwindow/main_settings.h"
 #include "mainwindow/ui/help_viewer.h"
+#include "mainwindow/ui/hot_keys/hot_key_configuration.h"
 #include "mainwindow/ui/system_editor_wiring.h"
 #include "mainwindow/ui/valuelist/own_lists.h"
 
@@ -48,6 +49,7 @@ constexpr std::array<std::pair<std::int32_t, const char*>, 7> kSpeedBarEntries =
 constexpr std::int32_t kTagValueListOfAll = 79;
 constexpr std::int32_t kTagLimitListOfAll = 170;
 constexpr std::int32_t kTagMktReport = 198;
+constexpr std::int32_t kTagHotKeys = 196;
 
 bool hasFormCall(platform::WParam code) {
     const auto& calls = mainServices().formCalls;
@@ -240,6 +242,10 @@ void TfrmMain::speedBarCommand(std::int32_t tag) {
     if (tag == kTagValueListOfAll || tag == kTagLimitListOfAll) {
         if (ownLists_)
             ownLists_->MessdatenListeFuerAlle(tag == kTagLimitListOfAll);
+    } else if (tag == kTagHotKeys) {
+        // Hot keys are configured only in the installations that offer them.
+        if (readInstallationOptions().dunmoreVariant)
+            HotKeyConfig(this);
     } else if (tag == kTagMktReport) {
         core_->target().post(foundation::main_messages::kMktDialog);
     } else {

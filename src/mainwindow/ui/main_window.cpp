@@ -13,6 +13,7 @@
 #include "foundation/util/colorref.h"
 #include "mainwindow/document_blocks.h"
 #include "mainwindow/help_map.h"
+#include "mainwindow/hot_key_registry.h"
 #include "mainwindow/main_services.h"
 #include "mainwindow/ui/diagram_wiring.h"
 #include "mainwindow/ui/help_viewer.h"
@@ -76,6 +77,8 @@ TfrmMain::TfrmMain(const QStringList& parameters, QWidget* parent) : QMainWindow
 }
 
 TfrmMain::~TfrmMain() {
+    // The registry saves its file and lets the keys go; its pressed handler points here.
+    releaseCVHotKeyProcs();
     core_->FormDestroy();
     WindowServices& windows = mainServices().windows;
     windows.diagramsClosing = {};
