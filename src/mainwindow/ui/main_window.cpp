@@ -17,6 +17,7 @@
 #include "mainwindow/main_services.h"
 #include "mainwindow/ui/diagram_wiring.h"
 #include "mainwindow/ui/help_viewer.h"
+#include "mainwindow/ui/valuelist/main_list.h"
 #include "mainwindow/ui/valuelist/own_lists.h"
 #include "measuring/cycle/value_table_lock.h"
 #include "measuring/list/multi_line.h"
@@ -85,6 +86,7 @@ TfrmMain::~TfrmMain() {
     windows.diagramsHeightChanged = {};
     windows.diagramsAllVisible = {};
     windows.valueListOpen = {};
+    windows.valueListWindow = {};
     windows.limitListOpen = {};
     for (const int message : {measuring::cycle::kLockValueTables, measuring::cycle::kUnlockValueTables,
                               foundation::main_messages::kValueListsAdapt})
@@ -187,6 +189,7 @@ void TfrmMain::wireOwnLists() {
     WindowServices& windows = mainServices().windows;
     windows.valueListOpen = [this] { return ownLists_->valueList() != nullptr; };
     windows.limitListOpen = [this] { return ownLists_->limitList() != nullptr; };
+    windows.valueListWindow = [this]() -> QWidget* { return ownLists_->valueList(); };
 }
 
 void TfrmMain::buildStatusPanel() {

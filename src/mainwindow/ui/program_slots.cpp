@@ -56,7 +56,6 @@ const std::vector<SlotWithoutOwner> kWithoutOwner = {
     {"mainServices().windows.windowListChanged", "the views tree (main window views panel)"},
     {"devconfig::deviceConfigOpeners().serviceMenu", "the service menu (device configuration)"},
     {"devconfig::deviceConfigOpeners().calibrationWords", "the calibration words dialog (device configuration)"},
-    {"programWebHooks().renderPicture", "the picture documents of the web pages (pictures)"},
     {"diagrams::ui::axisScalingDialogRegistered()", "the axis scaling dialog (diagrams)"},
     {"diagrams::ui::TLED::settingsDialogOpener()", "the display settings dialog (diagrams)"},
 };
