@@ -93,7 +93,11 @@ void TfrmMain::LanguageWizard1AfterChange(int language) {
         registry->EnumHotKeyProcs([](TCVHotKeyProcs&, HotKeyRecord& record) {
             if (record.catalogueName.isEmpty())
                 return;
-            const QString text = foundation::text::GetText(0, record.catalogueName);
+            int id = 0;
+            for (const HotKeyCatalogueEntry& entry : hotKeyCatalogue())
+                if (record.catalogueName == QLatin1String(entry.catalogueName))
+                    id = entry.catalogueId;
+            const QString text = catalogueText(id, record.catalogueName);
             if (!text.isEmpty() && text != foundation::text::kNoStrResFound)
                 record.name = text;
         });
