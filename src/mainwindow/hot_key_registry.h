@@ -33,6 +33,8 @@ public:
     virtual bool available() const = 0;
     // Called with the value of a registered combination when it is pressed.
     std::function<void(std::uint32_t value)> OnHotKeyPressed;
+    // The user was told that keys cannot be grabbed here (once in a run).
+    bool unavailableNoticeShown = false;
 };
 
 class TCVHotKeyProcs {

@@ -2,6 +2,7 @@
 
 #include "foundation/dialogs/message_box.h"
 #include "foundation/text/lang.h"
+#include "foundation/text/ui/language_wizard.h"
 #include "mainwindow/hot_key_registry.h"
 
 #include <QCheckBox>
@@ -101,11 +102,6 @@ void warningBox(const QString& text) {
     foundation::dialogs::ShowMessageBox(text, foundation::dialogs::mt::Warning, mb::OK, false, 0);
 }
 
-bool& unavailableSaid() {
-    static bool said = false;
-    return said;
-}
-
 }  // namespace
 
 QColor TfrmHotKeyConfiguration::stateColour(int state, const QPalette& palette) {
@@ -168,6 +164,9 @@ TfrmHotKeyConfiguration::TfrmHotKeyConfiguration(TCVHotKeyProcs& procs, QWidget*
     layout->addWidget(cbActive);
     layout->addLayout(buttons);
 
+    auto* wizard = new foundation::text::ui::TLanguageWizard(this, QStringLiteral("TfrmHotKeyConfiguration"));
+    wizard->Loaded();
+
     rebuildList();
     enableKeyControls(false);
     procs_.SetChange([this](int index) {
@@ -182,7 +181,7 @@ TfrmHotKeyConfiguration::TfrmHotKeyConfiguration(TCVHotKeyProcs& procs, QWidget*
     connect(cbActive, &QCheckBox::toggled, this, [this](bool on) { procs_.SetActive(on); });
     connect(btnClose, &QPushButton::clicked, this, [this] { closeAndSave(); });
 
-    if (!manager.available() && !std::exchange(unavailableSaid(), true))
+    if (!manager.available() && !std::exchange(manager.unavailableNoticeShown, true))
         notice_(GetText(2852, QStringLiteral("StResHotKeysNotAvailable")));
 }
 
