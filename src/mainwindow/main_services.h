@@ -117,6 +117,8 @@ struct WindowServices {
     // The main window's own value list and limit list windows exist.
     std::function<bool()> valueListOpen;
     std::function<bool()> limitListOpen;
+    // The value list window while it is open (the web pages' picture of it), else null.
+    std::function<QWidget*()> valueListWindow;
 };
 
 // Job instances.

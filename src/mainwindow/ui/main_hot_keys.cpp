@@ -4,12 +4,21 @@
 
 #include "diagrams/ui/multi_dia.h"
 #include "events/store/event_record.h"
+#include "foundation/dialogs/message_box.h"
+#include "foundation/settings/program_folder.h"
 #include "foundation/text/lang.h"
+#include "foundation/text/language_switcher.h"
 #include "mainwindow/help_map.h"
+#include "mainwindow/hot_key_registry.h"
 #include "mainwindow/main_services.h"
+#include "mainwindow/main_settings.h"
+#include "mainwindow/ui/hot_keys/x11_hot_key_manager.h"
 #include "mainwindow/ui/valuelist/main_list.h"
 #include "mainwindow/ui/valuelist/own_lists.h"
 
+#include <QDir>
+
+#include <cstdio>
 #include <map>
 
 namespace mainwindow::ui {
@@ -18,6 +27,23 @@ namespace {
 
 QString catalogueText(int id, const QString& name) {
     return foundation::text::GetText(id, name);
+}
+
+// The program's hot-key registry, made at the first start of the window.
+TCVHotKeyProcs& programHotKeyRegistry() {
+    if (TCVHotKeyProcs* existing = CVHotKeyProcs())
+        return *existing;
+    TCVHotKeyProcs::Host host;
+    host.file = QDir(foundation::settings::programmPfad()).filePath(QStringLiteral("HotKeys.hks"));
+    host.dunmoreVariant = readInstallationOptions().dunmoreVariant;
+    host.warn = [](int id, const QString& name) {
+        namespace mb = foundation::dialogs::mb;
+        foundation::dialogs::ShowMessageBox(catalogueText(id, name), foundation::dialogs::mt::Warning, mb::OK,
+                                            false, 0);
+    };
+    host.log = [](const QString& text) { std::fprintf(stderr, "%s\n", qPrintable(text)); };
+    installCVHotKeyProcs(std::make_unique<TCVHotKeyProcs>(createHotKeyManager(), std::move(host)));
+    return *CVHotKeyProcs();
 }
 
 }  // namespace
@@ -43,6 +69,14 @@ void TfrmMain::registerHotKeyProcs() {
     };
     for (const HotKeyCatalogueEntry& entry : hotKeyCatalogue())
         procs.registerHotKeyProc(entry.id, procedures.at(entry.id), catalogueText);
+    // The keys of the registered procedures, bound and grabbed by the registry.
+    TCVHotKeyProcs& registry = programHotKeyRegistry();
+    procs.EnumHotKeyProcs([&registry](const HotKeyProc& proc) {
+        registry.registerHotKeyProc(proc.displayText, proc.id, proc.catalogueName);
+    });
+    registry.SetHotKeyPressed([this](TCVHotKeyProcs&, std::uint32_t, std::int32_t id, HotKeyRecord&) {
+        HotKeyPressed(id);
+    });
 }
 
 void TfrmMain::HotKeyPressed(std::int32_t id) {
@@ -55,6 +89,19 @@ void TfrmMain::LanguageWizard1AfterChange(int language) {
     if (const auto& changed = mainServices().windows.languageChanged)
         changed(language);
     core_->hotKeyProcs().LanguageChanged(catalogueText);
+    if (TCVHotKeyProcs* registry = CVHotKeyProcs()) {
+        registry->EnumHotKeyProcs([](TCVHotKeyProcs&, HotKeyRecord& record) {
+            if (record.catalogueName.isEmpty())
+                return;
+            int id = 0;
+            for (const HotKeyCatalogueEntry& entry : hotKeyCatalogue())
+                if (record.catalogueName == QLatin1String(entry.catalogueName))
+                    id = entry.catalogueId;
+            const QString text = catalogueText(id, record.catalogueName);
+            if (!text.isEmpty() && text != foundation::text::kNoStrResFound)
+                record.name = text;
+        });
+    }
     core_->UpdateMenuItems();
 }
 

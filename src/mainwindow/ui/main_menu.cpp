@@ -19,6 +19,7 @@
 #include "mainwindow/main_services.h"
 #include "mainwindow/main_settings.h"
 #include "mainwindow/ui/help_viewer.h"
+#include "mainwindow/ui/hot_keys/hot_key_configuration.h"
 #include "mainwindow/ui/system_editor_wiring.h"
 #include "mainwindow/ui/valuelist/own_lists.h"
 
@@ -52,6 +53,7 @@ constexpr std::array<std::pair<std::int32_t, const char*>, 2> kSpeedBarEntries =
 constexpr std::int32_t kTagValueListOfAll = 79;
 constexpr std::int32_t kTagLimitListOfAll = 170;
 constexpr std::int32_t kTagMktReport = 198;
+constexpr std::int32_t kTagHotKeys = 196;
 
 bool hasFormCall(platform::WParam code) {
     const auto& calls = mainServices().formCalls;
@@ -260,6 +262,12 @@ void TfrmMain::speedBarCommand(std::int32_t tag, bool& handled) {
     if (tag == kTagValueListOfAll || tag == kTagLimitListOfAll) {
         if (ownLists_)
             ownLists_->MessdatenListeFuerAlle(tag == kTagLimitListOfAll);
+        return;
+    }
+    if (tag == kTagHotKeys) {
+        // Hot keys are configured only in the installations that offer them.
+        if (readInstallationOptions().dunmoreVariant)
+            HotKeyConfig(this);
         return;
     }
     if (tag == kTagMktReport) {

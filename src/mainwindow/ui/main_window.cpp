@@ -13,10 +13,12 @@
 #include "foundation/util/colorref.h"
 #include "mainwindow/document_blocks.h"
 #include "mainwindow/help_map.h"
+#include "mainwindow/hot_key_registry.h"
 #include "mainwindow/main_services.h"
 #include "mainwindow/ui/diagram_commands_wiring.h"
 #include "mainwindow/ui/diagram_wiring.h"
 #include "mainwindow/ui/help_viewer.h"
+#include "mainwindow/ui/valuelist/main_list.h"
 #include "mainwindow/ui/valuelist/own_lists.h"
 #include "measuring/cycle/value_table_lock.h"
 #include "measuring/list/multi_line.h"
@@ -77,12 +79,15 @@ TfrmMain::TfrmMain(const QStringList& parameters, QWidget* parent) : QMainWindow
 }
 
 TfrmMain::~TfrmMain() {
+    // The registry saves its file and lets the keys go; its pressed handler points here.
+    releaseCVHotKeyProcs();
     core_->FormDestroy();
     WindowServices& windows = mainServices().windows;
     windows.diagramsClosing = {};
     windows.diagramsHeightChanged = {};
     windows.diagramsAllVisible = {};
     windows.valueListOpen = {};
+    windows.valueListWindow = {};
     windows.limitListOpen = {};
     for (const int message : {measuring::cycle::kLockValueTables, measuring::cycle::kUnlockValueTables,
                               foundation::main_messages::kValueListsAdapt})
@@ -189,6 +194,7 @@ void TfrmMain::wireOwnLists() {
     WindowServices& windows = mainServices().windows;
     windows.valueListOpen = [this] { return ownLists_->valueList() != nullptr; };
     windows.limitListOpen = [this] { return ownLists_->limitList() != nullptr; };
+    windows.valueListWindow = [this]() -> QWidget* { return ownLists_->valueList(); };
 }
 
 void TfrmMain::buildStatusPanel() {

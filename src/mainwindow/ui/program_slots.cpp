@@ -48,7 +48,6 @@ const std::vector<SlotWithoutOwner> kWithoutOwner = {
     {"mainServices().jobs.documents.setMergeReplaces", "the merge option of the configuration (measurement set-up)"},
     {"programDiagramManager()->Diapara", "the diagram settings dialog (diagrams)"},
     {"mainServices().windows.windowListChanged", "the views tree (main window views panel)"},
-    {"programWebHooks().renderPicture", "the picture documents of the web pages (pictures)"},
     {"diagrams::ui::tVisualPrj::squareDialog()", "the square settings dialog (pictures)"},
 };
 

@@ -43,6 +43,7 @@
 #include "mainwindow/ui/owner_wiring.h"
 #include "mainwindow/ui/time_report_wiring.h"
 #include "mainwindow/ui/text_export_wiring.h"
+#include "mainwindow/ui/web_pictures.h"
 #include "mainwindow/web/program_snapshot.h"
 #include "mainwindow/web/web_control.h"
 #include "measuring/line/sample_notices.h"
@@ -345,6 +346,7 @@ mainwindow::web::THttpServer::Hooks programWebHooks() {
         return accounts && accounts->proofUser(user, password);
     };
     hooks.log = [](const QString& line) { foundation::dialogs::LogwinAdd(line); };
+    hooks.renderPicture = [](const QString& path) { CreateDynamicJPg(path, programPictureSources()); };
     return hooks;
 }
 

@@ -12,6 +12,7 @@
 #include "foundation/dialogs/language_choice.h"
 #include "foundation/settings/program_dir_fixture.h"
 #include "foundation/text/catalogue_fixture.h"
+#include "mainwindow/hot_key_registry.h"
 #include "foundation/text/lang.h"
 #include "logger/tables/ui/system_list.h"
 #include "measuring/ui/formula/formula_entry.h"
@@ -205,6 +206,21 @@ TEST_F(MainCommands, HotKeysShowTheirWindowsOnceAndListAllProcedures) {
     EXPECT_EQ(ids, (std::vector<std::int32_t>{1, 2, 3, 4, 7, 5, 6}));
     EXPECT_EQ(texts.front(), QStringLiteral("Ereignisliste anzeigen"));
     EXPECT_EQ(texts.back(), QStringLiteral("Messwertliste drucken"));
+
+    // The registry holds the same procedures in the same order; a key pressed for a record runs the
+    // procedure of its id (the value list window, here already open, comes up again).
+    TCVHotKeyProcs* registry = CVHotKeyProcs();
+    ASSERT_NE(registry, nullptr);
+    std::vector<std::int32_t> recordIds;
+    registry->EnumHotKeyProcs([&recordIds](TCVHotKeyProcs&, HotKeyRecord& r) { recordIds.push_back(r.procedureId); });
+    EXPECT_EQ(recordIds, ids);
+    values->close();
+    QApplication::processEvents();
+    registry->SetHotKey(5, hot_key_value::kCtrl | 116);
+    registry->SetActive(true);  // offscreen: refused, state 3, yet the handler stands
+    registry->manager().OnHotKeyPressed(hot_key_value::kCtrl | 116);
+    EXPECT_NE(window->ownLists().valueList(), nullptr);
+    registry->SetActive(false);
 }
 
 // The blink's two phases on the status panel: red, and back to the button face.
@@ -240,6 +256,11 @@ TEST_F(MainCommands, ALanguageChangeGivesTheHotKeyProceduresTheirNewTexts) {
                                     "Print all events", "Show the unacknowledged alarms",
                                     "Show the value list", "Print the value list"}));
     EXPECT_EQ(window->core().helpFile(), folder() + "Help/");
+    // The hot-key registry's records follow, each by its catalogue name.
+    ASSERT_NE(CVHotKeyProcs(), nullptr);
+    ASSERT_EQ(CVHotKeyProcs()->getHotKeyProcCount(), 7);
+    EXPECT_EQ(CVHotKeyProcs()->GetHotKeyRec(0)->name, QStringLiteral("Show the event log"));
+    EXPECT_EQ(CVHotKeyProcs()->GetHotKeyRec(6)->name, QStringLiteral("Print the value list"));
 
     foundation::text::LangClass().Switcher()->SetCurrentLanguage(foundation::text::lGerman);
     EXPECT_EQ(texts().back(), QStringLiteral("Messwertliste drucken"));

@@ -9,10 +9,14 @@
 #include "foundation/text/catalogue_fixture.h"
 #include "foundation/text/lang.h"
 #include "foundation/text/language_switcher.h"
+#include "foundation/dialogs/dialog_test_support.h"
+#include "foundation/settings/ini.h"
 #include "mainwindow/document_samples_support.h"
+#include "mainwindow/ui/hot_keys/hot_key_configuration.h"
 #include "mainwindow/ui/valuelist/own_lists.h"
 #include "program_window_fixture.h"
 
+#include <QDialog>
 #include <QFile>
 #include <QLabel>
 #include <QMenu>
@@ -99,6 +103,27 @@ TEST_F(SpeedBarWindow, AButtonAndItsMenuItemOpenTheValueListOfAllLines) {
     button->click();
     EXPECT_NE(window->ownLists().limitList(), nullptr);
     window->ownLists().closeAll();
+}
+
+// Command 196 opens the hot-key dialog, only in installations with the hot keys.
+TEST_F(SpeedBarWindow, TheHotKeyCommandOpensItsDialogOnlyWithTheVariant) {
+    diagrams::ui::TDiaSpeedBar& bar = *window->speedBar();
+    int opened = 0;
+    const auto openHotKeys = [&] {
+        dialogs_test::whenModal([&opened](QWidget* dialog) {
+            if (dialog->objectName() == QStringLiteral("frmHotKeyConfiguration"))
+                ++opened;
+            static_cast<QDialog*>(dialog)->reject();
+        });
+        bar.OnCommand(bar, 196);
+    };
+    foundation::settings::WriteIniBoolean(QStringLiteral("Variant"), QStringLiteral("DunmoreVariant"), false);
+    bar.OnCommand(bar, 196);
+    EXPECT_TRUE(window->findChildren<TfrmHotKeyConfiguration*>().isEmpty());
+    foundation::settings::WriteIniBoolean(QStringLiteral("Variant"), QStringLiteral("DunmoreVariant"), true);
+    dialogs_test::BoxAnswerer notAvailable("OK");  // offscreen: no system-wide keys, said once
+    openHotKeys();
+    EXPECT_EQ(opened, 1);
 }
 
 // The program's catalogue gives the bar's menus and button hints their English texts.
