@@ -37,12 +37,13 @@ quint16 freeWebPort() {
 }
 
 // The body of a GET of the document from the program's web server; empty when it did not answer.
-QByteArray httpGet(quint16 port, const QByteArray& document) {
+// headers: further request header lines, each ending in CR LF.
+QByteArray httpGet(quint16 port, const QByteArray& document, const QByteArray& headers = {}) {
     QTcpSocket socket;
     socket.connectToHost(QHostAddress::LocalHost, port);
     if (!socket.waitForConnected(2000))
         return {};
-    socket.write("GET " + document + " HTTP/1.0\r\nHost: 127.0.0.1\r\n\r\n");
+    socket.write("GET " + document + " HTTP/1.0\r\nHost: 127.0.0.1\r\n" + headers + "\r\n");
     QByteArray reply;
     while (socket.waitForReadyRead(5000))
         reply += socket.readAll();
@@ -68,12 +69,12 @@ protected:
         ProgramDirTest::TearDown();
     }
 
-    // The demo document of kNetwork with a storage rate of cycleSeconds, and the simulator answering
-    // with its images; the program's settings name the simulator's terminal and the web port.
-    void prepare(int cycleSeconds, quint16 webPort) {
+    // The demo document of the network with a storage rate of cycleSeconds, and the simulator
+    // answering with its images; the program's settings name the simulator's terminal and the web port.
+    void prepare(int cycleSeconds, quint16 webPort, const char* network = kNetwork) {
         QFile fixture(folder() + "fixture.json");
         ASSERT_TRUE(fixture.open(QIODevice::WriteOnly));
-        fixture.write(kNetwork);
+        fixture.write(network);
         fixture.close();
         document = folder() + "Data/Demo.VRG";
         QProcess mkdemo;
@@ -141,6 +142,63 @@ TEST_F(ProgramProcess, TheWebPagesShowTheMeasuringCycleTimeAndTheDocumentsDiagra
     QFile log(folder() + "Logfile.txt");
     const QByteArray logged = log.open(QIODevice::ReadOnly) ? log.readAll() : QByteArray();
     EXPECT_FALSE(logged.contains("Program wiring")) << logged.toStdString();
+}
+
+// A formula line MEAN of a polled line gives that line's mean over the measurement in the value list
+// the web server exports as text ("valuesascii", behind the installation's text user and password).
+TEST_F(ProgramProcess, AMeanFormulaLineExportsTheMeanOfItsPolledLine) {
+    // The first reply is word 30000 on the display range -50..150 (41.58); each further one about 2
+    // higher, so the mean stays half-way between the first value and the latest.
+    const char* const network = R"({"devices": [
+        {"canId": 1, "type": 1, "channels": [
+            {"channel": 1, "loggingMode": 1, "storageMode": 1, "value": 30000, "step": 655,
+             "decimals": 2, "meanLine": true}]}]})";
+    constexpr double kFirst = 41.58;
+    const quint16 port = freeWebPort();
+    ASSERT_NE(port, 0);
+    prepare(1, port, network);
+    startProgram();
+    const QByteArray login =
+        "Authorization: Basic " + QByteArray("bildarchivum zep morlawind:regenmesserin").toBase64() + "\r\n";
+    // The lines of the two-channel logger (each channel's value, minimum and maximum series), then the
+    // formula line.
+    QList<QByteArray> values;
+    testsupport::pumpUntil(
+        [&] {
+            if (program->state() == QProcess::NotRunning)
+                return true;
+            values = httpGet(port, "/valuesascii", login).split(';');
+            return values.size() == 7 && values[0].toDouble() > kFirst + 5 && values[6].toDouble() > 0;
+        },
+        60000);
+    ASSERT_EQ(values.size(), 7) << values.join(';').toStdString();
+    bool polledIsNumber = false;
+    bool meanIsNumber = false;
+    const double polled = values[0].toDouble(&polledIsNumber);
+    const double mean = values[6].toDouble(&meanIsNumber);
+    ASSERT_TRUE(polledIsNumber && meanIsNumber) << values.join(';').toStdString();
+    EXPECT_GT(polled, kFirst + 5) << "the line has not been polled three times";
+    // Not the latest value: the mean of all the line's samples (one step of slack for a lost reply).
+    EXPECT_NEAR(mean, (kFirst + polled) / 2, 2.0) << values.join(';').toStdString();
+    EXPECT_LT(mean, polled - 1.0) << values.join(';').toStdString();
+}
+
+// A value beyond the upper alarm limit of a line that switches the central actuator makes the program
+// send the actuator its alarm command; the simulator logs it.
+TEST_F(ProgramProcess, AValueBeyondTheLimitSendsTheCentralActuatorItsAlarmCommand) {
+    // About 41.58 against an upper limit of 10 (word 19656).
+    const char* const network = R"({"devices": [
+        {"canId": 1, "type": 1, "channels": [
+            {"channel": 1, "loggingMode": 1, "storageMode": 1, "value": 30000, "alarm": [-3, 19656],
+             "centralActuator": true}]},
+        {"canId": 500, "type": 6}]})";
+    const quint16 port = freeWebPort();
+    ASSERT_NE(port, 0);
+    prepare(1, port, network);
+    startProgram();
+    const auto switched = [this] { return !ixonsim::framesOf(sim->log(), true, "&B").empty(); };
+    testsupport::pumpUntil([&] { return program->state() == QProcess::NotRunning || switched(); }, 60000);
+    EXPECT_TRUE(switched()) << "the central actuator got no alarm command";
 }
 
 }  // namespace

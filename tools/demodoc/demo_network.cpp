@@ -6,6 +6,7 @@
 #include "ixonsim/network.h"
 #include "logger/images/image_factory.h"
 #include "logger/setup/darudezo.h"
+#include "logger/tables/ixon_entry.h"
 #include "logger/tables/systemtabelle.h"
 
 #include <QDir>
@@ -104,7 +105,14 @@ bool prepareDemoNetwork(const QString& fixture, const QString& folder, std::int3
         QJsonObject entry = devices[i].toObject();
         const std::int32_t canId = entry.value(QStringLiteral("canId")).toInt();
         const auto found = network->devices.find(canId);
-        if (found == network->devices.end() || found->second.image.isEmpty())
+        if (found == network->devices.end())
+            continue;
+        // The central actuator has no image; it stands in the table so alarms reach it.
+        if (found->second.type == logger::tables::kCentralActuatorType) {
+            tables.addCanID(handle, canId, logger::tables::kCentralActuatorType);
+            continue;
+        }
+        if (found->second.image.isEmpty())
             continue;  // no image: not a logger of the demo
         const ixonsim::Device& device = found->second;
         std::unique_ptr<logger::images::TIxon200> image =

@@ -1,11 +1,12 @@
 // mkdemo: writes the demo measurement document from a network fixture of the simulated logger network,
-// through the program's own block writers: its system table and lines, a Y/t diagram of the lines of
-// the fixture's channels that opens with the document, and the demo's own sensor and unit tables
-// beside it; and the copy of the fixture the simulator runs with.
+// through the program's own block writers: its system table and lines (dressed as the fixture asks),
+// a Y/t diagram of the lines of the fixture's channels that opens with the document, and the demo's
+// own sensor and unit tables beside it; and the copy of the fixture the simulator runs with.
 //
 //     mkdemo --fixture data/demo/network.json --folder build/run/demo --document build/run/Data/Demo.VRG
 //            [--cycle 2]
 
+#include "demo_lines.h"
 #include "demo_network.h"
 #include "demo_tables.h"
 
@@ -112,6 +113,7 @@ int main(int argc, char** argv) {
         ok = demodoc::writeDemoTables(fixture, folder, &error) &&
              demodoc::prepareDemoNetwork(fixtureFile, folder, parser.value(QStringLiteral("cycle")).toInt(),
                                          network, &error) &&
+             demodoc::dressDemoLines(fixture, &error) &&
              addDemoDiagram(fixture, multi, diagramLines, &error) &&
              mainwindow::writeDocumentFile(document, mainwindow::DocumentLayout::Whole,
                                            foundation::time::kInvalidTime, foundation::time::kInvalidTime,
