@@ -66,6 +66,8 @@ LINE_CHANGERS = {
     "diagrams/ui/multi_dia_store.cpp": "writes the lines of a single-diagram file",
     "diagrams/ui/yt_diag_lines.cpp": "local cycle, axis entry, statistics window, gap, clear",
     "diagrams/ui/dialogs/line_paras_dialog.cpp": "sets the colour, width and style of lines",
+    "diagrams/ui/dialogs/apply_dialog.cpp": "axis, limit-line and min/max flags of lines",
+    "diagrams/ui/dia_line_backup.cpp": "backs up and restores the lines' axis assignments",
     "diagrams/items/item_line.cpp": "display items: limit, alarm and run-state handlers, restart of a line",
     # the value list
     "mainwindow/valuelist/main_list_table.cpp": "column widths, statistics window, registrations",

@@ -49,7 +49,6 @@ const std::vector<SlotWithoutOwner> kWithoutOwner = {
     {"mainServices().jobs.documents.emptyVisualisation", "the visualisation (pictures)"},
     {"mainServices().jobs.documents.printEvent", "the alarm episode printout (reports)"},
     {"mainServices().jobs.documents.printFileChange", "the file-change printout (reports)"},
-    {"programDiagramManager()->Diapara", "the diagram settings dialog (diagrams)"},
     {"documentBlockHooks().saveEvaluation", "the evaluation block (reports)"},
     {"documentBlockHooks().loadEvaluation", "the evaluation block (reports)"},
     {"documentBlockHooks().saveVisualisation", "the visualisation block (pictures)"},
