@@ -28,6 +28,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolButton>
@@ -103,6 +104,8 @@ TfrmApply::TfrmApply(QWidget* parent, const logger::setup::TEinheitDat* units)
 
     DiaPages = new QTabWidget(this);
     DiaPages->setObjectName(QStringLiteral("DiaPages"));
+    // The tabs not selected are yellow.
+    DiaPages->tabBar()->setStyleSheet(QStringLiteral("QTabBar::tab:!selected { background: yellow; }"));
     DiaPages->addTab(makeGeneralPage(), QStringLiteral("Diagrammparameter"));
     DiaPages->addTab(makeLinePage(), QStringLiteral("Meßkanalzuordnung"));
     DiaPages->addTab(makeAxisPage(), QStringLiteral("Achsenzuordnung"));
