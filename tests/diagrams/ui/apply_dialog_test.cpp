@@ -292,6 +292,19 @@ TEST_F(ApplyDialogTest, TheDiagramsEventsComeBackAlsoWhenTheDiagramWent) {
         d.MakeAchsenAttachment();
         EXPECT_GT(dimensionCalls, 0);
     }
+    {
+        // A dialog freed without being closed leaves nothing behind either.
+        TDiag d;
+        fillYt(d);
+        {
+            TfrmApply dialog(nullptr, &units);
+            dialog.SetApplyDia(&d);
+            EXPECT_TRUE(d.LineAdded);
+        }
+        EXPECT_FALSE(d.LineAdded);
+        EXPECT_FALSE(d.OnSetDimension);
+        d.AddALine(lines.line(2));
+    }
     auto* d = new TDiag;
     fillYt(*d);
     TfrmApply dialog(nullptr, &units);
