@@ -133,6 +133,12 @@ TEST_F(ApplyDialogTest, CancelGivesBackLinesAndAxesButKeepsAChangedUnit) {
     select(*dialog.axisLines(), {1});
     dialog.assignAxis(3);  // line 2 to axis 3
     EXPECT_EQ(d.GetAchse(*lines.line(2)), 3);
+    select(*dialog.axisLines(), {0});
+    dialog.setLimitLines(true);  // line 1
+    QFont font = d.HeaderFont();
+    font.setPointSize(17);
+    dialog.applyHeaderFont(font);
+    EXPECT_EQ(d.HeaderFont().pointSize(), 17);  // at once
 
     dialog.reject();
     EXPECT_EQ(linesOf(d), (std::vector<TDLine*>{lines.line(0), lines.line(1)}));
@@ -142,6 +148,9 @@ TEST_F(ApplyDialogTest, CancelGivesBackLinesAndAxesButKeepsAChangedUnit) {
     EXPECT_FALSE(lines.line(2)->SearchAchse(d.Diahandle, entry));  // no axis in this diagram any more
     EXPECT_FALSE(d.backupValid());
     EXPECT_EQ(d.getDimension(2), units.RtWelches(QStringLiteral("Volt")));
+    // The header font and the limit-line flag keep what was set.
+    EXPECT_EQ(d.HeaderFont().pointSize(), 17);
+    EXPECT_EQ(lines.line(1)->display().ShowLV, 1);
 }
 
 TEST_F(ApplyDialogTest, RestoringSkipsALineDeletedMeanwhile) {
