@@ -67,6 +67,8 @@ LINE_CHANGERS = {
     "diagrams/ui/yt_diag_lines.cpp": "local cycle, axis entry, statistics window, gap, clear",
     "diagrams/ui/dia_basis_morvenau.cpp": "a diagram's own cycle and mean switch on its lines",
     "diagrams/ui/dialogs/line_paras_dialog.cpp": "sets the colour, width and style of lines",
+    "diagrams/ui/dialogs/apply_dialog.cpp": "axis, limit-line and min/max flags of lines",
+    "diagrams/ui/dia_line_backup.cpp": "backs up and restores the lines' axis assignments",
     "diagrams/items/item_line.cpp": "display items: limit, alarm and run-state handlers, restart of a line",
     "diagrams/ui/regression_dia_lines.cpp": "the regression diagram's slope computation and snapping",
     # the value list

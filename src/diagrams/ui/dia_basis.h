@@ -82,6 +82,12 @@ public:
     virtual void UpdateForAdded(TDLine&, std::int32_t /*first*/, std::int32_t /*last*/) {}
     virtual void RunConfChanged() {}
     virtual void LineDestroy(TDLine& line) { deleteALine(&line); }
+    // The line-list backup while a settings dialog edits the lines (dia_line_backup.cpp): the lines
+    // by handle (a line may go meanwhile) and, unless embedded, every line's axis assignments.
+    void BackUpLineList();
+    void restoreBackUpLines();
+    void destroyBackUp();
+    bool backupValid() const { return backupValid_; }
 
     // ---- state
     bool isVisibleFlag() const { return isVisible_; }
@@ -275,6 +281,8 @@ private:
     bool locked_ = false;
     bool autoEvaluation_ = false;
     bool addingLines_ = false;
+    std::vector<std::int32_t> lineListBackup_;
+    bool backupValid_ = false;
     bool mouseMoveOff_ = false;
     bool posAndSizeLocked_ = false;
     bool savedSizeable_ = false;

@@ -90,6 +90,8 @@ public:
     std::int32_t getDimension(int axis) const;
     // The line's axis 1..3 in this diagram.
     std::uint8_t GetAchse(const TDLine& line) const;
+    // Gives the line the value axis 1..3 in this diagram (the settings dialog's axis assignment).
+    void setLineAxis(TDLine& line, std::uint8_t axis);
     bool AchseHasLines(int axis) const;
     // used[i]: axis i + 1 is used; lastUsed the highest used axis.
     void BelegeAchsen(std::array<bool, 3>& used, int& lastUsed) const;

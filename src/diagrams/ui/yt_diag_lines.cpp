@@ -105,4 +105,8 @@ void TDiag::clearLines() {
             line->Deldaten();
 }
 
+void TDiag::setLineAxis(TDLine& line, std::uint8_t axis) {
+    line.setAchse(axisHandle(), axis);
+}
+
 }  // namespace diagrams::ui

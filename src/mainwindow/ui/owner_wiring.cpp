@@ -2,6 +2,7 @@
 
 #include "diagrams/plot/line_drawing.h"
 #include "diagrams/ui/dia_basis.h"
+#include "diagrams/ui/dialogs/apply_dialog.h"
 #include "diagrams/ui/multi_dia.h"
 #include "events/alarms/alert_client.h"
 #include "events/alarms/ui/alert_message.h"
@@ -102,6 +103,7 @@ void unwireWindowOwners() {
 void attachWindowOwners(TfrmMain& window) {
     diagrams::ui::TMultiDia& multi = *window.multiDia();
     multi.IxonDeleteNotify = [&window] { window.ownLists().reloadLines(); };
+    diagrams::ui::installDiagramSettings(multi);
     // A network without a number reaches the pumps through the modem with a number from the phone book.
     multi.makePumpControl = [] {
         auto control = std::make_unique<measuring::pumps::PumpControl>();
@@ -127,6 +129,7 @@ void detachWindowOwners(TfrmMain& window) {
     if (diagrams::ui::TMultiDia* multi = window.multiDia()) {
         multi->IxonDeleteNotify = nullptr;
         multi->makePumpControl = nullptr;
+        multi->Diapara = nullptr;
     }
 }
 

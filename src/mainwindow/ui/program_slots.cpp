@@ -46,7 +46,6 @@ namespace {
 // empty in the running program.
 const std::vector<SlotWithoutOwner> kWithoutOwner = {
     {"mainServices().jobs.documents.setMergeReplaces", "the merge option of the configuration (measurement set-up)"},
-    {"programDiagramManager()->Diapara", "the diagram settings dialog (diagrams)"},
     {"mainServices().windows.windowListChanged", "the views tree (main window views panel)"},
     {"diagrams::ui::tVisualPrj::squareDialog()", "the square settings dialog (pictures)"},
 };
