@@ -3,6 +3,7 @@
 #include "diagrams/items/square_rules.h"
 #include "diagrams/layout_units.h"
 #include "diagrams/ui/items/bar_display.h"
+#include "foundation/controls/speed_buttons.h"
 #include "foundation/util/colorref.h"
 
 #include <QPainter>

@@ -3,6 +3,7 @@
 #include "diagrams/items/item_line.h"
 #include "foundation/services.h"
 #include "foundation/text/lang.h"
+#include "foundation/controls/speed_buttons.h"
 #include "foundation/util/colorref.h"
 
 #include <QMouseEvent>
