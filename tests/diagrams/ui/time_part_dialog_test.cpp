@@ -11,8 +11,8 @@ namespace {
 using diagrams::ui::TfrmGetTimePart;
 using diagrams_test::DiagramUiTest;
 
-constexpr std::int32_t kDay = 86400;
-constexpr std::int32_t kT0 = 9000 * kDay;
+constexpr std::int32_t kSecondsPerDay = 86400;
+constexpr std::int32_t kT0 = 9000 * kSecondsPerDay;
 
 class TimePartDialogTest : public DiagramUiTest {};
 
@@ -45,16 +45,16 @@ TEST_F(TimePartDialogTest, StartStaysBelowEndAndTheBoundsLimitTheOuterEdges) {
         EXPECT_EQ(dialog.getTimeHigh(), c.high) << c.what;
     }
 
-    dialog.BoundTimeLow(kT0 - kDay);
-    dialog.BoundTimeHigh(kT0 + kDay);
-    EXPECT_EQ(dialog.startEdit()->MinValue(), kT0 - kDay);
+    dialog.BoundTimeLow(kT0 - kSecondsPerDay);
+    dialog.BoundTimeHigh(kT0 + kSecondsPerDay);
+    EXPECT_EQ(dialog.startEdit()->MinValue(), kT0 - kSecondsPerDay);
     EXPECT_EQ(dialog.startEdit()->MaxValue(), TfrmGetTimePart::kHighestTime);
     EXPECT_EQ(dialog.endEdit()->MinValue(), TfrmGetTimePart::kLowestTime);
-    EXPECT_EQ(dialog.endEdit()->MaxValue(), kT0 + kDay);
-    dialog.setTimeLow(kT0 - 2 * kDay);
-    dialog.setTimeHigh(kT0 + 2 * kDay);
-    EXPECT_EQ(dialog.getTimeLow(), kT0 - kDay);
-    EXPECT_EQ(dialog.getTimeHigh(), kT0 + kDay);
+    EXPECT_EQ(dialog.endEdit()->MaxValue(), kT0 + kSecondsPerDay);
+    dialog.setTimeLow(kT0 - 2 * kSecondsPerDay);
+    dialog.setTimeHigh(kT0 + 2 * kSecondsPerDay);
+    EXPECT_EQ(dialog.getTimeLow(), kT0 - kSecondsPerDay);
+    EXPECT_EQ(dialog.getTimeHigh(), kT0 + kSecondsPerDay);
     dialog.show();
     dialogs_test::saveScreenshot(&dialog, "time_part_dialog");
 }
