@@ -13,6 +13,7 @@
 #include "foundation/dialogs/dialog_test_support.h"
 #include "foundation/services.h"
 #include "foundation/settings/program_dir_fixture.h"
+#include "foundation/settings/folders.h"
 #include "foundation/settings/ini.h"
 #include "logger/connect/ui/transfer_window.h"
 #include "logger/setup/cycle_settings.h"
