@@ -12,6 +12,7 @@
 #include "reports/mkt/ui/mkt_report_form.h"
 #include "reports/mkt/ui/mkt_wizard.h"
 
+#include <QApplication>
 #include <QPointer>
 
 #include <memory>
