@@ -1,6 +1,8 @@
 #include "diagrams/ui/dia_basis.h"
 
 #include "diagrams/kinds.h"
+#include "diagrams/services.h"
+#include "measuring/line/dline.h"
 #include "foundation/app/global_notify.h"
 
 #include <QMouseEvent>
@@ -72,6 +74,31 @@ void TDiaBasis::FreeListe() {
     const std::vector<TDLine*> lines = lines_.lines();
     for (auto it = lines.rbegin(); it != lines.rend(); ++it)
         deleteALine(*it);
+}
+
+void TDiaBasis::BackUpLineList() {
+    destroyBackUp();
+    std::vector<std::int32_t> handles;
+    for (const TDLine* line : lines_.lines())
+        handles.push_back(line->identity().LineHandle);
+    lineBackup_ = std::move(handles);
+}
+
+void TDiaBasis::restoreBackUpLines() {
+    BeginUpdate();
+    if (lineBackup_) {
+        FreeListe();
+        if (DiagramLines* all = services().lines)
+            for (const std::int32_t handle : *lineBackup_)
+                if (TDLine* line = all->FindALineByHandle(handle))
+                    AddALine(line);
+    }
+    addingLines_ = false;
+    EndUpdate();
+}
+
+void TDiaBasis::destroyBackUp() {
+    lineBackup_.reset();
 }
 
 void TDiaBasis::DoneAddALine() {

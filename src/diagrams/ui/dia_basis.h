@@ -78,6 +78,13 @@ public:
     // The target takes this window's lines and frame settings (fields, without the setters' effects).
     virtual void CopyToDia(TDiaBasis& target) const;
     std::int32_t registrationKey() const { return lines_.key(); }
+    // Line-list backup while a settings dialog edits the lines: the lines are kept by handle, so a
+    // line that goes away meanwhile is left out when the list is restored.
+    void BackUpLineList();
+    // The backed-up lines in their order (the backup stays); closes the line-adding bracket.
+    void restoreBackUpLines();
+    void destroyBackUp();
+    bool backupValid() const { return lineBackup_.has_value(); }
     // Samples first..last of the line were stored (a sample notice; main thread).
     virtual void UpdateForAdded(TDLine&, std::int32_t /*first*/, std::int32_t /*last*/) {}
     virtual void RunConfChanged() {}
@@ -275,6 +282,7 @@ private:
     bool locked_ = false;
     bool autoEvaluation_ = false;
     bool addingLines_ = false;
+    std::optional<std::vector<std::int32_t>> lineBackup_;
     bool mouseMoveOff_ = false;
     bool posAndSizeLocked_ = false;
     bool savedSizeable_ = false;
