@@ -49,7 +49,6 @@ const std::vector<SlotWithoutOwner> kWithoutOwner = {
     {"programDiagramManager()->Diapara", "the diagram settings dialog (diagrams)"},
     {"mainServices().windows.windowListChanged", "the views tree (main window views panel)"},
     {"programWebHooks().renderPicture", "the picture documents of the web pages (pictures)"},
-    {"diagrams::ui::tVisualPrj::squareDialog()", "the square settings dialog (pictures)"},
 };
 
 // The window's diagram manager, once the window exists.
