@@ -67,6 +67,7 @@ LINE_CHANGERS = {
     "diagrams/ui/yt_diag_lines.cpp": "local cycle, axis entry, statistics window, gap, clear",
     "diagrams/ui/dia_basis_morvenau.cpp": "a diagram's own cycle and mean switch on its lines",
     "diagrams/ui/dialogs/line_paras_dialog.cpp": "sets the colour, width and style of lines",
+    "diagrams/ui/visual/square_apply_dialog.cpp": "sets the signs of a status-square row's lines",
     "diagrams/items/item_line.cpp": "display items: limit, alarm and run-state handlers, restart of a line",
     "diagrams/ui/regression_dia_lines.cpp": "the regression diagram's slope computation and snapping",
     # the value list

@@ -2,7 +2,7 @@
 
 #include "diagrams/kinds.h"
 #include "diagrams/services.h"
-#include "measuring/line/dline.h"
+#include "measuring/line/line_view.h"
 #include "foundation/app/global_notify.h"
 
 #include <QMouseEvent>
@@ -80,7 +80,7 @@ void TDiaBasis::BackUpLineList() {
     destroyBackUp();
     std::vector<std::int32_t> handles;
     for (const TDLine* line : lines_.lines())
-        handles.push_back(line->identity().LineHandle);
+        handles.push_back(TDLineView(*line).LineHandle());
     lineBackup_ = std::move(handles);
 }
 

@@ -7,7 +7,7 @@
 #include "foundation/dialogs/flat_bit_btn.h"
 #include "foundation/text/lang.h"
 #include "foundation/text/ui/form_registry.h"
-#include "measuring/line/dline.h"
+#include "measuring/line/line_view.h"
 #include "measuring/list/line_rows.h"
 
 #include <QHBoxLayout>
