@@ -3,17 +3,15 @@
 #include "diagrams/ui/visual/bild_select_dialog.h"
 
 #include "dia_ui_support.h"
+#include "picture_project_host.h"
 #include "diagrams/ui/visual/visual_prj.h"
 #include "diagrams/ui/visual/visual_screen.h"
-#include "foundation/controls/od_tree_view.h"
 #include "foundation/dialogs/dialog_test_support.h"
 #include "foundation/settings/folders.h"
 
 #include <QDir>
 #include <QFile>
-#include <QLabel>
 #include <QLineEdit>
-#include <QScrollArea>
 #include <QTemporaryDir>
 
 #include <memory>
@@ -27,17 +25,11 @@ class BildSelectTest : public DiagramUiTest {
 protected:
     void SetUp() override {
         DiagramUiTest::SetUp();
-        host = std::make_unique<QWidget>();
-        scroll = new QScrollArea(host.get());
-        auto* panel = new QWidget;
-        scroll->setWidget(panel);
-        picture = new QLabel(panel);
-        tree = new foundation::controls::TODCustomTreeView(host.get());
-        prj = std::make_unique<tVisualPrj>(*scroll, *picture, *panel, *tree, [](const QString&) {});
+        screens = std::make_unique<PictureProjectHost>();
+        prj = screens->prj.get();
     }
     void TearDown() override {
-        prj.reset();
-        host.reset();
+        screens.reset();
         DiagramUiTest::TearDown();
     }
     QString touch(const QString& name) {
@@ -46,15 +38,12 @@ protected:
         return f.fileName();
     }
     QTemporaryDir dir;
-    std::unique_ptr<QWidget> host;
-    QScrollArea* scroll = nullptr;
-    QLabel* picture = nullptr;
-    foundation::controls::TODCustomTreeView* tree = nullptr;
-    std::unique_ptr<tVisualPrj> prj;
+    std::unique_ptr<PictureProjectHost> screens;
+    tVisualPrj* prj = nullptr;
 };
 
 TEST_F(BildSelectTest, ChecksNameUniquenessAndPictureThenAddsAndShowsTheScreen) {
-    TfrmBildSelect dialog(prj.get());
+    TfrmBildSelect dialog(prj);
     EXPECT_EQ(dialog.nameEdit()->maxLength(), 30);
     EXPECT_TRUE(dialog.fileEdit()->isReadOnly());
     EXPECT_EQ(dialog.refusal(), TfrmBildSelect::kNameMissing);
@@ -93,7 +82,7 @@ TEST_F(BildSelectTest, ChecksNameUniquenessAndPictureThenAddsAndShowsTheScreen) 
 TEST_F(BildSelectTest, TheChosenFolderIsOfferedNextTimeAndPicturesOfAnyCaseAreListed) {
     ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("pics")));
     {
-        TfrmBildSelect dialog(prj.get());
+        TfrmBildSelect dialog(prj);
         dialog.pictureChosen(touch(QStringLiteral("pics/a.JPG")));
     }
     EXPECT_EQ(QDir(TfrmBildSelect::pictureFolder()), QDir(dir.filePath(QStringLiteral("pics"))));

@@ -4,16 +4,14 @@
 
 #include "../line_fixture_list.h"
 #include "dia_ui_support.h"
+#include "picture_project_host.h"
 #include "diagrams/ui/visual/visual_prj.h"
 #include "diagrams/visual/visual_block.h"
-#include "foundation/controls/od_tree_view.h"
 #include "foundation/dialogs/dialog_test_support.h"
 #include "foundation/text/lang.h"
 #include "measuring/line/dline.h"
 
-#include <QLabel>
 #include <QListWidget>
-#include <QScrollArea>
 
 #include <memory>
 
@@ -27,19 +25,11 @@ class VisualLineAddTest : public DiagramUiTest {
 protected:
     void SetUp() override {
         DiagramUiTest::SetUp();
-        host = std::make_unique<QWidget>();
-        host->resize(400, 300);
-        scroll = new QScrollArea(host.get());
-        scroll->setGeometry(0, 0, 400, 300);
-        panel = new QWidget;
-        scroll->setWidget(panel);
-        picture = new QLabel(panel);
-        tree = new foundation::controls::TODCustomTreeView(host.get());
-        prj = std::make_unique<tVisualPrj>(*scroll, *picture, *panel, *tree, [](const QString&) {});
+        screens = std::make_unique<PictureProjectHost>();
+        prj = screens->prj.get();
     }
     void TearDown() override {
-        prj.reset();
-        host.reset();
+        screens.reset();
         DiagramUiTest::TearDown();
     }
     void addScreen() {
@@ -47,12 +37,8 @@ protected:
         prj->setVisual(0);
     }
     FixtureLines lines{3};
-    std::unique_ptr<QWidget> host;
-    QScrollArea* scroll = nullptr;
-    QWidget* panel = nullptr;
-    QLabel* picture = nullptr;
-    foundation::controls::TODCustomTreeView* tree = nullptr;
-    std::unique_ptr<tVisualPrj> prj;
+    std::unique_ptr<PictureProjectHost> screens;
+    tVisualPrj* prj = nullptr;
 };
 
 TEST_F(VisualLineAddTest, EachViewTypePlacesItsKindUnderItsCaption) {
@@ -71,7 +57,7 @@ TEST_F(VisualLineAddTest, EachViewTypePlacesItsKindUnderItsCaption) {
     addScreen();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.type);
-        TfrmVisualLineAdd dialog(prj.get());
+        TfrmVisualLineAdd dialog(prj);
         dialog.SetViewType(c.type);
         EXPECT_EQ(dialog.windowTitle(),
                   c.caption ? foundation::text::GetText(0, QString::fromLatin1(c.caption)) : QString());
@@ -90,7 +76,7 @@ TEST_F(VisualLineAddTest, EachViewTypePlacesItsKindUnderItsCaption) {
 
 TEST_F(VisualLineAddTest, SelectedLinesGiveOneItemEachAtTheVisibleTopLeftAndAreDeselected) {
     addScreen();
-    TfrmVisualLineAdd dialog(prj.get());
+    TfrmVisualLineAdd dialog(prj);
     dialog.SetViewType(1);
     ASSERT_EQ(dialog.allLines()->count(), 3);
     for (int i = 0; i < 3; ++i)
@@ -111,12 +97,12 @@ TEST_F(VisualLineAddTest, SelectedLinesGiveOneItemEachAtTheVisibleTopLeftAndAreD
     dialog.allLines()->setCurrentRow(0);
     dialog.AllLinesDblClick();
     EXPECT_EQ(prj->currentScreen()->GetCount(), 4);
-    host->show();
+    screens->host->show();
     dialogs_test::saveScreenshot(&dialog, QStringLiteral("picture_item_add_dialog"));
 }
 
 TEST_F(VisualLineAddTest, WithoutACurrentScreenNothingIsAdded) {
-    TfrmVisualLineAdd dialog(prj.get());
+    TfrmVisualLineAdd dialog(prj);
     dialog.allLines()->item(0)->setSelected(true);
     dialog.HelpBtnClick();
     EXPECT_EQ(prj->getScreenCount(), 0);

@@ -195,34 +195,29 @@ TDLine* TfrmSquareApply::lineOf(const QListWidget* list, int row) const {
     return lines->FindALineByHandle(item->data(Qt::UserRole).toInt());
 }
 
-void TfrmSquareApply::BitBtn1Click() {
-    if (!row_ || All_Lines->selectedItems().isEmpty())
-        return;
+// Each selected row of the list, in list order, changes the row's lines once and is deselected;
+// the row's events stay off meanwhile and the row's list is refilled once at the end.
+void TfrmSquareApply::changeRowBySelection(QListWidget* list, const std::function<void(TDLine*)>& change) {
     disconnectRow();
-    for (int i = 0; i < All_Lines->count(); ++i) {
-        if (!All_Lines->item(i)->isSelected())
+    for (int i = 0; i < list->count(); ++i) {
+        if (!list->item(i)->isSelected())
             continue;
-        if (TDLine* line = lineOf(All_Lines, i))
-            row_->AddALine(line);
-        All_Lines->item(i)->setSelected(false);
+        if (TDLine* line = lineOf(list, i))
+            change(line);
+        list->item(i)->setSelected(false);
     }
     connectRow();
     refillZLine();
 }
 
+void TfrmSquareApply::BitBtn1Click() {
+    if (row_ && !All_Lines->selectedItems().isEmpty())
+        changeRowBySelection(All_Lines, [this](TDLine* line) { row_->AddALine(line); });
+}
+
 void TfrmSquareApply::BitBtn2Click() {
-    if (!row_)
-        return;
-    disconnectRow();
-    for (int i = 0; i < ZLine->count(); ++i) {
-        if (!ZLine->item(i)->isSelected())
-            continue;
-        if (TDLine* line = lineOf(ZLine, i))
-            row_->deleteALine(line);
-        ZLine->item(i)->setSelected(false);
-    }
-    connectRow();
-    refillZLine();
+    if (row_)
+        changeRowBySelection(ZLine, [this](TDLine* line) { row_->deleteALine(line); });
 }
 
 void TfrmSquareApply::AllLinesDblClick() {

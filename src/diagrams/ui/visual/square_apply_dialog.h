@@ -11,6 +11,8 @@
 #include <QDialog>
 #include <QPointer>
 
+#include <functional>
+
 class QLineEdit;
 class QListWidget;
 class QStackedWidget;
@@ -64,6 +66,7 @@ private:
     void MyLineAdded();
     void connectRow();
     void disconnectRow();
+    void changeRowBySelection(QListWidget* list, const std::function<void(measuring::line::TDLine*)>& change);
     void refillZLine();
     void SameInZLine2();
     void Edit1Change();
