@@ -21,25 +21,14 @@ namespace {
 using namespace diagrams::ui;
 using namespace diagrams_test;
 
-class BildSelectTest : public DiagramUiTest {
+class BildSelectTest : public PictureProjectTest {
 protected:
-    void SetUp() override {
-        DiagramUiTest::SetUp();
-        screens = std::make_unique<PictureProjectHost>();
-        prj = screens->prj.get();
-    }
-    void TearDown() override {
-        screens.reset();
-        DiagramUiTest::TearDown();
-    }
     QString touch(const QString& name) {
         QFile f(dir.filePath(name));
         EXPECT_TRUE(f.open(QIODevice::WriteOnly));
         return f.fileName();
     }
     QTemporaryDir dir;
-    std::unique_ptr<PictureProjectHost> screens;
-    tVisualPrj* prj = nullptr;
 };
 
 TEST_F(BildSelectTest, ChecksNameUniquenessAndPictureThenAddsAndShowsTheScreen) {

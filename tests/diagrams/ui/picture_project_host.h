@@ -2,6 +2,7 @@
 // A picture-screen project in a small host window for the dialog tests: scroll area, item panel,
 // picture and tree, with captions ignored.
 
+#include "dia_ui_support.h"
 #include "diagrams/ui/visual/visual_prj.h"
 #include "foundation/controls/od_tree_view.h"
 
@@ -26,6 +27,22 @@ struct PictureProjectHost {
     ~PictureProjectHost() { prj.reset(); }
     std::unique_ptr<QWidget> host = std::make_unique<QWidget>();
     std::unique_ptr<diagrams::ui::tVisualPrj> prj;
+};
+
+// A diagram test with a project made after the application and gone before the lines.
+class PictureProjectTest : public DiagramUiTest {
+protected:
+    void SetUp() override {
+        DiagramUiTest::SetUp();
+        screens = std::make_unique<PictureProjectHost>();
+        prj = screens->prj.get();
+    }
+    void TearDown() override {
+        screens.reset();
+        DiagramUiTest::TearDown();
+    }
+    std::unique_ptr<PictureProjectHost> screens;
+    diagrams::ui::tVisualPrj* prj = nullptr;
 };
 
 }  // namespace diagrams_test

@@ -21,24 +21,13 @@ using namespace diagrams;
 using namespace diagrams::ui;
 using namespace diagrams_test;
 
-class VisualLineAddTest : public DiagramUiTest {
+class VisualLineAddTest : public PictureProjectTest {
 protected:
-    void SetUp() override {
-        DiagramUiTest::SetUp();
-        screens = std::make_unique<PictureProjectHost>();
-        prj = screens->prj.get();
-    }
-    void TearDown() override {
-        screens.reset();
-        DiagramUiTest::TearDown();
-    }
     void addScreen() {
         prj->AddDrawing(QStringLiteral("/pics/a.bmp"), QStringLiteral("A"));
         prj->setVisual(0);
     }
     FixtureLines lines{3};
-    std::unique_ptr<PictureProjectHost> screens;
-    tVisualPrj* prj = nullptr;
 };
 
 TEST_F(VisualLineAddTest, EachViewTypePlacesItsKindUnderItsCaption) {
