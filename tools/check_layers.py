@@ -69,6 +69,7 @@ LINE_CHANGERS = {
     "diagrams/ui/dialogs/line_paras_dialog.cpp": "sets the colour, width and style of lines",
     "diagrams/ui/dialogs/apply_dialog.cpp": "axis, limit-line and min/max flags of lines",
     "diagrams/ui/dia_line_backup.cpp": "backs up and restores the lines' axis assignments",
+    "diagrams/ui/visual/square_apply_dialog.cpp": "sets the signs of a status-square row's lines",
     "diagrams/items/item_line.cpp": "display items: limit, alarm and run-state handlers, restart of a line",
     "diagrams/ui/regression_dia_lines.cpp": "the regression diagram's slope computation and snapping",
     # the value list

@@ -7,6 +7,8 @@
 #include "diagrams/ui/dialogs/time_part_dialog.h"
 #include "diagrams/ui/items/led_display.h"
 #include "diagrams/ui/multi_dia.h"
+#include "diagrams/ui/visual/square_apply_dialog.h"
+#include "diagrams/ui/visual/visual_prj.h"
 #include "diagrams/ui/yt_diag.h"
 #include "foundation/services.h"
 #include "mainwindow/main_services.h"
@@ -52,6 +54,12 @@ void wireDiagramDialogs() {
         dialog.setApplyLED(display);
         dialog.exec();
     };
+    dui::tVisualPrj::squareDialog() = [](dui::TDiaBasis& row, int page) {
+        dui::TfrmSquareApply dialog(row.window());
+        dialog.SetApplyDia(&row);
+        dialog.SetTab(page);
+        dialog.exec();
+    };
     MainServices& s = mainServices();
     s.commands[kLoadConfiguration] = [](QWidget* window) { openAxisConfigurations(window, false); };
     s.commands[kStoreConfiguration] = [](QWidget* window) { openAxisConfigurations(window, true); };
@@ -69,6 +77,7 @@ void wireDiagramDialogs() {
 
 void unwireDiagramDialogs() {
     dui::TLED::settingsDialogOpener() = nullptr;
+    dui::tVisualPrj::squareDialog() = nullptr;
     MainServices& s = mainServices();
     for (const QString& name : {kLoadConfiguration, kStoreConfiguration, kDiagramCycles}) {
         s.commands.erase(name);

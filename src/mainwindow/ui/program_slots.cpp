@@ -47,7 +47,6 @@ namespace {
 const std::vector<SlotWithoutOwner> kWithoutOwner = {
     {"mainServices().jobs.documents.setMergeReplaces", "the merge option of the configuration (measurement set-up)"},
     {"mainServices().windows.windowListChanged", "the views tree (main window views panel)"},
-    {"diagrams::ui::tVisualPrj::squareDialog()", "the square settings dialog (pictures)"},
 };
 
 // The window's diagram manager, once the window exists.

@@ -1,0 +1,86 @@
+// The screen-add dialog of picture screens: its checks in order, adding and showing a screen while
+// staying open, the remembered picture folder and the picture files it offers.
+#include "diagrams/ui/visual/bild_select_dialog.h"
+
+#include "dia_ui_support.h"
+#include "picture_project_host.h"
+#include "diagrams/ui/visual/visual_prj.h"
+#include "diagrams/ui/visual/visual_screen.h"
+#include "foundation/dialogs/dialog_test_support.h"
+#include "foundation/settings/folders.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QTemporaryDir>
+
+#include <memory>
+
+namespace {
+
+using namespace diagrams::ui;
+using namespace diagrams_test;
+
+class BildSelectTest : public PictureProjectTest {
+protected:
+    QString touch(const QString& name) {
+        QFile f(dir.filePath(name));
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        return f.fileName();
+    }
+    QTemporaryDir dir;
+};
+
+TEST_F(BildSelectTest, ChecksNameUniquenessAndPictureThenAddsAndShowsTheScreen) {
+    TfrmBildSelect dialog(prj);
+    EXPECT_EQ(dialog.nameEdit()->maxLength(), 30);
+    EXPECT_TRUE(dialog.fileEdit()->isReadOnly());
+    EXPECT_EQ(dialog.refusal(), TfrmBildSelect::kNameMissing);
+    bool warned = false;
+    dialogs_test::whenModal([&](QWidget* box) {
+        warned = true;
+        box->close();
+    });
+    dialog.HelpBtnClick();
+    EXPECT_TRUE(warned);
+    EXPECT_EQ(prj->getScreenCount(), 0);
+
+    dialog.nameEdit()->setText(QStringLiteral("Halle"));
+    EXPECT_EQ(dialog.refusal(), TfrmBildSelect::kPictureMissing);
+    dialog.pictureChosen(touch(QStringLiteral("hall.jpg")));
+    EXPECT_EQ(dialog.refusal(), 0);
+    dialog.HelpBtnClick();
+    ASSERT_EQ(prj->getScreenCount(), 1);
+    ASSERT_NE(prj->currentScreen(), nullptr);
+    EXPECT_EQ(prj->currentScreen()->GetName(), QStringLiteral("Halle"));
+    EXPECT_EQ(prj->currentScreen()->picturePath(), dir.filePath(QStringLiteral("hall.jpg")));
+    EXPECT_EQ(dialog.result(), 0);  // still open
+
+    const struct {
+        const char* name;
+        int refusal;
+    } names[] = {{"Halle", TfrmBildSelect::kNameTaken}, {"HALLE", TfrmBildSelect::kNameTaken}, {"Hof", 0}};
+    for (const auto& n : names) {
+        dialog.nameEdit()->setText(QString::fromUtf8(n.name));
+        EXPECT_EQ(dialog.refusal(), n.refusal) << n.name;
+    }
+    dialog.show();
+    dialogs_test::saveScreenshot(&dialog, QStringLiteral("picture_screen_add_dialog"));
+}
+
+TEST_F(BildSelectTest, TheChosenFolderIsOfferedNextTimeAndPicturesOfAnyCaseAreListed) {
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("pics")));
+    {
+        TfrmBildSelect dialog(prj);
+        dialog.pictureChosen(touch(QStringLiteral("pics/a.JPG")));
+    }
+    EXPECT_EQ(QDir(TfrmBildSelect::pictureFolder()), QDir(dir.filePath(QStringLiteral("pics"))));
+    touch(QStringLiteral("pics/b.Bmp"));
+    touch(QStringLiteral("pics/c.txt"));
+    touch(QStringLiteral("pics/d.jpeg"));
+    const QStringList listed =
+        QDir(dir.filePath(QStringLiteral("pics"))).entryList(TfrmBildSelect::pictureNameFilters(), QDir::Files);
+    EXPECT_EQ(listed, (QStringList{QStringLiteral("a.JPG"), QStringLiteral("b.Bmp")}));
+}
+
+}  // namespace
