@@ -9,6 +9,7 @@
 #include "measuring/line/dline.h"
 
 #include <QImage>
+#include <QListWidget>
 
 namespace {
 
