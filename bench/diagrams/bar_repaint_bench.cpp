@@ -8,6 +8,7 @@
 #include "measuring/services.h"
 #include "support/offscreen_app.h"
 #include "support/range_channel.h"
+#include "support/thread_cpu.h"
 
 #include <QApplication>
 #include <QImage>
@@ -28,12 +29,6 @@ constexpr int kBars = 32;
 constexpr std::int32_t kBarT0 = 100000000;
 
 bench::RangeChannel barChannel{-100.0f, 100.0f};
-
-double barCpuMs() {
-    timespec ts{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-    return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
-}
 
 struct BarBenchLine {
     TKanalRecord record;
@@ -68,9 +63,9 @@ double repaintMs(int samples, int rounds) {
         }
     };
     paintAll();
-    const double start = barCpuMs();
+    const double start = bench::threadCpuMs();
     for (int i = 0; i < rounds; ++i) paintAll();
-    return (barCpuMs() - start) / rounds;
+    return (bench::threadCpuMs() - start) / rounds;
 }
 
 void BM_BarRepaintLongAgainstShortLines(benchmark::State& state) {

@@ -8,6 +8,7 @@
 #include "measuring/services.h"
 #include "support/offscreen_app.h"
 #include "support/range_channel.h"
+#include "support/thread_cpu.h"
 
 #include <QApplication>
 #include <QImage>
@@ -43,12 +44,6 @@ struct LedBenchLine {
     }
 };
 
-double ledCpuMs() {
-    timespec ts{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-    return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
-}
-
 void BM_LedRefreshAgainstDrawText(benchmark::State& state) {
     bench::ensureOffscreenApp<QApplication>();
     services().needToSave = nullptr;
@@ -65,7 +60,7 @@ void BM_LedRefreshAgainstDrawText(benchmark::State& state) {
     double ledTotal = 0, textTotal = 0;
     for (auto _ : state) {
         for (int k = 0; k < kDisplays; ++k) lines[k]->add(t, 12.5 + k * 0.25 + (t % 7));
-        double start = ledCpuMs();
+        double start = bench::threadCpuMs();
         for (int k = 0; k < kDisplays; ++k) {
             TDLine& line = *lines[k]->line;
             displays[k]->UpdateForAdded(line, line.getAnzahl(), line.getAnzahl());
@@ -73,15 +68,15 @@ void BM_LedRefreshAgainstDrawText(benchmark::State& state) {
             p.setFont(displays[k]->font());
             displays[k]->MyPaint(&p);
         }
-        ledTotal += ledCpuMs() - start;
-        start = ledCpuMs();
+        ledTotal += bench::threadCpuMs() - start;
+        start = bench::threadCpuMs();
         for (int k = 0; k < kDisplays; ++k) {
             QPainter p(&picture);
             p.fillRect(picture.rect(), Qt::black);
             p.setPen(Qt::green);
             p.drawText(picture.rect(), Qt::AlignCenter, QString::number(displays[k]->GetZahl(), 'f', 2));
         }
-        textTotal += ledCpuMs() - start;
+        textTotal += bench::threadCpuMs() - start;
         ++t;
     }
     const double n = double(state.iterations());

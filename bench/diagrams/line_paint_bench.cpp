@@ -9,6 +9,7 @@
 #include "measuring/services.h"
 #include "support/offscreen_app.h"
 #include "support/range_channel.h"
+#include "support/thread_cpu.h"
 
 #include <QGuiApplication>
 #include <QImage>
@@ -72,16 +73,9 @@ diagrams::DrawParams params(diagrams::ScreenTarget* target) {
     return p;
 }
 
-// CPU time of this thread, milliseconds: the machine may be shared, and a paint runs on one thread.
-double cpuMs() {
-    timespec ts{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-    return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
-}
-
 // One full paint of 32 curves of the line; milliseconds of CPU time.
 double paint(TDLine& line, QImage& image) {
-    const double start = cpuMs();
+    const double start = bench::threadCpuMs();
     image.fill(Qt::white);
     QPainter painter(&image);
     diagrams::ui::PainterTarget target(painter);
@@ -93,7 +87,7 @@ double paint(TDLine& line, QImage& image) {
         diagrams::DrawLine(lp, line, p, drawCounter);
     }
     painter.end();
-    return cpuMs() - start;
+    return bench::threadCpuMs() - start;
 }
 
 double best(TDLine& line, QImage& image, int times) {
@@ -153,7 +147,7 @@ void BM_FullPaintAgainstDrawPolyline(benchmark::State& state) {
     const double ms = total / double(state.iterations());
     double polylineMs = 1e300;
     for (int i = 0; i < 2; ++i) {
-        const double start = cpuMs();
+        const double start = bench::threadCpuMs();
         image.fill(Qt::white);
         QPainter painter(&image);
         painter.setPen(QPen(Qt::black, 0));
@@ -161,7 +155,7 @@ void BM_FullPaintAgainstDrawPolyline(benchmark::State& state) {
             painter.drawPolyline(points);
         }
         painter.end();
-        polylineMs = std::min(polylineMs, cpuMs() - start);
+        polylineMs = std::min(polylineMs, bench::threadCpuMs() - start);
     }
     state.counters["paint_ms"] = ms;
     state.counters["polyline_ms"] = polylineMs;

@@ -6,6 +6,7 @@
 #include "reports/print/auto_auswertung.h"
 #include "reports/print/ui/my_vpe.h"
 #include "support/enlarged_yt.h"
+#include "support/thread_cpu.h"
 
 #include <QTemporaryDir>
 
@@ -21,12 +22,6 @@ constexpr std::int32_t kPlotBenchT0 = 200000000;
 
 bench::RangeChannel plotChannel{-100.0f, 100.0f};
 
-double plotCpuMs() {
-    timespec ts{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-    return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
-}
-
 void BM_MultiPlotToPdfAgainstScreenPaints(benchmark::State& state) {
     const auto samples = static_cast<std::int32_t>(state.range(0));
     bench::EnlargedYt yt(plotChannel, kPlotLines, samples, kPlotBenchT0);
@@ -38,7 +33,7 @@ void BM_MultiPlotToPdfAgainstScreenPaints(benchmark::State& state) {
     double screenMs = 0;
     int pages = 0;
     for (auto _ : state) {
-        double start = plotCpuMs();
+        double start = bench::threadCpuMs();
         {
             reports::print::PrintJob job;
             job->BeginDoc();
@@ -51,8 +46,8 @@ void BM_MultiPlotToPdfAgainstScreenPaints(benchmark::State& state) {
                 }));
             job->VPEngine.WritePdf(pdf);
         }
-        pdfMs += plotCpuMs() - start;
-        start = plotCpuMs();
+        pdfMs += bench::threadCpuMs() - start;
+        start = bench::threadCpuMs();
         reports::print::forEachEvaluationPage(
             kPlotBenchT0, kPlotBenchT0 + kPlotPages * step, step, [&](const reports::print::EvaluationPage& p) {
                 d->setAbzissen(p.from, p.to);
@@ -60,7 +55,7 @@ void BM_MultiPlotToPdfAgainstScreenPaints(benchmark::State& state) {
                 benchmark::DoNotOptimize(d->renderImage());
                 return true;
             });
-        screenMs += plotCpuMs() - start;
+        screenMs += bench::threadCpuMs() - start;
     }
     const auto n = double(state.iterations());
     state.counters["pages"] = pages;

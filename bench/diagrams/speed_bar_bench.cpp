@@ -9,6 +9,7 @@
 #include "diagrams/ui/yt_diag.h"
 #include "measuring/services.h"
 #include "support/offscreen_app.h"
+#include "support/thread_cpu.h"
 
 #include <QApplication>
 #include <QMainWindow>
@@ -23,12 +24,6 @@
 namespace {
 
 constexpr int kDiagrams = 256;
-
-double speedBarCpuMs() {
-    timespec ts{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-    return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
-}
 
 void BM_SetAllSelectableAgainstOnePaint(benchmark::State& state) {
     bench::ensureOffscreenApp<QApplication>();
@@ -55,16 +50,16 @@ void BM_SetAllSelectableAgainstOnePaint(benchmark::State& state) {
 
     double total = 0;
     for (auto _ : state) {
-        const double start = speedBarCpuMs();
+        const double start = bench::threadCpuMs();
         bar->SetAllSelectable();
-        total += speedBarCpuMs() - start;
+        total += bench::threadCpuMs() - start;
     }
     const double selectableMs = total / double(state.iterations());
     double paintMs = 1e300;
     for (int i = 0; i < 5; ++i) {
-        const double start = speedBarCpuMs();
+        const double start = bench::threadCpuMs();
         benchmark::DoNotOptimize(bar->grab());
-        paintMs = std::min(paintMs, speedBarCpuMs() - start);
+        paintMs = std::min(paintMs, bench::threadCpuMs() - start);
     }
     state.counters["diagrams"] = multi->GetAnzahlDias();
     state.counters["selectable_ms"] = selectableMs;

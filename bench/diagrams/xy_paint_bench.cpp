@@ -10,6 +10,7 @@
 #include "measuring/services.h"
 #include "support/offscreen_app.h"
 #include "support/range_channel.h"
+#include "support/thread_cpu.h"
 
 #include <QGuiApplication>
 #include <QImage>
@@ -64,12 +65,6 @@ diagrams::DrawParams xyParams(diagrams::ScreenTarget* target) {
     return p;
 }
 
-double xyCpuMs() {
-    timespec ts{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-    return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
-}
-
 void BM_XyPaintAgainstDrawPolyline(benchmark::State& state) {
     bench::ensureOffscreenApp<QGuiApplication>();
     services().needToSave = nullptr;
@@ -87,7 +82,7 @@ void BM_XyPaintAgainstDrawPolyline(benchmark::State& state) {
     QImage image(1000, 500, QImage::Format_RGB32);
     double total = 0;
     for (auto _ : state) {
-        const double start = xyCpuMs();
+        const double start = bench::threadCpuMs();
         image.fill(Qt::white);
         QPainter painter(&image);
         diagrams::ui::PainterTarget target(painter);
@@ -98,7 +93,7 @@ void BM_XyPaintAgainstDrawPolyline(benchmark::State& state) {
             diagrams::DrawXYLine(lp, *y, *x, p, drawCounter);
         }
         painter.end();
-        total += xyCpuMs() - start;
+        total += bench::threadCpuMs() - start;
     }
     const double ms = total / static_cast<double>(state.iterations());
 
@@ -118,14 +113,14 @@ void BM_XyPaintAgainstDrawPolyline(benchmark::State& state) {
     }
     double polylineMs = 1e300;
     for (int i = 0; i < 2; ++i) {
-        const double start = xyCpuMs();
+        const double start = bench::threadCpuMs();
         image.fill(Qt::white);
         QPainter painter(&image);
         painter.setPen(QPen(Qt::black, 0));
         for (const QPolygon& points : polygons)
             painter.drawPolyline(points);
         painter.end();
-        polylineMs = std::min(polylineMs, xyCpuMs() - start);
+        polylineMs = std::min(polylineMs, bench::threadCpuMs() - start);
     }
     state.counters["paint_ms"] = ms;
     state.counters["polyline_ms"] = polylineMs;

@@ -6,6 +6,7 @@
 
 #include "diagrams/ui/marker_panel.h"
 #include "support/enlarged_yt.h"
+#include "support/thread_cpu.h"
 
 #include <QApplication>
 
@@ -25,12 +26,6 @@ constexpr std::int32_t kCursorT0 = 100000000;
 
 bench::RangeChannel cursorChannel{-100.0f, 100.0f};
 
-double cursorCpuMs() {
-    timespec ts{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-    return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
-}
-
 void BM_CursorDragAgainstFullRender(benchmark::State& state) {
     const auto samples = static_cast<std::int32_t>(state.range(0));
     bench::EnlargedYt yt(cursorChannel, kCursorLines, samples, kCursorT0,
@@ -49,19 +44,19 @@ void BM_CursorDragAgainstFullRender(benchmark::State& state) {
     double total = 0;
     int step = 0;
     for (auto _ : state) {
-        const double start = cursorCpuMs();
+        const double start = bench::threadCpuMs();
         bar->SetBounds(bar->x() + (step++ % 2 == 0 ? -1 : 1), bar->y(), 3, bar->height());
         d->repaint();  // the legend list inside it too
-        total += cursorCpuMs() - start;
+        total += bench::threadCpuMs() - start;
     }
     const int dragRenders = d->renderCount() - rendersBefore;
     const double dragMs = total / double(state.iterations());
     double fullMs = 1e300;
     for (int i = 0; i < 3; ++i) {
-        const double start = cursorCpuMs();
+        const double start = bench::threadCpuMs();
         d->invalidatePicture();
         d->repaint();
-        fullMs = std::min(fullMs, cursorCpuMs() - start);
+        fullMs = std::min(fullMs, bench::threadCpuMs() - start);
     }
     state.counters["drag_ms"] = dragMs;
     state.counters["full_ms"] = fullMs;

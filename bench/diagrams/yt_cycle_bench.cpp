@@ -10,6 +10,7 @@
 #include "measuring/services.h"
 #include "support/offscreen_app.h"
 #include "support/range_channel.h"
+#include "support/thread_cpu.h"
 
 #include <QApplication>
 
@@ -51,12 +52,6 @@ struct YtBenchLine {
     }
 };
 
-double ytCpuMs() {
-    timespec ts{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-    return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
-}
-
 void BM_CycleUpdateAgainstFullRender(benchmark::State& state) {
     bench::ensureOffscreenApp<QApplication>();
     diagrams::ui::installPrintPlotTarget();
@@ -78,22 +73,22 @@ void BM_CycleUpdateAgainstFullRender(benchmark::State& state) {
     std::int32_t t = kYtT0 + samples;
     double total = 0;
     for (auto _ : state) {
-        const double start = ytCpuMs();
+        const double start = bench::threadCpuMs();
         for (auto& l : lines) {
             l->add(t, 32760 + (t % 97) * 100);
             d.UpdateForAdded(*l->line, l->line->getAnzahl(), l->line->getAnzahl());
         }
         QApplication::processEvents();
-        total += ytCpuMs() - start;
+        total += bench::threadCpuMs() - start;
         ++t;
     }
     const double cycleMs = total / double(state.iterations());
     double fullMs = 1e300;
     for (int i = 0; i < 3; ++i) {
-        const double start = ytCpuMs();
+        const double start = bench::threadCpuMs();
         d.invalidatePicture();
         d.repaint();
-        fullMs = std::min(fullMs, ytCpuMs() - start);
+        fullMs = std::min(fullMs, bench::threadCpuMs() - start);
     }
     state.counters["cycle_ms"] = cycleMs;
     state.counters["full_ms"] = fullMs;

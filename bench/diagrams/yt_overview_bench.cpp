@@ -7,6 +7,7 @@
 // makes the overview's picture anew (what every paint would cost without the cache).
 
 #include "support/enlarged_yt.h"
+#include "support/thread_cpu.h"
 
 #include <QApplication>
 
@@ -22,12 +23,6 @@ constexpr std::int32_t kOverviewBenchT0 = 100000000;
 
 bench::RangeChannel overviewChannel{-100.0f, 100.0f};
 
-double overviewCpuMs() {
-    timespec ts{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-    return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
-}
-
 struct PaintCosts {
     double viewMs = 0;
     double paintMs = 0;
@@ -38,15 +33,15 @@ PaintCosts measure(diagrams::ui::TDiag& d, std::int32_t samples, int rounds) {
     PaintCosts c;
     for (int i = 0; i < rounds; ++i) {
         const std::int32_t from = kOverviewBenchT0 + (i % 2 == 0 ? samples / 4 : samples / 5);
-        const double start = overviewCpuMs();
+        const double start = bench::threadCpuMs();
         d.setAbzissen(from, from + samples / 2);
         d.repaint();
-        c.viewMs += overviewCpuMs() - start;
+        c.viewMs += bench::threadCpuMs() - start;
     }
     for (int i = 0; i < rounds; ++i) {
-        const double start = overviewCpuMs();
+        const double start = bench::threadCpuMs();
         d.repaint();
-        c.paintMs += overviewCpuMs() - start;
+        c.paintMs += bench::threadCpuMs() - start;
     }
     c.viewMs /= rounds;
     c.paintMs /= rounds;
@@ -69,10 +64,10 @@ void BM_PaintWithAndWithoutOverview(benchmark::State& state) {
         with = measure(*d, samples, 5);
         overviewRenders += d->overviewRenderCount() - before;
         for (int i = 0; i < 3; ++i) {
-            const double start = overviewCpuMs();
+            const double start = bench::threadCpuMs();
             d->overview()->invalidatePicture();
             d->repaint();
-            renderMs = std::min(renderMs, overviewCpuMs() - start);
+            renderMs = std::min(renderMs, bench::threadCpuMs() - start);
         }
         d->SetOverViewAn(false);
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

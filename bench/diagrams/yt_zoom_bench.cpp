@@ -5,6 +5,7 @@
 // and inverts the rectangle's edges over it.
 
 #include "support/enlarged_yt.h"
+#include "support/thread_cpu.h"
 
 #include <QApplication>
 #include <QMouseEvent>
@@ -24,12 +25,6 @@ constexpr int kZoomLines = 32;
 constexpr std::int32_t kZoomBenchT0 = 100000000;
 
 bench::RangeChannel zoomChannel{-100.0f, 100.0f};
-
-double zoomCpuMs() {
-    timespec ts{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-    return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
-}
 
 void sendMouse(QWidget* w, QEvent::Type type, QPoint pos, Qt::MouseButton button, Qt::MouseButtons buttons) {
     QMouseEvent event(type, QPointF(pos), QPointF(w->mapToGlobal(pos)), button, buttons, Qt::NoModifier);
@@ -53,20 +48,20 @@ void BM_ZoomDragMoveAgainstFullRender(benchmark::State& state) {
     for (auto _ : state) {
         const QPoint to = plot.center() + QPoint(step % 2 == 0 ? -1 : 1, 0);
         ++step;
-        const double start = zoomCpuMs();
+        const double start = bench::threadCpuMs();
         sendMouse(d, QEvent::MouseMove, to, Qt::NoButton, Qt::LeftButton);
         d->repaint();
-        total += zoomCpuMs() - start;
+        total += bench::threadCpuMs() - start;
     }
     const int moveRenders = d->renderCount() - rendersBefore;
     const double moveMs = total / double(state.iterations());
     sendMouse(d, QEvent::MouseButtonRelease, plot.center(), Qt::LeftButton, Qt::NoButton);
     double fullMs = 1e300;
     for (int i = 0; i < 3; ++i) {
-        const double start = zoomCpuMs();
+        const double start = bench::threadCpuMs();
         d->invalidatePicture();
         d->repaint();
-        fullMs = std::min(fullMs, zoomCpuMs() - start);
+        fullMs = std::min(fullMs, bench::threadCpuMs() - start);
     }
     state.counters["move_ms"] = moveMs;
     state.counters["full_ms"] = fullMs;

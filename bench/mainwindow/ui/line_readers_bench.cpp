@@ -18,6 +18,7 @@
 #include "measuring/services.h"
 #include "support/offscreen_app.h"
 #include "support/range_channel.h"
+#include "support/thread_cpu.h"
 
 #include <QApplication>
 #include <QPainter>
@@ -73,12 +74,6 @@ void ensureReadersApp() {
     (void)prepared;
 }
 
-double readersCpuMs() {
-    timespec ts{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-    return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
-}
-
 void BM_ReadersPerCycleAgainstTheNewSegments(benchmark::State& state) {
     ensureReadersApp();
     diagrams::ui::installPrintPlotTarget();
@@ -116,9 +111,9 @@ void BM_ReadersPerCycleAgainstTheNewSegments(benchmark::State& state) {
     double total = 0;
     for (auto _ : state) {
         storeCycle();
-        const double start = readersCpuMs();
+        const double start = bench::threadCpuMs();
         QCoreApplication::sendPostedEvents();
-        total += readersCpuMs() - start;
+        total += bench::threadCpuMs() - start;
         QApplication::processEvents();  // the window paints, not counted
     }
     const double cycleMs = total / double(state.iterations());
@@ -147,10 +142,10 @@ void BM_ReadersPerCycleAgainstTheNewSegments(benchmark::State& state) {
         params.ymin = d.getTYAchse(1).getOrdinata1();
         params.ymax = d.getTYAchse(1).getOrdinata2();
         params.yscale = plot.height() / (params.ymax - params.ymin);
-        const double start = readersCpuMs();
+        const double start = bench::threadCpuMs();
         for (TDLine* line : shown)
             diagrams::DrawLast(*line, params, counters.of(*line));
-        segments += readersCpuMs() - start;
+        segments += bench::threadCpuMs() - start;
     }
     const double segmentsMs = segments / double(state.iterations());
     state.counters["cycle_ms"] = cycleMs;

@@ -9,6 +9,7 @@
 #include "measuring/services.h"
 #include "support/offscreen_app.h"
 #include "support/range_channel.h"
+#include "support/thread_cpu.h"
 
 #include <QApplication>
 #include <QTableView>
@@ -69,12 +70,6 @@ void ensureValueListApp() {
     (void)hub;
 }
 
-double valueListCpuMs() {
-    timespec ts{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-    return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
-}
-
 struct ShownList {
     ValueListLine a;
     ValueListLine b;
@@ -89,13 +84,13 @@ struct ShownList {
     ~ShownList() { delete window; }
     // One new row on both lines and the paint of the screenful; milliseconds of CPU time.
     double addRowAndPaint() {
-        const double start = valueListCpuMs();
+        const double start = bench::threadCpuMs();
         a.add(true);
         b.add(true);
-        const double added = valueListCpuMs();
+        const double added = bench::threadCpuMs();
         window->lockedView()->viewport()->repaint();
         window->view()->viewport()->repaint();
-        const double end = valueListCpuMs();
+        const double end = bench::threadCpuMs();
         addMs += added - start;
         return end - start;
     }
