@@ -60,6 +60,12 @@ public:
     QString helpFile() const { return helpFile_; }
     void setHelpFile(const QString& folder) { helpFile_ = folder; }
     bool hintsOn() const { return hintsOn_; }
+    // The background pictures of the diagram area (toolbar command 22 flips them).
+    bool backgroundVisible() const { return backgroundVisible_; }
+    void setBackgroundVisible(bool visible) {
+        backgroundVisible_ = visible;
+        host_.setBackgroundVisible(visible);
+    }
     void setHintsOn(bool on) { hintsOn_ = on; }
     bool channelListAtStart() const { return channelListAtStart_; }
     bool logonAtStart() const { return logonAtStart_; }

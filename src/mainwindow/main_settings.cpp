@@ -19,6 +19,18 @@ bool readBackgroundVisible() {
     return fs::ReadIniBoolean("Background", "visible", true);
 }
 
+void writeBackgroundVisible(bool visible) {
+    fs::WriteIniBoolean("Background", "visible", visible);
+}
+
+std::int16_t readViewSize() {
+    return fs::ReadIniInteger("SYSTEM", "VIEWSIZE", 200);
+}
+
+void writeViewSize(std::int16_t width) {
+    fs::WriteIniInteger("SYSTEM", "VIEWSIZE", width);
+}
+
 std::uint32_t readBackgroundColour() {
     return static_cast<std::uint32_t>(fs::ReadIniLongInt("Hintergrund", "Farbe", 10247233));
 }

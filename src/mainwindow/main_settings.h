@@ -16,12 +16,16 @@ std::int16_t readSplitPos();
 void writeSplitPos(std::int16_t width);
 // [Background] visible: the background pictures of the diagram area are shown, true.
 bool readBackgroundVisible();
+void writeBackgroundVisible(bool visible);
 // [Hintergrund] Farbe: colour of the diagram area as a COLORREF (0x00BBGGRR), 10247233.
 std::uint32_t readBackgroundColour();
 void writeBackgroundColour(std::uint32_t colorref);
 // [SYSTEM] Hints: the window's hints are shown, true.
 bool readHints();
 void writeHints(bool on);
+// [SYSTEM] VIEWSIZE: width of the views panel in pixels, 200 (1 folded).
+std::int16_t readViewSize();
+void writeViewSize(std::int16_t width);
 // [SYSTEM] Channellist: the channel list window opens at start, false.
 bool readChannelListAtStart();
 // [HALVOR] DOLOAD (false) and LOADONSTART (empty): a document opened as a configuration when the

@@ -245,6 +245,18 @@ std::int32_t TMultiDia::ForAll(const std::function<std::int32_t(int, TDiaBasis&)
     return result;
 }
 
+void TMultiDia::Iterate(const std::function<void(TDiaBasis&)>& callback) const {
+    ForAll([&callback](int, TDiaBasis& diagram) {
+        callback(diagram);
+        return -1;
+    });
+}
+
+bool TMultiDia::GetHasLines() const {
+    DiagramLines* lines = services().lines;
+    return lines && lines->HasLines();
+}
+
 std::int16_t TMultiDia::GetCount(std::int32_t kindCode) const {
     int n = 0;
     for (TDiaBasis* d : list_) {

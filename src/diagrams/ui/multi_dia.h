@@ -135,6 +135,10 @@ public:
     TDiaBasis* FindCallerDia(std::int32_t handle) const;
     std::int32_t ForAll(const std::function<std::int32_t(int index, TDiaBasis& diagram)>& callback) const;
     std::int16_t GetCount(std::int32_t kindCode) const;
+    // `Iterate`: every diagram in list order.
+    void Iterate(const std::function<void(TDiaBasis& diagram)>& callback) const;
+    // `GetHasLines`: some data line exists.
+    bool GetHasLines() const;
     bool isLineDia() const;
     // The focused diagram is a Y/t diagram or derives from one.
     bool IsYTDia() const;

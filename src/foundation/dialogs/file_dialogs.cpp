@@ -21,6 +21,11 @@ const FileKind& documentFiles() {
     return kind;
 }
 
+const FileKind& layoutFiles() {
+    static const FileKind kind = kindOf("Corvada", "lof");
+    return kind;
+}
+
 const FileKind& waveFiles() {
     static const FileKind kind = kindOf("Wave-Files", "wav");
     return kind;

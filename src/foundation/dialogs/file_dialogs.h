@@ -22,6 +22,7 @@ struct FileKind {
 
 // The file types of the programs' dialogs.
 const FileKind& documentFiles();        // measurement documents, "*.VRG"
+const FileKind& layoutFiles();          // layouts of the diagrams and picture screens, "*.lof"
 const FileKind& waveFiles();            // sound files of the voice alarms, "*.wav"
 const FileKind& languageDatabases();    // the language database, "*.DBF"
 const FileKind& modemDatabases();       // modem databases, "*.ini"

@@ -44,17 +44,6 @@ constexpr std::array<std::pair<EditorOpener, const char*>, 4> kManagerEditors = 
     {&diagrams::ui::ManagerWindows::meanValues, "SpeedBarCalcMittel"},
     {&diagrams::ui::ManagerWindows::sums, "SpeedbarCalcSumme"},
 }};
-// The toolbar commands the window carries out by the entries of its command table (the web server's
-// configuration and a report); the value lists of all lines are the window's own.
-constexpr std::array<std::pair<std::int32_t, const char*>, 2> kSpeedBarEntries = {{
-    {189, "ConfigureWebServer"},
-    {190, "SelbrookReport"},
-}};
-constexpr std::int32_t kTagValueListOfAll = 79;
-constexpr std::int32_t kTagLimitListOfAll = 170;
-constexpr std::int32_t kTagMktReport = 198;
-constexpr std::int32_t kTagHotKeys = 196;
-
 bool hasFormCall(platform::WParam code) {
     const auto& calls = mainServices().formCalls;
     const auto it = calls.find(code);
@@ -255,34 +244,6 @@ void TfrmMain::wireSpeedBar() {
     DiaSpeedBar1->ChangeTo(0);
     DiaSpeedBar1->ForProgramm();
     DiaSpeedBar1->SetAllSelectable();
-}
-
-void TfrmMain::speedBarCommand(std::int32_t tag, bool& handled) {
-    handled = true;
-    if (tag == kTagValueListOfAll || tag == kTagLimitListOfAll) {
-        if (ownLists_)
-            ownLists_->MessdatenListeFuerAlle(tag == kTagLimitListOfAll);
-        return;
-    }
-    if (tag == kTagHotKeys) {
-        // Hot keys are configured only in the installations that offer them.
-        if (readInstallationOptions().dunmoreVariant)
-            HotKeyConfig(this);
-        return;
-    }
-    if (tag == kTagMktReport) {
-        core_->target().post(foundation::main_messages::kMktDialog);
-        return;
-    }
-    for (const auto& [entryTag, name] : kSpeedBarEntries) {
-        const QString entry = QString::fromLatin1(name);
-        if (entryTag == tag) {
-            if (hasCommand(entry))
-                runCommand(entry);
-            return;
-        }
-    }
-    handled = false;
 }
 
 void TfrmMain::menuShown(bool open) {

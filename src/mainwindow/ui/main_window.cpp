@@ -3,6 +3,7 @@
 #include "diagrams/ui/dia_scroll.h"
 #include "diagrams/ui/dia_speed_bar.h"
 #include "diagrams/ui/multi_dia.h"
+#include "foundation/app/global_notify.h"
 #include "foundation/app/ui/window_list.h"
 #include "foundation/controls/named_widget.h"
 #include "foundation/dialogs/help_topic.h"
@@ -20,6 +21,8 @@
 #include "mainwindow/ui/help_viewer.h"
 #include "mainwindow/ui/valuelist/main_list.h"
 #include "mainwindow/ui/valuelist/own_lists.h"
+#include "mainwindow/ui/views/dia_tabs.h"
+#include "mainwindow/ui/views/views_panel.h"
 #include "measuring/cycle/value_table_lock.h"
 #include "measuring/list/multi_line.h"
 
@@ -36,7 +39,6 @@
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QStatusBar>
-#include <QTabBar>
 #include <QTimer>
 #include <QToolTip>
 #include <QVBoxLayout>
@@ -72,7 +74,10 @@ TfrmMain::TfrmMain(const QStringList& parameters, QWidget* parent) : QMainWindow
     core_ = std::make_unique<TMainCore>(*this, parameters);
     wireOwnLists();
     registerHotKeyProcs();
+    buildItemPopups();
+    installSpeedBarCommands();
     core_->FormCreate();
+    Panel2->InitVirtualTreeAndPanel();
     // The caption comes from the program's texts at every refresh, not from the form's entry.
     connect(wizard, &foundation::text::ui::TLanguageWizard::OnAfterChange, this,
             [this, wizard] { LanguageWizard1AfterChange(wizard->GetCurrentLanguage()); });
@@ -81,8 +86,12 @@ TfrmMain::TfrmMain(const QStringList& parameters, QWidget* parent) : QMainWindow
 TfrmMain::~TfrmMain() {
     // The registry saves its file and lets the keys go; its pressed handler points here.
     releaseCVHotKeyProcs();
+    Panel2->DoneVirtualTreeAndPanel();
     core_->FormDestroy();
+    if (auto* hub = foundation::app::GlobalNotify())
+        hub->SetChangeDiaStatus({});
     WindowServices& windows = mainServices().windows;
+    windows.windowListChanged = {};
     windows.diagramsClosing = {};
     windows.diagramsHeightChanged = {};
     windows.diagramsAllVisible = {};
@@ -118,18 +127,29 @@ void TfrmMain::buildCentralArea() {
     panelLayout->addWidget(PictureScreenBox, 1);
 
     auto* diagramSide = named(new QWidget, "DiagramSide");
-    mDiaTabs = named(new QTabBar, "mDiaTabs");
+    mDiaTabs = new TDiaTabBar;
     mDiaNote = named(new QStackedWidget, "mDiaNote");
+    // The diagram page: the views panel beside the diagrams.
+    Splitter1 = named(new QSplitter(Qt::Horizontal), "Splitter1");
     DiaScroll1 = new diagrams::ui::TDiaScroll;
     DiaScroll1->setColour(kDiagramAreaColour);
-    mDiaNote->addWidget(DiaScroll1);
+    buildViews(Splitter1);
+    Splitter1->addWidget(Panel2);
+    Splitter1->addWidget(DiaScroll1);
+    Splitter1->setStretchFactor(1, 1);
+    Splitter1->setCollapsible(0, false);
+    mDiaNote->addWidget(Splitter1);
+    auto* picturePage = named(new QWidget, "PictureScreenPage");
+    buildPictureScreenPage(picturePage);
+    mDiaNote->addWidget(picturePage);
     mDiaTabs->addTab(QStringLiteral("Diagramme"));
-    connect(mDiaTabs, &QTabBar::currentChanged, mDiaNote, &QStackedWidget::setCurrentIndex);
+    mDiaTabs->addTab(QStringLiteral("Projekt-Visualisierung"));
+    connect(mDiaTabs, &QTabBar::currentChanged, this, &TfrmMain::mDiaTabsClick);
     auto* sideLayout = new QVBoxLayout(diagramSide);
     sideLayout->setContentsMargins(0, 0, 0, 0);
     sideLayout->setSpacing(0);
-    sideLayout->addWidget(mDiaTabs);
     sideLayout->addWidget(mDiaNote, 1);
+    sideLayout->addWidget(mDiaTabs);
 
     Splitter2->addWidget(PictureScreenPanel);
     Splitter2->addWidget(diagramSide);
@@ -236,6 +256,8 @@ void TfrmMain::showEvent(QShowEvent* event) {
     if (!shown_) {
         shown_ = true;
         core_->FormShow();
+        // Now that the splitter has its width, the panel takes its own.
+        Panel2->InitVirtualTreeAndPanel();
     }
 }
 

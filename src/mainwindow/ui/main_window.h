@@ -7,6 +7,7 @@
 #include "mainwindow/main_window_host.h"
 
 #include <QMainWindow>
+#include <QPointer>
 
 #include <functional>
 #include <map>
@@ -19,9 +20,9 @@ class QProgressBar;
 class QScrollArea;
 class QSplitter;
 class QStackedWidget;
-class QTabBar;
 
 namespace diagrams::ui {
+class TDiaBasis;
 class TDiaScroll;
 class TDiaSpeedBar;
 class TMultiDia;
@@ -30,6 +31,8 @@ class TMultiDia;
 namespace mainwindow::ui {
 
 class OwnListWindows;
+class TDiaTabBar;
+class TViewsPanel;
 
 class TfrmMain : public QMainWindow, public MainWindowHost {
     Q_OBJECT
@@ -57,6 +60,33 @@ public:
     // (WM_USER+149/+150), rebuilt when the times changed (WM_USER+255).
     OwnListWindows& ownLists() { return *ownLists_; }
     QLabel* meterCaption() const { return MeterCaption; }
+
+    // The views panel (`Panel2`) on the diagram page, its splitter, the notebook and its tab bar.
+    TViewsPanel& viewsPanel() const { return *Panel2; }
+    QSplitter* viewsSplitter() const { return Splitter1; }
+    QStackedWidget* notebook() const { return mDiaNote; }
+    TDiaTabBar* tabs() const { return mDiaTabs; }
+    // `mDiaTabsClick`: the page of the tab and the toolbar's button set.
+    void mDiaTabsClick(int index);
+    // `MultiDia1CallSpeedBarFunction`: the toolbar commands the window carries out (handled) before
+    // the diagram manager's own; the table of them is views/speed_bar_commands.cpp's.
+    void speedBarCommand(std::int32_t tag, bool& handled);
+    // `AddBasicView`: display items of a kind (0 display, 1 text, 2 wind rose, 3 bar) on the shown
+    // picture screen, when some line exists.
+    void AddBasicView(std::uint8_t viewKind);
+    // The display items' menu (`svPopup`) and the pop-up displays' menu (`TempPopupMenu`).
+    QMenu* itemPopup() const { return svPopup; }
+    QMenu* tempItemPopup() const { return TempPopupMenu; }
+    // `svPopupPopup`: the clicked item; its entries enabled by the rules.
+    void svPopupPopup(diagrams::ui::TDiaBasis& item, QMenu& menu);
+    // The layout commands of the views panel and the files (views/layout_commands.cpp).
+    void LayoutOeffnenClick();
+    void LayoutSpeichernunter();
+    void OeffnelayoutFile(const QString& fileName);
+    void SaveLayoutFile(const QString& fileName);
+    // The layout dialogs (folder, help context); Qt's file dialog of the layout type when empty.
+    std::function<QString(const QString& folder, int helpContext)> chooseLayoutToOpen;
+    std::function<QString(const QString& folder, int helpContext)> chooseLayoutToSave;
 
     // Shows the window maximised over the screen's available area, also where no window manager
     // maximises it.
@@ -113,9 +143,11 @@ private:
     QAction* addEntry(QMenu* menu, const char* name, const char* caption);
     void installOwnCommands();
     void wireSpeedBar();
-    // `MultiDia1CallSpeedBarFunction`: the toolbar commands the window carries out (handled) before
-    // the diagram manager's own.
-    void speedBarCommand(std::int32_t tag, bool& handled);
+    void installSpeedBarCommands();
+    void buildViews(QWidget* diagramPage);
+    void buildPictureScreenPage(QWidget* page);
+    void buildItemPopups();
+    void itemCommand(int tag);
     void registerHotKeyProcs();
     bool hasCommand(const QString& name) const;
     bool commandOffered(const QString& name) const;
@@ -129,6 +161,8 @@ private:
     std::map<QString, std::function<void()>> ownCommands_;
     // Own commands that can run only while another part is in the program.
     std::map<QString, std::function<bool()>> ownCommandAvailable_;
+    std::map<std::int32_t, std::function<void()>> speedBarCommands_;
+    QPointer<diagrams::ui::TDiaBasis> popupItem_;
     std::function<void()> releaseSplash_;
     bool shown_ = false;
     bool meterShown_ = false;
@@ -138,8 +172,12 @@ private:
     QWidget* PictureScreenPanel;
     QLabel* Panel3;
     QScrollArea* PictureScreenBox;
-    QTabBar* mDiaTabs;
+    TDiaTabBar* mDiaTabs;
     QStackedWidget* mDiaNote;
+    QSplitter* Splitter1;
+    TViewsPanel* Panel2;
+    QMenu* svPopup;
+    QMenu* TempPopupMenu;
     diagrams::ui::TDiaScroll* DiaScroll1;
     diagrams::ui::TMultiDia* MultiDia;
     diagrams::ui::TDiaSpeedBar* DiaSpeedBar1;

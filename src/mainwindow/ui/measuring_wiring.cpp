@@ -20,6 +20,7 @@
 #include "mainwindow/ui/diagram_dialogs_wiring.h"
 #include "mainwindow/ui/job_wiring.h"
 #include "mainwindow/ui/main_window.h"
+#include "mainwindow/ui/views/views_panel.h"
 #include "mainwindow/ui/owner_wiring.h"
 #include "mainwindow/ui/readout_wiring.h"
 #include "mainwindow/ui/visual_wiring.h"
@@ -324,7 +325,11 @@ void attachMeasuring(TfrmMain& window) {
     peers.cycleEnded = [&window] { window.core().cycleEnded(); };
     peers.log = logLine;
     peers.valueListsAdapt = [&window] { window.ownLists().adaptToTimes(); };
-    w.documents->peers().freeListWindows = [&window] { window.ownLists().closeAll(); };
+    w.documents->peers().freeListWindows = [&window] {
+        window.ownLists().closeAll();
+        window.viewsPanel().FensterListeNeu();
+    };
+    w.documents->peers().viewsTreeRebuild = [&window] { window.viewsPanel().InitVirtualTreeAndPanel(); };
     wireDiagramManager(*w.measurement, *w.documents, *window.multiDia());
     w.documents->peers().documentWritten = [](const QString& document) {
         TMeasurement::writeRestartRecord(document);

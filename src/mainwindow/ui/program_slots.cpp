@@ -46,7 +46,6 @@ namespace {
 // empty in the running program.
 const std::vector<SlotWithoutOwner> kWithoutOwner = {
     {"mainServices().jobs.documents.setMergeReplaces", "the merge option of the configuration (measurement set-up)"},
-    {"mainServices().windows.windowListChanged", "the views tree (main window views panel)"},
 };
 
 // The window's diagram manager, once the window exists.

@@ -46,6 +46,9 @@ void attachVisualisation(TfrmMain& window, TDocuments& documents) {
     g_project = new diagrams::ui::tVisualPrj(*box, *picture, *itemPanel, *tree,
                                              [caption](const QString& text) { caption->setText(text); }, &window);
     diagrams::ui::tVisualPrj* project = g_project.data();
+    project->itemMenu = window.itemPopup();
+    project->tempItemMenu = window.tempItemPopup();
+    project->OnItemPopup = [&window](diagrams::ui::TDiaBasis& item, QMenu& menu) { window.svPopupPopup(item, menu); };
 
     DocumentBlockHooks& blocks = documentBlockHooks();
     blocks.saveVisualisation = [project](QIODevice& stream) { return project->SaveToFile(stream); };

@@ -50,8 +50,11 @@ public:
                foundation::controls::TODCustomTreeView& tree, CaptionEvent caption, QObject* parent = nullptr);
     ~tVisualPrj() override;
 
-    // The context menu of every item (set by the main window).
+    // The context menu of every item and of the pop-up displays (set by the main window).
     QPointer<QMenu> itemMenu;
+    QPointer<QMenu> tempItemMenu;
+    // Before an item's menu opens: the main window learns the clicked item and prepares its entries.
+    std::function<void(TDiaBasis& item, QMenu& menu)> OnItemPopup;
     // The square settings dialog; without it a row is placed without asking.
     static SquareDialog& squareDialog();
 
@@ -116,6 +119,7 @@ private:
     VisualItemRecord* placeItem(TDLine* line, bool loading, std::int32_t kind);
     VisualItemRecord* addByLineHandle(std::int32_t lineHandle, VisualItemRecord* (tVisualPrj::*add)(TDLine*, bool));
     void prepareItem(TDiaBasis& item);
+    void setItemMenu(TDiaBasis& item, QMenu* menu);
     QPoint visibleTopLeft() const;
     void clearPicture();
     bool loadScreens(QIODevice& stream, int screenCount);

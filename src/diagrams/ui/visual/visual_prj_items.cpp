@@ -32,8 +32,16 @@ QPoint tVisualPrj::visibleTopLeft() const {
     return itemPanel_ ? QPoint(std::abs(itemPanel_->x()), std::abs(itemPanel_->y())) : QPoint();
 }
 
+void tVisualPrj::setItemMenu(TDiaBasis& item, QMenu* menu) {
+    item.PopupMenu = menu;
+    item.OnPopup = [this](TDiaBasis& clicked) {
+        if (OnItemPopup && clicked.PopupMenu)
+            OnItemPopup(clicked, *clicked.PopupMenu);
+    };
+}
+
 void tVisualPrj::prepareItem(TDiaBasis& item) {
-    item.PopupMenu = itemMenu;
+    setItemMenu(item, itemMenu);
     item.SetDrawOnSizeing(false);
     item.UseBitMap = true;
     item.FreeBitMap = true;
@@ -116,7 +124,7 @@ VisualItemRecord* tVisualPrj::AddSquareView(bool noDialog) {
     if (!current_ || !itemPanel_)
         return nullptr;
     auto* row = new tSquareView(itemPanel_);
-    row->PopupMenu = itemMenu;
+    setItemMenu(*row, itemMenu);
     row->hide();
     row->SetsvDblClick([this](tSquareView& sender, std::int32_t index, TDLine& line) { svDblClick(sender, index, line); });
     row->SetDrawOnSizeing(false);
@@ -151,7 +159,7 @@ void tVisualPrj::svDblClick(tSquareView& row, std::int32_t index, TDLine& line) 
         return;
     auto* display = qobject_cast<tVisLed*>(record->view.data());
     display->Framed = true;
-    display->PopupMenu = itemMenu;
+    setItemMenu(*display, tempItemMenu ? tempItemMenu : itemMenu);
     display->setAsLarge(true);
     display->SetShowHeader(false);
     display->CalcWidthAndHeight();

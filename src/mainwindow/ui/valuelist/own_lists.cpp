@@ -31,6 +31,33 @@ TfrmMainList* OwnListWindows::MessdatenListeFuerAlle(bool limitsOnly) {
         foundation::app::ui::AllWindowList().ShowItem(slot.data());
         return slot;
     }
+    if (!limitsOnly)
+        valueListLines_ = nullptr;
+    return open(limitsOnly, lines_);
+}
+
+TfrmMainList* OwnListWindows::valueListOf(LinesSource itemLines) {
+    if (valueList_) {
+        foundation::app::ui::AllWindowList().ShowItem(valueList_.data());
+        return valueList_;
+    }
+    valueListLines_ = std::move(itemLines);
+    TfrmMainList* list = open(false, valueListLines_);
+    foundation::app::ui::AllWindowList().ShowItem(list);
+    return list;
+}
+
+std::vector<valuelist::TDLine*> OwnListWindows::valueListLines() const {
+    std::vector<valuelist::TDLine*> lines;
+    if (valueListLines_)
+        lines = valueListLines_();
+    if (lines.empty() && lines_)
+        lines = lines_();
+    return lines;
+}
+
+TfrmMainList* OwnListWindows::open(bool limitsOnly, const LinesSource& lines) {
+    QPointer<TfrmMainList>& slot = limitsOnly ? limitList_ : valueList_;
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     auto* list = new TfrmMainList(owner_);
     list->setOnlyLimits(limitsOnly);
@@ -46,7 +73,7 @@ TfrmMainList* OwnListWindows::MessdatenListeFuerAlle(bool limitsOnly) {
         shown.setBusy(false);
     };
     list->updateButtonStates();
-    list->SettDLineList(lines_ ? lines_() : std::vector<valuelist::TDLine*>{});
+    list->SettDLineList(lines ? lines() : std::vector<valuelist::TDLine*>{});
     slot = list;
     list->show();
     QGuiApplication::restoreOverrideCursor();
@@ -72,9 +99,10 @@ void OwnListWindows::adaptToTimes() {
 }
 
 void OwnListWindows::reloadLines() {
-    for (TfrmMainList* list : {valueList_.data(), limitList_.data()})
-        if (list)
-            list->SettDLineList(lines_());
+    if (valueList_)
+        valueList_->SettDLineList(valueListLines());
+    if (limitList_)
+        limitList_->SettDLineList(lines_());
 }
 
 }  // namespace mainwindow::ui

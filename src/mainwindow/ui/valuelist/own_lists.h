@@ -29,6 +29,9 @@ public:
 
     // `MessdatenListeFuerAlle`: the limit list with limitsOnly, else the value list; shown.
     TfrmMainList* MessdatenListeFuerAlle(bool limitsOnly);
+    // The value list of some lines (a display item's), when none is open; brought up in any case.
+    // itemLines: the lines it takes again when devices were removed (all lines once it answers none).
+    TfrmMainList* valueListOf(LinesSource itemLines);
     TfrmMainList* valueList() const;
     TfrmMainList* limitList() const;
 
@@ -42,7 +45,11 @@ public:
     void closeAll();
 
 private:
+    TfrmMainList* open(bool limitsOnly, const LinesSource& lines);
+    std::vector<valuelist::TDLine*> valueListLines() const;
+
     LinesSource lines_;
+    LinesSource valueListLines_;  // empty: all lines
     QWidget* owner_;
     QPointer<TfrmMainList> valueList_;
     QPointer<TfrmMainList> limitList_;
