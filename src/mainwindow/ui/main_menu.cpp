@@ -22,6 +22,7 @@
 #include "mainwindow/ui/hot_keys/hot_key_configuration.h"
 #include "mainwindow/ui/system_editor_wiring.h"
 #include "mainwindow/ui/valuelist/own_lists.h"
+#include "mainwindow/ui/views/views_panel.h"
 
 #include <QColorDialog>
 #include <QMenuBar>
@@ -273,6 +274,7 @@ void TfrmMain::applyMenuState(const MenuState& state, bool followSizeRule) {
     }
     if (QAction* hints = menuAction(QStringLiteral("Kurzhilfen1")))
         hints->setChecked(state.hintsChecked);
+    Panel2->EnabledDiagrammNodes(!state.busy);
     if (followSizeRule) {
         if (state.resizable) {
             setMinimumSize(0, 0);
