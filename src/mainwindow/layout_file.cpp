@@ -33,7 +33,8 @@ bool saveLayoutHeaderToFile(QIODevice& stream, std::int32_t deviceIdentity) {
 
 LayoutHeader LoadLayoutHeaderFromFile(QIODevice& stream, std::int32_t deviceIdentity) {
     const QByteArray banner = stream.read(kLayoutBannerSize);
-    if (banner.size() != kLayoutBannerSize || banner.left(1 + kBannerTextLength) != layoutBanner().left(1 + kBannerTextLength))
+    if (banner.size() != kLayoutBannerSize ||
+        banner.left(1 + kBannerTextLength) != layoutBanner().left(1 + kBannerTextLength))
         return LayoutHeader::NotALayout;
     const QByteArray identity = stream.read(kIdentitySize);
     if (identity.size() != kIdentitySize ||
@@ -59,17 +60,18 @@ LayoutWrite SaveLayoutFile(const QString& fileName, std::int32_t deviceIdentity,
     }
 }
 
-LayoutRead OeffnelayoutFile(const QString& fileName, std::int32_t deviceIdentity, const LayoutBlocks& blocks) {
+LayoutRead OeffnelayoutFile(const QString& fileName, std::int32_t deviceIdentity,
+                            const LayoutBlocks& blocks) {
     foundation::util::TQJAFileStream file(fileName, false, true);
     if (!file.Opened())
         return LayoutRead::NotOpened;
     switch (LoadLayoutHeaderFromFile(file, deviceIdentity)) {
-    case LayoutHeader::NotALayout:
-        return LayoutRead::NotALayout;
-    case LayoutHeader::OtherDevices:
-        return LayoutRead::OtherDevices;
-    case LayoutHeader::Valid:
-        break;
+        case LayoutHeader::NotALayout:
+            return LayoutRead::NotALayout;
+        case LayoutHeader::OtherDevices:
+            return LayoutRead::OtherDevices;
+        case LayoutHeader::Valid:
+            break;
     }
     // Nothing after a damaged diagram block can be trusted.
     if (blocks.readDiagrams && !blocks.readDiagrams(file))

@@ -160,7 +160,8 @@ TEST_F(LayoutFile, ASaveKeepsThePreviousLayoutAsBakWhenAskedAndAFailureChangesNo
     failing.writeDiagrams = [](QIODevice&) { return false; };
     EXPECT_EQ(SaveLayoutFile(file("a.lof"), kIdentity, failing, false), LayoutWrite::Failed);
     EXPECT_EQ(readAll(file("a.lof")), second);
-    EXPECT_EQ(SaveLayoutFile(file("nowhere/a.lof"), kIdentity, writers(false), false), LayoutWrite::NotCreated);
+    EXPECT_EQ(SaveLayoutFile(file("nowhere/a.lof"), kIdentity, writers(false), false),
+              LayoutWrite::NotCreated);
 }
 
 }  // namespace

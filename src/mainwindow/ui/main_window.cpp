@@ -391,9 +391,14 @@ void TfrmMain::setUserPanel(const QString& text) {
 }
 
 void TfrmMain::setEventBlink(bool on) {
+    SetPanelColor(on ? QColor(Qt::red) : palette().color(QPalette::Button));
+}
+
+void TfrmMain::SetPanelColor(const QColor& colour) {
     QPalette p = statusBar()->palette();
-    p.setColor(QPalette::Window, on ? QColor(Qt::red) : palette().color(QPalette::Button));
+    p.setColor(QPalette::Window, colour);
     statusBar()->setPalette(p);
+    statusBar()->repaint();
 }
 
 void TfrmMain::installProgressBar(const QString& caption) {

@@ -14,6 +14,7 @@
 #include <memory>
 
 class QAction;
+class QColor;
 class QLabel;
 class QMenu;
 class QProgressBar;
@@ -116,6 +117,8 @@ public:
     void setCaption(const QString& caption) override;
     void setUserPanel(const QString& text) override;
     void setEventBlink(bool on) override;
+    // `SetPanelColor`: the status bar's colour, repainted at once.
+    void SetPanelColor(const QColor& colour);
     void installProgressBar(const QString& caption) override;
     void showProgress(int percent) override;
     void deinstallProgressBar() override;

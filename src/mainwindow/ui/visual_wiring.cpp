@@ -43,12 +43,15 @@ void attachVisualisation(TfrmMain& window, TDocuments& documents) {
     if (auto* layout = qobject_cast<QBoxLayout*>(window.pictureScreenPanel()->layout()))
         layout->insertWidget(0, tree);
     // `ShowProjectCaption`: the caption of the shown screen on the project panel.
-    g_project = new diagrams::ui::tVisualPrj(*box, *picture, *itemPanel, *tree,
-                                             [caption](const QString& text) { caption->setText(text); }, &window);
+    g_project = new diagrams::ui::tVisualPrj(
+        *box, *picture, *itemPanel, *tree, [caption](const QString& text) { caption->setText(text); },
+        &window);
     diagrams::ui::tVisualPrj* project = g_project.data();
     project->itemMenu = window.itemPopup();
     project->tempItemMenu = window.tempItemPopup();
-    project->OnItemPopup = [&window](diagrams::ui::TDiaBasis& item, QMenu& menu) { window.svPopupPopup(item, menu); };
+    project->OnItemPopup = [&window](diagrams::ui::TDiaBasis& item, QMenu& menu) {
+        window.svPopupPopup(item, menu);
+    };
 
     DocumentBlockHooks& blocks = documentBlockHooks();
     blocks.saveVisualisation = [project](QIODevice& stream) { return project->SaveToFile(stream); };

@@ -97,7 +97,8 @@ TEST_F(LayoutWindow, TwoDiagramsAndAScreenComeBackByteForByte) {
     // The folder of the last chosen file becomes the layouts folder.
     QDir(folder()).mkdir(QStringLiteral("elsewhere"));
     save(folder() + QStringLiteral("elsewhere/other.lof"));
-    EXPECT_EQ(foundation::settings::welcherPfad(kLayoutFolder, false), folder() + QStringLiteral("elsewhere"));
+    EXPECT_EQ(foundation::settings::welcherPfad(kLayoutFolder, false),
+              folder() + QStringLiteral("elsewhere"));
 }
 
 TEST_F(LayoutWindow, AFileOfAnotherKindOrOfOtherDevicesIsRefusedAndChangesNothing) {
@@ -108,7 +109,8 @@ TEST_F(LayoutWindow, AFileOfAnotherKindOrOfOtherDevicesIsRefusedAndChangesNothin
     other[51] = static_cast<char>(other[51] ^ 0x01);
     writeBytes(folder() + QStringLiteral("other.lof"), other);
     QString error;
-    ASSERT_TRUE(writeDocumentFile(folder() + QStringLiteral("document.lof"), DocumentLayout::Whole, 0, 0, false, &error));
+    ASSERT_TRUE(writeDocumentFile(folder() + QStringLiteral("document.lof"), DocumentLayout::Whole, 0, 0,
+                                  false, &error));
 
     const QStringList before = headers();
     dialogs_test::BoxAnswerer ok("OK");

@@ -14,17 +14,19 @@
 #include "mainwindow/documents.h"
 #include "mainwindow/ui/valuelist/main_list.h"
 #include "mainwindow/ui/valuelist/own_lists.h"
+#include "mainwindow/ui/views/dia_tabs.h"
 #include "mainwindow/ui/views/views_panel.h"
 #include "mainwindow/ui/views/views_tree.h"
 #include "mainwindow/ui/visual_wiring.h"
 #include "measuring/list/multi_line.h"
-#include "views_window_fixture.h"
 #include "reports/tables/report_lines.h"
 #include "reports/tables/ui/report_window.h"
+#include "views_window_fixture.h"
 
 #include <QMenu>
 #include <QPointer>
 #include <QSplitter>
+#include <QStackedWidget>
 #include <QStandardItem>
 #include <QToolButton>
 
@@ -46,7 +48,8 @@ TEST_F(ViewsWindow, TheTreeFollowsTheDiagramsStatusAndTheWindowList) {
     // 0 added, 3 renamed (cut to 255 characters), 2 visibility, 1 removed.
     diagrams::ui::TDiaWithTop* boiler = addDiagram(QStringLiteral("Kessel"));
     diagrams::ui::TDiaWithTop* hall = addDiagram(QString(300, QLatin1Char('H')));
-    EXPECT_EQ(childTexts(node::kDiagramsRoot), (QStringList{QStringLiteral("Kessel"), QString(255, QLatin1Char('H'))}));
+    EXPECT_EQ(childTexts(node::kDiagramsRoot),
+              (QStringList{QStringLiteral("Kessel"), QString(255, QLatin1Char('H'))}));
     EXPECT_TRUE(checked(boiler));
     boiler->SetisVisible(false);
     EXPECT_FALSE(checked(boiler));
@@ -72,7 +75,8 @@ TEST_F(ViewsWindow, TheTreeFollowsTheDiagramsStatusAndTheWindowList) {
     list.Add(QStringLiteral("Liste"), &tool);
     addDiagram(QStringLiteral("Halle"));
     window->viewsPanel().InitVirtualTreeAndPanel();
-    EXPECT_EQ(childTexts(node::kDiagramsRoot), (QStringList{QStringLiteral("Kessel"), QStringLiteral("Halle")}));
+    EXPECT_EQ(childTexts(node::kDiagramsRoot),
+              (QStringList{QStringLiteral("Kessel"), QStringLiteral("Halle")}));
     EXPECT_FALSE(checked(boiler));
     EXPECT_EQ(childTexts(node::kWindowsRoot), QStringList{QStringLiteral("Liste")});
     list.RemoveItem(&tool);
@@ -116,7 +120,8 @@ TEST_F(ViewsWindow, ThePanelTakesItsStoredWidthFoldsAndStoresAMovedOne) {
         int width;
     };
     for (const Case& c : {Case{0, false, 1}, Case{150, false, 150}, Case{150, true, 0}}) {
-        fs::WriteIniInteger(QStringLiteral("SYSTEM"), QStringLiteral("VIEWSIZE"), static_cast<std::int16_t>(c.viewSize));
+        fs::WriteIniInteger(QStringLiteral("SYSTEM"), QStringLiteral("VIEWSIZE"),
+                            static_cast<std::int16_t>(c.viewSize));
         fs::WriteIniBoolean(QStringLiteral("Variant"), QStringLiteral("WendrikVariant"), c.wendrik);
         window->viewsPanel().InitVirtualTreeAndPanel();
         EXPECT_EQ(splitter.sizes().value(0), c.width) << c.viewSize << " " << c.wendrik;
@@ -137,7 +142,9 @@ TEST_F(ViewsWindow, ThePanelTakesItsStoredWidthFoldsAndStoresAMovedOne) {
 TEST_F(ViewsWindow, ReportNodesRunOnlyWithLinesAndNoMeasurement) {
     openWindow();
     std::vector<std::int32_t> runs;
-    mainServices().runTimeReport = [&runs](const TimeReportRequest& report) { runs.push_back(report.reportType); };
+    mainServices().runTimeReport = [&runs](const TimeReportRequest& report) {
+        runs.push_back(report.reportType);
+    };
     refreshMenu();
     EXPECT_EQ(reportNodesEnabled(), (std::vector<bool>{false, false, false}));
 
@@ -173,9 +180,8 @@ TEST_F(ViewsWindow, TheWindowsToolbarCommandsAreOneTable) {
     openWindow();
     std::vector<QString> entries;
     for (const char* name : {"ConfigureWebServer", "SelbrookReport"})
-        mainServices().commands[QString::fromLatin1(name)] = [&entries, n = QString::fromLatin1(name)](QWidget*) {
-            entries.push_back(n);
-        };
+        mainServices().commands[QString::fromLatin1(name)] =
+            [&entries, n = QString::fromLatin1(name)](QWidget*) { entries.push_back(n); };
     int mktAsked = 0;
     mainServices().jobs.chooseMktDefinition = [&mktAsked] {
         ++mktAsked;
@@ -200,7 +206,8 @@ TEST_F(ViewsWindow, TheWindowsToolbarCommandsAreOneTable) {
     EXPECT_NE(window->ownLists().valueList(), nullptr);
     EXPECT_NE(window->ownLists().limitList(), nullptr);
     EXPECT_EQ(no.count(), 2);  // 128 and 129 ask first; without lines 130 to 134 do nothing
-    EXPECT_EQ(entries, (std::vector<QString>{QStringLiteral("ConfigureWebServer"), QStringLiteral("SelbrookReport")}));
+    EXPECT_EQ(entries,
+              (std::vector<QString>{QStringLiteral("ConfigureWebServer"), QStringLiteral("SelbrookReport")}));
     EXPECT_EQ(mktAsked, 1);
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);  // 196 without the DunmoreVariant: nothing
 }
@@ -247,6 +254,30 @@ TEST_F(ViewsWindow, TheItemMenuFollowsTheValueListAndTheUsersRole) {
     foundation::setUserAccountsFactory([] { return std::make_unique<PlainUser>(); });
     foundation::InitUserVerwaltung();
     EXPECT_TRUE(enabledTags().empty());
+}
+
+// The tab bar switches the notebook's page; both pages for review.
+TEST_F(ViewsWindow, TheTabsSwitchBetweenTheDiagramPageAndThePictureScreenPage) {
+    openWindow();
+    addDiagram(QStringLiteral("Kessel"));
+    addDiagram(QStringLiteral("Halle"))->SetisVisible(false);
+    QWidget tool;
+    foundation::app::ui::AllWindowList().Add(QStringLiteral("Messdatenliste"), &tool);
+    window->core().wmUpdateMenuItems();
+    QApplication::processEvents();
+    dialogs_test::saveScreenshot(window.get(), QStringLiteral("views_panel"));
+
+    TDiaTabBar& tabs = *window->tabs();
+    ASSERT_EQ(tabs.count(), 2);
+    EXPECT_EQ(tabs.tabRect(1).height(), TDiaTabBar::kTabHeight);
+    EXPECT_GT(tabs.geometry().top(), window->notebook()->geometry().bottom() - 1);  // at the bottom
+    tabs.setCurrentIndex(1);
+    EXPECT_EQ(window->notebook()->currentIndex(), 1);
+    QApplication::processEvents();
+    dialogs_test::saveScreenshot(window.get(), QStringLiteral("picture_screen_page"));
+    tabs.setCurrentIndex(0);
+    EXPECT_EQ(window->notebook()->currentIndex(), 0);
+    foundation::app::ui::AllWindowList().RemoveItem(&tool);
 }
 
 }  // namespace

@@ -51,7 +51,8 @@ void rememberFolder(const QString& fileName) {
 
 void errorBox(int id, const char* name) {
     namespace fd = foundation::dialogs;
-    fd::ShowMessageBox(foundation::text::GetText(id, QString::fromLatin1(name)), fd::mt::Error, fd::mb::OK, false, 0);
+    fd::ShowMessageBox(foundation::text::GetText(id, QString::fromLatin1(name)), fd::mt::Error, fd::mb::OK,
+                       false, 0);
 }
 
 bool layoutCommandsAllowed(const diagrams::ui::TMultiDia& multi) {
@@ -65,10 +66,9 @@ void TfrmMain::LayoutSpeichernunter() {
     if (!layoutCommandsAllowed(*MultiDia))
         return;
     const QString folder = layoutFolder();
-    const QString chosen =
-        chooseLayoutToSave
-            ? chooseLayoutToSave(folder, kHelpSaveLayout)
-            : foundation::dialogs::chooseFileToSave(this, folder, foundation::dialogs::layoutFiles());
+    const QString chosen = chooseLayoutToSave ? chooseLayoutToSave(folder, kHelpSaveLayout)
+                                              : foundation::dialogs::chooseFileToSave(
+                                                    this, folder, foundation::dialogs::layoutFiles());
     if (!chosen.isEmpty()) {
         rememberFolder(chosen);
         SaveLayoutFile(chosen);
@@ -81,9 +81,11 @@ void TfrmMain::SaveLayoutFile(const QString& fileName) {
     // The diagram list block of documents (`LayoutfileStreamOut`), with its answer.
     blocks.writeDiagrams = [multi = MultiDia](QIODevice& stream) { return multi->SaveToFile(stream); };
     if (diagrams::ui::tVisualPrj* project = visualProject())
-        blocks.writeVisualisation = [project](QIODevice& stream) { return project->LayoutfileStreamOut(stream); };
-    const LayoutWrite written =
-        mainwindow::SaveLayoutFile(fileName, deviceIdentity(), blocks, foundation::settings::BakDateienanlegen());
+        blocks.writeVisualisation = [project](QIODevice& stream) {
+            return project->LayoutfileStreamOut(stream);
+        };
+    const LayoutWrite written = mainwindow::SaveLayoutFile(fileName, deviceIdentity(), blocks,
+                                                           foundation::settings::BakDateienanlegen());
     if (written != LayoutWrite::Written)
         platform::postMessage(platform::mainMessageTarget(), foundation::main_messages::kFileError);
     core_->UpdateMenuItems();
@@ -93,10 +95,9 @@ void TfrmMain::LayoutOeffnenClick() {
     if (!layoutCommandsAllowed(*MultiDia))
         return;
     const QString folder = layoutFolder();
-    const QString chosen =
-        chooseLayoutToOpen
-            ? chooseLayoutToOpen(folder, kHelpLoadLayout)
-            : foundation::dialogs::chooseFileToOpen(this, folder, foundation::dialogs::layoutFiles());
+    const QString chosen = chooseLayoutToOpen ? chooseLayoutToOpen(folder, kHelpLoadLayout)
+                                              : foundation::dialogs::chooseFileToOpen(
+                                                    this, folder, foundation::dialogs::layoutFiles());
     if (!chosen.isEmpty()) {
         rememberFolder(chosen);
         OeffnelayoutFile(chosen);
@@ -113,19 +114,23 @@ void TfrmMain::OeffnelayoutFile(const QString& fileName) {
         QApplication::restoreOverrideCursor();
     });
     LayoutBlocks blocks;
-    blocks.readDiagrams = [multi = MultiDia](QIODevice& stream) { return multi->LayoutfileStreamIn(&stream); };
+    blocks.readDiagrams = [multi = MultiDia](QIODevice& stream) {
+        return multi->LayoutfileStreamIn(&stream);
+    };
     if (diagrams::ui::tVisualPrj* project = visualProject())
-        blocks.readVisualisation = [project](QIODevice& stream) { return project->LayoutfileStreamIn(&stream); };
+        blocks.readVisualisation = [project](QIODevice& stream) {
+            return project->LayoutfileStreamIn(&stream);
+        };
     switch (mainwindow::OeffnelayoutFile(fileName, deviceIdentity(), blocks)) {
-    case LayoutRead::NotALayout:
-        errorBox(1833, "StResViewsTree7");
-        break;
-    case LayoutRead::OtherDevices:
-        errorBox(1834, "StResViewsTree8");
-        break;
-    default:
-        // Read, damaged (the block's owner reported it) or not opened (silently).
-        break;
+        case LayoutRead::NotALayout:
+            errorBox(1833, "StResViewsTree7");
+            break;
+        case LayoutRead::OtherDevices:
+            errorBox(1834, "StResViewsTree8");
+            break;
+        default:
+            // Read, damaged (the block's owner reported it) or not opened (silently).
+            break;
     }
 }
 

@@ -83,26 +83,26 @@ constexpr std::array<ItemEntry, 5> kItemEntries = {{
 // logged on.
 bool itemEntryEnabled(int tag, bool allowed, bool valueListOpen, bool squareView) {
     switch (tag) {
-    case item_tag::kValueList:
-        return allowed && !valueListOpen;
-    case item_tag::kShortNames:
-        return allowed && squareView;
-    default:
-        return allowed;
+        case item_tag::kValueList:
+            return allowed && !valueListOpen;
+        case item_tag::kShortNames:
+            return allowed && squareView;
+        default:
+            return allowed;
     }
 }
 
 QStyle::StandardPixmap iconOfCommand(int command) {
     switch (command) {
-    case 0:
-        return QStyle::SP_DialogHelpButton;
-    case 128:
-    case 129:
-        return QStyle::SP_TrashIcon;
-    case 127:
-        return QStyle::SP_FileDialogNewFolder;
-    default:
-        return QStyle::SP_FileDialogListView;
+        case 0:
+            return QStyle::SP_DialogHelpButton;
+        case 128:
+        case 129:
+            return QStyle::SP_TrashIcon;
+        case 127:
+            return QStyle::SP_FileDialogNewFolder;
+        default:
+            return QStyle::SP_FileDialogListView;
     }
 }
 
@@ -131,8 +131,9 @@ void TfrmMain::buildViews(QWidget* diagramPage) {
                 panel->DiaStatusChanged(diagram, change, text, flag);
         });
     }
-    mainServices().windows.windowListChanged = [panel = QPointer<TViewsPanel>(Panel2)](
-                                                   QWidget* window, const QString& caption, std::uint8_t change) {
+    mainServices().windows.windowListChanged = [panel = QPointer<TViewsPanel>(Panel2)](QWidget* window,
+                                                                                       const QString& caption,
+                                                                                       std::uint8_t change) {
         if (panel)
             panel->allWindowListChanged(window, caption, change);
     };
@@ -216,24 +217,24 @@ void TfrmMain::itemCommand(int tag) {
         return;
     diagrams::ui::tVisualPrj* project = visualProject();
     switch (tag) {
-    case item_tag::kValueList:
-        ownLists_->valueListOf([clicked = QPointer<diagrams::ui::TDiaBasis>(item)] {
-            return clicked ? clicked->GettDLineList() : std::vector<measuring::line::TDLine*>{};
-        });
-        break;
-    case item_tag::kPositionFixed:
-        item->Moveable = !item->Moveable;
-        break;
-    case item_tag::kLines:
-    case item_tag::kShortNames:
-        if (project)
-            project->SquarePara(*item, tag == item_tag::kLines ? 0 : 1);
-        break;
-    case item_tag::kClose:
-        core_->target().post(foundation::main_messages::kCloseDiagram, 0, item->Diahandle);
-        break;
-    default:
-        break;
+        case item_tag::kValueList:
+            ownLists_->valueListOf([clicked = QPointer<diagrams::ui::TDiaBasis>(item)] {
+                return clicked ? clicked->GettDLineList() : std::vector<measuring::line::TDLine*>{};
+            });
+            break;
+        case item_tag::kPositionFixed:
+            item->Moveable = !item->Moveable;
+            break;
+        case item_tag::kLines:
+        case item_tag::kShortNames:
+            if (project)
+                project->SquarePara(*item, tag == item_tag::kLines ? 0 : 1);
+            break;
+        case item_tag::kClose:
+            core_->target().post(foundation::main_messages::kCloseDiagram, 0, item->Diahandle);
+            break;
+        default:
+            break;
     }
 }
 

@@ -27,7 +27,8 @@ const QColor kHeaderColour(0xFF, 0xFF, 0xE1);  // light yellow
 
 using foundation::controls::named;
 
-QToolButton* headerButton(const char* name, const QString& hint, QStyle::StandardPixmap icon, QWidget* parent) {
+QToolButton* headerButton(const char* name, const QString& hint, QStyle::StandardPixmap icon,
+                          QWidget* parent) {
     auto* button = named(new QToolButton(parent), name);
     button->setAutoRaise(true);
     button->setFixedSize(kButtonSize, kButtonSize);
@@ -121,12 +122,12 @@ void TViewsPanel::InitVirtualTreeAndPanel() {
             windows.push_back(ViewsEntry{window, windowList().caption(i), window->isVisible()});
     }
     using foundation::text::GetText;
-    const ViewsTexts texts{GetText(1827, QStringLiteral("StResViewsTree1")),
-                           GetText(1828, QStringLiteral("StResViewsTree2")),
-                           GetText(1829, QStringLiteral("StResViewsTree3")),
-                           {GetText(1830, QStringLiteral("StResViewsTree4")),
-                            GetText(1831, QStringLiteral("StResViewsTree5")),
-                            GetText(1832, QStringLiteral("StResViewsTree6"))}};
+    const ViewsTexts texts{
+        GetText(1827, QStringLiteral("StResViewsTree1")),
+        GetText(1828, QStringLiteral("StResViewsTree2")),
+        GetText(1829, QStringLiteral("StResViewsTree3")),
+        {GetText(1830, QStringLiteral("StResViewsTree4")), GetText(1831, QStringLiteral("StResViewsTree5")),
+         GetText(1832, QStringLiteral("StResViewsTree6"))}};
     ViewsTree->rebuild(diagrams, windows, texts);
     ViewsTree->setRebuilding(false);
 }

@@ -30,9 +30,9 @@ class TViewsTree;
 
 // What the panel asks of the program.
 struct ViewsPanelHooks {
-    std::function<void()> openLayout;      // "Gespeicherte Ansichten laden..."
-    std::function<void()> saveLayout;      // "Aktuelle Ansicht speichern..."
-    std::function<void()> widthChanged;    // the diagrams re-arrange, the background follows
+    std::function<void()> openLayout;    // "Gespeicherte Ansichten laden..."
+    std::function<void()> saveLayout;    // "Aktuelle Ansicht speichern..."
+    std::function<void()> widthChanged;  // the diagrams re-arrange, the background follows
     std::function<void(int kind)> runReport;
     std::function<bool()> measuring;
 };

@@ -16,16 +16,16 @@ constexpr int kFontPixels = 12;
 QIcon iconOfKind(const QStyle& style, int kind) {
     using namespace views_node;
     switch (kind) {
-    case kDiagram:
-        return style.standardIcon(QStyle::SP_FileDialogContentsView);
-    case kWindow:
-        return style.standardIcon(QStyle::SP_TitleBarNormalButton);
-    case kDiagramsRoot:
-    case kReportsRoot:
-    case kWindowsRoot:
-        return style.standardIcon(QStyle::SP_DirIcon);
-    default:
-        return style.standardIcon(QStyle::SP_FileIcon);
+        case kDiagram:
+            return style.standardIcon(QStyle::SP_FileDialogContentsView);
+        case kWindow:
+            return style.standardIcon(QStyle::SP_TitleBarNormalButton);
+        case kDiagramsRoot:
+        case kReportsRoot:
+        case kWindowsRoot:
+            return style.standardIcon(QStyle::SP_DirIcon);
+        default:
+            return style.standardIcon(QStyle::SP_FileIcon);
     }
 }
 
@@ -146,25 +146,25 @@ void TViewsTree::diagramChanged(const void* diagram, std::uint8_t change, const 
     programChange_ = true;
     QStandardItem* node = nodeOf(diagram);
     switch (change) {
-    case 0:
-        if (QStandardItem* diagramRoot = root(views_node::kDiagramsRoot); diagramRoot && !node)
-            addChild(*diagramRoot, views_node::kDiagram, ViewsEntry{diagram, text, visible}, true);
-        break;
-    case 1:
-        removeNode(diagram);
-        break;
-    case 2:
-        if (node)
-            setChecked(*node, visible);
-        break;
-    case 3:
-        if (node) {
-            node->setText(text.left(kTextLimit));
-            node->setToolTip(node->text());
-        }
-        break;
-    default:
-        break;
+        case 0:
+            if (QStandardItem* diagramRoot = root(views_node::kDiagramsRoot); diagramRoot && !node)
+                addChild(*diagramRoot, views_node::kDiagram, ViewsEntry{diagram, text, visible}, true);
+            break;
+        case 1:
+            removeNode(diagram);
+            break;
+        case 2:
+            if (node)
+                setChecked(*node, visible);
+            break;
+        case 3:
+            if (node) {
+                node->setText(text.left(kTextLimit));
+                node->setToolTip(node->text());
+            }
+            break;
+        default:
+            break;
     }
     programChange_ = false;
 }
@@ -173,26 +173,26 @@ void TViewsTree::windowChanged(const void* window, std::uint8_t change, const QS
     programChange_ = true;
     QStandardItem* node = nodeOf(window);
     switch (change) {
-    case 0:
-        if (QStandardItem* windowRoot = root(views_node::kWindowsRoot))
-            addChild(*windowRoot, views_node::kWindow, ViewsEntry{window, text, true}, true);
-        break;
-    case 1:
-    case 2:
-        if (node)
-            setChecked(*node, change == 1);
-        break;
-    case 3:
-        removeNode(window);
-        break;
-    case 4:
-        if (node) {
-            node->setText(text.left(kTextLimit));
-            node->setToolTip(node->text());
-        }
-        break;
-    default:
-        break;
+        case 0:
+            if (QStandardItem* windowRoot = root(views_node::kWindowsRoot))
+                addChild(*windowRoot, views_node::kWindow, ViewsEntry{window, text, true}, true);
+            break;
+        case 1:
+        case 2:
+            if (node)
+                setChecked(*node, change == 1);
+            break;
+        case 3:
+            removeNode(window);
+            break;
+        case 4:
+            if (node) {
+                node->setText(text.left(kTextLimit));
+                node->setToolTip(node->text());
+            }
+            break;
+        default:
+            break;
     }
     programChange_ = false;
 }
