@@ -16,6 +16,7 @@
 #include "mainwindow/ui/program_wiring.h"
 #include "measuring/list/multi_line.h"
 #include "platform/qt_test_app.h"
+#include "fake_user_accounts.h"
 #include "program_window_fixture.h"
 
 #include <QApplication>
@@ -44,18 +45,7 @@ const std::vector<const char*> kRuledEntries = {
 // dialogs, and the export definitions. They stay disabled until then.
 const std::set<std::string> kNotInTheProgramYet = {};
 
-class Accounts final : public foundation::UserAccounts {
-public:
-    int role = 0;
-    bool open = true;
-    QString activeUser() const override { return QStringLiteral("paula"); }
-    bool systemOpen() const override { return open; }
-    int userRole() const override { return role; }
-    void setSaveStart(bool) override {}
-    void LoadUserFile() override {}
-    void SetNewSystemoffenZeit() override {}
-    void AddFormOpenChanged(std::int32_t, std::function<void()>, const void*) override {}
-};
+using Accounts = FakeUserAccounts;
 
 class ProgramMenu : public ProgramWindowTest {
 protected:

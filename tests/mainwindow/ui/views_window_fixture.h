@@ -4,6 +4,7 @@
 
 #include "diagrams/ui/dia_with_top.h"
 #include "diagrams/ui/multi_dia.h"
+#include "fake_user_accounts.h"
 #include "foundation/app/global_notify.h"
 #include "foundation/services.h"
 #include "mainwindow/documents.h"
@@ -14,17 +15,6 @@
 #include <QStandardItem>
 
 namespace mainwindow::ui {
-
-class PlainUser final : public foundation::UserAccounts {
-public:
-    QString activeUser() const override { return QStringLiteral("paula"); }
-    bool systemOpen() const override { return true; }
-    int userRole() const override { return 2; }
-    void setSaveStart(bool) override {}
-    void LoadUserFile() override {}
-    void SetNewSystemoffenZeit() override {}
-    void AddFormOpenChanged(std::int32_t, std::function<void()>, const void*) override {}
-};
 
 class ViewsWindow : public WiredProgramTest {
 protected:

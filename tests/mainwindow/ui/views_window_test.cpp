@@ -251,7 +251,11 @@ TEST_F(ViewsWindow, TheItemMenuFollowsTheValueListAndTheUsersRole) {
     enabledTags();
     EXPECT_TRUE(action(5)->isChecked());
 
-    foundation::setUserAccountsFactory([] { return std::make_unique<PlainUser>(); });
+    foundation::setUserAccountsFactory([] {
+        auto plain = std::make_unique<FakeUserAccounts>();
+        plain->role = 2;  // a plain user
+        return plain;
+    });
     foundation::InitUserVerwaltung();
     EXPECT_TRUE(enabledTags().empty());
 }

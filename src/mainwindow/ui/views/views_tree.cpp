@@ -54,9 +54,9 @@ void TViewsTree::clear() {
 }
 
 QStandardItem* TViewsTree::addRoot(int kind, const QString& text) {
-    auto* node = new QStandardItem(iconOfKind(*style(), kind), text.left(kTextLimit));
+    auto* node = new QStandardItem(iconOfKind(*style(), kind), QString());
+    setNodeText(*node, text);
     node->setData(kind, kKindRole);
-    node->setToolTip(node->text());
     node->setEditable(false);
     QFont bold = font();
     bold.setBold(true);
@@ -66,10 +66,10 @@ QStandardItem* TViewsTree::addRoot(int kind, const QString& text) {
 }
 
 QStandardItem* TViewsTree::addChild(QStandardItem& root, int kind, const ViewsEntry& entry, bool checkable) {
-    auto* node = new QStandardItem(iconOfKind(*style(), kind), entry.text.left(kTextLimit));
+    auto* node = new QStandardItem(iconOfKind(*style(), kind), QString());
+    setNodeText(*node, entry.text);
     node->setData(kind, kKindRole);
     node->setData(QVariant::fromValue(reinterpret_cast<quintptr>(entry.object)), kObjectRole);
-    node->setToolTip(node->text());
     node->setEditable(false);
     if (checkable) {
         node->setCheckable(true);
@@ -137,9 +137,13 @@ void TViewsTree::removeNode(const void* object) {
 }
 
 void TViewsTree::setChecked(QStandardItem& node, bool checked) {
-    programChange_ = true;
     node.setCheckState(checked ? Qt::Checked : Qt::Unchecked);
-    programChange_ = false;
+}
+
+void TViewsTree::setNodeText(QStandardItem& node, const QString& text) {
+    // The text is the node's hint too.
+    node.setText(text.left(kTextLimit));
+    node.setToolTip(node.text());
 }
 
 void TViewsTree::diagramChanged(const void* diagram, std::uint8_t change, const QString& text, bool visible) {
@@ -158,10 +162,8 @@ void TViewsTree::diagramChanged(const void* diagram, std::uint8_t change, const 
                 setChecked(*node, visible);
             break;
         case 3:
-            if (node) {
-                node->setText(text.left(kTextLimit));
-                node->setToolTip(node->text());
-            }
+            if (node)
+                setNodeText(*node, text);
             break;
         default:
             break;
@@ -186,10 +188,8 @@ void TViewsTree::windowChanged(const void* window, std::uint8_t change, const QS
             removeNode(window);
             break;
         case 4:
-            if (node) {
-                node->setText(text.left(kTextLimit));
-                node->setToolTip(node->text());
-            }
+            if (node)
+                setNodeText(*node, text);
             break;
         default:
             break;

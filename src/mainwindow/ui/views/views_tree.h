@@ -79,6 +79,7 @@ private:
     QStandardItem* addChild(QStandardItem& root, int kind, const ViewsEntry& entry, bool checkable);
     void removeNode(const void* object);
     void setChecked(QStandardItem& node, bool checked);
+    static void setNodeText(QStandardItem& node, const QString& text);
     void itemChanged(QStandardItem* item);
 
     QStandardItemModel* model_;
