@@ -4,6 +4,8 @@
 #include <QStandardItemModel>
 #include <QStyle>
 
+#include <iterator>
+
 namespace mainwindow::ui {
 
 namespace {
@@ -131,11 +133,6 @@ const void* TViewsTree::objectOf(const QStandardItem& node) {
     return reinterpret_cast<const void*>(node.data(kObjectRole).value<quintptr>());
 }
 
-void TViewsTree::removeNode(const void* object) {
-    if (QStandardItem* node = nodeOf(object))
-        node->parent()->removeRow(node->row());
-}
-
 void TViewsTree::setChecked(QStandardItem& node, bool checked) {
     node.setCheckState(checked ? Qt::Checked : Qt::Unchecked);
 }
@@ -146,55 +143,47 @@ void TViewsTree::setNodeText(QStandardItem& node, const QString& text) {
     node.setToolTip(node.text());
 }
 
-void TViewsTree::diagramChanged(const void* diagram, std::uint8_t change, const QString& text, bool visible) {
+void TViewsTree::applyChange(int rootKind, int nodeKind, const void* object, NodeChange change,
+                             const QString& text, bool visible) {
     programChange_ = true;
-    QStandardItem* node = nodeOf(diagram);
+    QStandardItem* node = nodeOf(object);
     switch (change) {
-        case 0:
-            if (QStandardItem* diagramRoot = root(views_node::kDiagramsRoot); diagramRoot && !node)
-                addChild(*diagramRoot, views_node::kDiagram, ViewsEntry{diagram, text, visible}, true);
+        case NodeChange::Added:
+            if (QStandardItem* parent = root(rootKind); parent && !node)
+                addChild(*parent, nodeKind, ViewsEntry{object, text, visible}, true);
             break;
-        case 1:
-            removeNode(diagram);
+        case NodeChange::Removed:
+            if (node)
+                node->parent()->removeRow(node->row());
             break;
-        case 2:
+        case NodeChange::Visibility:
             if (node)
                 setChecked(*node, visible);
             break;
-        case 3:
+        case NodeChange::Renamed:
             if (node)
                 setNodeText(*node, text);
-            break;
-        default:
             break;
     }
     programChange_ = false;
 }
 
+void TViewsTree::diagramChanged(const void* diagram, std::uint8_t change, const QString& text, bool visible) {
+    static constexpr NodeChange kChanges[] = {NodeChange::Added, NodeChange::Removed, NodeChange::Visibility,
+                                              NodeChange::Renamed};
+    if (change < std::size(kChanges))
+        applyChange(views_node::kDiagramsRoot, views_node::kDiagram, diagram, kChanges[change], text,
+                    visible);
+}
+
 void TViewsTree::windowChanged(const void* window, std::uint8_t change, const QString& text) {
-    programChange_ = true;
-    QStandardItem* node = nodeOf(window);
-    switch (change) {
-        case 0:
-            if (QStandardItem* windowRoot = root(views_node::kWindowsRoot))
-                addChild(*windowRoot, views_node::kWindow, ViewsEntry{window, text, true}, true);
-            break;
-        case 1:
-        case 2:
-            if (node)
-                setChecked(*node, change == 1);
-            break;
-        case 3:
-            removeNode(window);
-            break;
-        case 4:
-            if (node)
-                setNodeText(*node, text);
-            break;
-        default:
-            break;
-    }
-    programChange_ = false;
+    // A registered window shows; 1 shown, 2 hidden.
+    static constexpr NodeChange kChanges[] = {NodeChange::Added, NodeChange::Visibility,
+                                              NodeChange::Visibility, NodeChange::Removed,
+                                              NodeChange::Renamed};
+    if (change < std::size(kChanges))
+        applyChange(views_node::kWindowsRoot, views_node::kWindow, window, kChanges[change], text,
+                    change != 2);
 }
 
 void TViewsTree::setNodesEnabled(bool enabled, bool reportsEnabled) {

@@ -77,7 +77,9 @@ public:
 private:
     QStandardItem* addRoot(int kind, const QString& text);
     QStandardItem* addChild(QStandardItem& root, int kind, const ViewsEntry& entry, bool checkable);
-    void removeNode(const void* object);
+    enum class NodeChange { Added, Removed, Visibility, Renamed };
+    void applyChange(int rootKind, int nodeKind, const void* object, NodeChange change, const QString& text,
+                     bool visible);
     void setChecked(QStandardItem& node, bool checked);
     static void setNodeText(QStandardItem& node, const QString& text);
     void itemChanged(QStandardItem* item);
