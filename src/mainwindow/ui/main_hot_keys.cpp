@@ -15,6 +15,7 @@
 #include "mainwindow/ui/hot_keys/x11_hot_key_manager.h"
 #include "mainwindow/ui/valuelist/main_list.h"
 #include "mainwindow/ui/valuelist/own_lists.h"
+#include "mainwindow/ui/views/views_panel.h"
 
 #include <QDir>
 
@@ -86,6 +87,8 @@ void TfrmMain::HotKeyPressed(std::int32_t id) {
 void TfrmMain::LanguageWizard1AfterChange(int language) {
     core_->setHelpFile(helpFolder());
     MultiDia->UpdateDialistMenu();
+    // The tree's roots and reports are catalogue texts.
+    Panel2->InitVirtualTreeAndPanel();
     if (const auto& changed = mainServices().windows.languageChanged)
         changed(language);
     core_->hotKeyProcs().LanguageChanged(catalogueText);

@@ -150,8 +150,11 @@ void TViewsPanel::EnabledDiagrammNodes(bool enabled) {
 void TViewsPanel::DiaStatusChanged(QObject* diagram, std::uint8_t change, const QString& text, bool flag) {
     if (jobInstance() || ViewsTree->rebuilding() || !diagram)
         return;
-    // Only diagrams report their status; the node is keyed by the diagram's own address.
-    const auto* basis = static_cast<const diagrams::ui::TDiaBasis*>(diagram);
+    // The node is keyed by the diagram's own address (also while it is made or goes, when it is a
+    // diagram window and nothing more).
+    const auto* basis = qobject_cast<const diagrams::ui::TDiaBasis*>(diagram);
+    if (!basis)
+        return;
     const bool visible = change == 2 ? flag : basis->isVisibleFlag();
     ViewsTree->diagramChanged(basis, change, text, visible);
 }
