@@ -43,6 +43,11 @@ TViewsTree::TViewsTree(QWidget* parent) : QTreeView(parent), model_(new QStandar
     QFont shown(QStringLiteral("Arial"));
     shown.setPixelSize(kFontPixels);
     setFont(shown);
+    // The style makes an icon anew on every call: each kind's is made once.
+    for (int kind :
+         {views_node::kDiagramsRoot, views_node::kDiagram, views_node::kReportsRoot, views_node::kFirstReport,
+          4, views_node::kLastReport, views_node::kWindowsRoot, views_node::kWindow})
+        icons_[kind] = iconOfKind(*style(), kind);
     connect(model_, &QStandardItemModel::itemChanged, this, &TViewsTree::itemChanged);
     connect(this, &QTreeView::doubleClicked, this, [this](const QModelIndex& index) {
         const QStandardItem* node = model_->itemFromIndex(index);
@@ -56,7 +61,7 @@ void TViewsTree::clear() {
 }
 
 QStandardItem* TViewsTree::addRoot(int kind, const QString& text) {
-    auto* node = new QStandardItem(iconOfKind(*style(), kind), QString());
+    auto* node = new QStandardItem(icons_.at(kind), QString());
     setNodeText(*node, text);
     node->setData(kind, kKindRole);
     node->setEditable(false);
@@ -68,7 +73,7 @@ QStandardItem* TViewsTree::addRoot(int kind, const QString& text) {
 }
 
 QStandardItem* TViewsTree::addChild(QStandardItem& root, int kind, const ViewsEntry& entry, bool checkable) {
-    auto* node = new QStandardItem(iconOfKind(*style(), kind), QString());
+    auto* node = new QStandardItem(icons_.at(kind), QString());
     setNodeText(*node, entry.text);
     node->setData(kind, kKindRole);
     node->setData(QVariant::fromValue(reinterpret_cast<quintptr>(entry.object)), kObjectRole);
@@ -78,7 +83,6 @@ QStandardItem* TViewsTree::addChild(QStandardItem& root, int kind, const ViewsEn
         node->setCheckState(entry.visible ? Qt::Checked : Qt::Unchecked);
     }
     root.appendRow(node);
-    expand(root.index());
     return node;
 }
 
@@ -149,8 +153,10 @@ void TViewsTree::applyChange(int rootKind, int nodeKind, const void* object, Nod
     QStandardItem* node = nodeOf(object);
     switch (change) {
         case NodeChange::Added:
-            if (QStandardItem* parent = root(rootKind); parent && !node)
+            if (QStandardItem* parent = root(rootKind); parent && !node) {
                 addChild(*parent, nodeKind, ViewsEntry{object, text, visible}, true);
+                expand(parent->index());
+            }
             break;
         case NodeChange::Removed:
             if (node)

@@ -7,10 +7,12 @@
 //
 // Main thread only.
 
+#include <QIcon>
 #include <QTreeView>
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <vector>
 
 class QStandardItem;
@@ -85,6 +87,7 @@ private:
     void itemChanged(QStandardItem* item);
 
     QStandardItemModel* model_;
+    std::map<int, QIcon> icons_;
     bool rebuilding_ = false;
     bool programChange_ = false;
 };
