@@ -418,16 +418,23 @@ void TDocuments::ZusammenfuehrenClick() {
     host_.menuRefresh();
 }
 
-void TDocuments::DoJoinFile(const QString& fileName) {
+bool TDocuments::DoJoinFile(const QString& fileName, QString* error) {
     host_.mergeProgress(QFileInfo(fileName).fileName());
     foundation::util::TQJAFileStream stream(fileName, false, true);
-    if (!stream.Opened())
-        return;
-    logger::setup::MeasurementSetup().DateiDazuLaden(stream);
+    if (!stream.Opened()) {
+        if (error)
+            *error = fileName + QStringLiteral(": ") + stream.errorString();
+        return false;
+    }
+    logger::setup::DArudezo& setup = logger::setup::MeasurementSetup();
+    const bool read = setup.DateiDazuLaden(stream);
+    if (!read && error)
+        *error = fileName + QStringLiteral(": ") + setup.lastError();
     if (events::tEventFile* store = events::eventFile()) {
         store->SetFileName(eventFileOf(fileName));
         store->LadeDatenDazu();
     }
+    return read;
 }
 
 QString TDocuments::ErmittleDateiname(int kind, std::int32_t time, std::int32_t& start, std::int32_t& end) {

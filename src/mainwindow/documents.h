@@ -106,7 +106,9 @@ public:
     void TeilmessungspeichernClick();
     bool SavePartFile(const QString& fileName, std::int32_t from, std::int32_t to);
     void ZusammenfuehrenClick();
-    void DoJoinFile(const QString& fileName);
+    // Merges one file into the open set-up; false with error set when it cannot be opened or its
+    // set-up or lines cannot be read (the part read so far stays merged).
+    bool DoJoinFile(const QString& fileName, QString* error = nullptr);
     void ZustandNeu();
 
     // The part file of a period kind and a time: data folder, base name, ".VRG".

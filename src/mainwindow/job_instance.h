@@ -24,6 +24,7 @@ struct JobDocumentOps {
     // The system tables prepare a merge, without their merge message.
     std::function<void()> prepareMerge;
     std::function<bool(const QString& file)> open;
+    // Throws when the file cannot be opened or read.
     std::function<void(const QString& file)> merge;
     // The configuration's merge option: merged files replace existing channel records.
     std::function<void(bool on)> setMergeReplaces;

@@ -12,6 +12,8 @@
 #include <QEventLoop>
 #include <QTimer>
 
+#include <stdexcept>
+
 namespace mainwindow::ui {
 
 namespace {
@@ -39,9 +41,12 @@ void wireJobServices(MainServices& services, TDocuments& documents) {
         docs->setName(file);
         return docs->OeffneDatei();
     };
+    // A file that cannot be merged ends the job with an error (the MKT job answers code 8).
     ops.merge = [docs](const QString& file) {
         docs->setName(QString());
-        docs->DoJoinFile(file);
+        QString error;
+        if (!docs->DoJoinFile(file, &error))
+            throw std::runtime_error(error.toStdString());
     };
     ops.finishMerge = [] { measuring::list::MultiLine().EndMerging(nullptr); };
     ops.keepChannelsOfLines = [](const std::vector<std::int32_t>& lineHandles) {

@@ -112,7 +112,7 @@ TEST(X11HotKeys, AKeyHeldByAnotherClientIsRefusedAndTheOldKeyKeepsWorking) {
     xcb_disconnect(other);
 }
 
-// An X server of the test's own on a free display number.
+// An X server of the tests' own on a free display number, large enough for the preview's tool bar.
 class XvfbServer {
 public:
     bool start() {
@@ -121,7 +121,7 @@ public:
             if (QFileInfo::exists(socket) || QFileInfo::exists(QStringLiteral("/tmp/.X%1-lock").arg(display)))
                 continue;
             server_.start(QStringLiteral("Xvfb"), {QStringLiteral(":%1").arg(display), QStringLiteral("-screen"),
-                                                   QStringLiteral("0"), QStringLiteral("640x480x24"),
+                                                   QStringLiteral("0"), QStringLiteral("1280x1024x24"),
                                                    QStringLiteral("-nolisten"), QStringLiteral("tcp")});
             if (!server_.waitForStarted())
                 return false;
