@@ -96,6 +96,7 @@ public:
     virtual void SetNTS(bool value);
     virtual bool NeedToSave() const { return needToSave_; }
     bool focused() const { return focused_; }
+    bool measuring() const { return measuring_; }
     virtual void DBasisDoSetFocus(bool value);
     void SetTopMost(bool value);
     virtual void setGesperrt(bool value) { locked_ = value; }

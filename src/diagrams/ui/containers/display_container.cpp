@@ -93,6 +93,15 @@ void TDisplayContainer::prepareItem(TDiaBasis& it) {
     it.BevelWidth = 1;
     it.Framed = false;
     it.OnSetOnTop = [this](TDiaBasis& sender) { SetOnTop(sender); };
+    // The line's destroy walk may reach the item before the container: an item left without its
+    // line goes then (its line must not stay behind in any form).
+    it.LineDeleted = [this](TDiaBasis& sender, int) {
+        const int index = itemIndex(&sender);
+        if (index >= 0 && !freeingItems_ && sender.GettDLineList().empty()) {
+            FreeItem(index);
+            tile();
+        }
+    };
     // Displays and bars take their own size from these settings.
     if (auto* display = dynamic_cast<TBarLedBasis*>(&it))
         display->CalcWidthAndHeight();
