@@ -104,7 +104,7 @@ protected:
     void TearDown() override {
         loaded.clear();
         host.reset();
-        for (int index : {2, 3, 5, 7, 8})
+        for (int index : {2, 3, 4, 5, 7, 8})
             registerDiagramKind(index, nullptr);
         services().reportDamaged = savedDamage_;
         DiagramUiTest::TearDown();

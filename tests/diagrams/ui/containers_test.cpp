@@ -416,7 +416,7 @@ TEST_F(ContainersTest, TheNewDiagramCommandsMakeEveryKindWithItsLinesLaidOut) {
             dialogs_test::saveScreenshot(c, QStringLiteral("container_digital_display"));
     }
     EXPECT_EQ(manager.GetCount(kind::kAll), 5);
-    for (int index : {2, 3, 5, 7, 8})
+    for (int index : {2, 3, 4, 5, 7, 8})
         registerDiagramKind(index, nullptr);
 }
 

@@ -97,7 +97,7 @@ void TDisplayContainer::prepareItem(TDiaBasis& it) {
     // line goes then (its line must not stay behind in any form).
     it.LineDeleted = [this](TDiaBasis& sender, int) {
         const int index = itemIndex(&sender);
-        if (index >= 0 && !freeingItems_ && sender.GettDLineList().empty()) {
+        if (index >= 0 && !freeingItems_ && freesItemsWithoutLine() && sender.GettDLineList().empty()) {
             FreeItem(index);
             tile();
         }

@@ -102,6 +102,9 @@ protected:
     virtual void afterGridPlacement() {}
     // A sub-diagram of the bar family leaves the pop-up entries as the window base set them.
     virtual bool keepsInheritedPopup() const { return false; }
+    // An item left without its line by the line's destroy walk goes (the statistics bars change
+    // their line themselves and stay).
+    virtual bool freesItemsWithoutLine() const { return true; }
     // Drawn after the container (the function panel's lamp).
     virtual void paintAfter(QPainter&) {}
     // An item's part of UpdateVisibles (the function-panel displays' buttons).

@@ -3,6 +3,7 @@
 #include "diagrams/kinds.h"
 #include "diagrams/ui/containers/bar_graph.h"
 #include "diagrams/ui/containers/digi_panel.h"
+#include "diagrams/ui/containers/meridian_graph.h"
 #include "diagrams/ui/dia_factory.h"
 #include "diagrams/window_record.h"
 #include "foundation/text/lang.h"
@@ -89,6 +90,7 @@ int TCustomWindrosenGraph::smallestItemBlock() const {
 void registerDisplayContainers() {
     registerDiagramKind(2, [](QWidget* parent) { return new TBarGraph(parent); });
     registerDiagramKind(3, [](QWidget* parent) { return new TDigiGraph(parent); });
+    registerDiagramKind(4, [](QWidget* parent) { return new TMeridianBarGraph(parent); });
     registerDiagramKind(5, [](QWidget* parent) { return new TPanelGraph(parent); });
     registerDiagramKind(7, [](QWidget* parent) { return new TFlexLEDGraph(parent); });
     registerDiagramKind(8, [](QWidget* parent) { return new TWindrosenGraph(parent); });

@@ -51,7 +51,7 @@ protected:
 using TFlexLEDGraph = TCustomFLexLEDGraph;
 using TWindrosenGraph = TCustomWindrosenGraph;
 
-// Registers the display-diagram kinds with the manager's kind table (creation indexes 2, 3, 5, 7, 8).
+// Registers the display-diagram kinds with the manager's kind table (creation indexes 2-5, 7, 8).
 void registerDisplayContainers();
 
 }  // namespace diagrams::ui
