@@ -154,7 +154,7 @@ TEST_F(MeridianTest, TheStoredIndexIsClampedAndBlocksWithoutResolvedLinesAreRead
     EXPECT_EQ(read.tail, ListTail::Whole);
     EXPECT_EQ(loaded[0]->GetLineCount(), 0) << "no bars without lines";
     EXPECT_EQ(loaded[1]->GetHbText(), QStringLiteral("after")) << "the next diagram reads right";
-    for (int index = 2; index <= 8; ++index)
+    for (int index : {2, 3, 4, 5, 7, 8})
         registerDiagramKind(index, nullptr);
 }
 
