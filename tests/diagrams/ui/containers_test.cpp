@@ -21,6 +21,7 @@
 #include <QMenu>
 
 #include <map>
+#include <thread>
 
 namespace {
 
@@ -386,6 +387,49 @@ TEST_F(ContainersTest, TextPanelsShareTheSizesThatFitEveryPanelAndARepaintMovesN
     EXPECT_EQ(counter.paints, 0) << "a paint asks for no further paint";
     EXPECT_EQ(itemRects(*text), before);
     dialogs_test::saveScreenshot(text, QStringLiteral("container_text_display"));
+}
+
+// ---- live -----------------------------------------------------------------------------------------
+
+TEST_F(ContainersTest, SixteenLinesFromTheCycleThreadReachEveryDisplayOnTheMainThread) {
+    FixtureLines sixteen(16);
+    std::vector<TDLine*> all;
+    for (int i = 0; i < 16; ++i)
+        all.push_back(sixteen.line(i));
+    auto* panel = new TPanelGraph(host.get());
+    auto* bars = new TBarGraph(host.get());
+    auto* text = new TFlexLEDGraph(host.get());
+    const std::vector<TDisplayContainer*> containers{panel, bars, text};
+    for (TDisplayContainer* c : containers) {
+        c->show();
+        c->SettDLineList(all);
+        c->StartMessung();
+        ASSERT_EQ(c->GetLineCount(), 16);
+    }
+    const auto shown = [](TDisplayContainer& c, int i) {
+        TDiaBasis* it = c.item(i);
+        if (auto* panelText = dynamic_cast<TSimpleDigiPanel*>(it))
+            return panelText->valueText().toDouble();
+        return static_cast<TBarLedBasis*>(it)->GetZahl();
+    };
+    for (int cycle = 1; cycle <= 3; ++cycle) {
+        SCOPED_TRACE(cycle);
+        std::thread worker([&] {
+            for (int i = 0; i < 16; ++i)
+                addContainerSample(*all[static_cast<std::size_t>(i)], kContainerT0 + 60 * cycle, 10.0 * cycle + i);
+        });
+        worker.join();
+        if (cycle > 1) {
+            EXPECT_NEAR(shown(*bars, 15), 10.0 * (cycle - 1) + 15, 0.01) << "nothing before the main thread runs";
+        }
+        deliver();
+        for (TDisplayContainer* c : containers)
+            for (int i = 0; i < 16; ++i)
+                EXPECT_NEAR(shown(*c, i), 10.0 * cycle + i, 0.01) << c->Kennung() << " item " << i;
+    }
+    dialogs_test::saveScreenshot(panel, QStringLiteral("container_function_panel_16"));
+    for (TDisplayContainer* c : containers)
+        delete c;
 }
 
 // ---- the program's new-diagram path ---------------------------------------------------------------
