@@ -44,7 +44,8 @@ TDisplayContainer::TDisplayContainer(QWidget* parent, Tiling tiling, bool withSp
     scroll_->DiaBasis = this;
     scroll_->setWidgetResizable(false);
     content_ = new QWidget;
-    content_->setAttribute(Qt::WA_NoSystemBackground);
+    content_->setBackgroundRole(QPalette::Button);
+    content_->setAutoFillBackground(true);
     scroll_->setWidget(content_);
     scroll_->hide();
     if (withSpeedBar) {
