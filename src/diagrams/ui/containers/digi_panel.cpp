@@ -8,6 +8,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <functional>
 
 namespace diagrams::ui {
 
@@ -122,38 +123,42 @@ void TCustomDigiPanel::CloseOpenChanged() {
     });
 }
 
-void TCustomDigiPanel::InstallTimer() {
+namespace {
+
+// Registers a 500 ms tick unless registered already.
+void installBlinkTimer(bool& on, int& handle, const void* owner, std::function<void()> tick) {
     auto* pool = panelTimerPool();
-    if (timerOn_ || !pool)
+    if (on || !pool)
         return;
-    timerHandle_ = pool->add(kBlinkMs, [this](int, int, std::int64_t) { NormalTrigger(); }, this);
-    timerOn_ = timerHandle_ >= 0;
+    handle = pool->add(kBlinkMs, [tick = std::move(tick)](int, int, std::int64_t) { tick(); }, owner);
+    on = handle >= 0;
+}
+
+void removeBlinkTimer(bool& on, int& handle) {
+    if (!on)
+        return;
+    if (auto* pool = panelTimerPool())
+        pool->remove(handle);
+    on = false;
+    handle = -1;
+}
+
+}  // namespace
+
+void TCustomDigiPanel::InstallTimer() {
+    installBlinkTimer(timerOn_, timerHandle_, this, [this] { NormalTrigger(); });
 }
 
 void TCustomDigiPanel::DeInstallTimer() {
-    if (!timerOn_)
-        return;
-    if (auto* pool = panelTimerPool())
-        pool->remove(timerHandle_);
-    timerOn_ = false;
-    timerHandle_ = -1;
+    removeBlinkTimer(timerOn_, timerHandle_);
 }
 
 void TCustomDigiPanel::InstallAlertTimer() {
-    auto* pool = panelTimerPool();
-    if (alertTimerOn_ || !pool)
-        return;
-    alertTimerHandle_ = pool->add(kBlinkMs, [this](int, int, std::int64_t) { Trigger(); }, this);
-    alertTimerOn_ = alertTimerHandle_ >= 0;
+    installBlinkTimer(alertTimerOn_, alertTimerHandle_, this, [this] { Trigger(); });
 }
 
 void TCustomDigiPanel::removeAlertTimer() {
-    if (!alertTimerOn_)
-        return;
-    if (auto* pool = panelTimerPool())
-        pool->remove(alertTimerHandle_);
-    alertTimerOn_ = false;
-    alertTimerHandle_ = -1;
+    removeBlinkTimer(alertTimerOn_, alertTimerHandle_);
 }
 
 void TCustomDigiPanel::DeInstallAlertTimer() {
