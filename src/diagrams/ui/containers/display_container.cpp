@@ -72,12 +72,12 @@ TDisplayContainer::~TDisplayContainer() {
 TDiaBasis* TDisplayContainer::item(int index) const {
     if (index < 0 || index >= itemCount())
         return nullptr;
-    return items_[static_cast<std::size_t>(index)].data();
+    return items_[static_cast<std::size_t>(index)].item;
 }
 
 int TDisplayContainer::itemIndex(const TDiaBasis* wanted) const {
     for (int i = 0; i < itemCount(); ++i)
-        if (wanted && items_[static_cast<std::size_t>(i)].data() == wanted)
+        if (wanted && items_[static_cast<std::size_t>(i)].item == wanted)
             return i;
     return -1;
 }
@@ -97,8 +97,8 @@ void TDisplayContainer::prepareItem(TDiaBasis& it) {
     // The line's destroy walk may reach the item before the container: an item left without its
     // line goes then (its line must not stay behind in any form).
     it.LineDeleted = [this](TDiaBasis& sender, int) {
-        const int index = itemIndex(&sender);
-        if (index >= 0 && !freeingItems_ && freesItemsWithoutLine() && sender.GettDLineList().empty()) {
+        const int index = freeingItems_ ? -1 : itemIndex(&sender);
+        if (index >= 0 && freesItemsWithoutLine() && sender.GettDLineList().empty()) {
             FreeItem(index);
             tile();
         }
@@ -124,9 +124,9 @@ TDiaBasis* TDisplayContainer::addItem(bool repaint) {
 }
 
 void TDisplayContainer::trackItem(TDiaBasis* it) {
-    items_.emplace_back(it);
+    items_.push_back({it, it});
     connect(it, &QObject::destroyed, this, [this](QObject* gone) {
-        std::erase_if(items_, [gone](const QPointer<TDiaBasis>& p) { return p.isNull() || p.data() == gone; });
+        std::erase_if(items_, [gone](const ItemEntry& e) { return e.object == gone; });
     });
 }
 
@@ -141,6 +141,7 @@ void TDisplayContainer::releaseItem(int index) {
     // leave the widget to the event loop.
     it->FreeListe();
     it->OnSetOnTop = nullptr;
+    it->LineDeleted = nullptr;
     it->hide();
     it->deleteLater();
 }

@@ -16,7 +16,6 @@
 #include "diagrams/ui/dia_with_top.h"
 #include "diagrams/ui/speed_bar.h"
 
-#include <QPointer>
 
 #include <functional>
 #include <vector>
@@ -141,7 +140,13 @@ private:
     // Appends an item; a deleted item leaves the list (`Notification`).
     void trackItem(TDiaBasis* item);
 
-    std::vector<QPointer<TDiaBasis>> items_;
+    // The item and its object address, kept from while it was whole: an item that is being
+    // destroyed is compared by address only.
+    struct ItemEntry {
+        TDiaBasis* item;
+        const QObject* object;
+    };
+    std::vector<ItemEntry> items_;
     std::int16_t focusedItem_ = -1;
     bool freeingItems_ = false;
     bool mouseIsDown_ = false;
