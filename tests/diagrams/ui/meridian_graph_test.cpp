@@ -107,6 +107,19 @@ TEST_F(MeridianTest, CommandTwoShowsTheRangeAndOtherCommandsOnlyKeepIt) {
     EXPECT_EQ(d->toTime(), kMeridianT0 + 60);
 }
 
+TEST_F(MeridianTest, ANewValueTakesTheLinesWholeRangeAndTheHeaderHasNoHint) {
+    auto d = withLines(2);
+    d->CmdForMeridianDia(*d, 2, kMeridianT0 + 60, kMeridianT0 + 120, false);
+    addMeridianSample(*lines.line(1), kMeridianT0 + 300, 70);
+    QApplication::processEvents();
+    QApplication::processEvents();
+    EXPECT_EQ(d->fromTime(), kMeridianT0);
+    EXPECT_EQ(d->toTime(), kMeridianT0 + 300);
+    EXPECT_NEAR(d->GetBar(1)->GetZahl(), 5.0, 0.01) << "the maximum of A over all its data";
+    d->SetHbText(QStringLiteral("Statistik"));
+    EXPECT_TRUE(d->GetHint(d->headerPart().rect().center()).isEmpty());
+}
+
 TEST_F(MeridianTest, TheStoredIndexIsClampedAndBlocksWithoutResolvedLinesAreReadPast) {
     auto d = withLines(3);
     d->setNowLine(3);
