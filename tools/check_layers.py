@@ -72,6 +72,7 @@ LINE_CHANGERS = {
     "diagrams/ui/visual/square_apply_dialog.cpp": "sets the signs of a status-square row's lines",
     "diagrams/items/item_line.cpp": "display items: limit, alarm and run-state handlers, restart of a line",
     "diagrams/ui/regression_dia_lines.cpp": "the regression diagram's slope computation and snapping",
+    "diagrams/ui/containers/meridian_graph.cpp": "the statistics bar diagram sets its lines' statistics range",
     # the value list
     "mainwindow/valuelist/main_list_table.cpp": "column widths, statistics window, registrations",
     "mainwindow/valuelist/main_list_edit.cpp": "edits and switches values",

@@ -72,7 +72,8 @@ public:
     bool isInLineList(const TDLine* line, int& index) const;
     bool gethasLines() const { return !lines_.empty(); }
     bool LinesGotData() const;
-    std::int16_t GetLineCount() const { return static_cast<std::int16_t>(lines_.count()); }
+    // The containers of display items count their items.
+    virtual std::int16_t GetLineCount() const { return static_cast<std::int16_t>(lines_.count()); }
     void getFirstAndLastTime(std::int32_t& first, std::int32_t& last) const override;
     void FreeListe();
     // The target takes this window's lines and frame settings (fields, without the setters' effects).
@@ -95,6 +96,7 @@ public:
     virtual void SetNTS(bool value);
     virtual bool NeedToSave() const { return needToSave_; }
     bool focused() const { return focused_; }
+    bool measuring() const { return measuring_; }
     virtual void DBasisDoSetFocus(bool value);
     void SetTopMost(bool value);
     virtual void setGesperrt(bool value) { locked_ = value; }
@@ -229,7 +231,8 @@ public:
     virtual void SaveToFile(QIODevice& stream);
     // False (window unchanged, stream where it was, damage reported) for a cut or damaged block.
     virtual bool LoadFromFile(QIODevice& stream);
-    void SaveLineDatas(QIODevice& stream);
+    // The line references; the containers of display items write their items instead.
+    virtual void SaveLineDatas(QIODevice& stream);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

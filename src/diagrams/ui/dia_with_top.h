@@ -67,12 +67,13 @@ protected:
     virtual std::int32_t buttonsHandle() const { return Diahandle; }
     // The header setters go to the overview as well.
     TDiaWithTop* headerOverview() const;
+    // Takes a read header record (the containers read their blocks ahead).
+    void applyHeader(const HeaderRecord& record);
 
 private:
     void headerChanged(bool tellManager);
     void PositionSpeedButton();
     void TagCom(int tag);
-    void applyHeader(const HeaderRecord& record);
 
     TMyTop top_;
     bool showHeader_ = true;

@@ -4,6 +4,7 @@
 #include "diagrams/services.h"
 #include "diagrams/ui/dia_factory.h"
 #include "diagrams/ui/dia_scroll.h"
+#include "diagrams/ui/containers/display_container.h"
 #include "diagrams/ui/dia_with_top.h"
 #include "foundation/util/handles.h"
 #include "platform/message_target.h"
@@ -99,6 +100,8 @@ TDiaWithTop* TMultiDia::AddDia(int creationIndex, bool visible, bool askLines) {
         if (d->gethasLines() || !lines || !lines->HasLines()) {
             d->SetisVisible(true);
             d->update();
+            if (auto* container = dynamic_cast<TDisplayContainer*>(d))
+                container->AfterVisible();
         } else {
             FreeDia(GetDiaByPointer(d));
             return nullptr;

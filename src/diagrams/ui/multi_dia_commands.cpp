@@ -3,6 +3,7 @@
 // command, also after one the main window carried out.
 
 #include "diagrams/ui/dia_with_top.h"
+#include "diagrams/kinds.h"
 #include "diagrams/ui/multi_dia.h"
 #include "diagrams/ui/yt_diag.h"
 #include "foundation/app/ui/window_list.h"

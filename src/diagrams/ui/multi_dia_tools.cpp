@@ -1,6 +1,7 @@
 // TMultiDia: the diagrams' buttons after the menu refresh and after the system was opened or closed,
 // and the pump control window with the pump query at the start of a measurement.
 
+#include "diagrams/ui/containers/digi_panel.h"
 #include "diagrams/ui/dia_with_top.h"
 #include "diagrams/ui/multi_dia.h"
 #include "diagrams/ui/pump_window.h"
@@ -93,6 +94,8 @@ void TMultiDia::UpdateVisibles(bool running) {
     ForAll([](int, TDiaBasis& d) {
         if (auto* yt = dynamic_cast<TDiag*>(&d))
             yt->UpdateVisibles();
+        if (auto* container = dynamic_cast<TDisplayContainer*>(&d))
+            container->UpdateVisibles();
         return -1;
     });
 }
@@ -109,6 +112,8 @@ void TMultiDia::UpdateAllDias() {
         }
         if (auto* yt = dynamic_cast<TDiag*>(&d))
             yt->CloseOpenChanged();
+        if (auto* panel = dynamic_cast<TCustomDigiPanel*>(&d))
+            panel->CloseOpenChanged();
         return -1;
     });
 }

@@ -4,6 +4,7 @@
 #include "diagrams/services.h"
 #include "diagrams/yt/legend_choice.h"
 #include "diagrams/ui/dialogs/scaling_dialog.h"
+#include "diagrams/ui/containers/grid_graphs.h"
 #include "diagrams/ui/dunmore_dia.h"
 #include "diagrams/ui/multi_dia.h"
 #include "diagrams/ui/plot_targets.h"
@@ -182,6 +183,7 @@ void wireDiagrams() {
     diagrams::ui::registerDunmoreDiagram();
     diagrams::ui::registerXyDiagram();
     diagrams::ui::registerRegressionDiagram();
+    diagrams::ui::registerDisplayContainers();
     diagrams::ui::installAxisScalingDialogs();
     diagrams::legend::ReadStandard();
     d.changeNoticesSuppressed = [] { return closing(); };

@@ -11,6 +11,7 @@
 #include "foundation/settings/ini_file.h"
 #include "foundation/settings/program_folder.h"
 #include "foundation/text/catalogue_fixture.h"
+#include "foundation/text/lang.h"
 #include "foundation/text/catalogue_user.h"
 
 #include <QCheckBox>

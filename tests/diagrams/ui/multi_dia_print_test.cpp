@@ -4,6 +4,7 @@
 // pages go into PDF files read back with poppler's tools.
 #include "../line_fixture_list.h"
 #include "dia_ui_support.h"
+#include "diagrams/ui/containers/grid_graphs.h"
 #include "diagrams/ui/dia_factory.h"
 #include "diagrams/ui/dia_scroll.h"
 #include "diagrams/ui/dunmore_dia.h"
@@ -483,6 +484,25 @@ TEST_F(ManagerPrint, TheToolbarsPrintTagsReachTheirPrintouts) {
         multi->CallFromSpeedBar(tag);
         EXPECT_EQ(outputs, ++expected) << tag;
         EXPECT_EQ(previewed, preview) << tag;
+    }
+}
+
+TEST_F(ManagerPrint, TheSetUpPrintoutNamesEveryDisplayDiagramsKindAndHeader) {
+    registerDisplayContainers();
+    const std::vector<std::pair<int, QString>> kinds = {{2, text(1099, "StResDIAPAS5569")},
+                                                        {3, text(1098, "StResDIAPAS4634")},
+                                                        {7, text(1807, "StResTextAnzeige")},
+                                                        {8, text(1806, "StResWindrose")}};
+    for (const auto& [index, name] : kinds)
+        multi->AddDia(index, true, false)->SetHbText(QStringLiteral("Halle %1").arg(index));
+    multi->PrintMessAufbau(false);
+    for (int index : {2, 3, 4, 5, 7, 8})
+        registerDiagramKind(index, nullptr);
+    ASSERT_EQ(outputs, 1);
+    const QString all = pdfText();
+    for (const auto& [index, name] : kinds) {
+        EXPECT_TRUE(all.contains(name)) << qPrintable(name) << "\n" << qPrintable(all);
+        EXPECT_TRUE(all.contains(QStringLiteral("Halle %1").arg(index))) << index;
     }
 }
 
