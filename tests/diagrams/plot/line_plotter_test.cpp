@@ -263,9 +263,8 @@ TEST(LinePlotter, SkippingMatchesThePixelWalk) {
     }
 }
 
-// Merged vertical runs (the painter's dense columns) jump over the pixels of a segment that stay in
-// one column, steep diagonal segments included: the walk still tells each pixel in order, exactly as
-// without merging.
+// Merged vertical runs (the painter's dense columns) jump over the pixels of a vertical segment: the
+// walk still tells each pixel in order, exactly as without merging, with far fewer points drawn.
 TEST(LinePlotter, MergedVerticalRunsWalkThePixelsOfTheFullWalk) {
     std::mt19937 rng(11);
     for (int n = 0; n < 300; ++n) {
