@@ -2,9 +2,10 @@
 // by the spreadsheet writer (numbers as NUMBER records) and by the text writer, against writing the
 // very same bytes, piece by piece as the writers hand them on, with plain buffered stdio in the same
 // run. "ratio" (writer time / stdio time) is the figure to keep near 1: what forming the cells costs
-// beyond moving their bytes. The text writer is measured twice: with every value a text that the
-// caller formed (a QString a cell, as the value-list export hands them on) and with the values
-// handed on as numbers, which the writer forms itself without a QString.
+// beyond moving their bytes. The text writer is measured three times: with every value a text that
+// the caller formed (a QString a cell), with the values handed on as numbers, which the writer forms
+// itself without a QString, and with the row number and the values handed on as numbers with their
+// decimals, as the value-list export hands them to the text writer (the time stays a text).
 #include "mainwindow/valuelist/cell_writers.h"
 
 #include <QFile>
@@ -25,18 +26,31 @@ using BenchClock = std::chrono::steady_clock;
 constexpr int kBenchRows = 20000;
 constexpr int kBenchValues = 8;
 
-double writeRows(TBaseSave& writer, bool numbersAsText) {
+// How the caller hands on the row number and the values.
+enum class Cells {
+    Texts,    // a QString a cell
+    Numbers,  // numbers, formed by the writer
+    Fixed,    // numbers with their decimals, as the value-list export hands them to the text writer
+};
+
+double writeRows(TBaseSave& writer, Cells cells) {
     const auto start = BenchClock::now();
     for (int row = 0; row < kBenchRows; ++row) {
-        const QString number = QString::number(row + 1);
         const QString time = QStringLiteral("05.03.2026 12:%1:%2").arg(row / 60 % 60).arg(row % 60);
-        writer.WriteData(cell_kind::kText, row, 0, &number);
+        if (cells == Cells::Fixed) {
+            writer.WriteFixed(row, 0, row + 1, 0);
+        } else {
+            const QString number = QString::number(row + 1);
+            writer.WriteData(cell_kind::kText, row, 0, &number);
+        }
         writer.WriteData(cell_kind::kText, row, 1, &time);
         for (int c = 0; c < kBenchValues; ++c) {
             const double value = row * 0.25 + c;
-            if (numbersAsText) {
+            if (cells == Cells::Texts) {
                 const QString text = QString::number(value, 'f', 2);
                 writer.WriteData(cell_kind::kText, row, 2 + c, &text);
+            } else if (cells == Cells::Fixed) {
+                writer.WriteFixed(row, 2 + c, value, 2);
             } else {
                 writer.WriteData(cell_kind::kNumber, row, 2 + c, &value);
             }
@@ -60,7 +74,7 @@ double writePlain(const QByteArray& bytes, const QString& file, int cells) {
     return std::chrono::duration<double>(BenchClock::now() - start).count();
 }
 
-void runWriterBench(benchmark::State& state, bool text, bool numbersAsText) {
+void runWriterBench(benchmark::State& state, bool text, Cells cells) {
     QTemporaryDir dir;
     const QString file = dir.filePath(text ? QStringLiteral("bench.TXT") : QStringLiteral("bench.XLS"));
     const QString plain = dir.filePath(QStringLiteral("plain.bin"));
@@ -74,7 +88,7 @@ void runWriterBench(benchmark::State& state, bool text, bool numbersAsText) {
         } else {
             writer = TBIFF2::Create<TBIFF5>(file);
         }
-        writerSeconds += writeRows(*writer, numbersAsText);
+        writerSeconds += writeRows(*writer, cells);
         writer.reset();
         QFile written(file);
         written.open(QIODevice::ReadOnly);
@@ -88,17 +102,21 @@ void runWriterBench(benchmark::State& state, bool text, bool numbersAsText) {
 }
 
 void BM_SpreadsheetWriterAgainstPlainIo(benchmark::State& state) {
-    runWriterBench(state, false, false);
+    runWriterBench(state, false, Cells::Numbers);
 }
 void BM_TextWriterAgainstPlainIo(benchmark::State& state) {
-    runWriterBench(state, true, true);
+    runWriterBench(state, true, Cells::Texts);
 }
 void BM_TextWriterFormingNumbersAgainstPlainIo(benchmark::State& state) {
-    runWriterBench(state, true, false);
+    runWriterBench(state, true, Cells::Numbers);
+}
+void BM_TextWriterFixedNumbersAgainstPlainIo(benchmark::State& state) {
+    runWriterBench(state, true, Cells::Fixed);
 }
 
 BENCHMARK(BM_SpreadsheetWriterAgainstPlainIo)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_TextWriterAgainstPlainIo)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_TextWriterFormingNumbersAgainstPlainIo)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_TextWriterFixedNumbersAgainstPlainIo)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace

@@ -5,7 +5,15 @@
 
 #include <QString>
 
+#include <optional>
+
 namespace mainwindow::valuelist {
+
+// A value cell as a number: its text is fixedText(value, decimals).
+struct ShownNumber {
+    double value = 0;
+    int decimals = 0;
+};
 
 // The three statistics of a line.
 enum class ShownStatistic { Mean, Minimum, Maximum };
@@ -30,6 +38,10 @@ public:
     // a value without limit state in only-limits mode), "-" or the pump texts for markers, otherwise
     // the value with the line's decimals in the user's decimal separator.
     virtual QString valueText(int line, int row) const = 0;
+    // The same cell as a number when the table shows it as the value with the line's decimals (not
+    // empty, no marker); nullopt otherwise. The export then forms the cell without its text. By
+    // default no cell is offered.
+    virtual std::optional<ShownNumber> valueNumber(int /*line*/, int /*row*/) const { return std::nullopt; }
 };
 
 }  // namespace mainwindow::valuelist

@@ -46,4 +46,17 @@ QString TableShownValues::valueText(int line, int row) const {
     return table_.cellText(MainListTable::kHeaderRows + row, MainListTable::kFirstLineColumn + line);
 }
 
+std::optional<ShownNumber> TableShownValues::valueNumber(int line, int row) const {
+    if (line < 0 || line >= lineCount() || row < 0 || row >= std::min(rowCount(), table_.rowEntryCount()))
+        return std::nullopt;
+    // As the table's cell: no sample, a marker and, in only-limits mode, a value without limit state
+    // are not numbers.
+    const TDLine& shown = *table_.lines()[static_cast<std::size_t>(line)];
+    TWertAnZeitRecord value;
+    if (!table_.valueAt(shown, table_.rowEntry(row), value) || foundation::time::compWrongData(value.value) ||
+        (table_.onlyLimits() && value.state == 0))
+        return std::nullopt;
+    return ShownNumber{value.value, TDLineView(shown).getNkStellen()};
+}
+
 }  // namespace mainwindow::valuelist

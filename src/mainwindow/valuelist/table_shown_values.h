@@ -19,6 +19,7 @@ public:
     QString statisticText(int line, ShownStatistic which) const override;
     QString timeText(int row) const override;
     QString valueText(int line, int row) const override;
+    std::optional<ShownNumber> valueNumber(int line, int row) const override;
 
 private:
     const MainListTable& table_;

@@ -101,10 +101,22 @@ public:
 
     void writeDataCell(int dataRow, int column) {
         const int row = kExportHeaderRows + dataRow;
-        if (column == 0)
+        // The text file takes the row number and the values without forming their texts first.
+        if (column == 0) {
+            if (numbersAsText_) {
+                writer_.WriteFixed(row, column, dataRow + 1, 0);
+                return;
+            }
             return text(row, column, QString::number(dataRow + 1));
+        }
         if (column == 1)
             return text(row, column, list_.timeText(dataRow));
+        if (numbersAsText_) {
+            if (const std::optional<ShownNumber> shown = list_.valueNumber(column - 2, dataRow)) {
+                writer_.WriteFixed(row, column, shown->value, shown->decimals);
+                return;
+            }
+        }
         number(row, column, list_.valueText(column - 2, dataRow));
     }
 

@@ -2,6 +2,7 @@
 
 #include "foundation/util/ansi.h"
 #include "foundation/util/le_bytes.h"
+#include "foundation/util/number_texts.h"
 
 #include <QLocale>
 
@@ -10,6 +11,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <optional>
 #include <span>
 
 namespace reports::print {
@@ -69,6 +71,34 @@ std::size_t plainDecimal(double value, char decimalPoint, std::span<char, kMaxLa
     return 0;
 }
 
+__extension__ typedef unsigned __int128 WideUnsigned;
+
+// The fixed text's digits without the decimal point: magnitude * 10^decimals rounded to the nearest
+// integer, computed exactly from the number's binary digits (magnitude = mantissa / 2^shift).
+// nullopt on an exact half, which the text rounds away from zero and "%.*f" to even.
+std::optional<std::uint64_t> fixedDigits(double magnitude, int decimals) {
+    constexpr std::array<std::uint64_t, 10> kPowers{1,         10,         100,         1000,         10000,
+                                                    100000,    1000000,    10000000,    100000000,    1000000000};
+    int exponent = 0;
+    const double fraction = std::frexp(magnitude, &exponent);
+    if (fraction == 0) {
+        return 0;
+    }
+    const auto mantissa = static_cast<std::uint64_t>(std::ldexp(fraction, 53));
+    const int shift = 53 - exponent;  // above 0: the magnitude is below 2^53
+    const WideUnsigned scaled = WideUnsigned(mantissa) * kPowers[static_cast<std::size_t>(decimals)];  // < 2^83
+    if (shift >= 100) {
+        return 0;  // below 2^-17
+    }
+    const WideUnsigned whole = scaled >> shift;
+    const WideUnsigned rest = scaled - (whole << shift);
+    const WideUnsigned half = WideUnsigned(1) << (shift - 1);
+    if (rest == half) {
+        return std::nullopt;
+    }
+    return static_cast<std::uint64_t>(whole) + (rest > half ? 1 : 0);
+}
+
 // The Windows-1252 bytes of a label, cut to what a LABEL holds, into label; answers their number.
 std::size_t labelBytes(const QString& text, std::span<char, kMaxLabelBytes> label) {
     return foundation::util::toAnsiInto(text, label);
@@ -105,6 +135,17 @@ bool TBaseSave::WriteData(std::uint16_t kind, int row, int column, const void* v
         default:
             return false;
     }
+}
+
+bool TBaseSave::WriteFixed(int row, int column, double value, int decimals) {
+    // fixedText's exponent form from 1e15 on, and NAN/INF, are texts.
+    if (decimals < 0 || decimals > kMaxFixedDecimals || !std::isfinite(value) || std::fabs(value) >= 1e15)
+        return WriteLabel(row, column, foundation::util::fixedText(value, decimals));
+    return writeFixedNumber(row, column, value, decimals);
+}
+
+bool TBaseSave::writeFixedNumber(int row, int column, double value, int decimals) {
+    return WriteLabel(row, column, foundation::util::fixedText(value, decimals));
 }
 
 bool TBaseSave::finish() {
@@ -172,7 +213,8 @@ void TBaseSave::fail(const QString& reason) {
 
 TASCII::TASCII(const QString& fileName) : TBaseSave(fileName) {
     const QString point = QLocale().decimalPoint();
-    decimalPoint_ = point.size() == 1 ? static_cast<char>(foundation::util::toAnsiByte(point.front())) : '.';
+    onePointCharacter_ = point.size() == 1;
+    decimalPoint_ = onePointCharacter_ ? static_cast<char>(foundation::util::toAnsiByte(point.front())) : '.';
 }
 
 TASCII::~TASCII() {
@@ -221,6 +263,39 @@ bool TASCII::WriteDouble(int row, int /*column*/, double value) {
         char* const end = std::to_chars(text.data(), text.data() + text.size(), value).ptr;
         std::replace(text.data(), end, '.', decimalPoint_);
         return static_cast<std::size_t>(end - text.data());
+    });
+}
+
+bool TASCII::writeFixedNumber(int row, int column, double value, int decimals) {
+    // Numbers below 1e9 with up to 9 decimals, as measured values are, are formed here; the others,
+    // and exact halves, through the text.
+    const std::optional<std::uint64_t> digits = onePointCharacter_ && decimals <= 9 && std::fabs(value) < 1e9
+                                                    ? fixedDigits(std::fabs(value), decimals)
+                                                    : std::nullopt;
+    if (!digits)
+        return TBaseSave::writeFixedNumber(row, column, value, decimals);
+    // A negative number keeps its sign also when it shows as zero; a zero (of either sign) has none.
+    return writeCell(row, [this, negative = value < 0, n = *digits, decimals](std::span<char, kMaxLabelBytes> text) {
+        std::array<char, 24> figures;  // only the bytes written are read
+        const auto count = static_cast<std::size_t>(
+            std::to_chars(figures.data(), figures.data() + figures.size(), n).ptr - figures.data());
+        const auto fraction = static_cast<std::size_t>(decimals);
+        std::size_t length = 0;
+        if (negative)
+            text[length++] = '-';
+        if (count > fraction) {
+            length = static_cast<std::size_t>(std::copy_n(figures.data(), count - fraction, text.data() + length) -
+                                              text.data());
+        } else {
+            text[length++] = '0';
+        }
+        if (fraction == 0)
+            return length;
+        text[length++] = decimalPoint_;
+        const std::size_t shown = std::min(count, fraction);
+        length = static_cast<std::size_t>(std::fill_n(text.data() + length, fraction - shown, '0') - text.data());
+        return static_cast<std::size_t>(
+            std::copy_n(figures.data() + (count - shown), shown, text.data() + length) - text.data());
     });
 }
 

@@ -42,6 +42,12 @@ public:
     // Writes one cell; rows and columns count from 0. Unknown kinds write nothing. False when the
     // cell was not written (unknown kind, a position a record cannot hold, a kind this writer skips).
     bool WriteData(std::uint16_t kind, int row, int column, const void* value);
+    // Writes a number as the text `foundation::util::fixedText(value, decimals)` gives it (the
+    // decimals of "%.*f", the locale's decimal separator), for callers that would otherwise form that
+    // text a cell at a time. The text writer forms it in place, without the text; decimals outside
+    // 0..kMaxFixedDecimals and numbers that the text shows in exponent form go through the text.
+    bool WriteFixed(int row, int column, double value, int decimals);
+    static constexpr int kMaxFixedDecimals = 30;
 
     // Written after every cell of the text writer.
     char Separator = ' ';
@@ -62,6 +68,8 @@ protected:
     virtual bool WriteDouble(int row, int column, double value) = 0;
     virtual bool WriteLabel(int row, int column, const QString& text) = 0;
     virtual bool WriteBoolean(int row, int column, bool value) = 0;
+    // A number of 0..kMaxFixedDecimals decimals below 1e15 in size; the default writes its text.
+    virtual bool writeFixedNumber(int row, int column, double value, int decimals);
     // What the end of the file needs before it is closed.
     virtual void writeTail() {}
 
@@ -111,6 +119,7 @@ protected:
     bool WriteLabel(int row, int column, const QString& text) override;
     // Booleans are not written to a text file.
     bool WriteBoolean(int row, int column, bool value) override;
+    bool writeFixedNumber(int row, int column, double value, int decimals) override;
 
 private:
     // Writes a cell whose text form() puts into the room it is given (up to kMaxLabelBytes bytes),
@@ -120,6 +129,7 @@ private:
     int row_ = -1;
     char decimalPoint_ =
         '.';  // of the locale at creation  // row of the last cell written; -1 before the first
+    bool onePointCharacter_ = true;  // the locale's separator is one character (else texts are used)
 };
 
 // Spreadsheet records. The four formats differ only in their BOF and DIMENSIONS records; the cell

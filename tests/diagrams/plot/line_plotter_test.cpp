@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <random>
+#include <vector>
 
 using namespace diagrams;
 using diagrams::testing::Polyline;
@@ -259,6 +260,39 @@ TEST(LinePlotter, SkippingMatchesThePixelWalk) {
         ASSERT_EQ(drawn, ref.pixels) << x1 << "," << y1 << " -> " << x2 << "," << y2;
         ASSERT_EQ(plotter.RtCounter(), ref.position) << x1 << "," << y1 << " -> " << x2 << "," << y2;
         plotter.resetPlotFenster(&screen);
+    }
+}
+
+// Merged vertical runs (the painter's dense columns) jump over the pixels of a vertical segment: the
+// walk still tells each pixel in order, exactly as without merging, with far fewer points drawn.
+TEST(LinePlotter, MergedVerticalRunsWalkThePixelsOfTheFullWalk) {
+    std::mt19937 rng(11);
+    for (int n = 0; n < 300; ++n) {
+        // Columns of a dense curve: a few points a column, now and then a step over a few columns and
+        // a point beyond the window.
+        std::vector<PlotPoint> points;
+        int x = std::uniform_int_distribution<int>(-5, 20)(rng);
+        for (int k = 0; k < 40; ++k) {
+            x += std::uniform_int_distribution<int>(0, 5)(rng) / 3;
+            points.push_back({x, std::uniform_int_distribution<int>(-40, 240)(rng)});
+        }
+        std::vector<PlotPoint> walked[2];
+        std::size_t emitted[2] = {0, 0};
+        for (const bool merge : {false, true}) {
+            RecordingScreen screen;
+            tDrawLineObject plotter;
+            plotter.setDpSettings(kNoThinning);
+            plotter.setMergeVerticalRuns(merge);
+            plotter.setPixelProbe([&walked, merge](int px, int py) { walked[merge].push_back({px, py}); });
+            plotter.PlotFenster(&screen, 0, 0, 200, 200);
+            plotter.STLinestyle(-1, 1);
+            plotter.DrawPoly(&screen, points, false, 0x0000FF);
+            plotter.resetPlotFenster(&screen);
+            for (const Polyline& line : screen.polylines)
+                emitted[merge] += line.size();
+        }
+        ASSERT_EQ(walked[true], walked[false]) << "polyline " << n;
+        ASSERT_LT(emitted[true], emitted[false] / 4) << "polyline " << n;
     }
 }
 

@@ -3,6 +3,8 @@
 
 #include "mainwindow/valuelist/cell_writers.h"
 
+#include "foundation/util/number_texts.h"
+
 #include <QFile>
 #include <QLocale>
 #include <QTemporaryDir>
@@ -217,6 +219,45 @@ TEST(TextWriter, NumbersArePlainDecimalsWhereShortElseReadBackExactlyWithTheLoca
         bytes,
         QByteArray(
             "0,30000000000000004;1,5;-2;1e+20;123456,789;0,3333333333333333;100000;0,0001;-0,05;0;-0;"));
+}
+
+// A number written with its decimals gives the bytes of its fixed text written as a label, in every
+// writer and locale: halves and ties, signs, the exponent form from 1e15 on, markers' sizes, decimals
+// out of range and random values.
+TEST(CellWriters, AFixedNumberIsTheBytesOfItsText) {
+    struct Cell {
+        double value;
+        int decimals;
+    };
+    std::vector<Cell> cells = {{2.675, 2},   {0.125, 2},    {-0.0, 2},      {-0.004, 2},   {1e15, 2},
+                               {-1e15, 1},   {999999999999999.9, 1},        {1.7e302, 2},  {12.5, 0},
+                               {13.5, 0},    {7.0, -1},     {7.0, 31},      {1.0 / 3, 30}, {-123456.789, 3},
+                               {1e-7, 9},    {42, 0},       {2147483648.0, 0}, {-0.125, 2},
+                               {0.5, 0},     {-2.5, 0},     {1e-300, 2},    {-1e-300, 2},  {0.0, 3}};
+    std::mt19937_64 rng(3);
+    for (int i = 0; i < 2000; ++i) {
+        const double value = static_cast<double>(static_cast<std::int64_t>(rng() % 4000000001) - 2000000000) /
+                             std::pow(10.0, static_cast<int>(rng() % 10));
+        cells.push_back({value, static_cast<int>(rng() % 7)});
+    }
+    const QLocale previous;
+    for (const QLocale& locale : {QLocale::c(), QLocale(QLocale::German, QLocale::Germany)}) {
+        QLocale::setDefault(locale);
+        for (const WriterMaker& make : {kTextWriter, kBiff5}) {
+            const QByteArray fixed = writtenBytes(make, [&cells](TBaseSave& w) {
+                for (std::size_t i = 0; i < cells.size(); ++i)
+                    w.WriteFixed(static_cast<int>(i / 10), static_cast<int>(i % 10), cells[i].value, cells[i].decimals);
+            });
+            const QByteArray texts = writtenBytes(make, [&cells](TBaseSave& w) {
+                for (std::size_t i = 0; i < cells.size(); ++i) {
+                    const QString text = foundation::util::fixedText(cells[i].value, cells[i].decimals);
+                    w.WriteData(cell_kind::kText, static_cast<int>(i / 10), static_cast<int>(i % 10), &text);
+                }
+            });
+            EXPECT_EQ(fixed, texts) << locale.name().toStdString();
+        }
+    }
+    QLocale::setDefault(previous);
 }
 
 TEST(CellWriters, AFileThatCannotBeCreatedIsReportedWithItsName) {

@@ -3,6 +3,7 @@
 #include "mainwindow/valuelist/value_list_fixture.h"
 
 #include "foundation/text/lang.h"
+#include "foundation/util/number_texts.h"
 #include "mainwindow/valuelist/table_shown_values.h"
 #include "platform/qt_test_app.h"
 
@@ -277,9 +278,16 @@ TEST_F(MainListTableTest, TheExportReadsTheTableAsItIsShown) {
     ASSERT_EQ(shown.rowCount(), 3);
     for (int row = 0; row < shown.rowCount(); ++row) {
         EXPECT_EQ(shown.timeText(row), table.cellText(3 + row, 1)) << row;
-        for (int line = 0; line < 2; ++line)
+        for (int line = 0; line < 2; ++line) {
             EXPECT_EQ(shown.valueText(line, row), table.cellText(3 + row, 2 + line)) << line << "/" << row;
+            // A cell offered as a number is the number of its text; the others are empty or markers.
+            const std::optional<ShownNumber> number = shown.valueNumber(line, row);
+            EXPECT_EQ(number ? foundation::util::fixedText(number->value, number->decimals) : QString(),
+                      shown.valueText(line, row) == QStringLiteral("-") ? QString() : shown.valueText(line, row))
+                << line << "/" << row;
+        }
     }
+    EXPECT_FALSE(shown.valueNumber(0, 3));
     EXPECT_EQ(shown.valueText(0, 1), "2.50");
     EXPECT_EQ(shown.valueText(1, 0), "");
     EXPECT_EQ(shown.valueText(0, 2), table.cellText(5, 2));

@@ -18,6 +18,7 @@
 
 #include <cmath>
 #include <map>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -71,6 +72,15 @@ public:
             return m->second;
         const auto v = l.values.find(row);
         return v == l.values.end() ? QString() : foundation::util::fixedText(v->second, l.decimals);
+    }
+    // Offered as the table offers them when asked to: every value without a marker.
+    bool offersNumbers = false;
+    std::optional<ShownNumber> valueNumber(int line, int row) const override {
+        const FakeLine& l = lines[line];
+        const auto v = l.values.find(row);
+        if (!offersNumbers || l.markers.contains(row) || v == l.values.end())
+            return std::nullopt;
+        return ShownNumber{v->second, l.decimals};
     }
 };
 
@@ -174,6 +184,23 @@ TEST_F(ValueListExport, NumbersKeepTheShownDecimalsAndTextLinesAllEndWithTheSepa
         EXPECT_EQ(rowNumber.text, QStringLiteral("1"));
         EXPECT_EQ(noSample.type, 4) << "no sample is an empty text";
         EXPECT_EQ(noSample.text, QString());
+    }
+}
+
+// Values the list offers as numbers are formed by the writer: the files are those of the shown texts.
+TEST_F(ValueListExport, NumbersOfferedByTheListGiveTheFilesOfTheirTexts) {
+    list.lines = {{"T1", 2, {{0, 3.14159}, {1, -2.0}, {2, 2.675}, {3, 1e15}}, {{4, "Pumpe an"}}},
+                  {"T2", 0, {{1, 20.5}, {2, -0.0}, {4, 99999.5}}, {}}};
+    list.rows = 12;
+    for (const char* name : {"de_DE", "C"}) {
+        QLocale::setDefault(QLocale(QString::fromLatin1(name)));
+        for (const int kind : {kExportText, kExportExcel5}) {
+            list.offersNumbers = false;
+            const QByteArray texts = fileBytes(exportShownList(list, path("texts"), kind, {}).fileName);
+            list.offersNumbers = true;
+            const QByteArray numbers = fileBytes(exportShownList(list, path("numbers"), kind, {}).fileName);
+            EXPECT_EQ(numbers, texts) << name << " kind " << kind;
+        }
     }
 }
 
