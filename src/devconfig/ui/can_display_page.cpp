@@ -11,6 +11,7 @@
 #include "logger/images/vocabulary.h"
 #include "logger/services.h"
 #include "logger/setup/darudezo.h"
+#include "logger/setup/unit_table.h"
 #include "logger/tables/ixon_array.h"
 #include "logger/tables/systemtabelle.h"
 
