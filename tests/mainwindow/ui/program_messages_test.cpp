@@ -56,6 +56,7 @@ TEST_F(ProgramMessages, AConnectionErrorOfTheLoggerOnTheCycleThreadReachesTheLog
     ASSERT_TRUE(QTest::qWaitFor([&] { return ok.count() == 1; }, 20000)) << "no box on the main thread";
     EXPECT_TRUE(ok.lastText().contains(report)) << ok.lastText().toStdString();
     EXPECT_TRUE(logged().contains(report)) << logged().toStdString();
+    dialogs_test::saveScreenshot(logwin, QStringLiteral("program_messages_log_window"));
 }
 
 TEST_F(ProgramMessages, EachKindReachesItsPlacesFromAnyThread) {
