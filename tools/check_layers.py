@@ -9,7 +9,8 @@ file, then relative to src/); an include that resolves to no file of src/ (gener
     mainwindow: they may include events and below, and nothing else includes them);
   * logic (a path without a ui/, dialogs/ or controls/ folder) includes window code (a path with one);
   * a logic sub-folder of a library includes a higher sub-folder of the same library (SUBFOLDER_ORDER;
-    window folders stand above every logic sub-folder);
+    window folders stand above every logic sub-folder), or a library with an order has a logic
+    sub-folder that its order does not name (so a new sub-folder gets its place before it is used);
   * a file of a library above measuring (LINE_READER_LIBRARIES) takes the whole data line: it includes
     measuring/line/dline.h, or a header that includes it, instead of the read-only view
     measuring/line/line_view.h. Only the files of LINE_CHANGERS may (they change lines or own the
@@ -46,9 +47,16 @@ SIDE_LIBRARIES = ["plugins", "backup"]
 SIDE_LIBRARY_CEILING = "events"
 
 # Order of the logic sub-folders inside a library, lowest first; "" stands for the files directly in
-# the library's folder. A sub-folder missing from a library's list is not ordered.
+# the library's folder. Every logic sub-folder of a library listed here must have its place.
 SUBFOLDER_ORDER = {
     "foundation": ["", "time", "util", "colors", "settings", "text", "app", "backup_client"],
+    # connections; device images (with the names of their codes, the sensor list and the unit names
+    # they are shown with); the set-up (cycle, unit and sensor tables, channel records, the set-up
+    # object, which knows the system tables only by the interface in setup/setup_tables.h); the
+    # protocol engine (which reads the set-up's instruments); the networks and system tables.
+    "logger": ["", "connect", "images", "setup", "protocol", "tables"],
+    "measuring": ["", "stats", "cycle", "line", "list", "formula", "relay", "lineselect", "pumps"],
+    "events": ["", "store", "plugin_api", "alarms", "users", "database", "eventlog", "plugin_host"],
 }
 
 # Readers of data lines: everything above measuring reads a line through its read-only view and hears
@@ -175,6 +183,18 @@ def subfolder_rule(lib, src_rel, dst_rel):
     return None
 
 
+def unordered_subfolder_rule(rel):
+    """None unless rel lies in a logic sub-folder that its library's order does not name."""
+    lib = library_of(rel)
+    order = SUBFOLDER_ORDER.get(lib)
+    if order is None or is_window(rel):
+        return None
+    sub = subfolder_of(lib, rel)
+    if sub in order:
+        return None
+    return "the sub-folder %s/%s has no place in the sub-folder order of %s (SUBFOLDER_ORDER)" % (lib, sub, lib)
+
+
 def resolve(src_root, including, target):
     """The included file relative to src_root, or None when it is no file of src/."""
     for base in (os.path.dirname(including), src_root):
@@ -244,6 +264,9 @@ def check(src_root):
     problems = []
     for rel in sorted(graph):
         shown = os.path.relpath(os.path.join(src_root, rel), shown_root).replace(os.sep, "/")
+        unordered = unordered_subfolder_rule(rel)
+        if unordered:
+            problems.append((shown, 1, unordered))
         for number, target, written in graph[rel]:
             src_lib, dst_lib = library_of(rel), library_of(target)
             rules = [library_rule(src_lib, dst_lib)]

@@ -2,9 +2,9 @@
 
 #include "foundation/settings/accessors.h"
 #include "foundation/settings/ini.h"
+#include "logger/images/vocabulary.h"
 #include "logger/logger_settings.h"
 #include "logger/protocol/readout_stream.h"
-#include "logger/tables/vocabulary.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -63,7 +63,7 @@ void writeConnectionSettings(const ConnectionChoice& choice) {
 QStringList serialBaudRates() {
     QStringList rates;
     for (std::uint8_t position = 1; position <= 7; ++position)
-        rates << logger::tables::EnumIxonRSBaud(position);
+        rates << logger::images::EnumIxonRSBaud(position);
     return rates;
 }
 

@@ -2,7 +2,7 @@
 
 #include "foundation/text/lang.h"
 #include "logger/images/ixon200.h"
-#include "logger/tables/vocabulary.h"
+#include "logger/images/vocabulary.h"
 
 namespace devconfig {
 
@@ -20,7 +20,7 @@ QStringList moreInfoLines(const logger::images::TIxon200& image) {
     const auto number = [](unsigned value) { return QString::number(value); };
     return {
         line(GetText(0, QStringLiteral("StResMoreInfoIxontyp")),
-             logger::tables::getIxonKennung(image.GetIxonTyp())),
+             logger::images::getIxonKennung(image.GetIxonTyp())),
         line(GetText(0, QStringLiteral("StResMoreInfoCanID")), number(image.getkennung())),
         line(GetText(0, QStringLiteral("StResMoreInfoMasterID")), number(image.getIxonMasterKennung())),
         line(GetText(0, QStringLiteral("StResMoreInfoLaufendeNummer")), number(image.getLfdNr())),

@@ -3,8 +3,8 @@
 #include "devconfig/rate_rules.h"
 #include "devconfig/sensor_rules.h"
 #include "logger/images/ixon200.h"
+#include "logger/images/sensor_list.h"
 #include "logger/images/value_words.h"
-#include "logger/tables/sensor_list.h"
 
 #include <array>
 
@@ -14,7 +14,7 @@ namespace {
 
 using logger::images::berechneWordValue;
 using logger::images::tIxon200Kanal;
-using logger::tables::SensorRecord;
+using logger::images::SensorRecord;
 
 constexpr std::array kCounterChannels = {1, 2, 5, 6};
 constexpr std::array kIdleChannels = {3, 4, 7, 8};

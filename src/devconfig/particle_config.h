@@ -8,10 +8,8 @@
 
 namespace logger::images {
 class TIxon200;
-}
-namespace logger::tables {
 class tIxonSensoren;
-}
+}  // namespace logger::images
 namespace logger::setup {
 class TEinheitDat;
 }
@@ -20,7 +18,7 @@ namespace devconfig {
 
 using logger::images::TIxon200;
 using logger::setup::TEinheitDat;
-using logger::tables::tIxonSensoren;
+using logger::images::tIxonSensoren;
 
 // The sensor numbers the button puts on channels 1 to 8, pressed and released.
 inline constexpr std::uint8_t kParticleSensors[8] = {34, 35, 17, 17, 36, 37, 17, 17};

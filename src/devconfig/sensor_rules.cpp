@@ -4,8 +4,8 @@
 #include "foundation/util/ansi.h"
 #include "foundation/util/temperature.h"
 #include "logger/images/ixon200.h"
+#include "logger/images/sensor_list.h"
 #include "logger/setup/unit_table.h"
-#include "logger/tables/sensor_list.h"
 
 #include <cstdlib>
 
@@ -43,7 +43,7 @@ SensorRecord recordAt(const tIxonSensoren& list, int index) {
 }  // namespace
 
 bool isSensorAllowed(int kind, int channel, std::uint8_t number, bool particle) {
-    if (number == logger::tables::kNoSensor)
+    if (number == logger::images::kNoSensor)
         return false;
     const bool particleSensor = number >= 34 && number <= 37;
     if (kind != 1)
@@ -192,7 +192,7 @@ EditRights AllowChange(const tIxonSensoren& list, int listIndex, int channel, bo
         if (!filling && !sensorChanging)
             rights.askCalibrationFor = channel % 2 == 0 ? channel : channel + 1;
     }
-    if (r.number() < logger::tables::kFirstUserSensor) {
+    if (r.number() < logger::images::kFirstUserSensor) {
         rights.polarity = rights.polarity && polarityPosition(listIndex);
         rights.connection = rights.connection && connectionPosition(listIndex);
     }

@@ -13,11 +13,9 @@
 namespace logger::images {
 class TIxon200;
 class tIxon200Kanal;
-}  // namespace logger::images
-namespace logger::tables {
 class tIxonSensoren;
 struct SensorRecord;
-}  // namespace logger::tables
+}  // namespace logger::images
 namespace logger::setup {
 class TEinheitDat;
 }
@@ -26,8 +24,8 @@ namespace devconfig {
 
 using logger::images::TIxon200;
 using logger::setup::TEinheitDat;
-using logger::tables::SensorRecord;
-using logger::tables::tIxonSensoren;
+using logger::images::SensorRecord;
+using logger::images::tIxonSensoren;
 
 // Road sensors: type code 97 on channel 1, or type code 98 on any channel.
 inline constexpr std::uint8_t kRoadSensorCh1 = 97;

@@ -106,7 +106,7 @@ bool ServiceMenu::DoProgrammIxon(ProgrammingRun& run, std::int32_t canId) {
 
 void ServiceMenu::SetzeSensor(std::int32_t canId, int channel, const service::SensorRecord& record) {
     auto* k = working_ ? working_->getKanal(channel) : nullptr;
-    if (!k || record.number() == logger::tables::kNoSensor)
+    if (!k || record.number() == logger::images::kNoSensor)
         return;
     if (service_) {
         if (recordSensor_)

@@ -18,7 +18,7 @@ SensorRecord serviceRecordAt(const tIxonSensoren& list, int index) {
 }
 
 bool leftOutOfChoice(std::uint8_t number) {
-    return (number >= 34 && number <= 37) || number == 98 || number == logger::tables::kNoSensor;
+    return (number >= 34 && number <= 37) || number == 98 || number == logger::images::kNoSensor;
 }
 
 }  // namespace
@@ -46,7 +46,7 @@ std::vector<SensorEntry> FillCbSens(const tIxonSensoren& list) {
 }
 
 bool isSensAllowedOnChannel(std::uint8_t typeCode, int channel, std::uint8_t number) {
-    if (number == logger::tables::kNoSensor)
+    if (number == logger::images::kNoSensor)
         return false;
     if (typeCode == kEightChannelTypeCode) {
         switch (number) {
@@ -113,7 +113,7 @@ bool differsFromChoice(const TIxon200& image, const ServiceChoice& choice) {
 }
 
 bool applySensorRecord(TIxon200& image, int channel, const SensorRecord& record, const TEinheitDat& units) {
-    if (!image.getKanal(channel) || record.number() == logger::tables::kNoSensor)
+    if (!image.getKanal(channel) || record.number() == logger::images::kNoSensor)
         return false;
     writeSensorRecord(image, channel, record, units);
     return true;

@@ -4,7 +4,7 @@
 // the rate spinners' bounds and whether a device already carries the chosen values. They differ from
 // the channel page's rules of the same names and are kept apart in their own namespace.
 
-#include "logger/tables/sensor_list.h"
+#include "logger/images/sensor_list.h"
 
 #include <QString>
 
@@ -23,8 +23,8 @@ namespace devconfig::service {
 
 using logger::images::TIxon200;
 using logger::setup::TEinheitDat;
-using logger::tables::SensorRecord;
-using logger::tables::tIxonSensoren;
+using logger::images::SensorRecord;
+using logger::images::tIxonSensoren;
 
 inline constexpr std::uint8_t kTwoChannelTypeCode = 1;
 inline constexpr std::uint8_t kEightChannelTypeCode = 10;

@@ -1,6 +1,6 @@
 #include "devconfig/user_sensor_rules.h"
 
-#include "logger/tables/vocabulary.h"
+#include "logger/images/vocabulary.h"
 
 #include <array>
 
@@ -56,7 +56,7 @@ std::vector<std::uint8_t> userSensorRanges(std::uint8_t kind) {
     if (filter.isEmpty())
         return codes;
     for (int code = 0; code <= 255; ++code) {
-        const QString name = logger::tables::getWertebereichnamen(static_cast<std::uint8_t>(code));
+        const QString name = logger::images::getWertebereichnamen(static_cast<std::uint8_t>(code));
         if (!name.isEmpty() && name.contains(filter, Qt::CaseInsensitive))
             codes.push_back(static_cast<std::uint8_t>(code));
     }

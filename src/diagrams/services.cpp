@@ -1,6 +1,7 @@
 #include "diagrams/services.h"
 
 #include "foundation/app/global_notify.h"
+#include "foundation/app/user_messages.h"
 #include "foundation/services.h"
 #include "measuring/observer_key.h"
 
@@ -21,8 +22,7 @@ void notifyNeedToSave() {
 }
 
 void reportDamaged(const QString& what) {
-    if (const auto& report = services().reportDamaged)
-        report(what);
+    foundation::app::showError(QStringLiteral("Document damaged: %1").arg(what));
 }
 
 std::int32_t nextObserverKey() {

@@ -57,8 +57,6 @@ struct DiagramServices {
     measuring::line::SampleNotices* notices = nullptr;
     // The main window evaluates whether anything needs saving: no need-to-save notice meanwhile.
     std::function<bool()> changeNoticesSuppressed;
-    // A stored block could not be read (cut or damaged); the text names what was refused.
-    std::function<void(const QString& what)> reportDamaged;
     // The customer switch of the diagrams' own data files (on by default).
     bool morvenauAdaptation = true;
     // The cycle controller's cycle time in seconds (0 until plugged in).
@@ -69,12 +67,8 @@ struct DiagramServices {
     std::function<bool(QIODevice& stream, const std::vector<TDLine*>& lines)> saveSetupForLines;
     // The program setting that keeps a .BAK copy of a file that is written over.
     std::function<bool()> makeBackups;
-    // A message for the log window and the text log (no box).
-    std::function<void(const QString& text)> log;
     // A question with OK and Cancel (warning, with beep); true for OK. Until plugged in: Cancel.
     std::function<bool(const QString& text)> confirm;
-    // A failure the user must see at once (a message box).
-    std::function<void(const QString& text)> showError;
     // A memory read-out runs (the main window's flag): the toolbar's start and stop wait for it.
     std::function<bool()> memoryReadOut;
     // The customer switches of the diagram toolbar, from the installation's settings (off by
@@ -92,7 +86,8 @@ DiagramServices& services();
 
 // Raises the hub's need-to-save notice unless the program is closing or notices are suppressed.
 void notifyNeedToSave();
-// Tells reportDamaged, when there is one.
+// A stored block could not be read (cut or damaged), what names what was refused: an error for the
+// user on the program's message channel (log lines go there too, foundation/app/user_messages.h).
 void reportDamaged(const QString& what);
 
 // The key under which an observer registers with a line's notification lists: measuring's one

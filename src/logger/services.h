@@ -110,8 +110,6 @@ struct LoggerServices {
     // The line list of the open measurement; without it nothing is written or read after the
     // configuration block and no line is made.
     LineList* lineList = nullptr;
-    // A warning message box with an OK button and a beep.
-    std::function<void(const QString& text)> showWarning;
 };
 
 // The services plugged in by the program entry (or a test). Set up before other threads run.

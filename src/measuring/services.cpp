@@ -3,9 +3,9 @@
 #include "foundation/app/global_notify.h"
 #include "foundation/services.h"
 #include "foundation/text/lang.h"
+#include "logger/images/sensor_list.h"
 #include "logger/setup/sensor_table.h"
 #include "logger/setup/unit_table.h"
-#include "logger/tables/sensor_list.h"
 
 namespace measuring {
 
@@ -27,11 +27,11 @@ LineServices programServices() {
     s.getText = [](int id, const QString& name) { return foundation::text::GetText(id, name); };
     s.derivedSensorName = [](std::int32_t sensor) { return logger::setup::fuehler().RTFuehlerDat(sensor); };
     s.deviceSensorName = [](std::int32_t sensor) {
-        logger::tables::SensorRecord record;
-        logger::tables::IxonSensoren().getSensorByOrder(static_cast<std::uint8_t>(sensor), record);
+        logger::images::SensorRecord record;
+        logger::images::IxonSensoren().getSensorByOrder(static_cast<std::uint8_t>(sensor), record);
         return record.name();
     };
-    s.isUserSensor = [](std::int32_t sensor) { return logger::tables::tIxonSensoren::isUserSensor(sensor); };
+    s.isUserSensor = [](std::int32_t sensor) { return logger::images::tIxonSensoren::isUserSensor(sensor); };
     s.unitName = [](std::int32_t unit) { return logger::setup::Einheit().RTEinheitDat(unit); };
     s.unitOfCode = [](std::uint16_t code) { return logger::setup::Einheit().RtLong(code); };
     s.unitOfLongCode = [](const QByteArray& code) { return logger::setup::Einheit().RtLongLong(code); };

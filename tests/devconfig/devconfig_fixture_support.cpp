@@ -7,7 +7,7 @@
 
 namespace devconfig::fixture {
 
-using logger::tables::SensorRecord;
+using logger::images::SensorRecord;
 
 namespace {}  // namespace
 
@@ -90,7 +90,7 @@ ConfigTables::ConfigTables(const std::vector<SensorRecord>& extra) {
             file.write(reinterpret_cast<const char*>(r.bytes.data()), static_cast<qint64>(r.bytes.size()));
         file.close();
     }
-    sensors_ = std::make_unique<logger::tables::tIxonSensoren>(sensorPath);
+    sensors_ = std::make_unique<logger::images::tIxonSensoren>(sensorPath);
     units_ = std::make_unique<logger::setup::TEinheitDat>(dir_.filePath(QStringLiteral("VRGEINH.DAT")));
     const struct {
         const char* name;
@@ -108,7 +108,7 @@ ConfigTables::ConfigTables(const std::vector<SensorRecord>& extra) {
 
 std::unique_ptr<logger::images::TIxon200> deviceImage(std::uint8_t typeCode, std::uint8_t software,
                                                       std::uint16_t canId,
-                                                      const logger::tables::tIxonSensoren* sensors,
+                                                      const logger::images::tIxonSensoren* sensors,
                                                       const logger::setup::TEinheitDat* units) {
     auto image = logger::images::createImageForTypeCode(typeCode);
     image->SetIxonTyp(typeCode);

@@ -4,8 +4,8 @@
 // tables with one network of such devices.
 
 #include "logger/images/ixon200.h"
+#include "logger/images/sensor_list.h"
 #include "logger/setup/unit_table.h"
-#include "logger/tables/sensor_list.h"
 #include "logger/tables/systemtabelle.h"
 
 #include <QTemporaryDir>
@@ -37,26 +37,26 @@ enum SensorIndex : int {
 };
 
 // A sensor record of the fixture's shape: 0..20 electrical, 0..100 physical, editable.
-logger::tables::SensorRecord sensorRecord(const QString& name, std::uint8_t number, std::uint8_t type,
+logger::images::SensorRecord sensorRecord(const QString& name, std::uint8_t number, std::uint8_t type,
                                           const QByteArray& unit);
 
 // Records to append to the list for the service menu: a pair of channels whose first record (number
 // 27, one of those an eight-channel logger takes on channels 1 to 6 only) is offered on odd channels
 // and names its partner (number 52, °C), at list positions kSensorCount and kSensorCount + 1.
-std::vector<logger::tables::SensorRecord> servicePair();
+std::vector<logger::images::SensorRecord> servicePair();
 inline constexpr std::uint8_t kServicePairNumber = 27;
 inline constexpr std::uint8_t kServicePartnerNumber = 52;
 
 class ConfigTables {
 public:
     // extra: records appended to the list after the fixture's own.
-    explicit ConfigTables(const std::vector<logger::tables::SensorRecord>& extra = {});
-    logger::tables::tIxonSensoren& sensors() { return *sensors_; }
+    explicit ConfigTables(const std::vector<logger::images::SensorRecord>& extra = {});
+    logger::images::tIxonSensoren& sensors() { return *sensors_; }
     logger::setup::TEinheitDat& units() { return *units_; }
 
 private:
     QTemporaryDir dir_;
-    std::unique_ptr<logger::tables::tIxonSensoren> sensors_;
+    std::unique_ptr<logger::images::tIxonSensoren> sensors_;
     std::unique_ptr<logger::setup::TEinheitDat> units_;
 };
 
@@ -65,7 +65,7 @@ private:
 // minute and carry the Pt 100 (number 0, type 1, °C over 0..100) as the fixture's list writes it.
 std::unique_ptr<logger::images::TIxon200> deviceImage(std::uint8_t typeCode, std::uint8_t software,
                                                       std::uint16_t canId,
-                                                      const logger::tables::tIxonSensoren* sensors = nullptr,
+                                                      const logger::images::tIxonSensoren* sensors = nullptr,
                                                       const logger::setup::TEinheitDat* units = nullptr);
 
 // System tables with one table "Halle" whose network holds the given devices.

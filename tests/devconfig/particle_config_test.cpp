@@ -17,7 +17,7 @@ namespace {
 
 using namespace devconfig::fixture;
 using logger::images::tIxon200Kanal;
-using logger::tables::SensorRecord;
+using logger::images::SensorRecord;
 
 SensorRecord particleSensor(std::uint8_t number, float min, float max) {
     SensorRecord r = sensorRecord(QStringLiteral("Partikel %1").arg(number), number, 35, "P/l");

@@ -9,6 +9,7 @@
 #include "logger/setup/cycle_settings.h"
 #include "logger/setup/channel_record.h"
 #include "logger/setup/darudezo.h"
+#include "logger/setup/unit_table.h"
 #include "logger/setup/sensor_table.h"
 #include "logger/support/recording_line_list.h"
 #include "logger/tables/network_services.h"

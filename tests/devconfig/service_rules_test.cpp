@@ -1,7 +1,7 @@
 // The service menu's rules: its rate bounds, its sensor choice, where a sensor may go, and what
 // applying a sensor record writes into a channel.
-#include "devconfig/service_rules.h"
 #include "devconfig/rate_rules.h"
+#include "devconfig/service_rules.h"
 #include "devconfig_fixture_support.h"
 #include "foundation/util/ansi.h"
 #include "logger/images/channel.h"
@@ -106,11 +106,11 @@ TEST(ServiceSensors, APairGivesOddChannelsTheChosenRecordAndEvenChannelsThePartn
 }
 
 TEST(ServiceSensors, ApplyingARecordWritesTheChannelAndSwitchesItsAlarmsOff) {
-    std::vector<logger::tables::SensorRecord> extra = fixture::servicePair();
+    std::vector<logger::images::SensorRecord> extra = fixture::servicePair();
     extra.push_back(fixture::sensorRecord(QStringLiteral("Zähler"), 60, 31, "Imp"));  // unit not in the table
     fixture::ConfigTables t(extra);
     const auto recordOf = [&](std::uint8_t number) {
-        logger::tables::SensorRecord r;
+        logger::images::SensorRecord r;
         t.sensors().getSensorByOrder(number, r);
         return r;
     };
@@ -136,7 +136,7 @@ TEST(ServiceSensors, ApplyingARecordWritesTheChannelAndSwitchesItsAlarmsOff) {
         k->setAlarmHysterese(50);
         k->setOffset(1.5f);
         k->setKommastelle(2);
-        const logger::tables::SensorRecord r = recordOf(c.number);
+        const logger::images::SensorRecord r = recordOf(c.number);
         ASSERT_TRUE(applySensorRecord(*image, c.channel, r, t.units()));
         EXPECT_EQ(k->getSensorart_Benutzer(), c.number);
         EXPECT_EQ(k->getSensorArt(), r.sensorKind());

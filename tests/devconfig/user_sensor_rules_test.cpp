@@ -1,7 +1,7 @@
 // The user sensor kinds: what choosing a kind fixes, the ranges listed and the default ranges.
 
 #include "devconfig/user_sensor_rules.h"
-#include "logger/tables/vocabulary.h"
+#include "logger/images/vocabulary.h"
 
 #include <gtest/gtest.h>
 
@@ -49,7 +49,7 @@ TEST(UserSensorRules, EachKindFixesItsUnitConnectionPolarityAndRange) {
 
 TEST(UserSensorRules, TheRangesListedAndTheirDefaults) {
     EXPECT_EQ(userSensorRanges(0), (std::vector<std::uint8_t>{0, 1}));
-    EXPECT_EQ(logger::tables::getWertebereichnamen(1), "4-20mA");
+    EXPECT_EQ(logger::images::getWertebereichnamen(1), "4-20mA");
     EXPECT_EQ(userSensorRanges(1).size(), 9u);
     EXPECT_EQ(userSensorRanges(2).size(), 4u);
     EXPECT_EQ(userSensorDefaultRange(0, 1)->min, 4);

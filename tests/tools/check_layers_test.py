@@ -50,6 +50,10 @@ HEADERS = [
     "foundation/text/ui/widget_texts.h",
     "reports/print/document.h",
     "logger/protocol/transfer.h",
+    "logger/images/ixon200.h",
+    "logger/setup/darudezo.h",
+    "logger/tables/systemtabelle.h",
+    "measuring/stats/monster_list.h",
     "measuring/line/dline.h",
     "measuring/line/line_view.h",
     "measuring/line/ui/line_list.h",
@@ -57,6 +61,7 @@ HEADERS = [
     "measuring/ui/lineselect/line_select_list.h",
     "events/plugin_api.h",
     "events/store/event_file.h",
+    "events/alarms/alert_client.h",
     "diagrams/diagram.h",
     "reports/report.h",
     "devconfig/editor.h",
@@ -91,6 +96,13 @@ class LayerCheck(unittest.TestCase):
             ("plugins/isdn/x.cpp", ["events/plugin_api.h", "plugins/isdn/capi.h", "logger/protocol/transfer.h"]),
             ("backup/x.cpp", ["events/store/event_file.h", "backup/service.h"]),
             ("measuring/line/y.cpp", ["dline.h", "x.moc", "ui_generated.h"]),  # beside it; generated files
+            # the sub-folders of logger, measuring and events, each on lower ones
+            ("logger/tables/x.cpp", ["logger/setup/darudezo.h", "logger/protocol/transfer.h", "logger/images/ixon200.h"]),
+            ("logger/protocol/x.h", ["logger/setup/darudezo.h", "logger/images/ixon200.h"]),
+            ("logger/tables/ui/x.cpp", ["logger/tables/systemtabelle.h"]),
+            ("measuring/line/x.cpp", ["measuring/stats/monster_list.h"]),
+            ("measuring/lineselect/x.cpp", ["measuring/line/line_view.h"]),
+            ("events/alarms/x.cpp", ["events/store/event_file.h", "events/plugin_api.h"]),
         ]
         for path, includes in cases:
             with self.subTest(path=path):
@@ -131,6 +143,17 @@ class LayerCheck(unittest.TestCase):
              "foundation/time may not include the higher sub-folder foundation/util"),
             ("foundation/services.cpp", "foundation/time/markers.h",
              "foundation/(top) may not include the higher sub-folder foundation/time"),
+            # the sub-folders of logger, measuring and events
+            ("logger/images/x.cpp", "logger/tables/systemtabelle.h",
+             "logger/images may not include the higher sub-folder logger/tables"),
+            ("logger/setup/x.h", "logger/protocol/transfer.h",
+             "logger/setup may not include the higher sub-folder logger/protocol"),
+            ("logger/images/x.h", "logger/setup/darudezo.h",
+             "logger/images may not include the higher sub-folder logger/setup"),
+            ("measuring/stats/x.cpp", "measuring/line/dline.h",
+             "measuring/stats may not include the higher sub-folder measuring/line"),
+            ("events/store/x.cpp", "events/alarms/alert_client.h",
+             "events/store may not include the higher sub-folder events/alarms"),
         ]
         for path, include, rule in cases:
             with self.subTest(path=path, include=include):
@@ -138,6 +161,14 @@ class LayerCheck(unittest.TestCase):
                 self.assertEqual(code, 1, out)
                 self.assertIn('src/%s:4: includes "%s": %s' % (path, include, rule), out)
                 self.assertEqual(out.count("\n"), 1, "only the wrong include is named:\n" + out)
+
+    def test_a_logic_sub_folder_outside_its_librarys_order_is_named(self):
+        code, out = self.check_one("logger/newfolder/x.cpp", ["logger/images/ixon200.h"])
+        self.assertEqual(code, 1, out)
+        self.assertIn("src/logger/newfolder/x.cpp:1: the sub-folder logger/newfolder has no place in the "
+                      "sub-folder order of logger", out)
+        code, out = self.check_one("logger/newfolder/ui/x.cpp", ["logger/images/ixon200.h"])
+        self.assertEqual(code, 0, out)  # window code stands above the order
 
     def test_one_include_can_break_two_rules(self):
         code, out = self.check_one("foundation/util/x.cpp", ["measuring/line/ui/line_list.h"])
@@ -175,24 +206,33 @@ class LayerCheck(unittest.TestCase):
                     self.assertIn('src/%s:4: includes "%s": %s' % (path, include, broken), out)
                     self.assertEqual(out.count("\n"), 1, out)
 
-    def test_an_include_of_the_whole_line_in_a_diagram_file_fails_and_passes_once_removed(self):
+    def test_a_wrong_include_in_the_project_fails_and_passes_once_removed(self):
+        cases = [
+            # a diagram file takes the whole data line
+            ("diagrams/plot/line_drawing.cpp", "measuring/line/dline.h", "readers of data lines"),
+            # a device image reads the system tables, a sub-folder above it
+            ("logger/images/ixon200.cpp", "logger/tables/systemtabelle.h",
+             "logger/images may not include the higher sub-folder logger/tables"),
+        ]
         with tempfile.TemporaryDirectory() as tmp:
             src = os.path.join(tmp, "src")
             shutil.copytree(os.path.join(ROOT, "src"), src)
-            path = os.path.join(src, "diagrams", "plot", "line_drawing.cpp")
-            with open(path, encoding="utf-8") as f:
-                original = f.read()
-            number = original.count("\n") + 1
-            with open(path, "w", encoding="utf-8") as f:
-                f.write(original + '#include "measuring/line/dline.h"\n')
-            code, out = run(src)
-            self.assertEqual(code, 1, out)
-            self.assertIn('src/diagrams/plot/line_drawing.cpp:%d: includes "measuring/line/dline.h"' % number, out)
-            self.assertEqual(out.count("\n"), 1, out)
-            with open(path, "w", encoding="utf-8") as f:
-                f.write(original)
-            code, out = run(src)
-            self.assertEqual(code, 0, out)
+            for file, include, rule in cases:
+                with self.subTest(file=file):
+                    path = os.path.join(src, *file.split("/"))
+                    with open(path, encoding="utf-8") as f:
+                        original = f.read()
+                    number = original.count("\n") + 1
+                    with open(path, "w", encoding="utf-8") as f:
+                        f.write(original + '#include "%s"\n' % include)
+                    code, out = run(src)
+                    self.assertEqual(code, 1, out)
+                    self.assertIn('src/%s:%d: includes "%s": %s' % (file, number, include, rule), out)
+                    self.assertEqual(out.count("\n"), 1, out)
+                    with open(path, "w", encoding="utf-8") as f:
+                        f.write(original)
+                    code, out = run(src)
+                    self.assertEqual(code, 0, out)
 
     def test_the_project_source_follows_the_layers(self):
         code, out = run(os.path.join(ROOT, "src"))

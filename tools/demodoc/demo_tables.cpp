@@ -2,9 +2,9 @@
 
 #include "foundation/util/ansi.h"
 #include "foundation/util/le_bytes.h"
+#include "logger/images/sensor_list.h"
 #include "logger/setup/sensor_table.h"
 #include "logger/setup/unit_table.h"
-#include "logger/tables/sensor_list.h"
 
 #include <QDir>
 #include <QFile>
@@ -63,7 +63,7 @@ bool writeDemoTables(const QJsonObject& fixture, const QString& programFolder, Q
         const QJsonObject sensor = s.toObject();
         const int number = sensor.value(QStringLiteral("number")).toInt();
         const QString name = sensor.value(QStringLiteral("name")).toString();
-        logger::tables::SensorRecord record;
+        logger::images::SensorRecord record;
         record.setName(name);
         record.setNumber(static_cast<std::uint8_t>(number));
         record.setUnit(fu::toAnsi(sensor.value(QStringLiteral("unit")).toString()));

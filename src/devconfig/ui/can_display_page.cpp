@@ -8,11 +8,12 @@
 #include "foundation/text/lang.h"
 #include "logger/images/can_display_mediator.h"
 #include "logger/images/ixon200.h"
+#include "logger/images/vocabulary.h"
 #include "logger/services.h"
 #include "logger/setup/darudezo.h"
+#include "logger/setup/unit_table.h"
 #include "logger/tables/ixon_array.h"
 #include "logger/tables/systemtabelle.h"
-#include "logger/tables/vocabulary.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -434,7 +435,7 @@ void CanDisplayPage::FillMemo1(int n) {
     if (inNetwork(canId) && sources_.lines && sources_.lines->FindALineByDeviceAndChannel(canId, channel))
         if (const auto logger = sources_.tables.getEEPromData(canId))
             if (const tIxon200Kanal* k = logger->getKanal(channel))
-                sensorName = logger::tables::getSensorTyp(k->getSensorArt());
+                sensorName = logger::images::getSensorTyp(k->getSensorArt());
     memo1_->setPlainText(devconfig::FillMemo1(image, n, sensorName).join(QLatin1Char('\n')));
 }
 

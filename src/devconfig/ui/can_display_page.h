@@ -28,8 +28,10 @@ class DArudezo;
 namespace logger::tables {
 class TSystemtabelle;
 class tIxonArray;
-class tIxonSensoren;
 }  // namespace logger::tables
+namespace logger::images {
+class tIxonSensoren;
+}  // namespace logger::images
 
 namespace devconfig {
 class WorkingImage;
@@ -42,7 +44,7 @@ class CanDisplayPage : public QWidget {
 public:
     struct Sources {
         logger::tables::TSystemtabelle& tables;
-        const logger::tables::tIxonSensoren& sensors;
+        const logger::images::tIxonSensoren& sensors;
         const logger::setup::TEinheitDat& units;
         logger::setup::DArudezo* setup;
         logger::LineList* lines;

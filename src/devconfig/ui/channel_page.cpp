@@ -9,9 +9,9 @@
 #include "foundation/text/lang.h"
 #include "foundation/util/ansi.h"
 #include "logger/images/ixon200.h"
+#include "logger/images/sensor_list.h"
+#include "logger/images/vocabulary.h"
 #include "logger/setup/unit_table.h"
-#include "logger/tables/sensor_list.h"
-#include "logger/tables/vocabulary.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -93,7 +93,7 @@ ChannelPage::ChannelPage(WorkingImage& working, Tables tables, const DeviceConfi
     ++row;
     cbWerteB_ = namesList(named(new QComboBox(params), "cbWerteB"));
     for (const std::uint8_t code : kRangeCodes)
-        cbWerteB_->addItem(logger::tables::getWertebereichnamen(code));
+        cbWerteB_->addItem(logger::images::getWertebereichnamen(code));
     cbWerteB_->setVisible(false);
     edWerteMin_ = edit(params, "edWerteMin");
     edWerteMax_ = edit(params, "edWerteMax");
@@ -139,7 +139,7 @@ ChannelPage::ChannelPage(WorkingImage& working, Tables tables, const DeviceConfi
     auto* road = new QFormLayout(gbFahrbahn_);
     comboBox1_ = namesList(named(new QComboBox(gbFahrbahn_), "ComboBox1"));
     QStringList fbz;
-    logger::tables::FBZFillStrings(fbz);
+    logger::images::FBZFillStrings(fbz);
     comboBox1_->addItems(fbz);
     road->addRow(QStringLiteral("FBZ:"), comboBox1_);
     grid->addWidget(gbEichwerte_, row, 0, 1, 2);
@@ -183,7 +183,7 @@ ChannelPage::ChannelPage(WorkingImage& working, Tables tables, const DeviceConfi
     });
     connect(cbWerteB_, &QComboBox::textActivated, this, [this](const QString& name) {
         if (tIxon200Kanal* k = working_.isNormalIxon() ? working_.image().getKanal(channel_) : nullptr) {
-            k->setWertebereich(logger::tables::getwerteBereichNums(name));
+            k->setWertebereich(logger::images::getwerteBereichNums(name));
             changed();
         }
     });
@@ -195,7 +195,7 @@ ChannelPage::ChannelPage(WorkingImage& working, Tables tables, const DeviceConfi
         updateTemperatureSwitch();
     });
     connect(comboBox1_, &QComboBox::activated, this, [this](int index) {
-        const std::uint8_t code = logger::tables::FBZGetCode(index);
+        const std::uint8_t code = logger::images::FBZGetCode(index);
         if (working_.isNormalIxon() && code != working_.image().GetIRSCode()) {
             working_.image().SetIRSCode(code);
             changed();
@@ -315,9 +315,9 @@ void ChannelPage::fillUnits() {
 void ChannelPage::fillRoadSensorCode() {
     TIxon200& image = working_.image();
     std::uint8_t position = 0;
-    if (!logger::tables::FBZCodeGueltig(image.GetIRSCode(), position))
+    if (!logger::images::FBZCodeGueltig(image.GetIRSCode(), position))
         image.SetIRSCode(0);
-    comboBox1_->setCurrentIndex(comboBox1_->findText(logger::tables::FBZGetString(image.GetIRSCode())));
+    comboBox1_->setCurrentIndex(comboBox1_->findText(logger::images::FBZGetString(image.GetIRSCode())));
 }
 
 void ChannelPage::DisplayChannel(bool filling) {
@@ -333,7 +333,7 @@ void ChannelPage::DisplayChannel(bool filling) {
     SensorRecord record;
     if (standard < 0) {
         cbSens_->setCurrentIndex(-1);
-        cbSens_->setPlaceholderText(logger::tables::getSensorTyp(k->getSensorArt()));
+        cbSens_->setPlaceholderText(logger::images::getSensorTyp(k->getSensorArt()));
     } else {
         tables_.sensors.GetSensor(standard, record);
         cbSens_->setCurrentIndex(cbSens_->findText(listedName(record)));
@@ -341,7 +341,7 @@ void ChannelPage::DisplayChannel(bool filling) {
     cbAnschluss_->setCurrentIndex(k->getAnschluss() < cbAnschluss_->count() ? k->getAnschluss() : -1);
     cbPolar_->setCurrentIndex(k->getUniPolar() < 2 ? k->getUniPolar() : -1);
     cbWerteB_->setCurrentIndex(
-        cbWerteB_->findText(logger::tables::getWertebereichnamen(k->getWertebereich())));
+        cbWerteB_->findText(logger::images::getWertebereichnamen(k->getWertebereich())));
     rows_.fill();
     vcEinheit_->setCurrentIndex(vcEinheit_->findText(channelUnitName(image, channel_, tables_.units)));
     updateTemperatureSwitch();

@@ -6,7 +6,7 @@
 #include "foundation/controls/named_widget.h"
 #include "foundation/util/ansi.h"
 #include "logger/images/ixon200.h"
-#include "logger/tables/vocabulary.h"
+#include "logger/images/vocabulary.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -73,7 +73,7 @@ GeneralPage::GeneralPage(WorkingImage& working, QWidget* parent)
     modus->setContentsMargins(0, 0, 0, 0);
     cbModus_ = namesList(named(new QComboBox(modusPanel_), "cbModus"));
     for (std::uint8_t code = 0; code <= 2; ++code)
-        cbModus_->addItem(logger::tables::getIxonModus(code));
+        cbModus_->addItem(logger::images::getIxonModus(code));
     modus->addWidget(named(new QLabel(QStringLiteral("Betriebsart:"), modusPanel_), "lblModus"));
     modus->addWidget(cbModus_, 1);
     form->addRow(modusPanel_);
@@ -83,7 +83,7 @@ GeneralPage::GeneralPage(WorkingImage& working, QWidget* parent)
     kom->setContentsMargins(0, 0, 0, 0);
     cbKom_ = namesList(named(new QComboBox(komPanel_), "cbKom"));
     for (std::uint8_t code = 0; code <= 2; ++code)
-        cbKom_->addItem(logger::tables::getIxonKomkennung(code));
+        cbKom_->addItem(logger::images::getIxonKomkennung(code));
     kom->addWidget(named(new QLabel(QStringLiteral("Kommunikation:"), komPanel_), "lblKom"));
     kom->addWidget(cbKom_, 1);
     form->addRow(komPanel_);
@@ -115,8 +115,8 @@ GeneralPage::GeneralPage(WorkingImage& working, QWidget* parent)
     cbBaud_ = namesList(named(new QComboBox(baud), "cbBaud"));
     cbCanBaud_ = namesList(named(new QComboBox(baud), "cbCanBaud"));
     for (std::uint8_t position = 1; position <= 7; ++position) {
-        cbBaud_->addItem(logger::tables::EnumIxonRSBaud(position));
-        cbCanBaud_->addItem(logger::tables::EnumIxonRSBaud(position));
+        cbBaud_->addItem(logger::images::EnumIxonRSBaud(position));
+        cbCanBaud_->addItem(logger::images::EnumIxonRSBaud(position));
     }
     cbCanBaud_->setVisible(false);
     cbCanBaud_->setEnabled(false);
@@ -220,7 +220,7 @@ GeneralPage::GeneralPage(WorkingImage& working, QWidget* parent)
         changed();
     });
     connect(cbBaud_, &QComboBox::activated, this, [this](int index) {
-        working_.image().SetBaudRS(logger::tables::getIxonRSBaudTeiler(index + 1));
+        working_.image().SetBaudRS(logger::images::getIxonRSBaudTeiler(index + 1));
         changed();
     });
     connect(zentralaktor_, &QCheckBox::clicked, this, [this](bool on) {
@@ -307,10 +307,10 @@ bool GeneralPage::fill() {
         image.SetIxonTyp(1);
     edCanID_->setText(QString::number(image.getkennung()));
     rows_.fill();
-    selectByName(cbModus_, logger::tables::getIxonModus(image.getmodus()));
-    selectByName(cbKom_, logger::tables::getIxonKomkennung(image.getKommunikation()));
-    selectByName(cbBaud_, logger::tables::getIxonRSBaudStr(image.getBaudRS()));
-    selectByName(cbCanBaud_, logger::tables::getIxonRSBaudStr(image.getBaudCan()));
+    selectByName(cbModus_, logger::images::getIxonModus(image.getmodus()));
+    selectByName(cbKom_, logger::images::getIxonKomkennung(image.getKommunikation()));
+    selectByName(cbBaud_, logger::images::getIxonRSBaudStr(image.getBaudRS()));
+    selectByName(cbCanBaud_, logger::images::getIxonRSBaudStr(image.getBaudCan()));
     {
         const QSignalBlocker block(seAktorKanal_);
         zentralaktor_->setChecked(image.getZentralAktor() == 1);
@@ -324,7 +324,7 @@ bool GeneralPage::fill() {
 }
 
 void GeneralPage::showOperatingMode() {
-    selectByName(cbModus_, logger::tables::getIxonModus(working_.image().getmodus()));
+    selectByName(cbModus_, logger::images::getIxonModus(working_.image().getmodus()));
 }
 
 void GeneralPage::setOperatingModeEnabled(bool on) {

@@ -14,11 +14,11 @@
 #include "foundation/text/ui/form_registry.h"
 #include "foundation/text/ui/language_wizard.h"
 #include "logger/images/ixon200.h"
+#include "logger/images/sensor_list.h"
 #include "logger/services.h"
 #include "logger/setup/darudezo.h"
 #include "logger/setup/unit_table.h"
 #include "logger/tables/ixon_array.h"
-#include "logger/tables/sensor_list.h"
 #include "logger/tables/systemtabelle.h"
 
 #include <QApplication>
@@ -73,7 +73,7 @@ private:
 }  // namespace
 
 ConfigContext programConfigContext() {
-    return ConfigContext{logger::tables::SystemTables(), logger::tables::IxonSensoren(),
+    return ConfigContext{logger::tables::SystemTables(), logger::images::IxonSensoren(),
                          logger::setup::Einheit(),       &logger::setup::MeasurementSetup(),
                          deviceConfigOpeners(),          logger::loggerServices().lineList};
 }

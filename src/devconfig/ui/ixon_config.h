@@ -32,8 +32,10 @@ class TEinheitDat;
 }  // namespace logger::setup
 namespace logger::tables {
 class tIxonArray;
-class tIxonSensoren;
 }  // namespace logger::tables
+namespace logger::images {
+class tIxonSensoren;
+}  // namespace logger::images
 
 namespace devconfig::ui {
 
@@ -44,7 +46,7 @@ class GeneralPage;
 // What the dialog works with: the program's tables unless a test gives its own.
 struct ConfigContext {
     logger::tables::TSystemtabelle& tables;
-    const logger::tables::tIxonSensoren& sensors;
+    const logger::images::tIxonSensoren& sensors;
     const logger::setup::TEinheitDat& units;
     logger::setup::DArudezo* setup = nullptr;  // its data lines are made again after a copy
     DeviceConfigOpeners openers;

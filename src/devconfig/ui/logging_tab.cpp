@@ -45,7 +45,7 @@ QToolButton* arrow(QWidget* parent, const char* name, Qt::ArrowType type) {
 
 }  // namespace
 
-LoggingTab::LoggingTab(WorkingImage& working, const logger::tables::tIxonSensoren& sensors,
+LoggingTab::LoggingTab(WorkingImage& working, const logger::images::tIxonSensoren& sensors,
                        const logger::setup::TEinheitDat& units, Hooks hooks, QWidget* parent)
     : QWidget(parent), working_(working), sensors_(sensors), units_(units), hooks_(std::move(hooks)) {
     setObjectName(QStringLiteral("tsLogging"));

@@ -22,7 +22,7 @@ class QToolButton;
 namespace foundation::dialogs {
 class TDateTimeSpinEdit;
 }
-namespace logger::tables {
+namespace logger::images {
 class tIxonSensoren;
 }
 namespace logger::setup {
@@ -44,7 +44,7 @@ public:
         std::function<void()> storageStepped;  // the alarm delay text follows the storage rate
         std::function<void()> particleDone;    // refill the sensor list and show the channel again
     };
-    LoggingTab(WorkingImage& working, const logger::tables::tIxonSensoren& sensors,
+    LoggingTab(WorkingImage& working, const logger::images::tIxonSensoren& sensors,
                const logger::setup::TEinheitDat& units, Hooks hooks, QWidget* parent = nullptr);
 
     // Step 6 of showing a channel.
@@ -77,7 +77,7 @@ private:
     void touched();
 
     WorkingImage& working_;
-    const logger::tables::tIxonSensoren& sensors_;
+    const logger::images::tIxonSensoren& sensors_;
     const logger::setup::TEinheitDat& units_;
     Hooks hooks_;
     int channel_ = 1;

@@ -13,6 +13,7 @@
 #include "logger/images/image_factory.h"
 #include "logger/services.h"
 #include "logger/setup/darudezo.h"
+#include "logger/setup/unit_table.h"
 #include "logger/tables/ixon_array.h"
 #include "logger/tables/network_services.h"
 #include "logger/tables/systemtabelle.h"
@@ -146,7 +147,7 @@ ProgrammingEnvironment programmingEnvironment() {
                                   logger::loggerServices().lineList,
                                   logger::tables::networkEngine(),
                                   transferWindow,
-                                  logger::images::CanDisplayMediator(),
+                                  logger::setup::CanDisplayMediator(),
                                   chooseConfigurationFile,
                                   askServicePassword};
 }

@@ -224,7 +224,7 @@ void TServiceMenuForm::BitBtn2Click() {
 void showServiceMenu(std::int32_t connectionHandle, logger::tables::tIxonArray& network) {
     TServiceMenuForm form(
         ServiceMenuEnvironment{logger::tables::SystemTables(), &logger::setup::MeasurementSetup(),
-                               logger::tables::IxonSensoren(), logger::setup::Einheit(), RestoreList(),
+                               logger::images::IxonSensoren(), logger::setup::Einheit(), RestoreList(),
                                [] { return programmingTools(); }},
         QApplication::activeWindow());
     form.SetConnectionHandle(connectionHandle);

@@ -10,8 +10,8 @@
 #include "foundation/text/lang.h"
 #include "foundation/text/ui/language_wizard.h"
 #include "foundation/util/ansi.h"
+#include "logger/images/vocabulary.h"
 #include "logger/setup/unit_table.h"
-#include "logger/tables/vocabulary.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -28,7 +28,7 @@
 namespace devconfig::ui {
 
 using foundation::controls::named;
-using logger::tables::SensorRecord;
+using logger::images::SensorRecord;
 namespace fd = foundation::dialogs;
 
 namespace {
@@ -47,7 +47,7 @@ QString unitTextOf(const SensorRecord& record) {
 
 }  // namespace
 
-TfrmAddSens::TfrmAddSens(logger::tables::tIxonSensoren& sensors, const logger::setup::TEinheitDat& units,
+TfrmAddSens::TfrmAddSens(logger::images::tIxonSensoren& sensors, const logger::setup::TEinheitDat& units,
                          std::function<void()> unitEditor, QWidget* parent)
     : QDialog(parent), sensors_(sensors), unitTable_(units) {
     setObjectName(QStringLiteral("frmAddSens"));
@@ -78,7 +78,7 @@ TfrmAddSens::TfrmAddSens(logger::tables::tIxonSensoren& sensors, const logger::s
     name_->setMaxLength(kNameLength);
     kinds_ = namesList(named(new QComboBox(this), "cbSens"));
     for (const std::uint8_t kind : userSensorKinds())
-        kinds_->addItem(logger::tables::getSensorTyp(kind));
+        kinds_->addItem(logger::images::getSensorTyp(kind));
     ranges_ = namesList(named(new QComboBox(this), "cbWerteB"));
     connection_ = namesList(named(new QComboBox(this), "cbAnschluss"));
     connection_->addItems({foundation::text::GetText(0, QStringLiteral("4Leitertechnik")),
@@ -181,7 +181,7 @@ void TfrmAddSens::unlock() {
 void TfrmAddSens::fillRanges(std::uint8_t kind) {
     ranges_->clear();
     for (const std::uint8_t code : userSensorRanges(kind))
-        ranges_->addItem(logger::tables::getWertebereichnamen(code), code);
+        ranges_->addItem(logger::images::getWertebereichnamen(code), code);
     ranges_->setEnabled(ranges_->count() > 0);
 }
 
@@ -285,7 +285,7 @@ void TfrmAddSens::displayCurrentRecord() {
         work_.setChannelParity(-1);
         work_.setEditable(1);
         work_.setNeedsC12C76(false);
-        work_.setNumber(logger::tables::kNoSensor);
+        work_.setNumber(logger::images::kNoSensor);
     } else {
         sensors_.getUserSensor(n_, work_);
         if (work_.name() != kMissingSensorName) {
@@ -361,7 +361,7 @@ void TfrmAddSens::reject() {
 }
 
 void showUserSensors() {
-    TfrmAddSens dialog(logger::tables::IxonSensoren(), logger::setup::Einheit(), showUnitEditor,
+    TfrmAddSens dialog(logger::images::IxonSensoren(), logger::setup::Einheit(), showUnitEditor,
                        QApplication::activeWindow());
     dialog.exec();
 }

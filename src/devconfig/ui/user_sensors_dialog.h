@@ -4,7 +4,7 @@
 // the sensor file is rewritten by every stored or deleted sensor. Modal.
 
 #include "devconfig/record_navigation.h"
-#include "logger/tables/sensor_list.h"
+#include "logger/images/sensor_list.h"
 
 #include <QDialog>
 
@@ -24,12 +24,12 @@ class TfrmAddSens : public QDialog {
     Q_OBJECT
 public:
     // unitEditor: the units editor behind "..." (disabled without it).
-    TfrmAddSens(logger::tables::tIxonSensoren& sensors, const logger::setup::TEinheitDat& units,
+    TfrmAddSens(logger::images::tIxonSensoren& sensors, const logger::setup::TEinheitDat& units,
                 std::function<void()> unitEditor = {}, QWidget* parent = nullptr);
 
     int position() const { return n_; }
     bool changed() const { return changed_; }
-    const logger::tables::SensorRecord& working() const { return work_; }
+    const logger::images::SensorRecord& working() const { return work_; }
     QString headerText() const;
     QLineEdit* nameEdit() const { return name_; }
     QComboBox* kindList() const { return kinds_; }
@@ -65,11 +65,11 @@ private:
     void refillUnits();
     void unlock();
     // A range field left: a valid number is stored and shown again, anything else refused.
-    void rangeFieldLeft(QLineEdit* field, void (logger::tables::SensorRecord::*set)(float));
+    void rangeFieldLeft(QLineEdit* field, void (logger::images::SensorRecord::*set)(float));
 
-    logger::tables::tIxonSensoren& sensors_;
+    logger::images::tIxonSensoren& sensors_;
     const logger::setup::TEinheitDat& unitTable_;
-    logger::tables::SensorRecord work_;
+    logger::images::SensorRecord work_;
     int n_ = 1;
     bool changed_ = false;
     bool filling_ = false;

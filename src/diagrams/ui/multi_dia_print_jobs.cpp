@@ -8,6 +8,7 @@
 #include "diagrams/ui/yt_diag.h"
 #include "events/eventlog/ui/frm_eventliste.h"
 #include "foundation/app/global_notify.h"
+#include "foundation/app/user_messages.h"
 #include "foundation/settings/ini.h"
 #include "foundation/settings/program_folder.h"
 #include "foundation/text/lang.h"
@@ -56,10 +57,9 @@ void applyIntervalIndex(std::int16_t& target, int index, const char* key) {
         target = static_cast<std::int16_t>(index);
         return;
     }
-    if (services().log)
-        services().log(QStringLiteral("[DNMFCP] %1=%2 names no time interval; the axis keeps its own")
-                           .arg(QLatin1String(key))
-                           .arg(index));
+    foundation::app::logMessage(QStringLiteral("[DNMFCP] %1=%2 names no time interval; the axis keeps its own")
+                                    .arg(QLatin1String(key))
+                                    .arg(index));
 }
 
 void applyCustomerAxis(TDiag& diagram, const CustomerPrintSettings& s) {

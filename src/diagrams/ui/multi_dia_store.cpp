@@ -8,6 +8,7 @@
 #include "diagrams/ui/dia_with_top.h"
 #include "diagrams/ui/multi_dia.h"
 #include "diagrams/ui/yt_diag.h"
+#include "foundation/app/user_messages.h"
 #include "foundation/util/qja_file_stream.h"
 #include "measuring/line/dline.h"
 
@@ -110,8 +111,7 @@ bool TMultiDia::LoadFromFile(QIODevice& stream) {
                                  "the document were not read.")
                                  .arg(r.error);
         reportDamaged(text);
-        if (const auto& log = services().log)
-            log(text);
+        foundation::app::logMessage(text);
     } else {
         switch (r.tail) {
             case ListTail::None:
@@ -231,9 +231,8 @@ void TMultiDia::SaveMorvenauFiles() {
             morvenauFailuresLogged_.removeAll(path);
         } else if (!morvenauFailuresLogged_.contains(path)) {
             morvenauFailuresLogged_ << path;
-            if (const auto& log = services().log)
-                log(QStringLiteral("The data file \"%1\" of the diagram \"%2\" was not saved: %3.")
-                        .arg(path, d.GetHbText(), why));
+            foundation::app::logMessage(QStringLiteral("The data file \"%1\" of the diagram \"%2\" was not saved: %3.")
+                                            .arg(path, d.GetHbText(), why));
         }
         return -1;
     });

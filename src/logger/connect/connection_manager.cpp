@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "foundation/app/user_messages.h"
 #include "logger/connect/connection_errors.h"
 #include "logger/connect/host_lookup.h"
 
@@ -172,8 +173,8 @@ void TCustomConnectionManager::report(const QString& text) {
         std::lock_guard lock(lock_);
         lastError_ = text;
     }
-    if (showErrors_ && services_.showError)
-        services_.showError(text);
+    if (showErrors_)
+        foundation::app::showError(text);
 }
 
 void TCustomConnectionManager::openAll(const std::vector<std::shared_ptr<TBasisConnection>>& targets,
@@ -228,12 +229,10 @@ void TCustomConnectionManager::SetOpen(bool open) {
         try {
             c->Disconnect();
         } catch (const eModemDisconnectError& e) {
-            if (services_.showError)
-                services_.showError(e.message());
+            foundation::app::showError(e.message());
             return;
         } catch (const eSerielDisconnectError& e) {
-            if (services_.showError)
-                services_.showError(e.message());
+            foundation::app::showError(e.message());
             return;
         }
     }

@@ -11,9 +11,8 @@ namespace logger::connect {
 
 class TBasisConnection;
 
+// Errors of opening and closing go to the program's message channel (foundation/app/user_messages.h).
 struct ConnectionServices {
-    // An error message box with an OK button and a beep.
-    std::function<void(const QString& text)> showError;
     // Disables (false) and enables again (true) every other window while all connections open or close.
     std::function<void(bool enabled)> enableOtherWindows;
     // Whether the program is restarting a measurement after an interruption; the serial-port server

@@ -10,7 +10,7 @@
 #include "logger/images/float_equal.h"
 #include "logger/images/ixon200.h"
 #include "logger/images/value_texts.h"
-#include "logger/tables/vocabulary.h"
+#include "logger/images/vocabulary.h"
 
 #include <array>
 #include <functional>
@@ -68,7 +68,7 @@ QString polarityText(std::uint8_t code) {
 
 QString relayModeText(std::uint8_t code) {
     const std::uint8_t mode = Ixon200Alarm(code);
-    return mode <= 3 ? tables::GetRelaisModusNamen(mode) : QString::number(mode);
+    return mode <= 3 ? images::GetRelaisModusNamen(mode) : QString::number(mode);
 }
 
 QString unitText(std::uint16_t word) {
@@ -199,7 +199,7 @@ private:
         chText<T>(
             n, "Wertebereich", [](auto& c) { return c.getWertebereich(); },
             [](T v, auto&) {
-                return nameOrNumber(tables::getWertebereichnamen(std::uint8_t(v)), unsigned(v));
+                return nameOrNumber(images::getWertebereichnamen(std::uint8_t(v)), unsigned(v));
             },
             Form::Bounded15);
         chFixed(n, "BereichMin", [](auto& c) { return c.getBereichMin(); });

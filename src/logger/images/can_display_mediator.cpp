@@ -2,7 +2,6 @@
 
 #include "foundation/util/ansi.h"
 #include "logger/images/float_equal.h"
-#include "logger/setup/unit_table.h"
 
 #include <algorithm>
 
@@ -461,11 +460,6 @@ void TCanDisplayMediator::KopiereKanal(TCanDisplay& d, int n) const {
     d.SetisChanged(true);
     if (d.GetAktKanaele() > 0)
         d.SetAktKanaele(static_cast<std::uint8_t>(d.GetAktKanaele() - 1));
-}
-
-TCanDisplayMediator& CanDisplayMediator() {
-    static TCanDisplayMediator mediator(setup::Einheit());
-    return mediator;
 }
 
 }  // namespace logger::images

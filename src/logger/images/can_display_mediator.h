@@ -9,6 +9,7 @@
 
 #include "logger/images/can_display.h"
 #include "logger/images/channel.h"
+#include "logger/images/unit_names.h"
 
 #include <QString>
 
@@ -16,10 +17,6 @@
 #include <functional>
 #include <memory>
 #include <vector>
-
-namespace logger::setup {
-class TEinheitDat;
-}
 
 namespace logger::images {
 
@@ -43,7 +40,7 @@ struct MediatorNetwork {
 class TCanDisplayMediator {
 public:
     // The unit table names the units the slots show.
-    explicit TCanDisplayMediator(const setup::TEinheitDat& units) : units_(units) {}
+    explicit TCanDisplayMediator(const UnitNames& units) : units_(units) {}
 
     // The unit text a display shows for a channel: the unit table's name of the channel's unit code,
     // its two-character code when the name is longer than 3 characters, trailing blanks removed.
@@ -137,10 +134,9 @@ private:
     bool slotMatches(const TIxon200& display, const tIxon200Kanal& channel, int n) const;
     void adaptSlot(TIxon200& display, const tIxon200Kanal& channel, int n) const;
 
-    const setup::TEinheitDat& units_;
+    const UnitNames& units_;
 };
 
-// The program's mediator, over the program's unit table.
-TCanDisplayMediator& CanDisplayMediator();
+// The program's mediator over the program's unit table: setup::CanDisplayMediator (setup/unit_table.h).
 
 }  // namespace logger::images

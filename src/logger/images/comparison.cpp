@@ -10,7 +10,7 @@
 #include "logger/images/float_equal.h"
 #include "logger/images/ixon200.h"
 #include "logger/images/value_texts.h"
-#include "logger/tables/vocabulary.h"
+#include "logger/images/vocabulary.h"
 
 #include <functional>
 #include <vector>
@@ -261,7 +261,7 @@ QString shownText(Shown shown, const Value& v, const TIxon200& image, const Kana
         case Shown::Decimal:
             return QString::number(v.number);
         case Shown::TypeName:
-            return tables::getIxonKennung(std::uint8_t(v.number));
+            return images::getIxonKennung(std::uint8_t(v.number));
         case Shown::Fixed:
             return fixedText(v.real);
         case Shown::Chars:

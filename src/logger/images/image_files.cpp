@@ -5,7 +5,7 @@
 #include "foundation/util/ansi.h"
 #include "foundation/util/file_names.h"
 #include "logger/images/ixon200.h"
-#include "logger/tables/vocabulary.h"
+#include "logger/images/vocabulary.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -55,7 +55,7 @@ bool TIxon200::BatchSave(std::int32_t& canId, QString& fileName) const {
     if (!folder.endsWith('/'))
         folder += '/';
 
-    QString name = QString::number(getkennung()) + '_' + tables::getIxonKennung(GetIxonTyp());
+    QString name = QString::number(getkennung()) + '_' + images::getIxonKennung(GetIxonTyp());
     QString description = rightTrimmed(foundation::util::fromAnsi(getGeraetebeschreibung()));
     if (!description.isEmpty()) {
         // Device descriptions come from the device or from a document: every character that a file

@@ -59,8 +59,8 @@ QString ReturnZyklusZeitAsString(std::int32_t t, bool longForm) {
     return QString::number(t) + QStringLiteral(" ms");
 }
 
-int getStandardChannel(std::int32_t sensorCode, const tables::tIxonSensoren& list) {
-    tables::SensorRecord record;
+int getStandardChannel(std::int32_t sensorCode, const images::tIxonSensoren& list) {
+    images::SensorRecord record;
     for (int i = 0; i < list.getMaxSensoren(); ++i) {
         list.GetSensor(i, record);
         if (record.number() == sensorCode)
@@ -69,13 +69,13 @@ int getStandardChannel(std::int32_t sensorCode, const tables::tIxonSensoren& lis
     return -1;
 }
 
-QString GetDisplayChannel(std::int32_t sensorCode, const tables::tIxonSensoren& list) {
+QString GetDisplayChannel(std::int32_t sensorCode, const images::tIxonSensoren& list) {
     const int index = getStandardChannel(sensorCode, list);
     if (index < 0)
         return {};
-    tables::SensorRecord record;
+    images::SensorRecord record;
     list.GetSensor(index, record);
-    if (tables::tIxonSensoren::isUserSensor(record.number()))
+    if (images::tIxonSensoren::isUserSensor(record.number()))
         return record.name();
     return foundation::text::GetText(0, record.name());
 }

@@ -4,7 +4,7 @@
 // measured-quantity range, times in milliseconds as readable durations, sensor codes as sensor names,
 // and the relay-mode byte as the code whose name is shown.
 
-#include "logger/tables/sensor_list.h"
+#include "logger/images/sensor_list.h"
 
 #include <QString>
 
@@ -30,11 +30,11 @@ QString ReturnZyklusZeitAsString(std::int32_t milliseconds, bool longForm);
 
 // The index in the sensor list (the program's own unless another is given) of the first sensor with this
 // number; -1 when none has it.
-int getStandardChannel(std::int32_t sensorCode, const tables::tIxonSensoren& list = tables::IxonSensoren());
+int getStandardChannel(std::int32_t sensorCode, const images::tIxonSensoren& list = images::IxonSensoren());
 // The name of the sensor with this number: a standard sensor's name is a catalogue name, a user
 // sensor's name is shown as stored; empty when no sensor has the number.
 QString GetDisplayChannel(std::int32_t sensorCode,
-                          const tables::tIxonSensoren& list = tables::IxonSensoren());
+                          const images::tIxonSensoren& list = images::IxonSensoren());
 
 // The relay mode with the pre-alarm bit (16) cleared: the code whose name the mode shows.
 std::uint8_t Ixon200Alarm(std::uint8_t relayMode);

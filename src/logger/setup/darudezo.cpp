@@ -45,7 +45,7 @@ QString NetworkRecord::rovora5Version() const {
 
 // --- set-up ------------------------------------------------------------------------------------
 
-DArudezo::DArudezo(tables::TSystemtabelle& tables, TZyklus& cycle, QString descriptionFilePath,
+DArudezo::DArudezo(SetupTables& tables, TZyklus& cycle, QString descriptionFilePath,
                    const TEinheitDat& units, const TFuehlerDat& sensors)
     : tables_(tables),
       cycle_(cycle),
@@ -290,18 +290,6 @@ CommandResult DArudezo::getCommand(std::int16_t address, int index) const {
 
 bool DArudezo::ToolIsRovora() const {
     return own_.devices.size() != 1 || own_.devices.front()->flag() != 1;
-}
-
-DArudezo& MeasurementSetup() {
-    static DArudezo setup(tables::SystemTables(), Zyklus(),
-                          foundation::settings::programmPfad() + QStringLiteral("VRG7IXON.DAT"), Einheit(),
-                          fuehler());
-    static const bool bound = [] {
-        tables::SystemTables().setChannelRegistrar(&setup);
-        return true;
-    }();
-    (void)bound;
-    return setup;
 }
 
 }  // namespace logger::setup

@@ -13,7 +13,7 @@
 #include "logger/setup/channel_record.h"
 #include "logger/setup/description_file.h"
 #include "logger/setup/file_info.h"
-#include "logger/tables/systemtabelle.h"
+#include "logger/setup/setup_tables.h"
 
 #include <QIODevice>
 #include <QString>
@@ -52,14 +52,14 @@ struct NetworkRecord {
     QString rovora5Version() const;  // String[8] at 46
 };
 
-class DArudezo : public tables::ChannelRegistrar {
+class DArudezo : public ChannelRegistrar {
 public:
     using Observer = std::function<void()>;
     using ChannelCallback =
         std::function<void(std::int16_t address, std::int16_t channel, std::uint8_t mode)>;
 
     // The unit and sensor tables name the units of device channels and the decimal places of sensors.
-    DArudezo(tables::TSystemtabelle& tables, TZyklus& cycle, QString descriptionFilePath,
+    DArudezo(SetupTables& tables, TZyklus& cycle, QString descriptionFilePath,
              const TEinheitDat& units, const TFuehlerDat& sensors);
     ~DArudezo() override;
 
@@ -191,7 +191,7 @@ private:
     bool fail(const QString& error);
     static QString lineListError(const LineList& lines, const QIODevice& stream);
 
-    tables::TSystemtabelle& tables_;
+    SetupTables& tables_;
     TZyklus& cycle_;
     const TEinheitDat& units_;
     const TFuehlerDat& sensors_;
@@ -209,7 +209,8 @@ private:
 };
 
 // The program's set-up over "VRG7IXON.DAT" in the program folder, the system tables and the cycle
-// settings; created on first use, when it also binds the system tables' channels to itself.
+// settings; created on first use, when it also binds the system tables' channels to itself. Made where
+// both are known: tables/program_setup.cpp.
 DArudezo& MeasurementSetup();
 
 }  // namespace logger::setup

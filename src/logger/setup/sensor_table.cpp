@@ -5,7 +5,7 @@
 #include "foundation/util/ansi.h"
 #include "foundation/util/file_lookup.h"
 #include "foundation/util/le_bytes.h"
-#include "logger/tables/record_file.h"
+#include "logger/record_file.h"
 
 #include <span>
 
@@ -74,7 +74,7 @@ QString FuehlerRecord::englishName() const {
 }
 
 TFuehlerDat::TFuehlerDat(const QString& path) {
-    if (!tables::readRecordFile(path, records_))
+    if (!readRecordFile(path, records_))
         error_ = foundation::text::GetText(0, QStringLiteral("StResFuehlerNichtLesbar")) + " " + path;
 }
 

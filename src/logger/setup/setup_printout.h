@@ -12,7 +12,7 @@
 namespace logger {
 class LineList;
 }
-namespace logger::tables {
+namespace logger::images {
 class tIxonSensoren;
 }
 
@@ -49,7 +49,7 @@ struct PrintoutSection {
 struct PrintoutSources {
     const TEinheitDat& units;
     const TFuehlerDat& sensors;
-    const tables::tIxonSensoren& sensorList;
+    const images::tIxonSensoren& sensorList;
     LineList* lines = nullptr;  // without a line list no channel is printed
     std::int32_t cycleSeconds = 0;
 };

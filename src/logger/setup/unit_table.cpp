@@ -6,7 +6,8 @@
 #include "foundation/util/file_lookup.h"
 #include "foundation/util/le_bytes.h"
 #include "foundation/util/short_strings.h"
-#include "logger/tables/record_file.h"
+#include "logger/images/can_display_mediator.h"
+#include "logger/record_file.h"
 
 #include <array>
 #include <span>
@@ -58,7 +59,7 @@ void EinheitRecord::setCommand(const QString& v) {
 }
 
 TEinheitDat::TEinheitDat(QString path) : path_(std::move(path)) {
-    readWhole_ = tables::readRecordFile(path_, records_);
+    readWhole_ = readRecordFile(path_, records_);
     if (!readWhole_)
         error_ = foundation::text::GetText(0, QStringLiteral("StResEinheitenNichtLesbar")) + " " + path_;
 }
@@ -167,7 +168,7 @@ bool TEinheitDat::commit(std::vector<EinheitRecord> changed) {
         error_ = foundation::text::GetText(0, QStringLiteral("StResEinheitenNichtLesbar")) + " " + path_;
         return false;
     }
-    if (!tables::writeRecordFile(path_, changed)) {
+    if (!writeRecordFile(path_, changed)) {
         error_ = foundation::text::GetText(0, QStringLiteral("StResEinheitenNichtGespeichert")) + " " + path_;
         return false;
     }
@@ -180,6 +181,11 @@ TEinheitDat& Einheit() {
     static TEinheitDat table(foundation::util::findFileNoCase(foundation::settings::programmPfad(),
                                                               QStringLiteral("VRGEINH.DAT")));
     return table;
+}
+
+images::TCanDisplayMediator& CanDisplayMediator() {
+    static images::TCanDisplayMediator mediator(Einheit());
+    return mediator;
 }
 
 }  // namespace logger::setup

@@ -4,12 +4,18 @@
 // indexes, unit names and the unit codes stored in logger images. The unit editor changes it; every
 // change rewrites the whole file at once, through a temporary file.
 
+#include "logger/images/unit_names.h"
+
 #include <QByteArrayView>
 #include <QString>
 
 #include <array>
 #include <cstdint>
 #include <vector>
+
+namespace logger::images {
+class TCanDisplayMediator;
+}
 
 namespace logger::setup {
 
@@ -28,7 +34,7 @@ struct EinheitRecord {
     void setCommand(const QString& v);
 };
 
-class TEinheitDat {
+class TEinheitDat : public images::UnitNames {
 public:
     explicit TEinheitDat(QString path);
 
@@ -42,12 +48,12 @@ public:
 
     // Name of the unit whose two-character code equals the given code (its two bytes in memory order),
     // blanks and NULs left out on both sides; empty when none.
-    QString RtLong(std::uint16_t code) const;
+    QString RtLong(std::uint16_t code) const override;
     // Name of the unit whose name equals the eight-channel logger's six-character unit, blanks and NULs
     // left out on both sides; empty when none.
-    QString RtLongLong(QByteArrayView code) const;
+    QString RtLongLong(QByteArrayView code) const override;
     // Two-character code of the unit of that name (blanks left out); two blanks when none.
-    QString RtKurz(const QString& name) const;
+    QString RtKurz(const QString& name) const override;
     // Unit index of the unit of that name, ignoring letter case and blanks; -1 when none.
     std::int32_t RtWelches(const QString& name) const;
     std::int32_t NewMaxIndex() const;
@@ -71,5 +77,7 @@ private:
 
 // The program's table over "VRGEINH.DAT" in the program folder, read on first use.
 TEinheitDat& Einheit();
+// The program's CAN display mediator, over the program's unit table.
+images::TCanDisplayMediator& CanDisplayMediator();
 
 }  // namespace logger::setup

@@ -5,13 +5,13 @@
 #include "foundation/util/ansi.h"
 #include "foundation/util/number_texts.h"
 #include "logger/images/ixon200.h"
+#include "logger/images/sensor_list.h"
 #include "logger/images/value_texts.h"
+#include "logger/images/vocabulary.h"
 #include "logger/services.h"
 #include "logger/setup/channel_record.h"
 #include "logger/setup/unit_table.h"
 #include "logger/tables/device_documentation.h"
-#include "logger/tables/sensor_list.h"
-#include "logger/tables/vocabulary.h"
 
 #include <array>
 
@@ -56,17 +56,17 @@ Answer titleValue(const QString& name, const DocumentationTitle& title) {
 
 Answer deviceValue(const QString& name, const images::TIxon200& image, int channelIndex) {
     if (name == QLatin1String("IXONTYP"))
-        return getIxonKennung(image.GetIxonTyp());
+        return images::getIxonKennung(image.GetIxonTyp());
     if (name == QLatin1String("CANID"))
         return number(image.getkennung());
     if (name == QLatin1String("BESCHREIBUNG"))
         return deviceText(image.getGeraetebeschreibung());
     if (name == QLatin1String("BETRIEBSMODUS"))
-        return getIxonModus(image.getmodus());
+        return images::getIxonModus(image.getmodus());
     if (name == QLatin1String("KOMMUNIKATION"))
-        return getIxonKomkennung(image.getKommunikation());
+        return images::getIxonKomkennung(image.getKommunikation());
     if (name == QLatin1String("BAUDRATE"))
-        return getIxonRSBaudStr(image.getBaudRS());
+        return images::getIxonRSBaudStr(image.getBaudRS());
     if (name == QLatin1String("KANALLABEL")) {
         return image.getMIxonTyp() == image_kind::kCanDisplay
                    ? GetText(0, QStringLiteral("AnzeigeLabelTLabelTfrmIxonConfig"))
@@ -86,13 +86,13 @@ Answer deviceValue(const QString& name, const images::TIxon200& image, int chann
 }
 
 // C12 and C76 belong to the second channel of a pair whose sensor asks for them.
-bool hasC12C76(const images::tIxon200Kanal& channel, int channelIndex, const tIxonSensoren& sensors) {
+bool hasC12C76(const images::tIxon200Kanal& channel, int channelIndex, const images::tIxonSensoren& sensors) {
     if (channelIndex % 2 != 0)
         return false;
     const int index = images::getStandardChannel(channel.getSensorart_Benutzer(), sensors);
     if (index < 0)
         return false;
-    SensorRecord record;
+    images::SensorRecord record;
     sensors.GetSensor(index, record);
     return record.needsC12C76();
 }
@@ -117,7 +117,7 @@ Answer channelLimitValue(const QString& name, const images::tIxon200Kanal& c) {
 Answer channelLayoutValue(const QString& name, const images::tIxon200Kanal& c, bool newLayout) {
     if (name == QLatin1String("RELAISMODUS")) {
         const std::uint8_t mode = c.getRelModus();
-        return GetRelaisModusNamen(newLayout ? static_cast<std::uint8_t>(mode & ~kPreAlarmBit) : mode);
+        return images::GetRelaisModusNamen(newLayout ? static_cast<std::uint8_t>(mode & ~kPreAlarmBit) : mode);
     }
     if (name == QLatin1String("VORALARM200"))
         return newLayout ? mark((c.getRelModus() & kPreAlarmBit) != 0, "x", "_") : QStringLiteral(" ");
@@ -175,9 +175,9 @@ Answer channelValue(const QString& name, const images::TIxon200& image, int chan
     if (name == QLatin1String("SENSORART"))
         return images::GetDisplayChannel(c.getSensorart_Benutzer(), sources.sensorList);
     if (name == QStringLiteral("ANSCHLUßART"))
-        return getAnschlussart(c.getAnschluss());
+        return images::getAnschlussart(c.getAnschluss());
     if (name == QLatin1String("POLARITAET"))
-        return getPolaritaet(c.getUniPolar());
+        return images::getPolaritaet(c.getUniPolar());
     if (name == QLatin1String("PHYSIKALISCHEMESSGROESSEMIN"))
         return fixedText(c.getDarstellungsgroesse_min());
     if (name == QLatin1String("PHYSIKALISCHEMESSGROESSEMAX"))
@@ -200,9 +200,9 @@ Answer channelValue(const QString& name, const images::TIxon200& image, int chan
     if (name == QLatin1String("KANALBESCHREIBUNG"))
         return deviceText(image.getKanalBeschreibung(channelIndex));
     if (name == QLatin1String("KANALBETRIEBSMODUS"))
-        return getLoggingModusNamen(c.getLoggingModus());
+        return images::getLoggingModusNamen(c.getLoggingModus());
     if (name == QLatin1String("SPEICHER"))
-        return GetSpeicherArtNamen(c.getSpeicherart());
+        return images::GetSpeicherArtNamen(c.getSpeicherart());
     static const std::array<const char*, 4> kStorage{"SPEICHERUNG VON MITTEL", "SPEICHERUNG VON MAX",
                                                      "SPEICHERUNG VON MIN", "SPEICHERUNG VON SUMME"};
     for (std::size_t bit = 0; bit < kStorage.size(); ++bit) {
@@ -210,7 +210,7 @@ Answer channelValue(const QString& name, const images::TIxon200& image, int chan
             return mark((c.getSpeicherModus() & (1U << bit)) != 0, "True", "False");
     }
     if (name == QLatin1String("ANALOGAUSGANG"))
-        return GetAnalogausgangNamen(c.getBereichAusgang());
+        return images::GetAnalogausgangNamen(c.getBereichAusgang());
     if (name == QLatin1String("MINIMALWERT"))
         return fixedText(c.getDarstellungsbereichMin());
     if (name == QLatin1String("MAXIMALWERT"))
@@ -230,7 +230,7 @@ QString slotSensorKind(const images::TIxon200& image, int n, LineList* lines) {
                                  : nullptr;
     const setup::TKanalRecord* record = line ? line->channelRecord() : nullptr;
     const auto channel = record ? record->channelObject() : nullptr;
-    return channel ? getSensorTyp(channel->getSensorArt()) : QStringLiteral("- - -");
+    return channel ? images::getSensorTyp(channel->getSensorArt()) : QStringLiteral("- - -");
 }
 
 QString storageModePairs(std::uint8_t mode) {
@@ -266,7 +266,7 @@ Answer displayValue(const QString& name, const images::TIxon200& image, int n) {
     if (name == QLatin1String("CDKANAL"))
         return number(image.GetCDKanal(n));
     if (name == QLatin1String("CDIXONTYP"))
-        return getIxonKennung(image.GetCDIxonTyp(n));
+        return images::getIxonKennung(image.GetCDIxonTyp(n));
     if (name == QLatin1String("CDEINHEIT"))
         return deviceText(image.getCDEinheit(n));
     if (name == QLatin1String("CDKOMMASTELLE"))

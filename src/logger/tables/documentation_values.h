@@ -20,13 +20,15 @@ namespace logger::setup {
 class TEinheitDat;
 }
 
-namespace logger::tables {
-
+namespace logger::images {
 class tIxonSensoren;
+}
+
+namespace logger::tables {
 
 struct DocumentationSources {
     DocumentationTitle title;
-    const tIxonSensoren& sensorList;
+    const images::tIxonSensoren& sensorList;
     const setup::TEinheitDat& units;
     // The CAN display slots name the sensor kind of the data line they show; without a line list
     // every slot reads "- - -".

@@ -3,8 +3,8 @@
 #include "foundation/text/lang.h"
 #include "foundation/util/ansi.h"
 #include "logger/images/image_factory.h"
+#include "logger/images/vocabulary.h"
 #include "logger/tables/systemtabelle.h"
-#include "logger/tables/vocabulary.h"
 
 #include <algorithm>
 
@@ -105,7 +105,7 @@ QString tIxonArray::GetIxonName(std::int32_t canId, bool withType) const {
     if (!withType || !e->image())
         return e->name();
     const QString suffix =
-        getIxonKennung(e->image()->GetIxonTyp()) + QStringLiteral(" ID: ") + QString::number(canId);
+        images::getIxonKennung(e->image()->GetIxonTyp()) + QStringLiteral(" ID: ") + QString::number(canId);
     return e->name().isEmpty() ? suffix : e->name() + QStringLiteral(" (") + suffix + QLatin1Char(')');
 }
 

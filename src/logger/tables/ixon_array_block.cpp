@@ -1,6 +1,7 @@
 // The network block of a measurement document: writing, reading, and merging another document's
 // network through the join list.
 
+#include "foundation/app/user_messages.h"
 #include "foundation/text/lang.h"
 #include "foundation/util/ansi.h"
 #include "logger/images/float_equal.h"
@@ -247,8 +248,8 @@ void tIxonArray::SetMergeDarstMinMax(std::int32_t canId, const EntryPtr& entry) 
         if (!images::sameFloat(low, own->getDarstellungsgroesse_min()) ||
             !images::sameFloat(high, own->getDarstellungsgroesse_max())) {
             mergeWarned_ = true;  // one merge warns at most once
-            if (showJoinMessage_ && loggerServices().showWarning)
-                loggerServices().showWarning(
+            if (showJoinMessage_)
+                foundation::app::showWarning(
                     foundation::text::GetText(1805, QStringLiteral("StResIxon200Aufloesung")));
         }
     }

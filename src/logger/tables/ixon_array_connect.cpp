@@ -5,6 +5,7 @@
 #include "logger/connect/connection_manager.h"
 #include "logger/images/can_display.h"
 #include "logger/protocol/transfer.h"
+#include "logger/setup/unit_table.h"
 #include "logger/tables/ixon_array.h"
 #include "logger/tables/network_services.h"
 #include "logger/tables/systemtabelle.h"
@@ -13,7 +14,7 @@
 
 namespace logger::tables {
 
-using images::CanDisplayMediator;
+using setup::CanDisplayMediator;
 using images::TIxon200;
 
 namespace {

@@ -10,6 +10,7 @@
 // shared pointers, so a network or image that a reader holds is never freed under it.
 
 #include "logger/block_io.h"
+#include "logger/setup/setup_tables.h"
 #include "logger/tables/ixon_array.h"
 
 namespace logger::protocol {
@@ -34,17 +35,9 @@ inline constexpr std::uint32_t kSystemTableBlockTag = 0xAB4975A7;
 inline constexpr std::size_t kTableRecordSize = 45;
 
 // What the registry asks of the measurement set-up when it binds the channels of its devices again.
-class ChannelRegistrar {
-public:
-    virtual ~ChannelRegistrar() = default;
-    virtual bool AddIxonToKanalListe(std::int32_t canId, int channel, bool force, bool derived,
-                                     bool inNetwork, std::uint8_t typeCode,
-                                     std::shared_ptr<const images::tIxon200Kanal> channelObject,
-                                     const QString& name) = 0;
-    virtual void SetNTS(bool changed) = 0;
-};
+using setup::ChannelRegistrar;
 
-class TSystemtabelle : public tIxonBasis {
+class TSystemtabelle : public tIxonBasis, public setup::SetupTables {
 public:
     // A table: the 45 stored bytes (int32 handle, String[40] name) and its network.
     struct TableRecord {
@@ -61,8 +54,8 @@ public:
     void Neu();
     // The registry's own change flag, the master's or any table's network's.
     bool GetNTS() const override;
-    void setChannelRegistrar(ChannelRegistrar* registrar) { registrar_ = registrar; }
-    ChannelRegistrar* channelRegistrar() const { return registrar_; }
+    void setChannelRegistrar(ChannelRegistrar* registrar) override { registrar_ = registrar; }
+    ChannelRegistrar* channelRegistrar() const override { return registrar_; }
     std::shared_ptr<tIxonArray> master() const;
     std::recursive_mutex& lock() const { return *lock_; }
 
@@ -121,9 +114,9 @@ public:
 
     // --- documents and channels (systemtabelle_block.cpp) ------------------------------------------
     // Clears the change flags unless the file is not the document (clearsChanged false).
-    bool SaveToFile(QIODevice& stream, bool clearsChanged = true);
-    void LoadFromFile(BlockReader& reader);
-    void DazuLaden(BlockReader& reader);
+    bool SaveToFile(QIODevice& stream, bool clearsChanged = true) override;
+    void LoadFromFile(BlockReader& reader) override;
+    void DazuLaden(BlockReader& reader) override;
     void PrepareJoin(bool warned);
     void EndMerge();
     void JoinListReconnectChannels();

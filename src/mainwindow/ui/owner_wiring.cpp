@@ -9,7 +9,6 @@
 #include "events/alarms/ui/alert_msg_list.h"
 #include "events/users/ui/hr_passwort.h"
 #include "events/users/user_verwaltung.h"
-#include "foundation/dialogs/message_box.h"
 #include "foundation/services.h"
 #include "logger/connect/ui/phone_book_form.h"
 #include "logger/connect/ui/transfer_window.h"
@@ -32,7 +31,6 @@ namespace mainwindow::ui {
 
 namespace {
 
-namespace fd = foundation::dialogs;
 namespace msg = foundation::main_messages;
 
 // The windows disabled while all connections open or close, to be enabled again afterwards.
@@ -66,9 +64,6 @@ void enableOtherWindows(bool enabled) {
 
 void wireWindowOwners(logger::connect::ConnectionServices& connections) {
     connections.enableOtherWindows = enableOtherWindows;
-    logger::loggerServices().showWarning = [](const QString& text) {
-        fd::ShowMessageBox(text, fd::mt::Warning, fd::mb::OK, true, 0);
-    };
     // Drawing a line moves its statistics window to the visible part of the curve.
     // The painter holds only a line's view; the line itself is the line list's own, never const.
     diagrams::setStatisticsWindowHook([](const measuring::line::TDLine& line, bool zeroBased,
@@ -94,7 +89,6 @@ void wireWindowOwners(logger::connect::ConnectionServices& connections) {
 }
 
 void unwireWindowOwners() {
-    logger::loggerServices().showWarning = nullptr;
     diagrams::setStatisticsWindowHook({});
     events::alarms::AlertClientExit();
     enableOtherWindows(true);

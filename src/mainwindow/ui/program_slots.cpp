@@ -11,6 +11,7 @@
 #include "events/eventlog/eventlog_services.h"
 #include "events/eventlog/rp_dunmore.h"
 #include "events/services.h"
+#include "foundation/app/user_messages.h"
 #include "foundation/dialogs/logwin.h"
 #include "foundation/services.h"
 #include "logger/connect/connection_manager.h"
@@ -60,6 +61,7 @@ void addFoundationSlots(std::vector<ProgramSlot>& out) {
                               PROGRAM_SLOT(foundation::services().eventStore),
                               PROGRAM_SLOT(foundation::services().alarms),
                               PROGRAM_SLOT(foundation::services().diagrams),
+                              PROGRAM_SLOT(foundation::app::hasMessageReceiver()),
                           });
 }
 
@@ -68,8 +70,6 @@ void addLoggerSlots(std::vector<ProgramSlot>& out) {
                               PROGRAM_SLOT(logger::loggerServices().textLog),
                               PROGRAM_SLOT(logger::loggerServices().cycleCalls),
                               PROGRAM_SLOT(logger::loggerServices().lineList),
-                              PROGRAM_SLOT(logger::loggerServices().showWarning),
-                              PROGRAM_SLOT(logger::connect::installedConnectionServices().showError),
                               PROGRAM_SLOT(logger::connect::installedConnectionServices().enableOtherWindows),
                               PROGRAM_SLOT(logger::connect::installedConnectionServices().automaticRestart),
                               PROGRAM_SLOT(logger::connect::installedConnectionServices().connectModem),
@@ -179,13 +179,10 @@ void addDiagramsSlots(std::vector<ProgramSlot>& out) {
                               PROGRAM_SLOT(diagrams::services().lines),
                               PROGRAM_SLOT(diagrams::services().notices),
                               PROGRAM_SLOT(diagrams::services().changeNoticesSuppressed),
-                              PROGRAM_SLOT(diagrams::services().reportDamaged),
                               PROGRAM_SLOT(diagrams::services().cycleSeconds),
                               PROGRAM_SLOT(diagrams::services().saveSetupForLines),
                               PROGRAM_SLOT(diagrams::services().makeBackups),
-                              PROGRAM_SLOT(diagrams::services().log),
                               PROGRAM_SLOT(diagrams::services().confirm),
-                              PROGRAM_SLOT(diagrams::services().showError),
                               PROGRAM_SLOT(diagrams::services().memoryReadOut),
                               PROGRAM_SLOT(diagrams::services().printMeasurementSetup),
                               PROGRAM_SLOT(diagrams::statisticsWindowHook()),

@@ -16,6 +16,7 @@
 #include "events/plugin_host/ui/pen_config.h"
 #include "events/users/user_verwaltung.h"
 #include "foundation/app/instance_marker.h"
+#include "foundation/app/user_messages.h"
 #include "foundation/backup_client/backup_class.h"
 #include "foundation/backup_client/ui/backup_error_box.h"
 #include "foundation/dialogs/logwin.h"
@@ -161,6 +162,30 @@ void wireBackup(MainServices& s) {
     };
 }
 
+// The program's message channel: every library's warnings and errors become boxes with a beep, and
+// their text also goes to the log window, so the open log window records what the user was shown;
+// log lines go to the log window and the text log. The channel brings every message to the main thread.
+void showUserMessage(const foundation::app::UserMessage& message) {
+    namespace fd = foundation::dialogs;
+    using foundation::app::MessageKind;
+    fd::LogwinAdd(message.text);
+    switch (message.kind) {
+        case MessageKind::Log:
+            logger::logfileAdd({message.text});
+            break;
+        case MessageKind::Warning:
+            fd::ShowMessageBox(message.text, fd::mt::Warning, fd::mb::OK, true, 0);
+            break;
+        case MessageKind::Error:
+            fd::ShowMessageBox(message.text, fd::mt::Error, fd::mb::OK, true, 0);
+            break;
+    }
+}
+
+void wireUserMessages() {
+    foundation::app::installMessageReceiver(showUserMessage);
+}
+
 void wireModemLine(MainServices& s, logger::connect::ConnectionServices& connections) {
     logger::connect::installModemLine(connections);
     s.commands[QStringLiteral("ModemEinstellungen1")] = [](QWidget* window) {
@@ -173,8 +198,8 @@ void wireModemLine(MainServices& s, logger::connect::ConnectionServices& connect
 }
 
 // The diagrams find their lines in the program's line list and the Y/t diagram can be made; no change
-// notice while closing; a damaged stored diagram is reported and logged; the program's cycle time,
-// backup setting, log and boxes; the toolbar's read-out flag and switches.
+// notice while closing; the program's cycle time, backup setting and question box; the toolbar's
+// read-out flag and switches.
 void wireDiagrams() {
     static diagrams::MultiLineLookups lookups;
     diagrams::DiagramServices& d = diagrams::services();
@@ -187,27 +212,13 @@ void wireDiagrams() {
     diagrams::ui::installAxisScalingDialogs();
     diagrams::legend::ReadStandard();
     d.changeNoticesSuppressed = [] { return closing(); };
-    d.reportDamaged = [](const QString& what) {
-        const QString text = QStringLiteral("Document damaged: %1").arg(what);
-        foundation::dialogs::LogwinAdd(text);
-        namespace fd = foundation::dialogs;
-        fd::ShowMessageBox(text, fd::mt::Error, fd::mb::OK, true, 0);
-    };
     // The Y/t diagrams look ahead by the cycle time while measuring; the diagrams' own files keep a
-    // .BAK copy as the documents do; their messages go to the log window and the text log.
+    // .BAK copy as the documents do.
     d.cycleSeconds = [] { return logger::setup::Zyklus().getZyklusZeit(); };
     d.makeBackups = [] { return foundation::settings::BakDateienanlegen(); };
-    d.log = [](const QString& text) {
-        foundation::dialogs::LogwinAdd(text);
-        logger::logfileAdd({text});
-    };
     d.confirm = [](const QString& text) {
         namespace fd = foundation::dialogs;
         return fd::ShowMessageBox(text, fd::mt::Warning, fd::mb::OK | fd::mb::Cancel, true, 0) == fd::mr::OK;
-    };
-    d.showError = [](const QString& text) {
-        namespace fd = foundation::dialogs;
-        fd::ShowMessageBox(text, fd::mt::Error, fd::mb::OK, true, 0);
     };
     // The diagram toolbar: start and stop wait for a memory read-out; the installation's switches.
     d.memoryReadOut = [] { return memoryReadActive.load(); };
@@ -354,10 +365,7 @@ mainwindow::web::THttpServer::Hooks programWebHooks() {
 
 void wireProgramServices(logger::connect::ConnectionServices& connections) {
     MainServices& s = mainServices();
-    connections.showError = [](const QString& text) {
-        namespace fd = foundation::dialogs;
-        fd::ShowMessageBox(text, fd::mt::Error, fd::mb::OK, true, 0);
-    };
+    wireUserMessages();
     connections.automaticRestart = [] { return foundation::g_automaticRestart.load(); };
     wirePrinting(s);
     wireEventPrints(s);
@@ -404,6 +412,7 @@ void unwireFormulaWindows() {
 }
 
 void unwireProgramServices() {
+    foundation::app::installMessageReceiver({});
     unwireWindowOwners();
     unwireDiagramDialogs();
     unwireFormulaWindows();

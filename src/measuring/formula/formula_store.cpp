@@ -4,7 +4,7 @@
 #include "foundation/util/ansi.h"
 #include "foundation/util/file_lookup.h"
 #include "foundation/util/le_bytes.h"
-#include "logger/tables/record_file.h"
+#include "logger/record_file.h"
 
 #include <QFile>
 
@@ -128,7 +128,7 @@ bool TFormelDat::readAll(std::vector<TFormelRecord>& records) {
 }
 
 bool TFormelDat::writeAll(const std::vector<TFormelRecord>& records) {
-    if (!logger::tables::writeRecordFile(fileName(), records)) {
+    if (!logger::writeRecordFile(fileName(), records)) {
         error_ = QStringLiteral("%1: not written").arg(fileName());
         return false;
     }

@@ -6,7 +6,7 @@
 #include "devconfig/ui/channel_page.h"
 #include "devconfig/ui/general_page.h"
 #include "logger/images/image_factory.h"
-#include "logger/tables/vocabulary.h"
+#include "logger/images/vocabulary.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -31,7 +31,7 @@ class ConfigFields : public ConfigDialogTest {
 protected:
     ConfigFields() {
         auto image = fixture::deviceImage(1, 61, kEditable, &t.sensors(), &t.units());
-        logger::tables::SensorRecord r;
+        logger::images::SensorRecord r;
         t.sensors().GetSensor(22, r);
         BelegeStandardSensor(*image, 1, r, t.sensors(), t.units());
         image->SetGeraetebeschreibung(QByteArray("Ofen"));
@@ -173,7 +173,7 @@ TEST_F(ConfigFields, ChannelWithoutSensorRecordShowsItsTypeNameAndFreeRanges) {
     });
     auto* sensor = child<QComboBox>(dialog.get(), "cbSens");
     EXPECT_EQ(sensor->currentIndex(), -1);
-    EXPECT_EQ(sensor->placeholderText(), logger::tables::getSensorTyp(5));
+    EXPECT_EQ(sensor->placeholderText(), logger::images::getSensorTyp(5));
     for (const char* name :
          {"cbAnschluss", "cbPolar", "edWerteMin", "edWerteMax", "edMessMin", "edMessMax", "vcEinheit"})
         EXPECT_TRUE(child<QWidget>(dialog.get(), name)->isEnabled()) << name;
@@ -226,7 +226,7 @@ TEST_F(ConfigFields, ARoadSensorFixesTheChannelChoiceAndTheOperatingMode) {
     EXPECT_EQ(image.getKanal(1)->getSpeicherRate(), 60000u);
     EXPECT_FALSE(child<QComboBox>(dialog.get(), "cbChannel")->isEnabled());
     EXPECT_FALSE(child<QComboBox>(dialog.get(), "cbModus")->isEnabled());
-    EXPECT_EQ(child<QComboBox>(dialog.get(), "cbModus")->currentText(), logger::tables::getIxonModus(1));
+    EXPECT_EQ(child<QComboBox>(dialog.get(), "cbModus")->currentText(), logger::images::getIxonModus(1));
     EXPECT_FALSE(child<QGroupBox>(dialog.get(), "gbFahrbahnsensor")->isHidden());
     EXPECT_FALSE(dialog->channelPage()->notebook()->isTabEnabled(2));
     EXPECT_EQ(std::vector<bool>({dialog->mainPages()->isTabVisible(0), dialog->mainPages()->isTabVisible(1)}),

@@ -7,8 +7,8 @@
 #include "devconfig/ui/general_page.h"
 #include "foundation/text/lang.h"
 #include "logger/images/image_factory.h"
+#include "logger/images/vocabulary.h"
 #include "logger/tables/ixon_array.h"
-#include "logger/tables/vocabulary.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -314,7 +314,7 @@ TEST_F(ConfigDialogTest, AfterTheServiceMenuTheImageComesFromTheTableAlsoOnAnErr
 
 TEST_F(ConfigDialogTest, UserSensorsAndUnitsAreListedAgainAfterTheirEditors) {
     openers.userSensors = [this] {
-        logger::tables::SensorRecord r;
+        logger::images::SensorRecord r;
         r.setName(QStringLiteral("Neuer Fühler"));
         r.setPartnerIndex(-1);
         r.setChannelParity(-1);
@@ -344,7 +344,7 @@ TEST_F(ConfigDialogTest, UserSensorsAndUnitsAreListedAgainAfterTheirEditors) {
 TEST_F(ConfigDialogTest, AnInvalidRoadSensorCodeBecomesZero) {
     auto dialog = openChanged(71, 1, 61, [](logger::images::TIxon200& i) { i.SetIRSCode(55); });
     EXPECT_EQ(dialog->working().image().GetIRSCode(), 0);
-    EXPECT_EQ(child<QComboBox>(dialog.get(), "ComboBox1")->currentText(), logger::tables::FBZGetString(0));
+    EXPECT_EQ(child<QComboBox>(dialog.get(), "ComboBox1")->currentText(), logger::images::FBZGetString(0));
 }
 
 }  // namespace

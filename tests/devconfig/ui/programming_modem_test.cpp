@@ -8,6 +8,7 @@
 #include "logger/images/image_factory.h"
 #include "logger/protocol/dect_settings.h"
 #include "logger/protocol/transfer.h"
+#include "logger/setup/unit_table.h"
 #include "logger/support/recording_events.h"
 #include "logger/tables/network_services.h"
 

@@ -4,8 +4,8 @@
 
 #include "config_ui_support.h"
 #include "devconfig/ui/user_sensors_dialog.h"
+#include "logger/images/sensor_list.h"
 #include "logger/setup/unit_table.h"
-#include "logger/tables/sensor_list.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -22,7 +22,7 @@ namespace {
 
 using devconfig::RecordMove;
 
-using logger::tables::SensorRecord;
+using logger::images::SensorRecord;
 using ui::TfrmAddSens;
 
 class UserSensors : public ::testing::Test {
@@ -45,7 +45,7 @@ protected:
             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
             f.write(fileBytes);
         }
-        sensors = std::make_unique<logger::tables::tIxonSensoren>(sensorFile());
+        sensors = std::make_unique<logger::images::tIxonSensoren>(sensorFile());
         dialog = std::make_unique<TfrmAddSens>(*sensors, *units);
     }
     QString sensorFile() const { return dir.filePath("DefSens.Dat"); }
@@ -62,7 +62,7 @@ protected:
 
     QTemporaryDir dir;
     std::unique_ptr<logger::setup::TEinheitDat> units;
-    std::unique_ptr<logger::tables::tIxonSensoren> sensors;
+    std::unique_ptr<logger::images::tIxonSensoren> sensors;
     std::unique_ptr<TfrmAddSens> dialog;
 };
 

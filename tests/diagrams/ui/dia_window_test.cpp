@@ -5,6 +5,7 @@
 #include "diagrams/ui/bitmap_cache.h"
 #include "diagrams/ui/colours.h"
 #include "diagrams/ui/dia_parts.h"
+#include "foundation/app/message_recorder.h"
 #include "foundation/controls/speed_buttons.h"
 #include "foundation/util/handles.h"
 #include "platform/message_target.h"
@@ -111,8 +112,7 @@ TEST_F(DiaWindow, ALongFontNameIsStoredCutToTwenty) {
 
 TEST_F(DiaWindow, ACutRecordOrAnOversizedCountIsRefusedAndLeavesTheWindowAsItWas) {
     FixtureLines list(2);
-    QStringList reports;
-    services().reportDamaged = [&](const QString& what) { reports << what; };
+    const foundation::app::MessageRecorder messages;
     const QByteArray refs =
         lineRefsFixture(list.line(0)->identity().LineHandle, list.line(1)->identity().LineHandle);
     QByteArray huge = refs;
@@ -135,8 +135,7 @@ TEST_F(DiaWindow, ACutRecordOrAnOversizedCountIsRefusedAndLeavesTheWindowAsItWas
         EXPECT_EQ(list.assigned(0), 0);
         EXPECT_EQ(list.assigned(1), 0);
     }
-    EXPECT_EQ(reports.size(), 3);
-    services().reportDamaged = nullptr;
+    EXPECT_EQ(messages.texts(foundation::app::MessageKind::Error).size(), 3);
 }
 
 TEST_F(DiaWindow, ListedLinesAreRefusedButMarkTheWindowAndTheStandardHeaderTakesTheLineNames) {

@@ -14,6 +14,7 @@
 #include "events/eventlog/ui/eventlog_fixture.h"
 #include "events/eventlog/ui/frm_eventliste.h"
 #include "events/eventlog/ui/print_output.h"
+#include "foundation/app/message_recorder.h"
 #include "foundation/dialogs/dialog_test_support.h"
 #include "foundation/settings/ini.h"
 #include "foundation/settings/program_folder.h"
@@ -367,8 +368,7 @@ TEST_F(ManagerPrint, TheCustomerPrintoutMakesOneDiagramPerActiveLine) {
     foundation::settings::WriteIniBoolean(section, QStringLiteral("SKAL2INT"), true);
     foundation::settings::WriteIniBoolean(section, QStringLiteral("AUTOSKAL"), false);
     foundation::settings::WriteIniLongInt(section, QStringLiteral("HAUPT"), 99);
-    QStringList logged;
-    diagrams::services().log = [&](const QString& t) { logged << t; };
+    const foundation::app::MessageRecorder messages;
     const std::int32_t from = kPrintT0 + 3600;
     const std::int32_t to = kPrintT0 + 7200;
     std::vector<XAxisSet> axes;
@@ -388,7 +388,6 @@ TEST_F(ManagerPrint, TheCustomerPrintoutMakesOneDiagramPerActiveLine) {
     windows.clear();
     const RecordNewDiagrams recorder(*this);
     multi->DNMDoFileChangePrint(from, to);
-    diagrams::services().log = nullptr;
     EXPECT_EQ(outputs, 1);
     EXPECT_EQ(pdfPages(), 2);
     EXPECT_EQ(windows, (std::vector<Window>{{from, to}, {from, to}})) << "SKAL2INT: the job's interval";
@@ -396,7 +395,7 @@ TEST_F(ManagerPrint, TheCustomerPrintoutMakesOneDiagramPerActiveLine) {
     EXPECT_EQ(axes[0].auxIndex, 17);
     EXPECT_FALSE(axes[0].autoInterval);
     EXPECT_EQ(axes[0].format, QStringLiteral("dd"));
-    EXPECT_EQ(logged.size(), 2) << "HAUPT 99 names no interval, once per diagram";
+    EXPECT_EQ(messages.texts(foundation::app::MessageKind::Log).size(), 2) << "HAUPT 99 names no interval, once per diagram";
     EXPECT_EQ(eventPrintouts, 2);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(multi->GetAnzahlDias(), 0) << "each diagram is freed after its page";

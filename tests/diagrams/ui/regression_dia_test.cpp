@@ -13,6 +13,7 @@
 #include "diagrams/yt/legend_layout.h"
 #include "diagrams/yt/regression_record.h"
 #include "diagrams/yt/slope_rating.h"
+#include "foundation/app/message_recorder.h"
 #include "foundation/dialogs/dialog_test_support.h"
 #include "foundation/text/lang.h"
 #include "foundation/time/markers.h"
@@ -80,7 +81,6 @@ protected:
         exact.reset();
         registerDiagramKind(0, nullptr);
         registerDiagramKind(6, nullptr);
-        services().reportDamaged = {};
         DiagramUiTest::TearDown();
     }
     // A line whose stored words are its values, so that whole values are kept exactly.
@@ -397,13 +397,12 @@ TEST_F(RegressionDiaTest, TheStoredTailFollowsTheYtRecordAndACutTailIsReported) 
     EXPECT_EQ(again.data().size(), edited.size());
 
     // Cut: the times and the class stay, the damage is reported.
-    QStringList damaged;
-    services().reportDamaged = [&](const QString& what) { damaged << what; };
+    const foundation::app::MessageRecorder messages;
     QByteArray cut = edited.left(edited.size() - 4);
     QBuffer in(&cut);
     in.open(QIODevice::ReadOnly);
     EXPECT_FALSE(loaded.LoadFromFile(in));
-    EXPECT_EQ(damaged.size(), 1);
+    EXPECT_EQ(messages.texts(foundation::app::MessageKind::Error).size(), 1);
     EXPECT_EQ(loaded.rightTime(), r2);
     EXPECT_EQ(loaded.fatClass(), 2);
 }

@@ -11,6 +11,7 @@
 #include "diagrams/ui/items/text_panel.h"
 #include "diagrams/ui/items/wind_rose.h"
 #include "diagrams/visual/visual_block.h"
+#include "foundation/app/message_recorder.h"
 #include "foundation/controls/od_tree_view.h"
 #include "foundation/dialogs/dialog_test_support.h"
 #include "foundation/time/rlm.h"
@@ -26,6 +27,7 @@
 #include <QTest>
 
 #include <chrono>
+#include <optional>
 
 namespace {
 
@@ -50,13 +52,13 @@ protected:
         tree->setGeometry(0, 0, 100, 320);
         prj = std::make_unique<tVisualPrj>(*scroll, *picture, *panel, *tree,
                                            [this](const QString& caption) { captions.push_back(caption); });
-        services().log = [this](const QString& line) { logged.push_back(line); };
+        messages.emplace();
         host.show();
     }
     void TearDown() override {
         prj.reset();
         hostWindow.reset();
-        services().log = {};
+        messages.reset();
         foundation::time::rlm().setClockForTesting({});
         DiagramUiTest::TearDown();
     }
@@ -106,7 +108,7 @@ protected:
     TODCustomTreeView* tree = nullptr;
     std::unique_ptr<tVisualPrj> prj;
     std::vector<QString> captions;
-    std::vector<QString> logged;
+    std::optional<foundation::app::MessageRecorder> messages;
     qint64 loadedUpTo = 0;
     QTemporaryDir dir;
 };
@@ -195,7 +197,7 @@ TEST_F(VisualPrjTest, UntrustedBlocksAreRefusedCleanly) {
     EXPECT_FALSE(load(QByteArray::fromHex("B9BC52FA3075") + QByteArray(1000, '\0')));
     EXPECT_EQ(prj->getScreenCount(), 0);
     EXPECT_TRUE(prj->partlyRead());
-    EXPECT_EQ(logged.size(), 1u);
+    EXPECT_EQ(messages->texts(foundation::app::MessageKind::Log).size(), 1);
 
     // Cut inside the bar's own block: the screens read so far stay, the bar is not kept and holds
     // no line, and a new document forgets the damage.

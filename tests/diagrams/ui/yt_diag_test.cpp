@@ -12,6 +12,7 @@
 #include "diagrams/ui/plot_targets.h"
 #include "diagrams/ui/trend_window.h"
 #include "diagrams/yt/yt_record.h"
+#include "foundation/app/message_recorder.h"
 #include "foundation/controls/speed_buttons.h"
 #include "foundation/app/global_notify.h"
 #include "foundation/dialogs/dialog_test_support.h"
@@ -90,8 +91,6 @@ protected:
         registerDiagramKind(9, nullptr);
         services().cycleSeconds = {};
         services().saveSetupForLines = {};
-        services().log = {};
-        services().reportDamaged = {};
         services().confirm = {};
         DiagramUiTest::TearDown();
     }
@@ -623,11 +622,10 @@ TEST_F(YtManagerTest, AnUnknownKindStopsTheListAndMarksTheDocumentPartlyRead) {
     // The second entry's kind becomes one no class reads.
     const int second = 2 + 4 + 291 + 18 + 523 + 301;
     poke32(bytes, second, 5);
-    QStringList damage;
-    services().reportDamaged = [&](const QString& what) { damage << what; };
-    QStringList logged;
-    services().log = [&](const QString& text) { logged << text; };
+    const foundation::app::MessageRecorder messages;
     EXPECT_FALSE(load(bytes));
+    const QStringList damage = messages.texts(foundation::app::MessageKind::Error);
+    const QStringList logged = messages.texts(foundation::app::MessageKind::Log);
     EXPECT_EQ(multi->GetAnzahlDias(), 1);
     EXPECT_TRUE(multi->partlyRead());
     ASSERT_EQ(damage.size(), 1);
@@ -657,10 +655,9 @@ TEST_F(YtManagerTest, YtRecordWithAWrongInnerTagKeepsTheAxes) {
     EXPECT_EQ(back->getTYAchse(2).getYAxisSet(), YAxisSet{});
 
     // A cut record keeps the diagram's values and reports the damage.
-    QStringList damage;
-    services().reportDamaged = [&](const QString& what) { damage << what; };
+    const foundation::app::MessageRecorder messages;
     EXPECT_FALSE(load(bytes.left(2 + 4 + 291 + 18 + 523 + 100)));
-    EXPECT_FALSE(damage.isEmpty());
+    EXPECT_FALSE(messages.texts(foundation::app::MessageKind::Error).isEmpty());
 }
 
 TEST_F(YtManagerTest, OwnDataFilesGoThroughATemporaryFileAndFailuresAreLoggedOnce) {
@@ -673,8 +670,7 @@ TEST_F(YtManagerTest, OwnDataFilesGoThroughATemporaryFileAndFailuresAreLoggedOnc
     ASSERT_TRUE(old.open(QIODevice::WriteOnly));
     old.write("OLD");
     old.close();
-    QStringList logged;
-    services().log = [&](const QString& text) { logged << text; };
+    const foundation::app::MessageRecorder messages;
     // A set-up that fails: the old file stays whole.
     services().saveSetupForLines = [](QIODevice& s, const std::vector<TDLine*>&) {
         s.write("SETUP");
@@ -685,6 +681,7 @@ TEST_F(YtManagerTest, OwnDataFilesGoThroughATemporaryFileAndFailuresAreLoggedOnc
     ASSERT_TRUE(old.open(QIODevice::ReadOnly));
     EXPECT_EQ(old.readAll(), QByteArray("OLD"));
     old.close();
+    const QStringList logged = messages.texts(foundation::app::MessageKind::Log);
     EXPECT_EQ(logged.size(), 2) << "once per path: " << qPrintable(logged.join('\n'));
     EXPECT_EQ(multi->refusedMorvenauPaths(), QStringList{QStringLiteral("/etc/passwd")});
 

@@ -15,6 +15,7 @@
 #include <span>
 #include <vector>
 
+#include "foundation/app/user_messages.h"
 #include "foundation/settings/ini.h"
 #include "foundation/settings/program_dir_fixture.h"
 #include "logger/connect/connection_manager.h"
@@ -130,10 +131,11 @@ protected:
     void SetUp() override {
         ProgramDirTest::SetUp();
         testsupport::coreApp();
-        services_.showError = [this](const QString& text) {
+        // The manager's errors reach the user through the program's message channel.
+        receiver_.emplace([this](const foundation::app::UserMessage& message) {
             std::lock_guard lock(shownLock_);
-            shown_.push_back(text);
-        };
+            shown_.push_back(message.text);
+        });
         makeManager();
     }
     // A manager with the services as they are now.
@@ -147,6 +149,7 @@ protected:
     void TearDown() override {
         engine_.reset();
         manager_.reset();
+        receiver_.reset();
         ProgramDirTest::TearDown();
     }
 
@@ -182,6 +185,7 @@ protected:
     ConnectionServices services_;
     std::mutex shownLock_;
     std::vector<QString> shown_;
+    std::optional<foundation::app::ScopedMessageReceiver> receiver_;
     std::unique_ptr<TConnectionManager> manager_;
     std::unique_ptr<ReceivingEngine> engine_;
 };

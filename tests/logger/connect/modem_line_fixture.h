@@ -123,7 +123,6 @@ protected:
             return hooks;
         });
         ConnectionServices services;
-        services.showError = [](const QString&) {};
         dialler_->install(services);
         manager_ = std::make_unique<TConnectionManager>(services);
     }

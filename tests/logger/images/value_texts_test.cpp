@@ -1,13 +1,13 @@
 // The value texts of image fields and the configuration-change event of one device.
 
-#include "logger/images/value_texts.h"
 #include "foundation/settings/program_dir_fixture.h"
 #include "foundation/time/rlm.h"
 #include "foundation/util/le_bytes.h"
 #include "logger/images/ixon200.h"
+#include "logger/images/sensor_list.h"
+#include "logger/images/value_texts.h"
 #include "logger/support/locale_scope.h"
 #include "logger/support/recording_events.h"
-#include "logger/tables/sensor_list.h"
 
 #include <QLocale>
 
@@ -79,17 +79,17 @@ TEST(ValueTexts, RelayModesAreLookedUpWithoutThePreAlarmBit) {
 class SensorNames : public ProgramDirTest {};
 
 TEST_F(SensorNames, StandardSensorsShowTheirCatalogueTextUserSensorsTheirOwnName) {
-    tables::SensorRecord standard;
+    images::SensorRecord standard;
     standard.setName("StResIntField");  // a catalogue name ("Feld")
     standard.setNumber(5);
-    tables::SensorRecord user;
+    images::SensorRecord user;
     user.setName("StResIntChannel");
     user.setNumber(151);
     QByteArray file;
     for (const auto* r : {&standard, &user})
         file.append(reinterpret_cast<const char*>(r->bytes.data()), qsizetype(r->bytes.size()));
     writeFile(folder() + "DefSens.Dat", file);
-    const tables::tIxonSensoren list(folder() + "DefSens.Dat");
+    const images::tIxonSensoren list(folder() + "DefSens.Dat");
 
     EXPECT_EQ(getStandardChannel(151, list), 1);
     EXPECT_EQ(GetDisplayChannel(5, list), QStringLiteral("Feld"));

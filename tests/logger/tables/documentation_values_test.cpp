@@ -6,12 +6,12 @@
 
 #include "foundation/settings/program_dir_fixture.h"
 #include "logger/images/image_factory.h"
+#include "logger/images/sensor_list.h"
+#include "logger/images/vocabulary.h"
 #include "logger/setup/channel_record.h"
 #include "logger/setup/unit_table.h"
 #include "logger/support/locale_scope.h"
 #include "logger/support/recording_line_list.h"
-#include "logger/tables/sensor_list.h"
-#include "logger/tables/vocabulary.h"
 
 #include <gtest/gtest.h>
 
@@ -56,11 +56,11 @@ protected:
         percent.setName(QStringLiteral("%"));
         percent.setCode(QStringLiteral("PC"));
         ASSERT_TRUE(units->SaveToFilePos(percent, 1));
-        sensors = std::make_unique<tIxonSensoren>(folder() + "sensors.dat");
-        SensorRecord calibrated;
+        sensors = std::make_unique<images::tIxonSensoren>(folder() + "sensors.dat");
+        images::SensorRecord calibrated;
         calibrated.setName(QStringLiteral("Feuchte"));
         calibrated.setNeedsC12C76(true);
-        SensorRecord stored;
+        images::SensorRecord stored;
         sensors->GetSensor(sensors->addUserSensor(calibrated), stored);
         humidity = stored.number();
 
@@ -133,7 +133,7 @@ protected:
 
     static constexpr std::uint8_t kHumidityKind = 3;
     std::unique_ptr<setup::TEinheitDat> units;
-    std::unique_ptr<tIxonSensoren> sensors;
+    std::unique_ptr<images::tIxonSensoren> sensors;
     std::uint8_t humidity = 0;
     std::map<std::string, std::unique_ptr<images::TIxon200>> images;
     logger::testing::RecordingLineList lines;
@@ -150,9 +150,9 @@ TEST_F(DocumentationValues, OneTableOverEveryKind) {
         {"two", 2, "c76", QStringLiteral("222")},
         {"two", 1, "SENSORART", QStringLiteral("Feuchte")},
         {"two", 1, "Einheit", QStringLiteral("%")},
-        {"two", 1, "Anschlußart", getAnschlussart(1)},
+        {"two", 1, "Anschlußart", images::getAnschlussart(1)},
         {"two", 1, "VORALARM200", QStringLiteral("x")},
-        {"two", 1, "RELAISMODUS", GetRelaisModusNamen(2)},
+        {"two", 1, "RELAISMODUS", images::GetRelaisModusNamen(2)},
         {"two", 1, "Alarmunterdückung", QStringLiteral("00:00:00")},
         {"two", 2, "ALARMUNTERDÜCKUNG", QStringLiteral("00:04:00")},
         {"two", 1, "OBEREALARMGRENZE", QStringLiteral("100.00")},
@@ -191,7 +191,7 @@ TEST_F(DocumentationValues, OneTableOverEveryKind) {
         {"particles", 1, "SPEICHERRATE_SPUELZEIT_LABEL", QStringLiteral("Spülzeit:")},
         {"particles", 1, "SPEICHERRATE", QStringLiteral("1 min 5 sec")},
         // CAN display: slot variables; the sensor kind of the line the slot shows
-        {"display", 1, "CDSENSORTYP", getSensorTyp(kHumidityKind)},
+        {"display", 1, "CDSENSORTYP", images::getSensorTyp(kHumidityKind)},
         {"display", 2, "CDSENSORTYP", none},
         {"display", 1, "CdSensorTyp", std::nullopt},
         {"display", 1, "CDSPEICHERMODUS", QStringLiteral("m _ A _ ")},

@@ -1,6 +1,7 @@
 // The system-table block in a document: written by hand from the layout, loaded and saved, and merged
 // from another document.
 
+#include "foundation/app/user_messages.h"
 #include "logger/images/image_factory.h"
 #include "logger/support/block_bytes.h"
 #include "logger/support/recording_line_list.h"
@@ -168,7 +169,10 @@ TEST(SystemTableBlock, MergingAnotherDocument) {
         lines.line(5, 101);
         lines.line(5, 201);
         QStringList warnings;
-        loggerServices().showWarning = [&](const QString& t) { warnings << t; };
+        const foundation::app::ScopedMessageReceiver receiver([&](const foundation::app::UserMessage& m) {
+            if (m.kind == foundation::app::MessageKind::Warning)
+                warnings << m.text;
+        });
 
         TSystemtabelle tables;
         RecordingRegistrar registrar;
@@ -212,7 +216,6 @@ TEST(SystemTableBlock, MergingAnotherDocument) {
         EXPECT_TRUE(tables.GetCanIDExists(13));
         EXPECT_FALSE(tables.master()->GetNTS());
         EXPECT_EQ(registrar.calls.size(), 12u);  // everything bound again
-        loggerServices().showWarning = nullptr;
     }
 }
 

@@ -5,6 +5,7 @@
 
 #include "diagrams/ui/dia_basis.h"
 #include "diagrams/visual/visual_block.h"
+#include "foundation/app/user_messages.h"
 #include "foundation/text/lang.h"
 #include "foundation/util/handles.h"
 
@@ -113,10 +114,8 @@ bool tVisualPrj::LoadFromFile(QIODevice& stream) {
     if (!whole) {
         partlyRead_ = true;
         const QString text = foundation::text::GetText(0, QStringLiteral("StResVisualBlockDamaged")).arg(getScreenCount());
-        if (const auto& report = services().reportDamaged)
-            report(text);
-        if (const auto& log = services().log)
-            log(text);
+        reportDamaged(text);
+        foundation::app::logMessage(text);
     }
     return whole;
 }

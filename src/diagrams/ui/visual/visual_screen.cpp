@@ -7,6 +7,7 @@
 #include "diagrams/ui/visual/visual_prj.h"
 #include "diagrams/view_handles.h"
 #include "diagrams/visual/visual_block.h"
+#include "foundation/app/user_messages.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -73,10 +74,8 @@ void tVisualScreenInfo::ShowOnScreen(QScrollArea& scrollArea, QLabel& picture, c
                                      QWidget& itemPanel) {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const BackgroundPicture background = loadBackgroundPicture(picturePath_);
-    if (!background.error.isEmpty()) {
-        if (const auto& log = services().log)
-            log(pictureLogLine(picturePath_, background.error));
-    }
+    if (!background.error.isEmpty())
+        foundation::app::logMessage(pictureLogLine(picturePath_, background.error));
     const int width = background.image.width();
     const int height = background.image.height();
     if (caption)

@@ -1,8 +1,8 @@
 #include "logger/setup/ui/setup_printout_drawing.h"
 
+#include "logger/images/sensor_list.h"
 #include "logger/services.h"
 #include "logger/setup/darudezo.h"
-#include "logger/tables/sensor_list.h"
 #include "reports/print/ui/my_vpe.h"
 
 #include <algorithm>
@@ -58,7 +58,7 @@ int printRow(tMyVPE& doc, const PrintoutRow& row, const std::vector<int>& column
 }
 
 PrintoutSources programSources(const DArudezo& setup) {
-    return {setup.units(), setup.sensors(), tables::IxonSensoren(), loggerServices().lineList, setup.cycleSeconds()};
+    return {setup.units(), setup.sensors(), images::IxonSensoren(), loggerServices().lineList, setup.cycleSeconds()};
 }
 
 }  // namespace

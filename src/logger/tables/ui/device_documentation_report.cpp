@@ -1,10 +1,10 @@
 #include "logger/tables/ui/device_documentation_report.h"
 
+#include "logger/images/sensor_list.h"
 #include "logger/services.h"
 #include "logger/setup/unit_table.h"
 #include "logger/tables/device_documentation.h"
 #include "logger/tables/ixon_array.h"
-#include "logger/tables/sensor_list.h"
 #include "logger/tables/ui/documentation_layout.h"
 #include "logger/tables/ui/ixon_report_dialog.h"
 #include "reports/print/form/form_translation.h"
@@ -151,7 +151,7 @@ void runDeviceDocumentation(std::shared_ptr<tIxonArray>& network, QWidget* paren
     if (!ok)
         return;
     const QTemporaryDir pictures;
-    const DocumentationSources sources{loadDocumentationTitle(), IxonSensoren(), setup::Einheit(),
+    const DocumentationSources sources{loadDocumentationTitle(), images::IxonSensoren(), setup::Einheit(),
                                        loggerServices().lineList};
     const auto prepared = prepareDocumentationReport(*network, sources, writeHeaderPicture(pictures));
     if (steps.show)

@@ -9,12 +9,12 @@
 #include "foundation/time/delay_ticks.h"
 #include "foundation/util/ansi.h"
 #include "logger/images/image_factory.h"
+#include "logger/images/vocabulary.h"
 #include "logger/protocol/image_blocks.h"
 #include "logger/protocol/transfer.h"
 #include "logger/tables/ixon_array.h"
 #include "logger/tables/systemtabelle.h"
 #include "logger/tables/ui/device_list_delegate.h"
-#include "logger/tables/vocabulary.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -352,7 +352,7 @@ void TfrmSystem::EnDisAbleAll(bool on) {
 // --- scanning -------------------------------------------------------------------------------------
 
 void TfrmSystem::NewCanBusAdressFound(std::int32_t canId, std::uint8_t typeCode) {
-    label3_->setText(text(1386, "StResIxonFound").arg(getIxonKennung(typeCode)).arg(canId));
+    label3_->setText(text(1386, "StResIxonFound").arg(images::getIxonKennung(typeCode)).arg(canId));
     label3_->repaint();
     tables_.addCanID(tableHandle_, canId, typeCode);
 }

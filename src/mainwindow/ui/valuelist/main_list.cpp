@@ -33,6 +33,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <utility>
+
 VRG_REGISTER_FORM("valuelist", mainwindow::ui::TfrmMainList)
 
 namespace mainwindow::ui {
@@ -517,7 +519,16 @@ void TfrmMainList::recalculateSelected() {
 }
 
 void TfrmMainList::PrintValueList() {
-    printValueList(*this);
+    ValueListPrintSource source;
+    source.table = &table();
+    source.diagramTitle = diagramTitle;
+    source.boundToDiagram = boundDiagram() != nullptr;
+    source.filtered = filtered;
+    source.dataPath = dataPath;
+    printValueList(*this, std::move(source), [this](bool busy) {
+        setBusy(busy);
+        updateButtonStates();
+    });
 }
 
 void TfrmMainList::closeEvent(QCloseEvent* event) {

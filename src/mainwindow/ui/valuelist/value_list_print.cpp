@@ -7,12 +7,12 @@
 #include "foundation/time/markers.h"
 #include "foundation/time/rlm.h"
 #include "foundation/util/number_texts.h"
-#include "mainwindow/ui/valuelist/main_list.h"
 #include "reports/print/ui/cell_box_drawing.h"
 #include "reports/print/ui/my_vpe.h"
 #include "reports/print/ui/page_ing_status.h"
 
 #include <QCoreApplication>
+#include <QWidget>
 #include <QDate>
 #include <QFileInfo>
 #include <QLocale>
@@ -279,26 +279,19 @@ bool valueListPrintRunning() {
     return g_valueListPrinting;
 }
 
-void printValueList(TfrmMainList& window) {
+void printValueList(QWidget& window, ValueListPrintSource source, const std::function<void(bool busy)>& busy) {
     if (reports::print::MyVPE() != nullptr || g_valueListPrinting)
         return;
     g_valueListPrinting = true;
-    window.setBusy(true);
-    window.updateButtonStates();
+    busy(true);
     auto* hub = foundation::app::GlobalNotify();
     {
         reports::print::PrintJob job(&window);
         if (job) {
             job->SetCaption(GetText(1083, QStringLiteral("StResMULTIDIAPAS2774")));
             job->BeginDoc();
-            ValueListPrintSource source;
-            source.table = &window.table();
             source.texts = valuelist::readPrintTexts();
             source.currentFile = hub ? hub->currentFile() : QString();
-            source.diagramTitle = window.diagramTitle;
-            source.boundToDiagram = window.boundDiagram() != nullptr;
-            source.filtered = window.filtered;
-            source.dataPath = window.dataPath;
             bool cancel = false;
             bool complete = false;
             {
@@ -314,7 +307,7 @@ void printValueList(TfrmMainList& window) {
                     if (hub)
                         hub->setUserCancel({});
                     g_valueListPrinting = false;
-                    window.setBusy(false);
+                    busy(false);
                     throw;
                 }
                 if (hub)
@@ -327,8 +320,7 @@ void printValueList(TfrmMainList& window) {
         }
     }
     g_valueListPrinting = false;
-    window.setBusy(false);
-    window.updateButtonStates();
+    busy(false);
 }
 
 }  // namespace mainwindow::ui

@@ -12,13 +12,13 @@
 #include <cstdint>
 #include <functional>
 
+class QWidget;
+
 namespace reports::print {
 class tMyVPE;
 }
 
 namespace mainwindow::ui {
-
-class TfrmMainList;
 
 // What the pages show besides the table.
 struct ValueListPrintSource {
@@ -40,8 +40,10 @@ bool buildValueListPages(reports::print::tMyVPE& document, const ValueListPrintS
 // The layout values of the document (Arial 11 bold measured on it).
 valuelist::PrintLayout valueListLayout(reports::print::tMyVPE& document, int headerRows, int lines, int rows);
 
-// The print button: builds the pages with the progress window and shows the preview until it closes.
-void printValueList(TfrmMainList& window);
+// The print button of window: builds the pages of source (the page header texts and the open data
+// file are added here) with the progress window and shows the preview until it closes. busy switches
+// the window's busy state: true before the job, false after it.
+void printValueList(QWidget& window, ValueListPrintSource source, const std::function<void(bool busy)>& busy);
 // A value-list printout runs.
 bool valueListPrintRunning();
 

@@ -5,9 +5,9 @@
 
 #include "../../connect/ui/modem_ui_support.h"
 #include "foundation/time/markers.h"
+#include "logger/images/sensor_list.h"
 #include "logger/setup/setup_fixture.h"
 #include "logger/support/locale_scope.h"
-#include "logger/tables/sensor_list.h"
 #include "reports/print/ui/my_vpe.h"
 
 #include <QProcess>
@@ -77,12 +77,12 @@ protected:
         percent.setName(QStringLiteral("%"));
         percent.setCode(QStringLiteral("PC"));
         units->SaveToFilePos(percent, 2);
-        sensorList = std::make_unique<tables::tIxonSensoren>(folder() + "sensors.dat");
-        tables::SensorRecord humidity;
+        sensorList = std::make_unique<images::tIxonSensoren>(folder() + "sensors.dat");
+        images::SensorRecord humidity;
         humidity.setName(QStringLiteral("Feuchte"));
         const int index = sensorList->addUserSensor(humidity);
         ASSERT_GE(index, 0);
-        tables::SensorRecord stored;
+        images::SensorRecord stored;
         sensorList->GetSensor(index, stored);
         humiditySensor = stored.number();
         cycle.SetZyklusZeit(90);
@@ -141,7 +141,7 @@ protected:
 
     LinesOfRecords lineList;
     logger::testing::LocaleScope locale{QLocale::c()};
-    std::unique_ptr<tables::tIxonSensoren> sensorList;
+    std::unique_ptr<images::tIxonSensoren> sensorList;
     std::uint8_t humiditySensor = 0;
     QStringList dump;
     QString pdf;

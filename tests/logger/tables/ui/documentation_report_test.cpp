@@ -4,14 +4,14 @@
 #include "../../connect/ui/modem_ui_support.h"
 #include "foundation/settings/program_dir_fixture.h"
 #include "logger/images/image_factory.h"
+#include "logger/images/sensor_list.h"
+#include "logger/images/vocabulary.h"
 #include "logger/setup/unit_table.h"
 #include "logger/support/locale_scope.h"
 #include "logger/tables/device_documentation.h"
 #include "logger/tables/ixon_array.h"
 #include "logger/tables/ixon_entry.h"
-#include "logger/tables/sensor_list.h"
 #include "logger/tables/ui/device_documentation_report.h"
-#include "logger/tables/vocabulary.h"
 #include "reports/print/ui/form_output.h"
 
 #include <QDir>
@@ -34,7 +34,7 @@ protected:
         modemui::ensureApplication();
         ProgramDirTest::SetUp();
         units = std::make_unique<setup::TEinheitDat>(folder() + "units.dat");
-        sensors = std::make_unique<tIxonSensoren>(folder() + "sensors.dat");
+        sensors = std::make_unique<images::tIxonSensoren>(folder() + "sensors.dat");
 
         auto two = images::createImage(ImageKind::Ixon200);
         two->getKanal(1)->setAnschluss(1);
@@ -69,7 +69,7 @@ protected:
 
     std::shared_ptr<tIxonArray> network = std::make_shared<tIxonArray>();
     std::unique_ptr<setup::TEinheitDat> units;
-    std::unique_ptr<tIxonSensoren> sensors;
+    std::unique_ptr<images::tIxonSensoren> sensors;
     logger::testing::LocaleScope locale{QLocale::c()};
 };
 
@@ -103,7 +103,7 @@ TEST_F(DocumentationReport, EveryKindPrintsItsSections) {
 
     const auto sensorBand = std::find_if(report.bands.begin(), report.bands.end(),
                                          [](const PreparedBand& b) { return b.name == QLatin1String("Child6"); });
-    EXPECT_TRUE(texts(*sensorBand).contains(QStringLiteral("Anschlußart:|") + getAnschlussart(1)))
+    EXPECT_TRUE(texts(*sensorBand).contains(QStringLiteral("Anschlußart:|") + images::getAnschlussart(1)))
         << texts(*sensorBand).toStdString();
 
     // Title page, a page per device, the closing page last.

@@ -1,10 +1,10 @@
 // The code and name tables of the device images, over the edge cases of the tables.
 
-#include "logger/tables/vocabulary.h"
+#include "logger/images/vocabulary.h"
 
 #include <gtest/gtest.h>
 
-namespace logger::tables {
+namespace logger::images {
 namespace {
 
 TEST(Vocabulary, EdgeCasesOfTheTables) {
@@ -86,4 +86,4 @@ TEST(Vocabulary, CatalogueNamesAreCutToTheirTablesWidth) {
 }
 
 }  // namespace
-}  // namespace logger::tables
+}  // namespace logger::images

@@ -1,15 +1,15 @@
-#include "logger/tables/sensor_list.h"
+#include "logger/images/sensor_list.h"
 
 #include "foundation/settings/program_folder.h"
 #include "foundation/text/lang.h"
 #include "foundation/util/ansi.h"
 #include "foundation/util/file_lookup.h"
 #include "foundation/util/le_bytes.h"
-#include "logger/tables/record_file.h"
+#include "logger/record_file.h"
 
 #include <algorithm>
 
-namespace logger::tables {
+namespace logger::images {
 
 using foundation::util::getLE;
 using foundation::util::putLE;
@@ -267,4 +267,4 @@ tIxonSensoren& IxonSensoren() {
     return list;
 }
 
-}  // namespace logger::tables
+}  // namespace logger::images

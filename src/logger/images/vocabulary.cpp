@@ -1,4 +1,4 @@
-#include "logger/tables/vocabulary.h"
+#include "logger/images/vocabulary.h"
 
 #include "foundation/text/lang.h"
 #include "foundation/util/ansi.h"
@@ -7,7 +7,7 @@
 #include <span>
 #include <string_view>
 
-namespace logger::tables {
+namespace logger::images {
 namespace {
 
 using foundation::util::upperAnsi;
@@ -225,4 +225,4 @@ std::uint8_t getwerteBereichNums(const QString& name) {
     return 0;
 }
 
-}  // namespace logger::tables
+}  // namespace logger::images

@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <vector>
 
-namespace logger::tables {
+namespace logger {
 
 // Reads every whole record of the file into records (emptied first). False when the file exists but
 // could not be read whole (unreadable, or a cut-off last record, which is left out); a missing file
@@ -45,4 +45,4 @@ bool writeRecordFile(const QString& path, const std::vector<Record>& records) {
     return file.commit();
 }
 
-}  // namespace logger::tables
+}  // namespace logger

@@ -1,7 +1,7 @@
 // The sensor list over a small "DefSens.Dat" written from the record layout: two standard sensors
 // ("Pt 100" number 0, "Feuchte" number 7) and one user sensor ("Eigener Fühler" number 160).
 
-#include "logger/tables/sensor_list.h"
+#include "logger/images/sensor_list.h"
 
 #include <QDir>
 #include <QFile>
@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-namespace logger::tables {
+namespace logger::images {
 namespace {
 
 // The bytes of a record as the layout writes them: name, number, and everything else zero.
@@ -235,4 +235,4 @@ TEST(SensorNumbers, UserRange) {
 }
 
 }  // namespace
-}  // namespace logger::tables
+}  // namespace logger::images

@@ -11,7 +11,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace logger::tables {
+namespace logger::images {
 
 inline constexpr std::size_t kSensorRecordSize = 66;
 inline constexpr std::uint8_t kFirstUserSensor = 151;
@@ -114,4 +114,4 @@ private:
 // The one list of the program, over "DefSens.Dat" in the program folder, loaded on first use.
 tIxonSensoren& IxonSensoren();
 
-}  // namespace logger::tables
+}  // namespace logger::images

@@ -8,7 +8,7 @@
 
 #include <cstdint>
 
-namespace logger::tables {
+namespace logger::images {
 
 // Device type name (no catalogue); unknown codes give the name of code 1, "Ixon 200".
 QString getIxonKennung(std::uint8_t typeCode);
@@ -44,4 +44,4 @@ QString GetSpeicherArtNamen(std::uint8_t code);    // storage kind, 20 character
 QString getWertebereichnamen(std::uint8_t code);
 std::uint8_t getwerteBereichNums(const QString& name);
 
-}  // namespace logger::tables
+}  // namespace logger::images
