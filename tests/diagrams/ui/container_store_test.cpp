@@ -9,6 +9,7 @@
 #include "../line_fixture_list.h"
 #include "../record_fixture.h"
 #include "dia_ui_support.h"
+#include "foundation/app/message_recorder.h"
 #include "diagrams/dia_list_block.h"
 #include "diagrams/items/bar_rules.h"
 #include "diagrams/items/led_record.h"
@@ -18,6 +19,7 @@
 #include <QBuffer>
 
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -98,15 +100,14 @@ protected:
         DiagramUiTest::SetUp();
         registerDisplayContainers();
         host = std::make_unique<QWidget>();
-        savedDamage_ = services().reportDamaged;
-        services().reportDamaged = [this](const QString& what) { damage.push_back(what); };
+        messages.emplace();
     }
     void TearDown() override {
         loaded.clear();
         host.reset();
         for (int index : {2, 3, 4, 5, 7, 8})
             registerDiagramKind(index, nullptr);
-        services().reportDamaged = savedDamage_;
+        messages.reset();
         DiagramUiTest::TearDown();
     }
     // Reads a list block into new diagrams; what the list reader says.
@@ -137,10 +138,10 @@ protected:
     FixtureLines lines{2};
     std::unique_ptr<QWidget> host;
     std::vector<std::unique_ptr<TDisplayContainer>> loaded;
-    std::vector<QString> damage;
+    std::optional<foundation::app::MessageRecorder> messages;
 
-private:
-    std::function<void(const QString&)> savedDamage_;
+    // The damage reports since the recorder was last (re)started.
+    QStringList damage() const { return messages->texts(foundation::app::MessageKind::Error); }
 };
 
 QByteArray ContainerStoreTest::itemBlocks(std::int32_t kindCode, int count, const std::vector<QSize>& sizes) {
@@ -223,7 +224,7 @@ TEST_F(ContainerStoreTest, EveryKindLoadsAndSavesTheSameBytesWithoutAFocusFrame)
         const QByteArray again = saved(d);
         EXPECT_EQ(firstDifference(again, bytes), -1) << c.kindCode << " with " << c.items << " items";
     }
-    EXPECT_TRUE(damage.empty());
+    EXPECT_TRUE(damage().empty());
 }
 
 TEST_F(ContainerStoreTest, DamagedCountsAndACutItemAreReportedAndNothingHalfReadStaysAtALine) {
@@ -233,24 +234,24 @@ TEST_F(ContainerStoreTest, DamagedCountsAndACutItemAreReportedAndNothingHalfRead
     EXPECT_EQ(negative.entriesRead, 1) << "a negative count reads as none";
     EXPECT_EQ(loaded.back()->GetLineCount(), 0);
     EXPECT_EQ(loaded.back()->GetHbText(), QStringLiteral("Anzeige"));
-    EXPECT_EQ(damage.size(), 1u);
+    EXPECT_EQ(damage().size(), 1);
 
-    damage.clear();
+    messages.emplace();
     const DiagramListRead huge = load(listBlock(kind::kDigital, containerBlock(32767, items)));
     EXPECT_EQ(huge.entriesRead, 0);
     EXPECT_TRUE(huge.damaged);
     EXPECT_EQ(loaded.back()->GetLineCount(), 0);
-    EXPECT_FALSE(damage.empty());
+    EXPECT_FALSE(damage().empty());
 
     // The second item's reference count claims more than the stream holds.
-    damage.clear();
+    messages.emplace();
     QByteArray cut = containerBlock(2, items);
     const int secondRefs = 291 + 2 + items.size() / 2 + 291;
     poke16(cut, secondRefs + 4, 1000);
     const DiagramListRead cutRead = load(listBlock(kind::kDigital, cut));
     EXPECT_TRUE(cutRead.damaged);
     EXPECT_EQ(loaded.back()->GetLineCount(), 0);
-    EXPECT_FALSE(damage.empty());
+    EXPECT_FALSE(damage().empty());
     EXPECT_EQ(lines.assigned(0), 0) << "the first item, read whole, went with the container's failure";
     EXPECT_EQ(lines.assigned(1), 0);
 }
