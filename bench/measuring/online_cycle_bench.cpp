@@ -10,19 +10,15 @@
 // BM_CommitCostPerLine: the CPU time per line of polling, decoding and committing 1000 lines (500
 // two-channel loggers) over the in-process simulated line, as a fraction of one line's share of the
 // wire time of its logger's query (34.4 ms / 2).
-#include "foundation/settings/ini.h"
 #include "foundation/time/rlm.h"
-#include "logger/connect/connection_manager.h"
 #include "logger/images/channel.h"
 #include "logger/images/image_factory.h"
 #include "logger/protocol/transfer.h"
+#include "support/ser2net_logger.h"
 #include "logger/tables/ixon_array.h"
 #include "measuring/list/cycle_hooks.h"
 #include "measuring/list/multi_line.h"
 #include "sim_line_support.h"
-#include "support/child_process.h"
-#include "support/pty_rig.h"
-#include "support/tcp_rig.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -82,29 +78,9 @@ std::shared_ptr<logger::images::TIxon200> image(std::uint8_t type, std::initiali
 
 void BM_OnlineCycleThroughSer2net(benchmark::State& state) {
     const bool cycleThread = state.range(0) != 0;
-    app();
-    QTemporaryDir programDir;
-    qputenv("VRG_PROGRAM_DIR", QFile::encodeName(programDir.path()));
-    rig::ScratchDir scratch;
-    const std::string network = scratch.uniquePath("network") + ".json";
-    {
-        QFile f(QString::fromStdString(network));
-        f.open(QIODevice::WriteOnly);
-        f.write(kNetwork);
-    }
-    rig::PtyPeer pty(scratch, rig::toolPath("ixonsim"),
-                     {"--network", network, "--stdio", "--baud", "9600", "--turnaround-ms", "0"});
-    rig::Ser2Net ser2net(scratch, pty.path());
-    rig::ConnectionCounter resetStandIn;
-    foundation::settings::WriteIniBoolean("COMSETTINGS", "TCPIP", true);
-    foundation::settings::WriteIniString("COMSETTINGS", "HOST", "127.0.0.1");
-    foundation::settings::WriteIniString("COMSETTINGS", "PORT", QString::number(ser2net.port()));
-    logger::connect::TConnectionManager manager;
-    manager.setServerResetPort(resetStandIn.port());
-    logger::protocol::TTransfer engine;
-    engine.useConnectionManager(&manager);
-    engine.SetOpen(true);
-    if (!engine.getOpen()) {
+    bench::Ser2netLogger network(kNetwork);
+    logger::protocol::TTransfer& engine = network.engine();
+    if (!network.open()) {
         state.SkipWithError("the connection did not open");
         return;
     }
@@ -148,8 +124,6 @@ void BM_OnlineCycleThroughSer2net(benchmark::State& state) {
     state.counters["cycle_ms"] = ms / double(state.iterations());
     state.counters["ratio"] = ms / double(state.iterations()) / kCycleWireMs;
     measuring::list::cycleHooks() = saved;
-    engine.SetOpen(false);
-    qunsetenv("VRG_PROGRAM_DIR");
 }
 
 BENCHMARK(BM_OnlineCycleThroughSer2net)

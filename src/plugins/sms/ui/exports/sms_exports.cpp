@@ -3,57 +3,34 @@
 // NotifyEndDLL.
 
 #include "events/plugin_api/notify_api.h"
-#include "plugins/common/job_holder.h"
 #include "plugins/common/plugin_exports.h"
-#include "plugins/common/plugin_state.h"
+#include "plugins/common/ui/exports/shared_exports.h"
 #include "plugins/sms/sms_job_factory.h"
 #include "plugins/sms/ui/sms_config_form.h"
 
-namespace {
+namespace plugins::common {
 
-using namespace plugins::common;
-
-constexpr char kMenuName[] = "SMS";
-
-JobHolder& smsJob() {
+JobHolder& pluginJob() {
     static JobHolder holder([] { return plugins::sms::makeSmsJob(&plugins::sms::ui::showSmsConfig); });
     return holder;
 }
 
-}  // namespace
+const char* pluginMenuName() {
+    return "SMS";
+}
+
+}  // namespace plugins::common
+
+using namespace plugins::common;
 
 extern "C" {
-
-NOTIFY_EXPORT void NotifyGetVersion(int32_t* version) {
-    writeVersion(version);
-}
-
-NOTIFY_EXPORT void NotifyMenuName(int32_t* size, char* buffer) {
-    writeMenuName(kMenuName, size, buffer);
-}
-
-NOTIFY_EXPORT void NotifyAppHandle(void* mainWindow) {
-    setHostWindow(mainWindow);
-}
-
-NOTIFY_EXPORT void NotifyPenTranslate(PenTranslateFn translate) {
-    setTranslateCallback(translate);
-}
-
-NOTIFY_EXPORT void NotifyIsInit(uint8_t* ready) {
-    writeSuccess(smsJob().isInit(), ready);
-}
-
-NOTIFY_EXPORT void NotifyConfigure(int32_t /*reserved*/) {
-    smsJob().configure(hostWindow());
-}
 
 NOTIFY_EXPORT void NotifyRun(const char* /*deviceChannel*/, const char* /*programPath*/,
                              const char* /*clientText*/, int32_t /*sampleTime*/, char** result,
                              PenFormatFn /*format*/, uint8_t* success, const char* /*message*/) {
     PluginJob* job = nullptr;
     try {
-        job = smsJob().job();
+        job = pluginJob().job();
     } catch (...) {
         job = nullptr;
     }
