@@ -74,4 +74,18 @@ void drag(QWidget* w, QPoint from, QPoint to) {
     release(w, to);
 }
 
+measuring::line::TWertRecord sampleAt(std::int32_t time, double value) {
+    measuring::line::TWertRecord r;
+    measuring::line::BelegeWertRecord(r, time, 0, value);
+    return r;
+}
+
+void loadSample(measuring::line::TDLine& line, std::int32_t time, double value) {
+    line.AddDatenNoAction(line.getAnzahl() + 1, sampleAt(time, value));
+}
+
+void addSample(measuring::line::TDLine& line, std::int32_t time, double value) {
+    line.AddDaten(line.getAnzahl() + 1, sampleAt(time, value));
+}
+
 }  // namespace diagrams_test

@@ -6,6 +6,8 @@
 #include "diagrams/ui/dia_with_top.h"
 #include "foundation/services.h"
 #include "foundation/settings/program_dir_fixture.h"
+#include "measuring/line/dline.h"
+#include "measuring/line/value_record.h"
 
 #include <QPoint>
 
@@ -70,6 +72,13 @@ void release(QWidget* w, QPoint pos);
 void doubleClick(QWidget* w, QPoint pos, Qt::MouseButton button = Qt::LeftButton);
 // Hover at from (so the cursor tells the drag), press, move to to, release.
 void drag(QWidget* w, QPoint from, QPoint to);
+
+// Samples after a line's last one: loadSample stores value at time as a read document does (no
+// statistics, no alarm start), addSample as the measurement does (counted into the running
+// statistics). sampleAt is the record both store.
+measuring::line::TWertRecord sampleAt(std::int32_t time, double value);
+void loadSample(measuring::line::TDLine& line, std::int32_t time, double value);
+void addSample(measuring::line::TDLine& line, std::int32_t time, double value);
 
 // A fresh program folder (settings) and the application.
 class DiagramUiTest : public ProgramDirTest {

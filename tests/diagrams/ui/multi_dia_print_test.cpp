@@ -76,9 +76,7 @@ protected:
         for (int i = 0; i < 2; ++i) {
             TDLine* line = lines.line(i);
             for (int s = 0; s <= kDay / 60; ++s) {
-                measuring::line::TWertRecord r;
-                measuring::line::BelegeWertRecord(r, kPrintT0 + 60 * s, 0, 10.0 + i + s % 13);
-                line->AddDatenNoAction(line->getAnzahl() + 1, r);
+                loadSample(*line, kPrintT0 + 60 * s, 10.0 + i + s % 13);
             }
         }
         owner = std::make_unique<QWidget>();

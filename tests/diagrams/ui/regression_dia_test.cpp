@@ -46,12 +46,6 @@ using measuring::line::TDLine;
 
 constexpr std::int32_t kRegT0 = 400 * 86400;
 
-void addRegSample(TDLine& line, std::int32_t time, double value) {
-    measuring::line::TWertRecord r;
-    measuring::line::BelegeWertRecord(r, time, 0, value);
-    line.AddDatenNoAction(line.getAnzahl() + 1, r);
-}
-
 bool isColour(const QImage& image, int x, int y, QColor colour) {
     return QColor(image.pixel(x, y)) == colour;
 }
@@ -89,7 +83,7 @@ protected:
     void setUpDiagram(const std::vector<std::pair<std::int32_t, double>>& samples, std::int32_t from,
                       std::int32_t to) {
         for (const auto& [t, v] : samples)
-            addRegSample(*line(), kRegT0 + t, v);
+            loadSample(*line(), kRegT0 + t, v);
         d->InitAddALine();
         d->AddALine(line());
         d->DoneAddALine();
@@ -416,8 +410,8 @@ TEST_F(RegressionDiaTest, TheManagerListKeepsARegressionDiagram) {
     TMultiDia multi(owner.get());
     multi.setDiaScroll(area);
     owner->show();
-    addRegSample(*lines.line(0), kRegT0, 1.0);
-    addRegSample(*lines.line(0), kRegT0 + 10, 2.0);
+    loadSample(*lines.line(0), kRegT0, 1.0);
+    loadSample(*lines.line(0), kRegT0 + 10, 2.0);
     auto* made = dynamic_cast<tRegressionsDia*>(multi.AddDia(6, true, false));
     ASSERT_NE(made, nullptr);
     made->InitAddALine();

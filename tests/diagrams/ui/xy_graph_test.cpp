@@ -42,12 +42,6 @@ constexpr std::uint32_t kRed = 0x0000FF;
 constexpr std::uint32_t kGreen = 0x008000;
 constexpr std::uint32_t kBlue = 0xFF0000;
 
-void xyAdd(TDLine& line, std::int32_t time, double value) {
-    measuring::line::TWertRecord r;
-    measuring::line::BelegeWertRecord(r, time, 0, value);
-    line.AddDatenNoAction(line.getAnzahl() + 1, r);
-}
-
 // Pixels of a stored colour inside the rectangle.
 int pixelsOf(const QImage& image, const QRect& r, std::uint32_t bgr) {
     const QRgb wanted = qRgb(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF);
@@ -75,7 +69,7 @@ protected:
             TDLine* line = lines.line(i);
             line->setAchse(d.Diahandle, i == 0 ? 2 : 3);
             for (int s = 0; s < 10; ++s)
-                xyAdd(*line, kXyT0 + s, i == 0 ? 20.0 + s : (i == 1 ? 10.0 + 3 * s : 60.0 - 2 * s));
+                loadSample(*line, kXyT0 + s, i == 0 ? 20.0 + s : (i == 1 ? 10.0 + 3 * s : 60.0 - 2 * s));
             d.AddALine(line);
         }
         d.DoneAddALine();
@@ -150,8 +144,8 @@ TEST_F(XyGraphTest, RangesComeFromAllSamples) {
         TXYGraph d;
         d.resize(600, 400);
         for (std::size_t i = 0; i < c.x.size(); ++i) {
-            xyAdd(*own.line(0), kXyT0 + static_cast<std::int32_t>(i), c.x[i]);
-            xyAdd(*own.line(1), kXyT0 + static_cast<std::int32_t>(i), 3.2 + 4.7 * static_cast<double>(i % 2));
+            loadSample(*own.line(0), kXyT0 + static_cast<std::int32_t>(i), c.x[i]);
+            loadSample(*own.line(1), kXyT0 + static_cast<std::int32_t>(i), 3.2 + 4.7 * static_cast<double>(i % 2));
         }
         d.InitAddALine();
         d.AddALine(own.line(0));
@@ -343,7 +337,7 @@ TEST_F(XyGraphTest, LiveSegmentsAreDrawnOnTheMainThreadOncePerCycle) {
     const auto cycle = [&](int k) {
         std::thread worker([&] {
             for (std::size_t i = 0; i < live.size(); ++i)
-                xyAdd(*live[i], t, valuesAt(k)[i]);
+                loadSample(*live[i], t, valuesAt(k)[i]);
             multi.AllAdded();
         });
         worker.join();

@@ -47,12 +47,6 @@ using measuring::line::TWertRecord;
 constexpr std::int32_t kYtDay = 86400;
 constexpr std::int32_t kYtT0 = 400 * kYtDay;  // a midnight of the system time scale
 
-void addSample(TDLine& line, std::int32_t time, double value) {
-    TWertRecord r;
-    measuring::line::BelegeWertRecord(r, time, 0, value);
-    line.AddDatenNoAction(line.getAnzahl() + 1, r);
-}
-
 QColor ytColour(std::uint32_t bgr) {
     return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF);
 }
@@ -110,8 +104,8 @@ TEST_F(YtDiagTest, LaysOutAxisOneOutermostBothUnitsAndTheDayMark) {
     a->setAchse(d.Diahandle, 1);
     b->setAchse(d.Diahandle, 3);
     for (int i = 0; i <= 120; ++i) {
-        addSample(*a, kYtT0 - 3600 + 60 * i, 20 + i % 7);
-        addSample(*b, kYtT0 - 3600 + 60 * i, 70 - i % 5);
+        loadSample(*a, kYtT0 - 3600 + 60 * i, 20 + i % 7);
+        loadSample(*b, kYtT0 - 3600 + 60 * i, 70 - i % 5);
     }
     d.InitAddALine();
     d.AddALine(a);
@@ -203,7 +197,7 @@ TEST_F(YtDiagTest, ScalingWindowFollowingAndTracking) {
     d.resize(800, 400);
     TDLine* a = lines.line(0);
     for (double v : {3.2, 5.0, 7.9})
-        addSample(*a, kYtT0 + static_cast<int>(v * 10), v);
+        loadSample(*a, kYtT0 + static_cast<int>(v * 10), v);
     d.InitAddALine();
     d.AddALine(a);
     d.DoneAddALine();
@@ -224,7 +218,7 @@ TEST_F(YtDiagTest, ScalingWindowFollowingAndTracking) {
 
     // The window follows: a sample past the end moves it by half.
     d.setAbzissen(kYtT0, kYtT0 + 600);
-    addSample(*a, kYtT0 + 700, 5);
+    loadSample(*a, kYtT0 + 700, 5);
     d.UpdateForAdded(*a, a->getAnzahl(), a->getAnzahl());
     EXPECT_EQ(d.window(), (TimeWindow{kYtT0 + 400, kYtT0 + 1000}));
 
@@ -236,9 +230,7 @@ TEST_F(YtDiagTest, ScalingWindowFollowingAndTracking) {
     s.tracking = true;
     s.trackingStep = 5;
     d.getTYAchse(1).setYAxisSet(s);
-    TWertRecord r;
-    measuring::line::BelegeWertRecord(r, kYtT0 + 701, 0, 103);
-    a->AddDatenNoAction(a->getAnzahl() + 1, r);
+    loadSample(*a, kYtT0 + 701, 103);
     a->setLastValue(103);
     d.UpdateForAdded(*a, a->getAnzahl(), a->getAnzahl());
     EXPECT_EQ(d.getTYAchse(1).getOrdinata1(), 90);
@@ -253,7 +245,7 @@ TEST_F(YtDiagTest, RewrittenSamplesRenderThePictureNewOnesDrawTheirSegments) {
     d.resize(800, 400);
     TDLine* a = lines.line(0);
     for (int i = 0; i < 5; ++i)
-        addSample(*a, kYtT0 + 10 * i, 20 + i);
+        loadSample(*a, kYtT0 + 10 * i, 20 + i);
     d.InitAddALine();
     d.AddALine(a);
     d.DoneAddALine();
@@ -278,7 +270,7 @@ TEST_F(YtDiagTest, RewrittenSamplesRenderThePictureNewOnesDrawTheirSegments) {
             r.Wert = 80;
             a->AddDatenNoAction(3, r);
         } else {
-            addSample(*a, kYtT0 + 10 * a->getAnzahl(), 30);
+            loadSample(*a, kYtT0 + 10 * a->getAnzahl(), 30);
         }
         deliver();
         EXPECT_EQ(d.renderCount(), renders + c.renders) << c.what;
@@ -315,7 +307,7 @@ TEST_F(YtDiagTest, LiveSamplesRedrawOnlyTheNewestColumnsOnePaintPerCycle) {
         // The cycle thread stores the samples and fires the all-added event.
         std::thread worker([&] {
             for (std::size_t i = 0; i < live.size(); ++i)
-                addSample(*live[i], t, base + 10.0 * static_cast<double>(i));
+                loadSample(*live[i], t, base + 10.0 * static_cast<double>(i));
             multi.AllAdded();
         });
         worker.join();
@@ -407,7 +399,7 @@ TEST_F(YtDiagTest, LocalButtonsPauseAndRestartWithAGapSample) {
     ASSERT_NE(d.indicator(0), nullptr);
     EXPECT_EQ(d.localMeasuring().state(), LocalMeasuring::kStopped);
     EXPECT_EQ(lines.line(0)->getLocalCycle(), -1);
-    addSample(*lines.line(0), kYtT0, 1);
+    loadSample(*lines.line(0), kYtT0, 1);
     const std::int32_t before = lines.line(0)->getAnzahl();
     d.TagCom(LocalMeasuring::kRestart);
     EXPECT_EQ(lines.line(0)->getAnzahl(), before + 1) << "one gap sample per line";
@@ -429,7 +421,7 @@ TEST_F(YtDiagTest, PrintsThroughThePrintLayer) {
     d.resize(800, 400);
     TDLine* a = lines.line(0);
     for (int i = 0; i < 50; ++i)
-        addSample(*a, kYtT0 + 10 * i, 20 + i % 9);
+        loadSample(*a, kYtT0 + 10 * i, 20 + i % 9);
     d.InitAddALine();
     d.AddALine(a);
     d.DoneAddALine();
@@ -801,7 +793,7 @@ TEST_F(YtManagerTest, AReadOutDrawsNothingUntilItEndsThenScalesTheLineDiagrams) 
     multi->StartSpLesen();
     EXPECT_FALSE(d->liveUpdate());
     for (int i = 0; i < 10; ++i)
-        addSample(*lines.line(0), kYtT0 + 5000 + 100 * i, i);
+        loadSample(*lines.line(0), kYtT0 + 5000 + 100 * i, i);
     const int renders = d->renderCount();
     d->UpdateForAdded(*lines.line(0), lines.line(0)->getAnzahl(), lines.line(0)->getAnzahl());
     EXPECT_EQ(d->window(), (TimeWindow{kYtT0, kYtT0 + 600})) << "nothing follows during a read-out";

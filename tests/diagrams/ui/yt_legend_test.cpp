@@ -32,12 +32,6 @@ using measuring::line::TDLine;
 
 constexpr std::int32_t kLegendT0 = 400 * 86400;
 
-void addLegendSample(TDLine& line, std::int32_t time, double value) {
-    measuring::line::TWertRecord r;
-    measuring::line::BelegeWertRecord(r, time, 0, value);
-    line.AddDatenNoAction(line.getAnzahl() + 1, r);
-}
-
 // A diagram that fills its 1000 x 700 host, with the given lines (every other one on axis 3) holding
 // samples every 10 s over the window start .. start + 1000.
 class YtLegendTest : public DiagramUiTest {
@@ -59,7 +53,7 @@ protected:
             TDLine* line = lines.line(i);
             line->setAchse(d->Diahandle, i % 2 == 0 ? 1 : 3);
             for (int s = 0; s <= 100; ++s)
-                addLegendSample(*line, kLegendT0 + 10 * s, 10 + i + s % 7);
+                loadSample(*line, kLegendT0 + 10 * s, 10 + i + s % 7);
             d->AddALine(line);
         }
         d->DoneAddALine();
@@ -224,7 +218,7 @@ TEST_F(YtLegendTest, StatisticsBetweenTheCursorsTakeTheLimitColours) {
     line->kanalRecord()->setUpperLimit(18.0);
     line->setAchse(d->Diahandle, 1);
     for (int s = 0; s <= 100; ++s)
-        addLegendSample(*line, kLegendT0 + 10 * s, s % 2 == 0 ? 3.0 : 37.0);
+        loadSample(*line, kLegendT0 + 10 * s, s % 2 == 0 ? 3.0 : 37.0);
     d->InitAddALine();
     d->AddALine(line);
     d->DoneAddALine();
@@ -322,7 +316,7 @@ TEST_F(YtLegendTest, TheManagerEnlargingADiagramBringsItsLegend) {
     yt->InitAddALine();
     for (int i = 0; i < 3; ++i) {
         for (int s = 0; s <= 60; ++s)
-            addLegendSample(*lines.line(i), kLegendT0 + 10 * s, 20 + 5 * i + s % 4);
+            loadSample(*lines.line(i), kLegendT0 + 10 * s, 20 + 5 * i + s % 4);
         yt->AddALine(lines.line(i));
     }
     yt->DoneAddALine();
