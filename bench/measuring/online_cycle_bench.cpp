@@ -50,6 +50,27 @@ void app() {
         new QCoreApplication(argc, argv);
 }
 
+// The cycle's logger query goes to the engine (every device exists) while the object lives.
+class EngineCycleHooks {
+public:
+    explicit EngineCycleHooks(logger::protocol::TTransfer& engine) : saved_(measuring::list::cycleHooks()) {
+        measuring::list::CycleHooks& hooks = measuring::list::cycleHooks();
+        hooks = {};
+        hooks.ixonCycle = [&engine](std::int32_t canId, std::int32_t channel, const measuring::ChannelObject* first,
+                                    const measuring::ChannelObject* second,
+                                    logger::protocol::MeasurementRecord& reply) {
+            engine.IxonCycle(canId, channel, first, second, reply);
+        };
+        hooks.deviceExists = [](std::int32_t) { return true; };
+    }
+    ~EngineCycleHooks() { measuring::list::cycleHooks() = saved_; }
+    EngineCycleHooks(const EngineCycleHooks&) = delete;
+    EngineCycleHooks& operator=(const EngineCycleHooks&) = delete;
+
+private:
+    measuring::list::CycleHooks saved_;
+};
+
 // Lines for every logging channel of the images, with their partner lines.
 struct Lines {
     std::deque<measuring::TKanalRecord> records;
@@ -93,15 +114,7 @@ void BM_OnlineCycleThroughSer2net(benchmark::State& state) {
     logger::tables::tIxonArray net;
     net.addCanID(1, 1);
     net.addCanID(291, 10);
-    measuring::list::CycleHooks saved = measuring::list::cycleHooks();
-    measuring::list::CycleHooks& hooks = measuring::list::cycleHooks();
-    hooks = {};
-    hooks.ixonCycle = [&](std::int32_t canId, std::int32_t channel, const measuring::ChannelObject* first,
-                          const measuring::ChannelObject* second,
-                          logger::protocol::MeasurementRecord& reply) {
-        engine.IxonCycle(canId, channel, first, second, reply);
-    };
-    hooks.deviceExists = [](std::int32_t) { return true; };
+    const EngineCycleHooks hooks(engine);
 
     std::int32_t time = 1000000;
     const auto cycle = [&] {
@@ -123,7 +136,6 @@ void BM_OnlineCycleThroughSer2net(benchmark::State& state) {
     state.counters["wire_ms"] = kCycleWireMs;
     state.counters["cycle_ms"] = ms / double(state.iterations());
     state.counters["ratio"] = ms / double(state.iterations()) / kCycleWireMs;
-    measuring::list::cycleHooks() = saved;
 }
 
 BENCHMARK(BM_OnlineCycleThroughSer2net)
@@ -169,15 +181,7 @@ void BM_CommitCostPerLine(benchmark::State& state) {
             lines.list.Add(&r);
         }
     }
-    measuring::list::CycleHooks saved = measuring::list::cycleHooks();
-    measuring::list::CycleHooks& hooks = measuring::list::cycleHooks();
-    hooks = {};
-    hooks.ixonCycle = [&](std::int32_t canId, std::int32_t channel, const measuring::ChannelObject* first,
-                          const measuring::ChannelObject* second,
-                          logger::protocol::MeasurementRecord& reply) {
-        engine.IxonCycle(canId, channel, first, second, reply);
-    };
-    hooks.deviceExists = [](std::int32_t) { return true; };
+    const EngineCycleHooks hooks(engine);
     std::int32_t time = 1000000;
     const double cpu0 = cpuSeconds();
     for (auto _ : state) {
@@ -188,7 +192,6 @@ void BM_CommitCostPerLine(benchmark::State& state) {
     const double perLineMs = (cpuSeconds() - cpu0) * 1000.0 / double(state.iterations()) / (2 * kLoggers);
     state.counters["cpu_per_line_ms"] = perLineMs;
     state.counters["fraction_of_line_wire_time"] = perLineMs / kLineWireMs;
-    measuring::list::cycleHooks() = saved;
     qunsetenv("VRG_PROGRAM_DIR");
 }
 

@@ -1,5 +1,7 @@
 #include "dia_ui_support.h"
 
+#include "diagrams/ui/dia_scroll.h"
+#include "diagrams/ui/multi_dia.h"
 #include "foundation/dialogs/dialog_test_support.h"
 
 #include <QApplication>
@@ -86,6 +88,16 @@ void loadSample(measuring::line::TDLine& line, std::int32_t time, double value) 
 
 void addSample(measuring::line::TDLine& line, std::int32_t time, double value) {
     line.AddDaten(line.getAnzahl() + 1, sampleAt(time, value));
+}
+
+void openManager(std::unique_ptr<QWidget>& owner, diagrams::ui::TDiaScroll*& area,
+                 std::unique_ptr<diagrams::ui::TMultiDia>& multi, QSize size) {
+    owner = std::make_unique<QWidget>();
+    owner->resize(size);
+    area = new diagrams::ui::TDiaScroll(owner.get());
+    area->setGeometry(0, 0, size.width(), size.height());
+    multi = std::make_unique<diagrams::ui::TMultiDia>(owner.get());
+    multi->setDiaScroll(area);
 }
 
 }  // namespace diagrams_test

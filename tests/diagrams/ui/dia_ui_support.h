@@ -10,8 +10,16 @@
 #include "measuring/line/value_record.h"
 
 #include <QPoint>
+#include <QSize>
+
+#include <memory>
 
 #include <gtest/gtest.h>
+
+namespace diagrams::ui {
+class TDiaScroll;
+class TMultiDia;
+}  // namespace diagrams::ui
 
 namespace diagrams_test {
 
@@ -79,6 +87,11 @@ void drag(QWidget* w, QPoint from, QPoint to);
 measuring::line::TWertRecord sampleAt(std::int32_t time, double value);
 void loadSample(measuring::line::TDLine& line, std::int32_t time, double value);
 void addSample(measuring::line::TDLine& line, std::int32_t time, double value);
+
+// A diagram manager on a fresh owner window of the given size, its diagram area filling the window
+// (not shown yet). The manager is a child of the owner: it must go first (declared after the owner).
+void openManager(std::unique_ptr<QWidget>& owner, diagrams::ui::TDiaScroll*& area,
+                 std::unique_ptr<diagrams::ui::TMultiDia>& multi, QSize size = QSize(800, 600));
 
 // A fresh program folder (settings) and the application.
 class DiagramUiTest : public ProgramDirTest {

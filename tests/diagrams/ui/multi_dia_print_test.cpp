@@ -79,12 +79,7 @@ protected:
                 loadSample(*line, kPrintT0 + 60 * s, 10.0 + i + s % 13);
             }
         }
-        owner = std::make_unique<QWidget>();
-        owner->resize(800, 600);
-        area = new TDiaScroll(owner.get());
-        area->setGeometry(0, 0, 800, 600);
-        multi = std::make_unique<TMultiDia>(owner.get());
-        multi->setDiaScroll(area);
+        openManager(owner, area, multi);
         multi->printOutput = [this](rp::tMyVPE& document, bool preview) {
             ++outputs;
             previewed = preview;

@@ -403,16 +403,14 @@ TEST_F(RegressionDiaTest, TheStoredTailFollowsTheYtRecordAndACutTailIsReported) 
 }
 
 TEST_F(RegressionDiaTest, TheManagerListKeepsARegressionDiagram) {
-    auto owner = std::make_unique<QWidget>();
-    owner->resize(800, 600);
-    auto* area = new TDiaScroll(owner.get());
-    area->setGeometry(0, 0, 800, 600);
-    TMultiDia multi(owner.get());
-    multi.setDiaScroll(area);
+    std::unique_ptr<QWidget> owner;
+    TDiaScroll* area = nullptr;
+    std::unique_ptr<TMultiDia> multi;
+    openManager(owner, area, multi);
     owner->show();
     loadSample(*lines.line(0), kRegT0, 1.0);
     loadSample(*lines.line(0), kRegT0 + 10, 2.0);
-    auto* made = dynamic_cast<tRegressionsDia*>(multi.AddDia(6, true, false));
+    auto* made = dynamic_cast<tRegressionsDia*>(multi->AddDia(6, true, false));
     ASSERT_NE(made, nullptr);
     made->InitAddALine();
     made->AddALine(lines.line(0));
@@ -421,23 +419,23 @@ TEST_F(RegressionDiaTest, TheManagerListKeepsARegressionDiagram) {
     made->setFatClass(2);
     QBuffer out;
     out.open(QIODevice::WriteOnly);
-    ASSERT_TRUE(multi.SaveToFile(out));
+    ASSERT_TRUE(multi->SaveToFile(out));
     QByteArray bytes = out.data();
-    multi.Neu();
+    multi->Neu();
     QBuffer in(&bytes);
     in.open(QIODevice::ReadOnly);
-    ASSERT_TRUE(multi.LoadFromFile(in));
-    ASSERT_EQ(multi.GetCount(kind::kRegression), 1);
+    ASSERT_TRUE(multi->LoadFromFile(in));
+    ASSERT_EQ(multi->GetCount(kind::kRegression), 1);
     tRegressionsDia* back = nullptr;
-    for (int i = 0; i < multi.GetCount(kind::kAll) && !back; ++i)
-        back = dynamic_cast<tRegressionsDia*>(multi.GetDia(static_cast<std::int16_t>(i)));
+    for (int i = 0; i < multi->GetCount(kind::kAll) && !back; ++i)
+        back = dynamic_cast<tRegressionsDia*>(multi->GetDia(static_cast<std::int16_t>(i)));
     ASSERT_NE(back, nullptr);
     EXPECT_EQ(back->rightTime(), kRegT0);
     EXPECT_EQ(back->leftTime(), kRegT0 + 10);
     EXPECT_EQ(back->fatClass(), 2);
     QBuffer again;
     again.open(QIODevice::WriteOnly);
-    ASSERT_TRUE(multi.SaveToFile(again));
+    ASSERT_TRUE(multi->SaveToFile(again));
     EXPECT_EQ(again.data(), bytes) << "written back byte for byte";
 }
 

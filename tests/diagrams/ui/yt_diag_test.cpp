@@ -477,12 +477,7 @@ class YtManagerTest : public YtDiagTest {
 protected:
     void SetUp() override {
         YtDiagTest::SetUp();
-        owner = std::make_unique<QWidget>();
-        owner->resize(800, 600);
-        area = new TDiaScroll(owner.get());
-        area->setGeometry(0, 0, 800, 600);
-        multi = std::make_unique<TMultiDia>(owner.get());
-        multi->setDiaScroll(area);
+        openManager(owner, area, multi);
         owner->show();
         QApplication::processEvents();
     }

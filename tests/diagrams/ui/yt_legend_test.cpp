@@ -301,15 +301,13 @@ TEST_F(YtLegendTest, PrintingDrawsTheSingleCursorRedAndLeavesTheScreensCursor) {
 // appears below the plot; making it small again takes the legend away.
 TEST_F(YtLegendTest, TheManagerEnlargingADiagramBringsItsLegend) {
     registerYtDiagram();
-    auto owner = std::make_unique<QWidget>();
-    owner->resize(900, 600);
-    auto* area = new TDiaScroll(owner.get());
-    area->setGeometry(0, 0, 900, 600);
-    TMultiDia multi(owner.get());
-    multi.setDiaScroll(area);
+    std::unique_ptr<QWidget> owner;
+    TDiaScroll* area = nullptr;
+    std::unique_ptr<TMultiDia> multi;
+    openManager(owner, area, multi, QSize(900, 600));
     owner->show();
     QApplication::processEvents();
-    auto* yt = dynamic_cast<TDiag*>(multi.AddDia(0, true, false));
+    auto* yt = dynamic_cast<TDiag*>(multi->AddDia(0, true, false));
     ASSERT_NE(yt, nullptr);
     yt->SetisVisible(true);
     yt->SetLegendeConfig({0, 3, 4, 7, 7, 7, 7, 7});
@@ -322,8 +320,8 @@ TEST_F(YtLegendTest, TheManagerEnlargingADiagramBringsItsLegend) {
     yt->DoneAddALine();
     yt->setAbzissen(kLegendT0, kLegendT0 + 600);
     EXPECT_EQ(yt->legend(), nullptr);
-    multi.SetFocused(0);
-    multi.makeFocusLarge();
+    multi->SetFocused(0);
+    multi->makeFocusLarge();
     ASSERT_TRUE(yt->enlarged());
     ASSERT_NE(yt->legend(), nullptr);
     EXPECT_EQ(yt->legend()->count(), 3);

@@ -3,46 +3,16 @@
 // frees it before the host unloads the library.
 
 #include "events/plugin_api/notify_api.h"
-#include "plugins/common/plugin_exports.h"
 #include "plugins/common/ui/exports/shared_exports.h"
 #include "plugins/isdn/ui/isdn_config_form.h"
 #include "plugins/isdn/voice_job_factory.h"
 
-namespace plugins::common {
-
-JobHolder& pluginJob() {
-    static JobHolder holder([] { return plugins::isdn::makeVoiceJob(&plugins::isdn::ui::showIsdnConfig); });
-    return holder;
+const plugins::common::PluginDescription& plugins::common::pluginDescription() {
+    static const PluginDescription description{
+        "Voice Over ISDN", [] { return isdn::makeVoiceJob(&isdn::ui::showIsdnConfig); }, true};
+    return description;
 }
 
-const char* pluginMenuName() {
-    return "Voice Over ISDN";
+extern "C" NOTIFY_EXPORT void NotifyEndDLL(void) {
+    plugins::common::pluginJob().free();
 }
-
-}  // namespace plugins::common
-
-using namespace plugins::common;
-
-extern "C" {
-
-NOTIFY_EXPORT void NotifyRun(const char* /*deviceChannel*/, const char* /*programPath*/,
-                             const char* /*clientText*/, int32_t /*sampleTime*/, char** result,
-                             PenFormatFn /*format*/, uint8_t* success, const char* /*message*/) {
-    QString text;
-    bool ok = false;
-    try {
-        if (PluginJob* job = pluginJob().job()) {
-            ok = job->run(text);
-        }
-    } catch (...) {
-        ok = false;
-    }
-    writeResult(text, result);
-    writeSuccess(ok, success);
-}
-
-NOTIFY_EXPORT void NotifyEndDLL(void) {
-    pluginJob().free();
-}
-
-}  // extern "C"
