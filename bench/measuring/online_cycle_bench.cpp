@@ -14,11 +14,11 @@
 #include "logger/images/channel.h"
 #include "logger/images/image_factory.h"
 #include "logger/protocol/transfer.h"
-#include "support/ser2net_logger.h"
 #include "logger/tables/ixon_array.h"
 #include "measuring/list/cycle_hooks.h"
 #include "measuring/list/multi_line.h"
 #include "sim_line_support.h"
+#include "support/ser2net_logger.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -56,11 +56,11 @@ public:
     explicit EngineCycleHooks(logger::protocol::TTransfer& engine) : saved_(measuring::list::cycleHooks()) {
         measuring::list::CycleHooks& hooks = measuring::list::cycleHooks();
         hooks = {};
-        hooks.ixonCycle = [&engine](std::int32_t canId, std::int32_t channel, const measuring::ChannelObject* first,
-                                    const measuring::ChannelObject* second,
-                                    logger::protocol::MeasurementRecord& reply) {
-            engine.IxonCycle(canId, channel, first, second, reply);
-        };
+        hooks.ixonCycle =
+            [&engine](std::int32_t canId, std::int32_t channel, const measuring::ChannelObject* first,
+                      const measuring::ChannelObject* second, logger::protocol::MeasurementRecord& reply) {
+                engine.IxonCycle(canId, channel, first, second, reply);
+            };
         hooks.deviceExists = [](std::int32_t) { return true; };
     }
     ~EngineCycleHooks() { measuring::list::cycleHooks() = saved_; }

@@ -35,7 +35,8 @@ public:
         rig::writeFile(networkFile, network);
         pty_ = std::make_unique<rig::PtyPeer>(
             scratch_, rig::toolPath("ixonsim"),
-            std::vector<std::string>{"--network", networkFile, "--stdio", "--baud", "9600", "--turnaround-ms", "0"});
+            std::vector<std::string>{"--network", networkFile, "--stdio", "--baud", "9600", "--turnaround-ms",
+                                     "0"});
         ser2net_ = std::make_unique<rig::Ser2Net>(scratch_, pty_->path());
         foundation::settings::WriteIniBoolean("COMSETTINGS", "TCPIP", true);
         foundation::settings::WriteIniString("COMSETTINGS", "HOST", "127.0.0.1");

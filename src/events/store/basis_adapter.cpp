@@ -28,8 +28,8 @@ int compareRecords(const StoredEvent* a, const StoredEvent* b) {
 using DroppedRecords = std::vector<std::unique_ptr<StoredEvent>>;
 
 std::unique_ptr<TEventfileBasisAdapter::RecordList> newRecordList(bool sorted) {
-    auto list = std::make_unique<TEventfileBasisAdapter::RecordList>(
-        compareRecords, std::default_delete<StoredEvent>());
+    auto list = std::make_unique<TEventfileBasisAdapter::RecordList>(compareRecords,
+                                                                     std::default_delete<StoredEvent>());
     list->SetSorted(sorted);
     return list;
 }

@@ -243,15 +243,17 @@ bool tMultiLine::lineDamaged(int number, const TDLine& line, const TDLine::Strea
 }
 
 bool tMultiLine::LoadListe(QIODevice& stream) {
-    const std::optional<bool> records = readLineRecords(stream, [this, &stream](int number, const TDLine::StreamIdentity& id) {
-        const auto& find = documentHooks().findChannel;
-        const LinePtr line = appendLine(find ? find(id.device, id.channel) : nullptr);
-        QString error;
-        std::vector<line::SampleRepair> repairs;
-        const bool read = line->LoadLine(stream, &error, &repairs) || lineDamaged(number, *line, id, error);
-        logRepairs(repairs, number, lineName(*line, id.device, id.channel));
-        return read;
-    });
+    const std::optional<bool> records =
+        readLineRecords(stream, [this, &stream](int number, const TDLine::StreamIdentity& id) {
+            const auto& find = documentHooks().findChannel;
+            const LinePtr line = appendLine(find ? find(id.device, id.channel) : nullptr);
+            QString error;
+            std::vector<line::SampleRepair> repairs;
+            const bool read =
+                line->LoadLine(stream, &error, &repairs) || lineDamaged(number, *line, id, error);
+            logRepairs(repairs, number, lineName(*line, id.device, id.channel));
+            return read;
+        });
     if (!records) {
         return false;
     }
@@ -265,31 +267,32 @@ bool tMultiLine::LoadListe(QIODevice& stream) {
 }
 
 bool tMultiLine::LoadALot(QIODevice& stream) {
-    const std::optional<bool> records = readLineRecords(stream, [this, &stream](int number, const TDLine::StreamIdentity& id) {
-        const auto& find = documentHooks().findChannel;
-        TKanalRecord* record = find ? find(id.device, id.channel) : nullptr;
-        TDLine* existing = record != nullptr && record->mergeMark() != 0 ? findeKanal(record) : nullptr;
-        QString error;
-        std::vector<line::SampleRepair> repairs;
-        bool read = true;
-        if (existing != nullptr) {
-            existing->composition().NoLineTrenn = 1;
-            read = existing->QuellisLadeDatenDazu(stream, &error, &repairs) ||
-                   lineDamaged(number, *existing, id, error);
-        } else if (record == nullptr || record->mergeMark() != 0) {
-            // A channel the open document does not know, or a merged one without a line: the record
-            // is read and dropped, so that the records after it are read right.
-            TDLine skipped(nullptr);
-            read = skipped.LoadLine(stream, &error) || lineDamaged(number, skipped, id, error);
-        } else {
-            const LinePtr line = appendLine(record);
-            read = line->LoadLine(stream, &error, &repairs) || lineDamaged(number, *line, id, error);
-            line->NewLineHandle();
-            line->SetForceNewDia(1);
-        }
-        logRepairs(repairs, number, QStringLiteral("%1/%2").arg(id.device).arg(id.channel));
-        return read;
-    });
+    const std::optional<bool> records =
+        readLineRecords(stream, [this, &stream](int number, const TDLine::StreamIdentity& id) {
+            const auto& find = documentHooks().findChannel;
+            TKanalRecord* record = find ? find(id.device, id.channel) : nullptr;
+            TDLine* existing = record != nullptr && record->mergeMark() != 0 ? findeKanal(record) : nullptr;
+            QString error;
+            std::vector<line::SampleRepair> repairs;
+            bool read = true;
+            if (existing != nullptr) {
+                existing->composition().NoLineTrenn = 1;
+                read = existing->QuellisLadeDatenDazu(stream, &error, &repairs) ||
+                       lineDamaged(number, *existing, id, error);
+            } else if (record == nullptr || record->mergeMark() != 0) {
+                // A channel the open document does not know, or a merged one without a line: the record
+                // is read and dropped, so that the records after it are read right.
+                TDLine skipped(nullptr);
+                read = skipped.LoadLine(stream, &error) || lineDamaged(number, skipped, id, error);
+            } else {
+                const LinePtr line = appendLine(record);
+                read = line->LoadLine(stream, &error, &repairs) || lineDamaged(number, *line, id, error);
+                line->NewLineHandle();
+                line->SetForceNewDia(1);
+            }
+            logRepairs(repairs, number, QStringLiteral("%1/%2").arg(id.device).arg(id.channel));
+            return read;
+        });
     if (!records) {
         return false;
     }

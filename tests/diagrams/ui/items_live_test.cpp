@@ -57,9 +57,7 @@ TEST_F(ItemsLiveTest, TheCycleThreadsSamplesReachEveryItemOnTheMainThreadOncePer
 
     for (int cycle = 1; cycle <= 3; ++cycle) {
         SCOPED_TRACE(cycle);
-        std::thread worker([&] {
-            addSample(*line, kLiveT0 + 60 * cycle, 10.0 * cycle);
-        });
+        std::thread worker([&] { addSample(*line, kLiveT0 + 60 * cycle, 10.0 * cycle); });
         worker.join();
         QApplication::processEvents();
         QApplication::processEvents();

@@ -145,7 +145,8 @@ TEST_F(XyGraphTest, RangesComeFromAllSamples) {
         d.resize(600, 400);
         for (std::size_t i = 0; i < c.x.size(); ++i) {
             loadSample(*own.line(0), kXyT0 + static_cast<std::int32_t>(i), c.x[i]);
-            loadSample(*own.line(1), kXyT0 + static_cast<std::int32_t>(i), 3.2 + 4.7 * static_cast<double>(i % 2));
+            loadSample(*own.line(1), kXyT0 + static_cast<std::int32_t>(i),
+                       3.2 + 4.7 * static_cast<double>(i % 2));
         }
         d.InitAddALine();
         d.AddALine(own.line(0));

@@ -18,7 +18,8 @@ ModemSimProcess::ModemSimProcess(const QByteArray& fixture,
                                  const std::vector<std::pair<QString, QByteArray>>& networks) {
     try {
         for (const auto& [name, json] : networks)
-            rig::writeFile(QDir(QString::fromStdString(scratch_.path())).filePath(name).toStdString(), json.toStdString());
+            rig::writeFile(QDir(QString::fromStdString(scratch_.path())).filePath(name).toStdString(),
+                           json.toStdString());
         rig::writeFile(file("modem.json").toStdString(), fixture.toStdString());
         pair_ = std::make_unique<rig::PtyPair>(scratch_);
         ptyPath_ = QString::fromStdString(pair_->a());

@@ -39,7 +39,8 @@ SimulatorProcess::SimulatorProcess(Route route, const SimulatorSetup& setup) {
                 port_ = ser2net_->port();
             }
         }
-        simulatorPid_ = pid_t(QByteArray::fromStdString(rig::awaitFile(file("pid").toStdString(), "simulator")).toInt());
+        simulatorPid_ =
+            pid_t(QByteArray::fromStdString(rig::awaitFile(file("pid").toStdString(), "simulator")).toInt());
     } catch (const std::exception& e) {
         error_ = QString::fromStdString(e.what());
     }

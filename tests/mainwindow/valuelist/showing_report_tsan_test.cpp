@@ -33,10 +33,13 @@ TEST(ValueListShowingReport, SendsFromItsOwnThreadWhileTheMainThreadServesTheAns
         // through. A sender on the main thread would never see it served.
         auto served = std::make_shared<std::promise<void>>();
         std::future<void> answer = served->get_future();
-        QMetaObject::invokeMethod(&app, [&raiseRequests, served] {
-            ++raiseRequests;
-            served->set_value();
-        }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            &app,
+            [&raiseRequests, served] {
+                ++raiseRequests;
+                served->set_value();
+            },
+            Qt::QueuedConnection);
         return answer.wait_for(std::chrono::seconds(60)) == std::future_status::ready;
     });
     ValueListExchange exchange;

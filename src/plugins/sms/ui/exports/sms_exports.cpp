@@ -7,6 +7,7 @@
 #include "plugins/sms/ui/sms_config_form.h"
 
 const plugins::common::PluginDescription& plugins::common::pluginDescription() {
-    static const PluginDescription description{"SMS", [] { return sms::makeSmsJob(&sms::ui::showSmsConfig); }, false};
+    static const PluginDescription description{"SMS", [] { return sms::makeSmsJob(&sms::ui::showSmsConfig); },
+                                               false};
     return description;
 }
