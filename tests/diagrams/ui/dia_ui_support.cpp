@@ -3,9 +3,11 @@
 #include "diagrams/ui/dia_scroll.h"
 #include "diagrams/ui/multi_dia.h"
 #include "foundation/dialogs/dialog_test_support.h"
+#include "reports/print/ui/my_vpe.h"
 
 #include <QApplication>
 #include <QMouseEvent>
+#include <QProcess>
 #include <QStyle>
 #include <QStyleFactory>
 
@@ -98,6 +100,30 @@ void openManager(std::unique_ptr<QWidget>& owner, diagrams::ui::TDiaScroll*& are
     area->setGeometry(0, 0, size.width(), size.height());
     multi = std::make_unique<diagrams::ui::TMultiDia>(owner.get());
     multi->setDiaScroll(area);
+}
+
+QStringList printedDump(const std::function<void(reports::print::tMyVPE& document)>& print, const QString& pdf) {
+    reports::print::PrintJob job;
+    if (!job)
+        return {};
+    job->BeginDoc();
+    print(*job);
+    const QStringList dump = job->VPEngine.Dump();
+    if (!pdf.isEmpty())
+        EXPECT_TRUE(job->VPEngine.WritePdf(pdf)) << pdf.toStdString();
+    job->EndDoc();
+    return dump;
+}
+
+QString pdfText(const QString& pdf, bool layout) {
+    QStringList arguments;
+    if (layout)
+        arguments << QStringLiteral("-layout");
+    arguments << pdf << QStringLiteral("-");
+    QProcess tool;
+    tool.start(QStringLiteral("pdftotext"), arguments);
+    tool.waitForFinished(30000);
+    return QString::fromUtf8(tool.readAllStandardOutput());
 }
 
 }  // namespace diagrams_test

@@ -11,7 +11,10 @@
 
 #include <QPoint>
 #include <QSize>
+#include <QString>
+#include <QStringList>
 
+#include <functional>
 #include <memory>
 
 #include <gtest/gtest.h>
@@ -20,6 +23,9 @@ namespace diagrams::ui {
 class TDiaScroll;
 class TMultiDia;
 }  // namespace diagrams::ui
+namespace reports::print {
+class tMyVPE;
+}  // namespace reports::print
 
 namespace diagrams_test {
 
@@ -92,6 +98,13 @@ void addSample(measuring::line::TDLine& line, std::int32_t time, double value);
 // (not shown yet). The manager is a child of the owner: it must go first (declared after the owner).
 void openManager(std::unique_ptr<QWidget>& owner, diagrams::ui::TDiaScroll*& area,
                  std::unique_ptr<diagrams::ui::TMultiDia>& multi, QSize size = QSize(800, 600));
+
+// Prints through print on a new print job and gives the print engine's dump of it; with a pdf name
+// the printout is also written there. Empty when no print job could start.
+QStringList printedDump(const std::function<void(reports::print::tMyVPE& document)>& print,
+                        const QString& pdf = QString());
+// The text of a PDF as pdftotext reads it; with layout in the columns of the page.
+QString pdfText(const QString& pdf, bool layout = false);
 
 // A fresh program folder (settings) and the application.
 class DiagramUiTest : public ProgramDirTest {

@@ -25,7 +25,6 @@
 #include <QBuffer>
 #include <QListWidget>
 #include <QMenu>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -105,15 +104,7 @@ protected:
                QString::number(value, 'f', TDLineView(*line()).getNkStellen()) + QStringLiteral(" DEGC");
     }
     QStringList print(const QString& pdf) {
-        reports::print::PrintJob job;
-        if (!job)
-            return {};
-        job->BeginDoc();
-        d->PrintOrPreview(false);
-        const QStringList dump = job->VPEngine.Dump();
-        job->VPEngine.WritePdf(pdf);
-        job->EndDoc();
-        return dump;
+        return printedDump([this](reports::print::tMyVPE&) { d->PrintOrPreview(false); }, pdf);
     }
 
     FixtureLines lines{3};
@@ -446,10 +437,7 @@ TEST_F(RegressionDiaTest, PrintsBothValuesTheSlopeAndTheCategory) {
     QTemporaryDir dir;
     const QString pdf = dir.filePath(QStringLiteral("regression.pdf"));
     const QStringList dump = print(pdf);
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
-    p.waitForFinished(30000);
-    const QString text = QString::fromUtf8(p.readAllStandardOutput());
+    const QString text = pdfText(pdf);
     // The text tool gives one blank where the document has two.
     const QString words = text.simplified();
     EXPECT_TRUE(words.contains(valueAt(0, 1000.0).simplified())) << qPrintable(text);

@@ -22,7 +22,6 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QMenu>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QThread>
@@ -178,21 +177,10 @@ TEST_F(XyGraphTest, PrintsTheXUnitAndTheCurves) {
     fill(d, 3);
     QTemporaryDir dir;
     const QString pdf = dir.filePath(QStringLiteral("xy.pdf"));
-    QStringList dump;
-    {
-        reports::print::PrintJob job;
-        ASSERT_TRUE(job);
-        job->BeginDoc();
-        d.PrintOrPreview(false);
-        dump = job->VPEngine.Dump();
-        ASSERT_TRUE(job->VPEngine.WritePdf(pdf));
-        job->EndDoc();
-    }
+    const QStringList dump = printedDump([&d](reports::print::tMyVPE&) { d.PrintOrPreview(false); }, pdf);
     measuring::services().unitName = {};
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
-    p.waitForFinished(30000);
-    const QString text = QString::fromUtf8(p.readAllStandardOutput());
+    ASSERT_FALSE(dump.isEmpty());
+    const QString text = pdfText(pdf);
     EXPECT_TRUE(text.contains(QStringLiteral("< Temperat >"))) << qPrintable(text);
     EXPECT_FALSE(dump.filter(QRegularExpression(QStringLiteral(" POLY \\d+"))).isEmpty()) << "the Y curves";
 }

@@ -25,7 +25,6 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QFile>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QThread>
@@ -429,22 +428,15 @@ TEST_F(YtDiagTest, PrintsThroughThePrintLayer) {
     d.SetHbText(QStringLiteral("Kühlhaus Nord"));
     QTemporaryDir dir;
     const QString pdf = dir.filePath(QStringLiteral("yt.pdf"));
-    QStringList dump;
-    {
-        reports::print::PrintJob job;
-        ASSERT_TRUE(job);
-        job->BeginDoc();
-        d.PrintOrPreview(false);
-        d.PrintMessAufbau(100, job->GetClientRect().bottom - 600);
-        dump = job->VPEngine.Dump();
-        ASSERT_TRUE(job->VPEngine.WritePdf(pdf));
-        job->EndDoc();
-    }
+    const QStringList dump = printedDump(
+        [&d](reports::print::tMyVPE& document) {
+            d.PrintOrPreview(false);
+            d.PrintMessAufbau(100, document.GetClientRect().bottom - 600);
+        },
+        pdf);
     foundation::app::GlobalNotify()->setCurrentFile(QString());
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
-    p.waitForFinished(30000);
-    const QString text = QString::fromUtf8(p.readAllStandardOutput());
+    ASSERT_FALSE(dump.isEmpty());
+    const QString text = pdfText(pdf);
     EXPECT_TRUE(text.contains(QStringLiteral("Kühlhaus Nord"))) << qPrintable(text);
     EXPECT_TRUE(text.contains(QStringLiteral("/data/halle7.vrg")));
     EXPECT_TRUE(text.contains(foundation::time::rlm().ReturnDateTimeString(kYtT0).left(10)))

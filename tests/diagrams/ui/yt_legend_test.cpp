@@ -18,7 +18,6 @@
 #include <QApplication>
 #include <QFileInfo>
 #include <QPainter>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <memory>
@@ -68,16 +67,7 @@ protected:
     QImage paint() { return d->grab().toImage().convertToFormat(QImage::Format_RGB32); }
     // The diagram printed on a page: the page model's entries, and the PDF when a path is given.
     QStringList print(const QString& pdf = {}) {
-        reports::print::PrintJob job;
-        if (!job)
-            return {};
-        job->BeginDoc();
-        d->PrintOrPreview(false);
-        const QStringList dump = job->VPEngine.Dump();
-        if (!pdf.isEmpty())
-            job->VPEngine.WritePdf(pdf);
-        job->EndDoc();
-        return dump;
+        return printedDump([this](reports::print::tMyVPE&) { d->PrintOrPreview(false); }, pdf);
     }
     static int redLines(const QStringList& dump) {
         int n = 0;
@@ -264,10 +254,7 @@ TEST_F(YtLegendTest, ThePrintoutHoldsTheVisibleRowsTheTableHeadAndBothCursors) {
     const QString pdf = dir.filePath(QStringLiteral("legend.pdf"));
     const QStringList dump = print(pdf);
     ASSERT_TRUE(QFileInfo::exists(pdf));
-    QProcess pdftotext;
-    pdftotext.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    pdftotext.waitForFinished(30000);
-    const QString text = QString::fromUtf8(pdftotext.readAllStandardOutput());
+    const QString text = pdfText(pdf, true);
     using foundation::text::GetText;
     for (const auto& [id, key] : {std::pair{1352, "StResLinks"}, {1353, "StResRechts"}, {1354, "StResDiff"}})
         EXPECT_TRUE(text.contains(GetText(id, QString::fromLatin1(key)))) << key;
