@@ -109,8 +109,9 @@ QStringList printedDump(const std::function<void(reports::print::tMyVPE& documen
     job->BeginDoc();
     print(*job);
     const QStringList dump = job->VPEngine.Dump();
-    if (!pdf.isEmpty())
+    if (!pdf.isEmpty()) {
         EXPECT_TRUE(job->VPEngine.WritePdf(pdf)) << pdf.toStdString();
+    }
     job->EndDoc();
     return dump;
 }
