@@ -3,18 +3,10 @@
 // those bytes: 33 bytes x 10 bits / 9600 baud = 34.4 ms. The ratio is the figure to keep close to 1;
 // what lies above it is the engine, the connection, ser2net and the wake-up every three seconds.
 // The simulator answers without turnaround of its own.
-#include "foundation/settings/ini.h"
-#include "logger/connect/connection_manager.h"
 #include "logger/images/channel.h"
 #include "logger/images/image_factory.h"
 #include "logger/protocol/transfer.h"
-#include "support/child_process.h"
-#include "support/pty_rig.h"
-#include "support/tcp_rig.h"
-
-#include <QCoreApplication>
-#include <QFile>
-#include <QTemporaryDir>
+#include "support/ser2net_logger.h"
 
 #include <benchmark/benchmark.h>
 
@@ -29,35 +21,9 @@ const char* kNetwork = R"({"devices": [{"canId": 1, "type": 1, "channels": [
     {"channel": 2, "loggingMode": 1, "storageMode": 7, "min": 1000, "max": 3000, "value": 2000}]}]})";
 
 void BM_MeasurementQueryThroughSer2net(benchmark::State& state) {
-    static int argc = 1;
-    static char name[] = "bench";
-    static char* argv[] = {name, nullptr};
-    if (!QCoreApplication::instance())
-        new QCoreApplication(argc, argv);
-    QTemporaryDir programDir;
-    qputenv("VRG_PROGRAM_DIR", QFile::encodeName(programDir.path()));
-
-    rig::ScratchDir scratch;
-    const std::string network = scratch.uniquePath("network") + ".json";
-    {
-        QFile f(QString::fromStdString(network));
-        f.open(QIODevice::WriteOnly);
-        f.write(kNetwork);
-    }
-    rig::PtyPeer pty(scratch, rig::toolPath("ixonsim"),
-                     {"--network", network, "--stdio", "--baud", "9600", "--turnaround-ms", "0"});
-    rig::Ser2Net ser2net(scratch, pty.path());
-    rig::ConnectionCounter resetStandIn;
-    foundation::settings::WriteIniBoolean("COMSETTINGS", "TCPIP", true);
-    foundation::settings::WriteIniString("COMSETTINGS", "HOST", "127.0.0.1");
-    foundation::settings::WriteIniString("COMSETTINGS", "PORT", QString::number(ser2net.port()));
-
-    logger::connect::TConnectionManager manager;
-    manager.setServerResetPort(resetStandIn.port());
-    logger::protocol::TTransfer engine;
-    engine.useConnectionManager(&manager);
-    engine.SetOpen(true);
-    if (!engine.getOpen()) {
+    bench::Ser2netLogger network(kNetwork);
+    logger::protocol::TTransfer& engine = network.engine();
+    if (!network.open()) {
         state.SkipWithError("the connection did not open");
         return;
     }
@@ -80,8 +46,6 @@ void BM_MeasurementQueryThroughSer2net(benchmark::State& state) {
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     state.counters["wire_ms"] = kWireMs;
     state.counters["ratio"] = ms / double(state.iterations()) / kWireMs;
-    engine.SetOpen(false);
-    qunsetenv("VRG_PROGRAM_DIR");
 }
 
 BENCHMARK(BM_MeasurementQueryThroughSer2net)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(100);

@@ -3,18 +3,10 @@
 // 10 bits a byte) plus one tick per block: the pause the protocol itself makes before each
 // acknowledgement. The ratio is the figure to keep close to 1; above it lie the engine, the I/O
 // thread and ser2net. The simulator answers without turnaround of its own.
-#include "foundation/settings/ini.h"
 #include "foundation/time/rlm.h"
-#include "logger/connect/connection_manager.h"
 #include "logger/protocol/readout_stream.h"
 #include "logger/protocol/transfer.h"
-#include "support/child_process.h"
-#include "support/pty_rig.h"
-#include "support/tcp_rig.h"
-
-#include <QCoreApplication>
-#include <QFile>
-#include <QTemporaryDir>
+#include "support/ser2net_logger.h"
 
 #include <benchmark/benchmark.h>
 
@@ -31,35 +23,9 @@ const char* kNetwork = R"({"devices": [{"canId": 1, "type": 1, "channels": [
     {"channel": 1, "memoryBlocks": 1000}]}]})";
 
 void BM_MemoryReadoutThroughSer2net(benchmark::State& state) {
-    static int argc = 1;
-    static char name[] = "bench";
-    static char* argv[] = {name, nullptr};
-    if (!QCoreApplication::instance())
-        new QCoreApplication(argc, argv);
-    QTemporaryDir programDir;
-    qputenv("VRG_PROGRAM_DIR", QFile::encodeName(programDir.path()));
-
-    rig::ScratchDir scratch;
-    const std::string network = scratch.uniquePath("network") + ".json";
-    {
-        QFile f(QString::fromStdString(network));
-        f.open(QIODevice::WriteOnly);
-        f.write(kNetwork);
-    }
-    rig::PtyPeer pty(scratch, rig::toolPath("ixonsim"),
-                     {"--network", network, "--stdio", "--baud", "9600", "--turnaround-ms", "0"});
-    rig::Ser2Net ser2net(scratch, pty.path());
-    rig::ConnectionCounter resetStandIn;
-    foundation::settings::WriteIniBoolean("COMSETTINGS", "TCPIP", true);
-    foundation::settings::WriteIniString("COMSETTINGS", "HOST", "127.0.0.1");
-    foundation::settings::WriteIniString("COMSETTINGS", "PORT", QString::number(ser2net.port()));
-
-    logger::connect::TConnectionManager manager;
-    manager.setServerResetPort(resetStandIn.port());
-    logger::protocol::TTransfer engine;
-    engine.useConnectionManager(&manager);
-    engine.SetOpen(true);
-    if (!engine.getOpen()) {
+    bench::Ser2netLogger network(kNetwork);
+    logger::protocol::TTransfer& engine = network.engine();
+    if (!network.open()) {
         state.SkipWithError("the connection did not open");
         return;
     }
@@ -82,8 +48,6 @@ void BM_MemoryReadoutThroughSer2net(benchmark::State& state) {
     }
     state.counters["wire_ms"] = kWireMs;
     state.counters["ratio"] = ms / double(state.iterations()) / kWireMs;
-    engine.SetOpen(false);
-    qunsetenv("VRG_PROGRAM_DIR");
 }
 
 BENCHMARK(BM_MemoryReadoutThroughSer2net)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);

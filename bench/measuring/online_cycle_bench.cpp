@@ -10,9 +10,7 @@
 // BM_CommitCostPerLine: the CPU time per line of polling, decoding and committing 1000 lines (500
 // two-channel loggers) over the in-process simulated line, as a fraction of one line's share of the
 // wire time of its logger's query (34.4 ms / 2).
-#include "foundation/settings/ini.h"
 #include "foundation/time/rlm.h"
-#include "logger/connect/connection_manager.h"
 #include "logger/images/channel.h"
 #include "logger/images/image_factory.h"
 #include "logger/protocol/transfer.h"
@@ -20,9 +18,7 @@
 #include "measuring/list/cycle_hooks.h"
 #include "measuring/list/multi_line.h"
 #include "sim_line_support.h"
-#include "support/child_process.h"
-#include "support/pty_rig.h"
-#include "support/tcp_rig.h"
+#include "support/ser2net_logger.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -54,6 +50,27 @@ void app() {
         new QCoreApplication(argc, argv);
 }
 
+// The cycle's logger query goes to the engine (every device exists) while the object lives.
+class EngineCycleHooks {
+public:
+    explicit EngineCycleHooks(logger::protocol::TTransfer& engine) : saved_(measuring::list::cycleHooks()) {
+        measuring::list::CycleHooks& hooks = measuring::list::cycleHooks();
+        hooks = {};
+        hooks.ixonCycle =
+            [&engine](std::int32_t canId, std::int32_t channel, const measuring::ChannelObject* first,
+                      const measuring::ChannelObject* second, logger::protocol::MeasurementRecord& reply) {
+                engine.IxonCycle(canId, channel, first, second, reply);
+            };
+        hooks.deviceExists = [](std::int32_t) { return true; };
+    }
+    ~EngineCycleHooks() { measuring::list::cycleHooks() = saved_; }
+    EngineCycleHooks(const EngineCycleHooks&) = delete;
+    EngineCycleHooks& operator=(const EngineCycleHooks&) = delete;
+
+private:
+    measuring::list::CycleHooks saved_;
+};
+
 // Lines for every logging channel of the images, with their partner lines.
 struct Lines {
     std::deque<measuring::TKanalRecord> records;
@@ -82,29 +99,9 @@ std::shared_ptr<logger::images::TIxon200> image(std::uint8_t type, std::initiali
 
 void BM_OnlineCycleThroughSer2net(benchmark::State& state) {
     const bool cycleThread = state.range(0) != 0;
-    app();
-    QTemporaryDir programDir;
-    qputenv("VRG_PROGRAM_DIR", QFile::encodeName(programDir.path()));
-    rig::ScratchDir scratch;
-    const std::string network = scratch.uniquePath("network") + ".json";
-    {
-        QFile f(QString::fromStdString(network));
-        f.open(QIODevice::WriteOnly);
-        f.write(kNetwork);
-    }
-    rig::PtyPeer pty(scratch, rig::toolPath("ixonsim"),
-                     {"--network", network, "--stdio", "--baud", "9600", "--turnaround-ms", "0"});
-    rig::Ser2Net ser2net(scratch, pty.path());
-    rig::ConnectionCounter resetStandIn;
-    foundation::settings::WriteIniBoolean("COMSETTINGS", "TCPIP", true);
-    foundation::settings::WriteIniString("COMSETTINGS", "HOST", "127.0.0.1");
-    foundation::settings::WriteIniString("COMSETTINGS", "PORT", QString::number(ser2net.port()));
-    logger::connect::TConnectionManager manager;
-    manager.setServerResetPort(resetStandIn.port());
-    logger::protocol::TTransfer engine;
-    engine.useConnectionManager(&manager);
-    engine.SetOpen(true);
-    if (!engine.getOpen()) {
+    bench::Ser2netLogger network(kNetwork);
+    logger::protocol::TTransfer& engine = network.engine();
+    if (!network.open()) {
         state.SkipWithError("the connection did not open");
         return;
     }
@@ -117,15 +114,7 @@ void BM_OnlineCycleThroughSer2net(benchmark::State& state) {
     logger::tables::tIxonArray net;
     net.addCanID(1, 1);
     net.addCanID(291, 10);
-    measuring::list::CycleHooks saved = measuring::list::cycleHooks();
-    measuring::list::CycleHooks& hooks = measuring::list::cycleHooks();
-    hooks = {};
-    hooks.ixonCycle = [&](std::int32_t canId, std::int32_t channel, const measuring::ChannelObject* first,
-                          const measuring::ChannelObject* second,
-                          logger::protocol::MeasurementRecord& reply) {
-        engine.IxonCycle(canId, channel, first, second, reply);
-    };
-    hooks.deviceExists = [](std::int32_t) { return true; };
+    const EngineCycleHooks hooks(engine);
 
     std::int32_t time = 1000000;
     const auto cycle = [&] {
@@ -147,9 +136,6 @@ void BM_OnlineCycleThroughSer2net(benchmark::State& state) {
     state.counters["wire_ms"] = kCycleWireMs;
     state.counters["cycle_ms"] = ms / double(state.iterations());
     state.counters["ratio"] = ms / double(state.iterations()) / kCycleWireMs;
-    measuring::list::cycleHooks() = saved;
-    engine.SetOpen(false);
-    qunsetenv("VRG_PROGRAM_DIR");
 }
 
 BENCHMARK(BM_OnlineCycleThroughSer2net)
@@ -195,15 +181,7 @@ void BM_CommitCostPerLine(benchmark::State& state) {
             lines.list.Add(&r);
         }
     }
-    measuring::list::CycleHooks saved = measuring::list::cycleHooks();
-    measuring::list::CycleHooks& hooks = measuring::list::cycleHooks();
-    hooks = {};
-    hooks.ixonCycle = [&](std::int32_t canId, std::int32_t channel, const measuring::ChannelObject* first,
-                          const measuring::ChannelObject* second,
-                          logger::protocol::MeasurementRecord& reply) {
-        engine.IxonCycle(canId, channel, first, second, reply);
-    };
-    hooks.deviceExists = [](std::int32_t) { return true; };
+    const EngineCycleHooks hooks(engine);
     std::int32_t time = 1000000;
     const double cpu0 = cpuSeconds();
     for (auto _ : state) {
@@ -214,7 +192,6 @@ void BM_CommitCostPerLine(benchmark::State& state) {
     const double perLineMs = (cpuSeconds() - cpu0) * 1000.0 / double(state.iterations()) / (2 * kLoggers);
     state.counters["cpu_per_line_ms"] = perLineMs;
     state.counters["fraction_of_line_wire_time"] = perLineMs / kLineWireMs;
-    measuring::list::cycleHooks() = saved;
     qunsetenv("VRG_PROGRAM_DIR");
 }
 

@@ -17,6 +17,7 @@
 #include <atomic>
 #include <cstring>
 #include <map>
+#include <memory>
 #include <mutex>
 
 namespace platform {
@@ -134,7 +135,7 @@ bool InstanceChannel::listen() {
         error_ = QStringLiteral("not a channel name: %1").arg(name);
         return false;
     }
-    auto* server = new QLocalServer(this);
+    auto server = std::make_unique<QLocalServer>();
     server->setSocketOptions(QLocalServer::UserAccessOption);
     const QString path = socketPath(name);
     bool ok = server->listen(path);
@@ -145,10 +146,10 @@ bool InstanceChannel::listen() {
     }
     if (!ok) {
         error_ = server->errorString();
-        delete server;
         return false;
     }
-    server_ = server;
+    server->setParent(this);
+    server_ = server.release();
     name_ = name;
     connect(server_, &QLocalServer::newConnection, this, &InstanceChannel::accept);
     std::lock_guard guard(localChannels().lock);

@@ -37,8 +37,8 @@ TerminationRequest::TerminationRequest(QObject* parent) : QObject(parent) {
         g_terminationPipe[0] = g_terminationPipe[1] = -1;
         return;
     }
-    notifier_ = new QSocketNotifier(g_terminationPipe[0], QSocketNotifier::Read, this);
-    connect(notifier_, &QSocketNotifier::activated, this, [this] {
+    notifier_ = std::make_unique<QSocketNotifier>(g_terminationPipe[0], QSocketNotifier::Read);
+    connect(notifier_.get(), &QSocketNotifier::activated, this, [this] {
         char bytes[16];
         while (::read(g_terminationPipe[0], bytes, sizeof bytes) > 0) {
         }
@@ -53,7 +53,7 @@ TerminationRequest::~TerminationRequest() {
     byDefault.sa_handler = SIG_DFL;
     sigemptyset(&byDefault.sa_mask);
     ::sigaction(SIGTERM, &byDefault, nullptr);
-    delete notifier_;
+    notifier_.reset();
     ::close(g_terminationPipe[0]);
     ::close(g_terminationPipe[1]);
     g_terminationPipe[0] = g_terminationPipe[1] = -1;

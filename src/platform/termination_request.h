@@ -8,6 +8,8 @@
 
 #include <QObject>
 
+#include <memory>
+
 class QSocketNotifier;
 
 namespace platform {
@@ -26,7 +28,8 @@ signals:
     void requested();
 
 private:
-    QSocketNotifier* notifier_ = nullptr;
+    // Goes before the pipe it watches is closed.
+    std::unique_ptr<QSocketNotifier> notifier_;
 };
 
 }  // namespace platform

@@ -3,6 +3,7 @@
 #include "diagrams/layout_units.h"
 #include "diagrams/ui/colours.h"
 #include "diagrams/ui/dia_basis.h"
+#include "diagrams/ui/dia_parts.h"
 #include "foundation/app/global_notify.h"
 #include "foundation/services.h"
 #include "foundation/text/lang.h"
@@ -50,16 +51,7 @@ QRect TDiaBasis::RectAnpassen(const QRect& r, bool) const {
 }
 
 void TDiaBasis::Frame3D(QPainter& p, QRect& r, const QColor& top, const QColor& bottom, int width) {
-    for (int i = 0; i < width; ++i) {
-        const int l = r.left(), t = r.top(), rr = r.right(), b = r.bottom();
-        p.setPen(top);
-        p.drawLine(l, b, l, t);
-        p.drawLine(l, t, rr, t);
-        p.setPen(bottom);
-        p.drawLine(rr, t, rr, b);
-        p.drawLine(rr, b, l, b);
-        r.adjust(1, 1, -1, -1);
-    }
+    frame3D(p, r, top, bottom, width);
 }
 
 void TDiaBasis::FocusFrame3D(QPainter& p, const QRect& r, int width, const QColor& bottom,

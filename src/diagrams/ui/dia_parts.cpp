@@ -16,17 +16,6 @@ namespace {
 
 using reports::print::MyVPE;
 
-void frame3D(QPainter& p, QRect& r, const QColor& top, const QColor& bottom) {
-    const int l = r.left(), t = r.top(), rr = r.right(), b = r.bottom();
-    p.setPen(top);
-    p.drawLine(l, b, l, t);
-    p.drawLine(l, t, rr, t);
-    p.setPen(bottom);
-    p.drawLine(rr, t, rr, b);
-    p.drawLine(rr, b, l, b);
-    r.adjust(1, 1, -1, -1);
-}
-
 void bevelColours(std::uint8_t bevel, const QPalette& palette, QColor& top, QColor& bottom) {
     top = toQColor(clBtnHighlight, palette);
     bottom = toQColor(clBtnShadow, palette);
@@ -35,6 +24,19 @@ void bevelColours(std::uint8_t bevel, const QPalette& palette, QColor& top, QCol
 }
 
 }  // namespace
+
+void frame3D(QPainter& p, QRect& r, const QColor& top, const QColor& bottom, int width) {
+    for (int i = 0; i < width; ++i) {
+        const int l = r.left(), t = r.top(), rr = r.right(), b = r.bottom();
+        p.setPen(top);
+        p.drawLine(l, b, l, t);
+        p.drawLine(l, t, rr, t);
+        p.setPen(bottom);
+        p.drawLine(rr, t, rr, b);
+        p.drawLine(rr, b, l, b);
+        r.adjust(1, 1, -1, -1);
+    }
+}
 
 // ---- TMyTop -----------------------------------------------------------------------------------
 

@@ -11,9 +11,14 @@
 
 #include <cstdint>
 
+class QColor;
 class QPainter;
 
 namespace diagrams::ui {
+
+// A raised or sunk frame of width lines just inside r: top and left in top, right and bottom in
+// bottom. r shrinks by the width on every side.
+void frame3D(QPainter& p, QRect& r, const QColor& top, const QColor& bottom, int width = 1);
 
 class TDiaPartsBasis {
 public:

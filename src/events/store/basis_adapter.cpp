@@ -24,9 +24,12 @@ int compareRecords(const StoredEvent* a, const StoredEvent* b) {
     return 0;
 }
 
+// Records the held list has let go of (no longer among its items), freed with the vector.
+using DroppedRecords = std::vector<std::unique_ptr<StoredEvent>>;
+
 std::unique_ptr<TEventfileBasisAdapter::RecordList> newRecordList(bool sorted) {
-    auto list = std::make_unique<TEventfileBasisAdapter::RecordList>(
-        compareRecords, [](StoredEvent* event) { delete event; });
+    auto list = std::make_unique<TEventfileBasisAdapter::RecordList>(compareRecords,
+                                                                     std::default_delete<StoredEvent>());
     list->SetSorted(sorted);
     return list;
 }
@@ -130,8 +133,7 @@ void TEventfileBasisAdapter::FilterInRange(std::int32_t from, std::int32_t to) {
         return;
     rangeRemoved_ = true;
     setEventsLocked(kept);
-    for (StoredEvent* e : removed)
-        delete e;
+    const DroppedRecords dropped(removed.begin(), removed.end());
     preScanList();
 }
 
@@ -195,10 +197,10 @@ std::int32_t TEventfileBasisAdapter::AddExisting(const EventRecord& record) {
 }
 
 std::int32_t TEventfileBasisAdapter::insertLocked(std::unique_ptr<StoredEvent> event) {
-    const int position = events_->Add(event.get());
+    StoredEvent* stored = event.get();
+    const int position = events_->Add(std::move(event));
     if (position < 0)
         return -1;  // the list cannot grow: the record is dropped
-    StoredEvent* stored = event.release();
     if (position < events_->Count() - 1) {
         // Inserted before held records: their positions moved up by one.
         for (auto& index : index_) {
@@ -383,9 +385,7 @@ void TEventfileBasisAdapter::BackupPendingEvents() {
         }
         r->copyTo(carried);
         carried.set(field::CarriedOver, std::uint8_t{1});
-        auto copy = std::make_unique<StoredEvent>(carried);
-        if (pending_->Add(copy.get()) >= 0) {
-            copy.release();
+        if (pending_->Add(std::make_unique<StoredEvent>(carried)) >= 0) {
             moved.push_back(r);
         } else {
             kept.push_back(r);  // no room aside: the alarm stays where it is
@@ -395,8 +395,7 @@ void TEventfileBasisAdapter::BackupPendingEvents() {
         return;
     std::reverse(kept.begin(), kept.end());
     setEventsLocked(kept);
-    for (StoredEvent* r : moved)
-        delete r;
+    const DroppedRecords dropped(moved.begin(), moved.end());
     preScanList();
 }
 
@@ -504,9 +503,7 @@ void TEventfileBasisAdapter::StartTempList() {
 void TEventfileBasisAdapter::AddToTempList(const EventRecord& record) {
     if (!temp_)
         return;
-    auto copy = std::make_unique<StoredEvent>(record);
-    if (temp_->Add(copy.get()) >= 0)
-        copy.release();
+    temp_->Add(std::make_unique<StoredEvent>(record));
 }
 
 void TEventfileBasisAdapter::RestartList() {

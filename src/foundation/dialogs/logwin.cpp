@@ -10,9 +10,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QThread>
-#include <QTimer>
 #include <QVBoxLayout>
-#include <QWindow>
 
 #include <exception>
 
@@ -77,26 +75,7 @@ void TLogwin::Add(const QString& line) {
 }
 
 bool TLogwin::event(QEvent* event) {
-    // A modal dialog blocks every other window. The log window puts itself under the dialog's wing
-    // (as its transient child), which Qt exempts from the block, so that it stays usable.
-    if (event->type() == QEvent::WindowBlocked) {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (modal && modal != this && windowHandle() && modal->windowHandle()) {
-            QWindow* dialog = modal->windowHandle();
-            windowHandle()->setTransientParent(dialog);
-            // Once the dialog is gone the log window is on its own again.
-            disconnect(wingWatch_);
-            wingWatch_ = connect(dialog, &QWindow::visibleChanged, this, [this, dialog](bool visible) {
-                if (!visible) {
-                    QTimer::singleShot(0, this, [this, dialog] {
-                        if (windowHandle() && windowHandle()->transientParent() == dialog) {
-                            windowHandle()->setTransientParent(nullptr);
-                        }
-                    });
-                }
-            });
-        }
-    }
+    wing_.follow(*this, *event);
     return QWidget::event(event);
 }
 

@@ -3,6 +3,8 @@
 // (foundation/util/log_device.h). At most one is open; it keeps its place in the settings section
 // "LOGWIN" and stays usable while a modal dialog runs.
 
+#include "foundation/dialogs/modal_wing.h"
+
 #include <QWidget>
 
 class QPlainTextEdit;
@@ -29,7 +31,7 @@ protected:
 private:
     QPlainTextEdit* memo_;
     QPushButton* clear_;
-    QMetaObject::Connection wingWatch_;
+    foundation::dialogs::ModalWing wing_;  // keeps the window usable under a modal dialog
 };
 
 // The open log window, made and shown when none is open.

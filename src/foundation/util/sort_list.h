@@ -56,6 +56,16 @@ public:
         return insertAt(index, item) ? index : -1;
     }
 
+    // For a list whose delete event frees its items: the list takes the item when it is added; a
+    // refused one is freed on return.
+    int Add(std::unique_ptr<T> item) {
+        const int index = Add(item.get());
+        if (index >= 0) {
+            static_cast<void>(item.release());
+        }
+        return index;
+    }
+
     void Insert(int index, T* item) {
         if (index < 0 || index > count_) {
             Error(SortListError::Index, index);

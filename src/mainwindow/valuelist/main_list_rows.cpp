@@ -18,7 +18,6 @@ tMainListMonsterList::tMainListMonsterList() {
     OnCompare = [this](const TTimeEntry* item, const TTimeEntry* key) {
         return static_cast<std::int16_t>(compareEntries(*item, *key, millisecondRows));
     };
-    OnDelete = [](TTimeEntry* item) { delete item; };
 }
 
 int tMainListMonsterList::compareEntries(const TTimeEntry& a, const TTimeEntry& b, bool millisecondRows) {

@@ -9,6 +9,7 @@
 #include "measuring/line/dline.h"
 
 #include <algorithm>
+#include <memory>
 #include <utility>
 
 namespace mainwindow::valuelist {
@@ -153,9 +154,7 @@ bool MainListTable::insertEntry(const TTimeEntry& entry) {
     const bool grows = !locked_ && rowLimit_ == rows_.Count() + 6;
     if (grows && listener_)
         listener_->rowsAboutToInsert(index + kHeaderRows, index + kHeaderRows);
-    auto* own = new TTimeEntry(entry);
-    if (rows_.Add(own) < 0) {
-        delete own;
+    if (rows_.Add(std::make_unique<TTimeEntry>(entry)) < 0) {
         return false;
     }
     if (grows) {
@@ -252,11 +251,8 @@ void MainListTable::addBatchRows(TDLine& line, std::int32_t first, std::int32_t 
     const bool grows = !locked_ && rowLimit_ == rows_.Count() + 6;
     if (listener_)
         listener_->aboutToReset();
-    for (const TTimeEntry& entry : fresh) {
-        auto* own = new TTimeEntry(entry);
-        if (rows_.Add(own) < 0)
-            delete own;  // a time the batch holds twice
-    }
+    for (const TTimeEntry& entry : fresh)
+        rows_.Add(std::make_unique<TTimeEntry>(entry));  // refused (and freed): a time the batch holds twice
     if (grows)
         rowLimit_ = rows_.Count() + 6;
     if (listener_) {

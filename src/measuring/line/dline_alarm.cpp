@@ -24,6 +24,30 @@ bool TAlarmTimer::TimerExpired() const {
     return platform::tickClock().now() - startTick >= ticks;
 }
 
+void TDelayedAlarm::hold(std::int32_t time, std::int32_t cycle, double value, double lower, double upper) {
+    Begin = time - cycle;
+    Time = time;
+    Value = value;
+    Lower = lower;
+    Upper = upper;
+    Pending = 1;
+    Start = time;
+}
+
+void TDelayedAlarm::cancelWhenBack(double value, double lower, double upper) {
+    if (Pending == 0) {
+        return;
+    }
+    const bool heldBroken = ft::compWrongData(Value);
+    const bool heldLower = !heldBroken && !ft::compWrongData(Lower) && Value < Lower;
+    const bool heldUpper = !heldBroken && !ft::compWrongData(Upper) && Value > Upper;
+    if ((heldLower && value >= lower) || (heldUpper && value <= upper) ||
+        (heldBroken && !ft::compWrongData(value) && value <= upper)) {
+        Pending = 0;
+        Cancelled = 1;
+    }
+}
+
 namespace {
 
 // A marker that is not a pump marker: no value at all.
@@ -171,20 +195,7 @@ void TDLine::RunAlertProcs(const TWertRecord& s) {
 
     const double lower = lowerLimit();
     const double upper = upperLimit();
-    if (a.DelayPending != 0) {
-        const bool pendingBroken = ft::compWrongData(a.DelayedValue);
-        const bool pendingLower =
-            !pendingBroken && !ft::compWrongData(a.DelayedLower) && a.DelayedValue < a.DelayedLower;
-        const bool pendingUpper =
-            !pendingBroken && !ft::compWrongData(a.DelayedUpper) && a.DelayedValue > a.DelayedUpper;
-        // A pending sensor break counts as an upper violation; it holds while the sample has no value.
-        const bool cancel = (pendingLower && s.Wert >= lower) || (pendingUpper && s.Wert <= upper) ||
-                            (pendingBroken && !ft::compWrongData(s.Wert) && s.Wert <= upper);
-        if (cancel) {
-            a.DelayPending = 0;
-            a.DelayCancelled = 1;
-        }
-    }
+    a.Delayed.cancelWhenBack(s.Wert, lower, upper);
 
     if (!violation) {
         if (a.Faat == 0 && a.OnAutoQuit) {
@@ -205,24 +216,18 @@ void TDLine::RunAlertProcs(const TWertRecord& s) {
     const std::int32_t cycle = alarmCycleLength();
     const auto enterDelayed = [&] {
         a.AlertTime = s.Zeit;
-        enterAlarm(false, a.DelayedBegin, a.DelayedTime, a.DelayedValue, a.DelayedLower, a.DelayedUpper,
+        enterAlarm(false, a.Delayed.Begin, a.Delayed.Time, a.Delayed.Value, a.Delayed.Lower, a.Delayed.Upper,
                    s.Art);
     };
-    if (a.DelayPending != 0) {
-        if (s.Zeit - a.DelayStart >= a.AlertDelay - 1) {
+    if (a.Delayed.Pending != 0) {
+        if (s.Zeit - a.Delayed.Start >= a.AlertDelay - 1) {
             enterDelayed();
-            a.DelayPending = 0;
+            a.Delayed.Pending = 0;
             a.FireList.clear();
-            a.DelayCancelled = 0;
+            a.Delayed.Cancelled = 0;
         }
     } else if (a.AlertDelay != 0) {
-        a.DelayedBegin = s.Zeit - cycle;
-        a.DelayedTime = s.Zeit;
-        a.DelayedValue = s.Wert;
-        a.DelayedLower = lower;
-        a.DelayedUpper = upper;
-        a.DelayPending = 1;
-        a.DelayStart = s.Zeit;
+        a.Delayed.hold(s.Zeit, cycle, s.Wert, lower, upper);
     } else {
         a.AlertTime = s.Zeit;
         enterAlarm(false, s.Zeit - cycle, s.Zeit, s.Wert, lower, upper, s.Art);
@@ -231,20 +236,20 @@ void TDLine::RunAlertProcs(const TWertRecord& s) {
         return;
     }
     const auto enterFireCount = [&] {
-        a.DelayedBegin = a.FireBegin;
-        a.DelayedTime = a.FireTime;
-        a.DelayedValue = a.FireValue;
-        a.DelayedLower = lower;
-        a.DelayedUpper = upper;
+        a.Delayed.Begin = a.FireBegin;
+        a.Delayed.Time = a.FireTime;
+        a.Delayed.Value = a.FireValue;
+        a.Delayed.Lower = lower;
+        a.Delayed.Upper = upper;
         enterDelayed();
         a.FireOpen = 0;
-        a.DelayPending = 0;
+        a.Delayed.Pending = 0;
         a.FireList.clear();
     };
     if (a.FireOpen != 0) {
-        if (a.DelayCancelled != 0) {
+        if (a.Delayed.Cancelled != 0) {
             a.FireList.push_back(TFireEntry{s.Zeit, s.Wert, lower, upper});
-            a.DelayCancelled = 0;
+            a.Delayed.Cancelled = 0;
             while (!a.FireList.empty() && s.Zeit - a.FireList.front().time > a.AlertDelay) {
                 a.FireList.erase(a.FireList.begin());
             }
@@ -295,16 +300,8 @@ void TDLine::PreRunAlertProcs(const TWertRecord& s) {
     }
     const double preMin = GetPreMin();
     const double preMax = GetPreMax();
-    if (a.PreDelayPending != 0) {
-        const bool pendingLower =
-            !ft::compWrongData(a.PreDelayedLower) && a.PreDelayedValue < a.PreDelayedLower;
-        const bool pendingUpper =
-            !ft::compWrongData(a.PreDelayedUpper) && a.PreDelayedValue > a.PreDelayedUpper;
-        if ((pendingLower && s.Wert >= preMin) || (pendingUpper && s.Wert <= preMax)) {
-            a.PreDelayPending = 0;
-            a.PreDelayCancelled = 1;
-        }
-    }
+    // A pre-alarm is never held for a sample without a value.
+    a.PreDelayed.cancelWhenBack(s.Wert, preMin, preMax);
     if (!pre) {
         if (!limitViolated && a.PreFaat == 9 && a.OnPreAutoQuit) {
             a.OnPreAutoQuit(*this);
@@ -322,22 +319,16 @@ void TDLine::PreRunAlertProcs(const TWertRecord& s) {
         return;
     }
     const std::int32_t cycle = alarmCycleLength();
-    if (a.PreDelayPending != 0) {
-        if (s.Zeit - a.PreDelayStart >= a.AlertDelay - 1) {
+    if (a.PreDelayed.Pending != 0) {
+        if (s.Zeit - a.PreDelayed.Start >= a.AlertDelay - 1) {
             a.PreAlertTime = s.Zeit;
-            enterAlarm(true, a.PreDelayedBegin, a.PreDelayedTime, a.PreDelayedValue, a.PreDelayedLower,
-                       a.PreDelayedUpper, s.Art);
-            a.PreDelayPending = 0;
-            a.PreDelayCancelled = 0;
+            enterAlarm(true, a.PreDelayed.Begin, a.PreDelayed.Time, a.PreDelayed.Value, a.PreDelayed.Lower,
+                       a.PreDelayed.Upper, s.Art);
+            a.PreDelayed.Pending = 0;
+            a.PreDelayed.Cancelled = 0;
         }
     } else if (a.AlertDelay != 0 && foundation::settings::UseAlertDelayOnPrealarm()) {
-        a.PreDelayedBegin = s.Zeit - cycle;
-        a.PreDelayedTime = s.Zeit;
-        a.PreDelayedValue = s.Wert;
-        a.PreDelayedLower = preMin;
-        a.PreDelayedUpper = preMax;
-        a.PreDelayPending = 1;
-        a.PreDelayStart = s.Zeit;
+        a.PreDelayed.hold(s.Zeit, cycle, s.Wert, preMin, preMax);
     } else {
         a.PreAlertTime = s.Zeit;
         enterAlarm(true, s.Zeit - cycle, s.Zeit, s.Wert, preMin, preMax, s.Art);

@@ -153,6 +153,25 @@ struct TAlarmTimer {
     bool TimerExpired() const;
 };
 
+// An alarm (or pre-alarm) held back by the alarm delay: the violating sample and the limits it broke.
+// It is entered once the delay has run unless a sample back within those limits cancels it first.
+struct TDelayedAlarm {
+    std::uint8_t Pending = 0;
+    std::uint8_t Cancelled = 0;
+    std::int32_t Start = 0;
+    std::int32_t Begin = 0;
+    std::int32_t Time = 0;
+    double Value = 0;
+    double Lower = 0;
+    double Upper = 0;
+    // Holds the sample of time (its interval beginning one alarm cycle earlier) from time on.
+    void hold(std::int32_t time, std::int32_t cycle, double value, double lower, double upper);
+    // A pending alarm ends, cancelled, when the sample is back within the limit it broke (value below
+    // the lower limit now, or above the upper one). A held sensor break counts as an upper violation;
+    // it holds while the sample has no value.
+    void cancelWhenBack(double value, double lower, double upper);
+};
+
 // Thread: main (the after-cycle step and the alarm answers). Alarm settings, alarm states, the fire
 // window and the pending delayed alarms.
 struct TDLineAlarm {
@@ -165,8 +184,6 @@ struct TDLineAlarm {
     std::int32_t FireTime = 0;
     double FireValue = 0;
     std::uint8_t FireOpen = 0;
-    std::uint8_t DelayCancelled = 0;
-    std::uint8_t PreDelayCancelled = 0;
     std::uint8_t Faat = 1;
     std::uint8_t PreFaat = 10;
     std::int32_t AlertTime = foundation::time::kInvalidTime;
@@ -178,20 +195,8 @@ struct TDLineAlarm {
     TAlarmTimer AlertTimer;
     TAlarmTimer PreAlertTimer;
     std::vector<TFireEntry> FireList;
-    std::uint8_t DelayPending = 0;
-    std::uint8_t PreDelayPending = 0;
-    std::int32_t DelayStart = 0;
-    std::int32_t DelayedBegin = 0;
-    std::int32_t DelayedTime = 0;
-    double DelayedValue = 0;
-    double DelayedLower = 0;
-    double DelayedUpper = 0;
-    std::int32_t PreDelayStart = 0;
-    std::int32_t PreDelayedBegin = 0;
-    std::int32_t PreDelayedTime = 0;
-    double PreDelayedValue = 0;
-    double PreDelayedLower = 0;
-    double PreDelayedUpper = 0;
+    TDelayedAlarm Delayed;
+    TDelayedAlarm PreDelayed;
     std::function<void(TDLine&)> OnAutoQuit;
     std::function<void(TDLine&)> OnPreAutoQuit;
 };

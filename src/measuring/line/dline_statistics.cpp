@@ -9,6 +9,7 @@
 #include "measuring/stats/linear_regression.h"
 
 #include <cmath>
+#include <memory>
 #include <vector>
 
 namespace ft = foundation::time;
@@ -404,10 +405,7 @@ void TDLine::TimeMonsterListFuellen(std::uint8_t zeroBased, stats::tMonsterList<
         if (onlyInjured != 0 && !ft::compWrongData(r.Wert) && limitState(r.Wert) == 0) {
             continue;
         }
-        auto* entry = new TTimeEntry{r.Zeit - offset, getMSecTime(i)};
-        if (list.Add(entry) < 0) {
-            delete entry;
-        }
+        list.Add(std::make_unique<TTimeEntry>(TTimeEntry{r.Zeit - offset, getMSecTime(i)}));
     }
 }
 

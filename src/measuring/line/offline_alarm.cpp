@@ -59,6 +59,15 @@ void TStateClass::SetValueAndTime(std::int32_t time, double value) {
     }
 }
 
+void TStateClass::limits(double& lower, double& upper) const {
+    if (IsVorAlarm_ != 0) {
+        lower = Line_.GetPreMin();
+        upper = Line_.GetPreMax();
+    } else {
+        Line_.getLVRecord(lower, upper);
+    }
+}
+
 void TStateClass::SetCurrentState() {
     const double v = Value_;
     if (v == ft::kNoValue) {
@@ -67,12 +76,7 @@ void TStateClass::SetCurrentState() {
     }
     double lower = 0;
     double upper = 0;
-    if (IsVorAlarm_ != 0) {
-        lower = Line_.GetPreMin();
-        upper = Line_.GetPreMax();
-    } else {
-        Line_.getLVRecord(lower, upper);
-    }
+    limits(lower, upper);
     if (!ft::compWrongData(upper) && v > upper) {
         CurrentState_ = kGWMax;
     } else if (!ft::compWrongData(lower) && v < lower) {
@@ -97,58 +101,35 @@ void TStateClass::dropEpisode() {
 }
 
 void TStateClass::RunCSNormal() {
-    if (EventState_ == kBelow || EventState_ == kAbove || EventState_ == kBroken) {
-        runEvent();
-    }
-    EventState_ = kNone;
+    EventRunEnde();
 }
 
 void TStateClass::RunCSGWMin() {
-    switch (EventState_) {
-        case kAbovePending:
-            dropEpisode();
-            break;
-        case kAbove:
-        case kBroken:
-            runEvent();
-            break;
-        case kBelowPending:
-            Ende_ = Time_;
-            if (Ende_ - Start_ >= Delay_ - 1) {
-                EventState_ = kBelow;
-            }
-            return;
-        case kBelow:
-            Ende_ = Time_;
-            return;
-        default:
-            break;
-    }
-    startEpisode(Delay_ != 0 ? kBelowPending : kBelow);
+    runLimitState(kBelowPending, kBelow, kAbovePending, kAbove);
 }
 
 void TStateClass::RunCSGWMax() {
-    switch (EventState_) {
-        case kBelowPending:
-            dropEpisode();
-            break;
-        case kBelow:
-        case kBroken:
-            runEvent();
-            break;
-        case kAbovePending:
-            Ende_ = Time_;
-            if (Ende_ - Start_ >= Delay_ - 1) {
-                EventState_ = kAbove;
-            }
-            return;
-        case kAbove:
-            Ende_ = Time_;
-            return;
-        default:
-            break;
+    runLimitState(kAbovePending, kAbove, kBelowPending, kBelow);
+}
+
+void TStateClass::runLimitState(std::uint8_t pending, std::uint8_t violated, std::uint8_t otherPending,
+                                std::uint8_t otherViolated) {
+    const std::uint8_t state = EventState_;
+    if (state == otherPending) {
+        dropEpisode();
+    } else if (state == otherViolated || state == kBroken) {
+        runEvent();
+    } else if (state == pending) {
+        Ende_ = Time_;
+        if (Ende_ - Start_ >= Delay_ - 1) {
+            EventState_ = violated;
+        }
+        return;
+    } else if (state == violated) {
+        Ende_ = Time_;
+        return;
     }
-    startEpisode(Delay_ != 0 ? kAbovePending : kAbove);
+    startEpisode(Delay_ != 0 ? pending : violated);
 }
 
 void TStateClass::RunCSSensBroken() {
@@ -200,12 +181,7 @@ void TStateClass::runEvent() {
             r[er::kKind] = 2;
             double lower = 0;
             double upper = 0;
-            if (IsVorAlarm_ != 0) {
-                lower = Line_.GetPreMin();
-                upper = Line_.GetPreMax();
-            } else {
-                Line_.getLVRecord(lower, upper);
-            }
+            limits(lower, upper);
             putLE<double>(bytes, er::kValue, EpisodeValue_);
             putLE<double>(bytes, er::kLowerLimit, lower);
             putLE<double>(bytes, er::kUpperLimit, upper);

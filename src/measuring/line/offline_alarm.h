@@ -35,6 +35,11 @@ private:
     void RunCSGWMin();
     void RunCSGWMax();
     void RunCSSensBroken();
+    // Below or above a limit: pending/violated are this side's states, the other two the opposite's.
+    void runLimitState(std::uint8_t pending, std::uint8_t violated, std::uint8_t otherPending,
+                       std::uint8_t otherViolated);
+    // The limits in force: the pre-limits for a pre-alarm, the limits otherwise.
+    void limits(double& lower, double& upper) const;
     void startEpisode(std::uint8_t state);
     void dropEpisode();
     void runEvent();

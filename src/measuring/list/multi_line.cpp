@@ -18,7 +18,7 @@ namespace measuring::list {
 // on the main thread.
 struct tMultiLine::Graveyard {
     std::mutex lock;
-    std::vector<TDLine*> lines;
+    std::vector<std::unique_ptr<TDLine>> lines;
 };
 
 tMultiLine::tMultiLine() : graveyard_(std::make_shared<Graveyard>()) {}
@@ -30,24 +30,22 @@ tMultiLine::~tMultiLine() {
 LinePtr tMultiLine::makeShared(std::unique_ptr<TDLine> line) {
     std::weak_ptr<Graveyard> graveyard = graveyard_;
     return LinePtr(line.release(), [graveyard](TDLine* dead) {
+        std::unique_ptr<TDLine> owned(dead);
         if (auto g = graveyard.lock()) {
             std::lock_guard guard(g->lock);
-            g->lines.push_back(dead);
-        } else {
-            delete dead;
+            g->lines.push_back(std::move(owned));
         }
+        // Without a list left the line goes at once.
     });
 }
 
 void tMultiLine::collectRetired() {
-    std::vector<TDLine*> dead;
+    std::vector<std::unique_ptr<TDLine>> dead;
     {
         std::lock_guard guard(graveyard_->lock);
         dead.swap(graveyard_->lines);
     }
-    for (TDLine* line : dead) {
-        delete line;
-    }
+    dead.clear();  // outside the lock: the lines' destroy notifications may drop further lines
 }
 
 std::vector<LinePtr> tMultiLine::snapshot() const {

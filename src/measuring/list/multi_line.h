@@ -28,6 +28,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <shared_mutex>
 #include <vector>
 
@@ -187,6 +188,13 @@ private:
     bool saveBlock(QIODevice& stream, LineWriter writer, std::int32_t from, std::int32_t to);
     bool fail(const QString& error);
     bool readTrailingBlocks(QIODevice& stream);
+    // The line records of a document block: the int16 count, then each record, handed with its 1-based
+    // number and its device and channel to readRecord, which reads it and answers whether it was whole.
+    // Reading ends at the first damaged record (false); nothing when even the count is missing.
+    using LineRecordReader = std::function<bool(int number, const TDLine::StreamIdentity& id)>;
+    std::optional<bool> readLineRecords(QIODevice& stream, const LineRecordReader& readRecord);
+    // Sets the "line damaged" error for the record; false.
+    bool lineDamaged(int number, const TDLine& line, const TDLine::StreamIdentity& id, const QString& error);
     bool writeTrailingBlocks(QIODevice& stream);
     // A new line for the record at the end of the list (main thread).
     LinePtr appendLine(TKanalRecord* record);

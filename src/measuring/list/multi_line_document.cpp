@@ -12,6 +12,7 @@
 #include "measuring/list/multi_line.h"
 
 #include <algorithm>
+#include <optional>
 #include <string_view>
 
 namespace measuring::list {
@@ -213,14 +214,15 @@ bool tMultiLine::readTrailingBlocks(QIODevice& stream) {
     return true;
 }
 
-bool tMultiLine::LoadListe(QIODevice& stream) {
+std::optional<bool> tMultiLine::readLineRecords(QIODevice& stream, const LineRecordReader& readRecord) {
     lastError_.clear();
     logger::BlockReader reader(stream);
     const qint64 countAt = reader.pos();
     const auto count = reader.value<std::int16_t>();
     if (!count) {
         reader.failCutShort(countAt);
-        return fail(reader.error());
+        fail(reader.error());
+        return std::nullopt;
     }
     bool ok = true;
     for (int i = 0; i < *count && ok; ++i) {
@@ -228,19 +230,34 @@ bool tMultiLine::LoadListe(QIODevice& stream) {
         const auto id = TDLine::peekLine(stream);
         if (!id) {
             reader.failCutShort(at);
-            ok = fail(text("StResLineDamaged").arg(i + 1).arg(QString()).arg(reader.error()));
-            break;
+            return fail(text("StResLineDamaged").arg(i + 1).arg(QString()).arg(reader.error()));
         }
-        const auto& find = documentHooks().findChannel;
-        const LinePtr line = appendLine(find ? find(id->device, id->channel) : nullptr);
-        QString error;
-        std::vector<line::SampleRepair> repairs;
-        if (!line->LoadLine(stream, &error, &repairs)) {
-            ok = fail(
-                text("StResLineDamaged").arg(i + 1).arg(lineName(*line, id->device, id->channel)).arg(error));
-        }
-        logRepairs(repairs, i + 1, lineName(*line, id->device, id->channel));
+        ok = readRecord(i + 1, *id);
     }
+    return ok;
+}
+
+bool tMultiLine::lineDamaged(int number, const TDLine& line, const TDLine::StreamIdentity& id,
+                             const QString& error) {
+    return fail(text("StResLineDamaged").arg(number).arg(lineName(line, id.device, id.channel)).arg(error));
+}
+
+bool tMultiLine::LoadListe(QIODevice& stream) {
+    const std::optional<bool> records =
+        readLineRecords(stream, [this, &stream](int number, const TDLine::StreamIdentity& id) {
+            const auto& find = documentHooks().findChannel;
+            const LinePtr line = appendLine(find ? find(id.device, id.channel) : nullptr);
+            QString error;
+            std::vector<line::SampleRepair> repairs;
+            const bool read =
+                line->LoadLine(stream, &error, &repairs) || lineDamaged(number, *line, id, error);
+            logRepairs(repairs, number, lineName(*line, id.device, id.channel));
+            return read;
+        });
+    if (!records) {
+        return false;
+    }
+    bool ok = *records;
     SetLineHandleToNext();
     if (ok) {
         ok = readTrailingBlocks(stream);
@@ -250,63 +267,39 @@ bool tMultiLine::LoadListe(QIODevice& stream) {
 }
 
 bool tMultiLine::LoadALot(QIODevice& stream) {
-    lastError_.clear();
-    logger::BlockReader reader(stream);
-    const qint64 countAt = reader.pos();
-    const auto count = reader.value<std::int16_t>();
-    if (!count) {
-        reader.failCutShort(countAt);
-        return fail(reader.error());
-    }
-    bool ok = true;
-    for (int i = 0; i < *count && ok; ++i) {
-        const qint64 at = reader.pos();
-        const auto id = TDLine::peekLine(stream);
-        if (!id) {
-            reader.failCutShort(at);
-            ok = fail(text("StResLineDamaged").arg(i + 1).arg(QString()).arg(reader.error()));
-            break;
-        }
-        const auto& find = documentHooks().findChannel;
-        TKanalRecord* record = find ? find(id->device, id->channel) : nullptr;
-        TDLine* existing = record != nullptr && record->mergeMark() != 0 ? findeKanal(record) : nullptr;
-        QString error;
-        std::vector<line::SampleRepair> repairs;
-        if (existing != nullptr) {
-            existing->composition().NoLineTrenn = 1;
-            if (!existing->QuellisLadeDatenDazu(stream, &error, &repairs)) {
-                ok = fail(text("StResLineDamaged")
-                              .arg(i + 1)
-                              .arg(lineName(*existing, id->device, id->channel))
-                              .arg(error));
+    const std::optional<bool> records =
+        readLineRecords(stream, [this, &stream](int number, const TDLine::StreamIdentity& id) {
+            const auto& find = documentHooks().findChannel;
+            TKanalRecord* record = find ? find(id.device, id.channel) : nullptr;
+            TDLine* existing = record != nullptr && record->mergeMark() != 0 ? findeKanal(record) : nullptr;
+            QString error;
+            std::vector<line::SampleRepair> repairs;
+            bool read = true;
+            if (existing != nullptr) {
+                existing->composition().NoLineTrenn = 1;
+                read = existing->QuellisLadeDatenDazu(stream, &error, &repairs) ||
+                       lineDamaged(number, *existing, id, error);
+            } else if (record == nullptr || record->mergeMark() != 0) {
+                // A channel the open document does not know, or a merged one without a line: the record
+                // is read and dropped, so that the records after it are read right.
+                TDLine skipped(nullptr);
+                read = skipped.LoadLine(stream, &error) || lineDamaged(number, skipped, id, error);
+            } else {
+                const LinePtr line = appendLine(record);
+                read = line->LoadLine(stream, &error, &repairs) || lineDamaged(number, *line, id, error);
+                line->NewLineHandle();
+                line->SetForceNewDia(1);
             }
-        } else if (record == nullptr || record->mergeMark() != 0) {
-            // A channel the open document does not know, or a merged one without a line: the record
-            // is read and dropped, so that the records after it are read right.
-            TDLine skipped(nullptr);
-            if (!skipped.LoadLine(stream, &error)) {
-                ok = fail(text("StResLineDamaged")
-                              .arg(i + 1)
-                              .arg(lineName(skipped, id->device, id->channel))
-                              .arg(error));
-            }
-        } else {
-            const LinePtr line = appendLine(record);
-            if (!line->LoadLine(stream, &error, &repairs)) {
-                ok = fail(text("StResLineDamaged")
-                              .arg(i + 1)
-                              .arg(lineName(*line, id->device, id->channel))
-                              .arg(error));
-            }
-            line->NewLineHandle();
-            line->SetForceNewDia(1);
-        }
-        logRepairs(repairs, i + 1, QStringLiteral("%1/%2").arg(id->device).arg(id->channel));
+            logRepairs(repairs, number, QStringLiteral("%1/%2").arg(id.device).arg(id.channel));
+            return read;
+        });
+    if (!records) {
+        return false;
     }
     if (documentHooks().reconnectChannels) {
         documentHooks().reconnectChannels();
     }
-    return ok;
+    return *records;
 }
 
 void tMultiLine::EndMerging(const MergeProgress* progress) {

@@ -1,12 +1,11 @@
 #pragma once
-// `tMonsterList`: a list of pointers that can keep its items sorted by a compare event, refuse
+// `tMonsterList`: a list that owns its items and can keep them sorted by a compare event, refuse
 // duplicates, refuse items through an accept event, and report every item that leaves it by deletion
-// through a delete event. Whether the list owns what its items point to is the delete event's
-// business: a user that owns them frees them there. Destroying or clearing the list deletes every
-// item.
+// through a delete event, just before it frees it. Destroying or clearing the list deletes every item.
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <stdexcept>
 #include <vector>
 
@@ -34,9 +33,9 @@ public:
     DeleteEvent OnDelete;
     AcceptEvent OnAccept;
 
-    // The index the item went to, or -1 when it was refused (the caller still holds it).
-    int Add(T* item) {
-        if (OnAccept && !OnAccept(item)) {
+    // The index the item went to, or -1 when it was refused (it is freed then).
+    int Add(std::unique_ptr<T> item) {
+        if (OnAccept && !OnAccept(item.get())) {
             return -1;
         }
         if (Count() >= kMaxItems) {
@@ -45,12 +44,12 @@ public:
         int index = Count();
         if (Sorted && OnCompare) {
             int at = 0;
-            if (Search(item, at) && !Duplicates) {
+            if (Search(item.get(), at) && !Duplicates) {
                 return -1;
             }
             index = at;
         }
-        items_.insert(items_.begin() + index, item);
+        items_.insert(items_.begin() + index, std::move(item));
         return index;
     }
 
@@ -62,7 +61,7 @@ public:
         bool found = false;
         while (hi >= lo) {
             const int mid = (lo + hi) / 2;
-            const int c = Compare(items_[static_cast<std::size_t>(mid)], key);
+            const int c = Compare(items_[static_cast<std::size_t>(mid)].get(), key);
             if (c < 0) {
                 lo = mid + 1;
             } else {
@@ -81,14 +80,14 @@ public:
 
     virtual int Compare(const T* item, const T* key) const { return OnCompare ? OnCompare(item, key) : 0; }
 
-    // Takes the item at index out of the list and reports it to the delete event.
+    // Takes the item at index out of the list, reports it to the delete event and frees it.
     void Delete(int index) {
         if (index < 0 || index >= Count()) {
             throw std::out_of_range("list index out of bounds");
         }
-        T* item = items_[static_cast<std::size_t>(index)];
+        std::unique_ptr<T> item = std::move(items_[static_cast<std::size_t>(index)]);
         items_.erase(items_.begin() + index);
-        Notify(item);
+        Notify(item.get());
     }
 
     void Clear() {
@@ -98,7 +97,7 @@ public:
     }
 
     int Count() const { return static_cast<int>(items_.size()); }
-    T* Items(int index) const { return items_.at(static_cast<std::size_t>(index)); }
+    T* Items(int index) const { return items_.at(static_cast<std::size_t>(index)).get(); }
     T* operator[](int index) const { return Items(index); }
 
 protected:
@@ -109,7 +108,7 @@ protected:
     }
 
 private:
-    std::vector<T*> items_;
+    std::vector<std::unique_ptr<T>> items_;
 };
 
 }  // namespace measuring::stats

@@ -106,7 +106,6 @@ void TOneExportFile::PrepareDoIt() {
     measuring::stats::tMonsterList<TTimeEntry> list;
     list.Sorted = true;
     list.Duplicates = false;
-    list.OnDelete = [](TTimeEntry* e) { delete e; };
     list.OnCompare = [&msOf](const TTimeEntry* a, const TTimeEntry* b) -> std::int16_t {
         if (a->time != b->time)
             return a->time < b->time ? -1 : 1;

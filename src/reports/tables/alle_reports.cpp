@@ -26,7 +26,7 @@ std::unique_ptr<TAlleReports>& theList() {
 
 }  // namespace
 
-TAlleReports::TAlleReports() : list_(compareNames, [](TSelbrookReportClass* d) { delete d; }) {
+TAlleReports::TAlleReports() : list_(compareNames, std::default_delete<TSelbrookReportClass>()) {
     list_.SetDuplicates(foundation::util::Duplicates::Ignore);
     list_.SetSorted(true);
 }

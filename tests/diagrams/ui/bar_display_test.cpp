@@ -26,12 +26,6 @@ using measuring::line::TDLine;
 constexpr std::int32_t kBarT0 = 600 * 86400;
 constexpr double kBarMissing = foundation::time::kNoValue;
 
-void addBarSample(TDLine& line, std::int32_t time, double value) {
-    measuring::line::TWertRecord r;
-    measuring::line::BelegeWertRecord(r, time, 0, value);
-    line.AddDaten(line.getAnzahl() + 1, r);
-}
-
 void plainBar(TBar& bar) {
     bar.Framed = false;
     bar.BevelOuter = 0;
@@ -140,7 +134,7 @@ TEST_F(BarDisplayTest, TheBarRunsFromTheZeroRowToTheValueAndIsCutAtTheArea) {
 
 TEST_F(BarDisplayTest, TheBarTakesTheLimitStateColours) {
     TDLine* line = lines.line(0);
-    addBarSample(*line, kBarT0, 50);
+    addSample(*line, kBarT0, 50);
     TBar bar;
     bar.AddALine(line);
     bar.valueAxis().setYAxisSet(axisFrom(0, 100));
@@ -156,7 +150,7 @@ TEST_F(BarDisplayTest, DoubleClicksRescaleTheAxisByRegion) {
     TDLine* line = lines.line(0);
     line->kanalRecord()->setLowerLimit(kBarMissing);
     line->kanalRecord()->setUpperLimit(30);
-    addBarSample(*line, kBarT0, 42);
+    addSample(*line, kBarT0, 42);
     TBar bar;
     bar.AddALine(line);
     bar.valueAxis().setYAxisSet(axisFrom(0, 100));
@@ -220,7 +214,7 @@ TEST_F(BarDisplayTest, StatisticsBarsShowTheirStatisticInTheLimitColours) {
     line->kanalRecord()->setLowerLimit(10);
     line->kanalRecord()->setUpperLimit(30);
     for (int i = 0; i < 4; ++i)
-        addBarSample(*line, kBarT0 + 60 * i, 5 + 10 * i);  // 5, 15, 25, 35
+        addSample(*line, kBarT0 + 60 * i, 5 + 10 * i);  // 5, 15, 25, 35
     line->setLow(0, kBarT0);
     line->setHigh(0, kBarT0 + 180);
     const struct {
@@ -245,7 +239,7 @@ TEST_F(BarDisplayTest, StatisticsBarsShowTheirStatisticInTheLimitColours) {
 TEST_F(BarDisplayTest, TheTurbulenceBarHidesWithoutAValue) {
     TDLine* line = lines.line(0);
     for (int i = 0; i < 4; ++i)
-        addBarSample(*line, kBarT0 + 60 * i, 5 + i);
+        addSample(*line, kBarT0 + 60 * i, 5 + i);
     line->setLow(0, kBarT0);
     line->setHigh(0, kBarT0 + 300);
     TBar bar;
@@ -260,7 +254,7 @@ TEST_F(BarDisplayTest, TheTurbulenceBarHidesWithoutAValue) {
 
     const ScopedMetresPerSecond wind(true);
     ASSERT_EQ(TDLineView(*line).getErstelletext(0x08), QStringLiteral("m/s"));
-    addBarSample(*line, kBarT0 + 240, 9);  // new samples: the statistics are computed again
+    addSample(*line, kBarT0 + 240, 9);  // new samples: the statistics are computed again
     bar.NewValues();
     EXPECT_TRUE(bar.isVisibleFlag()) << "shown again with a value";
     EXPECT_GT(bar.GetZahl(), 0);
@@ -342,8 +336,8 @@ TEST_F(BarDisplayTest, ScreenshotsOfEachKindAndState) {
     TDLine* line = lines.line(0);
     line->kanalRecord()->setLowerLimit(10);
     line->kanalRecord()->setUpperLimit(30);
-    addBarSample(*line, kBarT0, 5);
-    addBarSample(*line, kBarT0 + 60, 23.5);
+    addSample(*line, kBarT0, 5);
+    addSample(*line, kBarT0 + 60, 23.5);
     for (const bool large : {false, true}) {
         for (int state = 0; state <= 4; ++state) {
             TBar bar;

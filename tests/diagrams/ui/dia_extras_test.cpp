@@ -244,12 +244,7 @@ protected:
     void SetUp() override {
         DiagramUiTest::SetUp();
         registerDiagramKind(0, [](QWidget* p) { return new TestDia(p, kind::kYt); });
-        owner = std::make_unique<QWidget>();
-        owner->resize(800, 600);
-        area = new TDiaScroll(owner.get());
-        area->setGeometry(0, 0, 800, 600);
-        multi = std::make_unique<TMultiDia>(owner.get());
-        multi->setDiaScroll(area);
+        openManager(owner, area, multi);
         owner->show();
     }
     void TearDown() override {

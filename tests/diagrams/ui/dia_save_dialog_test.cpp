@@ -30,12 +30,8 @@ protected:
     void SetUp() override {
         DiagramUiTest::SetUp();
         registerYtDiagram();
-        owner = std::make_unique<QWidget>();
-        owner->resize(800, 600);
-        auto* area = new TDiaScroll(owner.get());
-        area->setGeometry(0, 0, 800, 600);
-        multi = std::make_unique<TMultiDia>(owner.get());
-        multi->setDiaScroll(area);
+        TDiaScroll* area = nullptr;
+        openManager(owner, area, multi);
         ASSERT_TRUE(QDir(folder()).mkpath("alt") && QDir(folder()).mkpath("neu"));
         for (const char* path : {"alt/A.RLM", "", "alt/C.RLM"}) {
             TDiaWithTop* d = multi->AddDia(0, true, false);

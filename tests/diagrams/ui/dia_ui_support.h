@@ -6,10 +6,26 @@
 #include "diagrams/ui/dia_with_top.h"
 #include "foundation/services.h"
 #include "foundation/settings/program_dir_fixture.h"
+#include "measuring/line/dline.h"
+#include "measuring/line/value_record.h"
 
 #include <QPoint>
+#include <QSize>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
 
 #include <gtest/gtest.h>
+
+namespace diagrams::ui {
+class TDiaScroll;
+class TMultiDia;
+}  // namespace diagrams::ui
+namespace reports::print {
+class tMyVPE;
+}  // namespace reports::print
 
 namespace diagrams_test {
 
@@ -70,6 +86,25 @@ void release(QWidget* w, QPoint pos);
 void doubleClick(QWidget* w, QPoint pos, Qt::MouseButton button = Qt::LeftButton);
 // Hover at from (so the cursor tells the drag), press, move to to, release.
 void drag(QWidget* w, QPoint from, QPoint to);
+
+// Samples after a line's last one: loadSample stores value at time as a read document does (no
+// statistics, no alarm start), addSample as the measurement does (counted into the running
+// statistics). sampleAt is the record both store.
+measuring::line::TWertRecord sampleAt(std::int32_t time, double value);
+void loadSample(measuring::line::TDLine& line, std::int32_t time, double value);
+void addSample(measuring::line::TDLine& line, std::int32_t time, double value);
+
+// A diagram manager on a fresh owner window of the given size, its diagram area filling the window
+// (not shown yet). The manager is a child of the owner: it must go first (declared after the owner).
+void openManager(std::unique_ptr<QWidget>& owner, diagrams::ui::TDiaScroll*& area,
+                 std::unique_ptr<diagrams::ui::TMultiDia>& multi, QSize size = QSize(800, 600));
+
+// Prints through print on a new print job and gives the print engine's dump of it; with a pdf name
+// the printout is also written there. Empty when no print job could start.
+QStringList printedDump(const std::function<void(reports::print::tMyVPE& document)>& print,
+                        const QString& pdf = QString());
+// The text of a PDF as pdftotext reads it; with layout in the columns of the page.
+QString pdfText(const QString& pdf, bool layout = false);
 
 // A fresh program folder (settings) and the application.
 class DiagramUiTest : public ProgramDirTest {

@@ -26,9 +26,7 @@ protected:
         a->kanalRecord()->setLowerLimit(10.0);
         a->kanalRecord()->setUpperLimit(60.0);
         for (int i = 0; i <= 60; ++i) {
-            measuring::line::TWertRecord r;
-            measuring::line::BelegeWertRecord(r, kDunmoreT0 + 60 * i, 0, 20.0 + i % 7);
-            a->AddDatenNoAction(a->getAnzahl() + 1, r);
+            loadSample(*a, kDunmoreT0 + 60 * i, 20.0 + i % 7);
         }
     }
     // A diagram of the first line over the samples' hour, scaled.

@@ -57,11 +57,7 @@ TEST_F(ItemsLiveTest, TheCycleThreadsSamplesReachEveryItemOnTheMainThreadOncePer
 
     for (int cycle = 1; cycle <= 3; ++cycle) {
         SCOPED_TRACE(cycle);
-        std::thread worker([&] {
-            measuring::line::TWertRecord r;
-            measuring::line::BelegeWertRecord(r, kLiveT0 + 60 * cycle, 0, 10.0 * cycle);
-            line->AddDaten(line->getAnzahl() + 1, r);
-        });
+        std::thread worker([&] { addSample(*line, kLiveT0 + 60 * cycle, 10.0 * cycle); });
         worker.join();
         QApplication::processEvents();
         QApplication::processEvents();

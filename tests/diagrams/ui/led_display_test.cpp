@@ -31,8 +31,7 @@ using measuring::line::TDLine;
 constexpr std::int32_t kLedT0 = 500 * 86400;
 
 void addLedSample(TDLine& line, std::int32_t time, double value, double min = 0, double max = 0) {
-    measuring::line::TWertRecord r;
-    measuring::line::BelegeWertRecord(r, time, 0, value);
+    measuring::line::TWertRecord r = sampleAt(time, value);
     r.Min = min;
     r.Max = max;
     line.AddDaten(line.getAnzahl() + 1, r);

@@ -95,12 +95,7 @@ protected:
         registerDiagramKind(6, [](QWidget* p) { return new CountingDia(p, kind::kRegression); });
         registerDiagramKind(9, [](QWidget* p) { return new CountingDia(p, kind::kSingleChannel); });
         registerDiagramKind(2, [](QWidget* p) { return new TestDia(p, kind::kBar); });
-        owner = std::make_unique<QWidget>();
-        owner->resize(800, 600);
-        area = new TDiaScroll(owner.get());
-        area->setGeometry(0, 0, 800, 600);
-        multi = std::make_unique<TMultiDia>(owner.get());
-        multi->setDiaScroll(area);
+        openManager(owner, area, multi);
         multi->setToolbar(barOwner.get());
         menu = std::make_unique<QMenu>();
         for (int tag : {43, 44, 45, 46, 50, 53, 54, 59, 151, 152})

@@ -78,17 +78,10 @@ protected:
         for (int i = 0; i < 2; ++i) {
             TDLine* line = lines.line(i);
             for (int s = 0; s <= kDay / 60; ++s) {
-                measuring::line::TWertRecord r;
-                measuring::line::BelegeWertRecord(r, kPrintT0 + 60 * s, 0, 10.0 + i + s % 13);
-                line->AddDatenNoAction(line->getAnzahl() + 1, r);
+                loadSample(*line, kPrintT0 + 60 * s, 10.0 + i + s % 13);
             }
         }
-        owner = std::make_unique<QWidget>();
-        owner->resize(800, 600);
-        area = new TDiaScroll(owner.get());
-        area->setGeometry(0, 0, 800, 600);
-        multi = std::make_unique<TMultiDia>(owner.get());
-        multi->setDiaScroll(area);
+        openManager(owner, area, multi);
         multi->printOutput = [this](rp::tMyVPE& document, bool preview) {
             ++outputs;
             previewed = preview;

@@ -23,13 +23,8 @@ protected:
         DiagramUiTest::SetUp();
         registerDiagramKind(0, [](QWidget* p) { return new TestDia(p, kind::kYt); });
         registerDiagramKind(6, [](QWidget* p) { return new TestDia(p, kind::kRegression); });
-        owner = std::make_unique<QWidget>();
-        owner->resize(800, 600);
-        area = new TDiaScroll(owner.get());
+        openManager(owner, area, multi);
         area->setColour(0x009C5C41);
-        area->setGeometry(0, 0, 800, 600);
-        multi = std::make_unique<TMultiDia>(owner.get());
-        multi->setDiaScroll(area);
         owner->show();
         QApplication::processEvents();
     }

@@ -37,12 +37,6 @@ namespace er = foundation::event_record;
 
 constexpr std::int32_t kPanelT0 = 510 * 86400;
 
-void addPanelSample(TDLine& line, std::int32_t time, double value) {
-    measuring::line::TWertRecord r;
-    measuring::line::BelegeWertRecord(r, time, 0, value);
-    line.AddDaten(line.getAnzahl() + 1, r);
-}
-
 class RecordingEvents final : public foundation::EventStore {
 public:
     std::int32_t Add(const foundation::EventRecordBytes& record) override {
@@ -69,7 +63,7 @@ protected:
         line = lines.line(0);
         line->kanalRecord()->setUpperLimit(30);
         line->kanalRecord()->setLowerLimit(10);
-        addPanelSample(*line, kPanelT0, 20);
+        addSample(*line, kPanelT0, 20);
     }
     void TearDown() override {
         foundation::services().eventStore = savedEvents_;
@@ -252,7 +246,7 @@ TEST_F(PanelLedTest, TheSpinnerShowsALimitOnlyWhileHeld) {
     EXPECT_DOUBLE_EQ(panel->GetZahl(), 30);
     EXPECT_EQ(ledBackground(*panel), QColor(255, 0, 0)) << "white on red";
     dialogs_test::saveScreenshot(panel.get(), QStringLiteral("panel_display_upper_limit"));
-    addPanelSample(*line, kPanelT0 + 60, 22);
+    addSample(*line, kPanelT0 + 60, 22);
     deliver();
     EXPECT_DOUBLE_EQ(panel->GetZahl(), 30) << "new values do not overwrite the limit";
     release(up, QPoint(3, 3));
@@ -339,7 +333,7 @@ TEST_F(PanelLedTest, TheCycleThreadsSamplesReachThePanelOnTheMainThreadOncePerCy
     panel.AddALine(line);
     panel.StartMessung();
     for (int cycle = 1; cycle <= 3; ++cycle) {
-        std::thread worker([&] { addPanelSample(*line, kPanelT0 + 60 * cycle, 20 + cycle); });
+        std::thread worker([&] { addSample(*line, kPanelT0 + 60 * cycle, 20 + cycle); });
         worker.join();
         deliver();
         EXPECT_EQ(panel.updates, cycle);
@@ -347,7 +341,7 @@ TEST_F(PanelLedTest, TheCycleThreadsSamplesReachThePanelOnTheMainThreadOncePerCy
     }
     EXPECT_FALSE(panel.offMain);
     panel.TagCom(THRLED::kPause);
-    addPanelSample(*line, kPanelT0 + 600, 29);
+    addSample(*line, kPanelT0 + 600, 29);
     deliver();
     EXPECT_NEAR(panel.GetZahl(), 23, 0.01) << "a paused line's values do not change the digits";
 }

@@ -26,7 +26,6 @@
 #include <QBuffer>
 #include <QListWidget>
 #include <QMenu>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -46,12 +45,6 @@ using foundation::text::GetText;
 using measuring::line::TDLine;
 
 constexpr std::int32_t kRegT0 = 400 * 86400;
-
-void addRegSample(TDLine& line, std::int32_t time, double value) {
-    measuring::line::TWertRecord r;
-    measuring::line::BelegeWertRecord(r, time, 0, value);
-    line.AddDatenNoAction(line.getAnzahl() + 1, r);
-}
 
 bool isColour(const QImage& image, int x, int y, QColor colour) {
     return QColor(image.pixel(x, y)) == colour;
@@ -89,7 +82,7 @@ protected:
     void setUpDiagram(const std::vector<std::pair<std::int32_t, double>>& samples, std::int32_t from,
                       std::int32_t to) {
         for (const auto& [t, v] : samples)
-            addRegSample(*line(), kRegT0 + t, v);
+            loadSample(*line(), kRegT0 + t, v);
         d->InitAddALine();
         d->AddALine(line());
         d->DoneAddALine();
@@ -111,15 +104,7 @@ protected:
                QString::number(value, 'f', TDLineView(*line()).getNkStellen()) + QStringLiteral(" DEGC");
     }
     QStringList print(const QString& pdf) {
-        reports::print::PrintJob job;
-        if (!job)
-            return {};
-        job->BeginDoc();
-        d->PrintOrPreview(false);
-        const QStringList dump = job->VPEngine.Dump();
-        job->VPEngine.WritePdf(pdf);
-        job->EndDoc();
-        return dump;
+        return printedDump([this](reports::print::tMyVPE&) { d->PrintOrPreview(false); }, pdf);
     }
 
     FixtureLines lines{3};
@@ -408,16 +393,14 @@ TEST_F(RegressionDiaTest, TheStoredTailFollowsTheYtRecordAndACutTailIsReported) 
 }
 
 TEST_F(RegressionDiaTest, TheManagerListKeepsARegressionDiagram) {
-    auto owner = std::make_unique<QWidget>();
-    owner->resize(800, 600);
-    auto* area = new TDiaScroll(owner.get());
-    area->setGeometry(0, 0, 800, 600);
-    TMultiDia multi(owner.get());
-    multi.setDiaScroll(area);
+    std::unique_ptr<QWidget> owner;
+    TDiaScroll* area = nullptr;
+    std::unique_ptr<TMultiDia> multi;
+    openManager(owner, area, multi);
     owner->show();
-    addRegSample(*lines.line(0), kRegT0, 1.0);
-    addRegSample(*lines.line(0), kRegT0 + 10, 2.0);
-    auto* made = dynamic_cast<tRegressionsDia*>(multi.AddDia(6, true, false));
+    loadSample(*lines.line(0), kRegT0, 1.0);
+    loadSample(*lines.line(0), kRegT0 + 10, 2.0);
+    auto* made = dynamic_cast<tRegressionsDia*>(multi->AddDia(6, true, false));
     ASSERT_NE(made, nullptr);
     made->InitAddALine();
     made->AddALine(lines.line(0));
@@ -426,23 +409,23 @@ TEST_F(RegressionDiaTest, TheManagerListKeepsARegressionDiagram) {
     made->setFatClass(2);
     QBuffer out;
     out.open(QIODevice::WriteOnly);
-    ASSERT_TRUE(multi.SaveToFile(out));
+    ASSERT_TRUE(multi->SaveToFile(out));
     QByteArray bytes = out.data();
-    multi.Neu();
+    multi->Neu();
     QBuffer in(&bytes);
     in.open(QIODevice::ReadOnly);
-    ASSERT_TRUE(multi.LoadFromFile(in));
-    ASSERT_EQ(multi.GetCount(kind::kRegression), 1);
+    ASSERT_TRUE(multi->LoadFromFile(in));
+    ASSERT_EQ(multi->GetCount(kind::kRegression), 1);
     tRegressionsDia* back = nullptr;
-    for (int i = 0; i < multi.GetCount(kind::kAll) && !back; ++i)
-        back = dynamic_cast<tRegressionsDia*>(multi.GetDia(static_cast<std::int16_t>(i)));
+    for (int i = 0; i < multi->GetCount(kind::kAll) && !back; ++i)
+        back = dynamic_cast<tRegressionsDia*>(multi->GetDia(static_cast<std::int16_t>(i)));
     ASSERT_NE(back, nullptr);
     EXPECT_EQ(back->rightTime(), kRegT0);
     EXPECT_EQ(back->leftTime(), kRegT0 + 10);
     EXPECT_EQ(back->fatClass(), 2);
     QBuffer again;
     again.open(QIODevice::WriteOnly);
-    ASSERT_TRUE(multi.SaveToFile(again));
+    ASSERT_TRUE(multi->SaveToFile(again));
     EXPECT_EQ(again.data(), bytes) << "written back byte for byte";
 }
 
@@ -453,10 +436,7 @@ TEST_F(RegressionDiaTest, PrintsBothValuesTheSlopeAndTheCategory) {
     QTemporaryDir dir;
     const QString pdf = dir.filePath(QStringLiteral("regression.pdf"));
     const QStringList dump = print(pdf);
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
-    p.waitForFinished(30000);
-    const QString text = QString::fromUtf8(p.readAllStandardOutput());
+    const QString text = pdfText(pdf);
     // The text tool gives one blank where the document has two.
     const QString words = text.simplified();
     EXPECT_TRUE(words.contains(valueAt(0, 1000.0).simplified())) << qPrintable(text);

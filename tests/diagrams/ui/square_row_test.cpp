@@ -19,12 +19,6 @@ using measuring::line::TDLine;
 
 constexpr std::int32_t kSquareT0 = 800 * 86400;
 
-void addSquareSample(TDLine& line, std::int32_t time, double value) {
-    measuring::line::TWertRecord r;
-    measuring::line::BelegeWertRecord(r, time, 0, value);
-    line.AddDaten(line.getAnzahl() + 1, r);
-}
-
 class SquareRowTest : public DiagramUiTest {
 protected:
     void SetUp() override {
@@ -68,14 +62,14 @@ TEST_F(SquareRowTest, SquaresTakeTheColoursOfTheirNewestSample) {
     tSquareView row;
     showAll(row);
     EXPECT_EQ(squareColour(row, 0), kButtonFace) << "no samples";
-    addSquareSample(*lines.line(0), kSquareT0, 40);  // above the upper limit
-    addSquareSample(*lines.line(1), kSquareT0, 5);   // below the lower limit
-    addSquareSample(*lines.line(2), kSquareT0, 20);
+    addSample(*lines.line(0), kSquareT0, 40);  // above the upper limit
+    addSample(*lines.line(1), kSquareT0, 5);   // below the lower limit
+    addSample(*lines.line(2), kSquareT0, 20);
     EXPECT_EQ(squareColour(row, 0), QColor(255, 0, 0));
     EXPECT_EQ(squareColour(row, 1), QColor(0, 0, 255));
     EXPECT_EQ(squareColour(row, 2), kButtonFace);
     // A sensor-broken value: grey whatever the limits say.
-    addSquareSample(*lines.line(0), kSquareT0 + 60, foundation::time::kNoValue);
+    addSample(*lines.line(0), kSquareT0 + 60, foundation::time::kNoValue);
     EXPECT_EQ(squareColour(row, 0), QColor(128, 128, 128));
     // The shared border and the frame are black.
     const QImage image = row.renderImage();
@@ -87,7 +81,7 @@ TEST_F(SquareRowTest, TheSignIsWrittenInTheSquaresTextColour) {
     tSquareView row;
     showAll(row);
     lines.line(0)->SetSignChar(QStringLiteral("ABCD"));
-    addSquareSample(*lines.line(0), kSquareT0, 40);
+    addSample(*lines.line(0), kSquareT0, 40);
     const QImage image = row.renderImage();
     int white = 0;
     for (int y = 7; y < 22; ++y)
@@ -137,7 +131,7 @@ TEST_F(SquareRowTest, ScreenshotsOfEachState) {
         line->kanalRecord()->setUpperLimit(30);
         line->SetSignChar(QStringLiteral("T%1").arg(i + 1));
         if (i < 5)
-            addSquareSample(*line, kSquareT0, values[i]);
+            addSample(*line, kSquareT0, values[i]);
         row.AddALine(line);
     }
     row.DoneAddALine();

@@ -24,12 +24,6 @@ using measuring::line::TDLine;
 constexpr std::int32_t kTextT0 = 900 * 86400;
 constexpr double kTextMissing = foundation::time::kNoValue;
 
-void addTextSample(TDLine& line, std::int32_t time, double value) {
-    measuring::line::TWertRecord r;
-    measuring::line::BelegeWertRecord(r, time, 0, value);
-    line.AddDaten(line.getAnzahl() + 1, r);
-}
-
 // Unit index 3 is "mbar" for one test.
 class ScopedMbar {
 public:
@@ -82,13 +76,13 @@ TEST_F(TextPanelTest, APanelShowsTheLinesTitleValueAndUnit) {
     EXPECT_EQ(panel.valueText(), QStringLiteral("--- mbar")) << "no samples";
     EXPECT_EQ(panel.titleText(), TDLineView(*line).getErstelletext(3));
     EXPECT_EQ(panel.unitText(), QStringLiteral("mbar"));
-    addTextSample(*line, kTextT0, 21.456);
+    addSample(*line, kTextT0, 21.456);
     deliver();
     EXPECT_EQ(panel.valueText(), QStringLiteral("21.5  mbar"));
 
     // During a read-out new values do not change the text; its end shows the newest.
     panel.StartSpLesen();
-    addTextSample(*line, kTextT0 + 60, 22.0);
+    addSample(*line, kTextT0 + 60, 22.0);
     deliver();
     EXPECT_EQ(panel.valueText(), QStringLiteral("21.5  mbar"));
     panel.BeendeMessung();
@@ -105,11 +99,11 @@ TEST_F(TextPanelTest, TheValueTakesTheLimitColour) {
     TSimpleDigiPanel panel;
     panel.resize(200, 65);
     // A marker keeps the line's limit state of a marker (normal) and shows "---" with the unit.
-    addTextSample(*line, kTextT0, kTextMissing);
+    addSample(*line, kTextT0, kTextMissing);
     panel.AddALine(line);
     EXPECT_EQ(panel.valueText(), QStringLiteral("--- mbar"));
     EXPECT_EQ(panel.limitState(), 0);
-    addTextSample(*line, kTextT0 + 60, 40);
+    addSample(*line, kTextT0 + 60, 40);
     panel.PrepareView(line);
     EXPECT_EQ(panel.limitState(), 1);
     const auto redPixels = [&] {
@@ -139,7 +133,7 @@ TEST_F(TextPanelTest, TheValueTakesTheLimitColour) {
 TEST_F(TextPanelTest, FontSizesFillThePanelUnlessItsContainerSetsThem) {
     TSimpleDigiPanel panel;
     panel.resize(400, 65);
-    addTextSample(*line, kTextT0, 21.5);
+    addSample(*line, kTextT0, 21.5);
     panel.AddALine(line);
     (void)panel.renderImage();
     EXPECT_EQ(panel.titleFontSize(), 8);
@@ -195,7 +189,7 @@ TEST_F(TextPanelTest, PressesCountOnlyWhileTheSystemIsOpen) {
 }
 
 TEST_F(TextPanelTest, ScreenshotsOfEachState) {
-    addTextSample(*line, kTextT0, 23.4);
+    addSample(*line, kTextT0, 23.4);
     for (int state = 0; state <= 4; ++state) {
         TSimpleDigiPanel panel;
         panel.resize(160, 65);

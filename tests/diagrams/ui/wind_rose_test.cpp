@@ -23,12 +23,6 @@ using measuring::line::TDLine;
 constexpr std::int32_t kRoseT0 = 700 * 86400;
 constexpr double kRoseNone = foundation::time::kNoValue;
 
-void addRoseSample(TDLine& line, std::int32_t time, double value) {
-    measuring::line::TWertRecord r;
-    measuring::line::BelegeWertRecord(r, time, 0, value);
-    line.AddDaten(line.getAnzahl() + 1, r);
-}
-
 // A rose without frame and header: the picture fills the window.
 void bareRose(TWindrose& rose, QSize size) {
     rose.Framed = false;
@@ -116,7 +110,7 @@ TEST_F(WindRoseTest, ThePointerAndTextFollowTheNewestValue) {
     std::int32_t t = kRoseT0;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.value);
-        addRoseSample(*line, t += 60, c.value);
+        addSample(*line, t += 60, c.value);
         deliver();
         EXPECT_EQ(rose.Grad(), c.value);
         const QPointF centre = redCentre(rose.renderImage());
@@ -125,18 +119,18 @@ TEST_F(WindRoseTest, ThePointerAndTextFollowTheNewestValue) {
         }
         EXPECT_TRUE(c.west ? centre.x() < 90 : centre.x() > 110) << centre.x();
     }
-    addRoseSample(*line, t += 60, 0);
+    addSample(*line, t += 60, 0);
     deliver();
     EXPECT_LT(redCentre(rose.renderImage()).y(), 90) << "0 points north";
 
     // Read-outs too.
     rose.StartSpLesen();
-    addRoseSample(*line, t += 60, 120);
+    addSample(*line, t += 60, 120);
     deliver();
     EXPECT_EQ(rose.Grad(), 120);
     rose.BeendeMessung();
 
-    addRoseSample(*line, t += 60, kRoseNone);
+    addSample(*line, t += 60, kRoseNone);
     deliver();
     EXPECT_EQ(redPixels(rose.renderImage()), 0) << "a marker: no pointer";
     rose.deleteALine(line);
@@ -187,7 +181,7 @@ TEST_F(WindRoseTest, Screenshots) {
     TWindrose empty;
     empty.show();
     dialogs_test::saveScreenshot(&empty, QStringLiteral("wind_rose_no_value"));
-    addRoseSample(*line, kRoseT0, -22.5);
+    addSample(*line, kRoseT0, -22.5);
     TWindrose rose;
     rose.AddALine(line);
     rose.show();

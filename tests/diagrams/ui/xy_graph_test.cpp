@@ -22,7 +22,6 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QMenu>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QThread>
@@ -41,12 +40,6 @@ constexpr std::int32_t kXyT0 = 400 * 86400;
 constexpr std::uint32_t kRed = 0x0000FF;
 constexpr std::uint32_t kGreen = 0x008000;
 constexpr std::uint32_t kBlue = 0xFF0000;
-
-void xyAdd(TDLine& line, std::int32_t time, double value) {
-    measuring::line::TWertRecord r;
-    measuring::line::BelegeWertRecord(r, time, 0, value);
-    line.AddDatenNoAction(line.getAnzahl() + 1, r);
-}
 
 // Pixels of a stored colour inside the rectangle.
 int pixelsOf(const QImage& image, const QRect& r, std::uint32_t bgr) {
@@ -75,7 +68,7 @@ protected:
             TDLine* line = lines.line(i);
             line->setAchse(d.Diahandle, i == 0 ? 2 : 3);
             for (int s = 0; s < 10; ++s)
-                xyAdd(*line, kXyT0 + s, i == 0 ? 20.0 + s : (i == 1 ? 10.0 + 3 * s : 60.0 - 2 * s));
+                loadSample(*line, kXyT0 + s, i == 0 ? 20.0 + s : (i == 1 ? 10.0 + 3 * s : 60.0 - 2 * s));
             d.AddALine(line);
         }
         d.DoneAddALine();
@@ -150,8 +143,9 @@ TEST_F(XyGraphTest, RangesComeFromAllSamples) {
         TXYGraph d;
         d.resize(600, 400);
         for (std::size_t i = 0; i < c.x.size(); ++i) {
-            xyAdd(*own.line(0), kXyT0 + static_cast<std::int32_t>(i), c.x[i]);
-            xyAdd(*own.line(1), kXyT0 + static_cast<std::int32_t>(i), 3.2 + 4.7 * static_cast<double>(i % 2));
+            loadSample(*own.line(0), kXyT0 + static_cast<std::int32_t>(i), c.x[i]);
+            loadSample(*own.line(1), kXyT0 + static_cast<std::int32_t>(i),
+                       3.2 + 4.7 * static_cast<double>(i % 2));
         }
         d.InitAddALine();
         d.AddALine(own.line(0));
@@ -183,21 +177,10 @@ TEST_F(XyGraphTest, PrintsTheXUnitAndTheCurves) {
     fill(d, 3);
     QTemporaryDir dir;
     const QString pdf = dir.filePath(QStringLiteral("xy.pdf"));
-    QStringList dump;
-    {
-        reports::print::PrintJob job;
-        ASSERT_TRUE(job);
-        job->BeginDoc();
-        d.PrintOrPreview(false);
-        dump = job->VPEngine.Dump();
-        ASSERT_TRUE(job->VPEngine.WritePdf(pdf));
-        job->EndDoc();
-    }
+    const QStringList dump = printedDump([&d](reports::print::tMyVPE&) { d.PrintOrPreview(false); }, pdf);
     measuring::services().unitName = {};
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
-    p.waitForFinished(30000);
-    const QString text = QString::fromUtf8(p.readAllStandardOutput());
+    ASSERT_FALSE(dump.isEmpty());
+    const QString text = pdfText(pdf);
     EXPECT_TRUE(text.contains(QStringLiteral("< Temperat >"))) << qPrintable(text);
     EXPECT_FALSE(dump.filter(QRegularExpression(QStringLiteral(" POLY \\d+"))).isEmpty()) << "the Y curves";
 }
@@ -343,7 +326,7 @@ TEST_F(XyGraphTest, LiveSegmentsAreDrawnOnTheMainThreadOncePerCycle) {
     const auto cycle = [&](int k) {
         std::thread worker([&] {
             for (std::size_t i = 0; i < live.size(); ++i)
-                xyAdd(*live[i], t, valuesAt(k)[i]);
+                loadSample(*live[i], t, valuesAt(k)[i]);
             multi.AllAdded();
         });
         worker.join();

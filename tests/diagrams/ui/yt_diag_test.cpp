@@ -26,7 +26,6 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QFile>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QThread>
@@ -47,12 +46,6 @@ using measuring::line::TWertRecord;
 
 constexpr std::int32_t kYtDay = 86400;
 constexpr std::int32_t kYtT0 = 400 * kYtDay;  // a midnight of the system time scale
-
-void addSample(TDLine& line, std::int32_t time, double value) {
-    TWertRecord r;
-    measuring::line::BelegeWertRecord(r, time, 0, value);
-    line.AddDatenNoAction(line.getAnzahl() + 1, r);
-}
 
 QColor ytColour(std::uint32_t bgr) {
     return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF);
@@ -109,8 +102,8 @@ TEST_F(YtDiagTest, LaysOutAxisOneOutermostBothUnitsAndTheDayMark) {
     a->setAchse(d.Diahandle, 1);
     b->setAchse(d.Diahandle, 3);
     for (int i = 0; i <= 120; ++i) {
-        addSample(*a, kYtT0 - 3600 + 60 * i, 20 + i % 7);
-        addSample(*b, kYtT0 - 3600 + 60 * i, 70 - i % 5);
+        loadSample(*a, kYtT0 - 3600 + 60 * i, 20 + i % 7);
+        loadSample(*b, kYtT0 - 3600 + 60 * i, 70 - i % 5);
     }
     d.InitAddALine();
     d.AddALine(a);
@@ -202,7 +195,7 @@ TEST_F(YtDiagTest, ScalingWindowFollowingAndTracking) {
     d.resize(800, 400);
     TDLine* a = lines.line(0);
     for (double v : {3.2, 5.0, 7.9})
-        addSample(*a, kYtT0 + static_cast<int>(v * 10), v);
+        loadSample(*a, kYtT0 + static_cast<int>(v * 10), v);
     d.InitAddALine();
     d.AddALine(a);
     d.DoneAddALine();
@@ -223,7 +216,7 @@ TEST_F(YtDiagTest, ScalingWindowFollowingAndTracking) {
 
     // The window follows: a sample past the end moves it by half.
     d.setAbzissen(kYtT0, kYtT0 + 600);
-    addSample(*a, kYtT0 + 700, 5);
+    loadSample(*a, kYtT0 + 700, 5);
     d.UpdateForAdded(*a, a->getAnzahl(), a->getAnzahl());
     EXPECT_EQ(d.window(), (TimeWindow{kYtT0 + 400, kYtT0 + 1000}));
 
@@ -235,9 +228,7 @@ TEST_F(YtDiagTest, ScalingWindowFollowingAndTracking) {
     s.tracking = true;
     s.trackingStep = 5;
     d.getTYAchse(1).setYAxisSet(s);
-    TWertRecord r;
-    measuring::line::BelegeWertRecord(r, kYtT0 + 701, 0, 103);
-    a->AddDatenNoAction(a->getAnzahl() + 1, r);
+    loadSample(*a, kYtT0 + 701, 103);
     a->setLastValue(103);
     d.UpdateForAdded(*a, a->getAnzahl(), a->getAnzahl());
     EXPECT_EQ(d.getTYAchse(1).getOrdinata1(), 90);
@@ -252,7 +243,7 @@ TEST_F(YtDiagTest, RewrittenSamplesRenderThePictureNewOnesDrawTheirSegments) {
     d.resize(800, 400);
     TDLine* a = lines.line(0);
     for (int i = 0; i < 5; ++i)
-        addSample(*a, kYtT0 + 10 * i, 20 + i);
+        loadSample(*a, kYtT0 + 10 * i, 20 + i);
     d.InitAddALine();
     d.AddALine(a);
     d.DoneAddALine();
@@ -277,7 +268,7 @@ TEST_F(YtDiagTest, RewrittenSamplesRenderThePictureNewOnesDrawTheirSegments) {
             r.Wert = 80;
             a->AddDatenNoAction(3, r);
         } else {
-            addSample(*a, kYtT0 + 10 * a->getAnzahl(), 30);
+            loadSample(*a, kYtT0 + 10 * a->getAnzahl(), 30);
         }
         deliver();
         EXPECT_EQ(d.renderCount(), renders + c.renders) << c.what;
@@ -314,7 +305,7 @@ TEST_F(YtDiagTest, LiveSamplesRedrawOnlyTheNewestColumnsOnePaintPerCycle) {
         // The cycle thread stores the samples and fires the all-added event.
         std::thread worker([&] {
             for (std::size_t i = 0; i < live.size(); ++i)
-                addSample(*live[i], t, base + 10.0 * static_cast<double>(i));
+                loadSample(*live[i], t, base + 10.0 * static_cast<double>(i));
             multi.AllAdded();
         });
         worker.join();
@@ -406,7 +397,7 @@ TEST_F(YtDiagTest, LocalButtonsPauseAndRestartWithAGapSample) {
     ASSERT_NE(d.indicator(0), nullptr);
     EXPECT_EQ(d.localMeasuring().state(), LocalMeasuring::kStopped);
     EXPECT_EQ(lines.line(0)->getLocalCycle(), -1);
-    addSample(*lines.line(0), kYtT0, 1);
+    loadSample(*lines.line(0), kYtT0, 1);
     const std::int32_t before = lines.line(0)->getAnzahl();
     d.TagCom(LocalMeasuring::kRestart);
     EXPECT_EQ(lines.line(0)->getAnzahl(), before + 1) << "one gap sample per line";
@@ -428,7 +419,7 @@ TEST_F(YtDiagTest, PrintsThroughThePrintLayer) {
     d.resize(800, 400);
     TDLine* a = lines.line(0);
     for (int i = 0; i < 50; ++i)
-        addSample(*a, kYtT0 + 10 * i, 20 + i % 9);
+        loadSample(*a, kYtT0 + 10 * i, 20 + i % 9);
     d.InitAddALine();
     d.AddALine(a);
     d.DoneAddALine();
@@ -436,22 +427,15 @@ TEST_F(YtDiagTest, PrintsThroughThePrintLayer) {
     d.SetHbText(QStringLiteral("Kühlhaus Nord"));
     QTemporaryDir dir;
     const QString pdf = dir.filePath(QStringLiteral("yt.pdf"));
-    QStringList dump;
-    {
-        reports::print::PrintJob job;
-        ASSERT_TRUE(job);
-        job->BeginDoc();
-        d.PrintOrPreview(false);
-        d.PrintMessAufbau(100, job->GetClientRect().bottom - 600);
-        dump = job->VPEngine.Dump();
-        ASSERT_TRUE(job->VPEngine.WritePdf(pdf));
-        job->EndDoc();
-    }
+    const QStringList dump = printedDump(
+        [&d](reports::print::tMyVPE& document) {
+            d.PrintOrPreview(false);
+            d.PrintMessAufbau(100, document.GetClientRect().bottom - 600);
+        },
+        pdf);
     foundation::app::GlobalNotify()->setCurrentFile(QString());
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
-    p.waitForFinished(30000);
-    const QString text = QString::fromUtf8(p.readAllStandardOutput());
+    ASSERT_FALSE(dump.isEmpty());
+    const QString text = pdfText(pdf);
     EXPECT_TRUE(text.contains(QStringLiteral("Kühlhaus Nord"))) << qPrintable(text);
     EXPECT_TRUE(text.contains(QStringLiteral("/data/halle7.vrg")));
     EXPECT_TRUE(text.contains(foundation::time::rlm().ReturnDateTimeString(kYtT0).left(10)))
@@ -484,12 +468,7 @@ class YtManagerTest : public YtDiagTest {
 protected:
     void SetUp() override {
         YtDiagTest::SetUp();
-        owner = std::make_unique<QWidget>();
-        owner->resize(800, 600);
-        area = new TDiaScroll(owner.get());
-        area->setGeometry(0, 0, 800, 600);
-        multi = std::make_unique<TMultiDia>(owner.get());
-        multi->setDiaScroll(area);
+        openManager(owner, area, multi);
         owner->show();
         QApplication::processEvents();
     }
@@ -798,7 +777,7 @@ TEST_F(YtManagerTest, AReadOutDrawsNothingUntilItEndsThenScalesTheLineDiagrams) 
     multi->StartSpLesen();
     EXPECT_FALSE(d->liveUpdate());
     for (int i = 0; i < 10; ++i)
-        addSample(*lines.line(0), kYtT0 + 5000 + 100 * i, i);
+        loadSample(*lines.line(0), kYtT0 + 5000 + 100 * i, i);
     const int renders = d->renderCount();
     d->UpdateForAdded(*lines.line(0), lines.line(0)->getAnzahl(), lines.line(0)->getAnzahl());
     EXPECT_EQ(d->window(), (TimeWindow{kYtT0, kYtT0 + 600})) << "nothing follows during a read-out";

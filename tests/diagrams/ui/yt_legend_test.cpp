@@ -18,7 +18,6 @@
 #include <QApplication>
 #include <QFileInfo>
 #include <QPainter>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <memory>
@@ -31,12 +30,6 @@ using namespace diagrams_test;
 using measuring::line::TDLine;
 
 constexpr std::int32_t kLegendT0 = 400 * 86400;
-
-void addLegendSample(TDLine& line, std::int32_t time, double value) {
-    measuring::line::TWertRecord r;
-    measuring::line::BelegeWertRecord(r, time, 0, value);
-    line.AddDatenNoAction(line.getAnzahl() + 1, r);
-}
 
 // A diagram that fills its 1000 x 700 host, with the given lines (every other one on axis 3) holding
 // samples every 10 s over the window start .. start + 1000.
@@ -59,7 +52,7 @@ protected:
             TDLine* line = lines.line(i);
             line->setAchse(d->Diahandle, i % 2 == 0 ? 1 : 3);
             for (int s = 0; s <= 100; ++s)
-                addLegendSample(*line, kLegendT0 + 10 * s, 10 + i + s % 7);
+                loadSample(*line, kLegendT0 + 10 * s, 10 + i + s % 7);
             d->AddALine(line);
         }
         d->DoneAddALine();
@@ -74,16 +67,7 @@ protected:
     QImage paint() { return d->grab().toImage().convertToFormat(QImage::Format_RGB32); }
     // The diagram printed on a page: the page model's entries, and the PDF when a path is given.
     QStringList print(const QString& pdf = {}) {
-        reports::print::PrintJob job;
-        if (!job)
-            return {};
-        job->BeginDoc();
-        d->PrintOrPreview(false);
-        const QStringList dump = job->VPEngine.Dump();
-        if (!pdf.isEmpty())
-            job->VPEngine.WritePdf(pdf);
-        job->EndDoc();
-        return dump;
+        return printedDump([this](reports::print::tMyVPE&) { d->PrintOrPreview(false); }, pdf);
     }
     static int redLines(const QStringList& dump) {
         int n = 0;
@@ -224,7 +208,7 @@ TEST_F(YtLegendTest, StatisticsBetweenTheCursorsTakeTheLimitColours) {
     line->kanalRecord()->setUpperLimit(18.0);
     line->setAchse(d->Diahandle, 1);
     for (int s = 0; s <= 100; ++s)
-        addLegendSample(*line, kLegendT0 + 10 * s, s % 2 == 0 ? 3.0 : 37.0);
+        loadSample(*line, kLegendT0 + 10 * s, s % 2 == 0 ? 3.0 : 37.0);
     d->InitAddALine();
     d->AddALine(line);
     d->DoneAddALine();
@@ -270,10 +254,7 @@ TEST_F(YtLegendTest, ThePrintoutHoldsTheVisibleRowsTheTableHeadAndBothCursors) {
     const QString pdf = dir.filePath(QStringLiteral("legend.pdf"));
     const QStringList dump = print(pdf);
     ASSERT_TRUE(QFileInfo::exists(pdf));
-    QProcess pdftotext;
-    pdftotext.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    pdftotext.waitForFinished(30000);
-    const QString text = QString::fromUtf8(pdftotext.readAllStandardOutput());
+    const QString text = pdfText(pdf, true);
     using foundation::text::GetText;
     for (const auto& [id, key] : {std::pair{1352, "StResLinks"}, {1353, "StResRechts"}, {1354, "StResDiff"}})
         EXPECT_TRUE(text.contains(GetText(id, QString::fromLatin1(key)))) << key;
@@ -307,29 +288,27 @@ TEST_F(YtLegendTest, PrintingDrawsTheSingleCursorRedAndLeavesTheScreensCursor) {
 // appears below the plot; making it small again takes the legend away.
 TEST_F(YtLegendTest, TheManagerEnlargingADiagramBringsItsLegend) {
     registerYtDiagram();
-    auto owner = std::make_unique<QWidget>();
-    owner->resize(900, 600);
-    auto* area = new TDiaScroll(owner.get());
-    area->setGeometry(0, 0, 900, 600);
-    TMultiDia multi(owner.get());
-    multi.setDiaScroll(area);
+    std::unique_ptr<QWidget> owner;
+    TDiaScroll* area = nullptr;
+    std::unique_ptr<TMultiDia> multi;
+    openManager(owner, area, multi, QSize(900, 600));
     owner->show();
     QApplication::processEvents();
-    auto* yt = dynamic_cast<TDiag*>(multi.AddDia(0, true, false));
+    auto* yt = dynamic_cast<TDiag*>(multi->AddDia(0, true, false));
     ASSERT_NE(yt, nullptr);
     yt->SetisVisible(true);
     yt->SetLegendeConfig({0, 3, 4, 7, 7, 7, 7, 7});
     yt->InitAddALine();
     for (int i = 0; i < 3; ++i) {
         for (int s = 0; s <= 60; ++s)
-            addLegendSample(*lines.line(i), kLegendT0 + 10 * s, 20 + 5 * i + s % 4);
+            loadSample(*lines.line(i), kLegendT0 + 10 * s, 20 + 5 * i + s % 4);
         yt->AddALine(lines.line(i));
     }
     yt->DoneAddALine();
     yt->setAbzissen(kLegendT0, kLegendT0 + 600);
     EXPECT_EQ(yt->legend(), nullptr);
-    multi.SetFocused(0);
-    multi.makeFocusLarge();
+    multi->SetFocused(0);
+    multi->makeFocusLarge();
     ASSERT_TRUE(yt->enlarged());
     ASSERT_NE(yt->legend(), nullptr);
     EXPECT_EQ(yt->legend()->count(), 3);

@@ -58,9 +58,7 @@ public:
             TDLine* line = lines.line(i);
             line->setAchse(d->Diahandle, i == 0 ? firstAxis : secondAxis);
             for (int s = 0; withData && s <= 100; ++s) {
-                measuring::line::TWertRecord r;
-                measuring::line::BelegeWertRecord(r, kOverviewT0 + 10 * s, 0, 10 + i + s % 9);
-                line->AddDatenNoAction(line->getAnzahl() + 1, r);
+                loadSample(*line, kOverviewT0 + 10 * s, 10 + i + s % 9);
             }
             d->AddALine(line);
         }

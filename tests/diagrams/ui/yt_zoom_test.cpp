@@ -104,9 +104,7 @@ protected:
             TDLine* line = lines.line(i);
             line->setAchse(d->Diahandle, i == 0 ? 1 : secondAxis);
             for (int s = 0; s <= 100 && line->getAnzahl() <= 100; ++s) {
-                measuring::line::TWertRecord r;
-                measuring::line::BelegeWertRecord(r, kZoomT0 + 10 * s, 0, 10 + i + s % 9);
-                line->AddDatenNoAction(line->getAnzahl() + 1, r);
+                loadSample(*line, kZoomT0 + 10 * s, 10 + i + s % 9);
             }
             d->AddALine(line);
         }

@@ -1,5 +1,7 @@
 #include "modem_sim_support.h"
 
+#include "support/peer_files.h"
+
 #include <QDir>
 #include <QFile>
 #include <QJsonDocument>
@@ -12,33 +14,13 @@
 
 namespace modemtest {
 
-namespace {
-
-void writeFile(const QString& path, const QByteArray& bytes) {
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
-        throw std::runtime_error("cannot write " + path.toStdString());
-}
-
-QByteArray awaitFile(const QString& path) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (std::chrono::steady_clock::now() < end) {
-        QFile f(path);
-        if (f.open(QIODevice::ReadOnly))
-            return f.readAll().trimmed();
-        QThread::msleep(10);
-    }
-    throw std::runtime_error("the modem did not start (" + path.toStdString() + ")");
-}
-
-}  // namespace
-
 ModemSimProcess::ModemSimProcess(const QByteArray& fixture,
                                  const std::vector<std::pair<QString, QByteArray>>& networks) {
     try {
         for (const auto& [name, json] : networks)
-            writeFile(QDir(QString::fromStdString(scratch_.path())).filePath(name), json);
-        writeFile(file("modem.json"), fixture);
+            rig::writeFile(QDir(QString::fromStdString(scratch_.path())).filePath(name).toStdString(),
+                           json.toStdString());
+        rig::writeFile(file("modem.json").toStdString(), fixture.toStdString());
         pair_ = std::make_unique<rig::PtyPair>(scratch_);
         ptyPath_ = QString::fromStdString(pair_->a());
         modem_ = std::make_unique<rig::ChildProcess>(
@@ -48,8 +30,8 @@ ModemSimProcess::ModemSimProcess(const QByteArray& fixture,
                                      file("control").toStdString(), "--pid-file", file("pid").toStdString(),
                                      "--ready-file", file("ready").toStdString()},
             file("modemsim.out").toStdString());
-        awaitFile(file("ready"));
-        pid_ = pid_t(awaitFile(file("pid")).toInt());
+        rig::awaitFile(file("ready").toStdString(), "modem");
+        pid_ = pid_t(QByteArray::fromStdString(rig::awaitFile(file("pid").toStdString(), "modem")).toInt());
     } catch (const std::exception& e) {
         error_ = QString::fromStdString(e.what());
     }
@@ -98,7 +80,7 @@ QStringList ModemSimProcess::dialled() const {
 
 bool ModemSimProcess::inject(const QString& what) {
     const qsizetype before = texts("event").count("inject " + what);
-    writeFile(file("control"), what.toLatin1() + "\n");
+    rig::writeFile(file("control").toStdString(), (what.toLatin1() + "\n").toStdString());
     ::kill(pid_, SIGUSR1);
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
     while (std::chrono::steady_clock::now() < end) {

@@ -1,5 +1,7 @@
 #include "rovora_support.h"
 
+#include "support/peer_files.h"
+
 #include "logger/setup/setup_fixture.h"
 
 #include <QDir>
@@ -111,28 +113,10 @@ void runWithRovoraClock(platform::ManualTickClock& clock, RovoraLine& line,
 
 // --- as a program -------------------------------------------------------------------------------------
 
-namespace {
-void writeFile(const QString& path, const QByteArray& bytes) {
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
-        throw std::runtime_error("cannot write " + path.toStdString());
-}
-
-void awaitFile(const QString& path) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (std::chrono::steady_clock::now() < end) {
-        if (QFile::exists(path))
-            return;
-        QThread::msleep(10);
-    }
-    throw std::runtime_error("the instruments did not start (" + path.toStdString() + ")");
-}
-}  // namespace
-
 RovoraProcess::RovoraProcess(RovoraRoute route, const QByteArray& fixture,
                              const std::vector<std::string>& arguments) {
     try {
-        writeFile(file("fixture.json"), fixture);
+        rig::writeFile(file("fixture.json").toStdString(), fixture.toStdString());
         std::vector<std::string> args = {
             "--fixture",  file("fixture.json").toStdString(), "--log",  file("commands.jsonl").toStdString(),
             "--pid-file", file("pid").toStdString(),          "--stdio"};
@@ -143,7 +127,7 @@ RovoraProcess::RovoraProcess(RovoraRoute route, const QByteArray& fixture,
             ser2net_ = std::make_unique<rig::Ser2Net>(scratch_, pty_->path());
             port_ = ser2net_->port();
         }
-        awaitFile(file("pid"));
+        rig::awaitFile(file("pid").toStdString(), "instruments");
     } catch (const std::exception& e) {
         error_ = QString::fromStdString(e.what());
     }
@@ -192,8 +176,8 @@ void InstrumentSetupTest::SetUp() {
         record[e.offset] = char(std::strlen(e.text));
         std::memcpy(record.data() + e.offset + 1, e.text, std::strlen(e.text));
     }
-    writeFile(folder() + "VRG7IXON.DAT", record);
-    writeFile(folder() + "VRGFUEHL.DAT", QByteArray(85, '\0'));
+    rig::writeFile((folder() + "VRG7IXON.DAT").toStdString(), record.toStdString());
+    rig::writeFile((folder() + "VRGFUEHL.DAT").toStdString(), std::string(85, '\0'));
     units = std::make_unique<setup::TEinheitDat>(folder() + "VRGEINH.DAT");
     sensors = std::make_unique<setup::TFuehlerDat>(folder() + "VRGFUEHL.DAT");
     set = std::make_unique<setup::DArudezo>(tables, cycle, folder() + "VRG7IXON.DAT", *units, *sensors);

@@ -1,5 +1,7 @@
 #include "sim_process_support.h"
 
+#include "support/peer_files.h"
+
 #include <QDir>
 #include <QFile>
 #include <QThread>
@@ -11,32 +13,11 @@
 
 namespace ixonsim::testing {
 
-namespace {
-
-void writeFile(const QString& path, const QByteArray& bytes) {
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
-        throw std::runtime_error("cannot write " + path.toStdString());
-}
-
-// Waits for a file the simulator writes once it runs, and reads it.
-QByteArray awaitFile(const QString& path) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (std::chrono::steady_clock::now() < end) {
-        QFile f(path);
-        if (f.open(QIODevice::ReadOnly))
-            return f.readAll().trimmed();
-        QThread::msleep(10);
-    }
-    throw std::runtime_error("the simulator did not start (" + path.toStdString() + ")");
-}
-
-}  // namespace
-
 SimulatorProcess::SimulatorProcess(Route route, const SimulatorSetup& setup) {
     try {
-        writeFile(file("network.json"), setup.network);
-        writeFile(file("faults.json"), setup.faults.isEmpty() ? QByteArray("{}") : setup.faults);
+        rig::writeFile(file("network.json").toStdString(), setup.network.toStdString());
+        const QByteArray faults = setup.faults.isEmpty() ? QByteArray("{}") : setup.faults;
+        rig::writeFile(file("faults.json").toStdString(), faults.toStdString());
         std::vector<std::string> args = {
             "--network", file("network.json").toStdString(), "--faults",   file("faults.json").toStdString(),
             "--log",     file("frames.jsonl").toStdString(), "--pid-file", file("pid").toStdString()};
@@ -47,7 +28,8 @@ SimulatorProcess::SimulatorProcess(Route route, const SimulatorSetup& setup) {
             args.insert(args.end(), {"--tcp", "127.0.0.1:0", "--ready-file", file("ready").toStdString()});
             tcpSimulator_ =
                 std::make_unique<rig::ChildProcess>(program, args, file("ixonsim.log").toStdString());
-            port_ = quint16(awaitFile(file("ready")).toUInt());
+            const std::string port = rig::awaitFile(file("ready").toStdString(), "simulator");
+            port_ = quint16(QByteArray::fromStdString(port).toUInt());
         } else {
             args.push_back("--stdio");
             pty_ = std::make_unique<rig::PtyPeer>(scratch_, program, args);
@@ -57,7 +39,8 @@ SimulatorProcess::SimulatorProcess(Route route, const SimulatorSetup& setup) {
                 port_ = ser2net_->port();
             }
         }
-        simulatorPid_ = pid_t(awaitFile(file("pid")).toInt());
+        simulatorPid_ =
+            pid_t(QByteArray::fromStdString(rig::awaitFile(file("pid").toStdString(), "simulator")).toInt());
     } catch (const std::exception& e) {
         error_ = QString::fromStdString(e.what());
     }
@@ -77,7 +60,7 @@ std::vector<LogEntry> SimulatorProcess::log() const {
 void SimulatorProcess::setFaults(const QByteArray& script) {
     auto notes = [this] { return framesOf(log(), false, "note").size(); };
     const std::size_t before = notes();
-    writeFile(file("faults.json"), script);
+    rig::writeFile(file("faults.json").toStdString(), script.toStdString());
     if (simulatorPid_ <= 0)
         return;
     ::kill(simulatorPid_, SIGHUP);

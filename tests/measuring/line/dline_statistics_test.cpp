@@ -240,7 +240,6 @@ TEST_F(StatLine, TimeListTakesSampleTimesOnceAndInOrder) {
     list.OnCompare = [](const TTimeEntry* a, const TTimeEntry* b) {
         return static_cast<std::int16_t>(TDLine::TimeCompare(a->time, b->time));
     };
-    list.OnDelete = [](TTimeEntry* e) { delete e; };
     line.TimeMonsterListFuellen(0, list, 0);
     line.TimeMonsterListFuellen(0, list, 0);  // the second pass adds nothing
     ASSERT_EQ(list.Count(), 3);

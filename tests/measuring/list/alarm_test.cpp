@@ -106,6 +106,40 @@ TEST_F(Alarms, ADelayHoldsTheAlarmUntilItHasPassedLessOneSecond) {
     }
 }
 
+TEST_F(Alarms, AValueBackWithinTheLimitCancelsAHeldAlarmOrPreAlarm) {
+    channel->preMax = 22932;  // about 20 on the range -50 .. 150
+    setIni("SYSTEM", "UseAlertDelayOnPrealarm", true);
+    struct Case {
+        const char* name;
+        double violating;
+        double back;
+        std::uint8_t preAlarm;
+    } cases[] = {
+        {"pre-alarm above about 20, back to 15", 25, 15, 1},
+        {"alarm above 30, back to 10", 40, 10, 0},  // beyond the pre-limit too: no pre-alarm then
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        line->StartMessung();
+        line->SetAlertDelay(10);
+        alarms.clear();
+        sample(0, k.violating);  // held for the delay
+        sample(5, k.back);       // the value is back: the held one is dropped
+        sample(10, k.back);
+        EXPECT_TRUE(alarms.empty());
+        // Held again, it comes once the delay has run, with the time of its first sample.
+        sample(15, k.violating);
+        sample(20, k.violating);
+        EXPECT_TRUE(alarms.empty());
+        sample(25, k.violating);
+        ASSERT_EQ(alarms.size(), 1u);
+        EXPECT_EQ(alarms[0].preAlarm, k.preAlarm);
+        EXPECT_EQ(alarms[0].time, kT0 + 15);
+        EXPECT_NEAR(alarms[0].value, k.violating, 0.01);
+        line->BeendeMessung();
+    }
+}
+
 TEST_F(Alarms, TheFireCountCatchesShortViolationsWithinTheDelay) {
     channel->rate = 10000;
     line->StartMessung();

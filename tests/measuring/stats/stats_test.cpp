@@ -74,8 +74,8 @@ TEST(LinearRegression, NoLineWithoutTwoPointsAtTwoTimes) {
 
 class IntList : public ::testing::Test {
 protected:
-    std::vector<int> storage{10, 20, 20, 30, 20};
-    std::vector<int*> deleted;
+    std::vector<int> values_{10, 20, 20, 30, 20};
+    std::vector<int> deleted;
     tMonsterList<int> list;
     int compares = 0;
 
@@ -84,7 +84,7 @@ protected:
             ++compares;
             return static_cast<std::int16_t>(*item < *key ? -1 : (*item > *key ? 1 : 0));
         };
-        list.OnDelete = [this](int* item) { deleted.push_back(item); };
+        list.OnDelete = [this](int* item) { deleted.push_back(*item); };
     }
     std::vector<int> values() const {
         std::vector<int> v;
@@ -93,9 +93,10 @@ protected:
         }
         return v;
     }
+    int add(std::size_t i) { return list.Add(std::make_unique<int>(values_[i])); }
     void fill() {
-        for (int i = 0; i < 4; ++i) {
-            list.Add(&storage[static_cast<std::size_t>(i)]);
+        for (std::size_t i = 0; i < 4; ++i) {
+            add(i);
         }
     }
 };
@@ -103,29 +104,32 @@ protected:
 TEST_F(IntList, SortedInsertionPutsANewItemInFrontOfItsEquals) {
     list.Sorted = true;
     fill();
-    EXPECT_EQ(list.Add(&storage[4]), 1);
-    EXPECT_EQ(list[1], &storage[4]);
+    auto item = std::make_unique<int>(20);
+    const int* added = item.get();
+    EXPECT_EQ(list.Add(std::move(item)), 1);
+    EXPECT_EQ(list[1], added);
     EXPECT_EQ(values(), (std::vector<int>{10, 20, 20, 20, 30}));
 }
 
 TEST_F(IntList, RefusedDuplicatesLeaveTheListUnchanged) {
     list.Sorted = true;
     list.Duplicates = false;
-    list.Add(&storage[0]);
-    list.Add(&storage[1]);
-    list.Add(&storage[3]);
-    EXPECT_EQ(list.Add(&storage[4]), -1);
+    add(0);
+    add(1);
+    add(3);
+    EXPECT_EQ(add(4), -1);
     EXPECT_EQ(values(), (std::vector<int>{10, 20, 30}));
+    EXPECT_TRUE(deleted.empty());  // a refused item never was in the list
 }
 
 TEST_F(IntList, UnsortedOrWithoutCompareTheListAppends) {
-    list.Add(&storage[3]);
-    list.Add(&storage[0]);
+    add(3);
+    add(0);
     EXPECT_EQ(values(), (std::vector<int>{30, 10}));
     tMonsterList<int> noCompare;
     noCompare.Sorted = true;
-    noCompare.Add(&storage[3]);
-    EXPECT_EQ(noCompare.Add(&storage[0]), 1);
+    noCompare.Add(std::make_unique<int>(30));
+    EXPECT_EQ(noCompare.Add(std::make_unique<int>(10)), 1);
 }
 
 TEST_F(IntList, AcceptEventRefusesBeforeAnyCompare) {
@@ -133,7 +137,7 @@ TEST_F(IntList, AcceptEventRefusesBeforeAnyCompare) {
     fill();
     compares = 0;
     list.OnAccept = [](const int*) { return false; };
-    EXPECT_EQ(list.Add(&storage[4]), -1);
+    EXPECT_EQ(add(4), -1);
     EXPECT_EQ(compares, 0);
     EXPECT_EQ(list.Count(), 4);
 }
@@ -141,9 +145,9 @@ TEST_F(IntList, AcceptEventRefusesBeforeAnyCompare) {
 TEST_F(IntList, EveryItemThatLeavesIsReportedOnce) {
     fill();
     list.Delete(1);
-    EXPECT_EQ(deleted, (std::vector<int*>{&storage[1]}));
+    EXPECT_EQ(deleted, (std::vector<int>{20}));
     list.Clear();
-    EXPECT_EQ(deleted.size(), 4u);
+    EXPECT_EQ(deleted, (std::vector<int>{20, 30, 20, 10}));
     EXPECT_EQ(list.Count(), 0);
     EXPECT_THROW(list.Delete(0), std::out_of_range);
 }

@@ -7,9 +7,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QThread>
-#include <QTimer>
 #include <QVBoxLayout>
-#include <QWindow>
 
 #include "foundation/settings/ui/form_position.h"
 #include "foundation/text/lang.h"
@@ -139,20 +137,8 @@ void TfrmModemControl::closeEvent(QCloseEvent* event) {
 }
 
 bool TfrmModemControl::event(QEvent* event) {
-    // A modal window blocks every other window. The monitor puts itself under the modal window's wing
-    // (as its transient child), which Qt exempts from the block, so the dial can still be cancelled.
-    if (event->type() == QEvent::WindowBlocked) {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (modal && modal != this && windowHandle() && modal->windowHandle()) {
-            QWindow* dialog = modal->windowHandle();
-            windowHandle()->setTransientParent(dialog);
-            disconnect(wingWatch_);
-            wingWatch_ = connect(dialog, &QWindow::visibleChanged, this, [this, dialog](bool visible) {
-                if (!visible && windowHandle() && windowHandle()->transientParent() == dialog)
-                    windowHandle()->setTransientParent(nullptr);
-            });
-        }
-    }
+    // A modal window must not block the monitor: the dial can still be cancelled.
+    wing_.follow(*this, *event);
     return QWidget::event(event);
 }
 

@@ -3,6 +3,8 @@
 // shows the modem's reply lines, the remaining dial time and a button that cancels the dial. It stays
 // usable while a modal window of the program is open, and closes only when its connection lets it.
 
+#include "foundation/dialogs/modal_wing.h"
+
 #include <QPointer>
 #include <QWidget>
 
@@ -57,7 +59,7 @@ private:
     bool dialling_ = false;
     bool connected_ = false;
     bool mayClose_ = false;
-    QMetaObject::Connection wingWatch_;
+    foundation::dialogs::ModalWing wing_;  // keeps the window usable under a modal dialog
 };
 
 // The monitor of a connection as the modem dialogue uses it (TModemDialler::MonitorFactory): the

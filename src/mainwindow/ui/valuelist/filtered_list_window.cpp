@@ -8,6 +8,7 @@
 #include "mainwindow/main_services.h"
 #include "mainwindow/ui/measuring_wiring.h"
 #include "mainwindow/ui/valuelist/main_list.h"
+#include "mainwindow/valuelist/showing_report.h"
 #include "mainwindow/valuelist/table_shown_values.h"
 #include "mainwindow/valuelist/ui/value_list_export_dialog.h"
 #include "measuring/list/multi_line.h"
@@ -18,8 +19,6 @@
 #include <QPointer>
 #include <QTimer>
 #include <QToolButton>
-
-#include <thread>
 
 namespace mainwindow::ui {
 
@@ -99,18 +98,13 @@ int runValueListInstance(const QString& argument) {
     }
     window->show();
 
-    // The first copy answers code 30 by asking this copy's channel to raise the window while the
-    // message is still being delivered: the message goes from a thread of its own, so that the main
-    // thread is free to take that request.
-    std::thread reporter;
+    // Code 30 goes once the window shows, from the report's own thread (the first copy's answer needs
+    // this main thread).
+    valuelist::ValueListShowingReport report;
     const QString sender = channel ? channel->name() : QString();
-    QTimer::singleShot(0, qApp, [&reporter, &shown, sender] {
-        reporter = std::thread(
-            [exchange = shown->exchange, sender] { valuelist::reportValueListShowing(exchange, sender); });
-    });
+    QTimer::singleShot(0, qApp, [&report, &shown, sender] { report.start(shown->exchange, sender); });
     const int exitCode = QApplication::exec();
-    if (reporter.joinable())
-        reporter.join();
+    report.wait();
     if (window)
         delete window.data();
     unwireMeasuring();
