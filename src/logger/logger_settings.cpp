@@ -37,12 +37,22 @@ QString readComPortDevice(int number) {
                                                QStringLiteral("/dev/ttyS%1").arg(number - 1));
 }
 
+void writeSerialPortText(SerialPortKey key, const QString& text) {
+    static const char* const names[] = {"Com", "Baudrate", "Databits", "Stopbits", "Parity"};
+    foundation::settings::WriteIniString(kComSettings, QLatin1String(names[static_cast<int>(key)]), text);
+}
+
 QString readTcpHost() {
     return foundation::settings::ReadIniString(kComSettings, QStringLiteral("HOST"), QString());
 }
 
 QString readTcpPort() {
     return foundation::settings::ReadIniString(kComSettings, QStringLiteral("PORT"), QString());
+}
+
+void writeTcpHostAndPort(const QString& host, const QString& port) {
+    foundation::settings::WriteIniString(kComSettings, QStringLiteral("HOST"), host);
+    foundation::settings::WriteIniString(kComSettings, QStringLiteral("PORT"), port);
 }
 
 DectSettings readDectSettings() {
@@ -92,6 +102,11 @@ int readReadoutDelaySeconds() {
                                                 10);
 }
 
+void writeReadoutDelaySeconds(int seconds) {
+    foundation::settings::WriteIniInteger(QStringLiteral("DOPADELAY"), QStringLiteral("SPLESENDELAY"),
+                                          static_cast<std::int16_t>(seconds));
+}
+
 bool readToggleVirtualGroupActuators() {
     return foundation::settings::ReadIniBoolean(QStringLiteral("SYSTEM"), QStringLiteral("TOGGLEVIRTUALGAS"),
                                                 true);
@@ -100,11 +115,6 @@ bool readToggleVirtualGroupActuators() {
 }  // namespace logger
 
 namespace logger {
-
-QString readCurrentModem() {
-    return foundation::settings::ReadIniString(QStringLiteral("CURRENTMODEM"), QStringLiteral("MODEM"),
-                                               QString());
-}
 
 QString readLastUsedPhoneName() {
     return foundation::settings::ReadIniString(QStringLiteral("LASTUSEDNUMBER"), QStringLiteral("NUMBER"),

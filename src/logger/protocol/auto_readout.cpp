@@ -29,7 +29,11 @@ void writeAutoReadoutSettings(const AutoReadoutSettings& s) {
     WriteIniBoolean(kSection, QStringLiteral("DELMEMONSTART"), s.delMemOnStart);
     WriteIniBoolean(kSection, QStringLiteral("READONSTART"), s.readOnStart);
     WriteIniString(kSection, QStringLiteral("NUMMER"), s.number);
-    WriteIniBoolean(kSection, QStringLiteral("ASCII"), s.ascii);
+    writeAutoReadoutAscii(s.ascii);
+}
+
+void writeAutoReadoutAscii(bool on) {
+    foundation::settings::WriteIniBoolean(kSection, QStringLiteral("ASCII"), on);
 }
 
 std::int32_t scheduleInterval(std::int16_t kind) {

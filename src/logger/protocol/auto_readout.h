@@ -19,6 +19,8 @@ struct AutoReadoutSettings {
 
 AutoReadoutSettings readAutoReadoutSettings();
 void writeAutoReadoutSettings(const AutoReadoutSettings& settings);
+// ASCII alone, as the export definitions dialog writes it.
+void writeAutoReadoutAscii(bool on);
 
 // The interval of a schedule kind in seconds (600, 3600, 21600, 43200, 86400).
 std::int32_t scheduleInterval(std::int16_t kind);
