@@ -12,12 +12,12 @@ namespace diagrams::ui {
 
 namespace {
 
-struct NamedColour {
+struct ComboColour {
     const char* name;
     std::uint32_t colour;
 };
 
-constexpr NamedColour kNamedColours[] = {
+constexpr ComboColour kComboColours[] = {
     {"Schwarz", 0x000000},
     {"Kastanienbraun", 0x000080},
     {"Grün", 0x008000},
@@ -56,7 +56,7 @@ QPixmap swatch(const QColor& colour) {
 }  // namespace
 
 TColourCombo::TColourCombo(QWidget* parent) : QComboBox(parent) {
-    for (const NamedColour& named : kNamedColours)
+    for (const ComboColour& named : kComboColours)
         addItem(swatch(toQColor(named.colour, palette())), QString::fromUtf8(named.name),
                 QVariant::fromValue(named.colour));
     addItem(QStringLiteral("Benutzerdefiniert..."));
