@@ -89,6 +89,34 @@ void writePauseNachAbfrage(int ms) {
     writeDectInteger(QStringLiteral("PauseNachAbfrage"), ms);
 }
 
+AutoReadoutSettings readAutoReadoutSettings() {
+    using namespace foundation::settings;
+    const QString section = QStringLiteral("AUTOSP");
+    AutoReadoutSettings s;
+    s.timeDiff = ReadIniInteger(section, QStringLiteral("TIMEDIFF"), s.timeDiff);
+    s.syncTime = ReadIniBoolean(section, QStringLiteral("SYNCTIME"), s.syncTime);
+    s.delMemOnStart = ReadIniBoolean(section, QStringLiteral("DELMEMONSTART"), s.delMemOnStart);
+    s.readOnStart = ReadIniBoolean(section, QStringLiteral("READONSTART"), s.readOnStart);
+    s.ascii = ReadIniBoolean(section, QStringLiteral("ASCII"), s.ascii);
+    s.number = ReadIniString(section, QStringLiteral("NUMMER"), s.number);
+    return s;
+}
+
+void writeAutoReadoutSettings(const AutoReadoutSettings& s) {
+    using namespace foundation::settings;
+    const QString section = QStringLiteral("AUTOSP");
+    WriteIniInteger(section, QStringLiteral("TIMEDIFF"), s.timeDiff);
+    WriteIniBoolean(section, QStringLiteral("SYNCTIME"), s.syncTime);
+    WriteIniBoolean(section, QStringLiteral("DELMEMONSTART"), s.delMemOnStart);
+    WriteIniBoolean(section, QStringLiteral("READONSTART"), s.readOnStart);
+    WriteIniString(section, QStringLiteral("NUMMER"), s.number);
+    writeAutoReadoutAscii(s.ascii);
+}
+
+void writeAutoReadoutAscii(bool on) {
+    foundation::settings::WriteIniBoolean(QStringLiteral("AUTOSP"), QStringLiteral("ASCII"), on);
+}
+
 bool readFastScan() {
     return foundation::settings::ReadIniBoolean(kZyklus, QStringLiteral("FastScan"), true);
 }

@@ -8,9 +8,12 @@
 // Every reader goes to the file when called and falls back to the key's default for a missing file or
 // key or a value that is not of the key's type. Where the logger keeps a value instead of asking at
 // each use, the keeper says when it reads: the radio-modem values at start-up (dect_settings.h), the
-// scan switches when the cycle settings are made (cycle_settings.h).
+// scan switches when the cycle settings are made (cycle_settings.h). The documentation title keeps
+// its own keys ([IXONREPORT], tables/documentation_title.h).
 
 #include <QString>
+
+#include <cstdint>
 
 namespace logger {
 
@@ -59,6 +62,23 @@ void writePauseNachAbfrage(int ms);
 
 bool readFastScan();        // FastScan, true
 bool readContinuousScan();  // ContScan, true
+
+// ---- [AUTOSP]: the automatic memory read-out, read when its windows open and at each read-out
+
+struct AutoReadoutSettings {
+    // TIMEDIFF: 0 every 10 minutes, 1 hourly, 2 every 6 hours, 3 every 12 hours, 4 daily at noon
+    std::int16_t timeDiff = 0;
+    bool syncTime = true;       // SYNCTIME: set the loggers' clocks after each read-out
+    bool delMemOnStart = true;  // DELMEMONSTART
+    bool readOnStart = true;    // READONSTART
+    bool ascii = false;         // ASCII: export the data as text after each read-out
+    QString number;             // NUMMER: the dial number of networks without one
+};
+AutoReadoutSettings readAutoReadoutSettings();
+// TIMEDIFF, SYNCTIME, DELMEMONSTART, READONSTART, NUMMER, ASCII.
+void writeAutoReadoutSettings(const AutoReadoutSettings& settings);
+// ASCII alone, as the export definitions dialog writes it.
+void writeAutoReadoutAscii(bool on);
 
 // ---- [DOPADELAY] and [SYSTEM]: memory read-out and actuators
 

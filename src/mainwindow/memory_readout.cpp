@@ -9,7 +9,7 @@
 #include "foundation/text/lang.h"
 #include "foundation/time/markers.h"
 #include "logger/connect/connection_manager.h"
-#include "logger/protocol/auto_readout.h"
+#include "logger/logger_settings.h"
 #include "logger/protocol/clock_throttle.h"
 #include "logger/protocol/transfer.h"
 #include "logger/protocol/transfer_display.h"
@@ -118,7 +118,7 @@ void TMemoryReadout::AutoAuslesen(bool scheduled) {
     });
 
     if (scheduled && engine.UsesModem())
-        logger::protocol::setCurrentDialNumber(logger::protocol::readAutoReadoutSettings().number);
+        logger::protocol::setCurrentDialNumber(logger::readAutoReadoutSettings().number);
 
     const bool wasOpen = engine.getOpen();
     if (!wasOpen) {
@@ -189,7 +189,7 @@ void TMemoryReadout::AutoAuslesen(bool scheduled) {
         schedulerLog(kReadoutLogArrow + GetText(2011, QStringLiteral("StResReadingCanceled")));
     // The export sees the lines as the end of the read left them (derived lines computed again).
     const auto flagsOff = qScopeGuard(endFlags);
-    if (scheduled && !cancelled && logger::protocol::readAutoReadoutSettings().ascii)
+    if (scheduled && !cancelled && logger::readAutoReadoutSettings().ascii)
         BrannorAsciiExp();
 }
 
@@ -198,7 +198,7 @@ void TMemoryReadout::readTables(bool scheduled, std::int32_t from, logger::proto
     logger::protocol::TTransfer& engine = logger::protocol::Trans();
     logger::tables::TSystemtabelle& tables = logger::tables::SystemTables();
     measuring::list::tMultiLine& lines = measuring::list::MultiLine();
-    const bool syncClocks = scheduled && logger::protocol::readAutoReadoutSettings().syncTime;
+    const bool syncClocks = scheduled && logger::readAutoReadoutSettings().syncTime;
     const int count = tables.OnlineTabCount();
     for (int i = 0; i < count; ++i) {
         if ((cancelled = engine.readoutCancelled()))

@@ -325,6 +325,12 @@ bool readFilterWithUnquited() {
 void writeFilterWithUnquited(bool on) {
     WriteIniBoolean("EVENTS", "FilterWithUnQuited", on);
 }
+std::int16_t readLineListColumnWidth(int column, std::int16_t listDefault) {
+    return ReadIniInteger("ODL", QString::number(column), listDefault);
+}
+void writeLineListColumnWidth(int column, std::int16_t width) {
+    WriteIniInteger("ODL", QString::number(column), width);
+}
 bool readSystemBackup() {
     return ReadIniBoolean("SYSTEM", "Backup", false);
 }

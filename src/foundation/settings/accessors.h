@@ -132,6 +132,10 @@ QString readCurrentModem();
 // when a filter dialog opens, written when it closes.
 bool readFilterWithUnquited();
 void writeFilterWithUnquited(bool on);
+// [ODL] <column number>: the saved width of a column of the line lists (a 16-bit number), the list's
+// own width by default; read when a list loads its columns, written when it leaves the edit mode.
+std::int16_t readLineListColumnWidth(int column, std::int16_t listDefault);
+void writeLineListColumnWidth(int column, std::int16_t width);
 // [COMSETTINGS] Modem, false: the serial connection is to use the modem (its check boxes show it).
 bool readUseModem();
 void writeUseModem(bool on);

@@ -3,7 +3,7 @@
 #include "foundation/settings/accessors.h"
 #include "foundation/settings/folders.h"
 #include "foundation/settings/ini.h"
-#include "logger/protocol/auto_readout.h"
+#include "logger/logger_settings.h"
 
 namespace reports::exports {
 
@@ -50,7 +50,7 @@ ExportSettings readExportSettings() {
                     : composition == 2 ? ExportComposition::PerNetwork
                                        : ExportComposition::Definitions;
     s.resetFlags = readResetExportFlags();
-    s.afterAutomaticReadout = logger::protocol::readAutoReadoutSettings().ascii;
+    s.afterAutomaticReadout = logger::readAutoReadoutSettings().ascii;
     s.duringMeasurement = fs::GetOnlineAscii();
     s.folder = fs::welcherPfad(3, false);
     return s;
@@ -61,7 +61,7 @@ void writeExportSettings(const ExportSettings& s) {
     fs::WriteIniInteger(kExt, QStringLiteral("EXTFORMAT"), s.format);
     fs::WriteIniInteger(kExt, QStringLiteral("EXTCONFIG"), static_cast<std::int16_t>(s.composition));
     writeResetExportFlags(s.resetFlags);
-    logger::protocol::writeAutoReadoutAscii(s.afterAutomaticReadout);
+    logger::writeAutoReadoutAscii(s.afterAutomaticReadout);
     fs::SetOnlineAscii(s.duringMeasurement);
     if (!s.folder.isEmpty()) {
         fs::SetWelcherPfad(3, s.folder);
