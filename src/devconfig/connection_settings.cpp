@@ -18,12 +18,11 @@ namespace fs = foundation::settings;
 
 namespace {
 
-const QString kComSection = QStringLiteral("COMSETTINGS");
 const QString kReadOutSection = QStringLiteral("LSP");
 
-void writeIfChosen(const QString& key, const std::optional<QString>& value) {
+void writeIfChosen(logger::SerialPortKey key, const std::optional<QString>& value) {
     if (value)
-        fs::WriteIniString(kComSection, key, *value);
+        logger::writeSerialPortText(key, *value);
 }
 
 bool isCharacterDevice(const QString& path) {
@@ -35,29 +34,29 @@ bool isCharacterDevice(const QString& path) {
 }  // namespace
 
 ConnectionSettings readConnectionSettings() {
+    const logger::SerialPortTexts texts = logger::readSerialPortTexts();
     ConnectionSettings s;
-    s.com = fs::ReadIniString(kComSection, QStringLiteral("Com"), QStringLiteral("Com2"));
-    s.baudrate = fs::ReadIniString(kComSection, QStringLiteral("Baudrate"), QStringLiteral("9600"));
-    s.dataBits = fs::ReadIniString(kComSection, QStringLiteral("Databits"), QStringLiteral("&8 Bits"));
-    s.stopBits = fs::ReadIniString(kComSection, QStringLiteral("Stopbits"), QStringLiteral("&1 Bit"));
-    s.parity = fs::ReadIniString(kComSection, QStringLiteral("Parity"), QStringLiteral("&None"));
+    s.com = texts.com;
+    s.baudrate = texts.baudrate;
+    s.dataBits = texts.dataBits;
+    s.stopBits = texts.stopBits;
+    s.parity = texts.parity;
     s.modem = fs::readUseModem();
-    s.tcpip = fs::ReadIniBoolean(kComSection, QStringLiteral("TCPIP"), false);
-    s.host = fs::ReadIniString(kComSection, QStringLiteral("HOST"), QString());
-    s.port = fs::ReadIniString(kComSection, QStringLiteral("PORT"), QString());
+    s.tcpip = fs::ShouldUseTCPIP();
+    s.host = logger::readTcpHost();
+    s.port = logger::readTcpPort();
     return s;
 }
 
 void writeConnectionSettings(const ConnectionChoice& choice) {
-    writeIfChosen(QStringLiteral("Com"), choice.com);
-    writeIfChosen(QStringLiteral("Baudrate"), choice.baudrate);
-    writeIfChosen(QStringLiteral("Databits"), choice.dataBits);
-    writeIfChosen(QStringLiteral("Stopbits"), choice.stopBits);
-    writeIfChosen(QStringLiteral("Parity"), choice.parity);
+    writeIfChosen(logger::SerialPortKey::Com, choice.com);
+    writeIfChosen(logger::SerialPortKey::Baudrate, choice.baudrate);
+    writeIfChosen(logger::SerialPortKey::Databits, choice.dataBits);
+    writeIfChosen(logger::SerialPortKey::Stopbits, choice.stopBits);
+    writeIfChosen(logger::SerialPortKey::Parity, choice.parity);
     fs::writeUseModem(choice.modem);
-    fs::WriteIniBoolean(kComSection, QStringLiteral("TCPIP"), choice.tcpip && !choice.host.isEmpty());
-    fs::WriteIniString(kComSection, QStringLiteral("HOST"), choice.host);
-    fs::WriteIniString(kComSection, QStringLiteral("PORT"), choice.port);
+    fs::writeUseTCPIP(choice.tcpip && !choice.host.isEmpty());
+    logger::writeTcpHostAndPort(choice.host, choice.port);
 }
 
 QStringList serialBaudRates() {
@@ -85,22 +84,21 @@ bool comPortExists(int number) {
 }
 
 void storeReadoutTimeout(int seconds) {
-    fs::WriteIniInteger(QStringLiteral("DOPADELAY"), QStringLiteral("SPLESENDELAY"),
-                        static_cast<std::int16_t>(seconds));
+    logger::writeReadoutDelaySeconds(seconds);
     logger::protocol::setSpLeseDelay(seconds);
 }
 
 ReadTimeSettings readReadTimeSettings(std::int32_t now) {
     ReadTimeSettings s;
     s.useStartTime = fs::ReadIniBoolean(kReadOutSection, QStringLiteral("USERSP"), true);
-    s.events = fs::ReadIniBoolean(kReadOutSection, QStringLiteral("SPEvents"), true);
+    s.events = fs::readSpEvents();
     s.readTime = fs::ReadIniLongInt(kReadOutSection, QStringLiteral("ReadTime"), now);
     return s;
 }
 
 void writeReadTimeSettings(const ReadTimeSettings& settings) {
     fs::WriteIniBoolean(kReadOutSection, QStringLiteral("USERSP"), settings.useStartTime);
-    fs::WriteIniBoolean(kReadOutSection, QStringLiteral("SPEvents"), settings.events);
+    fs::writeSpEvents(settings.events);
     fs::WriteIniLongInt(kReadOutSection, QStringLiteral("ReadTime"), settings.readTime);
     fs::RequeryZeit();
 }

@@ -37,12 +37,22 @@ QString readComPortDevice(int number) {
                                                QStringLiteral("/dev/ttyS%1").arg(number - 1));
 }
 
+void writeSerialPortText(SerialPortKey key, const QString& text) {
+    static const char* const names[] = {"Com", "Baudrate", "Databits", "Stopbits", "Parity"};
+    foundation::settings::WriteIniString(kComSettings, QLatin1String(names[static_cast<int>(key)]), text);
+}
+
 QString readTcpHost() {
     return foundation::settings::ReadIniString(kComSettings, QStringLiteral("HOST"), QString());
 }
 
 QString readTcpPort() {
     return foundation::settings::ReadIniString(kComSettings, QStringLiteral("PORT"), QString());
+}
+
+void writeTcpHostAndPort(const QString& host, const QString& port) {
+    foundation::settings::WriteIniString(kComSettings, QStringLiteral("HOST"), host);
+    foundation::settings::WriteIniString(kComSettings, QStringLiteral("PORT"), port);
 }
 
 DectSettings readDectSettings() {
@@ -79,6 +89,34 @@ void writePauseNachAbfrage(int ms) {
     writeDectInteger(QStringLiteral("PauseNachAbfrage"), ms);
 }
 
+AutoReadoutSettings readAutoReadoutSettings() {
+    using namespace foundation::settings;
+    const QString section = QStringLiteral("AUTOSP");
+    AutoReadoutSettings s;
+    s.timeDiff = ReadIniInteger(section, QStringLiteral("TIMEDIFF"), s.timeDiff);
+    s.syncTime = ReadIniBoolean(section, QStringLiteral("SYNCTIME"), s.syncTime);
+    s.delMemOnStart = ReadIniBoolean(section, QStringLiteral("DELMEMONSTART"), s.delMemOnStart);
+    s.readOnStart = ReadIniBoolean(section, QStringLiteral("READONSTART"), s.readOnStart);
+    s.ascii = ReadIniBoolean(section, QStringLiteral("ASCII"), s.ascii);
+    s.number = ReadIniString(section, QStringLiteral("NUMMER"), s.number);
+    return s;
+}
+
+void writeAutoReadoutSettings(const AutoReadoutSettings& s) {
+    using namespace foundation::settings;
+    const QString section = QStringLiteral("AUTOSP");
+    WriteIniInteger(section, QStringLiteral("TIMEDIFF"), s.timeDiff);
+    WriteIniBoolean(section, QStringLiteral("SYNCTIME"), s.syncTime);
+    WriteIniBoolean(section, QStringLiteral("DELMEMONSTART"), s.delMemOnStart);
+    WriteIniBoolean(section, QStringLiteral("READONSTART"), s.readOnStart);
+    WriteIniString(section, QStringLiteral("NUMMER"), s.number);
+    writeAutoReadoutAscii(s.ascii);
+}
+
+void writeAutoReadoutAscii(bool on) {
+    foundation::settings::WriteIniBoolean(QStringLiteral("AUTOSP"), QStringLiteral("ASCII"), on);
+}
+
 bool readFastScan() {
     return foundation::settings::ReadIniBoolean(kZyklus, QStringLiteral("FastScan"), true);
 }
@@ -92,6 +130,11 @@ int readReadoutDelaySeconds() {
                                                 10);
 }
 
+void writeReadoutDelaySeconds(int seconds) {
+    foundation::settings::WriteIniInteger(QStringLiteral("DOPADELAY"), QStringLiteral("SPLESENDELAY"),
+                                          static_cast<std::int16_t>(seconds));
+}
+
 bool readToggleVirtualGroupActuators() {
     return foundation::settings::ReadIniBoolean(QStringLiteral("SYSTEM"), QStringLiteral("TOGGLEVIRTUALGAS"),
                                                 true);
@@ -100,11 +143,6 @@ bool readToggleVirtualGroupActuators() {
 }  // namespace logger
 
 namespace logger {
-
-QString readCurrentModem() {
-    return foundation::settings::ReadIniString(QStringLiteral("CURRENTMODEM"), QStringLiteral("MODEM"),
-                                               QString());
-}
 
 QString readLastUsedPhoneName() {
     return foundation::settings::ReadIniString(QStringLiteral("LASTUSEDNUMBER"), QStringLiteral("NUMBER"),

@@ -1,35 +1,43 @@
 #pragma once
 // The logger's own keys in the program INI file: one typed reader per key (and a typed writer where
 // the logger writes one). No other file of the logger spells a key; the keys the whole program shares
-// (the connection kind, the modem, the trace and the time-out switches) are read through
-// foundation/settings/accessors.h.
+// (the connection kind, the modem and the modem entry in use, the trace and the time-out switches)
+// are read through foundation/settings/accessors.h. The serial settings dialog of the system tables
+// writes the connection keys through the writers here.
 //
 // Every reader goes to the file when called and falls back to the key's default for a missing file or
 // key or a value that is not of the key's type. Where the logger keeps a value instead of asking at
 // each use, the keeper says when it reads: the radio-modem values at start-up (dect_settings.h), the
-// scan switches when the cycle settings are made (cycle_settings.h).
+// scan switches when the cycle settings are made (cycle_settings.h). The documentation title keeps
+// its own keys ([IXONREPORT], tables/documentation_title.h).
 
 #include <QString>
+
+#include <cstdint>
 
 namespace logger {
 
 // ---- [COMSETTINGS]: the standard connection, read at every connect
 
 // The serial port keys as stored: the settings dialog writes them as texts (its captions for data
-// bits, stop bits and parity); connect/serial_settings.h judges them.
+// bits, stop bits and parity, "&" included); connect/serial_settings.h judges them with or without
+// the "&". A missing key reads as the dialog's caption of the standard choice.
 struct SerialPortTexts {
-    QString com = QStringLiteral("Com2");         // Com
-    QString baudrate = QStringLiteral("9600");    // Baudrate
-    QString dataBits = QStringLiteral("8 Bits");  // Databits
-    QString stopBits = QStringLiteral("1 Bit");   // Stopbits
-    QString parity = QStringLiteral("None");      // Parity
+    QString com = QStringLiteral("Com2");          // Com
+    QString baudrate = QStringLiteral("9600");     // Baudrate
+    QString dataBits = QStringLiteral("&8 Bits");  // Databits
+    QString stopBits = QStringLiteral("&1 Bit");   // Stopbits
+    QString parity = QStringLiteral("&None");      // Parity
 };
 SerialPortTexts readSerialPortTexts();
+enum class SerialPortKey { Com, Baudrate, Databits, Stopbits, Parity };
+void writeSerialPortText(SerialPortKey key, const QString& text);
 // The device of port "Com<number>": Com<number>Device, by default /dev/ttyS<number - 1>.
 QString readComPortDevice(int number);
 // Host and port of the standard TCP connection: HOST and PORT, both empty by default.
 QString readTcpHost();
 QString readTcpPort();
+void writeTcpHostAndPort(const QString& host, const QString& port);
 
 // ---- [DECT]: the radio-modem line, kept from start-up (dect_settings.h)
 
@@ -55,21 +63,37 @@ void writePauseNachAbfrage(int ms);
 bool readFastScan();        // FastScan, true
 bool readContinuousScan();  // ContScan, true
 
+// ---- [AUTOSP]: the automatic memory read-out, read when its windows open and at each read-out
+
+struct AutoReadoutSettings {
+    // TIMEDIFF: 0 every 10 minutes, 1 hourly, 2 every 6 hours, 3 every 12 hours, 4 daily at noon
+    std::int16_t timeDiff = 0;
+    bool syncTime = true;       // SYNCTIME: set the loggers' clocks after each read-out
+    bool delMemOnStart = true;  // DELMEMONSTART
+    bool readOnStart = true;    // READONSTART
+    bool ascii = false;         // ASCII: export the data as text after each read-out
+    QString number;             // NUMMER: the dial number of networks without one
+};
+AutoReadoutSettings readAutoReadoutSettings();
+// TIMEDIFF, SYNCTIME, DELMEMONSTART, READONSTART, NUMMER, ASCII.
+void writeAutoReadoutSettings(const AutoReadoutSettings& settings);
+// ASCII alone, as the export definitions dialog writes it.
+void writeAutoReadoutAscii(bool on);
+
 // ---- [DOPADELAY] and [SYSTEM]: memory read-out and actuators
 
 // Seconds a channel memory read-out waits for each further byte: SPLESENDELAY, 10 (the engine keeps
 // it from the creation of the system tables, protocol/channel_memory.h).
 int readReadoutDelaySeconds();
+void writeReadoutDelaySeconds(int seconds);
 // Whether the loggers' channel alarm groups get actuators of their own: TOGGLEVIRTUALGAS, true.
 bool readToggleVirtualGroupActuators();
 
 }  // namespace logger
 
-// ---- The modem line: [CURRENTMODEM], [LASTUSEDNUMBER], [MODEMCONTROL]
+// ---- The modem line: [LASTUSEDNUMBER], [MODEMCONTROL] (the modem entry in use is foundation's)
 namespace logger {
 
-// The modem entry in use: [CURRENTMODEM] MODEM, empty by default; read at every modem connect.
-QString readCurrentModem();
 // The phone book entry last confirmed with OK: [LASTUSEDNUMBER] NUMBER, empty by default; read when the
 // phone book opens, written by its OK.
 QString readLastUsedPhoneName();

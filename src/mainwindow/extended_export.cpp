@@ -1,13 +1,12 @@
 #include "mainwindow/extended_export.h"
 
 #include "foundation/settings/accessors.h"
-#include "foundation/settings/ini.h"
+#include "reports/exports/export_settings.h"
 
 namespace mainwindow {
 
 bool ExtendedExport::chosen() {
-    return foundation::settings::ReadIniInteger(QStringLiteral("EXTEXPORT"), QStringLiteral("EXTENDED"), 0) ==
-           1;
+    return reports::exports::readExtendedExport();
 }
 
 bool ExtendedExport::IsOnlineExtended() {

@@ -15,6 +15,10 @@ void writeSplitPos(std::int16_t width) {
     fs::WriteIniInteger("Visual", "SplitPos", width);
 }
 
+bool readCreateReadoutStreams() {
+    return fs::ReadIniBoolean("SPStreams", "Create", false);
+}
+
 bool readBackgroundVisible() {
     return fs::ReadIniBoolean("Background", "visible", true);
 }

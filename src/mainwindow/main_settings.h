@@ -35,6 +35,9 @@ struct LoadOnStart {
     QString document;
 };
 LoadOnStart readLoadOnStart();
+// [SPStreams] Create: a memory read-out also writes the raw read-out streams to files, false; read at
+// every read-out.
+bool readCreateReadoutStreams();
 
 // The colour of the diagram area with the WendrikVariant (0xC0840F as a COLORREF).
 inline constexpr std::uint32_t kWendrikBackground = 12616719;

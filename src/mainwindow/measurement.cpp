@@ -28,6 +28,7 @@
 #include "measuring/cycle/steuer.h"
 #include "measuring/list/multi_line.h"
 #include "measuring/relay/relais.h"
+#include "reports/exports/export_settings.h"
 
 #include <QDir>
 #include <QFile>
@@ -523,8 +524,7 @@ bool TMeasurement::partSave() {
 void TMeasurement::partSwitch(const QString& name, std::int32_t start, std::int32_t end) {
     const QString old = documents_.name();
     // The part just finished is printed, but not the one a start switches away from.
-    if (printVariants_.printOnPartSwitch && !suppressPartPrint_ &&
-        foundation::settings::ReadIniBoolean(QStringLiteral("GWL"), QStringLiteral("PRINT"), false)) {
+    if (printVariants_.printOnPartSwitch && !suppressPartPrint_ && reports::exports::readPrintPartFiles()) {
         fcpFile_ = old;
         fcpTime_ = start;
         target_.post(msg::kStartFcpJob);

@@ -9,12 +9,14 @@
 #include "foundation/text/lang.h"
 #include "foundation/time/markers.h"
 #include "logger/connect/connection_manager.h"
+#include "logger/logger_settings.h"
 #include "logger/protocol/clock_throttle.h"
 #include "logger/protocol/transfer.h"
 #include "logger/protocol/transfer_display.h"
 #include "logger/tables/systemtabelle.h"
 #include "mainwindow/documents.h"
 #include "mainwindow/extended_export.h"
+#include "mainwindow/main_settings.h"
 #include "mainwindow/program_flags.h"
 #include "mainwindow/valuelist/main_list_table.h"
 #include "mainwindow/valuelist/table_shown_values.h"
@@ -23,6 +25,7 @@
 #include "measuring/list/multi_line.h"
 #include "measuring/list/text_readout.h"
 #include "platform/message_target.h"
+#include "reports/exports/export_settings.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -47,10 +50,6 @@ bool measuringNow() {
 void setMeasuringFlag(bool on) {
     if (foundation::app::tGlobalNotifyObject* hub = foundation::app::GlobalNotify())
         hub->setMessungLaeuft(on);
-}
-
-bool readoutSetting(const char* section, const char* key, bool def) {
-    return foundation::settings::ReadIniBoolean(QString::fromLatin1(section), QString::fromLatin1(key), def);
 }
 
 }  // namespace
@@ -105,7 +104,7 @@ void TMemoryReadout::AutoAuslesen(bool scheduled) {
 
     // The raw memory dumps go beside the document (into the program folder without one) and are
     // switched off again at the end.
-    const bool dumps = readoutSetting("SPStreams", "Create", false);
+    const bool dumps = readCreateReadoutStreams();
     if (dumps) {
         engine.SetMemFilePath(documents_.hasName() ? QFileInfo(documents_.name()).absolutePath()
                                                    : foundation::settings::programmPfad());
@@ -119,8 +118,7 @@ void TMemoryReadout::AutoAuslesen(bool scheduled) {
     });
 
     if (scheduled && engine.UsesModem())
-        logger::protocol::setCurrentDialNumber(foundation::settings::ReadIniString(
-            QStringLiteral("AUTOSP"), QStringLiteral("NUMMER"), QString()));
+        logger::protocol::setCurrentDialNumber(logger::readAutoReadoutSettings().number);
 
     const bool wasOpen = engine.getOpen();
     if (!wasOpen) {
@@ -191,7 +189,7 @@ void TMemoryReadout::AutoAuslesen(bool scheduled) {
         schedulerLog(kReadoutLogArrow + GetText(2011, QStringLiteral("StResReadingCanceled")));
     // The export sees the lines as the end of the read left them (derived lines computed again).
     const auto flagsOff = qScopeGuard(endFlags);
-    if (scheduled && !cancelled && readoutSetting("AUTOSP", "ASCII", false))
+    if (scheduled && !cancelled && logger::readAutoReadoutSettings().ascii)
         BrannorAsciiExp();
 }
 
@@ -200,7 +198,7 @@ void TMemoryReadout::readTables(bool scheduled, std::int32_t from, logger::proto
     logger::protocol::TTransfer& engine = logger::protocol::Trans();
     logger::tables::TSystemtabelle& tables = logger::tables::SystemTables();
     measuring::list::tMultiLine& lines = measuring::list::MultiLine();
-    const bool syncClocks = scheduled && readoutSetting("AUTOSP", "SYNCTIME", true);
+    const bool syncClocks = scheduled && logger::readAutoReadoutSettings().syncTime;
     const int count = tables.OnlineTabCount();
     for (int i = 0; i < count; ++i) {
         if ((cancelled = engine.readoutCancelled()))
@@ -292,12 +290,10 @@ bool TMemoryReadout::startScheduler() {
         return false;
     }
     measuring::list::tMultiLine& lines = measuring::list::MultiLine();
-    const QString section = QStringLiteral("EXTEXPORT");
-    const QString key = QStringLiteral("RESETFLAGS");
-    if (foundation::settings::ReadIniBoolean(section, key, false) || !lines.HasDatas())
+    if (reports::exports::readResetExportFlags() || !lines.HasDatas())
         lines.ResetExportFlags();
     try {
-        foundation::settings::WriteIniBoolean(section, key, false);
+        reports::exports::writeResetExportFlags(false);
     } catch (const foundation::settings::IniWriteError&) {
         // The request stays for the next start.
     }

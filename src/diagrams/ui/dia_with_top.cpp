@@ -3,10 +3,10 @@
 #include "diagrams/layout_units.h"
 #include "diagrams/ui/bitmap_cache.h"
 #include "diagrams/ui/colours.h"
+#include "diagrams/ui/diagram_settings.h"
 #include "foundation/app/global_notify.h"
 #include "foundation/controls/speed_buttons.h"
 #include "foundation/services.h"
-#include "foundation/settings/ini.h"
 #include "foundation/text/lang.h"
 #include "platform/message_target.h"
 
@@ -41,14 +41,11 @@ TDiaWithTop::TDiaWithTop(QWidget* parent, bool reportsStatus, std::optional<std:
     connect(minimize_, &QToolButton::clicked, this, [this] { TagCom(3); });
     large_->hide();
     SetNTS(false);
-    const QString section = QStringLiteral("STANDARDDIASETTINGS");
-    top_.textColor = static_cast<std::uint32_t>(foundation::settings::ReadIniLongInt(
-        section, QStringLiteral("HeaderColor"), static_cast<std::int32_t>(clCaptionText)));
-    top_.startColor = static_cast<std::uint32_t>(foundation::settings::ReadIniLongInt(
-        section, QStringLiteral("HeaderBackground"), static_cast<std::int32_t>(clActiveCaption)));
-    top_.endColor = top_.startColor;
-    top_.alignment = static_cast<std::uint8_t>(
-        foundation::settings::ReadIniInteger(section, QStringLiteral("Alignment"), 2));
+    const HeaderStandard header = readDiagramHeaderStandard();
+    top_.textColor = header.textColour;
+    top_.startColor = header.background;
+    top_.endColor = header.backEnd;
+    top_.alignment = header.alignment;
     top_.SetHeaderFont(font());
 }
 

@@ -1,6 +1,6 @@
 #include "diagrams/ui/marker_panel.h"
 
-#include "foundation/settings/ini.h"
+#include "diagrams/ui/diagram_settings.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -10,8 +10,7 @@
 namespace diagrams::ui {
 
 int TMarkerPanel::barWidth() {
-    static const int width =
-        std::max<int>(1, foundation::settings::ReadIniInteger(QStringLiteral("WUD"), QStringLiteral("POINTERWIDTH"), 3));
+    static const int width = std::max<int>(1, readPointerWidth());
     return width;
 }
 

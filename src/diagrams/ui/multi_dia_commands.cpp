@@ -4,11 +4,11 @@
 
 #include "diagrams/ui/dia_with_top.h"
 #include "diagrams/kinds.h"
+#include "diagrams/ui/diagram_settings.h"
 #include "diagrams/ui/multi_dia.h"
 #include "diagrams/ui/yt_diag.h"
 #include "foundation/app/ui/window_list.h"
 #include "foundation/services.h"
-#include "foundation/settings/ini.h"
 #include "platform/message_target.h"
 
 #include <QAbstractButton>
@@ -20,16 +20,10 @@ namespace diagrams::ui {
 
 namespace {
 
-const QString kManagerSection = QStringLiteral("MULTIDIAMANAGER");
-const QString kAllDiagramsKey = QStringLiteral("MCMD");
-const QString kDayChangeKey = QStringLiteral("DAYCHANGE");
-
 constexpr std::int32_t kTagStart = 20;
 constexpr std::int32_t kTagStop = 21;
 constexpr std::int32_t kTagAllDiagrams = 42;
 constexpr std::int32_t kTagDayChange = 52;
-// The refused start tells the sequence control which state the program is in.
-constexpr std::int16_t kSequenceStartRefused = 2;
 // The main window opens the formula editor for this form call.
 constexpr platform::WParam kFormulaEditorCall = 1183;
 
@@ -57,8 +51,8 @@ void TMultiDia::showSingleWindow(QPointer<QWidget>& window, const std::function<
 }
 
 void TMultiDia::ApplyDiaSpeedBar() {
-    AllDiagrams = foundation::settings::ReadIniBoolean(kManagerSection, kAllDiagramsKey, AllDiagrams);
-    setTagesWechsel(foundation::settings::ReadIniBoolean(kManagerSection, kDayChangeKey, dayChange_));
+    AllDiagrams = readAllDiagramsFlag();
+    setTagesWechsel(readDayChangeFlag());
     if (!toolbar_)
         return;
     if (QAbstractButton* button = toolbar_->getSpeed(kTagAllDiagrams)) {
@@ -73,7 +67,7 @@ void TMultiDia::MultiCMDClick() {
     AllDiagrams = !AllDiagrams;
     if (toolbar_)
         setPressed(toolbar_->getSpeed(kTagAllDiagrams), AllDiagrams);
-    foundation::settings::WriteIniBoolean(kManagerSection, kAllDiagramsKey, AllDiagrams);
+    writeAllDiagramsFlag(AllDiagrams);
 }
 
 void TMultiDia::setTagesWechsel(bool value) {
@@ -146,7 +140,7 @@ void TMultiDia::CallFromSpeedBar(std::int32_t tag, QObject* sender) {
         setTagesWechsel(!dayChange_);
         if (toolbar_)
             toolbar_->SetChecked(kTagDayChange, dayChange_);
-        foundation::settings::WriteIniBoolean(kManagerSection, kDayChangeKey, dayChange_);
+        writeDayChangeFlag(dayChange_);
         break;
     case 41: open(windows.lineParameters); break;
     case 164: ShowAllDias(); break;
@@ -166,8 +160,8 @@ void TMultiDia::CallFromSpeedBar(std::int32_t tag, QObject* sender) {
         } else {
             if (toolbar_)
                 setPressed(toolbar_->getSpeed(kTagStart), false);
-            foundation::settings::WriteIniInteger(QStringLiteral("ABLAUFSTEUERUNG"), QStringLiteral("Ablauf"),
-                                                  kSequenceStartRefused);
+            // The refused start tells the sequence control which state the program is in.
+            writeSequenceStep(kSequenceStartRefused);
             platform::postMessage(platform::mainMessageTarget(), foundation::main_messages::kSpeedBarNoAction);
         }
         break;

@@ -5,11 +5,11 @@
 #include "diagrams/ui/multi_dia.h"
 
 #include "diagrams/services.h"
+#include "diagrams/ui/diagram_settings.h"
 #include "diagrams/ui/yt_diag.h"
 #include "events/eventlog/ui/frm_eventliste.h"
 #include "foundation/app/global_notify.h"
 #include "foundation/app/user_messages.h"
-#include "foundation/settings/ini.h"
 #include "foundation/settings/program_folder.h"
 #include "foundation/text/lang.h"
 #include "reports/print/ui/my_vpe.h"
@@ -28,28 +28,6 @@ namespace rp = reports::print;
 using foundation::text::GetText;
 
 constexpr int kIntervalIndexCount = 22;
-constexpr int kFormatLength = 30;
-
-// [DNMFCP]: how the single-channel printout at a data-file change scales its time axis.
-struct CustomerPrintSettings {
-    int mainIndex = 18;  // 86400 s
-    int auxIndex = 17;   // 43200 s
-    bool autoScale = true;
-    QString format = QStringLiteral("dd");
-    bool windowIsInterval = false;
-};
-
-CustomerPrintSettings readCustomerPrintSettings() {
-    const QString section = QStringLiteral("DNMFCP");
-    const foundation::settings::IniSnapshot ini(foundation::settings::returnIniFile());
-    CustomerPrintSettings s;
-    s.mainIndex = ini.readLongInt(section, QStringLiteral("HAUPT"), s.mainIndex);
-    s.auxIndex = ini.readLongInt(section, QStringLiteral("HILFS"), s.auxIndex);
-    s.autoScale = ini.readBoolean(section, QStringLiteral("AUTOSKAL"), s.autoScale);
-    s.format = ini.readString(section, QStringLiteral("FORMAT"), s.format).left(kFormatLength);
-    s.windowIsInterval = ini.readBoolean(section, QStringLiteral("SKAL2INT"), s.windowIsInterval);
-    return s;
-}
 
 // An index outside the interval table keeps the axis's own and is logged.
 void applyIntervalIndex(std::int16_t& target, int index, const char* key) {

@@ -1,11 +1,11 @@
 #include "events/alarms/alarm_settings.h"
 
-#include "foundation/settings/ini.h"
+#include "foundation/settings/accessors.h"
 
 namespace events::alarms {
 
 bool alarmPlugInsOn() {
-    return foundation::settings::ReadIniBoolean(QStringLiteral("GWL"), QStringLiteral("EMAIL"), false);
+    return foundation::settings::readAlarmPlugIns();
 }
 
 }  // namespace events::alarms

@@ -1,5 +1,6 @@
 #include "events/eventlog/event_print_jobs.h"
 
+#include "events/eventlog/exchange_file.h"
 #include "foundation/settings/folders.h"
 #include "foundation/settings/ini.h"
 #include "foundation/settings/program_folder.h"
@@ -104,18 +105,25 @@ QStringList jobFileList(std::int32_t from, std::int32_t to, const QString& curre
 
 void writeExchangeFile(const QString& file, const PrintJobRecord& job, const QString& channelName,
                        const QStringList& files) {
-    using namespace foundation::settings;
-    const std::int32_t from = std::min(job.from, job.to);
-    const std::int32_t to = std::max(job.from, job.to);
-    fWriteIniLongInt(file, QStringLiteral("Settings"), QStringLiteral("Von"), from);
-    fWriteIniLongInt(file, QStringLiteral("Settings"), QStringLiteral("Bis"), to);
-    fWriteIniString(file, QStringLiteral("Settings"), QStringLiteral("WNDHandle"), channelName);
-    fEraseIniSection(file, QStringLiteral("Files"));
-    fWriteIniLongInt(file, QStringLiteral("Files"), QStringLiteral("Count"), std::int32_t(files.size()));
-    for (qsizetype i = 0; i < files.size(); ++i)
-        fWriteIniString(file, QStringLiteral("Files"), QString::number(i), files[i]);
+    writeExchangeRange(file, job.from, job.to);
+    writeExchangeChannel(file, channelName);
+    writeExchangeFiles(file, files);
+    using foundation::settings::fWriteIniLongInt;
     fWriteIniLongInt(file, QStringLiteral("Line"), QStringLiteral("Handle"), job.lineHandle);
     fWriteIniLongInt(file, QStringLiteral("Event"), QStringLiteral("Handle"), job.eventHandle);
+}
+
+PrintJobExchange readExchangeFile(const QString& file) {
+    using foundation::settings::fReadIniLongInt;
+    PrintJobExchange exchange;
+    const ExchangeRange range = readExchangeRange(file);
+    exchange.job.from = range.from;
+    exchange.job.to = range.to;
+    exchange.job.lineHandle = fReadIniLongInt(file, QStringLiteral("Line"), QStringLiteral("Handle"), -1);
+    exchange.job.eventHandle = fReadIniLongInt(file, QStringLiteral("Event"), QStringLiteral("Handle"), -1);
+    exchange.files = readExchangeFiles(file);
+    exchange.channel = readExchangeChannel(file);
+    return exchange;
 }
 
 TDlineEventPrint::TDlineEventPrint(tProcessStarter& starter, QString program, QString channelName)

@@ -63,6 +63,14 @@ QStringList jobFileList(std::int32_t from, std::int32_t to, const QString& curre
 // Writes the exchange file of one job (the [Files] section erased first).
 void writeExchangeFile(const QString& file, const PrintJobRecord& job, const QString& channelName,
                        const QStringList& files);
+// What the copy reads back: the job, the files in the written order (a missing entry empty) and the
+// channel to answer ("-1" when the file names none).
+struct PrintJobExchange {
+    PrintJobRecord job;
+    QStringList files;
+    QString channel;
+};
+PrintJobExchange readExchangeFile(const QString& file);
 
 class TDlineEventPrint {
 public:

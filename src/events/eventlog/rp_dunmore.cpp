@@ -3,7 +3,7 @@
 #include "events/eventlog/cell_texts.h"
 #include "events/eventlog/print_queue.h"
 #include "events/store/event_file_facade.h"
-#include "foundation/settings/ini.h"
+#include "foundation/settings/option_keys.h"
 #include "foundation/text/lang.h"
 #include "foundation/util/ansi.h"
 
@@ -20,17 +20,12 @@ TRpDunmoreAlertClass::TRpDunmoreAlertClass(RpDunmoreServices services) : service
 }
 
 void TRpDunmoreAlertClass::LoadRules() {
-    using namespace foundation::settings;
-    const QString s = QStringLiteral("RPDUNMORE");
-    const double t = ReadIniFloat(s, QStringLiteral("DELTAT"), 5);
-    const double h = ReadIniFloat(s, QStringLiteral("DELTAH"), 10);
-    const std::int32_t e = ReadIniLongInt(s, QStringLiteral("DELTAEVENTTIME"), 14400);
-    const std::int32_t d = ReadIniLongInt(s, QStringLiteral("DELTATIME"), 14400);
+    const auto rules = foundation::settings::readAutoAlarmPrintSettings();
     std::lock_guard guard(lock_);
-    deltaT_ = t;
-    deltaH_ = h;
-    deltaEventTime_ = e;
-    deltaTime_ = d;
+    deltaT_ = rules.deltaT;
+    deltaH_ = rules.deltaH;
+    deltaEventTime_ = rules.deltaEventTime;
+    deltaTime_ = rules.deltaTime;
 }
 
 bool TRpDunmoreAlertClass::isRegistered(std::int32_t handle) const {

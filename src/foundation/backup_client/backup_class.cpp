@@ -1,7 +1,7 @@
 #include "foundation/backup_client/backup_class.h"
 
 #include "foundation/backup_client/backup_names.h"
-#include "foundation/settings/ini.h"
+#include "foundation/settings/accessors.h"
 
 #include <QDBusMessage>
 #include <QDBusVariant>
@@ -163,7 +163,7 @@ void FreeBackupClass() {
 }
 
 bool SystemBackup() {
-    return settings::ReadIniBoolean(QStringLiteral("SYSTEM"), QStringLiteral("Backup"), false);
+    return settings::readSystemBackup();
 }
 
 }  // namespace foundation::backup_client

@@ -1,7 +1,7 @@
 #include "foundation/dialogs/basis_filter_dlg.h"
 
 #include "foundation/dialogs/date_time_picker.h"
-#include "foundation/settings/ini.h"
+#include "foundation/settings/accessors.h"
 #include "foundation/text/lang.h"
 
 #include <QButtonGroup>
@@ -94,8 +94,7 @@ TFrmBasisFilterDLG::TFrmBasisFilterDLG(QWidget* parent) : QDialog(parent) {
     connect(close_, &QPushButton::clicked, this, &QDialog::reject);
 
     // `FormCreate`
-    withUnquited_ =
-        settings::ReadIniBoolean(QStringLiteral("EVENTS"), QStringLiteral("FilterWithUnQuited"), true);
+    withUnquited_ = settings::readFilterWithUnquited();
     settingBox_ = true;
     check_->setChecked(withUnquited_);
     settingBox_ = false;
@@ -103,8 +102,7 @@ TFrmBasisFilterDLG::TFrmBasisFilterDLG(QWidget* parent) : QDialog(parent) {
 
 TFrmBasisFilterDLG::~TFrmBasisFilterDLG() {
     try {
-        settings::WriteIniBoolean(QStringLiteral("EVENTS"), QStringLiteral("FilterWithUnQuited"),
-                                  withUnquited_);
+        settings::writeFilterWithUnquited(withUnquited_);
     } catch (const std::exception&) {
         // A settings file that cannot be written keeps its old value.
     }

@@ -1,6 +1,6 @@
 #include "foundation/dialogs/fm_od_list_view.h"
 
-#include "foundation/settings/ini.h"
+#include "foundation/settings/accessors.h"
 
 #include <QAbstractButton>
 
@@ -8,12 +8,6 @@
 #include <limits>
 
 namespace foundation::dialogs {
-
-namespace {
-
-const QString kOdlSection = QStringLiteral("ODL");
-
-}  // namespace
 
 TFMODListView::TFMODListView(QWidget* parent) : controls::TODListView(parent) {}
 
@@ -74,7 +68,7 @@ void TFMODListView::SaveAndExitEditMode() {
     for (int c = 0; c < n; ++c) {
         const int w = std::clamp<int>(Columns().Items(c).Width, std::numeric_limits<std::int16_t>::min(),
                                       std::numeric_limits<std::int16_t>::max());
-        settings::WriteIniInteger(kOdlSection, QString::number(c), static_cast<std::int16_t>(w));
+        settings::writeLineListColumnWidth(c, static_cast<std::int16_t>(w));
     }
     ExitEditMode();
 }
@@ -82,7 +76,7 @@ void TFMODListView::SaveAndExitEditMode() {
 void TFMODListView::LoadColumns() {
     const int n = std::min(kSavedColumns, Columns().Count());
     for (int c = 0; c < n; ++c) {
-        Columns().SetWidth(c, settings::ReadIniInteger(kOdlSection, QString::number(c), kDefaultWidths[c]));
+        Columns().SetWidth(c, settings::readLineListColumnWidth(c, kDefaultWidths[c]));
     }
 }
 

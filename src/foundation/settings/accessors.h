@@ -107,13 +107,35 @@ bool CheckAlthoughInactive();               // [SYSTEM] CheckAlthoughInactive, t
 bool DoNotAlarmConfigure208ifInActive();    // [SYSTEM] DoNotAlarmConfigure208ifInActive, true
 bool ShowCanDisplayAlarmBoxes();            // [SYSTEM] CD13, false
 bool DoExportOnlineXML();                   // [ZEIT] XML, false
+void SetExportOnlineXML(bool flag);
 // [Zeit] XMLProgID (default 1) as a text of at least 5 digits with leading zeros.
 QString GetXMLProgID();
 bool querySysAvailable();    // [COMSETTINGS] QuerySysAvailable, true
 bool GetForceRecalculate();  // [SYSTEM] ForceRecalculate, true
 void SetForceRecalculate(bool flag);
 bool BakDateienanlegen();  // [SYSTEM] bakfile, false
-bool ShouldUseTCPIP();     // [COMSETTINGS] TCPIP, false
+void SetBakDateienanlegen(bool flag);
+bool ShouldUseTCPIP();  // [COMSETTINGS] TCPIP, false
+void writeUseTCPIP(bool on);
+// [LSP] SPEvents, true: a read-out also reads the loggers' events (also kept by RequeryZeit).
+bool readSpEvents();
+void writeSpEvents(bool on);
+// [GWL] EMAIL, false: alarms start the alarm plug-ins.
+bool readAlarmPlugIns();
+void writeAlarmPlugIns(bool on);
+// [SYSTEM] Backup, false: documents are saved through the backup module.
+bool readSystemBackup();
+void writeSystemBackup(bool on);
+// [CURRENTMODEM] MODEM, empty: the modem database entry in use, read at every modem connect.
+QString readCurrentModem();
+// [EVENTS] FilterWithUnQuited, true: the filter dialogs also show events not yet acknowledged; read
+// when a filter dialog opens, written when it closes.
+bool readFilterWithUnquited();
+void writeFilterWithUnquited(bool on);
+// [ODL] <column number>: the saved width of a column of the line lists (a 16-bit number), the list's
+// own width by default; read when a list loads its columns, written when it leaves the edit mode.
+std::int16_t readLineListColumnWidth(int column, std::int16_t listDefault);
+void writeLineListColumnWidth(int column, std::int16_t width);
 // [COMSETTINGS] Modem, false: the serial connection is to use the modem (its check boxes show it).
 bool readUseModem();
 void writeUseModem(bool on);

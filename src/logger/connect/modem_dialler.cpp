@@ -4,6 +4,7 @@
 
 #include <span>
 
+#include "foundation/settings/accessors.h"
 #include "logger/connect/at_text.h"
 #include "logger/connect/connection_errors.h"
 #include "logger/connect/modem_database.h"
@@ -99,7 +100,7 @@ void TModemDialler::install(ConnectionServices& services) {
 
 std::optional<ModemEntry> TModemDialler::CanUseModem() {
     try {
-        const QString name = readCurrentModem();
+        const QString name = foundation::settings::readCurrentModem();
         if (name.isEmpty())
             return std::nullopt;
         return loadModemEntry(TModemDatabase::defaultFile(), name);

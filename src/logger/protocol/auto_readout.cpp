@@ -1,36 +1,11 @@
 #include "logger/protocol/auto_readout.h"
 
-#include "foundation/settings/ini.h"
-
 namespace logger::protocol {
 
 namespace {
-const QString kSection = QStringLiteral("AUTOSP");
 constexpr std::int32_t kDay = 86400;
 constexpr std::int32_t kNoon = 43200;
 }  // namespace
-
-AutoReadoutSettings readAutoReadoutSettings() {
-    using namespace foundation::settings;
-    AutoReadoutSettings s;
-    s.timeDiff = ReadIniInteger(kSection, QStringLiteral("TIMEDIFF"), 0);
-    s.syncTime = ReadIniBoolean(kSection, QStringLiteral("SYNCTIME"), true);
-    s.delMemOnStart = ReadIniBoolean(kSection, QStringLiteral("DELMEMONSTART"), true);
-    s.readOnStart = ReadIniBoolean(kSection, QStringLiteral("READONSTART"), true);
-    s.ascii = ReadIniBoolean(kSection, QStringLiteral("ASCII"), false);
-    s.number = ReadIniString(kSection, QStringLiteral("NUMMER"), QString());
-    return s;
-}
-
-void writeAutoReadoutSettings(const AutoReadoutSettings& s) {
-    using namespace foundation::settings;
-    WriteIniInteger(kSection, QStringLiteral("TIMEDIFF"), s.timeDiff);
-    WriteIniBoolean(kSection, QStringLiteral("SYNCTIME"), s.syncTime);
-    WriteIniBoolean(kSection, QStringLiteral("DELMEMONSTART"), s.delMemOnStart);
-    WriteIniBoolean(kSection, QStringLiteral("READONSTART"), s.readOnStart);
-    WriteIniString(kSection, QStringLiteral("NUMMER"), s.number);
-    WriteIniBoolean(kSection, QStringLiteral("ASCII"), s.ascii);
-}
 
 std::int32_t scheduleInterval(std::int16_t kind) {
     switch (kind) {

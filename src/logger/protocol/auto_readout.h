@@ -1,24 +1,11 @@
 #pragma once
-// The schedule of the automatic memory read-out: its settings (section "AUTOSP") and the due-time
-// arithmetic on the system time scale, as pure functions the scheduler window calls.
-
-#include <QString>
+// The schedule of the automatic memory read-out: the due-time arithmetic on the system time scale, as
+// pure functions the scheduler window calls. Its settings ([AUTOSP]) are read and written through
+// logger_settings.h.
 
 #include <cstdint>
 
 namespace logger::protocol {
-
-struct AutoReadoutSettings {
-    std::int16_t timeDiff = 0;  // 0 every 10 min, 1 hourly, 2 every 6 h, 3 every 12 h, 4 daily at noon
-    bool syncTime = true;
-    bool delMemOnStart = true;
-    bool readOnStart = true;
-    bool ascii = false;
-    QString number;
-};
-
-AutoReadoutSettings readAutoReadoutSettings();
-void writeAutoReadoutSettings(const AutoReadoutSettings& settings);
 
 // The interval of a schedule kind in seconds (600, 3600, 21600, 43200, 86400).
 std::int32_t scheduleInterval(std::int16_t kind);

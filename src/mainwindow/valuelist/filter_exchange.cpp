@@ -1,6 +1,7 @@
 #include "mainwindow/valuelist/filter_exchange.h"
 
 #include "events/eventlog/event_print_jobs.h"
+#include "events/eventlog/exchange_file.h"
 #include "foundation/app/transmit_data.h"
 #include "foundation/settings/ini.h"
 #include "foundation/settings/program_folder.h"
@@ -17,7 +18,6 @@ namespace mainwindow::valuelist {
 namespace {
 
 const QString kExchangeSettings = QStringLiteral("Settings");
-const QString kExchangeFiles = QStringLiteral("Files");
 const QString kExchangeLines = QStringLiteral("Lines");
 const QString kExchangeCount = QStringLiteral("Count");
 
@@ -47,15 +47,12 @@ QStringList candidateFiles(std::int32_t from, std::int32_t to, const QString& cu
 
 void writeValueListExchange(const QString& file, const ValueListExchange& exchange) {
     using namespace foundation::settings;
-    fWriteIniLongInt(file, kExchangeSettings, QStringLiteral("Von"), std::min(exchange.from, exchange.to));
-    fWriteIniLongInt(file, kExchangeSettings, QStringLiteral("Bis"), std::max(exchange.from, exchange.to));
+    namespace el = events::eventlog;
+    el::writeExchangeRange(file, exchange.from, exchange.to);
     fWriteIniBoolean(file, kExchangeSettings, QStringLiteral("Limits"), exchange.limits);
-    fWriteIniString(file, kExchangeSettings, QStringLiteral("WNDHandle"),
-                    exchange.senderChannel.isEmpty() ? QStringLiteral("-1") : exchange.senderChannel);
-    fEraseIniSection(file, kExchangeFiles);
-    fWriteIniLongInt(file, kExchangeFiles, kExchangeCount, static_cast<std::int32_t>(exchange.files.size()));
-    for (qsizetype i = 0; i < exchange.files.size(); ++i)
-        fWriteIniString(file, kExchangeFiles, QString::number(i), exchange.files[i]);
+    el::writeExchangeChannel(file, exchange.senderChannel.isEmpty() ? QLatin1String(el::kNoExchangeChannel)
+                                                                    : exchange.senderChannel);
+    el::writeExchangeFiles(file, exchange.files);
     fEraseIniSection(file, kExchangeLines);
     fWriteIniLongInt(file, kExchangeLines, kExchangeCount,
                      static_cast<std::int32_t>(exchange.lineHandles.size()));
@@ -65,18 +62,17 @@ void writeValueListExchange(const QString& file, const ValueListExchange& exchan
 
 ValueListExchange readValueListExchange(const QString& file) {
     using namespace foundation::settings;
+    namespace el = events::eventlog;
     ValueListExchange exchange;
-    exchange.from = fReadIniLongInt(file, kExchangeSettings, QStringLiteral("Von"), 0);
-    exchange.to = fReadIniLongInt(file, kExchangeSettings, QStringLiteral("Bis"), 0);
+    const el::ExchangeRange range = el::readExchangeRange(file);
+    exchange.from = range.from;
+    exchange.to = range.to;
     exchange.limits = fReadIniBoolean(file, kExchangeSettings, QStringLiteral("Limits"), false);
     // Only a channel of this program is a receiver; "-1" or anything else names none.
-    const QString channel =
-        fReadIniString(file, kExchangeSettings, QStringLiteral("WNDHandle"), QStringLiteral("-1"));
+    const QString channel = el::readExchangeChannel(file);
     if (platform::isChannelName(channel, foundation::app::kInstanceChannelPrefix))
         exchange.senderChannel = channel;
-    const std::int32_t files = fReadIniLongInt(file, kExchangeFiles, kExchangeCount, 0);
-    for (std::int32_t i = 0; i < files; ++i)
-        exchange.files << fReadIniString(file, kExchangeFiles, QString::number(i), QString());
+    exchange.files = el::readExchangeFiles(file);
     const std::int32_t lines = fReadIniLongInt(file, kExchangeLines, kExchangeCount, 0);
     for (std::int32_t i = 0; i < lines; ++i)
         exchange.lineHandles.push_back(fReadIniLongInt(file, kExchangeLines, QString::number(i), -1));

@@ -42,4 +42,20 @@ void writePrintTexts(const ValueListPrintTexts& t) {
     fs::WriteIniBoolean(kPrintTextsSection, QStringLiteral("USECUSTOM"), t.useCustom);
 }
 
+ValueFilterSetting readValueFilter(double now) {
+    const QString section = QStringLiteral("uMWFilter");
+    ValueFilterSetting f;
+    f.first = fs::ReadIniFloat(section, QStringLiteral("First"), now);
+    f.last = fs::ReadIniFloat(section, QStringLiteral("Last"), now);
+    f.filterType = fs::ReadIniInteger(section, QStringLiteral("FilterType"), f.filterType);
+    return f;
+}
+
+void writeValueFilter(const ValueFilterSetting& filter) {
+    const QString section = QStringLiteral("uMWFilter");
+    fs::WriteIniFloat(section, QStringLiteral("First"), filter.first);
+    fs::WriteIniFloat(section, QStringLiteral("Last"), filter.last);
+    fs::WriteIniInteger(section, QStringLiteral("FilterType"), filter.filterType);
+}
+
 }  // namespace mainwindow::valuelist

@@ -1,10 +1,11 @@
 #pragma once
-// The value list's keys in the program INI file: [VALUELIST] the visible header rows and [VLISTCFG]
-// the user's own page header of the printout.
+// The value list's keys in the program INI file: [VALUELIST] the visible header rows, [VLISTCFG]
+// the user's own page header of the printout and [uMWFilter] the value filter's last choice.
 
 #include <QString>
 
 #include <array>
+#include <cstdint>
 
 namespace mainwindow::valuelist {
 
@@ -22,5 +23,14 @@ struct ValueListPrintTexts {
 };
 ValueListPrintTexts readPrintTexts();
 void writePrintTexts(const ValueListPrintTexts& texts);
+
+// [uMWFilter]: read when the value filter opens, written when it closes.
+struct ValueFilterSetting {
+    double first = 0;             // First, a date-time value; the time of opening by default
+    double last = 0;              // Last, as First
+    std::int16_t filterType = 0;  // FilterType
+};
+ValueFilterSetting readValueFilter(double now);
+void writeValueFilter(const ValueFilterSetting& filter);
 
 }  // namespace mainwindow::valuelist

@@ -3,8 +3,8 @@
 // held together.
 #include "measuring/line/sum_mean.h"
 
-#include "foundation/settings/ini.h"
 #include "measuring/line/dline.h"
+#include "measuring/measuring_settings.h"
 #include "measuring/stats/interval_bounds.h"
 
 #include <algorithm>
@@ -190,14 +190,6 @@ std::int32_t IntervalLength(std::int32_t start, std::uint8_t type, std::int32_t 
         default:
             return 0;
     }
-}
-
-bool SumsTakeInnerSamples() {
-    return foundation::settings::ReadIniBoolean(QStringLiteral("SUMMEN"), QStringLiteral("INNER"), true);
-}
-
-bool MeansTakeInnerSamples() {
-    return foundation::settings::ReadIniBoolean(QStringLiteral("HALVOR"), QStringLiteral("SQUEEZE"), true);
 }
 
 void BerechneSumme(const TDLine& source, TDLine& sumLine, const SumParameters& p,

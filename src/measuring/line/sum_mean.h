@@ -58,11 +58,6 @@ IntervalList& ListenAuswertung();
 // individual length; 0 for any other kind.
 std::int32_t IntervalLength(std::int32_t start, std::uint8_t type, std::int32_t individualLength);
 
-// [SUMMEN] INNER and [HALVOR] SQUEEZE (default on): an interval takes only the samples inside it;
-// off: also the sample at or before its start and the one at or after its end.
-bool SumsTakeInnerSamples();
-bool MeansTakeInnerSamples();
-
 // `TDLine.BerechneSumme`, called for the source line.
 void BerechneSumme(const TDLine& source, TDLine& sumLine, const SumParameters& parameters,
                    const SumMeanProgress& progress = {});

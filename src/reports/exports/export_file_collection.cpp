@@ -1,11 +1,11 @@
 #include "reports/exports/export_file_collection.h"
 
 #include "foundation/app/global_notify.h"
-#include "foundation/settings/ini.h"
 #include "foundation/text/lang.h"
 #include "logger/protocol/transfer_display.h"
 #include "reports/exports/export_definitions.h"
 #include "reports/exports/export_lines.h"
+#include "reports/exports/export_settings.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -48,11 +48,10 @@ void TExpFileCollection::Prepare(bool online) {
     if (busy_)
         return;
     files_.clear();
-    namespace fs = foundation::settings;
-    fileKind_ = static_cast<std::int16_t>(fs::ReadIniInteger(QStringLiteral("EXTEXPORT"), QStringLiteral("EXTFORMAT"), 0));
+    fileKind_ = readExportFormat();
     if (fileKind_ < 0 || fileKind_ > 3)
         fileKind_ = 0;
-    switch (fs::ReadIniInteger(QStringLiteral("EXTEXPORT"), QStringLiteral("EXTCONFIG"), 1)) {
+    switch (readExportCompositionCode()) {
         case 1:
             PrepareDefault(online);
             break;

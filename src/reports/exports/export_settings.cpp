@@ -3,6 +3,7 @@
 #include "foundation/settings/accessors.h"
 #include "foundation/settings/folders.h"
 #include "foundation/settings/ini.h"
+#include "logger/logger_settings.h"
 
 namespace reports::exports {
 
@@ -12,16 +13,44 @@ namespace {
 const QString kExt = QStringLiteral("EXTEXPORT");
 }
 
+bool readExtendedExport() {
+    return fs::ReadIniInteger(kExt, QStringLiteral("EXTENDED"), 0) == 1;
+}
+
+std::int16_t readExportFormat() {
+    return fs::ReadIniInteger(kExt, QStringLiteral("EXTFORMAT"), 0);
+}
+
+std::int16_t readExportCompositionCode() {
+    return fs::ReadIniInteger(kExt, QStringLiteral("EXTCONFIG"), 1);
+}
+
+bool readResetExportFlags() {
+    return fs::ReadIniBoolean(kExt, QStringLiteral("RESETFLAGS"), false);
+}
+
+void writeResetExportFlags(bool on) {
+    fs::WriteIniBoolean(kExt, QStringLiteral("RESETFLAGS"), on);
+}
+
+bool readPrintPartFiles() {
+    return fs::ReadIniBoolean(QStringLiteral("GWL"), QStringLiteral("PRINT"), false);
+}
+
+void writePrintPartFiles(bool on) {
+    fs::WriteIniBoolean(QStringLiteral("GWL"), QStringLiteral("PRINT"), on);
+}
+
 ExportSettings readExportSettings() {
     ExportSettings s;
-    s.extended = fs::ReadIniInteger(kExt, QStringLiteral("EXTENDED"), 0) == 1;
-    s.format = fs::ReadIniInteger(kExt, QStringLiteral("EXTFORMAT"), 0);
-    const std::int16_t composition = fs::ReadIniInteger(kExt, QStringLiteral("EXTCONFIG"), 1);
+    s.extended = readExtendedExport();
+    s.format = readExportFormat();
+    const std::int16_t composition = readExportCompositionCode();
     s.composition = composition == 1   ? ExportComposition::AllLinesInOneFile
                     : composition == 2 ? ExportComposition::PerNetwork
                                        : ExportComposition::Definitions;
-    s.resetFlags = fs::ReadIniBoolean(kExt, QStringLiteral("RESETFLAGS"), false);
-    s.afterAutomaticReadout = fs::ReadIniBoolean(QStringLiteral("AUTOSP"), QStringLiteral("ASCII"), false);
+    s.resetFlags = readResetExportFlags();
+    s.afterAutomaticReadout = logger::readAutoReadoutSettings().ascii;
     s.duringMeasurement = fs::GetOnlineAscii();
     s.folder = fs::welcherPfad(3, false);
     return s;
@@ -31,8 +60,8 @@ void writeExportSettings(const ExportSettings& s) {
     fs::WriteIniInteger(kExt, QStringLiteral("EXTENDED"), s.extended ? 1 : 0);
     fs::WriteIniInteger(kExt, QStringLiteral("EXTFORMAT"), s.format);
     fs::WriteIniInteger(kExt, QStringLiteral("EXTCONFIG"), static_cast<std::int16_t>(s.composition));
-    fs::WriteIniBoolean(kExt, QStringLiteral("RESETFLAGS"), s.resetFlags);
-    fs::WriteIniBoolean(QStringLiteral("AUTOSP"), QStringLiteral("ASCII"), s.afterAutomaticReadout);
+    writeResetExportFlags(s.resetFlags);
+    logger::writeAutoReadoutAscii(s.afterAutomaticReadout);
     fs::SetOnlineAscii(s.duringMeasurement);
     if (!s.folder.isEmpty()) {
         fs::SetWelcherPfad(3, s.folder);

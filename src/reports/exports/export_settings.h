@@ -27,6 +27,15 @@ struct ExportSettings {
 };
 
 ExportSettings readExportSettings();
+// The single keys, for the export and the read-out that read them when they run.
+bool readExtendedExport();                 // EXTENDED is 1
+std::int16_t readExportFormat();           // EXTFORMAT, 0
+std::int16_t readExportCompositionCode();  // EXTCONFIG as stored, 1
+bool readResetExportFlags();               // RESETFLAGS, false
+void writeResetExportFlags(bool on);
+// [GWL] PRINT, false: a finished part file is printed (the periodic files dialog sets it).
+bool readPrintPartFiles();
+void writePrintPartFiles(bool on);
 // Throws IniWriteError when the program INI file cannot be written.
 void writeExportSettings(const ExportSettings& settings);
 

@@ -1,10 +1,10 @@
 // tMapLine: binding a definition, the cursor, the overall values and the getters.
 #include "reports/tables/map_line.h"
 
-#include "foundation/settings/ini.h"
 #include "foundation/time/rlm.h"
 #include "foundation/util/number_texts.h"
 #include "measuring/line/report_values.h"
+#include "reports/tables/report_settings.h"
 
 namespace ft = foundation::time;
 
@@ -28,7 +28,7 @@ tMapLine::tMapLine(const ReportLineSource& lines) : lines_(lines) {
 
 void tMapLine::ReloadDims() {
     sumUnits_.clear();
-    foundation::settings::IniLoadStrings(QStringLiteral("SUMDIM"), sumUnits_, true);
+    readSumUnits(sumUnits_, true);
 }
 
 int tMapLine::columns() const {

@@ -198,6 +198,11 @@ TEST_F(Accessors, PerCallSwitchesHaveTheirDefaultsAndFollowTheFile) {
         {useSlowCom, "COMSETTINGS", "USESLOW", false},
         {TraceMessData, "COMSETTINGS", "PTRACE", false},
         {TraceComConnection, "COMSETTINGS", "TRACE", false},
+        {readUseModem, "COMSETTINGS", "Modem", false},
+        {readSpEvents, "LSP", "SPEvents", true},
+        {readAlarmPlugIns, "GWL", "EMAIL", false},
+        {readSystemBackup, "SYSTEM", "Backup", false},
+        {readFilterWithUnquited, "EVENTS", "FilterWithUnQuited", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.section) + " " + c.key);

@@ -13,7 +13,7 @@
 #include "foundation/settings/program_dir_fixture.h"
 #include "foundation/text/lang.h"
 #include "foundation/time/markers.h"
-#include "logger/protocol/auto_readout.h"
+#include "logger/logger_settings.h"
 #include "logger/protocol/ui/auto_readout_forms.h"
 #include "logger/services.h"
 #include "logger/setup/channel_record.h"
@@ -248,10 +248,10 @@ TEST_F(MainWindow, TheReadOutSchedulerStartsFromTheMenuWithANamedDocument) {
 
     // A table whose loggers are behind a line that is not there.
     logger::tables::SystemTables().Add(QStringLiteral("Netz"));
-    logger::protocol::AutoReadoutSettings settings = logger::protocol::readAutoReadoutSettings();
+    logger::AutoReadoutSettings settings = logger::readAutoReadoutSettings();
     settings.readOnStart = true;
     settings.delMemOnStart = false;
-    logger::protocol::writeAutoReadoutSettings(settings);
+    logger::writeAutoReadoutSettings(settings);
     foundation::settings::WriteIniString("COMSETTINGS", "Com", folder() + "no-such-tty");
     const auto cancelSettings = [](std::function<void()> next = {}) {
         dialogs_test::whenModal([next](QWidget* dialog) {

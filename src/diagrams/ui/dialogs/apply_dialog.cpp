@@ -3,16 +3,16 @@
 #include "diagrams/kinds.h"
 #include "diagrams/services.h"
 #include "diagrams/ui/dia_with_top.h"
+#include "diagrams/ui/diagram_settings.h"
 #include "diagrams/ui/dialogs/dialog_parts.h"
 #include "diagrams/ui/dialogs/line_paras_dialog.h"
 #include "diagrams/ui/multi_dia.h"
 #include "diagrams/ui/yt_diag.h"
-#include "foundation/services.h"
 #include "foundation/app/global_notify.h"
+#include "foundation/dialogs/dialog_texts.h"
 #include "foundation/dialogs/flat_bit_btn.h"
 #include "foundation/dialogs/fm_od_list_view.h"
-#include "foundation/settings/ini.h"
-#include "foundation/dialogs/dialog_texts.h"
+#include "foundation/services.h"
 #include "foundation/text/ui/form_registry.h"
 #include "foundation/text/ui/widget_texts.h"
 #include "logger/setup/unit_table.h"
@@ -637,12 +637,7 @@ void TfrmApply::CloseForm() {
             d->SetHbText(title);
     }
     if (SetStandard->isChecked()) {
-        namespace fs = foundation::settings;
-        const QString section = QStringLiteral("STANDARDDIASETTINGS");
-        fs::WriteIniLongInt(section, QStringLiteral("HeaderColor"), static_cast<std::int32_t>(textColour_));
-        fs::WriteIniLongInt(section, QStringLiteral("HeaderBackground"), static_cast<std::int32_t>(backColour_));
-        fs::WriteIniLongInt(section, QStringLiteral("HeaderBackEnd"), static_cast<std::int32_t>(backEndColour_));
-        fs::WriteIniLongInt(section, QStringLiteral("Alignment"), alignment_);
+        writeDiagramHeaderStandard({textColour_, backColour_, backEndColour_, alignment_});
     }
     accept();
 }

@@ -1,11 +1,11 @@
 #include "diagrams/ui/dialogs/led_settings_dialog.h"
 
+#include "diagrams/ui/diagram_settings.h"
 #include "diagrams/ui/dialogs/colour_combo.h"
 #include "diagrams/ui/dialogs/dialog_parts.h"
 #include "diagrams/ui/items/led_display.h"
 #include "foundation/controls/speed_buttons.h"
 #include "foundation/dialogs/dialog_texts.h"
-#include "foundation/settings/ini.h"
 #include "foundation/text/ui/form_registry.h"
 
 #include <QButtonGroup>
@@ -214,17 +214,9 @@ void TfrmLEDSettings::BitBtn4Click() {
         display_->update();
     }
     if (SetStandard->isChecked()) {
-        namespace ini = foundation::settings;
-        const QString section = QStringLiteral("LEDSETTINGS");
-        ini::WriteIniLongInt(section, QStringLiteral("Vorkomma"), LED1->GetVk());
-        ini::WriteIniLongInt(section, QStringLiteral("Nachkomma"), LED1->GetNk());
-        ini::WriteIniLongInt(section, QStringLiteral("HeaderColor"),
-                             static_cast<std::int32_t>(LED1->HeaderColor()));
-        ini::WriteIniLongInt(section, QStringLiteral("HeaderBackground"),
-                             static_cast<std::int32_t>(LED1->HeaderBackGround()));
-        ini::WriteIniLongInt(section, QStringLiteral("HeaderBackEnd"),
-                             static_cast<std::int32_t>(LED1->HeaderBackGround()));
-        ini::WriteIniLongInt(section, QStringLiteral("Alignment"), LED1->HeaderAlignment());
+        writeDisplayStandard({LED1->GetVk(), LED1->GetNk()},
+                             {LED1->HeaderColor(), LED1->HeaderBackGround(), LED1->HeaderBackGround(),
+                              LED1->HeaderAlignment()});
     }
     accept();
 }

@@ -2,9 +2,9 @@
 
 #include "diagrams/items/item_line.h"
 #include "diagrams/ui/bitmap_cache.h"
+#include "diagrams/ui/diagram_settings.h"
 #include "foundation/controls/speed_buttons.h"
 #include "foundation/services.h"
-#include "foundation/settings/ini.h"
 #include "foundation/text/lang.h"
 
 #include <QMouseEvent>
@@ -15,9 +15,6 @@ namespace diagrams::ui {
 namespace {
 
 namespace di = diagrams::items;
-namespace ini = foundation::settings;
-
-const QString kLedSettings = QStringLiteral("LEDSETTINGS");
 
 }  // namespace
 
@@ -25,12 +22,11 @@ TBarLedBasis::TBarLedBasis(QWidget* parent, bool large) : TDiaWithTop(parent, fa
     QFont f = font();
     f.setPointSize(9);
     setFont(f);
-    SetHeaderColor(static_cast<std::uint32_t>(ini::ReadIniLongInt(kLedSettings, QStringLiteral("HeaderColor"), 0)));
-    SetHeaderBackGround(
-        static_cast<std::uint32_t>(ini::ReadIniLongInt(kLedSettings, QStringLiteral("HeaderBackground"), 0x808000)));
-    SetHeaderBackEnd(HeaderBackGround());
-    SetHeaderAlignment(
-        static_cast<std::uint8_t>(ini::ReadIniInteger(kLedSettings, QStringLiteral("Alignment"), 2)));
+    const HeaderStandard header = readDisplayHeaderStandard();
+    SetHeaderColor(header.textColour);
+    SetHeaderBackGround(header.background);
+    SetHeaderBackEnd(header.backEnd);
+    SetHeaderAlignment(header.alignment);
     // No header buttons: hidden from the start, not only at the first paint.
     for (auto* button : {closeButton(), zoomButton(), restoreButton(), minimizeButton()}) {
         button->setEnabled(false);

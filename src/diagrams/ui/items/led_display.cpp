@@ -3,8 +3,8 @@
 #include "diagrams/items/item_line.h"
 #include "diagrams/layout_units.h"
 #include "diagrams/ui/bitmap_cache.h"
+#include "diagrams/ui/diagram_settings.h"
 #include "foundation/controls/speed_buttons.h"
-#include "foundation/settings/ini.h"
 #include "foundation/text/lang.h"
 #include "foundation/util/colorref.h"
 #include "logger/setup/unit_table.h"
@@ -28,9 +28,9 @@ constexpr int kMaximumTag = 180;
 
 TLED::TLED(QWidget* parent) : TBarLedBasis(parent, true) {
     CalcWidthAndHeight();
-    const QString section = QStringLiteral("LEDSETTINGS");
-    SetVk(foundation::settings::ReadIniInteger(section, QStringLiteral("Vorkomma"), 6));
-    SetNk(foundation::settings::ReadIniInteger(section, QStringLiteral("Nachkomma"), 2));
+    const DisplayDigits digits = readDisplayDigits();
+    SetVk(digits.beforePoint);
+    SetNk(digits.afterPoint);
     Sizeable = false;
     repaintNeeded_ = true;
     SetHbText(foundation::text::GetText(1023, QStringLiteral("StResDigiView")));

@@ -1,8 +1,8 @@
 #include "events/eventlog/ui/db_filter.h"
 
 #include "events/eventlog/filter_view.h"
+#include "events/events_settings.h"
 #include "foundation/dialogs/date_time_picker.h"
-#include "foundation/settings/ini.h"
 #include "foundation/text/ui/form_registry.h"
 #include "foundation/text/ui/language_wizard.h"
 
@@ -26,7 +26,6 @@ VRG_REGISTER_FORM("events", events::eventlog::TKanalSelectForm)
 namespace events::eventlog {
 namespace {
 
-const QString kSection = QStringLiteral("uDBFilter");
 TKanalSelectForm* g_openChooser = nullptr;
 
 double nowValue() {
@@ -165,17 +164,17 @@ TfrmDbFilter::TfrmDbFilter(bool isQuellis, bool isDunmore, QWidget* parent) : TF
     connect(choose_, &QToolButton::clicked, this, [this] { ChooseChannelsClick(); });
 
     // `FormCreate`
-    using namespace foundation::settings;
+    const EventDbFilterSetting stored = readEventDbFilter(nowValue());
     SetFilterType(0);
-    SetFirstDate(ReadIniFloat(kSection, QStringLiteral("First"), nowValue()));
-    SetLastDate(ReadIniFloat(kSection, QStringLiteral("Last"), nowValue()));
-    SetFilterType(std::uint8_t(ReadIniInteger(kSection, QStringLiteral("FilterType"), 0)));
+    SetFirstDate(stored.first);
+    SetLastDate(stored.last);
+    SetFilterType(std::uint8_t(stored.filterType));
     if (isQuellis) {
         groupBox3()->hide();
         group4_->show();
     } else if (isDunmore) {
         group4_->hide();
-        SetChannel(ReadIniString(kSection, QStringLiteral("Channel"), QString()));
+        SetChannel(stored.channel);
     } else {
         groupBox3()->hide();
         group4_->hide();
@@ -185,16 +184,12 @@ TfrmDbFilter::TfrmDbFilter(bool isQuellis, bool isDunmore, QWidget* parent) : TF
 }
 
 TfrmDbFilter::~TfrmDbFilter() {
-    using namespace foundation::settings;
     double first = getFirstDate();
     double last = getLastDate();
     if (last < first)
         std::swap(first, last);
     try {
-        WriteIniFloat(kSection, QStringLiteral("First"), first);
-        WriteIniFloat(kSection, QStringLiteral("Last"), last);
-        WriteIniInteger(kSection, QStringLiteral("FilterType"), filterType());
-        WriteIniString(kSection, QStringLiteral("Channel"), getChannel().left(255));
+        writeEventDbFilter({first, last, filterType(), getChannel()});
     } catch (const std::exception&) {
         // A settings file that cannot be written keeps the old values.
     }

@@ -6,6 +6,7 @@
 #include "events/eventlog/store_hooks.h"
 #include "events/eventlog/ui/db_filter.h"
 #include "events/eventlog/ui/event_table_model.h"
+#include "events/events_settings.h"
 #include "events/store/event_file_facade.h"
 #include "foundation/app/ui/window_list.h"
 #include "foundation/dialogs/date_time_picker.h"
@@ -192,12 +193,10 @@ TfrmEventliste::TfrmEventliste(QWidget* parent) : QWidget(parent, Qt::Window) {
             [this] { foundation::app::ui::AllWindowList().CaptionChanged(windowTitle(), this); });
 
     // `FormCreate`
-    using foundation::settings::ReadIniBoolean;
-    footerAssessment_ =
-        ReadIniBoolean(QStringLiteral("RPDUNMORE"), QStringLiteral("EREIGNISSMITFUSS"), false);
-    footerSignatures_ =
-        ReadIniBoolean(QStringLiteral("RPDUNMORE"), QStringLiteral("EREIGNISSMITUNTERSCHRIFTEN"), false);
-    headerSign_ = ReadIniBoolean(QStringLiteral("RPDUNMORE"), QStringLiteral("HEADERSIGN"), false);
+    const EventListPrintSwitches printSwitches = readEventListPrintSwitches();
+    footerAssessment_ = printSwitches.footerAssessment;
+    footerSignatures_ = printSwitches.footerSignatures;
+    headerSign_ = printSwitches.headerSign;
     if (foundation::UserAccounts* accounts = foundation::userAccounts()) {
         userKey_ = foundation::GetUserVFormNotifyHandle();
         accounts->AddFormOpenChanged(

@@ -7,6 +7,7 @@
 #include "foundation/text/ui/form_registry.h"
 #include "foundation/text/ui/language_wizard.h"
 #include "foundation/time/rlm.h"
+#include "logger/logger_settings.h"
 #include "logger/protocol/transfer.h"
 #include "platform/message_target.h"
 

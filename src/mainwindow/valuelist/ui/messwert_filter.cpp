@@ -9,6 +9,7 @@
 #include "foundation/settings/ini_document.h"
 #include "foundation/settings/program_folder.h"
 #include "mainwindow/valuelist/filter_exchange.h"
+#include "mainwindow/valuelist/list_settings.h"
 #include "mainwindow/valuelist/process_starter.h"
 #include "platform/message_target.h"
 
@@ -20,8 +21,6 @@ namespace mainwindow::valuelist::ui {
 
 namespace {
 
-const QString kValueFilterSection = QStringLiteral("uMWFilter");
-
 double valueFilterNow() {
     return foundation::dialogs::dateTimeValueOf(QDateTime::currentDateTime());
 }
@@ -29,7 +28,6 @@ double valueFilterNow() {
 }  // namespace
 
 TfrmMesswertFilter::TfrmMesswertFilter(QWidget* parent) : TFrmBasisFilterDLG(parent) {
-    using namespace foundation::settings;
     setObjectName(QStringLiteral("frmMesswertFilter"));
     setWindowTitle(QStringLiteral("Filtern der Messwerte"));
     // Only a range or one day: showing every value is what the list itself does.
@@ -37,19 +35,16 @@ TfrmMesswertFilter::TfrmMesswertFilter(QWidget* parent) : TFrmBasisFilterDLG(par
     groupBox2()->hide();
     groupBox3()->hide();
     SetFilterType(0);
-    SetFirstDate(ReadIniFloat(kValueFilterSection, QStringLiteral("First"), valueFilterNow()));
-    SetLastDate(ReadIniFloat(kValueFilterSection, QStringLiteral("Last"), valueFilterNow()));
-    const std::int16_t kind = ReadIniInteger(kValueFilterSection, QStringLiteral("FilterType"), 0);
-    SetFilterType(static_cast<std::uint8_t>(kind == 1 ? 1 : 0));
+    const ValueFilterSetting stored = readValueFilter(valueFilterNow());
+    SetFirstDate(stored.first);
+    SetLastDate(stored.last);
+    SetFilterType(static_cast<std::uint8_t>(stored.filterType == 1 ? 1 : 0));
     adjustSize();
 }
 
 TfrmMesswertFilter::~TfrmMesswertFilter() {
-    using namespace foundation::settings;
     try {
-        WriteIniFloat(kValueFilterSection, QStringLiteral("First"), getFirstDate());
-        WriteIniFloat(kValueFilterSection, QStringLiteral("Last"), getLastDate());
-        WriteIniInteger(kValueFilterSection, QStringLiteral("FilterType"), filterType());
+        writeValueFilter({getFirstDate(), getLastDate(), filterType()});
     } catch (const std::exception&) {
         // A settings file that cannot be written keeps the old choice.
     }

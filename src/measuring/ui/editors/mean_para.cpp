@@ -3,7 +3,6 @@
 #include "foundation/dialogs/help_topic.h"
 #include "foundation/dialogs/message_box.h"
 #include "foundation/dialogs/time_spin_edits.h"
-#include "foundation/settings/ini.h"
 #include "foundation/text/lang.h"
 #include "foundation/text/ui/form_registry.h"
 #include "foundation/text/ui/language_wizard.h"
@@ -15,6 +14,7 @@
 #include "measuring/line/interval_list_file.h"
 #include "measuring/list/derived_lines.h"
 #include "measuring/list/multi_line.h"
+#include "measuring/measuring_settings.h"
 #include "measuring/services.h"
 #include "measuring/ui/editors/editor_files.h"
 #include "measuring/ui/editors/editor_widgets.h"
@@ -44,11 +44,9 @@ namespace measuring::editors {
 namespace {
 
 namespace dlg = foundation::dialogs;
-namespace ini = foundation::settings;
 using foundation::text::GetText;
 using line::TDLine;
 
-const QString kSection = QStringLiteral("HALVOR");
 constexpr std::int32_t kIntervalHelp = 8080;
 constexpr std::int32_t kMovingHelp = 8090;
 constexpr int kListFolderKind = 8;
@@ -97,12 +95,9 @@ TfrmMittelPara::TfrmMittelPara(QWidget* parent, list::tMultiLine& lines, logger:
 
 TfrmMittelPara::~TfrmMittelPara() {
     // `FormDestroy`
-    ini::WriteIniLongInt(kSection, QStringLiteral("IInt"), interval_->individualSeconds());
-    ini::WriteIniLongInt(kSection, QStringLiteral("GInt"), window_->seconds());
-    ini::WriteIniInteger(kSection, QStringLiteral("IType"),
-                         static_cast<std::int16_t>(interval_->intervalType()));
-    ini::WriteIniBoolean(kSection, QStringLiteral("STABW"), false);
-    ini::WriteIniBoolean(kSection, QStringLiteral("TURBU"), false);
+    writeMeanEditorSetting(
+        {{static_cast<std::int16_t>(interval_->intervalType()), interval_->individualSeconds()},
+         window_->seconds()});
     line::ListenAuswertung().clear();
 }
 
@@ -212,9 +207,10 @@ void TfrmMittelPara::buildWindow() {
 }
 
 void TfrmMittelPara::formCreate() {
-    interval_->setIndividualSeconds(ini::ReadIniLongInt(kSection, QStringLiteral("IInt"), 3600));
-    window_->setSeconds(ini::ReadIniLongInt(kSection, QStringLiteral("GInt"), 3600));
-    interval_->setIntervalType(ini::ReadIniInteger(kSection, QStringLiteral("IType"), 0));
+    const MeanEditorSetting stored = readMeanEditorSetting();
+    interval_->setIndividualSeconds(stored.interval.individualSeconds);
+    window_->setSeconds(stored.windowSeconds);
+    interval_->setIntervalType(stored.interval.type);
     lines_->refill([this](TDLine& first) { takeDefaultsFrom(first); });
     lines_->selectOnly(0);
     const bool hasRows = lines_->topLevelItemCount() > 0;

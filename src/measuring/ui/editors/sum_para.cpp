@@ -2,7 +2,6 @@
 
 #include "foundation/dialogs/help_topic.h"
 #include "foundation/dialogs/time_spin_edits.h"
-#include "foundation/settings/ini.h"
 #include "foundation/text/ui/form_registry.h"
 #include "foundation/text/ui/language_wizard.h"
 #include "logger/setup/darudezo.h"
@@ -10,6 +9,7 @@
 #include "measuring/line/sum_mean.h"
 #include "measuring/list/derived_lines.h"
 #include "measuring/list/multi_line.h"
+#include "measuring/measuring_settings.h"
 #include "measuring/ui/editors/editor_widgets.h"
 #include "measuring/ui/editors/interval_choice.h"
 #include "measuring/ui/editors/source_line_list.h"
@@ -29,10 +29,8 @@ namespace measuring::editors {
 namespace {
 
 namespace dlg = foundation::dialogs;
-namespace ini = foundation::settings;
 using line::TDLine;
 
-const QString kSumSection = QStringLiteral("SUMMEN");
 constexpr std::int32_t kSumHelp = 8100;
 
 }  // namespace
@@ -50,9 +48,7 @@ TfrmSummePara::TfrmSummePara(QWidget* parent, list::tMultiLine& lines, logger::s
 
 TfrmSummePara::~TfrmSummePara() {
     // `FormDestroy`
-    ini::WriteIniLongInt(kSumSection, QStringLiteral("Interval"), interval_->individualSeconds());
-    ini::WriteIniInteger(kSumSection, QStringLiteral("IType"),
-                         static_cast<std::int16_t>(interval_->intervalType()));
+    writeSumInterval({static_cast<std::int16_t>(interval_->intervalType()), interval_->individualSeconds()});
 }
 
 void TfrmSummePara::buildWindow() {
@@ -104,8 +100,9 @@ void TfrmSummePara::buildWindow() {
 }
 
 void TfrmSummePara::formCreate() {
-    interval_->setIndividualSeconds(ini::ReadIniLongInt(kSumSection, QStringLiteral("Interval"), 3600));
-    interval_->setIntervalType(ini::ReadIniInteger(kSumSection, QStringLiteral("IType"), 0));
+    const IntervalChoiceSetting stored = readSumInterval();
+    interval_->setIndividualSeconds(stored.individualSeconds);
+    interval_->setIntervalType(stored.type);
     lines_->refill([this](TDLine& first) {
         start_->setValue(first.getDatenTime(1));
         end_->setValue(first.getDatenTime(first.getAnzahl()));

@@ -8,6 +8,7 @@
 #include "foundation/settings/ini.h"
 #include "foundation/text/ui/form_registry.h"
 #include "foundation/text/ui/language_wizard.h"
+#include "reports/exports/export_settings.h"
 #include "reports/print/ui/form_parts.h"
 
 #include <QFileDialog>
@@ -139,7 +140,7 @@ TfrmDayly::TfrmDayly(const DaylyOptions& options, QWidget* parent) : QDialog(par
 }
 
 void TfrmDayly::FormCreate() {
-    const bool print = fs::ReadIniBoolean(QStringLiteral("GWL"), QStringLiteral("PRINT"), false);
+    const bool print = readPrintPartFiles();
     const fs::PeriodicSettings periodic = fs::DaylyGetSave();
     periods_[periodic.period >= 0 && periodic.period <= 2 ? periodic.period : 0]->setChecked(true);
     const QString exportSetting = fs::welcherPfad(kExportFolder, false);
@@ -188,7 +189,7 @@ void TfrmDayly::chooseBackupFolder() {
 }
 
 void TfrmDayly::saveSettings() {
-    fs::WriteIniBoolean(QStringLiteral("GWL"), QStringLiteral("PRINT"), print_->isChecked());
+    writePrintPartFiles(print_->isChecked());
     int period = 0;
     for (int i = 0; i < 3; ++i) {
         if (periods_[i]->isChecked())

@@ -1,12 +1,12 @@
 // The wizard's pages and buttons as they are built; what they do is in mkt_wizard_steps.cpp.
 #include "reports/mkt/ui/mkt_wizard.h"
 
-#include "foundation/settings/ini.h"
 #include "foundation/text/lang.h"
 #include "foundation/text/ui/form_registry.h"
 #include "foundation/text/ui/language_wizard.h"
 #include "measuring/ui/lineselect/line_select_list.h"
 #include "reports/mkt/mkt_lines.h"
+#include "reports/mkt/mkt_settings.h"
 #include "reports/print/ui/form_parts.h"
 
 #include <QCheckBox>
@@ -112,10 +112,9 @@ TfrmMKT::TfrmMKT(const MktLineSource* lines, QWidget* parent)
     end_->setDateTime(now.addSecs(1));
     onlyTemperatures_->setChecked(true);
     onlyTemperaturesClicked();
-    if (foundation::settings::ReadIniInteger(QStringLiteral("MKT"), QStringLiteral("CreationType"), 0) == 1) {
+    if (readMktLoadsLastReport()) {
         loadReport_->setChecked(true);
-        const QString last =
-            foundation::settings::ReadIniString(QStringLiteral("MKT"), QStringLiteral("LastReportName"), QString());
+        const QString last = readMktLastReportName();
         const QList<QListWidgetItem*> found = names_->findItems(last, Qt::MatchExactly);
         if (!last.isEmpty() && !found.isEmpty()) {
             names_->setCurrentItem(found.front());

@@ -3,13 +3,13 @@
 #include "reports/mkt/ui/mkt_wizard.h"
 
 #include "foundation/settings/folders.h"
-#include "foundation/settings/ini.h"
 #include "foundation/text/lang.h"
 #include "foundation/time/rlm.h"
 #include "measuring/line/line_view.h"
 #include "measuring/ui/lineselect/line_select_list.h"
 #include "reports/mkt/mkt_executor.h"
 #include "reports/mkt/mkt_report.h"
+#include "reports/mkt/mkt_settings.h"
 
 #include <QCheckBox>
 #include <QDateEdit>
@@ -30,7 +30,6 @@ namespace {
 
 namespace ft = foundation::time;
 
-const QString kSection = QStringLiteral("MKT");
 const QString kTemperatureUnits = QStringLiteral("°C;°F;K");
 
 std::int32_t pickedSecs(const QDateEdit* picker) {
@@ -322,10 +321,8 @@ void TfrmMKT::Button4Click() {
 }
 
 void TfrmMKT::writeSettings() const {
-    namespace fs = foundation::settings;
-    fs::WriteIniBoolean(kSection, QStringLiteral("OnlyTempChannels"), onlyTemperatures_->isChecked());
-    fs::WriteIniInteger(kSection, QStringLiteral("CreationType"), loadReport_->isChecked() ? 1 : 0);
-    fs::WriteIniString(kSection, QStringLiteral("LastReportName"), BlankName(MktSaveClass().GetMKTName()));
+    writeMktWizardChoice(
+        {onlyTemperatures_->isChecked(), loadReport_->isChecked(), BlankName(MktSaveClass().GetMKTName())});
 }
 
 }  // namespace reports::mkt::ui

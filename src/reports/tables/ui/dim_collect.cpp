@@ -5,6 +5,7 @@
 #include "foundation/text/lang.h"
 #include "foundation/text/ui/language_wizard.h"
 #include "logger/setup/unit_table.h"
+#include "reports/tables/report_settings.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -36,7 +37,7 @@ TfrmDimCollect::TfrmDimCollect(const logger::setup::TEinheitDat& units, QWidget*
     layout->addLayout(buttons);
 
     QStringList sumUnits;
-    foundation::settings::IniLoadStrings(QStringLiteral("SUMDIM"), sumUnits, false);
+    readSumUnits(sumUnits, false);
     for (int position = 1; position <= units.MaxRecs(); ++position) {
         logger::setup::EinheitRecord record;
         units.rtRecNo(position, record);
@@ -60,7 +61,7 @@ void TfrmDimCollect::OkClick() {
         if (list_->item(i)->checkState() == Qt::Checked)
             checked << list_->item(i)->text();
     try {
-        foundation::settings::IniSaveStrings(QStringLiteral("SUMDIM"), checked);
+        writeSumUnits(checked);
     } catch (const foundation::settings::IniWriteError& error) {
         foundation::dialogs::ShowMessageBox(QString::fromLocal8Bit(error.what()),
                                             foundation::dialogs::mt::Error, foundation::dialogs::mb::OK, false, 0);

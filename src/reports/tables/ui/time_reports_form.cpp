@@ -1,11 +1,12 @@
 #include "reports/tables/ui/time_reports_form.h"
 
 #include "foundation/dialogs/date_time_picker.h"
-#include "foundation/settings/ini.h"
+#include "foundation/settings/ini_document.h"
 #include "foundation/text/ui/language_wizard.h"
 #include "foundation/time/markers.h"
 #include "foundation/time/time_scale.h"
 #include "reports/tables/report_definition.h"
+#include "reports/tables/report_settings.h"
 #include "reports/tables/report_table.h"
 
 #include <QComboBox>
@@ -21,7 +22,6 @@ namespace reports::tables::ui {
 
 namespace {
 
-const QString kTimeReportsSection = QStringLiteral("TimeReports");
 constexpr int kFirstListYear = 1990;
 constexpr int kLastListYear = 2200;
 
@@ -127,27 +127,21 @@ TTimeReportsForm::~TTimeReportsForm() {
 }
 
 void TTimeReportsForm::readSettings() {
-    using namespace foundation::settings;
-    const double day = ReadIniFloat(kTimeReportsSection, QStringLiteral("dtpday"), foundation::time::kNoValue);
-    if (day != foundation::time::kNoValue)
-        day_->SetDate(day);
-    const auto readYearOrMonth = [](const char* key, QComboBox* box) {
-        const std::int32_t value =
-            ReadIniLongInt(kTimeReportsSection, QString::fromLatin1(key), foundation::time::kInvalidTime);
+    const TimeReportChoice stored = readTimeReportChoice();
+    if (stored.day != foundation::time::kNoValue)
+        day_->SetDate(stored.day);
+    const auto selectYearOrMonth = [](std::int32_t value, QComboBox* box) {
         if (value != foundation::time::kInvalidTime)
             selectNumber(box, value);
     };
-    readYearOrMonth("dtpMonthy", monthYear_);
-    readYearOrMonth("dtpMonthm", month_);
-    readYearOrMonth("dtpYear", year_);
+    selectYearOrMonth(stored.monthYear, monthYear_);
+    selectYearOrMonth(stored.month, month_);
+    selectYearOrMonth(stored.year, year_);
 }
 
 void TTimeReportsForm::writeSettings() const {
-    using namespace foundation::settings;
-    WriteIniFloat(kTimeReportsSection, QStringLiteral("dtpday"), day_->DateTime());
-    WriteIniString(kTimeReportsSection, QStringLiteral("dtpMonthy"), monthYear_->currentText());
-    WriteIniString(kTimeReportsSection, QStringLiteral("dtpMonthm"), month_->currentText());
-    WriteIniString(kTimeReportsSection, QStringLiteral("dtpYear"), year_->currentText());
+    writeTimeReportChoice(day_->DateTime(), monthYear_->currentText(), month_->currentText(),
+                          year_->currentText());
 }
 
 void TTimeReportsForm::SetMrc(TSelbrookReportClass* definition) {

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "foundation/dialogs/message_box.h"
+#include "foundation/settings/accessors.h"
 #include "foundation/settings/ini.h"
 #include "foundation/settings/program_dir_fixture.h"
 #include "foundation/text/lang.h"
@@ -128,7 +129,7 @@ TEST_F(ModemWindowsTest, ModemListKeepsChangesAlsoOnCancelAndAnUnlistedChoice) {
         list->accept();
     });
     SetModem();
-    EXPECT_EQ(readCurrentModem(), "Gamma");
+    EXPECT_EQ(foundation::settings::readCurrentModem(), "Gamma");
 
     {
         TfrmModemSelect list;
@@ -157,7 +158,7 @@ TEST_F(ModemWindowsTest, ModemListKeepsChangesAlsoOnCancelAndAnUnlistedChoice) {
     EXPECT_EQ(again.names(), QStringList({"Beta", "Gamma"}));
     EXPECT_EQ(again.read("Gamma")->initialise, QString(41, 'I'));
     EXPECT_EQ(again.read("Gamma")->configure, QString(255, 'C'));
-    EXPECT_EQ(readCurrentModem(), "Gamma");
+    EXPECT_EQ(foundation::settings::readCurrentModem(), "Gamma");
 }
 
 TEST_F(ModemWindowsTest, PhoneBookChoosesRenamesAndRemembers) {

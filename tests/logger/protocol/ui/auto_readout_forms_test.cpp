@@ -8,6 +8,7 @@
 #include "foundation/settings/ini.h"
 #include "foundation/settings/program_dir_fixture.h"
 #include "foundation/time/rlm.h"
+#include "logger/logger_settings.h"
 #include "logger/protocol/transfer.h"
 #include "platform/message_target.h"
 
