@@ -68,7 +68,7 @@ void writeAllDiagramsFlag(bool on) {
 }
 
 bool readDayChangeFlag() {
-    return diagram_ini::ReadIniBoolean(kManagerSection, QStringLiteral("DAYCHANGE"), false);
+    return diagram_ini::ReadIniBoolean(kManagerSection, QStringLiteral("DAYCHANGE"), true);
 }
 
 void writeDayChangeFlag(bool on) {

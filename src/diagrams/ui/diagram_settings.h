@@ -37,7 +37,7 @@ void writeDisplayStandard(const DisplayDigits& digits, const HeaderStandard& hea
 // set up, written at each toggle.
 bool readAllDiagramsFlag();
 void writeAllDiagramsFlag(bool on);
-// [MULTIDIAMANAGER] DAYCHANGE, false: the Y/t diagrams mark the change of day. Read and written as
+// [MULTIDIAMANAGER] DAYCHANGE, true: the Y/t diagrams mark the change of day. Read and written as
 // MCMD.
 bool readDayChangeFlag();
 void writeDayChangeFlag(bool on);

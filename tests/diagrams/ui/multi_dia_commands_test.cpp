@@ -243,13 +243,14 @@ TEST_F(ManagerCommands, StartAndStopFollowTheRunningStateAndAReadOut) {
 TEST_F(ManagerCommands, DayChangeAndAllDiagramsFlagsAreStoredAndShown) {
     add();
     multi->ApplyDiaSpeedBar();
-    EXPECT_FALSE(barRef().checked.at(52));
+    EXPECT_TRUE(multi->dayChange()) << "the day change is on until the user turns it off";
+    EXPECT_TRUE(barRef().checked.at(52));
     EXPECT_EQ(barRef().pressed(42), multi->AllDiagrams);
 
     multi->CallFromSpeedBar(52);
-    EXPECT_TRUE(multi->dayChange());
-    EXPECT_TRUE(barRef().checked.at(52));
-    EXPECT_TRUE(foundation::settings::ReadIniBoolean(QStringLiteral("MULTIDIAMANAGER"), QStringLiteral("DAYCHANGE"), false));
+    EXPECT_FALSE(multi->dayChange());
+    EXPECT_FALSE(barRef().checked.at(52));
+    EXPECT_FALSE(foundation::settings::ReadIniBoolean(QStringLiteral("MULTIDIAMANAGER"), QStringLiteral("DAYCHANGE"), true));
 
     const bool before = multi->AllDiagrams;
     barRef().buttons[42]->click();  // the button's own click toggles it, the manager sets it to the flag
@@ -263,7 +264,7 @@ TEST_F(ManagerCommands, DayChangeAndAllDiagramsFlagsAreStoredAndShown) {
     FakeToolbar otherBar;
     again.setToolbar(&otherBar);
     again.ApplyDiaSpeedBar();
-    EXPECT_TRUE(again.dayChange());
+    EXPECT_FALSE(again.dayChange());
     EXPECT_EQ(again.AllDiagrams, !before);
     EXPECT_EQ(otherBar.pressed(42), !before);
 }

@@ -69,10 +69,11 @@ TEST_F(DiagramCommandsWindow, BarCommandsReachTheManagerAndTheDayChangeIsChecked
     QAction* dayChange = window->menuAction(QStringLiteral("SpeedBarTageswechsel"));
     ASSERT_NE(dayChange, nullptr);
     ASSERT_TRUE(dayChange->isEnabled());
+    EXPECT_TRUE(dayChange->isChecked()) << "the day change is on until the user turns it off";
     dayChange->trigger();
-    EXPECT_TRUE(dayChange->isChecked());
-    EXPECT_TRUE(multi().dayChange());
-    EXPECT_TRUE(foundation::settings::ReadIniBoolean(QStringLiteral("MULTIDIAMANAGER"), QStringLiteral("DAYCHANGE"), false));
+    EXPECT_FALSE(dayChange->isChecked());
+    EXPECT_FALSE(multi().dayChange());
+    EXPECT_FALSE(foundation::settings::ReadIniBoolean(QStringLiteral("MULTIDIAMANAGER"), QStringLiteral("DAYCHANGE"), true));
 }
 
 TEST_F(DiagramCommandsWindow, ThePopupOpensOnADiagramAndItsValueListFollowsThatDiagram) {
