@@ -4,6 +4,8 @@
 // window that opens (its screenshot goes to <build>/acceptance), the file written, the telegrams
 // the simulated loggers log.
 
+#include "diagrams/toolbar_commands.h"
+#include "diagrams/ui/dia_speed_bar.h"
 #include "events/users/ui/hr_passwort.h"
 #include "foundation/app/global_notify.h"
 #include "foundation/dialogs/dialog_test_support.h"
@@ -12,6 +14,7 @@
 #include "mainwindow/ui/main_window.h"
 #include "program_rig.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -125,11 +128,12 @@ std::size_t framesFromProgram() {
 
 // Measuring: the program polls the loggers (the simulator logs the program's telegrams and answers).
 void startsMeasuring(const Row& row) {
-    QAction* action = enabledEntry(row);
-    if (!action)
-        return;
+    QAbstractButton* start = mainWindow()->speedBar()->getSpeed(diagrams::toolbar::kTagStart);
+    ASSERT_NE(start, nullptr);
+    entry(QString::fromLatin1(row.entry));  // the way to the button
+    ASSERT_TRUE(start->isEnabled() && start->isVisible());
     const std::size_t before = framesFromProgram();
-    action->trigger();
+    start->click();
     EXPECT_TRUE(waitFor([] { return foundation::app::GlobalNotify()->MessungLaeuft(); }));
     EXPECT_TRUE(waitFor([&] { return framesFromProgram() >= before + 10; }))
         << framesFromProgram() - before << " telegrams";
@@ -169,7 +173,9 @@ const Row kRows[] = {
     {"Hilfe > Info...", "Info", "", opensDialog("foundation::app::ui::TfrmBrannorSplash")},
     {"Datei > Konfiguration speichern...", "Konfigurationspeichern", "configured, not measuring (saved as a document without data)",
      savesAs("Abnahme", "Abnahme.VRG")},
-    {"Messung > Messung starten", "Messungstarten", "channels switched on", startsMeasuring},
+    {"Optionen > Systemeinstellungen... (tool bar menu, tag 76)", "Speedbarzeitvorgabe", "logged on",
+     opensDialog("frmOptionen")},
+    {"tool bar: Start (tag 20)", "Messungstarten", "channels switched on", startsMeasuring},
     {"Messung beenden!", "Messungbeenden2", "measuring", stopsMeasuring},
 };
 
