@@ -1,11 +1,12 @@
 #include "program_rig.h"
 
+#include "foundation/dialogs/dialog_test_support.h"
 #include "mainwindow/ui/main_window.h"
+#include "platform/qt_test_app.h"
 #include "sim_process_support.h"
 
 #include <QAction>
 #include <QApplication>
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -147,23 +148,11 @@ QAction* entry(const QString& name) {
 }
 
 bool waitFor(const std::function<bool()>& done, int limitMs) {
-    const QDeadlineTimer limit(limitMs);
-    QTimer wake;  // wakes the loop when the condition turns true without an event
-    wake.start(5);
-    while (!done()) {
-        if (limit.hasExpired())
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
-    }
-    return true;
+    return testsupport::pumpUntil(done, limitMs);
 }
 
 QString screenshot(QWidget* widget, const QString& name) {
-    const QString folder = QStringLiteral(VRG_BINARY_DIR "/acceptance");
-    QDir().mkpath(folder);
-    const QString path = folder + QLatin1Char('/') + name + QStringLiteral(".png");
-    widget->grab().toImage().save(path);
-    return path;
+    return dialogs_test::saveScreenshot(widget, name, QStringLiteral(VRG_BINARY_DIR "/acceptance"));
 }
 
 Opened openModal(QAction* action, const QString& shot, const std::function<void(QWidget*)>& handle) {
