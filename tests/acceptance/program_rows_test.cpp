@@ -140,6 +140,20 @@ void startsMeasuring(const Row& row) {
     screenshot(mainWindow(), QStringLiteral("measuring"));
 }
 
+std::size_t setTimeTelegrams() {
+    return ixonsim::framesOf(rig().simulatorLog(), true, QStringLiteral("&T")).size();
+}
+
+// Setting the loggers' clocks: the simulator logs the program's set-time telegram ("&T").
+void setsTheClocks(const Row& row) {
+    QAction* action = enabledEntry(row);
+    if (!action)
+        return;
+    const std::size_t before = setTimeTelegrams();
+    action->trigger();
+    EXPECT_TRUE(waitFor([&] { return setTimeTelegrams() > before; })) << "no set-time telegram";
+}
+
 void stopsMeasuring(const Row& row) {
     QAction* action = enabledEntry(row);
     if (!action)
@@ -175,6 +189,7 @@ const Row kRows[] = {
      savesAs("Abnahme", "Abnahme.VRG")},
     {"Optionen > Systemeinstellungen... (tool bar menu, tag 76)", "Speedbarzeitvorgabe", "logged on",
      opensDialog("frmOptionen")},
+    {"Messung > Uhren stellen", "mnuUhr", "channels switched on, not measuring", setsTheClocks},
     {"tool bar: Start (tag 20)", "Messungstarten", "channels switched on", startsMeasuring},
     {"Messung beenden!", "Messungbeenden2", "measuring", stopsMeasuring},
 };
