@@ -6,6 +6,7 @@
 
 #include "diagrams/toolbar_commands.h"
 #include "diagrams/ui/dia_speed_bar.h"
+#include "events/store/event_file_facade.h"
 #include "events/users/ui/hr_passwort.h"
 #include "foundation/app/global_notify.h"
 #include "foundation/dialogs/dialog_test_support.h"
@@ -111,12 +112,14 @@ void logOn(const Row&) {
     EXPECT_FALSE(entry(QStringLiteral("Neu"))->isEnabled()) << "the system starts locked";
     logon->userList()->setCurrentText(QString::fromLatin1(kMasterName));
     logon->passwordEdit()->setText(QString::fromLatin1(kMasterPassword));
+    const std::int32_t userEvents = events::eventFile()->getLoggonOffCount();
     dialogs_test::BoxAnswerer notNow(QStringList{"CANCEL", "NO"});
     logon->OKBtnClick();
     EXPECT_EQ(notNow.count(), 1) << "the initial password counts as expired";
     EXPECT_TRUE(foundation::SystemOffen());
     EXPECT_EQ(foundation::AktiverBenutzer(), QString::fromLatin1(kMasterName));
     EXPECT_TRUE(entry(QStringLiteral("Neu"))->isEnabled());
+    EXPECT_GT(events::eventFile()->getLoggonOffCount(), userEvents) << "the logon is stored as an event";
 }
 
 std::size_t framesFromProgram() {
@@ -133,10 +136,12 @@ void startsMeasuring(const Row& row) {
     entry(QString::fromLatin1(row.entry));  // the way to the button
     ASSERT_TRUE(start->isEnabled() && start->isVisible());
     const std::size_t before = framesFromProgram();
+    const std::int32_t userActions = events::eventFile()->GetActionCount();
     start->click();
     EXPECT_TRUE(waitFor([] { return foundation::app::GlobalNotify()->MessungLaeuft(); }));
     EXPECT_TRUE(waitFor([&] { return framesFromProgram() >= before + 10; }))
         << framesFromProgram() - before << " telegrams";
+    EXPECT_GT(events::eventFile()->GetActionCount(), userActions) << "the start is stored as a user action";
     screenshot(mainWindow(), QStringLiteral("measuring"));
 }
 
