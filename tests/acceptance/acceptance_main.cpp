@@ -43,8 +43,8 @@ int main(int argc, char** argv) {
         dialogs_test::BoxAnswerer no("NO");
         if (QAction* quit = acceptance::entry(QStringLiteral("Beenden")))
             quit->trigger();
-        acceptance::waitFor([] { return !acceptance::mainWindow() || !acceptance::mainWindow()->isVisible(); },
-                            20000);
+        acceptance::waitFor(
+            [] { return !acceptance::mainWindow() || !acceptance::mainWindow()->isVisible(); }, 20000);
         QCoreApplication::exit(0);
     });
     watch.start(20);

@@ -11,8 +11,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMenuBar>
-#include <QTest>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <QWidget>
 
@@ -158,7 +158,8 @@ QString screenshot(QWidget* widget, const QString& name) {
 Opened openModal(QAction* action, const QString& shot, const std::function<void(QWidget*)>& handle) {
     Opened opened;
     ModalTaker taker([&](QWidget* modal) {
-        opened = {modal->objectName(), QString::fromLatin1(modal->metaObject()->className()), modal->isVisible()};
+        opened = {modal->objectName(), QString::fromLatin1(modal->metaObject()->className()),
+                  modal->isVisible()};
         screenshot(modal, shot);
         if (handle)
             handle(modal);

@@ -58,8 +58,8 @@ std::function<void(const Row&)> opensDialog(const char* expected) {
         const Opened opened = openModal(action, shotName(row));
         EXPECT_TRUE(opened.shown) << row.command;
         EXPECT_TRUE(opened.name == QLatin1String(expected) || opened.className == QLatin1String(expected))
-            << row.command << " opened " << opened.name.toStdString() << " (" << opened.className.toStdString()
-            << ")";
+            << row.command << " opened " << opened.name.toStdString() << " ("
+            << opened.className.toStdString() << ")";
     };
 }
 
@@ -69,7 +69,8 @@ std::function<void(const Row&)> opensWindow(const char* expected) {
         QAction* action = enabledEntry(row);
         if (!action)
             return;
-        const Opened opened = openWindow([action] { action->trigger(); }, QString::fromLatin1(expected), shotName(row));
+        const Opened opened =
+            openWindow([action] { action->trigger(); }, QString::fromLatin1(expected), shotName(row));
         EXPECT_TRUE(opened.shown) << row.command << " showed no " << expected;
     };
 }
@@ -169,29 +170,33 @@ void stopsMeasuring(const Row& row) {
 }
 
 const Row kRows[] = {
-    {"logon window after the start screen (Optionen > Passworteingabe)", "SpeedBarPassworteingabe",
+    {"the logon window after the start screen: master, initial password", "SpeedBarPassworteingabe",
      "the system starts locked", logOn},
     {"Datei > Öffnen...", "Oeffnen", "logged on, not measuring", opensDialog("QFileDialog")},
     {"Datei > Speichern unter...", "Speichernunter", "a document", savesAs("Abnahme", "Abnahme.VRG")},
     {"Datei > Konfiguration laden...", "Konfigurationladen", "not measuring", opensDialog("QFileDialog")},
-    {"Datei > Teilmessung speichern...", "Teilmessungspeichern", "not measuring", opensDialog("frmGetTimePart")},
+    {"Datei > Teilmessung speichern...", "Teilmessungspeichern", "not measuring",
+     opensDialog("frmGetTimePart")},
     {"Datei > Dateiinfo...", "DateiInfo", "a configured document", opensDialog("frmFileInfo")},
     {"Datei > Drucker einrichten...", "Druckereinrichten", "", opensDialog("frmDefprn")},
-    {"Messung > Speicher auslesen...", "Speicherauslesen", "channels switched on", opensDialog("frmZeiteingabe")},
+    {"Messung > Speicher auslesen...", "Speicherauslesen", "channels switched on",
+     opensDialog("frmZeiteingabe")},
     {"Messung > Gerätespeicher löschen...", "Geraetespeicherloeschen1", "channels, administrator",
      opensDialog("frmKanalSpeicherLoeschen")},
     {"Messung > Zykluszeit...", "ZykluszeitSteuerung", "logged on", opensDialog("frmIxonZyklus")},
     {"Einstellungen > Schnittstelle...", "Schnittstelle", "not measuring", opensDialog("frmSeriell")},
     {"Einstellungen > Messaufbau...", "MeAufbau1", "not measuring", opensDialog("frmAllSystem")},
     {"Einstellungen > Kanalliste", "KanalListe1", "logged on", opensWindow("frmIxonDevice")},
-    {"Einstellungen > Diagrammeinstellungen > Laden...", "Laden1", "a Y/t diagram", opensDialog("frmDiaIniDB")},
-    {"Einstellungen > Diagrammeinstellungen > Speichern...", "Speichern1", "a Y/t diagram", opensDialog("frmDiaIniDB")},
+    {"Einstellungen > Diagrammeinstellungen > Laden...", "Laden1", "a Y/t diagram",
+     opensDialog("frmDiaIniDB")},
+    {"Einstellungen > Diagrammeinstellungen > Speichern...", "Speichern1", "a Y/t diagram",
+     opensDialog("frmDiaIniDB")},
     {"Einstellungen > Zykluseinstellungen für Diagramme...", "DiaZyklus1", "", opensDialog("frmDiaSave")},
     {"Einstellungen > Hintergrundfarbe...", "Hintergrund1", "logged on", opensDialog("QColorDialog")},
     {"Einstellungen > Sprache...", "Sprache", "not measuring", opensDialog("frmSprache")},
     {"Hilfe > Info...", "Info", "", opensDialog("foundation::app::ui::TfrmBrannorSplash")},
-    {"Datei > Konfiguration speichern...", "Konfigurationspeichern", "configured, not measuring (saved as a document without data)",
-     savesAs("Abnahme", "Abnahme.VRG")},
+    {"Datei > Konfiguration speichern...", "Konfigurationspeichern",
+     "configured, not measuring (saved as a document without data)", savesAs("Abnahme", "Abnahme.VRG")},
     {"Optionen > Systemeinstellungen... (tool bar menu, tag 76)", "Speedbarzeitvorgabe", "logged on",
      opensDialog("frmOptionen")},
     {"Messung > Uhren stellen", "mnuUhr", "channels switched on, not measuring", setsTheClocks},
