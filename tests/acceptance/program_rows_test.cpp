@@ -169,6 +169,20 @@ void stopsMeasuring(const Row& row) {
     EXPECT_TRUE(waitFor([] { return !foundation::app::GlobalNotify()->MessungLaeuft(); }));
 }
 
+// A new document: the set-up is gone, so nothing is left to measure or to describe. A question about
+// the changed document is answered "no".
+void startsANewDocument(const Row& row) {
+    QAction* action = enabledEntry(row);
+    if (!action)
+        return;
+    ASSERT_TRUE(entry(QStringLiteral("Messungstarten"))->isEnabled());
+    dialogs_test::BoxAnswerer no("NO");
+    action->trigger();
+    EXPECT_TRUE(waitFor([] { return !entry(QStringLiteral("Messungstarten"))->isEnabled(); }));
+    EXPECT_FALSE(entry(QStringLiteral("DateiInfo"))->isEnabled());
+    screenshot(mainWindow(), QStringLiteral("new_document"));
+}
+
 const Row kRows[] = {
     {"the logon window after the start screen: master, initial password", "SpeedBarPassworteingabe",
      "the system starts locked", logOn},
@@ -202,6 +216,7 @@ const Row kRows[] = {
     {"Messung > Uhren stellen", "mnuUhr", "channels switched on, not measuring", setsTheClocks},
     {"tool bar: Start (tag 20)", "Messungstarten", "channels switched on", startsMeasuring},
     {"Messung beenden!", "Messungbeenden2", "measuring", stopsMeasuring},
+    {"Datei > Neu", "Neu", "a document, not measuring", startsANewDocument},
 };
 
 class Command : public ::testing::TestWithParam<Row> {};
