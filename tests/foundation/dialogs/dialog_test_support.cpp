@@ -59,7 +59,10 @@ void whenModal(std::function<void(QWidget* dialog)> action) {
 }
 
 QString saveScreenshot(QWidget* widget, const QString& name) {
-    const QString folder = QStringLiteral(VRG_BINARY_DIR "/screenshots");
+    return saveScreenshot(widget, name, QStringLiteral(VRG_BINARY_DIR "/screenshots"));
+}
+
+QString saveScreenshot(QWidget* widget, const QString& name, const QString& folder) {
     QDir().mkpath(folder);
     const QString path = folder + QLatin1Char('/') + name + QStringLiteral(".png");
     widget->grab().toImage().save(path);

@@ -20,6 +20,8 @@ void whenModal(std::function<void(QWidget* dialog)> action);
 
 // Saves what widget shows into <build>/screenshots/<name>.png; returns the file's path.
 QString saveScreenshot(QWidget* widget, const QString& name);
+// The same into another folder.
+QString saveScreenshot(QWidget* widget, const QString& name, const QString& folder);
 
 // Answers every modal message box shown while it lives with the first of the named buttons ("YES",
 // "NO", "OK") that the box has, and keeps the texts of the boxes' labels. Polling stops when it goes,

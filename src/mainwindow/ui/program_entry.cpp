@@ -1,0 +1,97 @@
+// The program VRG7 from its command line to its end: the program-wide objects come first, then the
+// command line decides which window this process shows: the main window, the main window of a job
+// instance, or the value list of a "/Y" instance; the splash window shows while the main window is
+// built, unless the command line asks for none.
+
+#include "mainwindow/ui/program_entry.h"
+
+#include "events/alarms/ui/alert_message.h"
+#include "events/alarms/ui/alert_msg_list.h"
+#include "events/store/event_file_facade.h"
+#include "foundation/app/crash_report.h"
+#include "foundation/app/ui/splash_form.h"
+#include "foundation/dialogs/logwin.h"
+#include "foundation/dialogs/message_box.h"
+#include "foundation/text/qt_own_texts.h"
+#include "logger/connect/connection_manager.h"
+#include "mainwindow/command_line.h"
+#include "mainwindow/program_objects.h"
+#include "mainwindow/ui/main_window.h"
+#include "mainwindow/ui/measuring_wiring.h"
+#include "mainwindow/ui/program_slots.h"
+#include "mainwindow/ui/program_wiring.h"
+#include "mainwindow/ui/valuelist/filtered_list_window.h"
+#include "measuring/lineselect/header_save.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QScopeGuard>
+
+#include <memory>
+
+namespace mainwindow::ui {
+
+int runProgram(const QStringList& parameters) {
+    ProgramObjects objects(parameters);
+    // Qt's own dialogs and buttons speak the program's language.
+    foundation::text::QtOwnTexts qtTexts;
+    if (!objects.eventStoreConnected()) {
+        namespace fd = foundation::dialogs;
+        fd::ShowMessageBox(events::noConnectionMessage(), fd::mt::Error, fd::mb::OK, false, 0);
+        return events::kNoConnectionExitCode;
+    }
+    // The active-alarm client takes the lines' alarms from the hub from now on: it opens the alarm
+    // windows, which write the alarm events.
+    events::alarms::InitAlertClient();
+    const auto alertClientEnd = qScopeGuard([] { events::alarms::AlertClientExit(); });
+    foundation::app::InstallCrashReport();
+    foundation::dialogs::AssignLogDevice();
+    logger::connect::ConnectionServices connections;
+    wireProgramServices(connections);
+    logger::connect::InstallConnectionServices(std::move(connections));
+
+    const EntrySwitches entry = scanForEntry(parseCommandLine(parameters),
+                                             [](const QString& file) { return QFileInfo(file).isFile(); });
+    if (!entry.normalStart && entry.valueListOnly) {
+        // The value list of a "/Y" instance; without its exchange file the instance ends at once.
+        int exitCode = 0;
+        if (!entry.jobFileName.isEmpty()) {
+            QCoreApplication::setApplicationName(applicationTitle(entry));
+            exitCode = runValueListInstance(entry.jobFileName);
+        }
+        unwireProgramServices();
+        foundation::dialogs::CloseLogDevice();
+        return exitCode;
+    }
+
+    std::unique_ptr<foundation::app::ui::TfrmBrannorSplash> splash;
+    if (!entry.noSplash) {
+        splash = std::make_unique<foundation::app::ui::TfrmBrannorSplash>();
+        splash->show();
+        splash->repaint();
+        QApplication::processEvents();
+    }
+    QCoreApplication::setApplicationName(applicationTitle(entry));
+
+    int exitCode = 0;
+    // The documents come before the window, which opens the document of the command line.
+    wireDocuments();
+    {
+        TfrmMain window(parameters);
+        attachMeasuring(window);
+        // Every slot the program needs is filled now; one that is not is reported (a debug build stops).
+        checkProgramSlots();
+        window.setSplashRelease([&splash] { splash.reset(); });
+        window.showMaximisedOnScreen();
+        exitCode = QApplication::exec();
+        unwireMeasuring();
+    }
+    // Every window is gone, so every line list has stored its column layout: the store goes to its file.
+    measuring::lineselect::FreeHeaderSaveClass();
+    splash.reset();
+    unwireProgramServices();
+    foundation::dialogs::CloseLogDevice();
+    return exitCode;
+}
+
+}  // namespace mainwindow::ui

@@ -1,0 +1,197 @@
+#include "program_rig.h"
+
+#include "foundation/dialogs/dialog_test_support.h"
+#include "mainwindow/ui/main_window.h"
+#include "platform/qt_test_app.h"
+#include "sim_process_support.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMenuBar>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QWidget>
+
+namespace acceptance {
+
+namespace {
+
+DemoRig* theRig = nullptr;
+
+QByteArray fileBytes(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+bool copyInto(const QString& file, const QString& folder) {
+    const QString target = QDir(folder).filePath(QFileInfo(file).fileName());
+    QFile::remove(target);
+    return QFile::copy(file, target);
+}
+
+// Polls for the first modal window shown while it lives and hands it to the action once.
+class ModalTaker {
+public:
+    explicit ModalTaker(std::function<void(QWidget*)> action) : state_(std::make_shared<State>()) {
+        state_->action = std::move(action);
+        poll(state_);
+    }
+    ~ModalTaker() { state_->alive = false; }
+    bool taken() const { return state_->taken; }
+
+private:
+    struct State {
+        std::function<void(QWidget*)> action;
+        bool alive = true;
+        bool taken = false;
+    };
+    static void poll(const std::shared_ptr<State>& state) {
+        QTimer::singleShot(5, [state] {
+            if (!state->alive || state->taken)
+                return;
+            QWidget* modal = QApplication::activeModalWidget();
+            if (modal && modal->isVisible()) {
+                state->taken = true;
+                state->action(modal);
+                return;
+            }
+            poll(state);
+        });
+    }
+    std::shared_ptr<State> state_;
+};
+
+}  // namespace
+
+struct DemoRig::Parts {
+    QTemporaryDir program;
+    std::unique_ptr<ixonsim::testing::SimulatorProcess> simulator;
+};
+
+DemoRig::DemoRig() : parts_(std::make_unique<Parts>()) {
+    const QString folder = parts_->program.path();
+    const QString demo = QStringLiteral(VRG_BINARY_DIR "/demo/");
+    if (!QDir(folder).mkpath("Data") || !QDir(folder).mkpath("run")) {
+        error_ = "no program folder";
+        return;
+    }
+    QFile::setPermissions(folder + "/run", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    bool copied = copyInto(QStringLiteral(VRG_BINARY_DIR "/bin/LSWITCH.DBF"), folder) &&
+                  copyInto(demo + "Demo.VRG", folder + "/Data");
+    for (const char* table : {"DefSens.Dat", "VRGFUEHL.DAT", "VRGEINH.DAT"})
+        copied = copied && copyInto(demo + table, folder);
+    if (!copied) {
+        error_ = "the demo's files are missing under " + demo;
+        return;
+    }
+    parts_->simulator = std::make_unique<ixonsim::testing::SimulatorProcess>(
+        ixonsim::testing::Route::SocatPty,
+        ixonsim::testing::SimulatorSetup{fileBytes(demo + "network.json"), {}, {"--turnaround-ms", "2"}});
+    if (!parts_->simulator->ok()) {
+        error_ = parts_->simulator->error();
+        return;
+    }
+    QFile settings(folder + "/VRG7.INI");
+    if (!settings.open(QIODevice::WriteOnly)) {
+        error_ = "cannot write the settings";
+        return;
+    }
+    settings.write(fileBytes(QStringLiteral(VRG_SOURCE_DIR "/data/demo/VRG7.INI"))
+                       .replace("@COM@", QFile::encodeName(parts_->simulator->ptyPath())));
+    settings.close();
+    qputenv("VRG_PROGRAM_DIR", QFile::encodeName(folder));
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(folder + "/run"));  // this program is the only instance
+}
+
+DemoRig::~DemoRig() = default;
+
+QString DemoRig::folder() const {
+    return parts_->program.path();
+}
+
+QString DemoRig::document() const {
+    return folder() + "/Data/Demo.VRG";
+}
+
+std::vector<ixonsim::LogEntry> DemoRig::simulatorLog() const {
+    return parts_->simulator ? parts_->simulator->log() : std::vector<ixonsim::LogEntry>{};
+}
+
+DemoRig& rig() {
+    return *theRig;
+}
+
+void setRig(DemoRig* made) {
+    theRig = made;
+}
+
+mainwindow::ui::TfrmMain* mainWindow() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* main = qobject_cast<mainwindow::ui::TfrmMain*>(w))
+            return main;
+    return nullptr;
+}
+
+QAction* entry(const QString& name) {
+    mainwindow::ui::TfrmMain* window = mainWindow();
+    if (!window)
+        return nullptr;
+    // The user clicks into the menu bar on the way to the entry: user activity keeps the system open.
+    QMenuBar* bar = window->menuBar();
+    QTest::mouseClick(bar, Qt::LeftButton, {}, QPoint(bar->width() - 2, bar->height() / 2));
+    window->core().wmUpdateMenuItems();
+    return window->menuAction(name);
+}
+
+bool waitFor(const std::function<bool()>& done, int limitMs) {
+    return testsupport::pumpUntil(done, limitMs);
+}
+
+QString screenshot(QWidget* widget, const QString& name) {
+    return dialogs_test::saveScreenshot(widget, name, QStringLiteral(VRG_BINARY_DIR "/acceptance"));
+}
+
+Opened openModal(QAction* action, const QString& shot, const std::function<void(QWidget*)>& handle) {
+    Opened opened;
+    ModalTaker taker([&](QWidget* modal) {
+        opened = {modal->objectName(), QString::fromLatin1(modal->metaObject()->className()),
+                  modal->isVisible()};
+        screenshot(modal, shot);
+        if (handle)
+            handle(modal);
+        else
+            modal->close();
+    });
+    if (action)
+        action->trigger();
+    waitFor([&] { return taker.taken(); });
+    // The dialog's own loop ends with the next events.
+    waitFor([] { return QApplication::activeModalWidget() == nullptr; });
+    return opened;
+}
+
+Opened openWindow(const std::function<void()>& trigger, const QString& name, const QString& shot) {
+    trigger();
+    QWidget* found = nullptr;
+    waitFor([&] {
+        for (QWidget* w : QApplication::allWidgets())
+            if (w->objectName() == name && w->isVisible()) {
+                found = w;
+                return true;
+            }
+        return false;
+    });
+    Opened opened;
+    if (!found)
+        return opened;
+    opened = {found->objectName(), QString::fromLatin1(found->metaObject()->className()), true};
+    screenshot(found->window() == mainWindow() ? found : found->window(), shot);
+    found->close();
+    return opened;
+}
+
+}  // namespace acceptance

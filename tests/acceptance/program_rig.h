@@ -1,0 +1,76 @@
+#pragma once
+// The running program as the acceptance rows meet it: the demo's program folder (as ./x run lays it
+// out), the simulated logger network on a socat pseudo-terminal, and VRG7 itself, run in this process
+// through its own entry. The rows drive the main window as a user does and look at what they get.
+
+#include "ixonsim/frame_log.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+class QAction;
+class QWidget;
+
+namespace mainwindow::ui {
+class TfrmMain;
+}
+
+namespace acceptance {
+
+// The built-in master account and its initial password (the program asks for a new one at logon).
+constexpr char kMasterName[] = "Brannor";
+constexpr char kMasterPassword[] = "pelam";
+
+// Generous: the rows wait for events, and only a broken row ever reaches this.
+constexpr int kPatienceMs = 60000;
+
+// The program folder, the simulator and the paths the rows look at. Made once, before the program.
+class DemoRig {
+public:
+    DemoRig();
+    ~DemoRig();
+    bool ready() const { return error_.isEmpty(); }
+    const QString& error() const { return error_; }
+    QString folder() const;
+    QString document() const;  // the demo document the program opens
+    std::vector<ixonsim::LogEntry> simulatorLog() const;
+
+private:
+    struct Parts;
+    std::unique_ptr<Parts> parts_;
+    QString error_;
+};
+
+DemoRig& rig();
+void setRig(DemoRig* made);
+
+// The program's main window (its one TfrmMain); null before it is shown.
+mainwindow::ui::TfrmMain* mainWindow();
+// The menu entry or toolbar item by its object name, enabled as the menu shows it now (after a click
+// into the menu bar, as a user's way to it).
+QAction* entry(const QString& name);
+
+// What a command opened: the object name of its window and whether it was shown.
+struct Opened {
+    QString name;
+    QString className;
+    bool shown = false;
+};
+
+// Triggers the action as a click does and takes the modal dialog it opens: screenshot into
+// <build>/acceptance/<shot>.png, then the dialog is closed (or handled by `handle`, which closes it).
+Opened openModal(QAction* action, const QString& shot, const std::function<void(QWidget*)>& handle = {});
+// Runs the trigger and waits for a window named `name` (not modal) to be visible; screenshot, then closed.
+Opened openWindow(const std::function<void()>& trigger, const QString& name, const QString& shot);
+
+// Saves what the widget shows into <build>/acceptance/<name>.png; returns the path.
+QString screenshot(QWidget* widget, const QString& name);
+
+// Runs the event loop until done() holds or kPatienceMs passed.
+bool waitFor(const std::function<bool()>& done, int limitMs = kPatienceMs);
+
+}  // namespace acceptance

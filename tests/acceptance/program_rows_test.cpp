@@ -1,0 +1,238 @@
+// The acceptance table: one row per command a user gives the running program (the demo of ./x run),
+// in the order a user meets them. Each row names the command as the user finds it (menu path, tool
+// bar item), the state it needs (which the rows before it bring about) and what the user gets: the
+// window that opens (its screenshot goes to <build>/acceptance), the file written, the telegrams
+// the simulated loggers log.
+
+#include "diagrams/toolbar_commands.h"
+#include "diagrams/ui/dia_speed_bar.h"
+#include "events/store/event_file_facade.h"
+#include "events/users/ui/hr_passwort.h"
+#include "foundation/app/global_notify.h"
+#include "foundation/dialogs/dialog_test_support.h"
+#include "foundation/dialogs/validate_edit.h"
+#include "foundation/services.h"
+#include "mainwindow/ui/main_window.h"
+#include "program_rig.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFileDialog>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace acceptance {
+namespace {
+
+struct Row {
+    const char* command;  // as the user finds it
+    const char* entry;    // the menu entry or tool bar item's name
+    const char* needs;
+    std::function<void(const Row&)> run;  // gives the command and checks what the user gets
+};
+
+QString shotName(const Row& row) {
+    return QStringLiteral("menu_") + QString::fromLatin1(row.entry);
+}
+
+QAction* enabledEntry(const Row& row) {
+    QAction* action = entry(QString::fromLatin1(row.entry));
+    EXPECT_NE(action, nullptr) << row.entry;
+    if (action) {
+        EXPECT_TRUE(action->isEnabled()) << row.entry << " is disabled";
+    }
+    return action && action->isEnabled() ? action : nullptr;
+}
+
+// The command opens a modal window with that object name (or, for Qt's own dialogs, that class).
+std::function<void(const Row&)> opensDialog(const char* expected) {
+    return [expected](const Row& row) {
+        QAction* action = enabledEntry(row);
+        if (!action)
+            return;
+        const Opened opened = openModal(action, shotName(row));
+        EXPECT_TRUE(opened.shown) << row.command;
+        EXPECT_TRUE(opened.name == QLatin1String(expected) || opened.className == QLatin1String(expected))
+            << row.command << " opened " << opened.name.toStdString() << " ("
+            << opened.className.toStdString() << ")";
+    };
+}
+
+// The command opens a window of the main window (not modal) with that object name.
+std::function<void(const Row&)> opensWindow(const char* expected) {
+    return [expected](const Row& row) {
+        QAction* action = enabledEntry(row);
+        if (!action)
+            return;
+        const Opened opened =
+            openWindow([action] { action->trigger(); }, QString::fromLatin1(expected), shotName(row));
+        EXPECT_TRUE(opened.shown) << row.command << " showed no " << expected;
+    };
+}
+
+// The file dialog of the command takes the name typed; the file appears in the dialog's folder.
+std::function<void(const Row&)> savesAs(const char* typed, const char* written) {
+    return [typed, written](const Row& row) {
+        QAction* action = enabledEntry(row);
+        if (!action)
+            return;
+        QString folder;
+        const Opened opened = openModal(action, shotName(row), [&](QWidget* modal) {
+            auto* dialog = qobject_cast<QFileDialog*>(modal);
+            if (!dialog) {
+                modal->close();
+                return;
+            }
+            folder = dialog->directory().absolutePath();
+            dialog->selectFile(QString::fromLatin1(typed));
+            QMetaObject::invokeMethod(dialog, "accept");  // as the save button does
+        });
+        ASSERT_EQ(opened.className, "QFileDialog") << row.command;
+        const QString file = QDir(folder).filePath(QString::fromLatin1(written));
+        EXPECT_TRUE(waitFor([&] { return QFileInfo(file).isFile() && QFileInfo(file).size() > 0; }))
+            << file.toStdString();
+    };
+}
+
+// The logon window shows after the start screen while the system starts locked; the master logs on
+// with the initial password, declines changing it now, and the menu opens.
+void logOn(const Row&) {
+    events::users::TfrmHRPasswort* logon = nullptr;
+    ASSERT_TRUE(waitFor([&] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if ((logon = qobject_cast<events::users::TfrmHRPasswort*>(w)) && logon->isVisible())
+                return true;
+        return false;
+    })) << "no logon window";
+    screenshot(logon, QStringLiteral("logon_window"));
+    EXPECT_FALSE(entry(QStringLiteral("Neu"))->isEnabled()) << "the system starts locked";
+    logon->userList()->setCurrentText(QString::fromLatin1(kMasterName));
+    logon->passwordEdit()->setText(QString::fromLatin1(kMasterPassword));
+    const std::int32_t userEvents = events::eventFile()->getLoggonOffCount();
+    dialogs_test::BoxAnswerer notNow(QStringList{"CANCEL", "NO"});
+    logon->OKBtnClick();
+    EXPECT_EQ(notNow.count(), 1) << "the initial password counts as expired";
+    EXPECT_TRUE(foundation::SystemOffen());
+    EXPECT_EQ(foundation::AktiverBenutzer(), QString::fromLatin1(kMasterName));
+    EXPECT_TRUE(entry(QStringLiteral("Neu"))->isEnabled());
+    EXPECT_GT(events::eventFile()->getLoggonOffCount(), userEvents) << "the logon is stored as an event";
+}
+
+std::size_t framesFromProgram() {
+    std::size_t n = 0;
+    for (const ixonsim::LogEntry& e : rig().simulatorLog())
+        n += e.fromProgram ? 1 : 0;
+    return n;
+}
+
+// Measuring: the program polls the loggers (the simulator logs the program's telegrams and answers).
+void startsMeasuring(const Row& row) {
+    QAbstractButton* start = mainWindow()->speedBar()->getSpeed(diagrams::toolbar::kTagStart);
+    ASSERT_NE(start, nullptr);
+    entry(QString::fromLatin1(row.entry));  // the way to the button
+    ASSERT_TRUE(start->isEnabled() && start->isVisible());
+    const std::size_t before = framesFromProgram();
+    const std::int32_t userActions = events::eventFile()->GetActionCount();
+    start->click();
+    EXPECT_TRUE(waitFor([] { return foundation::app::GlobalNotify()->MessungLaeuft(); }));
+    EXPECT_TRUE(waitFor([&] { return framesFromProgram() >= before + 10; }))
+        << framesFromProgram() - before << " telegrams";
+    EXPECT_GT(events::eventFile()->GetActionCount(), userActions) << "the start is stored as a user action";
+    screenshot(mainWindow(), QStringLiteral("measuring"));
+}
+
+std::size_t setTimeTelegrams() {
+    return ixonsim::framesOf(rig().simulatorLog(), true, QStringLiteral("&T")).size();
+}
+
+// Setting the loggers' clocks: the simulator logs the program's set-time telegram ("&T").
+void setsTheClocks(const Row& row) {
+    QAction* action = enabledEntry(row);
+    if (!action)
+        return;
+    const std::size_t before = setTimeTelegrams();
+    action->trigger();
+    EXPECT_TRUE(waitFor([&] { return setTimeTelegrams() > before; })) << "no set-time telegram";
+}
+
+void stopsMeasuring(const Row& row) {
+    QAction* action = enabledEntry(row);
+    if (!action)
+        return;
+    dialogs_test::BoxAnswerer yes("YES");
+    action->trigger();
+    EXPECT_TRUE(waitFor([] { return !foundation::app::GlobalNotify()->MessungLaeuft(); }));
+}
+
+// A new document: the set-up is gone, so nothing is left to measure or to describe. A question about
+// the changed document is answered "no".
+void startsANewDocument(const Row& row) {
+    QAction* action = enabledEntry(row);
+    if (!action)
+        return;
+    ASSERT_TRUE(entry(QStringLiteral("Messungstarten"))->isEnabled());
+    dialogs_test::BoxAnswerer no("NO");
+    action->trigger();
+    EXPECT_TRUE(waitFor([] { return !entry(QStringLiteral("Messungstarten"))->isEnabled(); }));
+    EXPECT_FALSE(entry(QStringLiteral("DateiInfo"))->isEnabled());
+    screenshot(mainWindow(), QStringLiteral("new_document"));
+}
+
+const Row kRows[] = {
+    {"the logon window after the start screen: master, initial password", "SpeedBarPassworteingabe",
+     "the system starts locked", logOn},
+    {"Datei > Öffnen...", "Oeffnen", "logged on, not measuring", opensDialog("QFileDialog")},
+    {"Datei > Speichern unter...", "Speichernunter", "a document", savesAs("Abnahme", "Abnahme.VRG")},
+    {"Datei > Konfiguration laden...", "Konfigurationladen", "not measuring", opensDialog("QFileDialog")},
+    {"Datei > Teilmessung speichern...", "Teilmessungspeichern", "not measuring",
+     opensDialog("frmGetTimePart")},
+    {"Datei > Dateiinfo...", "DateiInfo", "a configured document", opensDialog("frmFileInfo")},
+    {"Datei > Drucker einrichten...", "Druckereinrichten", "", opensDialog("frmDefprn")},
+    {"Messung > Speicher auslesen...", "Speicherauslesen", "channels switched on",
+     opensDialog("frmZeiteingabe")},
+    {"Messung > Gerätespeicher löschen...", "Geraetespeicherloeschen1", "channels, administrator",
+     opensDialog("frmKanalSpeicherLoeschen")},
+    {"Messung > Zykluszeit...", "ZykluszeitSteuerung", "logged on", opensDialog("frmIxonZyklus")},
+    {"Einstellungen > Schnittstelle...", "Schnittstelle", "not measuring", opensDialog("frmSeriell")},
+    {"Einstellungen > Messaufbau...", "MeAufbau1", "not measuring", opensDialog("frmAllSystem")},
+    {"Einstellungen > Kanalliste", "KanalListe1", "logged on", opensWindow("frmIxonDevice")},
+    {"Einstellungen > Diagrammeinstellungen > Laden...", "Laden1", "a Y/t diagram",
+     opensDialog("frmDiaIniDB")},
+    {"Einstellungen > Diagrammeinstellungen > Speichern...", "Speichern1", "a Y/t diagram",
+     opensDialog("frmDiaIniDB")},
+    {"Einstellungen > Zykluseinstellungen für Diagramme...", "DiaZyklus1", "", opensDialog("frmDiaSave")},
+    {"Einstellungen > Hintergrundfarbe...", "Hintergrund1", "logged on", opensDialog("QColorDialog")},
+    {"Einstellungen > Sprache...", "Sprache", "not measuring", opensDialog("frmSprache")},
+    {"Hilfe > Info...", "Info", "", opensDialog("foundation::app::ui::TfrmBrannorSplash")},
+    {"Datei > Konfiguration speichern...", "Konfigurationspeichern",
+     "configured, not measuring (saved as a document without data)", savesAs("Abnahme", "Abnahme.VRG")},
+    {"Optionen > Systemeinstellungen... (tool bar menu, tag 76)", "Speedbarzeitvorgabe", "logged on",
+     opensDialog("frmOptionen")},
+    {"Messung > Uhren stellen", "mnuUhr", "channels switched on, not measuring", setsTheClocks},
+    {"tool bar: Start (tag 20)", "Messungstarten", "channels switched on", startsMeasuring},
+    {"Messung beenden!", "Messungbeenden2", "measuring", stopsMeasuring},
+    {"Datei > Neu", "Neu", "a document, not measuring", startsANewDocument},
+};
+
+class Command : public ::testing::TestWithParam<Row> {};
+
+TEST_P(Command, GivesTheUserWhatItNames) {
+    SCOPED_TRACE(GetParam().command);
+    ASSERT_NE(mainWindow(), nullptr);
+    GetParam().run(GetParam());
+    // Nothing the command opened is left waiting for an answer.
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Program, Command, ::testing::ValuesIn(kRows),
+                         [](const ::testing::TestParamInfo<Row>& row) {
+                             return std::to_string(row.index) + "_" + row.param.entry;
+                         });
+
+}  // namespace
+}  // namespace acceptance
