@@ -164,14 +164,20 @@ void tDrawLineObject::PlotPixel(int x, int y) {
         }
         return;
     }
-    if (count_ >= 2 && b[count_ - 1].y == y) {
-        b[count_ - 1].x = x;
-        return;
-    }
-    if (mergeVertical_ && count_ >= 2 && b[count_ - 1].x == x && b[count_ - 2].x == x &&
-        (y > b[count_ - 1].y) == (b[count_ - 1].y > b[count_ - 2].y)) {
-        b[count_ - 1].y = y;
-        return;
+    // A pixel that continues the buffer's straight run (same row or column as its last two points,
+    // same direction) only moves the run's end. The last point of a run that turns is a corner: moving
+    // it would draw a slanted segment that misses the pixels of the run, so the pixel is added.
+    if (count_ >= 2) {
+        const PlotPoint last = b[count_ - 1];
+        const PlotPoint before = b[count_ - 2];
+        if (last.y == y && before.y == y && (x > last.x) == (last.x > before.x)) {
+            b[count_ - 1].x = x;
+            return;
+        }
+        if (mergeVertical_ && last.x == x && before.x == x && (y > last.y) == (last.y > before.y)) {
+            b[count_ - 1].y = y;
+            return;
+        }
     }
     b[count_++] = p;
     if (count_ == kBufferSize) {

@@ -3,7 +3,8 @@
 // through it. It walks each segment pixel by pixel (an integer Bresenham walk that plots both end
 // points) inside a plotting window whose border is never drawn, applies a 32-step dash pattern,
 // collects the drawn pixels in a buffer of 100 points and emits each buffer as one polyline,
-// thinned by Douglas-Peucker when the [DP] settings ask for it.
+// thinned by Douglas-Peucker when the [DP] settings ask for it. A straight row run keeps only its two
+// ends; the corner where a run turns stays a point, so the polyline covers the pixels of the walk.
 //
 // A walk that starts far outside the window jumps to the window with the error term and pattern
 // position it would have there, and a walk that has left the window for good ends with the pattern

@@ -6,10 +6,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdlib>
 #include <random>
+#include <set>
+#include <utility>
 #include <vector>
 
 using namespace diagrams;
@@ -36,6 +39,29 @@ Polyline hline(int y, std::initializer_list<int> xs) {
         p.push_back({x, y});
     }
     return p;
+}
+
+using PixelSet = std::set<std::pair<int, int>>;
+
+// The pixels the emitted polylines cover. Without thinning each of their segments must be a row run,
+// a column run or a step to a neighbouring pixel, which every rasteriser draws alike.
+PixelSet coveredPixels(const std::vector<Polyline>& lines) {
+    PixelSet covered;
+    for (const Polyline& line : lines) {
+        for (std::size_t i = 0; i < line.size(); ++i) {
+            const PlotPoint from = line[i == 0 ? 0 : i - 1];
+            const int dx = line[i].x - from.x;
+            const int dy = line[i].y - from.y;
+            EXPECT_TRUE(dx == 0 || dy == 0 || (std::abs(dx) == 1 && std::abs(dy) == 1))
+                << "slanted segment " << from.x << "," << from.y << " -> " << line[i].x << "," << line[i].y;
+            const int steps = std::max(std::abs(dx), std::abs(dy));
+            for (int k = 0; k <= steps; ++k) {
+                covered.insert(
+                    {from.x + (steps == 0 ? 0 : dx * k / steps), from.y + (steps == 0 ? 0 : dy * k / steps)});
+            }
+        }
+    }
+    return covered;
 }
 
 }  // namespace
@@ -293,6 +319,47 @@ TEST(LinePlotter, MergedVerticalRunsWalkThePixelsOfTheFullWalk) {
         }
         ASSERT_EQ(walked[true], walked[false]) << "polyline " << n;
         ASSERT_LT(emitted[true], emitted[false] / 4) << "polyline " << n;
+    }
+}
+
+// A diagram shows the pixels of the walk: without thinning the emitted polylines cover exactly the
+// walked pixels, with vertical runs merged or not, also where the chain leaves and re-enters the
+// window. The last point of a run that turns (into a row, a column or back) is a corner and stays.
+TEST(LinePlotter, PolylinesCoverThePixelsOfTheWalk) {
+    std::vector<std::vector<PlotPoint>> chains = {
+        {{4, -28}, {4, 8}, {5, 8}, {5, 23}},            // a column in from above turns into a row
+        {{0, 55}, {0, 53}, {1, 42}, {2, 42}, {2, 40}},  // steep in over the corner, a row, a column
+        {{4, 28}, {5, 34}, {6, 34}, {7, -19}, {7, -18}, {8, 59}},  // columns out and in through both edges
+        {{-5, 10}, {20, 10}, {12, 10}, {12, 30}},            // a row in from the left turns back on itself
+        {{-3, -3}, {10, 10}, {30, 10}, {30, 60}, {31, 40}},  // a diagonal into a row, a column out below
+        {{20, 30}, {20, 70}, {21, 10}, {22, 10}},            // a column out below, back up, into a row
+    };
+    // Random chains of dense columns with steps, some points far beyond the window.
+    std::mt19937 rng(23);
+    auto pick = [&rng](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+    for (int n = 0; n < 3000; ++n) {
+        std::vector<PlotPoint> chain;
+        int x = pick(-5, 20);
+        for (int k = 0, count = 2 + n % 30; k < count; ++k) {
+            x += pick(-1, 5) / 3 + (n % 11 == 0 && k % 3 == 0 ? pick(-3, 40) : 0);
+            chain.push_back({x, n % 7 == 0 && k % 5 == 0 ? pick(-2000000, 2000000) : pick(-40, 60)});
+        }
+        chains.push_back(std::move(chain));
+    }
+    for (std::size_t n = 0; n < chains.size(); ++n) {
+        for (const bool merge : {false, true}) {
+            RecordingScreen screen;
+            tDrawLineObject plotter;
+            plotter.setDpSettings(kNoThinning);
+            plotter.setMergeVerticalRuns(merge);
+            PixelSet walked;
+            plotter.setPixelProbe([&walked](int px, int py) { walked.insert({px, py}); });
+            plotter.PlotFenster(&screen, 0, 0, 50, 50);
+            plotter.STLinestyle(-1, 1);
+            plotter.DrawPoly(&screen, chains[n], false, 0x0000FF);
+            plotter.resetPlotFenster(&screen);
+            ASSERT_EQ(coveredPixels(screen.polylines), walked) << "chain " << n << (merge ? ", merged" : "");
+        }
     }
 }
 
