@@ -179,6 +179,9 @@ TEST_P(RovoraReadout, ReadsEveryInstrumentLineByLine) {
         EXPECT_EQ(finished, int(c.moduleData.size()));
         for (std::int16_t index : readout.lineIndexes)
             EXPECT_GE(index, 0);
+        // The instruments log a command once they have read it: the last one may still be on its way.
+        const qsizetype commandCount = QString::fromLatin1(c.commands).split(u' ').size();
+        testsupport::eventually([&] { return qsizetype(peer.commands().size()) >= commandCount; });
         EXPECT_EQ(joinedReadOutCommands(peer.commands()), c.commands);
         // The buffers are free again between read-outs.
         EXPECT_FALSE(LineBuffers().allocated(kReceiveLineBuffer));
