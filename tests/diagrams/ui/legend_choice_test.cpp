@@ -12,6 +12,7 @@
 #include "foundation/settings/program_folder.h"
 #include "foundation/text/catalogue_fixture.h"
 #include "foundation/text/catalogue_user.h"
+#include "foundation/text/lang.h"
 
 #include <QCheckBox>
 
