@@ -22,6 +22,7 @@
 #include "logger/tables/systemtabelle.h"
 #include "logger/tables/zentral_aktor.h"
 #include "measuring/list/list_fixture.h"
+#include "platform/idle_tick_clock.h"
 #include "platform/qt_test_app.h"
 #include "platform/tick_clock.h"
 #include "support/tcp_rig.h"
@@ -148,7 +149,7 @@ protected:
         return ixonsim::framesOf(sim.log(), true, kind).size();
     }
 
-    platform::SteadyTickClock shortTicks{std::chrono::milliseconds(20)};
+    testsupport::IdleTickClock shortTicks{std::chrono::milliseconds(20)};
     rig::ConnectionCounter resetStandIn;
     std::unique_ptr<logger::connect::TConnectionManager> manager;
     std::unique_ptr<logger::protocol::TTransfer> engine;

@@ -35,6 +35,7 @@
 #include "measuring/line/sample_notices.h"
 #include "measuring/line/value_record.h"
 #include "measuring/list/multi_line.h"
+#include "platform/idle_tick_clock.h"
 #include "platform/qt_test_app.h"
 #include "platform/tick_clock.h"
 #include "sim_process_support.h"
@@ -147,7 +148,7 @@ protected:
         ProgramDirTest::TearDown();
     }
 
-    platform::SteadyTickClock shortTicks{std::chrono::milliseconds(20)};
+    testsupport::IdleTickClock shortTicks{std::chrono::milliseconds(20)};
     std::unique_ptr<mainwindow::ProgramObjects> objects;
     std::unique_ptr<mainwindow::ui::TfrmMain> window;
     diagrams::MultiLineLookups diagramLines;

@@ -32,6 +32,7 @@
 #include "mainwindow/program_objects.h"
 #include "measuring/cycle/cycle_clock.h"
 #include "measuring/list/multi_line.h"
+#include "platform/idle_tick_clock.h"
 #include "platform/qt_test_app.h"
 #include "platform/tick_clock.h"
 #include "recording_export_collection.h"
@@ -158,7 +159,7 @@ protected:
         measuring::list::MultiLine().FindALineByDeviceAndChannel(1, 1)->AddDatenNoAction(1, r);
     }
 
-    platform::SteadyTickClock shortTicks{std::chrono::milliseconds(20)};
+    testsupport::IdleTickClock shortTicks{std::chrono::milliseconds(20)};
     std::unique_ptr<ProgramObjects> objects;
     platform::MessageTarget target;
     DocumentHost documentHost;

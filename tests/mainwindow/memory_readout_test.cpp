@@ -23,6 +23,7 @@
 #include "mainwindow/program_objects.h"
 #include "measuring/list/multi_line.h"
 #include "measuring/list/readout_hooks.h"
+#include "platform/idle_tick_clock.h"
 #include "platform/qt_test_app.h"
 #include "platform/tick_clock.h"
 #include "recording_export_collection.h"
@@ -155,7 +156,7 @@ protected:
     }
     QString exportFile() const { return folder() + "Export/r.TXT"; }
 
-    platform::SteadyTickClock shortTicks{std::chrono::milliseconds(20)};
+    testsupport::IdleTickClock shortTicks{std::chrono::milliseconds(20)};
     std::unique_ptr<ProgramObjects> objects;
     platform::MessageTarget target;
     DocumentHost documentHost;

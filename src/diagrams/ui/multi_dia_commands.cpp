@@ -2,6 +2,7 @@
 // manager's own (tools and windows, then diagrams and views); the toolbar is re-evaluated after every
 // command, also after one the main window carried out.
 
+#include "diagrams/kinds.h"
 #include "diagrams/ui/dia_with_top.h"
 #include "diagrams/kinds.h"
 #include "diagrams/ui/diagram_settings.h"

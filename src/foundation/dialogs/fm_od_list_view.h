@@ -6,9 +6,8 @@
 
 #include "foundation/controls/od_list_view.h"
 
+#include <QAbstractButton>
 #include <QPointer>
-
-class QAbstractButton;
 
 namespace foundation::dialogs {
 

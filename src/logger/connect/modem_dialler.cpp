@@ -308,19 +308,24 @@ void TModemDialler::dial(TBasisConnection& connection, Line& line) {
             break;
         }
     }
+    // What the modem said up to here ends the dial; its answer to the byte below ("NO CARRIER" to a
+    // dial broken off) must not turn a cancel or a time-out into a refused call.
+    const bool delayed = line.delayedText;
+    const bool noCarrierText = line.noCarrierText;
+    const bool noCarrierEvent = line.noCarrierEvent;
     if ((line.userCancelled || timedOut) && !line.connected) {
         // The modem is still dialling: any byte stops it, so that it does not go on ringing (and
         // perhaps connect) after the dial was given up.
         sendText(connection, entry.cancelDial, {});
     }
-    if (line.delayedText)
+    if (delayed)
         fail(kTextModemDelayed);
-    if (line.noCarrierText)
+    if (noCarrierText)
         fail(kTextModemNoCarrier);
     line.dialling = false;
     if (line.cancelled)
         fail(kTextModemDialCancelled);
-    if (line.noCarrierEvent || timedOut)
+    if (noCarrierEvent || timedOut)
         fail(kTextModemNoConnection);
     if (line.connected)
         platform::waitTicks(kSettleTicks);

@@ -1,5 +1,6 @@
 #include "mainwindow/ui/web_pictures.h"
 
+#include "diagrams/ui/dia_basis.h"
 #include "diagrams/ui/multi_dia.h"
 #include "foundation/services.h"
 #include "foundation/util/jpeg_writer.h"

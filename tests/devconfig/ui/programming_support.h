@@ -11,7 +11,7 @@
 #include "logger/images/can_display_mediator.h"
 #include "logger/protocol/transfer.h"
 #include "logger/support/recording_events.h"
-#include "platform/tick_clock.h"
+#include "platform/idle_tick_clock.h"
 
 #include "../../foundation/settings/program_dir_fixture.h"
 #include "../../logger/protocol/sim_process_support.h"
@@ -64,7 +64,7 @@ protected:
     std::deque<bool> answers;
     QStringList asked;
     QStringList told;
-    platform::SteadyTickClock shortTicks{std::chrono::milliseconds(5)};
+    testsupport::IdleTickClock shortTicks{std::chrono::milliseconds(5)};
 };
 
 }  // namespace devconfig::uitest

@@ -2,6 +2,7 @@
 // scaling a double click asks for, the marker rectangles and the 275-byte bar record.
 #include "diagrams/items/bar_rules.h"
 
+#include "diagrams/axis/axis_records.h"
 #include "foundation/time/markers.h"
 #include "measuring/line/line_statistics.h"
 
@@ -10,6 +11,8 @@
 namespace {
 
 using namespace diagrams::items;
+using diagrams::encodeYAxisSet;
+using diagrams::YAxisSet;
 constexpr double kBarNone = foundation::time::kNoValue;
 
 TEST(BarRules, ValuesMapToRowsFromTheAxisLowerBoundAndMarkersCountAsZero) {

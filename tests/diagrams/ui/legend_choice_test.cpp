@@ -13,6 +13,7 @@
 #include "foundation/text/catalogue_fixture.h"
 #include "foundation/text/lang.h"
 #include "foundation/text/catalogue_user.h"
+#include "foundation/text/lang.h"
 
 #include <QCheckBox>
 

@@ -22,6 +22,7 @@
 #include "measuring/list/list_fixture.h"
 #include "measuring/list/logger_line_list.h"
 #include "measuring/pumps/pump_control.h"
+#include "platform/idle_tick_clock.h"
 #include "sim_process_support.h"
 
 #include <QPointer>
@@ -140,7 +141,7 @@ protected:
     }
     static QString text(int id) { return measuring::pumps::pumpText(id); }
 
-    platform::SteadyTickClock shortTicks{std::chrono::milliseconds(10)};
+    testsupport::IdleTickClock shortTicks{std::chrono::milliseconds(10)};
     std::unique_ptr<logger::protocol::testing::EngineOnLine> engineLine;
     measuring::testing::ListRig rig;
     measuring::list::LoggerLineList lineList{rig.lines};

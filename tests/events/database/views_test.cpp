@@ -108,7 +108,12 @@ TEST_F(Views, EachViewHoldsItsEventsInTimeOrder) {
          true,
          {"failure", "gamma", "alpha", "ab", "beta", "late"}},
     };
-    TdbBasedEventFileAdapter store(storeOptions());
+    // The writer tells other instances of its writes only after the cases: told during a case, the
+    // second store (another instance to the database) would reload its last view in place of the
+    // case's, at a moment that depends on how fast the machine runs the cases.
+    DatabaseStoreOptions quietWriter = storeOptions();
+    quietWriter.module.signalDelayMs = 3'600'000;
+    TdbBasedEventFileAdapter store(quietWriter);
     TdbBasedEventFileAdapter exact(storeOptions(true));
     ASSERT_TRUE(store.getConnected());
     fill(store);

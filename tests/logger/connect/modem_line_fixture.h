@@ -1,8 +1,9 @@
 #pragma once
 // Fixture of the modem line tests: the simulated AT modem on a pty pair, a modem database in the
 // program folder with one entry per behaviour of the modem, the dialogue plugged into a connection
-// manager, and a monitor stand-in that records what the monitor would show. The tick clock runs in
-// real time with 5 ms ticks (tick counts stay): a 32-tick pause costs 160 ms.
+// manager, and a monitor stand-in that records what the monitor would show. The tick clock has 5 ms
+// ticks (tick counts stay) that count only while nothing on the line has work to do: a 32-tick pause
+// costs 160 ms, and a slow machine never makes the modem's answer miss its time-out.
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -25,6 +26,7 @@
 #include "logger/connect/modem_dialler.h"
 #include "logger/connect/modem_texts.h"
 #include "modem_sim_support.h"
+#include "platform/idle_tick_clock.h"
 #include "platform/qt_test_app.h"
 #include "platform/tick_clock.h"
 
@@ -186,7 +188,7 @@ protected:
     }
     std::shared_ptr<TBasisConnection> connection() const { return manager_->GetConnectionClass(handle_); }
 
-    platform::SteadyTickClock shortTicks_{std::chrono::milliseconds(5)};
+    testsupport::IdleTickClock shortTicks_{std::chrono::milliseconds(5)};
     std::unique_ptr<ModemSimProcess> sim_;
     Monitor monitor_;
     std::unique_ptr<TModemDialler> dialler_;

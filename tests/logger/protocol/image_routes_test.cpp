@@ -7,6 +7,7 @@
 #include "logger/images/image_factory.h"
 #include "logger/protocol/dect_settings.h"
 #include "logger/protocol/transfer.h"
+#include "platform/idle_tick_clock.h"
 #include "platform/qt_test_app.h"
 #include "platform/tick_clock.h"
 #include "sim_process_support.h"
@@ -60,7 +61,7 @@ protected:
         ASSERT_TRUE(engine->getOpen()) << manager->lastErrorText().toStdString();
     }
 
-    platform::SteadyTickClock shortTicks{std::chrono::milliseconds(5)};
+    testsupport::IdleTickClock shortTicks{std::chrono::milliseconds(5)};
     rig::ConnectionCounter resetStandIn;
     std::unique_ptr<connect::TConnectionManager> manager;
     std::unique_ptr<TTransfer> engine;

@@ -134,9 +134,12 @@ TEST_P(RovoraReadout, ReadsEveryInstrumentLineByLine) {
          {"m3", "m9"},
          {{3, 7, 1}, {9, 9, 0}},
          "G03 A1 A1 f1 t0 A1 N2 P-04 P12 P11 G09 A1 A1 f1 t0 A1 N2 P04"},
-        {"a cancel stops the output with X and ends the read-out",
+        // The instrument holds back the rest of its output after two lines, so the cancel always
+        // comes while the output is still open, however late a loaded machine serves it.
+        {"a cancel mid-output sends X and ends the read-out",
          {1, 2},
-         R"([{"address": 1, "memory": ["1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12"]},
+         R"([{"address": 1, "memory": ["1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12"],
+              "silenceAfterLines": 2},
              {"address": 2, "memory": ["z"]}])",
          2,
          -1,
@@ -160,10 +163,7 @@ TEST_P(RovoraReadout, ReadsEveryInstrumentLineByLine) {
         for (std::int16_t a : c.addresses)
             ASSERT_TRUE(set->AddTonetzWerk(9, a));
         const QByteArray fixture = QByteArray(R"({"instruments": )") + c.instruments + "}";
-        // Slow output for the cancel case, so that the cancel comes while the output still flows.
-        RovoraProcess peer(GetParam(), fixture,
-                           c.cancelAfter >= 0 ? std::vector<std::string>{"--slow-byte-ms", "20"}
-                                              : std::vector<std::string>{});
+        RovoraProcess peer(GetParam(), fixture, {});
         ASSERT_TRUE(peer.ok()) << peer.error().toStdString();
         open(peer);
         SilenceSkippingReadout readout(ticks, c.silenceAfterLines);
@@ -179,6 +179,9 @@ TEST_P(RovoraReadout, ReadsEveryInstrumentLineByLine) {
         EXPECT_EQ(finished, int(c.moduleData.size()));
         for (std::int16_t index : readout.lineIndexes)
             EXPECT_GE(index, 0);
+        // The instruments log a command once they have read it: the last one may still be on its way.
+        const qsizetype commandCount = QString::fromLatin1(c.commands).split(u' ').size();
+        testsupport::eventually([&] { return qsizetype(peer.commands().size()) >= commandCount; });
         EXPECT_EQ(joinedReadOutCommands(peer.commands()), c.commands);
         // The buffers are free again between read-outs.
         EXPECT_FALSE(LineBuffers().allocated(kReceiveLineBuffer));

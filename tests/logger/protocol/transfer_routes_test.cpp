@@ -1,11 +1,13 @@
 // The measurement query over the real routes: the program's serial connection on a pseudo-terminal
-// with the simulator behind it, and its TCP connection through ser2net. The engine's clock runs in
-// real time with short ticks (5 ms instead of 55; tick counts stay as they are), so a dead logger
-// costs a fraction of a second. The RealTime cases keep the program's 55 ms ticks and system seconds.
+// with the simulator behind it, and its TCP connection through ser2net. The engine's clock has short
+// ticks (5 ms instead of 55; tick counts stay as they are) that count only while no process on the
+// route has work to do, so a dead logger costs a fraction of a second and a slow machine never makes
+// a living one miss its time-out. The RealTime cases keep the program's 55 ms ticks and system seconds.
 #include "foundation/settings/ini.h"
 #include "foundation/settings/program_dir_fixture.h"
 #include "logger/connect/connection_manager.h"
 #include "logger/protocol/dect_settings.h"
+#include "platform/idle_tick_clock.h"
 #include "platform/qt_test_app.h"
 #include "reply_tally_support.h"
 #include "sim_line_support.h"
@@ -76,7 +78,7 @@ protected:
         RouteTest::SetUp();
         platform::setTickClock(&shortTicks);
     }
-    platform::SteadyTickClock shortTicks{std::chrono::milliseconds(5)};
+    testsupport::IdleTickClock shortTicks{std::chrono::milliseconds(5)};
 };
 
 TEST_P(ShortTickRoutes, QueryAndFaultTable) {

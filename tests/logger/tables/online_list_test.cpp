@@ -25,6 +25,7 @@
 #include "logger/tables/online_wiring.h"
 #include "logger/tables/systemtabelle.h"
 #include "logger/tables/zentral_aktor.h"
+#include "platform/idle_tick_clock.h"
 #include "platform/qt_test_app.h"
 #include "platform/tick_clock.h"
 #include "support/tcp_rig.h"
@@ -132,7 +133,7 @@ protected:
         return ixonsim::framesOf(sim.log(), true, kind).size();
     }
 
-    platform::SteadyTickClock shortTicks{std::chrono::milliseconds(20)};
+    testsupport::IdleTickClock shortTicks{std::chrono::milliseconds(20)};
     rig::ConnectionCounter resetStandIn;
     std::unique_ptr<connect::TConnectionManager> manager;
     std::unique_ptr<protocol::TTransfer> engine;

@@ -16,6 +16,7 @@
 #include "logger/tables/systemtabelle.h"
 #include "logger/tables/zentral_aktor.h"
 #include "platform/event_wait.h"
+#include "platform/idle_tick_clock.h"
 #include "platform/message_target.h"
 #include "platform/qt_test_app.h"
 #include "support/tcp_rig.h"
@@ -57,7 +58,7 @@ protected:
         ProgramDirTest::TearDown();
     }
 
-    platform::SteadyTickClock shortTicks{std::chrono::milliseconds(20)};
+    testsupport::IdleTickClock shortTicks{std::chrono::milliseconds(20)};
     rig::ConnectionCounter resetStandIn;
     std::unique_ptr<connect::TConnectionManager> manager;
     std::unique_ptr<protocol::TTransfer> engine;

@@ -18,6 +18,7 @@
 #include "measuring/cycle/cycle_clock.h"
 #include "measuring/cycle/cycle_thread.h"
 #include "measuring/cycle/steuer.h"
+#include "platform/idle_tick_clock.h"
 #include "platform/qt_test_app.h"
 #include "sim_process_support.h"
 #include "support/tcp_rig.h"
@@ -98,7 +99,7 @@ protected:
         return *engine;
     }
 
-    platform::SteadyTickClock shortTicks{std::chrono::milliseconds(10)};
+    testsupport::IdleTickClock shortTicks{std::chrono::milliseconds(10)};
     rig::ConnectionCounter resetStandIn;
     std::vector<std::unique_ptr<logger::connect::TConnectionManager>> managers;
     std::vector<std::unique_ptr<logger::protocol::TTransfer>> engines;

@@ -6,6 +6,7 @@
 #include "foundation/settings/ini.h"
 #include "logger/protocol/dect_settings.h"
 #include "measuring/list/list_fixture.h"
+#include "platform/idle_tick_clock.h"
 #include "platform/qt_test_app.h"
 #include "rovora_support.h"
 
@@ -205,7 +206,7 @@ protected:
         ASSERT_TRUE(engineLine->engine.getOpen()) << engineLine->manager.lastErrorText().toStdString();
     }
 
-    platform::SteadyTickClock shortTicks{std::chrono::milliseconds(5)};
+    testsupport::IdleTickClock shortTicks{std::chrono::milliseconds(5)};
     std::unique_ptr<logger::protocol::testing::EngineOnLine> engineLine;
 };
 

@@ -3,6 +3,7 @@
 
 #include "plugins/isdn/isdn_wrapper.h"
 
+#include "platform/idle_tick_clock.h"
 #include "plugins/isdn/alaw.h"
 #include "plugins/sim_rig_support.h"
 
@@ -90,7 +91,7 @@ protected:
     }
 
     plugins::testing::SimRig sim{kVoicePeersScript};
-    platform::SteadyTickClock clock{std::chrono::milliseconds(5)};
+    testsupport::IdleTickClock clock{std::chrono::milliseconds(5)};
     QString wave = sim.path("message.wav");
     std::vector<std::int16_t> samples = tone(3000);
     std::unique_ptr<tEnsIsdnWrapper> job;

@@ -4,6 +4,7 @@
 
 #include "plugins/sms/sms_wrapper.h"
 
+#include "platform/idle_tick_clock.h"
 #include "plugins/isdn/isdn_wrapper.h"
 #include "plugins/sim_rig_support.h"
 
@@ -55,7 +56,7 @@ protected:
     }
 
     plugins::testing::SimRig sim{kSmsCentresScript};
-    platform::SteadyTickClock clock{std::chrono::milliseconds(2)};
+    testsupport::IdleTickClock clock{std::chrono::milliseconds(2)};
     std::unique_ptr<TSMSWrapper> job;
 };
 

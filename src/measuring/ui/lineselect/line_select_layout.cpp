@@ -1,24 +1,13 @@
 // The column layout of the line selection list: its key, loading it from the layout store, the
 // standard layout, and storing it when the list goes.
 #include "measuring/lineselect/line_columns.h"
+#include "measuring/ui/lineselect/line_select_header_layout.h"
 #include "measuring/ui/lineselect/line_select_list.h"
 
 #include <QHeaderView>
 #include <QTreeView>
 
 namespace measuring::lineselect {
-
-// The tree's column header as the layout store sees it: QHeaderView's own state (section order,
-// widths, hidden sections, sort column and direction).
-class TVNLineSelectList::HeaderLayout final : public ColumnHeader {
-public:
-    explicit HeaderLayout(QHeaderView& header) : header_(header) {}
-    QByteArray saveLayout() const override { return header_.saveState(); }
-    bool restoreLayout(const QByteArray& layout) override { return header_.restoreState(layout); }
-
-private:
-    QHeaderView& header_;
-};
 
 namespace {
 

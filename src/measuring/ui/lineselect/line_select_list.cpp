@@ -1,6 +1,7 @@
 #include "measuring/ui/lineselect/line_select_list.h"
 
 #include "measuring/lineselect/line_columns.h"
+#include "measuring/ui/lineselect/line_select_header_layout.h"
 
 #include <QHeaderView>
 #include <QItemSelectionModel>

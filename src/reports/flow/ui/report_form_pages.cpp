@@ -5,11 +5,14 @@
 #include "foundation/text/lang.h"
 #include "measuring/ui/formula/win_calc_error.h"
 #include "reports/tables/alle_reports.h"
+#include "reports/tables/report_lines.h"
 
 #include <QComboBox>
 #include <QDate>
+#include <QGroupBox>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalBlocker>

@@ -13,7 +13,7 @@
 #include "logger/protocol/transfer.h"
 #include "logger/tables/systemtabelle.h"
 #include "modem_ui_support.h"
-#include "platform/tick_clock.h"
+#include "platform/idle_tick_clock.h"
 
 #include "../../protocol/sim_line_support.h"
 #include "../../protocol/sim_process_support.h"
@@ -43,8 +43,8 @@ protected:
         platform::setTickClock(nullptr);
         ProgramDirTest::TearDown();
     }
-    // The engine's clock in real time with short ticks: tick counts stay, waits shrink.
-    platform::SteadyTickClock shortTicks{std::chrono::milliseconds(5)};
+    // Short ticks that count only while nothing has work to do: tick counts stay, waits shrink.
+    testsupport::IdleTickClock shortTicks{std::chrono::milliseconds(5)};
 };
 
 TEST_F(TransferWindowTest, MessageRowsCentringAndSavedTexts) {

@@ -10,6 +10,7 @@
 #include "logger/tables/ui/alarm_classes.h"
 #include "logger/tables/ui/system_editor.h"
 #include "logger/tables/ui/system_list.h"
+#include "platform/idle_tick_clock.h"
 
 #include <QCheckBox>
 #include <QImage>
@@ -50,7 +51,7 @@ protected:
     }
     std::int32_t newTable(const QString& name) { return tables.GetHandle(tables.Add(name)); }
 
-    platform::SteadyTickClock shortTicks{std::chrono::milliseconds(5)};
+    testsupport::IdleTickClock shortTicks{std::chrono::milliseconds(5)};
     protocol::TTransfer engine;
 };
 

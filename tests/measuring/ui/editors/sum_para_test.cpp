@@ -6,6 +6,7 @@
 
 #include "derived_lines_fixture.h"
 #include "foundation/dialogs/time_spin_edits.h"
+#include "measuring/line/sum_mean.h"
 #include "measuring/ui/editors/interval_choice.h"
 #include "measuring/ui/editors/source_line_list.h"
 

@@ -4,6 +4,7 @@
 
 #include "plugins/isdn/ui/isdn_config_form.h"
 
+#include "platform/idle_tick_clock.h"
 #include "plugins/isdn/isdn_wrapper.h"
 #include "plugins/isdn/number_list.h"
 #include "plugins/sim_rig_support.h"
@@ -64,7 +65,7 @@ protected:
     }
     plugins::testing::SimRig sim{R"({"peers": [{"number": "600", "action": "answer", "afterMs": 10},
                                                {"number": "200", "action": "busy"}]})"};
-    platform::SteadyTickClock clock{std::chrono::milliseconds(2)};
+    testsupport::IdleTickClock clock{std::chrono::milliseconds(2)};
     QString wave = sim.path("m.wav");
     std::unique_ptr<tEnsIsdnWrapper> job;
 };

@@ -3,6 +3,7 @@
 
 #include "plugins/sms/ui/sms_config_form.h"
 
+#include "platform/idle_tick_clock.h"
 #include "plugins/sim_rig_support.h"
 #include "plugins/sms/sms_wrapper.h"
 
@@ -45,7 +46,7 @@ protected:
         job->SetMakeProtokoll(true);
     }
     plugins::testing::SimRig sim{R"({"peers": [{"number": "0301111", "centre": "tap"}]})"};
-    platform::SteadyTickClock clock{std::chrono::milliseconds(2)};
+    testsupport::IdleTickClock clock{std::chrono::milliseconds(2)};
     std::unique_ptr<TSMSWrapper> job;
 };
 

@@ -15,6 +15,7 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QProcess>
+#include <QRadioButton>
 #include <QStandardPaths>
 #include <QTime>
 

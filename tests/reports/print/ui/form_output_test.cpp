@@ -6,6 +6,7 @@
 #include "reports/print/form/report_fixture.h"
 #include "reports/print/ui/form_output.h"
 #include "reports/print/ui/form_registration.h"
+#include "reports/print/ui/my_vpe.h"
 
 #include <QFile>
 #include <QImage>
