@@ -59,6 +59,7 @@ struct Controller::Call {
     unsigned unconfirmed = 0;  // DATA_B3_REQ not yet confirmed
     unsigned unanswered = 0;   // DATA_B3_IND without DATA_B3_RESP
     std::uint16_t nextHandle = 0;
+    long long receivedBytes = 0;  // on the B channel, for hangupAfterBytes
     Bytes toSend;  // line bytes the peer still sends
     std::shared_ptr<Centre> centre;
     bool sending = false;
@@ -572,6 +573,20 @@ unsigned Controller::dataB3Req(App& app, std::uint16_t number, const Bytes& m) {
     if (!c->peer.record.empty()) {
         std::ofstream out(c->peer.record, std::ios::binary | std::ios::app);
         out.write(reinterpret_cast<const char*>(m.data() + 22), dataLength);
+    }
+    const long long before = c->receivedBytes;
+    c->receivedBytes += dataLength;
+    if (c->peer.hangupAfterBytes >= 0 && before < c->peer.hangupAfterBytes &&
+        c->receivedBytes >= c->peer.hangupAfterBytes) {
+        const std::uint32_t plci = c->plci;
+        const unsigned gen = c->generation;
+        const auto reason = static_cast<std::uint16_t>(c->peer.hangupReason);
+        after(1, [this, plci, gen, reason] {
+            Call* cc = call(plci);
+            if (cc != nullptr && cc->generation == gen && !cc->gone) {
+                clearFromNetwork(plci, reason);
+            }
+        });
     }
     if (c->centre) {
         const Bytes answer = c->centre->received(Bytes(m.begin() + 22, m.begin() + 22 + dataLength));

@@ -31,6 +31,7 @@ Peer peerOf(const QJsonObject& o) {
         p.b3 = b[2].toInt();
     }
     p.hangupAfterMs = o.value("hangupAfterMs").toInt(-1);
+    p.hangupAfterBytes = o.value("hangupAfterBytes").toInt(-1);
     p.hangupReason = o.value("hangupReason").toInt(0x3490);
     p.record = o.value("record").toString().toStdString();
     p.dtmf = o.value("dtmf").toString().toStdString();

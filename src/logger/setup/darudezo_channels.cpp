@@ -2,6 +2,7 @@
 // derived lines, and creating the data lines.
 
 #include "foundation/time/markers.h"
+#include "logger/images/channel.h"
 #include "logger/images/raw_scale.h"
 #include "logger/services.h"
 #include "logger/setup/darudezo.h"

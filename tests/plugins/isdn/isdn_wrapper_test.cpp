@@ -27,8 +27,8 @@ constexpr char kVoicePeersScript[] = R"({"peers": [
     {"number": "400", "action": "reject"},
     {"number": "700", "action": "noAnswer"},
     {"number": "701", "action": "noAnswer"},
-    {"number": "610", "action": "answer", "afterMs": 10, "hangupAfterMs": 400},
-    {"number": "620", "action": "answer", "afterMs": 10, "hangupAfterMs": 400, "hangupReason": 13471}]})";
+    {"number": "610", "action": "answer", "afterMs": 10, "hangupAfterBytes": 1000},
+    {"number": "620", "action": "answer", "afterMs": 10, "hangupAfterBytes": 1000, "hangupReason": 13471}]})";
 
 // A wave file: the 44-byte header and the samples.
 void writeWave(const QString& file, const std::vector<std::int16_t>& samples, int channels = 1,
