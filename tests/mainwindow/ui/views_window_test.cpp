@@ -23,6 +23,7 @@
 #include "reports/tables/ui/report_window.h"
 #include "views_window_fixture.h"
 
+#include <QDialog>
 #include <QMenu>
 #include <QPointer>
 #include <QSplitter>
