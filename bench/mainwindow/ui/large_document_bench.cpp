@@ -1,0 +1,256 @@
+// A large measurement document opened in the program as a user opens it: VRG7 run through its own
+// entry (`runProgram`) with a document of 10 lines of 1,000,000 samples each (one second apart) and a
+// Y/t diagram of the ten lines that shows with the document, over all its data. Timed from the call
+// to the diagram painted (its first full render) in the main window, against reading the same files
+// plainly (QFile::readAll of every file of the program folder) in the same run: "ratio" is the
+// program's time over the plain reading's. The document is written once, before the first run,
+// through the program's own block writers and diagram manager. The system starts open here
+// ([GWL] PWSaveStart=0) so that the benchmark ends the program through "Datei > Beenden".
+
+#include "diagrams/multi_line_lookups.h"
+#include "diagrams/services.h"
+#include "diagrams/ui/dia_with_top.h"
+#include "diagrams/ui/multi_dia.h"
+#include "diagrams/ui/yt_diag.h"
+#include "foundation/settings/program_folder.h"
+#include "foundation/time/markers.h"
+#include "foundation/time/rlm.h"
+#include "logger/connect/connection_manager.h"
+#include "logger/images/image_factory.h"
+#include "logger/services.h"
+#include "logger/setup/darudezo.h"
+#include "logger/tables/systemtabelle.h"
+#include "mainwindow/document_blocks.h"
+#include "mainwindow/ui/main_window.h"
+#include "mainwindow/ui/program_entry.h"
+#include "measuring/line/dline.h"
+#include "measuring/line/value_record.h"
+#include "measuring/list/logger_line_list.h"
+#include "measuring/list/multi_line.h"
+#include "support/offscreen_app.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QTimer>
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr int kLines = 10;
+constexpr std::int32_t kSamples = 1'000'000;
+constexpr int kLoggers = kLines / 2;  // two-channel loggers
+
+std::int32_t firstSampleTime() {
+    return foundation::time::rlm().ConvertDateTimeToSecs(1, 1, 0, 0, 0, 2026);
+}
+
+// Five two-channel loggers in one table, each channel's line holding kSamples samples, and a visible
+// Y/t diagram of the ten lines over all of them, saved as `document`. Leaves the program-wide set-up
+// empty again. False with error set when the document could not be written.
+bool writeLargeDocument(const QString& document, QString* error) {
+    measuring::list::LoggerLineList lineList(measuring::list::MultiLine());
+    logger::loggerServices().lineList = &lineList;
+    diagrams::MultiLineLookups diagramLines;
+    diagrams::services().lines = &diagramLines;
+    diagrams::ui::registerYtDiagram();
+    // The set-up first: it binds itself to the tables when first asked for, and tables that list
+    // their loggers before that make no channels.
+    logger::setup::DArudezo& setup = logger::setup::MeasurementSetup();
+    logger::tables::TSystemtabelle& tables = logger::tables::SystemTables();
+    const std::int32_t table = tables.GetHandle(tables.Add(QStringLiteral("Netz")));
+    for (int device = 1; device <= kLoggers; ++device) {
+        auto image = logger::images::createImageForTypeCode(1);
+        for (int n = 1; n <= 2; ++n) {
+            image->getKanal(n)->setLoggingModus(1);
+            image->getKanal(n)->setSpeicherModus(1);
+            image->getKanal(n)->setDarstellungsgroesse_min(0.0f);
+            image->getKanal(n)->setDarstellungsgroesse_max(100.0f);
+        }
+        tables.addCanID(table, device, 1);
+        tables.SetEEPromData(device, *image);
+    }
+    tables.IterateEntrys();
+    setup.createLines();
+    const std::int32_t t0 = firstSampleTime();
+    int filled = 0;
+    QWidget owner;
+    bool ok = false;
+    {
+        diagrams::ui::TMultiDia multi(&owner);
+        diagrams::ui::TDiaWithTop* yt = multi.AddDia(0, true, false);
+        for (const auto& line : measuring::list::MultiLine().snapshot()) {
+            if (line->getKanalNumber() > 100)
+                continue;  // the minimum and maximum series of a channel that stores only its values
+            for (std::int32_t i = 0; i < kSamples; ++i) {
+                measuring::line::TWertRecord r;
+                measuring::line::BelegeWertRecord(r, t0 + i, 0, (i % 1000) / 10.0 + filled);
+                line->AddDatenNoAction(i + 1, r);
+            }
+            if (yt)
+                yt->AddALine(line.get());
+            ++filled;
+        }
+        if (auto* diagram = dynamic_cast<diagrams::ui::TDiag*>(yt)) {
+            diagram->SetisVisible(true);
+            diagram->MySetBounds(0, 0, 1000, 700);
+            diagram->setAbzissen(t0, t0 + kSamples);
+        }
+        mainwindow::documentBlockHooks().saveDiagramList = [&multi](QIODevice& stream) {
+            return multi.SaveToFile(stream);
+        };
+        if (filled != kLines || !yt)
+            *error = QStringLiteral("the set-up gave %1 lines with samples, not %2").arg(filled).arg(kLines);
+        else
+            ok = mainwindow::writeDocumentFile(document, mainwindow::DocumentLayout::Whole,
+                                               foundation::time::kInvalidTime, foundation::time::kInvalidTime,
+                                               false, error);
+        mainwindow::documentBlockHooks().saveDiagramList = {};
+    }
+    diagrams::services() = diagrams::DiagramServices{};
+    logger::loggerServices().lineList = nullptr;
+    measuring::list::MultiLine().FreeListe();
+    setup.Neu();
+    tables.Neu();
+    return ok;
+}
+
+bool copyInto(const QString& file, const QString& folder) {
+    return QFile::copy(file, QDir(folder).filePath(QFileInfo(file).fileName()));
+}
+
+// The demo's program folder as ./x run lays it out, with the large document in place of the demo's.
+struct LargeDocumentFolder {
+    QTemporaryDir dir;
+    QString error;
+    LargeDocumentFolder() {
+        const QString demo = QStringLiteral(VRG_BINARY_DIR "/demo/");
+        const QString folder = dir.path();
+        bool ready = QDir(folder).mkpath("Data") && QDir(folder).mkpath("run") &&
+                     copyInto(QStringLiteral(VRG_BINARY_DIR "/bin/LSWITCH.DBF"), folder);
+        for (const char* table : {"DefSens.Dat", "VRGFUEHL.DAT", "VRGEINH.DAT"})
+            ready = ready && copyInto(demo + table, folder);
+        QFile::setPermissions(folder + "/run", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        qputenv("VRG_PROGRAM_DIR", QFile::encodeName(folder));
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(folder + "/run"));
+        QFile settings(QDir(folder).filePath(foundation::settings::exeBaseName() + ".INI"));
+        ready = ready && settings.open(QIODevice::WriteOnly);
+        settings.write("[COMSETTINGS]\r\nCom=/dev/null\r\nTCPIP=0\r\n[GWL]\r\nPWSaveStart=0\r\n");
+        settings.close();
+        if (!ready)
+            error = QStringLiteral("the demo's files are missing (build demo_document)");
+        else
+            writeLargeDocument(document(), &error);
+    }
+    QString document() const { return dir.path() + "/Data/Large.VRG"; }
+    qint64 documentBytes() const { return QFileInfo(document()).size(); }
+    // Every file of the folder read whole; the bytes read.
+    qint64 readPlainly() const {
+        qint64 bytes = 0;
+        for (const QString& sub : {QString(), QStringLiteral("Data")}) {
+            const QDir d(dir.path() + "/" + sub);
+            for (const QString& name : d.entryList(QDir::Files)) {
+                QFile f(d.filePath(name));
+                if (f.open(QIODevice::ReadOnly))
+                    bytes += f.readAll().size();
+            }
+        }
+        return bytes;
+    }
+};
+
+// The Y/t diagram of the opened document once it has been rendered with all its lines.
+const diagrams::ui::TDiag* paintedDiagram() {
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        auto* main = qobject_cast<mainwindow::ui::TfrmMain*>(top);
+        if (!main || !main->isVisible())
+            continue;
+        for (const auto* diagram : main->findChildren<diagrams::ui::TDiag*>())
+            if (diagram->isVisible() && diagram->GetLineCount() == kLines && diagram->renderCount() > 0)
+                return diagram;
+    }
+    return nullptr;
+}
+
+mainwindow::ui::TfrmMain* shownMainWindow() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* main = qobject_cast<mainwindow::ui::TfrmMain*>(w); main && main->isVisible())
+            return main;
+    return nullptr;
+}
+
+// One opening: the seconds from the call to the diagram painted, or -1 when it was not; `span` gets
+// the seconds of samples the painted diagram shows.
+double openAndPaint(const LargeDocumentFolder& folder, std::int32_t& span) {
+    double seconds = -1;
+    const Clock::time_point start = Clock::now();
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        mainwindow::ui::TfrmMain* window = shownMainWindow();
+        const diagrams::ui::TDiag* diagram = paintedDiagram();
+        if (!window || QThread::currentThread()->loopLevel() != 1 || !diagram)
+            return;
+        std::int32_t from = 0;
+        diagram->getAbzissen(from, span);
+        span -= from;
+        seconds = std::chrono::duration<double>(Clock::now() - start).count();
+        watch.stop();
+        window->core().wmUpdateMenuItems();
+        if (QAction* quit = window->menuAction(QStringLiteral("Beenden")); quit && quit->isEnabled())
+            quit->trigger();
+        QTimer::singleShot(2000, [] { QCoreApplication::exit(0); });  // a question would keep it open
+    });
+    watch.start(1);
+    // A program that never paints the diagram is ended after a generous bound.
+    QTimer giveUp;
+    giveUp.setSingleShot(true);
+    QObject::connect(&giveUp, &QTimer::timeout, [&] {
+        if (seconds < 0)
+            QCoreApplication::exit(0);
+    });
+    giveUp.start(600'000);
+    mainwindow::ui::runProgram({folder.document()});
+    return seconds;
+}
+
+void BM_OpenLargeDocumentWithYtDiagram(benchmark::State& state) {
+    bench::ensureOffscreenApp<QApplication>();
+    const LargeDocumentFolder folder;
+    if (!folder.error.isEmpty()) {
+        state.SkipWithError(qPrintable(folder.error));
+        return;
+    }
+    double opened = 0;
+    double plain = 0;
+    std::int32_t span = 0;
+    for (auto _ : state) {
+        const double seconds = openAndPaint(folder, span);
+        if (seconds < 0) {
+            state.SkipWithError("the document's Y/t diagram was not painted");
+            return;
+        }
+        opened += seconds;
+        const Clock::time_point t = Clock::now();
+        benchmark::DoNotOptimize(folder.readPlainly());
+        plain += std::chrono::duration<double>(Clock::now() - t).count();
+        state.SetIterationTime(seconds);
+    }
+    logger::connect::FreeConnectionManager();
+    state.counters["plain_ms"] = 1000.0 * plain / double(state.iterations());
+    state.counters["document_MB"] = double(folder.documentBytes()) / 1e6;
+    state.counters["shown_samples"] = span;
+    state.counters["ratio"] = plain > 0 ? opened / plain : 0;
+}
+BENCHMARK(BM_OpenLargeDocumentWithYtDiagram)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+
+}  // namespace
