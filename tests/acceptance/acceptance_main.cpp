@@ -6,6 +6,7 @@
 #include "logger/connect/connection_manager.h"
 #include "mainwindow/ui/main_window.h"
 #include "mainwindow/ui/program_entry.h"
+#include "backup_bus.h"
 #include "program_rig.h"
 
 #include <QApplication>
@@ -26,6 +27,11 @@ int main(int argc, char** argv) {
         return 1;
     }
     acceptance::setRig(&demo);
+    const acceptance::BackupBus backups;  // the session bus the program starts the backup module on
+    if (!backups.ready()) {
+        std::fprintf(stderr, "acceptance: %s\n", qPrintable(backups.error()));
+        return 1;
+    }
 
     int rowsResult = 1;
     bool windowSeen = false;

@@ -13,6 +13,7 @@
 #include "foundation/dialogs/validate_edit.h"
 #include "foundation/services.h"
 #include "mainwindow/ui/main_window.h"
+#include "backup_rows.h"
 #include "program_rig.h"
 
 #include <QAbstractButton>
@@ -216,6 +217,8 @@ const Row kRows[] = {
     {"Messung > Uhren stellen", "mnuUhr", "channels switched on, not measuring", setsTheClocks},
     {"tool bar: Start (tag 20)", "Messungstarten", "channels switched on", startsMeasuring},
     {"Messung beenden!", "Messungbeenden2", "measuring", stopsMeasuring},
+    {"tool bar: Start, then Messung beenden! with [SYSTEM] Backup on", "Messungstarten",
+     "channels switched on; the backup module on the bus", [](const Row&) { backsUpTheSavedPart(); }},
     {"Datei > Neu", "Neu", "a document, not measuring", startsANewDocument},
 };
 
