@@ -4,15 +4,13 @@
 // to the diagram painted (its first full render) in the main window, against reading the same files
 // plainly (QFile::readAll of every file of the program folder) in the same run: "ratio" is the
 // program's time over the plain reading's. The document is written once, before the first run,
-// through the program's own block writers and diagram manager. The system starts open here
-// ([GWL] PWSaveStart=0) so that the benchmark ends the program through "Datei > Beenden".
+// through the program's own block writers and diagram manager.
 
 #include "diagrams/multi_line_lookups.h"
 #include "diagrams/services.h"
 #include "diagrams/ui/dia_with_top.h"
 #include "diagrams/ui/multi_dia.h"
 #include "diagrams/ui/yt_diag.h"
-#include "foundation/settings/program_folder.h"
 #include "foundation/time/markers.h"
 #include "foundation/time/rlm.h"
 #include "logger/connect/connection_manager.h"
@@ -21,27 +19,18 @@
 #include "logger/setup/darudezo.h"
 #include "logger/tables/systemtabelle.h"
 #include "mainwindow/document_blocks.h"
-#include "mainwindow/ui/main_window.h"
-#include "mainwindow/ui/program_entry.h"
 #include "measuring/line/dline.h"
 #include "measuring/line/value_record.h"
 #include "measuring/list/logger_line_list.h"
 #include "measuring/list/multi_line.h"
+#include "support/demo_program.h"
 #include "support/offscreen_app.h"
 
-#include <QAction>
-#include <QApplication>
-#include <QDir>
-#include <QFile>
 #include <QFileInfo>
-#include <QTemporaryDir>
-#include <QThread>
-#include <QTimer>
 
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <cstdio>
 
 namespace {
 
@@ -125,116 +114,36 @@ bool writeLargeDocument(const QString& document, QString* error) {
     return ok;
 }
 
-bool copyInto(const QString& file, const QString& folder) {
-    return QFile::copy(file, QDir(folder).filePath(QFileInfo(file).fileName()));
-}
-
-// The demo's program folder as ./x run lays it out, with the large document in place of the demo's.
-struct LargeDocumentFolder {
-    QTemporaryDir dir;
-    QString error;
-    LargeDocumentFolder() {
-        const QString demo = QStringLiteral(VRG_BINARY_DIR "/demo/");
-        const QString folder = dir.path();
-        bool ready = QDir(folder).mkpath("Data") && QDir(folder).mkpath("run") &&
-                     copyInto(QStringLiteral(VRG_BINARY_DIR "/bin/LSWITCH.DBF"), folder);
-        for (const char* table : {"DefSens.Dat", "VRGFUEHL.DAT", "VRGEINH.DAT"})
-            ready = ready && copyInto(demo + table, folder);
-        QFile::setPermissions(folder + "/run", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        qputenv("VRG_PROGRAM_DIR", QFile::encodeName(folder));
-        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(folder + "/run"));
-        QFile settings(QDir(folder).filePath(foundation::settings::exeBaseName() + ".INI"));
-        ready = ready && settings.open(QIODevice::WriteOnly);
-        settings.write("[COMSETTINGS]\r\nCom=/dev/null\r\nTCPIP=0\r\n[GWL]\r\nPWSaveStart=0\r\n");
-        settings.close();
-        if (!ready)
-            error = QStringLiteral("the demo's files are missing (build demo_document)");
-        else
-            writeLargeDocument(document(), &error);
-    }
-    QString document() const { return dir.path() + "/Data/Large.VRG"; }
-    qint64 documentBytes() const { return QFileInfo(document()).size(); }
-    // Every file of the folder read whole; the bytes read.
-    qint64 readPlainly() const {
-        qint64 bytes = 0;
-        for (const QString& sub : {QString(), QStringLiteral("Data")}) {
-            const QDir d(dir.path() + "/" + sub);
-            for (const QString& name : d.entryList(QDir::Files)) {
-                QFile f(d.filePath(name));
-                if (f.open(QIODevice::ReadOnly))
-                    bytes += f.readAll().size();
-            }
-        }
-        return bytes;
-    }
-};
-
 // The Y/t diagram of the opened document once it has been rendered with all its lines.
-const diagrams::ui::TDiag* paintedDiagram() {
-    for (QWidget* top : QApplication::topLevelWidgets()) {
-        auto* main = qobject_cast<mainwindow::ui::TfrmMain*>(top);
-        if (!main || !main->isVisible())
-            continue;
-        for (const auto* diagram : main->findChildren<diagrams::ui::TDiag*>())
-            if (diagram->isVisible() && diagram->GetLineCount() == kLines && diagram->renderCount() > 0)
-                return diagram;
-    }
+const diagrams::ui::TDiag* paintedDiagram(const mainwindow::ui::TfrmMain& window) {
+    for (const auto* diagram : window.findChildren<diagrams::ui::TDiag*>())
+        if (diagram->isVisible() && diagram->GetLineCount() == kLines && diagram->renderCount() > 0)
+            return diagram;
     return nullptr;
-}
-
-mainwindow::ui::TfrmMain* shownMainWindow() {
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* main = qobject_cast<mainwindow::ui::TfrmMain*>(w); main && main->isVisible())
-            return main;
-    return nullptr;
-}
-
-// One opening: the seconds from the call to the diagram painted, or -1 when it was not; `span` gets
-// the seconds of samples the painted diagram shows.
-double openAndPaint(const LargeDocumentFolder& folder, std::int32_t& span) {
-    double seconds = -1;
-    const Clock::time_point start = Clock::now();
-    QTimer watch;
-    QObject::connect(&watch, &QTimer::timeout, [&] {
-        mainwindow::ui::TfrmMain* window = shownMainWindow();
-        const diagrams::ui::TDiag* diagram = paintedDiagram();
-        if (!window || QThread::currentThread()->loopLevel() != 1 || !diagram)
-            return;
-        std::int32_t from = 0;
-        diagram->getAbzissen(from, span);
-        span -= from;
-        seconds = std::chrono::duration<double>(Clock::now() - start).count();
-        watch.stop();
-        window->core().wmUpdateMenuItems();
-        if (QAction* quit = window->menuAction(QStringLiteral("Beenden")); quit && quit->isEnabled())
-            quit->trigger();
-        QTimer::singleShot(2000, [] { QCoreApplication::exit(0); });  // a question would keep it open
-    });
-    watch.start(1);
-    // A program that never paints the diagram is ended after a generous bound.
-    QTimer giveUp;
-    giveUp.setSingleShot(true);
-    QObject::connect(&giveUp, &QTimer::timeout, [&] {
-        if (seconds < 0)
-            QCoreApplication::exit(0);
-    });
-    giveUp.start(600'000);
-    mainwindow::ui::runProgram({folder.document()});
-    return seconds;
 }
 
 void BM_OpenLargeDocumentWithYtDiagram(benchmark::State& state) {
     bench::ensureOffscreenApp<QApplication>();
-    const LargeDocumentFolder folder;
-    if (!folder.error.isEmpty()) {
-        state.SkipWithError(qPrintable(folder.error));
+    const bench::DemoProgramFolder folder;
+    const QString document = folder.document(QStringLiteral("Large.VRG"));
+    QString error = folder.ready ? QString() : QStringLiteral("the demo's files are missing (build demo_document)");
+    if (!folder.ready || !writeLargeDocument(document, &error)) {
+        state.SkipWithError(qPrintable(error));
         return;
     }
     double opened = 0;
     double plain = 0;
     std::int32_t span = 0;
     for (auto _ : state) {
-        const double seconds = openAndPaint(folder, span);
+        const double seconds = bench::runProgramUntil(document, [&span](mainwindow::ui::TfrmMain& window) {
+            const diagrams::ui::TDiag* diagram = paintedDiagram(window);
+            if (!diagram)
+                return false;
+            std::int32_t from = 0;
+            diagram->getAbzissen(from, span);
+            span -= from;
+            return true;
+        });
         if (seconds < 0) {
             state.SkipWithError("the document's Y/t diagram was not painted");
             return;
@@ -247,7 +156,7 @@ void BM_OpenLargeDocumentWithYtDiagram(benchmark::State& state) {
     }
     logger::connect::FreeConnectionManager();
     state.counters["plain_ms"] = 1000.0 * plain / double(state.iterations());
-    state.counters["document_MB"] = double(folder.documentBytes()) / 1e6;
+    state.counters["document_MB"] = double(QFileInfo(document).size()) / 1e6;
     state.counters["shown_samples"] = span;
     state.counters["ratio"] = plain > 0 ? opened / plain : 0;
 }
