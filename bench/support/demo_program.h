@@ -18,6 +18,8 @@
 #include <QThread>
 #include <QTimer>
 
+#include <benchmark/benchmark.h>
+
 #include <chrono>
 #include <functional>
 
@@ -101,6 +103,32 @@ inline double runProgramUntil(const QString& document,
     giveUp.start(limitMs);
     mainwindow::ui::runProgram({document});
     return seconds;
+}
+
+// The loop of a benchmark of the program: each iteration runs the program on document until reached,
+// then reads the folder plainly; sets the counters "plain_ms" and "ratio" (the program's time over the
+// plain reading's). When reached does not hold, the run is skipped with notReached.
+inline void timeProgramAgainstPlainReading(benchmark::State& state, const DemoProgramFolder& folder,
+                                           const QString& document,
+                                           const std::function<bool(mainwindow::ui::TfrmMain&)>& reached,
+                                           const char* notReached) {
+    using Clock = std::chrono::steady_clock;
+    double program = 0;
+    double plain = 0;
+    for (auto _ : state) {
+        const double seconds = runProgramUntil(document, reached);
+        if (seconds < 0) {
+            state.SkipWithError(notReached);
+            return;
+        }
+        program += seconds;
+        const Clock::time_point t = Clock::now();
+        benchmark::DoNotOptimize(folder.readPlainly());
+        plain += std::chrono::duration<double>(Clock::now() - t).count();
+        state.SetIterationTime(seconds);
+    }
+    state.counters["plain_ms"] = 1000.0 * plain / double(state.iterations());
+    state.counters["ratio"] = plain > 0 ? program / plain : 0;
 }
 
 }  // namespace bench

@@ -28,13 +28,7 @@
 
 #include <QFileInfo>
 
-#include <benchmark/benchmark.h>
-
-#include <chrono>
-
 namespace {
-
-using Clock = std::chrono::steady_clock;
 
 constexpr int kLines = 10;
 constexpr std::int32_t kSamples = 1'000'000;
@@ -131,11 +125,10 @@ void BM_OpenLargeDocumentWithYtDiagram(benchmark::State& state) {
         state.SkipWithError(qPrintable(error));
         return;
     }
-    double opened = 0;
-    double plain = 0;
     std::int32_t span = 0;
-    for (auto _ : state) {
-        const double seconds = bench::runProgramUntil(document, [&span](mainwindow::ui::TfrmMain& window) {
+    bench::timeProgramAgainstPlainReading(
+        state, folder, document,
+        [&span](mainwindow::ui::TfrmMain& window) {
             const diagrams::ui::TDiag* diagram = paintedDiagram(window);
             if (!diagram)
                 return false;
@@ -143,22 +136,11 @@ void BM_OpenLargeDocumentWithYtDiagram(benchmark::State& state) {
             diagram->getAbzissen(from, span);
             span -= from;
             return true;
-        });
-        if (seconds < 0) {
-            state.SkipWithError("the document's Y/t diagram was not painted");
-            return;
-        }
-        opened += seconds;
-        const Clock::time_point t = Clock::now();
-        benchmark::DoNotOptimize(folder.readPlainly());
-        plain += std::chrono::duration<double>(Clock::now() - t).count();
-        state.SetIterationTime(seconds);
-    }
+        },
+        "the document's Y/t diagram was not painted");
     logger::connect::FreeConnectionManager();
-    state.counters["plain_ms"] = 1000.0 * plain / double(state.iterations());
     state.counters["document_MB"] = double(QFileInfo(document).size()) / 1e6;
     state.counters["shown_samples"] = span;
-    state.counters["ratio"] = plain > 0 ? opened / plain : 0;
 }
 BENCHMARK(BM_OpenLargeDocumentWithYtDiagram)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 

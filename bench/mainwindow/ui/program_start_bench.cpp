@@ -7,13 +7,7 @@
 #include "support/demo_program.h"
 #include "support/offscreen_app.h"
 
-#include <benchmark/benchmark.h>
-
-#include <chrono>
-
 namespace {
-
-using Clock = std::chrono::steady_clock;
 
 void BM_StartToFirstWindow(benchmark::State& state) {
     bench::ensureOffscreenApp<QApplication>();
@@ -24,23 +18,9 @@ void BM_StartToFirstWindow(benchmark::State& state) {
         state.SkipWithError("the demo's files are missing (build demo_document)");
         return;
     }
-    double started = 0;
-    double plain = 0;
-    for (auto _ : state) {
-        const double seconds = bench::runProgramUntil(document, [](mainwindow::ui::TfrmMain&) { return true; });
-        if (seconds < 0) {
-            state.SkipWithError("the main window did not show");
-            return;
-        }
-        started += seconds;
-        const Clock::time_point t = Clock::now();
-        benchmark::DoNotOptimize(folder.readPlainly());
-        plain += std::chrono::duration<double>(Clock::now() - t).count();
-        state.SetIterationTime(seconds);
-    }
+    bench::timeProgramAgainstPlainReading(
+        state, folder, document, [](mainwindow::ui::TfrmMain&) { return true; }, "the main window did not show");
     logger::connect::FreeConnectionManager();
-    state.counters["plain_ms"] = 1000.0 * plain / double(state.iterations());
-    state.counters["ratio"] = plain > 0 ? started / plain : 0;
 }
 BENCHMARK(BM_StartToFirstWindow)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 
