@@ -2,11 +2,11 @@
 // entry. The rows run inside the program's event loop once its main window shows; afterwards the
 // window is closed as a user closes it and the program ends through its own path.
 
+#include "backup_bus.h"
 #include "foundation/dialogs/dialog_test_support.h"
 #include "logger/connect/connection_manager.h"
 #include "mainwindow/ui/main_window.h"
 #include "mainwindow/ui/program_entry.h"
-#include "backup_bus.h"
 #include "program_rig.h"
 
 #include <QApplication>

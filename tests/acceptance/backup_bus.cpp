@@ -84,8 +84,9 @@ bool BackupBus::moduleOnBus() const {
         return false;
     const QDBusConnection observer =
         QDBusConnection::connectToBus(QString::fromStdString(parts_->bus->address()), kBusConnection);
-    return observer.interface() &&
-           observer.interface()->isServiceRegistered(QString(foundation::backup_client::kServiceName)).value();
+    return observer.interface() && observer.interface()
+                                       ->isServiceRegistered(QString(foundation::backup_client::kServiceName))
+                                       .value();
 }
 
 BackupBus* backupBus() {

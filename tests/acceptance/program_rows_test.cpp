@@ -4,6 +4,7 @@
 // window that opens (its screenshot goes to <build>/acceptance), the file written, the telegrams
 // the simulated loggers log.
 
+#include "backup_rows.h"
 #include "diagrams/toolbar_commands.h"
 #include "diagrams/ui/dia_speed_bar.h"
 #include "events/store/event_file_facade.h"
@@ -13,7 +14,6 @@
 #include "foundation/dialogs/validate_edit.h"
 #include "foundation/services.h"
 #include "mainwindow/ui/main_window.h"
-#include "backup_rows.h"
 #include "program_rig.h"
 
 #include <QAbstractButton>

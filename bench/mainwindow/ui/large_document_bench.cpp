@@ -120,7 +120,8 @@ void BM_OpenLargeDocumentWithYtDiagram(benchmark::State& state) {
     bench::ensureOffscreenApp<QApplication>();
     const bench::DemoProgramFolder folder;
     const QString document = folder.document(QStringLiteral("Large.VRG"));
-    QString error = folder.ready ? QString() : QStringLiteral("the demo's files are missing (build demo_document)");
+    QString error =
+        folder.ready ? QString() : QStringLiteral("the demo's files are missing (build demo_document)");
     if (!folder.ready || !writeLargeDocument(document, &error)) {
         state.SkipWithError(qPrintable(error));
         return;

@@ -19,7 +19,8 @@ void BM_StartToFirstWindow(benchmark::State& state) {
         return;
     }
     bench::timeProgramAgainstPlainReading(
-        state, folder, document, [](mainwindow::ui::TfrmMain&) { return true; }, "the main window did not show");
+        state, folder, document, [](mainwindow::ui::TfrmMain&) { return true; },
+        "the main window did not show");
     logger::connect::FreeConnectionManager();
 }
 BENCHMARK(BM_StartToFirstWindow)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
