@@ -2,6 +2,7 @@
 // entry. The rows run inside the program's event loop once its main window shows; afterwards the
 // window is closed as a user closes it and the program ends through its own path.
 
+#include "backup_bus.h"
 #include "foundation/dialogs/dialog_test_support.h"
 #include "logger/connect/connection_manager.h"
 #include "mainwindow/ui/main_window.h"
@@ -26,6 +27,11 @@ int main(int argc, char** argv) {
         return 1;
     }
     acceptance::setRig(&demo);
+    const acceptance::BackupBus backups;  // the session bus the program starts the backup module on
+    if (!backups.ready()) {
+        std::fprintf(stderr, "acceptance: %s\n", qPrintable(backups.error()));
+        return 1;
+    }
 
     int rowsResult = 1;
     bool windowSeen = false;

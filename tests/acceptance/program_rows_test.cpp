@@ -4,6 +4,7 @@
 // window that opens (its screenshot goes to <build>/acceptance), the file written, the telegrams
 // the simulated loggers log.
 
+#include "backup_rows.h"
 #include "diagrams/toolbar_commands.h"
 #include "diagrams/ui/dia_speed_bar.h"
 #include "events/store/event_file_facade.h"
@@ -216,6 +217,8 @@ const Row kRows[] = {
     {"Messung > Uhren stellen", "mnuUhr", "channels switched on, not measuring", setsTheClocks},
     {"tool bar: Start (tag 20)", "Messungstarten", "channels switched on", startsMeasuring},
     {"Messung beenden!", "Messungbeenden2", "measuring", stopsMeasuring},
+    {"tool bar: Start, then Messung beenden! with [SYSTEM] Backup on", "Messungstarten",
+     "channels switched on; the backup module on the bus", [](const Row&) { backsUpTheSavedPart(); }},
     {"Datei > Neu", "Neu", "a document, not measuring", startsANewDocument},
 };
 

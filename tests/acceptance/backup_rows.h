@@ -1,0 +1,11 @@
+#pragma once
+// Acceptance rows of the backup module rlmback as the running program reaches it (see backup_bus.h).
+
+namespace acceptance {
+
+// Tool bar Start, then "Messung beenden!" with [SYSTEM] Backup on: the module, which the program's
+// start had the bus start, copies the part file the end saved into its backup folder.
+// Needs channels switched on, not measuring.
+void backsUpTheSavedPart();
+
+}  // namespace acceptance
