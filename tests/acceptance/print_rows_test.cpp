@@ -3,8 +3,12 @@
 // copied to <build>/acceptance and its text (pdftotext) must hold what the user expects to read.
 
 #include "acceptance_row.h"
+#include "diagrams/services.h"
+#include "diagrams/toolbar_commands.h"
 #include "diagrams/ui/dia_basis.h"
+#include "diagrams/ui/dia_speed_bar.h"
 #include "diagrams/ui/multi_dia.h"
+#include "foundation/app/global_notify.h"
 #include "foundation/controls/od_list_view.h"
 #include "foundation/dialogs/dialog_test_support.h"
 #include "foundation/settings/ini.h"
@@ -158,35 +162,88 @@ void printsTheDiagram(const Row& row) {
                 "the diagram printout");
 }
 
-// A command that shows its printout in the preview; the user prints it there ("Drucken") and closes it.
-void printsFromThePreview(const Row& row, const QString& name, const QStringList& expected) {
+// The printout shows in the preview after `print`; the user prints it there ("Drucken") and closes it.
+void printFromThePreview(const std::function<void()>& print, const QString& name, const QStringList& expected,
+                         const char* printout) {
     printToPdf();
-    QAction* action = usableEntry(row);
-    if (!action)
-        return;
     const qsizetype before = printedFiles().size();
     dialogs_test::BoxAnswerer errors("OK");
     WindowTaker preview(QStringLiteral("PreviewForm"), [name](QWidget* window) {
         screenshot(window, name + QStringLiteral("_preview"));
-        if (auto* print = window->findChild<QAction*>(QStringLiteral("actPrint")))
-            print->trigger();
+        if (auto* printIt = window->findChild<QAction*>(QStringLiteral("actPrint")))
+            printIt->trigger();
         if (auto* close = window->findChild<QAction*>(QStringLiteral("actClose")))
             close->trigger();
     });
-    action->trigger();
+    print();
     EXPECT_TRUE(waitFor([&] { return preview.taken() > 0; })) << "no preview";
     const QString text = nextPrintout(before, name);
     EXPECT_EQ(errors.count(), 0) << errors.lastText().toStdString();
     ASSERT_FALSE(text.isEmpty()) << "no printout";
-    expectTexts(text, expected, row.command);
+    expectTexts(text, expected, printout);
 }
 
 void printsTheSetup(const Row& row) {
     // The header with the file, the cycle, the channels and the diagrams of the set-up.
-    printsFromThePreview(row, QStringLiteral("print_setup"),
-                         {QStringLiteral("Messaufbau der Datei Abnahme.VRG"), QStringLiteral("Zykluszeit"),
-                          QStringLiteral("IX01/Kühlraum"), QStringLiteral("IX291/Lager"),
-                          QStringLiteral("Y/t-Diagramm")});
+    QAction* action = usableEntry(row);
+    if (!action)
+        return;
+    printFromThePreview([action] { action->trigger(); }, QStringLiteral("print_setup"),
+                        {QStringLiteral("Messaufbau der Datei Abnahme.VRG"), QStringLiteral("Zykluszeit"),
+                         QStringLiteral("IX01/Kühlraum"), QStringLiteral("IX291/Lager"),
+                         QStringLiteral("Y/t-Diagramm")},
+                        row.command);
+}
+
+QWidget* visibleWindow(const QString& name) {
+    for (QWidget* w : QApplication::allWidgets())
+        if (w->objectName() == name && w->isVisible())
+            return w;
+    return nullptr;
+}
+
+bool linesHoldSamples() {
+    diagrams::DiagramLines* lines = diagrams::services().lines;
+    return lines && lines->HasDatas();
+}
+
+// Measures (tool bar Start) until the lines hold samples, then ends the measurement.
+void measureSomeSamples() {
+    QAbstractButton* start = mainWindow()->speedBar()->getSpeed(diagrams::toolbar::kTagStart);
+    entry(QStringLiteral("Messungstarten"));  // the way to the button
+    ASSERT_TRUE(start && start->isEnabled());
+    start->click();
+    EXPECT_TRUE(waitFor(linesHoldSamples)) << "no samples";
+    QAction* stop = entry(QStringLiteral("Messungbeenden2"));
+    ASSERT_TRUE(stop && stop->isEnabled());
+    dialogs_test::BoxAnswerer yes("YES");
+    stop->trigger();
+    ASSERT_TRUE(waitFor([] { return !foundation::app::GlobalNotify()->MessungLaeuft(); }));
+}
+
+// The global value list of the samples measured: its "Drucken" button prints it.
+void printsTheValueList(const Row& row) {
+    if (!linesHoldSamples())
+        measureSomeSamples();
+    QAction* action = usableEntry(row);
+    if (!action)
+        return;
+    action->trigger();
+    QWidget* list = nullptr;
+    ASSERT_TRUE(waitFor([&] { return (list = visibleWindow(QStringLiteral("frmMainList"))) != nullptr; }))
+        << "no value list";
+    auto* print = list->findChild<QAbstractButton*>(QStringLiteral("btnDrucken"));
+    ASSERT_NE(print, nullptr);
+    ASSERT_TRUE(waitFor([&] { return print->isEnabled(); })) << "nothing to print";
+    screenshot(list->window(), QStringLiteral("value_list"));
+    printFromThePreview([print] { print->click(); }, QStringLiteral("print_value_list"),
+                        // The title with the file, the channels' heads, a sample row's statistics.
+                        {QStringLiteral("Messwertliste der Datei"), QStringLiteral("Kühlraum °C"),
+                         QStringLiteral("IX291/Lager"), QStringLiteral("Minimum"), QStringLiteral("Maximum"),
+                         QStringLiteral("Mittelwert")},
+                        row.command);
+    list->close();
+    EXPECT_TRUE(waitFor([&] { return visibleWindow(QStringLiteral("frmMainList")) == nullptr; }));
 }
 
 // The views panel lists every diagram; unchecking a node hides its diagram, checking shows it again.
@@ -313,6 +370,8 @@ std::vector<Row> printAndViewRows() {
          "a Y/t diagram focused", printsTheDiagram},
         {"tool bar menu Ausgabe > Meßaufbau drucken (tag 62): preview, Drucken", "SpeedBarMessaufbaudrucken",
          "a configured document", printsTheSetup},
+        {"tool bar menu Diagramme > Globale Messwertliste (tag 79): Drucken, preview, Drucken",
+         "SpeedBarGlobalValueList", "samples (measured here when the lines hold none)", printsTheValueList},
         {"views panel: the tree of the diagrams, unchecking hides one", "Panel2", "diagrams", viewsListTheDiagrams},
         {"views panel: Aktuelle Ansicht speichern... (layout saved as)", "SpeedButton2", "lines, not measuring",
          savesTheLayout},
