@@ -6,6 +6,8 @@
 #include <functional>
 #include <vector>
 
+class QAction;
+
 namespace acceptance {
 
 struct Row {
@@ -14,6 +16,9 @@ struct Row {
     const char* needs;
     std::function<void(const Row&)> run;  // gives the command and checks what the user gets
 };
+
+// The row's menu entry or tool bar item, checked to be there and enabled; null otherwise.
+QAction* enabledEntry(const Row& row);
 
 // Printouts to PDF, the display diagrams, the views panel and layouts (print_rows_test.cpp). They
 // need the demo's document with its diagrams, so they run before "Datei > Neu".

@@ -90,15 +90,6 @@ diagrams::ui::TMultiDia& diagramsOfMain() {
     return *mainWindow()->multiDia();
 }
 
-QAction* usableEntry(const Row& row) {
-    QAction* action = entry(QString::fromLatin1(row.entry));
-    EXPECT_NE(action, nullptr) << row.entry;
-    if (action) {
-        EXPECT_TRUE(action->isEnabled()) << row.entry << " is disabled";
-    }
-    return action && action->isEnabled() ? action : nullptr;
-}
-
 // While it lives, every visible window named `name` is handed to `handle` once (polled, since the
 // command that shows it may run its own event loop until the window goes).
 class WindowTaker {
@@ -140,7 +131,7 @@ private:
 // is printed.
 void printsTheDiagram(const Row& row) {
     printToPdf();
-    QAction* action = usableEntry(row);
+    QAction* action = enabledEntry(row);
     if (!action)
         return;
     const qsizetype before = printedFiles().size();
@@ -185,7 +176,7 @@ void printFromThePreview(const std::function<void()>& print, const QString& name
 
 void printsTheSetup(const Row& row) {
     // The header with the file, the cycle, the channels and the diagrams of the set-up.
-    QAction* action = usableEntry(row);
+    QAction* action = enabledEntry(row);
     if (!action)
         return;
     printFromThePreview([action] { action->trigger(); }, QStringLiteral("print_setup"),
@@ -225,7 +216,7 @@ void measureSomeSamples() {
 void printsTheValueList(const Row& row) {
     if (!linesHoldSamples())
         measureSomeSamples();
-    QAction* action = usableEntry(row);
+    QAction* action = enabledEntry(row);
     if (!action)
         return;
     action->trigger();
@@ -334,7 +325,7 @@ void answerDiagramSetup(QDialog& setup) {
 // A new-diagram command of the tool bar menu: one more diagram, shown, of the named kind.
 std::function<void(const Row&)> addsDiagram(const char* className) {
     return [className](const Row& row) {
-        QAction* action = usableEntry(row);
+        QAction* action = enabledEntry(row);
         if (!action)
             return;
         diagrams::ui::TMultiDia& multi = diagramsOfMain();

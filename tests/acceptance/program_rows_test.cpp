@@ -34,15 +34,6 @@ QString shotName(const Row& row) {
     return QStringLiteral("menu_") + QString::fromLatin1(row.entry);
 }
 
-QAction* enabledEntry(const Row& row) {
-    QAction* action = entry(QString::fromLatin1(row.entry));
-    EXPECT_NE(action, nullptr) << row.entry;
-    if (action) {
-        EXPECT_TRUE(action->isEnabled()) << row.entry << " is disabled";
-    }
-    return action && action->isEnabled() ? action : nullptr;
-}
-
 // The command opens a modal window with that object name (or, for Qt's own dialogs, that class).
 std::function<void(const Row&)> opensDialog(const char* expected) {
     return [expected](const Row& row) {
