@@ -193,6 +193,69 @@ QWidget* visibleWindow(const QString& name) {
     return nullptr;
 }
 
+// While it lives, the modal window named `name` is handed to `handle` each time it shows (one timer
+// for each window, so that a handler may run the next window's loop).
+class ModalAnswer {
+public:
+    ModalAnswer(const char* name, std::function<void(QWidget*)> handle) {
+        QObject::connect(&timer_, &QTimer::timeout, [this, name, handle = std::move(handle)] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (!modal || modal == handled_ || modal->objectName() != QLatin1String(name) || !modal->isVisible())
+                return;
+            handled_ = modal;
+            ++count_;
+            handle(modal);
+        });
+        timer_.start(10);
+    }
+    int count() const { return count_; }
+
+private:
+    QTimer timer_;
+    QWidget* handled_ = nullptr;
+    int count_ = 0;
+};
+
+void clickButton(QWidget* window, const char* name) {
+    auto* button = window->findChild<QAbstractButton*>(QString::fromLatin1(name));
+    EXPECT_TRUE(button && button->isEnabled()) << window->objectName().toStdString() << " has no " << name;
+    if (button && button->isEnabled())
+        button->click();
+}
+
+// Einstellungen > Messaufbau..., "Bearbeiten" on the demo's table, "Ixon-Protokoll": the title
+// window ("OK"), then the device documentation in the preview, printed there.
+void printsTheDeviceDocumentation(const Row& row) {
+    QAction* action = enabledEntry(row);
+    if (!action)
+        return;
+    ModalAnswer title("frmIxonReport", [](QWidget* window) {
+        screenshot(window, QStringLiteral("device_documentation_title"));
+        clickButton(window, "Button1");
+    });
+    ModalAnswer editor("frmSystem", [](QWidget* window) {
+        screenshot(window, QStringLiteral("device_documentation_editor"));
+        clickButton(window, "Button1");
+        window->close();
+    });
+    Opened tables;
+    printFromThePreview(
+        [&] {
+            tables = openModal(action, QStringLiteral("device_documentation_tables"), [](QWidget* list) {
+                clickButton(list, "btnEdit");
+                list->close();
+            });
+        },
+        QStringLiteral("print_device_documentation"),
+        // The form's title, a logger of the demo with its first channel and its logging parameters.
+        {QStringLiteral("Formblatt zur Inbetriebnahme"), QStringLiteral("Ixon 200"), QStringLiteral("Kanal 1"),
+         QStringLiteral("Kühlraum"), QStringLiteral("Loggingparameter Messkanal")},
+        row.command);
+    EXPECT_EQ(tables.name, "frmAllSystem");
+    EXPECT_EQ(editor.count(), 1);
+    EXPECT_EQ(title.count(), 1);
+}
+
 bool linesHoldSamples() {
     diagrams::DiagramLines* lines = diagrams::services().lines;
     return lines && lines->HasDatas();
@@ -361,6 +424,8 @@ std::vector<Row> printAndViewRows() {
          "a Y/t diagram focused", printsTheDiagram},
         {"tool bar menu Ausgabe > Meßaufbau drucken (tag 62): preview, Drucken", "SpeedBarMessaufbaudrucken",
          "a configured document", printsTheSetup},
+        {"Einstellungen > Messaufbau..., Bearbeiten, Ixon-Protokoll: title, preview, Drucken", "MeAufbau1",
+         "the demo's system table, not measuring", printsTheDeviceDocumentation},
         {"tool bar menu Diagramme > Globale Messwertliste (tag 79): Drucken, preview, Drucken",
          "SpeedBarGlobalValueList", "samples (measured here when the lines hold none)", printsTheValueList},
         {"views panel: the tree of the diagrams, unchecking hides one", "Panel2", "diagrams", viewsListTheDiagrams},
