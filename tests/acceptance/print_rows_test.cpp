@@ -13,6 +13,7 @@
 #include "foundation/dialogs/dialog_test_support.h"
 #include "foundation/settings/ini.h"
 #include "mainwindow/ui/main_window.h"
+#include "measuring/ui/lineselect/line_select_list.h"
 #include "mainwindow/ui/views/views_panel.h"
 #include "mainwindow/ui/views/views_tree.h"
 #include "program_rig.h"
@@ -86,6 +87,11 @@ void expectTexts(const QString& text, const QStringList& expected, const char* p
                                            << text.left(2000).toStdString();
 }
 
+// The document the program shows now (the measurement may have moved it to a day file).
+QString currentFileName() {
+    return QFileInfo(foundation::app::GlobalNotify()->currentFile()).fileName();
+}
+
 diagrams::ui::TMultiDia& diagramsOfMain() {
     return *mainWindow()->multiDia();
 }
@@ -148,7 +154,7 @@ void printsTheDiagram(const Row& row) {
     ASSERT_FALSE(text.isEmpty()) << "no printout";
     // The document's path over the diagram, its title, the unit and the end of the time axis.
     expectTexts(text,
-                {QStringLiteral("Abnahme.VRG"), QStringLiteral("Y/t-Diagramm"), QStringLiteral("°C"),
+                {currentFileName(), QStringLiteral("Y/t-Diagramm"), QStringLiteral("°C"),
                  QStringLiteral("00:10:00")},
                 "the diagram printout");
 }
@@ -180,7 +186,7 @@ void printsTheSetup(const Row& row) {
     if (!action)
         return;
     printFromThePreview([action] { action->trigger(); }, QStringLiteral("print_setup"),
-                        {QStringLiteral("Messaufbau der Datei Abnahme.VRG"), QStringLiteral("Zykluszeit"),
+                        {QStringLiteral("Messaufbau der Datei ") + currentFileName(), QStringLiteral("Zykluszeit"),
                          QStringLiteral("IX01/Kühlraum"), QStringLiteral("IX291/Lager"),
                          QStringLiteral("Y/t-Diagramm")},
                         row.command);
@@ -298,6 +304,42 @@ void printsTheValueList(const Row& row) {
                         row.command);
     list->close();
     EXPECT_TRUE(waitFor([&] { return visibleWindow(QStringLiteral("frmMainList")) == nullptr; }));
+}
+
+// Views panel, Auswertungen > Tagesbericht (double click): all channels ("Ok"), the day ("Ausführen"),
+// then the report window; its "Tabelle drucken" prints the table from the preview.
+void printsTheDayReport(const Row& row) {
+    mainwindow::ui::TViewsTree& tree = mainWindow()->viewsPanel().tree();
+    entry(QStringLiteral("Neu"));  // the user's way to the panel; the nodes follow the menu state
+    QStandardItem* reports = tree.root(mainwindow::ui::views_node::kReportsRoot);
+    ASSERT_TRUE(reports && reports->rowCount() > 0);
+    QStandardItem* day = reports->child(0);
+    ASSERT_TRUE(day->isEnabled()) << row.command << ": the report is disabled";
+    ModalAnswer channels("frmKanSelectBericht", [](QWidget* window) {
+        // The list's "select all" button.
+        auto* lines = window->findChild<measuring::lineselect::TVNLineSelectList*>(
+            QStringLiteral("VNLineSelectList1"));
+        EXPECT_NE(lines, nullptr);
+        if (lines)
+            lines->SelectAll();
+        screenshot(window, QStringLiteral("day_report_channels"));
+        clickButton(window, "OkBtn");
+    });
+    ModalAnswer time("TimeReportsForm", [](QWidget* window) {
+        screenshot(window, QStringLiteral("day_report_time"));
+        clickButton(window, "btnRun");
+    });
+    emit tree.doubleClicked(day->index());
+    QWidget* report = nullptr;
+    ASSERT_TRUE(waitFor([&] { return (report = visibleWindow(QStringLiteral("FrmBerichte"))) != nullptr; }))
+        << "no report window";
+    auto* print = report->findChild<QAbstractButton*>(QStringLiteral("btnDrucken"));
+    ASSERT_NE(print, nullptr);
+    screenshot(report->window(), QStringLiteral("day_report"));
+    printFromThePreview([print] { print->click(); }, QStringLiteral("print_day_report"),
+                        {QStringLiteral("Tagesbericht vom"), QStringLiteral("Datendatei: ") + currentFileName()},
+                        row.command);
+    report->close();
 }
 
 // The views panel lists every diagram; unchecking a node hides its diagram, checking shows it again.
@@ -428,6 +470,8 @@ std::vector<Row> printAndViewRows() {
          "the demo's system table, not measuring", printsTheDeviceDocumentation},
         {"tool bar menu Diagramme > Globale Messwertliste (tag 79): Drucken, preview, Drucken",
          "SpeedBarGlobalValueList", "samples (measured here when the lines hold none)", printsTheValueList},
+        {"views panel: Auswertungen > Tagesbericht (double click), Tabelle drucken", "ViewsTree",
+         "samples, not measuring", printsTheDayReport},
         {"views panel: the tree of the diagrams, unchecking hides one", "Panel2", "diagrams", viewsListTheDiagrams},
         {"views panel: Aktuelle Ansicht speichern... (layout saved as)", "SpeedButton2", "lines, not measuring",
          savesTheLayout},
