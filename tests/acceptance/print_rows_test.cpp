@@ -316,12 +316,14 @@ void printsTheDayReport(const Row& row) {
     QStandardItem* day = reports->child(0);
     ASSERT_TRUE(day->isEnabled()) << row.command << ": the report is disabled";
     ModalAnswer channels("frmKanSelectBericht", [](QWidget* window) {
-        // The list's "select all" button.
+        // The list's "select all" and "check the selected" buttons.
         auto* lines = window->findChild<measuring::lineselect::TVNLineSelectList*>(
             QStringLiteral("VNLineSelectList1"));
         EXPECT_NE(lines, nullptr);
-        if (lines)
+        if (lines) {
             lines->SelectAll();
+            lines->CheckAllSelected();
+        }
         screenshot(window, QStringLiteral("day_report_channels"));
         clickButton(window, "OkBtn");
     });
@@ -337,7 +339,8 @@ void printsTheDayReport(const Row& row) {
     ASSERT_NE(print, nullptr);
     screenshot(report->window(), QStringLiteral("day_report"));
     printFromThePreview([print] { print->click(); }, QStringLiteral("print_day_report"),
-                        {QStringLiteral("Tagesbericht vom"), QStringLiteral("Datendatei: ") + currentFileName()},
+                        {QStringLiteral("Tagesbericht vom"), QStringLiteral("Datendatei: ") + currentFileName(),
+                         QStringLiteral("Kühlraum")},
                         row.command);
     report->close();
 }
