@@ -1,5 +1,6 @@
 #include "program_rig.h"
 
+#include "acceptance_row.h"
 #include "foundation/dialogs/dialog_test_support.h"
 #include "mainwindow/ui/main_window.h"
 #include "platform/qt_test_app.h"
@@ -15,6 +16,8 @@
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
+
+#include <gtest/gtest.h>
 
 namespace acceptance {
 
@@ -145,6 +148,15 @@ QAction* entry(const QString& name) {
     QTest::mouseClick(bar, Qt::LeftButton, {}, QPoint(bar->width() - 2, bar->height() / 2));
     window->core().wmUpdateMenuItems();
     return window->menuAction(name);
+}
+
+QAction* enabledEntry(const Row& row) {
+    QAction* action = entry(QString::fromLatin1(row.entry));
+    EXPECT_NE(action, nullptr) << row.entry;
+    if (action) {
+        EXPECT_TRUE(action->isEnabled()) << row.entry << " is disabled";
+    }
+    return action && action->isEnabled() ? action : nullptr;
 }
 
 bool waitFor(const std::function<bool()>& done, int limitMs) {

@@ -14,6 +14,7 @@
 #include "foundation/dialogs/validate_edit.h"
 #include "foundation/services.h"
 #include "mainwindow/ui/main_window.h"
+#include "acceptance_row.h"
 #include "program_rig.h"
 
 #include <QAbstractButton>
@@ -30,24 +31,8 @@
 namespace acceptance {
 namespace {
 
-struct Row {
-    const char* command;  // as the user finds it
-    const char* entry;    // the menu entry or tool bar item's name
-    const char* needs;
-    std::function<void(const Row&)> run;  // gives the command and checks what the user gets
-};
-
 QString shotName(const Row& row) {
     return QStringLiteral("menu_") + QString::fromLatin1(row.entry);
-}
-
-QAction* enabledEntry(const Row& row) {
-    QAction* action = entry(QString::fromLatin1(row.entry));
-    EXPECT_NE(action, nullptr) << row.entry;
-    if (action) {
-        EXPECT_TRUE(action->isEnabled()) << row.entry << " is disabled";
-    }
-    return action && action->isEnabled() ? action : nullptr;
 }
 
 // The command opens a modal window with that object name (or, for Qt's own dialogs, that class).
@@ -222,6 +207,15 @@ const Row kRows[] = {
     {"Datei > Neu", "Neu", "a document, not measuring", startsANewDocument},
 };
 
+// The rows of the other files run while the demo's document is open: before the last row, "Datei > Neu".
+std::vector<Row> tableRows() {
+    std::vector<Row> rows(std::begin(kRows), std::end(kRows) - 1);
+    for (Row& row : printAndViewRows())
+        rows.push_back(std::move(row));
+    rows.push_back(std::end(kRows)[-1]);
+    return rows;
+}
+
 class Command : public ::testing::TestWithParam<Row> {};
 
 TEST_P(Command, GivesTheUserWhatItNames) {
@@ -232,7 +226,7 @@ TEST_P(Command, GivesTheUserWhatItNames) {
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }
 
-INSTANTIATE_TEST_SUITE_P(Program, Command, ::testing::ValuesIn(kRows),
+INSTANTIATE_TEST_SUITE_P(Program, Command, ::testing::ValuesIn(tableRows()),
                          [](const ::testing::TestParamInfo<Row>& row) {
                              return std::to_string(row.index) + "_" + row.param.entry;
                          });

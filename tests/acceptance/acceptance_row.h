@@ -1,0 +1,27 @@
+#pragma once
+// A row of the acceptance table: the command as the user finds it (menu path, tool bar item), the
+// menu entry or tool bar item's object name, the state it needs (which the rows before it bring
+// about) and the check of what the user gets.
+
+#include <functional>
+#include <vector>
+
+class QAction;
+
+namespace acceptance {
+
+struct Row {
+    const char* command;  // as the user finds it
+    const char* entry;    // the menu entry or tool bar item's name
+    const char* needs;
+    std::function<void(const Row&)> run;  // gives the command and checks what the user gets
+};
+
+// The row's menu entry or tool bar item, checked to be there and enabled; null otherwise.
+QAction* enabledEntry(const Row& row);
+
+// Printouts to PDF, the display diagrams, the views panel and layouts (print_rows_test.cpp). They
+// need the demo's document with its diagrams, so they run before "Datei > Neu".
+std::vector<Row> printAndViewRows();
+
+}  // namespace acceptance

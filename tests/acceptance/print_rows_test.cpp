@@ -1,0 +1,494 @@
+// Rows of printouts, display diagrams, the views panel and layouts. Printouts go through the print
+// layer's PDF mode ([PRINTER] PdfFolder: each printout becomes the next print-NNNN.pdf); each PDF is
+// copied to <build>/acceptance and its text (pdftotext) must hold what the user expects to read.
+
+#include "acceptance_row.h"
+#include "diagrams/services.h"
+#include "diagrams/toolbar_commands.h"
+#include "diagrams/ui/dia_basis.h"
+#include "diagrams/ui/dia_speed_bar.h"
+#include "diagrams/ui/multi_dia.h"
+#include "foundation/app/global_notify.h"
+#include "foundation/controls/od_list_view.h"
+#include "foundation/dialogs/dialog_test_support.h"
+#include "foundation/settings/ini.h"
+#include "mainwindow/ui/main_window.h"
+#include "measuring/ui/lineselect/line_select_list.h"
+#include "mainwindow/ui/views/views_panel.h"
+#include "mainwindow/ui/views/views_tree.h"
+#include "program_rig.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardItem>
+#include <QTimer>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace acceptance {
+namespace {
+
+QString pdfFolder() {
+    return rig().folder() + QStringLiteral("/pdf");
+}
+
+QStringList printedFiles() {
+    return QDir(pdfFolder()).entryList({QStringLiteral("print-*.pdf")}, QDir::Files, QDir::Name);
+}
+
+// The text of a finished PDF (pdftotext); empty while the file is not complete.
+QString pdfText(const QString& file) {
+    QProcess tool;
+    tool.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), file, QStringLiteral("-")});
+    if (!tool.waitForFinished(kPatienceMs) || tool.exitCode() != 0)
+        return {};
+    return QString::fromUtf8(tool.readAllStandardOutput());
+}
+
+// Waits for the next printout after `before` files, copies it to <build>/acceptance/<name>.pdf and
+// gives its text.
+QString nextPrintout(qsizetype before, const QString& name) {
+    QString text;
+    QString file;
+    waitFor([&] {
+        const QStringList files = printedFiles();
+        if (files.size() <= before)
+            return false;
+        file = QDir(pdfFolder()).filePath(files.at(before));
+        text = pdfText(file);
+        return !text.isEmpty();
+    });
+    if (!file.isEmpty()) {
+        const QString copy = QStringLiteral(VRG_BINARY_DIR "/acceptance/") + name + QStringLiteral(".pdf");
+        QFile::remove(copy);
+        QFile::copy(file, copy);
+    }
+    return text;
+}
+
+// Printing writes PDFs into the program folder from now on (the setting is read at each printout).
+void printToPdf() {
+    foundation::settings::WriteIniString(QStringLiteral("PRINTER"), QStringLiteral("PdfFolder"), pdfFolder());
+}
+
+void expectTexts(const QString& text, const QStringList& expected, const char* printout) {
+    for (const QString& wanted : expected)
+        EXPECT_TRUE(text.contains(wanted)) << printout << " lacks \"" << wanted.toStdString() << "\":\n"
+                                           << text.left(2000).toStdString();
+}
+
+// The document the program shows now (the measurement may have moved it to a day file).
+QString currentFileName() {
+    return QFileInfo(foundation::app::GlobalNotify()->currentFile()).fileName();
+}
+
+diagrams::ui::TMultiDia& diagramsOfMain() {
+    return *mainWindow()->multiDia();
+}
+
+// While it lives, every visible window named `name` is handed to `handle` once (polled, since the
+// command that shows it may run its own event loop until the window goes).
+class WindowTaker {
+public:
+    WindowTaker(QString name, std::function<void(QWidget*)> handle) : state_(std::make_shared<State>()) {
+        state_->name = std::move(name);
+        state_->handle = std::move(handle);
+        poll(state_);
+    }
+    ~WindowTaker() { state_->alive = false; }
+    int taken() const { return state_->taken; }
+
+private:
+    struct State {
+        QString name;
+        std::function<void(QWidget*)> handle;
+        bool alive = true;
+        int taken = 0;
+        QList<QWidget*> seen;
+    };
+    static void poll(const std::shared_ptr<State>& state) {
+        QTimer::singleShot(10, [state] {
+            if (!state->alive)
+                return;
+            for (QWidget* w : QApplication::topLevelWidgets()) {
+                if (w->objectName() == state->name && w->isVisible() && !state->seen.contains(w)) {
+                    state->seen << w;
+                    ++state->taken;
+                    state->handle(w);
+                }
+            }
+            poll(state);
+        });
+    }
+    std::shared_ptr<State> state_;
+};
+
+// "Diagramm drucken": the printer set-up window comes first ("Ok"), then the focused Y/t diagram
+// is printed.
+void printsTheDiagram(const Row& row) {
+    printToPdf();
+    QAction* action = enabledEntry(row);
+    if (!action)
+        return;
+    const qsizetype before = printedFiles().size();
+    dialogs_test::BoxAnswerer errors("OK");
+    const Opened setup = openModal(action, QStringLiteral("print_diagram_setup"), [](QWidget* modal) {
+        if (auto* ok = modal->findChild<QAbstractButton*>(QStringLiteral("OKBtn")))
+            ok->click();
+        else
+            modal->close();
+    });
+    EXPECT_EQ(setup.name, "frmDefprn");
+    const QString text = nextPrintout(before, QStringLiteral("print_diagram"));
+    EXPECT_EQ(errors.count(), 0) << errors.lastText().toStdString();
+    ASSERT_FALSE(text.isEmpty()) << "no printout";
+    // The document's path over the diagram, its title, the unit and the end of the time axis.
+    expectTexts(text,
+                {currentFileName(), QStringLiteral("Y/t-Diagramm"), QStringLiteral("°C"),
+                 QStringLiteral("00:10:00")},
+                "the diagram printout");
+}
+
+// The printout shows in the preview after `print`; the user prints it there ("Drucken") and closes it.
+void printFromThePreview(const std::function<void()>& print, const QString& name, const QStringList& expected,
+                         const char* printout) {
+    printToPdf();
+    const qsizetype before = printedFiles().size();
+    dialogs_test::BoxAnswerer errors("OK");
+    WindowTaker preview(QStringLiteral("PreviewForm"), [name](QWidget* window) {
+        screenshot(window, name + QStringLiteral("_preview"));
+        if (auto* printIt = window->findChild<QAction*>(QStringLiteral("actPrint")))
+            printIt->trigger();
+        if (auto* close = window->findChild<QAction*>(QStringLiteral("actClose")))
+            close->trigger();
+    });
+    print();
+    EXPECT_TRUE(waitFor([&] { return preview.taken() > 0; })) << "no preview";
+    const QString text = nextPrintout(before, name);
+    EXPECT_EQ(errors.count(), 0) << errors.lastText().toStdString();
+    ASSERT_FALSE(text.isEmpty()) << "no printout";
+    expectTexts(text, expected, printout);
+}
+
+void printsTheSetup(const Row& row) {
+    // The header with the file, the cycle, the channels and the diagrams of the set-up.
+    QAction* action = enabledEntry(row);
+    if (!action)
+        return;
+    printFromThePreview([action] { action->trigger(); }, QStringLiteral("print_setup"),
+                        {QStringLiteral("Messaufbau der Datei ") + currentFileName(), QStringLiteral("Zykluszeit"),
+                         QStringLiteral("IX01/Kühlraum"), QStringLiteral("IX291/Lager"),
+                         QStringLiteral("Y/t-Diagramm")},
+                        row.command);
+}
+
+QWidget* visibleWindow(const QString& name) {
+    for (QWidget* w : QApplication::allWidgets())
+        if (w->objectName() == name && w->isVisible())
+            return w;
+    return nullptr;
+}
+
+// While it lives, the modal window named `name` is handed to `handle` each time it shows (one timer
+// for each window, so that a handler may run the next window's loop).
+class ModalAnswer {
+public:
+    ModalAnswer(const char* name, std::function<void(QWidget*)> handle) {
+        QObject::connect(&timer_, &QTimer::timeout, [this, name, handle = std::move(handle)] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (!modal || modal == handled_ || modal->objectName() != QLatin1String(name) || !modal->isVisible())
+                return;
+            handled_ = modal;
+            ++count_;
+            handle(modal);
+        });
+        timer_.start(10);
+    }
+    int count() const { return count_; }
+
+private:
+    QTimer timer_;
+    QWidget* handled_ = nullptr;
+    int count_ = 0;
+};
+
+void clickButton(QWidget* window, const char* name) {
+    auto* button = window->findChild<QAbstractButton*>(QString::fromLatin1(name));
+    EXPECT_TRUE(button && button->isEnabled()) << window->objectName().toStdString() << " has no " << name;
+    if (button && button->isEnabled())
+        button->click();
+}
+
+// Einstellungen > Messaufbau..., "Bearbeiten" on the demo's table, "Ixon-Protokoll": the title
+// window ("OK"), then the device documentation in the preview, printed there.
+void printsTheDeviceDocumentation(const Row& row) {
+    QAction* action = enabledEntry(row);
+    if (!action)
+        return;
+    ModalAnswer title("frmIxonReport", [](QWidget* window) {
+        screenshot(window, QStringLiteral("device_documentation_title"));
+        clickButton(window, "Button1");
+    });
+    ModalAnswer editor("frmSystem", [](QWidget* window) {
+        screenshot(window, QStringLiteral("device_documentation_editor"));
+        clickButton(window, "Button1");
+        window->close();
+    });
+    Opened tables;
+    printFromThePreview(
+        [&] {
+            tables = openModal(action, QStringLiteral("device_documentation_tables"), [](QWidget* list) {
+                clickButton(list, "btnEdit");
+                list->close();
+            });
+        },
+        QStringLiteral("print_device_documentation"),
+        // The form's title, a logger of the demo with its first channel and its logging parameters.
+        {QStringLiteral("Formblatt zur Inbetriebnahme"), QStringLiteral("Ixon 200"), QStringLiteral("Kanal 1"),
+         QStringLiteral("Kühlraum"), QStringLiteral("Loggingparameter Messkanal")},
+        row.command);
+    EXPECT_EQ(tables.name, "frmAllSystem");
+    EXPECT_EQ(editor.count(), 1);
+    EXPECT_EQ(title.count(), 1);
+}
+
+bool linesHoldSamples() {
+    diagrams::DiagramLines* lines = diagrams::services().lines;
+    return lines && lines->HasDatas();
+}
+
+// Measures (tool bar Start) until the lines hold samples, then ends the measurement.
+void measureSomeSamples() {
+    QAbstractButton* start = mainWindow()->speedBar()->getSpeed(diagrams::toolbar::kTagStart);
+    entry(QStringLiteral("Messungstarten"));  // the way to the button
+    ASSERT_TRUE(start && start->isEnabled());
+    start->click();
+    EXPECT_TRUE(waitFor(linesHoldSamples)) << "no samples";
+    QAction* stop = entry(QStringLiteral("Messungbeenden2"));
+    ASSERT_TRUE(stop && stop->isEnabled());
+    dialogs_test::BoxAnswerer yes("YES");
+    stop->trigger();
+    ASSERT_TRUE(waitFor([] { return !foundation::app::GlobalNotify()->MessungLaeuft(); }));
+}
+
+// The global value list of the samples measured: its "Drucken" button prints it.
+void printsTheValueList(const Row& row) {
+    if (!linesHoldSamples())
+        measureSomeSamples();
+    QAction* action = enabledEntry(row);
+    if (!action)
+        return;
+    action->trigger();
+    QWidget* list = nullptr;
+    ASSERT_TRUE(waitFor([&] { return (list = visibleWindow(QStringLiteral("frmMainList"))) != nullptr; }))
+        << "no value list";
+    auto* print = list->findChild<QAbstractButton*>(QStringLiteral("btnDrucken"));
+    ASSERT_NE(print, nullptr);
+    ASSERT_TRUE(waitFor([&] { return print->isEnabled(); })) << "nothing to print";
+    screenshot(list->window(), QStringLiteral("value_list"));
+    printFromThePreview([print] { print->click(); }, QStringLiteral("print_value_list"),
+                        // The title with the file, the channels' heads, a sample row's statistics.
+                        {QStringLiteral("Messwertliste der Datei"), QStringLiteral("Kühlraum °C"),
+                         QStringLiteral("IX291/Lager"), QStringLiteral("Minimum"), QStringLiteral("Maximum"),
+                         QStringLiteral("Mittelwert")},
+                        row.command);
+    list->close();
+    EXPECT_TRUE(waitFor([&] { return visibleWindow(QStringLiteral("frmMainList")) == nullptr; }));
+}
+
+// Views panel, Auswertungen > Tagesbericht (double click): all channels ("Ok"), the day ("Ausführen"),
+// then the report window; its "Tabelle drucken" prints the table from the preview.
+void printsTheDayReport(const Row& row) {
+    mainwindow::ui::TViewsTree& tree = mainWindow()->viewsPanel().tree();
+    entry(QStringLiteral("Neu"));  // the user's way to the panel; the nodes follow the menu state
+    QStandardItem* reports = tree.root(mainwindow::ui::views_node::kReportsRoot);
+    ASSERT_TRUE(reports && reports->rowCount() > 0);
+    QStandardItem* day = reports->child(0);
+    ASSERT_TRUE(day->isEnabled()) << row.command << ": the report is disabled";
+    ModalAnswer channels("frmKanSelectBericht", [](QWidget* window) {
+        // The list's "select all" and "check the selected" buttons.
+        auto* lines = window->findChild<measuring::lineselect::TVNLineSelectList*>(
+            QStringLiteral("VNLineSelectList1"));
+        EXPECT_NE(lines, nullptr);
+        if (lines) {
+            lines->SelectAll();
+            lines->CheckAllSelected();
+        }
+        screenshot(window, QStringLiteral("day_report_channels"));
+        clickButton(window, "OkBtn");
+    });
+    ModalAnswer time("TimeReportsForm", [](QWidget* window) {
+        screenshot(window, QStringLiteral("day_report_time"));
+        clickButton(window, "btnRun");
+    });
+    emit tree.doubleClicked(day->index());
+    QWidget* report = nullptr;
+    ASSERT_TRUE(waitFor([&] { return (report = visibleWindow(QStringLiteral("FrmBerichte"))) != nullptr; }))
+        << "no report window";
+    auto* print = report->findChild<QAbstractButton*>(QStringLiteral("btnDrucken"));
+    ASSERT_NE(print, nullptr);
+    screenshot(report->window(), QStringLiteral("day_report"));
+    printFromThePreview([print] { print->click(); }, QStringLiteral("print_day_report"),
+                        {QStringLiteral("Tagesbericht vom"), QStringLiteral("Datendatei: ") + currentFileName(),
+                         QStringLiteral("Kühlraum")},
+                        row.command);
+    report->close();
+}
+
+// The views panel lists every diagram; unchecking a node hides its diagram, checking shows it again.
+void viewsListTheDiagrams(const Row&) {
+    diagrams::ui::TMultiDia& multi = diagramsOfMain();
+    mainwindow::ui::TViewsTree& tree = mainWindow()->viewsPanel().tree();
+    QStandardItem* diagrams = tree.root(mainwindow::ui::views_node::kDiagramsRoot);
+    ASSERT_NE(diagrams, nullptr);
+    ASSERT_GT(multi.GetAnzahlDias(), 0);
+    ASSERT_EQ(diagrams->rowCount(), multi.GetAnzahlDias());
+    for (int i = 0; i < diagrams->rowCount(); ++i)
+        EXPECT_EQ(mainwindow::ui::TViewsTree::objectOf(*diagrams->child(i)), multi.GetDia(std::int16_t(i)));
+    screenshot(&mainWindow()->viewsPanel(), QStringLiteral("views_panel"));
+    QStandardItem* first = diagrams->child(0);
+    auto* diagram = static_cast<QWidget*>(multi.GetDia(0));
+    ASSERT_TRUE(diagram->isVisible());
+    first->setCheckState(Qt::Unchecked);  // as the user's click into the check box
+    EXPECT_TRUE(waitFor([&] { return !diagram->isVisible(); })) << "unchecked, the diagram still shows";
+    first->setCheckState(Qt::Checked);
+    EXPECT_TRUE(waitFor([&] { return diagram->isVisible(); })) << "checked, the diagram does not show";
+}
+
+QString layoutFile() {
+    return rig().folder() + QStringLiteral("/Abnahme.lof");
+}
+
+// The file dialog the button opens takes the layout file.
+void chooseLayout(const QString& shot) {
+    const Opened opened = openModal(nullptr, shot, [](QWidget* modal) {
+        auto* dialog = qobject_cast<QFileDialog*>(modal);
+        if (!dialog) {
+            modal->close();
+            return;
+        }
+        dialog->setDirectory(QFileInfo(layoutFile()).absolutePath());
+        dialog->selectFile(QFileInfo(layoutFile()).fileName());
+        QMetaObject::invokeMethod(dialog, "accept");
+    });
+    EXPECT_EQ(opened.className, "QFileDialog");
+}
+
+int layoutDiagrams = 0;
+
+// "Aktuelle Ansicht speichern..." in the views panel: the layout file is written.
+void savesTheLayout(const Row&) {
+    QToolButton* save = mainWindow()->viewsPanel().saveButton();
+    entry(QStringLiteral("Neu"));  // the user's way to the panel
+    ASSERT_TRUE(save->isEnabled());
+    QFile::remove(layoutFile());
+    layoutDiagrams = diagramsOfMain().GetAnzahlDias();
+    QTimer::singleShot(0, save, [save] { save->click(); });
+    chooseLayout(QStringLiteral("layout_save"));
+    EXPECT_TRUE(waitFor([] { return QFileInfo(layoutFile()).size() > 0; })) << "no layout file";
+}
+
+// "Gespeicherte Ansichten laden...": the diagrams are those of the layout again.
+void loadsTheLayout(const Row&) {
+    QToolButton* open = mainWindow()->viewsPanel().openButton();
+    entry(QStringLiteral("Neu"));
+    ASSERT_TRUE(open->isEnabled());
+    ASSERT_NE(diagramsOfMain().GetAnzahlDias(), layoutDiagrams) << "the rows before add diagrams";
+    dialogs_test::BoxAnswerer errors("OK");
+    QTimer::singleShot(0, open, [open] { open->click(); });
+    chooseLayout(QStringLiteral("layout_load"));
+    EXPECT_TRUE(waitFor([] { return diagramsOfMain().GetAnzahlDias() == layoutDiagrams; }))
+        << diagramsOfMain().GetAnzahlDias() << " diagrams, the layout holds " << layoutDiagrams;
+    EXPECT_EQ(errors.count(), 0) << errors.lastText().toStdString();
+    EXPECT_EQ(mainWindow()->viewsPanel().tree().root(mainwindow::ui::views_node::kDiagramsRoot)->rowCount(),
+              layoutDiagrams);
+    screenshot(mainWindow(), QStringLiteral("layout_loaded"));
+}
+
+// The set-up of a new diagram: the first line of the demo is assigned ("Meßkanalzuordnung": the line
+// selected, ">"), then "OK".
+void answerDiagramSetup(QDialog& setup) {
+    auto* lines = setup.findChild<foundation::controls::TODListView*>(QStringLiteral("All_Lines"));
+    auto* add = setup.findChild<QAbstractButton*>(QStringLiteral("AddBtn"));
+    if (lines && add) {
+        lines->SetItemIndex(0);
+        add->click();
+    }
+    if (auto* ok = setup.findChild<QAbstractButton*>(QStringLiteral("OKBtn")))
+        ok->click();
+    else
+        setup.accept();
+}
+
+// A new-diagram command of the tool bar menu: one more diagram, shown, of the named kind.
+std::function<void(const Row&)> addsDiagram(const char* className) {
+    return [className](const Row& row) {
+        QAction* action = enabledEntry(row);
+        if (!action)
+            return;
+        diagrams::ui::TMultiDia& multi = diagramsOfMain();
+        const int before = multi.GetAnzahlDias();
+        // The window the new diagram asks its set-up with is answered "Ok" (it runs inside the command).
+        int asked = 0;
+        QTimer answer;
+        QObject::connect(&answer, &QTimer::timeout, [&] {
+            auto* modal = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            if (!modal || !modal->isVisible())
+                return;
+            screenshot(modal, QStringLiteral("new_diagram_") + QString::fromLatin1(row.entry) +
+                                  QStringLiteral("_setup"));
+            ++asked;
+            answerDiagramSetup(*modal);
+        });
+        answer.start(10);
+        action->trigger();
+        ASSERT_TRUE(waitFor([&] { return multi.GetAnzahlDias() == before + 1; })) << "no new diagram";
+        answer.stop();
+        auto* diagram = static_cast<QWidget*>(multi.GetDia(std::int16_t(before)));
+        EXPECT_TRUE(waitFor([&] { return diagram->isVisible(); }));
+        EXPECT_STREQ(diagram->metaObject()->className(), className) << "asked " << asked << " times";
+        screenshot(diagram, QStringLiteral("new_diagram_") + QString::fromLatin1(row.entry));
+    };
+}
+
+}  // namespace
+
+std::vector<Row> printAndViewRows() {
+    return {
+        {"tool bar menu Ausgabe > Diagramm drucken (tag 60), printing to PDF", "SpeedBarDiagrammDrucken",
+         "a Y/t diagram focused", printsTheDiagram},
+        {"tool bar menu Ausgabe > Meßaufbau drucken (tag 62): preview, Drucken", "SpeedBarMessaufbaudrucken",
+         "a configured document", printsTheSetup},
+        {"Einstellungen > Messaufbau..., Bearbeiten, Ixon-Protokoll: title, preview, Drucken", "MeAufbau1",
+         "the demo's system table, not measuring", printsTheDeviceDocumentation},
+        {"tool bar menu Diagramme > Globale Messwertliste (tag 79): Drucken, preview, Drucken",
+         "SpeedBarGlobalValueList", "samples (measured here when the lines hold none)", printsTheValueList},
+        {"views panel: Auswertungen > Tagesbericht (double click), Tabelle drucken", "ViewsTree",
+         "samples, not measuring", printsTheDayReport},
+        {"views panel: the tree of the diagrams, unchecking hides one", "Panel2", "diagrams", viewsListTheDiagrams},
+        {"views panel: Aktuelle Ansicht speichern... (layout saved as)", "SpeedButton2", "lines, not measuring",
+         savesTheLayout},
+        {"tool bar menu Diagramme > Neue Digital-Anzeige (tag 6)", "SpeedBarNeueDigitalAnzeige", "lines",
+         addsDiagram("diagrams::ui::TCustomDigiGraph")},
+        {"tool bar menu Diagramme > Neues Balken-Diagramm (tag 5)", "SpeedBarNeuesBalkenDiagramm", "lines",
+         addsDiagram("diagrams::ui::TCustomBarGraph")},
+        {"tool bar menu Diagramme > Neues Textanzeigen-Diagramm (tag 12)", "SpeedBarNeuesSimpleDigi", "lines",
+         addsDiagram("diagrams::ui::TCustomFLexLEDGraph")},
+        {"tool bar menu Diagramme > Neues Windrosen-Diagramm (tag 13)", "SpeedBarNeuesrosenDia", "lines",
+         addsDiagram("diagrams::ui::TCustomWindrosenGraph")},
+        {"views panel: Gespeicherte Ansichten laden... (layout loaded)", "SpeedButton3",
+         "a saved layout, other diagrams now", loadsTheLayout},
+    };
+}
+
+}  // namespace acceptance
