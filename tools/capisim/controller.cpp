@@ -60,6 +60,7 @@ struct Controller::Call {
     unsigned unanswered = 0;   // DATA_B3_IND without DATA_B3_RESP
     std::uint16_t nextHandle = 0;
     long long receivedBytes = 0;  // on the B channel, for hangupAfterBytes
+    bool refusing = false;        // refuseDataAfterBytes reached: the clearing is on its way
     Bytes toSend;  // line bytes the peer still sends
     std::shared_ptr<Centre> centre;
     bool sending = false;
@@ -568,6 +569,22 @@ unsigned Controller::dataB3Req(App& app, std::uint16_t number, const Bytes& m) {
     }
     if (m.size() < static_cast<std::size_t>(22 + dataLength)) {
         conf(0x2007);
+        return kOk;
+    }
+    if (c->peer.refuseDataAfterBytes >= 0 && c->receivedBytes >= c->peer.refuseDataAfterBytes) {
+        conf(kWrongState);
+        if (!c->refusing) {
+            c->refusing = true;
+            const std::uint32_t plci = c->plci;
+            const unsigned gen = c->generation;
+            const auto reason = static_cast<std::uint16_t>(c->peer.hangupReason);
+            after(1, [this, plci, gen, reason] {
+                Call* cc = call(plci);
+                if (cc != nullptr && cc->generation == gen && !cc->gone) {
+                    clearFromNetwork(plci, reason);
+                }
+            });
+        }
         return kOk;
     }
     if (!c->peer.record.empty()) {

@@ -32,6 +32,7 @@ Peer peerOf(const QJsonObject& o) {
     }
     p.hangupAfterMs = o.value("hangupAfterMs").toInt(-1);
     p.hangupAfterBytes = o.value("hangupAfterBytes").toInt(-1);
+    p.refuseDataAfterBytes = o.value("refuseDataAfterBytes").toInt(-1);
     p.hangupReason = o.value("hangupReason").toInt(0x3490);
     p.record = o.value("record").toString().toStdString();
     p.dtmf = o.value("dtmf").toString().toStdString();

@@ -13,7 +13,9 @@
 // 0x34D8 (incompatible destination). A number no peer has is cleared with 0x3481. hangupAfterMs:
 // the peer clears that long after answering, with hangupReason (default 0x3490); hangupAfterBytes:
 // it clears once it has received that many bytes on the B channel (in the middle of a message, however
-// slowly the caller sends). record: every byte
+// slowly the caller sends); refuseDataAfterBytes: once that many arrived, it refuses the next block
+// (wrong state) and then clears with hangupReason, as a peer that hangs up while a block is under way.
+// record: every byte
 // received on the B channel is appended to that file. dtmf: key pairs (70 ms tone, 70 ms pause each)
 // sent dtmfAfterMs after the B channel is up. incoming: a call placed afterMs after an application
 // listens for its CIP value; its peer plays the caller's part once answered. centre: "tap" or "ucp"
@@ -33,6 +35,7 @@ struct Peer {
     int b1 = 1, b2 = 1, b3 = 0;
     int hangupAfterMs = -1;
     int hangupAfterBytes = -1;
+    int refuseDataAfterBytes = -1;
     int hangupReason = 0x3490;
     std::string record;
     std::string dtmf;

@@ -1,6 +1,7 @@
 #include "plugins/isdn/isdn_wrapper.h"
 
 #include "plugins/isdn/alaw.h"
+#include "plugins/isdn/capi_messages.h"
 
 #include <QFileInfo>
 
@@ -64,7 +65,7 @@ tEnsIsdnWrapper::tEnsIsdnWrapper(const platform::TickClock& clock, common::Plugi
     h.SetBuffers(2);
     h.SetBufferSize(kBlockSize);
     h.AutoBConnect = true;
-    h.OnError = [this](std::uint32_t, std::uint32_t, std::uint32_t n) { CapiError(n); };
+    h.OnError = [this](std::uint32_t command, std::uint32_t, std::uint32_t n) { CapiError(command, n); };
     h.OnBConnect = [this](std::uint32_t ncci) { BConnected(ncci); };
     h.OnDisconnect = [this](std::uint32_t reason) { Disconnected(reason); };
     h.OnConnect = [] {};
@@ -190,7 +191,7 @@ bool tEnsIsdnWrapper::CallNumber(const QString& entry) {
         }
     }
     // Cleared before the dial, so a clearing that arrives right after the confirmation is not lost.
-    done_ = playing_ = played_ = failed_ = cleared_ = false;
+    done_ = playing_ = played_ = failed_ = cleared_ = dataRefused_ = clearedNormally_ = false;
     if (!handler_->Connect(number, QByteArray(), kServiceSpeech)) {
         return false;
     }
@@ -207,7 +208,12 @@ bool tEnsIsdnWrapper::CallNumber(const QString& entry) {
             changed_, [&] { return done_ || played_ || failed_ || playing_ != wasPlaying; },
             wasPlaying ? platform::Deadline::never() : platform::Deadline::at(answer));
     }
-    const bool heard = played_ && !failed_;
+    if (dataRefused_ && !cleared_) {
+        // The line refused a block before the network's clearing arrived: that clearing decides.
+        handler_->waitUntil([this] { return cleared_.load(); },
+                            platform::Deadline::after(std::chrono::milliseconds(10000)));
+    }
+    const bool heard = played_ && !failed_ && (!dataRefused_ || clearedNormally_);
     if (heard) {
         successNumber_ = QString::fromLatin1(number);
     }
@@ -221,14 +227,19 @@ bool tEnsIsdnWrapper::CallNumber(const QString& entry) {
     return heard;
 }
 
-void tEnsIsdnWrapper::CapiError(std::uint32_t) {
-    if (!played_) {
+void tEnsIsdnWrapper::CapiError(std::uint32_t command, std::uint32_t) {
+    // A block refused while the message plays is the peer hanging up in between: whether the message
+    // counts as heard is then the clearing's to say, not the refusal's.
+    if (command == capi::kDataB3 && playing_) {
+        dataRefused_ = true;
+    } else if (!played_) {
         failed_ = true;
     }
     changed_.wake();
 }
 
 void tEnsIsdnWrapper::Disconnected(std::uint32_t reason) {
+    clearedNormally_ = reason == kNormalCallClearing;
     cleared_ = true;
     if (reason != kNormalCallClearing && !played_) {
         failed_ = true;

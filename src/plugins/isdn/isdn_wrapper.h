@@ -81,7 +81,7 @@ public:
 
 private:
     bool CallNumber(const QString& entry);
-    void CapiError(std::uint32_t errorNumber);
+    void CapiError(std::uint32_t command, std::uint32_t errorNumber);
     void Disconnected(std::uint32_t reason);
     void BConnected(std::uint32_t ncci);
     void PlayWave(std::uint32_t ncci, const QString& file);
@@ -96,6 +96,8 @@ private:
     QString playFile_;  // the wave file of the call under way
     bool testMode_ = false;
     std::atomic<bool> done_{false}, playing_{false}, played_{false}, failed_{false}, cleared_{false};
+    // A block the line refused while the message played, and whether the network then cleared normally.
+    std::atomic<bool> dataRefused_{false}, clearedNormally_{false};
     platform::WaitPoint changed_;
 };
 

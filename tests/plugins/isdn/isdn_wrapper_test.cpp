@@ -28,7 +28,9 @@ constexpr char kVoicePeersScript[] = R"({"peers": [
     {"number": "700", "action": "noAnswer"},
     {"number": "701", "action": "noAnswer"},
     {"number": "610", "action": "answer", "afterMs": 10, "hangupAfterBytes": 1000},
-    {"number": "620", "action": "answer", "afterMs": 10, "hangupAfterBytes": 1000, "hangupReason": 13471}]})";
+    {"number": "620", "action": "answer", "afterMs": 10, "hangupAfterBytes": 1000, "hangupReason": 13471},
+    {"number": "611", "action": "answer", "afterMs": 10, "refuseDataAfterBytes": 1000},
+    {"number": "621", "action": "answer", "afterMs": 10, "refuseDataAfterBytes": 1000, "hangupReason": 13471}]})";
 
 // A wave file: the 44-byte header and the samples.
 void writeWave(const QString& file, const std::vector<std::int16_t>& samples, int channels = 1,
@@ -117,6 +119,8 @@ TEST_F(VoiceJobTest, CallsAndTheirOutcome) {
         {"no answer in time", {"700"}, 1, false, false, "", {"700"}},
         {"normal hang-up during the message: heard", {"610"}, 1, false, true, "610", {"610"}},
         {"other clearing during the message: failed", {"620"}, 1, false, false, "", {"620"}},
+        {"a block refused as the peer hangs up normally: heard", {"611"}, 1, false, true, "611", {"611"}},
+        {"a block refused as the peer clears otherwise: failed", {"621"}, 1, false, false, "", {"621"}},
         {"digits only", {"030 / 12-34,3"}, 1, false, true, "0301234", {"0301234"}},
     };
     for (const Case& c : cases) {
