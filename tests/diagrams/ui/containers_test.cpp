@@ -32,12 +32,6 @@ using measuring::line::TDLine;
 
 constexpr std::int32_t kContainerT0 = 520 * 86400;
 
-void addContainerSample(TDLine& line, std::int32_t time, double value) {
-    measuring::line::TWertRecord r;
-    measuring::line::BelegeWertRecord(r, time, 0, value);
-    line.AddDaten(line.getAnzahl() + 1, r);
-}
-
 // A flow container of plain 80 x 50 items.
 class FlowOfPlainItems : public TDisplayContainer {
 public:
@@ -238,7 +232,7 @@ TEST_F(ContainersTest, PopupEntriesFollowTheUsersRoleAndTheLinesDataAndASubDiagr
     bars->AddALine(lines.line(0));
     using Enabled = std::map<int, bool>;
     EXPECT_EQ(prepared(*bars), (Enabled{{43, true}, {48, true}, {50, false}, {59, true}})) << "no data";
-    addContainerSample(*lines.line(0), kContainerT0, 3);
+    addSample(*lines.line(0), kContainerT0, 3);
     EXPECT_EQ(prepared(*bars), (Enabled{{43, true}, {48, true}, {50, true}, {59, true}}));
     accounts.accounts->role = 2;  // a plain user
     EXPECT_EQ(prepared(*bars), (Enabled{{43, false}, {48, false}, {50, false}, {59, false}}));
@@ -261,7 +255,7 @@ protected:
         panel = new TPanelGraph(host.get());
         panel->show();
         for (int i = 0; i < 3; ++i) {
-            addContainerSample(*lines.line(i), kContainerT0, 20);
+            addSample(*lines.line(i), kContainerT0, 20);
             panel->AddALine(lines.line(i));
         }
     }
@@ -349,7 +343,7 @@ TEST_F(ContainersTest, TextPanelsShareTheSizesThatFitEveryPanelAndARepaintMovesN
     text->show();
     const double values[] = {1.5, 123456.789, 42};
     for (int i = 0; i < 3; ++i) {
-        addContainerSample(*lines.line(i), kContainerT0, values[i]);
+        addSample(*lines.line(i), kContainerT0, values[i]);
         text->AddALine(lines.line(i));
     }
     deliver();
@@ -416,7 +410,7 @@ TEST_F(ContainersTest, SixteenLinesFromTheCycleThreadReachEveryDisplayOnTheMainT
         SCOPED_TRACE(cycle);
         std::thread worker([&] {
             for (int i = 0; i < 16; ++i)
-                addContainerSample(*all[static_cast<std::size_t>(i)], kContainerT0 + 60 * cycle, 10.0 * cycle + i);
+                addSample(*all[static_cast<std::size_t>(i)], kContainerT0 + 60 * cycle, 10.0 * cycle + i);
         });
         worker.join();
         if (cycle > 1) {

@@ -28,12 +28,6 @@ using measuring::line::TDLine;
 
 constexpr std::int32_t kMeridianT0 = 530 * 86400;
 
-void addMeridianSample(TDLine& line, std::int32_t time, double value) {
-    measuring::line::TWertRecord r;
-    measuring::line::BelegeWertRecord(r, time, 0, value);
-    line.AddDaten(line.getAnzahl() + 1, r);
-}
-
 // Lines that no longer resolve (a document opened with other loggers).
 class NoLines final : public DiagramLines {
 public:
@@ -52,7 +46,7 @@ protected:
         // A: 1..5, B: 10..50, C: 100..500, one sample a minute.
         for (int l = 0; l < 3; ++l)
             for (int i = 0; i < 5; ++i)
-                addMeridianSample(*lines.line(l), kMeridianT0 + 60 * i, (i + 1) * std::pow(10.0, l));
+                addSample(*lines.line(l), kMeridianT0 + 60 * i, (i + 1) * std::pow(10.0, l));
     }
     void TearDown() override {
         host.reset();
@@ -110,7 +104,7 @@ TEST_F(MeridianTest, CommandTwoShowsTheRangeAndOtherCommandsOnlyKeepIt) {
 TEST_F(MeridianTest, ANewValueTakesTheLinesWholeRangeAndTheHeaderHasNoHint) {
     auto d = withLines(2);
     d->CmdForMeridianDia(*d, 2, kMeridianT0 + 60, kMeridianT0 + 120, false);
-    addMeridianSample(*lines.line(1), kMeridianT0 + 300, 70);
+    addSample(*lines.line(1), kMeridianT0 + 300, 70);
     QApplication::processEvents();
     QApplication::processEvents();
     EXPECT_EQ(d->fromTime(), kMeridianT0);
