@@ -403,17 +403,8 @@ void Controller::connectReq(App& app, std::uint16_t number, In& in) {
     const Peer* peer = script_.peer(called);
     calls_[plci] = std::move(c);
     Call& ref = *calls_[plci];
-    const unsigned gen = ref.generation;
-    auto clearLater = [this, plci, gen](int ms, std::uint16_t reason) {
-        after(ms, [this, plci, gen, reason] {
-            Call* cc = call(plci);
-            if (cc != nullptr && cc->generation == gen && !cc->gone) {
-                clearFromNetwork(plci, reason);
-            }
-        });
-    };
     if (peer == nullptr) {
-        clearLater(20, kUnallocatedNumber);
+        clearLater(ref, 20, kUnallocatedNumber);
         return;
     }
     ref.peer = *peer;
@@ -424,20 +415,20 @@ void Controller::connectReq(App& app, std::uint16_t number, In& in) {
     if (peer->cip != cip || peer->b1 != b1 || peer->b2 != b2 || peer->b3 != b3) {
         log("\"event\":\"mismatch\",\"plci\":" + std::to_string(plci) +
             ",\"peerCip\":" + std::to_string(peer->cip));
-        clearLater(20, kIncompatibleDestination);
+        clearLater(ref, 20, kIncompatibleDestination);
         return;
     }
     switch (peer->action) {
         case Peer::Action::Busy:
-            clearLater(50, kBusy);
+            clearLater(ref, 50, kBusy);
             break;
         case Peer::Action::Reject:
-            clearLater(50, kRejected);
+            clearLater(ref, 50, kRejected);
             break;
         case Peer::Action::NoAnswer:
             break;
         case Peer::Action::Answer:
-            after(peer->afterMs, [this, plci, gen] {
+            after(peer->afterMs, [this, plci, gen = ref.generation] {
                 Call* cc = call(plci);
                 if (cc != nullptr && cc->generation == gen && !cc->gone) {
                     peerAnswered(plci);
@@ -458,15 +449,19 @@ void Controller::peerAnswered(std::uint32_t plci) {
     indicate(*it->second, 0x03,
              Out().u32(plci).str(std::string(1, '\x01') + c->peer.number).empty().empty().b);
     if (c->peer.hangupAfterMs >= 0) {
-        const unsigned gen = c->generation;
-        const auto reason = static_cast<std::uint16_t>(c->peer.hangupReason);
-        after(c->peer.hangupAfterMs, [this, plci, gen, reason] {
-            Call* cc = call(plci);
-            if (cc != nullptr && cc->generation == gen && !cc->gone) {
-                clearFromNetwork(plci, reason);
-            }
-        });
+        clearLater(*c, c->peer.hangupAfterMs, static_cast<std::uint16_t>(c->peer.hangupReason));
     }
+}
+
+void Controller::clearLater(const Call& c, int ms, std::uint16_t reason) {
+    const std::uint32_t plci = c.plci;
+    const unsigned gen = c.generation;
+    after(ms, [this, plci, gen, reason] {
+        Call* cc = call(plci);
+        if (cc != nullptr && cc->generation == gen && !cc->gone) {
+            clearFromNetwork(plci, reason);
+        }
+    });
 }
 
 void Controller::b3Up(Call& c) {
@@ -575,15 +570,7 @@ unsigned Controller::dataB3Req(App& app, std::uint16_t number, const Bytes& m) {
         conf(kWrongState);
         if (!c->refusing) {
             c->refusing = true;
-            const std::uint32_t plci = c->plci;
-            const unsigned gen = c->generation;
-            const auto reason = static_cast<std::uint16_t>(c->peer.hangupReason);
-            after(1, [this, plci, gen, reason] {
-                Call* cc = call(plci);
-                if (cc != nullptr && cc->generation == gen && !cc->gone) {
-                    clearFromNetwork(plci, reason);
-                }
-            });
+            clearLater(*c, 1, static_cast<std::uint16_t>(c->peer.hangupReason));
         }
         return kOk;
     }
@@ -595,15 +582,7 @@ unsigned Controller::dataB3Req(App& app, std::uint16_t number, const Bytes& m) {
     c->receivedBytes += dataLength;
     if (c->peer.hangupAfterBytes >= 0 && before < c->peer.hangupAfterBytes &&
         c->receivedBytes >= c->peer.hangupAfterBytes) {
-        const std::uint32_t plci = c->plci;
-        const unsigned gen = c->generation;
-        const auto reason = static_cast<std::uint16_t>(c->peer.hangupReason);
-        after(1, [this, plci, gen, reason] {
-            Call* cc = call(plci);
-            if (cc != nullptr && cc->generation == gen && !cc->gone) {
-                clearFromNetwork(plci, reason);
-            }
-        });
+        clearLater(*c, 1, static_cast<std::uint16_t>(c->peer.hangupReason));
     }
     if (c->centre) {
         const Bytes answer = c->centre->received(Bytes(m.begin() + 22, m.begin() + 22 + dataLength));
@@ -657,15 +636,7 @@ void Controller::handleResponse(App& app, const Bytes& m) {
             c->answered = true;
             indicate(app, 0x03, Out().u32(c->plci).empty().empty().empty().b);
             if (c->peer.hangupAfterMs >= 0) {
-                const std::uint32_t plci = c->plci;
-                const unsigned gen = c->generation;
-                const auto reason = static_cast<std::uint16_t>(c->peer.hangupReason);
-                after(c->peer.hangupAfterMs, [this, plci, gen, reason] {
-                    Call* cc = call(plci);
-                    if (cc != nullptr && cc->generation == gen && !cc->gone) {
-                        clearFromNetwork(plci, reason);
-                    }
-                });
+                clearLater(*c, c->peer.hangupAfterMs, static_cast<std::uint16_t>(c->peer.hangupReason));
             }
             return;
         }

@@ -68,6 +68,8 @@ private:
     void peerAnswered(std::uint32_t plci);
     void b3Up(Call& call);
     void clearFromNetwork(std::uint32_t plci, std::uint16_t reason);
+    // Clears the call from the network's side after ms, unless it has ended (or was replaced) by then.
+    void clearLater(const Call& call, int ms, std::uint16_t reason);
     unsigned dataB3Req(App& app, std::uint16_t number, const Bytes& m);
     void sendPendingData(std::uint32_t plci);
     void placeIncoming(std::size_t index, unsigned applId);
