@@ -24,4 +24,7 @@ QAction* enabledEntry(const Row& row);
 // need the demo's document with its diagrams, so they run before "Datei > Neu".
 std::vector<Row> printAndViewRows();
 
+// The web server and its pages in a browser (web_rows_test.cpp); they need the demo's diagrams.
+std::vector<Row> webRows();
+
 }  // namespace acceptance

@@ -212,6 +212,8 @@ std::vector<Row> tableRows() {
     std::vector<Row> rows(std::begin(kRows), std::end(kRows) - 1);
     for (Row& row : printAndViewRows())
         rows.push_back(std::move(row));
+    for (Row& row : webRows())
+        rows.push_back(std::move(row));
     rows.push_back(std::end(kRows)[-1]);
     return rows;
 }
