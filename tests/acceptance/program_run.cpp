@@ -6,6 +6,7 @@
 #include "mainwindow/ui/program_entry.h"
 #include "program_rig.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QLabel>
 #include <QThread>
