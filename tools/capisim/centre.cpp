@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <vector>
 
 namespace capisim {
 namespace {
@@ -26,7 +27,38 @@ std::string ucpReply(const std::string& fields) {
     return "\x02" + body + ucpChecksum(body) + "\x03";
 }
 
+// The fields of a frame between its "/" separators.
+std::vector<std::string> ucpFields(const std::string& frame) {
+    std::vector<std::string> fields(1);
+    for (char c : frame) {
+        if (c == '/') {
+            fields.emplace_back();
+        } else {
+            fields.back() += c;
+        }
+    }
+    return fields;
+}
+
+std::string fromHex(const std::string& hex) {
+    std::string out;
+    for (std::size_t i = 0; i + 1 < hex.size(); i += 2) {
+        out += static_cast<char>(std::strtoul(hex.substr(i, 2).c_str(), nullptr, 16));
+    }
+    return out;
+}
+
 }  // namespace
+
+void Centre::keepUcpMessage(const std::string& frame) {
+    // Operation 51: AdC is field 4, the message type MT field 22, the message field 24 (MT 3:
+    // alphanumeric, each character as two hexadecimal digits).
+    const std::vector<std::string> fields = ucpFields(frame);
+    if (fields.size() > 24) {
+        receiver_ = fields[4];
+        text_ = fields[22] == "3" ? fromHex(fields[24]) : fields[24];
+    }
+}
 
 std::string ucpChecksum(const std::string& body) {
     unsigned sum = 0;
@@ -111,6 +143,9 @@ Bytes Centre::tap() {
                 out += "\r\x1e\r";
             } else {
                 event_ = "delivered";
+                const auto firstCr = block.find('\r');
+                receiver_ = block.substr(1, firstCr - 1);
+                text_ = block.substr(firstCr + 1, block.find('\r', firstCr + 1) - firstCr - 1);
                 out += "211 Message accepted\r\r\x06\r";
             }
             state_ = 3;
@@ -152,6 +187,7 @@ Bytes Centre::ucp() {
     }
     if (good && fault_ != "negative") {
         event_ = "delivered";
+        keepUcpMessage(frame);
         return bytesOf(ucpReply("R/51/A//0000000:000101000000/"));
     }
     return bytesOf(ucpReply("R/51/N/02//"));

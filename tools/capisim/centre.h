@@ -24,16 +24,23 @@ public:
     Bytes received(const Bytes& bytes);
     // Events for the log ("badChecksum", "badLength", "delivered", ...), taken once.
     std::string takeEvent();
+    // The last message delivered: its receiver and its text as sent (TAP: the characters of the
+    // block; UCP: the message field decoded from its hexadecimal form).
+    const std::string& receiver() const { return receiver_; }
+    const std::string& text() const { return text_; }
 
 private:
     Bytes tap();
     Bytes ucp();
+    void keepUcpMessage(const std::string& frame);
 
     Kind kind_;
     std::string fault_;
     std::string in_;
     int state_ = 0;
     std::string event_;
+    std::string receiver_;
+    std::string text_;
 };
 
 // The UCP checksum of a frame's characters after STX up to and including the last "/".

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cinttypes>
+#include <cstdio>
 #include <fstream>
 
 namespace capisim {
@@ -23,9 +24,17 @@ constexpr std::uint16_t kBusy = 0x3491;
 constexpr std::uint16_t kRejected = 0x3495;
 constexpr int kDtmfBlock = 160;
 
+// A JSON string of the bytes, each byte one character (control bytes and those above 0x7E as \u00XX).
 std::string q(const std::string& s) {
     std::string out = "\"";
     for (char c : s) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte > 0x7E) {
+            char escaped[7];
+            std::snprintf(escaped, sizeof escaped, "\\u%04X", byte);
+            out += escaped;
+            continue;
+        }
         if (c == '"' || c == '\\') {
             out += '\\';
         }
@@ -587,7 +596,10 @@ unsigned Controller::dataB3Req(App& app, std::uint16_t number, const Bytes& m) {
     if (c->centre) {
         const Bytes answer = c->centre->received(Bytes(m.begin() + 22, m.begin() + 22 + dataLength));
         const std::string event = c->centre->takeEvent();
-        if (!event.empty()) {
+        if (event == "delivered") {
+            log("\"event\":\"centre\",\"plci\":" + std::to_string(c->plci) + ",\"what\":" + q(event) +
+                ",\"receiver\":" + q(c->centre->receiver()) + ",\"text\":" + q(c->centre->text()));
+        } else if (!event.empty()) {
             log("\"event\":\"centre\",\"plci\":" + std::to_string(c->plci) + ",\"what\":" + q(event));
         }
         if (!answer.empty()) {

@@ -87,13 +87,15 @@ TEST_F(SmsJobTest, CentresDeliverOrRefuse) {
         EXPECT_EQ(job->lastCause(), 0x3490);
         EXPECT_EQ(job->resultText(), QString::fromLatin1(c.receiver) + " Normal call clearing");
     }
+    // Both centres received the receiver and the text (no bad checksum or length).
     const QList<QJsonObject> centre = sim.events("centre");
-    int delivered = 0;
-    for (const QJsonObject& o : centre) {
-        EXPECT_EQ(o.value("what").toString(), "delivered");  // no bad checksum or length
-        delivered += 1;
+    ASSERT_EQ(centre.size(), 2);
+    const char* const receivers[] = {"01711234567", "01721234567"};
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(centre[i].value("what").toString(), "delivered");
+        EXPECT_EQ(centre[i].value("receiver").toString(), receivers[i]);
+        EXPECT_EQ(centre[i].value("text").toString(), "Alarm Kessel 3");
     }
-    EXPECT_EQ(delivered, 2);
     // The data line: unrestricted digital information, HDLC, X.75, transparent.
     const QJsonObject dial = sim.events("dial").first();
     EXPECT_EQ(dial.value("cip").toInt(), 2);

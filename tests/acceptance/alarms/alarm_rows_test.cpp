@@ -1,0 +1,316 @@
+// The alarm acceptance table: an alarm of the demo, as a user meets it, reaches the alarm plug-ins and
+// through the simulated ISDN controller the SMS centre and a voice call. The master logs on, turns on
+// external alarms in the options and looks at the plug-in list, starts measuring: the demo's first
+// channel crosses its upper limit, the alarm window opens and stores the alarm's event, the plug-ins
+// run (each run stored as a plug-in event); the controller logs the short message the centre got and
+// the call the voice line answered and heard. The user stops measuring and acknowledges the alarms
+// with a description. Screenshots go to <build>/acceptance.
+
+#include "acceptance_row.h"
+#include "alarms/plugin_rig.h"
+#include "diagrams/toolbar_commands.h"
+#include "diagrams/ui/dia_speed_bar.h"
+#include "events/alarms/ui/alert_message.h"
+#include "events/store/event_file_facade.h"
+#include "events/store/event_record.h"
+#include "events/users/ui/hr_passwort.h"
+#include "foundation/app/global_notify.h"
+#include "foundation/dialogs/dialog_test_support.h"
+#include "foundation/dialogs/validate_edit.h"
+#include "foundation/services.h"
+#include "foundation/settings/accessors.h"
+#include "foundation/time/markers.h"
+#include "mainwindow/ui/main_window.h"
+#include "program_rig.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QJsonObject>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+namespace acceptance {
+namespace {
+
+namespace ev = events::field;
+
+// The limit alarm's event, kept for the acknowledgment row.
+std::int32_t g_alarmEvent = -1;
+
+std::vector<events::alarms::TfrmAlertMessage*> openAlarmWindows() {
+    std::vector<events::alarms::TfrmAlertMessage*> out;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* alarm = qobject_cast<events::alarms::TfrmAlertMessage*>(w); alarm && alarm->isVisible())
+            out.push_back(alarm);
+    return out;
+}
+
+events::EventRecord storedEvent(std::int32_t handle) {
+    events::tEventFile* store = events::eventFile();
+    store->LockList();
+    const events::EventRecord* stored = store->getItemByHandle(handle);
+    const events::EventRecord copy = stored ? *stored : events::EventRecord();
+    store->UnlockList();
+    return copy;
+}
+
+// The plug-in runs stored so far (kind 5).
+std::vector<events::EventRecord> plugInEvents() {
+    events::tEventFile* store = events::eventFile();
+    std::vector<events::EventRecord> out;
+    store->LockList();
+    for (std::int32_t row = 1; row <= store->getPensCount(); ++row)  // rows count from 1
+        if (const events::EventRecord* e = store->getNamedItem(row, events::kPlugInNotification))
+            out.push_back(*e);
+    store->UnlockList();
+    return out;
+}
+
+// The logon window after the start screen: the master with the initial password, not changed now.
+void logOn(const Row&) {
+    events::users::TfrmHRPasswort* logon = nullptr;
+    ASSERT_TRUE(waitFor([&] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if ((logon = qobject_cast<events::users::TfrmHRPasswort*>(w)) && logon->isVisible())
+                return true;
+        return false;
+    })) << "no logon window";
+    logon->userList()->setCurrentText(QString::fromLatin1(kMasterName));
+    logon->passwordEdit()->setText(QString::fromLatin1(kMasterPassword));
+    dialogs_test::BoxAnswerer notNow(QStringList{"CANCEL", "NO"});
+    logon->OKBtnClick();
+    EXPECT_TRUE(foundation::SystemOffen());
+}
+
+// Options, page "Ereignisse": "Externe Alarmierung" on; its "Konfigurieren..." lists both plug-ins,
+// each marked ready; OK stores the setting.
+void turnsOnExternalAlarms(const Row& row) {
+    QAction* action = enabledEntry(row);
+    if (!action)
+        return;
+    QStringList listed;
+    QList<bool> marked;
+    bool listShown = false;
+    const Opened opened = openModal(action, QStringLiteral("alarm_options"), [&](QWidget* options) {
+        auto* tabs = options->findChild<QTabWidget*>(QStringLiteral("PageControl1"));
+        auto* events = options->findChild<QWidget*>(QStringLiteral("TabEreignisse"));
+        auto* useEvents = options->findChild<QCheckBox*>(QStringLiteral("cbUseEV"));
+        auto* external = options->findChild<QCheckBox*>(QStringLiteral("cbEMail"));
+        auto* configure = options->findChild<QPushButton*>(QStringLiteral("btnEMailConfig"));
+        auto* ok = options->findChild<QPushButton*>(QStringLiteral("OkBtn"));
+        if (!tabs || !events || !useEvents || !external || !configure || !ok) {
+            ADD_FAILURE() << "the options lack the external alarm controls";
+            options->close();
+            return;
+        }
+        tabs->setCurrentWidget(events);
+        if (!useEvents->isChecked())
+            useEvents->click();
+        if (!external->isChecked())
+            external->click();
+        EXPECT_TRUE(external->isChecked());
+        screenshot(options, QStringLiteral("alarm_options_events"));
+        EXPECT_TRUE(configure->isEnabled());
+        // The plug-in list is modal over the options: read and closed while its own loop runs.
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            QWidget* list = QApplication::activeModalWidget();
+            if (!list || list->objectName() != QLatin1String("frmPenConfig") || !list->isVisible())
+                return;
+            poll.stop();
+            listShown = true;
+            screenshot(list, QStringLiteral("alarm_plugins"));
+            if (auto* items = list->findChild<QListWidget*>(QStringLiteral("chkList")))
+                for (int i = 0; i < items->count(); ++i) {
+                    listed << items->item(i)->text();
+                    marked << (items->item(i)->checkState() == Qt::Checked);
+                }
+            if (auto* close = list->findChild<QPushButton*>(QStringLiteral("btnButton1")))
+                close->click();
+            else
+                list->close();
+        });
+        poll.start(5);
+        configure->click();
+        ok->click();
+    });
+    EXPECT_TRUE(opened.shown);
+    EXPECT_EQ(opened.name, "frmOptionen");
+    EXPECT_TRUE(listShown) << "Konfigurieren... showed no plug-in list";
+    EXPECT_EQ(listed, (QStringList{"Voice Over ISDN", "SMS"}));
+    EXPECT_EQ(marked, (QList<bool>{true, true})) << "a plug-in is not ready";
+    EXPECT_TRUE(foundation::settings::readAlarmPlugIns()) << "external alarms were not stored";
+}
+
+void startsMeasuring(const Row& row) {
+    QAbstractButton* start = mainWindow()->speedBar()->getSpeed(diagrams::toolbar::kTagStart);
+    ASSERT_NE(start, nullptr);
+    entry(QString::fromLatin1(row.entry));  // the way to the button
+    ASSERT_TRUE(start->isEnabled() && start->isVisible());
+    start->click();
+    EXPECT_TRUE(waitFor([] { return foundation::app::GlobalNotify()->MessungLaeuft(); }));
+}
+
+// The first channel crosses its upper limit: its alarm window opens on the limit page and the alarm's
+// event is stored with the value beyond the limit and no lower limit.
+void opensTheAlarmWindow(const Row&) {
+    events::alarms::TfrmAlertMessage* window = nullptr;
+    ASSERT_TRUE(waitFor([&] {
+        for (auto* w : openAlarmWindows())
+            if (!w->BinIchVoralarm() && w->page() == events::alarms::TfrmAlertMessage::kLimitPage) {
+                window = w;
+                return true;
+            }
+        return false;
+    })) << "no alarm window";
+    screenshot(window, QStringLiteral("alarm_window"));
+    g_alarmEvent = window->eventHandle();
+    ASSERT_GE(g_alarmEvent, 0) << "the alarm window stored no event";
+    const events::EventRecord alarm = storedEvent(g_alarmEvent);
+    EXPECT_EQ(alarm.kind(), events::kLimitViolation);
+    EXPECT_FALSE(alarm.channel().isEmpty());
+    EXPECT_GT(alarm.get(ev::Value), alarm.get(ev::UpperLimit));
+    EXPECT_EQ(alarm.get(ev::LowerLimit), foundation::time::kNoValue);
+    EXPECT_TRUE(alarm.isUnacknowledged());
+    EXPECT_FALSE(window->quitButton()->isHidden());
+}
+
+// Both plug-ins run once for the alarm; each run ends as a plug-in event with its result.
+void runsThePlugIns(const Row&) {
+    auto finished = [] {
+        int done = 0;
+        for (const events::EventRecord& e : plugInEvents())
+            done += e.get(ev::PlugInStatus) != events::kPlugInRunning ? 1 : 0;
+        return done;
+    };
+    // A run takes a few seconds of line time; the limit only catches a run that hangs.
+    ASSERT_TRUE(waitFor([&] { return finished() >= 2; }, 4 * kPatienceMs))
+        << finished() << " plug-in runs ended";
+    std::map<QString, int> runs;
+    for (const events::EventRecord& e : plugInEvents())
+        runs[e.text(ev::PlugInText)] = e.get(ev::PlugInStatus);
+    const std::map<QString, int> expected = {
+        {QStringLiteral("SMS (%1 Normal call clearing)").arg(QLatin1String(kSmsReceiver)), events::kPlugInSucceeded},
+        {QStringLiteral("Voice Over ISDN (%1)").arg(QLatin1String(kVoiceDialled)), events::kPlugInSucceeded},
+    };
+    EXPECT_EQ(runs, expected);
+}
+
+// The short message reached the SMS centre over a data call: receiver and text (the umlauts in the
+// provider's character codes: "ü" is sent as 0x7E).
+void deliversTheShortMessage(const Row&) {
+    const PlugInRig& controller = plugInRig();
+    QList<QJsonObject> centre;
+    ASSERT_TRUE(waitFor([&] { return !(centre = controller.events("centre")).isEmpty(); }));
+    ASSERT_EQ(centre.size(), 1);
+    EXPECT_EQ(centre[0].value("what").toString(), "delivered");
+    EXPECT_EQ(centre[0].value("receiver").toString(), QLatin1String(kSmsReceiver));
+    EXPECT_EQ(centre[0].value("text").toString(), "Grenzwert ~berschritten: K~hlraum");
+    QStringList dataCalls;
+    for (const QJsonObject& dial : controller.events("dial"))
+        if (dial.value("cip").toInt() == 2)
+            dataCalls << dial.value("called").toString();
+    EXPECT_EQ(dataCalls, QStringList{QLatin1String(kSmsCentre)});
+}
+
+// The voice call: the number dialled as a speech call, answered, and the announcement heard on the
+// line in A-law, each byte bit-reversed as a transparent B channel carries it.
+void callsAndPlaysTheAnnouncement(const Row&) {
+    const PlugInRig& controller = plugInRig();
+    QStringList speechCalls;
+    for (const QJsonObject& dial : controller.events("dial"))
+        if (dial.value("cip").toInt() == 1)
+            speechCalls << dial.value("called").toString();
+    EXPECT_EQ(speechCalls, QStringList{QLatin1String(kVoiceDialled)});
+    EXPECT_EQ(controller.events("answered").size(), 2);  // the centre and the voice line
+    EXPECT_TRUE(controller.events("overlap").isEmpty()) << "the plug-ins shared the line";
+    EXPECT_TRUE(controller.events("violation").isEmpty());
+    // The G.711 A-law codes of the four levels, bit-reversed, with the sign bit set for negative
+    // samples (the plug-ins' inverted polarity, inaudible).
+    const std::map<qint16, char> line = {
+        {0, '\xAA'}, {1000, '\x5E'}, {-1000, '\x5F'}, {8000, '\x50'}};
+    QByteArray expected;
+    for (const qint16 sample : controller.announcement())
+        expected += line.at(sample);
+    const QByteArray heard = controller.heardOnTheVoiceLine();
+    EXPECT_EQ(heard.size(), expected.size());
+    // Each level's first byte as heard, to name a wrong level.
+    for (int level = 0; level < 4; ++level)
+        EXPECT_EQ(heard.mid(level * 1000, 1).toHex(), expected.mid(level * 1000, 1).toHex()) << "level " << level;
+    EXPECT_TRUE(heard == expected) << "the voice line heard something else than the announcement";
+}
+
+void stopsMeasuring(const Row& row) {
+    QAction* action = enabledEntry(row);
+    if (!action)
+        return;
+    dialogs_test::BoxAnswerer yes("YES");
+    action->trigger();
+    EXPECT_TRUE(waitFor([] { return !foundation::app::GlobalNotify()->MessungLaeuft(); }));
+}
+
+// The user describes the alarm and acknowledges it together with every other open alarm: the windows
+// close and the alarm's event holds the acknowledgment, the user and the text.
+void acknowledgesTheAlarms(const Row&) {
+    events::alarms::TfrmAlertMessage* window = nullptr;
+    for (auto* w : openAlarmWindows())
+        if (w->eventHandle() == g_alarmEvent)
+            window = w;
+    ASSERT_NE(window, nullptr) << "the alarm window is gone before its acknowledgment";
+    const QString text = QStringLiteral("Kühlraum geprüft");
+    ASSERT_TRUE(window->userTextEdit()->isEnabled());
+    window->activateWindow();
+    window->userTextEdit()->insert(text);  // as typed (QTest types only ASCII)
+    window->ackAllBox()->click();
+    screenshot(window, QStringLiteral("alarm_window_acknowledging"));
+    QTest::mouseClick(window->quitButton(), Qt::LeftButton);
+    EXPECT_TRUE(waitFor([] { return openAlarmWindows().empty(); })) << "alarm windows stay open";
+    const events::EventRecord alarm = storedEvent(g_alarmEvent);
+    EXPECT_FALSE(alarm.isUnacknowledged());
+    EXPECT_EQ(alarm.text(ev::AlarmAckUser), QLatin1String(kMasterName));
+    EXPECT_EQ(alarm.text(ev::UserText), text);
+}
+
+const Row kRows[] = {
+    {"the logon window after the start screen: master, initial password", "SpeedBarPassworteingabe",
+     "the system starts locked", logOn},
+    {"Optionen > Systemeinstellungen... > Ereignisse: Externe Alarmierung, Konfigurieren...",
+     "Speedbarzeitvorgabe", "logged on; the plug-ins in the Plugin folder, set up", turnsOnExternalAlarms},
+    {"tool bar: Start (tag 20)", "Messungstarten", "channels switched on", startsMeasuring},
+    {"the alarm window of the first channel", "Messungstarten", "measuring; the value crosses the limit",
+     opensTheAlarmWindow},
+    {"the plug-in runs of the alarm", "Messungstarten", "an alarm; external alarms on", runsThePlugIns},
+    {"the SMS at the SMS centre", "Messungstarten", "the SMS plug-in ran", deliversTheShortMessage},
+    {"the voice call", "Messungstarten", "the voice plug-in ran", callsAndPlaysTheAnnouncement},
+    {"Messung beenden!", "Messungbeenden2", "measuring", stopsMeasuring},
+    {"the alarm window: description, Alle Alarme quittieren, Quittieren", "Messungbeenden2",
+     "open alarm windows, logged on", acknowledgesTheAlarms},
+};
+
+class Alarm : public ::testing::TestWithParam<Row> {};
+
+TEST_P(Alarm, GivesTheUserWhatItNames) {
+    SCOPED_TRACE(GetParam().command);
+    ASSERT_NE(mainWindow(), nullptr);
+    GetParam().run(GetParam());
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Program, Alarm, ::testing::ValuesIn(kRows),
+                         [](const ::testing::TestParamInfo<Row>& row) {
+                             return std::to_string(row.index) + "_" + row.param.entry;
+                         });
+
+}  // namespace
+}  // namespace acceptance
