@@ -103,4 +103,12 @@ void writeReadTimeSettings(const ReadTimeSettings& settings) {
     fs::RequeryZeit();
 }
 
+QString readServicePasswordSetting() {
+    return fs::ReadIniString(QStringLiteral("Password"), QStringLiteral("ServicePassword"), QString());
+}
+
+void writeServicePasswordSetting(const QString& value) {
+    fs::WriteIniString(QStringLiteral("Password"), QStringLiteral("ServicePassword"), value);
+}
+
 }  // namespace devconfig

@@ -1,6 +1,7 @@
 #pragma once
 // The standard connection's settings as the serial settings dialog shows and writes them
-// ([COMSETTINGS]), the read-out time-out ([DOPADELAY] SPLESENDELAY) and the read-out start time ([LSP]).
+// ([COMSETTINGS]), the read-out time-out ([DOPADELAY] SPLESENDELAY) and the read-out start time ([LSP]),
+// and the stored service password ([Password] ServicePassword): the device configuration's keys.
 // The line parameters are stored as the dialog's captions, accelerator "&" included; the connection
 // layer reads them without it (logger/connect/serial_settings.h).
 
@@ -64,5 +65,11 @@ struct ReadTimeSettings {
 ReadTimeSettings readReadTimeSettings(std::int32_t now);
 // Writes the three keys and re-reads the program-wide time settings.
 void writeReadTimeSettings(const ReadTimeSettings& settings);
+
+// [Password] ServicePassword as stored: a tagged hash, a clear word an operator wrote there, or empty
+// (the default: the installation's password counts, service_password.h). Read at every check; the
+// writer throws IniWriteError when the file cannot be written.
+QString readServicePasswordSetting();
+void writeServicePasswordSetting(const QString& value);
 
 }  // namespace devconfig

@@ -1,14 +1,12 @@
 #include "devconfig/service_password.h"
 
+#include "devconfig/connection_settings.h"
 #include "events/users/password_hash.h"
-#include "foundation/settings/ini.h"
+#include "foundation/settings/ini_document.h"
 
 namespace devconfig {
 
 namespace {
-
-const QString kSection = QStringLiteral("Password");
-const QString kKey = QStringLiteral("ServicePassword");
 
 // The hash of the password service technicians have always used (case-sensitive form).
 constexpr char kDefaultServiceHash[] =
@@ -17,7 +15,7 @@ constexpr char kDefaultServiceHash[] =
 }  // namespace
 
 QByteArray servicePasswordHash() {
-    const QString stored = foundation::settings::ReadIniString(kSection, kKey, QString());
+    const QString stored = readServicePasswordSetting();
     if (stored.isEmpty())
         return QByteArray(kDefaultServiceHash);
     const QByteArray bytes = stored.toUtf8();
@@ -25,7 +23,7 @@ QByteArray servicePasswordHash() {
         return bytes;
     const QByteArray hash = events::users::hashExactPassword(stored);
     try {
-        foundation::settings::WriteIniString(kSection, kKey, QString::fromLatin1(hash));
+        writeServicePasswordSetting(QString::fromLatin1(hash));
     } catch (const foundation::settings::IniWriteError&) {
         // The clear word stays on disk until the file can be written; it is still compared by hash.
     }

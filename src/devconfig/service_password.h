@@ -1,6 +1,6 @@
 #pragma once
 // The service password that guards loading a device configuration file. The program keeps only its
-// salted hash, as the setting [Password] ServicePassword; without one, the installation's password
+// salted hash, as the setting [Password] ServicePassword (connection_settings.h); without one, the installation's password
 // counts (its hash ships in the program, the word itself nowhere). A clear word found in the key is
 // replaced by its hash when it is first read, so an operator sets a new password by writing it there.
 // The typed text must match exactly, letter case included.

@@ -1,6 +1,6 @@
 #include "diagrams/date_masks.h"
 
-#include "foundation/settings/ini_file.h"
+#include "diagrams/diagrams_settings.h"
 #include "foundation/time/date_mask.h"
 
 #include <algorithm>
@@ -8,8 +8,6 @@
 namespace diagrams {
 
 namespace {
-
-const QString kMaskSection = QStringLiteral("DATETIMEFORMAT");
 
 bool maskBefore(const QString& a, const QString& b) {
     return QString::compare(a, b, Qt::CaseInsensitive) < 0;
@@ -41,11 +39,8 @@ int DateMaskList::indexOf(const QString& mask) const {
 }
 
 DateMaskList loadDateMasks(const QString& iniFile) {
-    const foundation::settings::IniDocument doc = foundation::settings::IniFile(iniFile).load();
-    const int count = doc.value(kMaskSection, QStringLiteral("COUNT")).value_or(QString()).toInt();
     DateMaskList list;
-    for (int i = 1; i <= count; ++i) {
-        const QString mask = doc.value(kMaskSection, QStringLiteral("H%1").arg(i)).value_or(QString());
+    for (const QString& mask : readDateMaskEntries(iniFile)) {
         if (!mask.isEmpty())
             list.add(mask);
     }
@@ -53,12 +48,7 @@ DateMaskList loadDateMasks(const QString& iniFile) {
 }
 
 void saveDateMasks(const QString& iniFile, const DateMaskList& list) {
-    foundation::settings::IniFile(iniFile).update([&](foundation::settings::IniDocument& doc) {
-        doc.eraseSection(kMaskSection);
-        doc.setValue(kMaskSection, QStringLiteral("COUNT"), QString::number(list.masks().size()));
-        for (qsizetype i = 0; i < list.masks().size(); ++i)
-            doc.setValue(kMaskSection, QStringLiteral("H%1").arg(i + 1), list.masks().at(i));
-    });
+    writeDateMaskEntries(iniFile, list.masks());
 }
 
 QString dateMaskPreview(const QString& mask, std::int32_t secs) {

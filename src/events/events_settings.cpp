@@ -38,4 +38,13 @@ EventListPrintSwitches readEventListPrintSwitches() {
     return s;
 }
 
+EventDbLogin readEventDbLogin() {
+    const QString section = QStringLiteral("EVENTDB");
+    EventDbLogin login;
+    login.server = events_ini::ReadIniString(section, QStringLiteral("Server"), login.server);
+    login.user = events_ini::ReadIniString(section, QStringLiteral("User"), login.user);
+    login.password = events_ini::ReadIniString(section, QStringLiteral("Password"), login.password);
+    return login;
+}
+
 }  // namespace events

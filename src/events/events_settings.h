@@ -2,8 +2,9 @@
 // The events library's window keys in the program INI file, one typed reader (and writer) each:
 // the event database filter's last choice ([uDBFilter]), read when the filter opens and written
 // when it closes, and the switches of the event list's printout ([RPDUNMORE]), read when the list
-// opens. The alarm keys are in alarms/alarm_settings.h. Writers throw IniWriteError when the file
-// cannot be written.
+// opens; the log-on to the event database ([EVENTDB]), read when the database module starts. The
+// alarm keys are in alarms/alarm_settings.h. Writers throw IniWriteError when the file cannot be
+// written.
 
 #include <QString>
 
@@ -29,5 +30,15 @@ struct EventListPrintSwitches {
     bool headerSign = false;
 };
 EventListPrintSwitches readEventListPrintSwitches();
+
+// How to log on to the event database: Server (the host name; empty for a local connection without
+// a server), User and Password, by default the values the program has always used: the loopback
+// host, SYSDBA and its password.
+struct EventDbLogin {
+    QString server = QStringLiteral("localhost");
+    QString user = QStringLiteral("SYSDBA");
+    QString password = QStringLiteral("gobrantil");
+};
+EventDbLogin readEventDbLogin();
 
 }  // namespace events

@@ -166,3 +166,29 @@ bool readCrc16Protocol() {
 }
 
 }  // namespace logger
+
+namespace logger {
+
+namespace {
+const QString kDocumentationTitle = QStringLiteral("IXONREPORT");
+const QString kDocumentationLocation = QStringLiteral("IXONREPORTSTANDORT");
+constexpr int kMaxTitleValue = 255;
+}  // namespace
+
+DocumentationTitle loadDocumentationTitle() {
+    DocumentationTitle title;
+    title.anlage = foundation::settings::ReadIniString(kDocumentationTitle, QStringLiteral("ANLAGE"), QString());
+    title.system = foundation::settings::ReadIniString(kDocumentationTitle, QStringLiteral("SYSTEM"), QString());
+    foundation::settings::IniLoadStrings(kDocumentationLocation, title.standort, false);
+    return title;
+}
+
+void saveDocumentationTitle(const DocumentationTitle& title) {
+    foundation::settings::WriteIniString(kDocumentationTitle, QStringLiteral("ANLAGE"),
+                                         title.anlage.left(kMaxTitleValue));
+    foundation::settings::WriteIniString(kDocumentationTitle, QStringLiteral("SYSTEM"),
+                                         title.system.left(kMaxTitleValue));
+    foundation::settings::IniSaveStrings(kDocumentationLocation, title.standort);
+}
+
+}  // namespace logger

@@ -8,10 +8,10 @@
 // Every reader goes to the file when called and falls back to the key's default for a missing file or
 // key or a value that is not of the key's type. Where the logger keeps a value instead of asking at
 // each use, the keeper says when it reads: the radio-modem values at start-up (dect_settings.h), the
-// scan switches when the cycle settings are made (cycle_settings.h). The documentation title keeps
-// its own keys ([IXONREPORT], tables/documentation_title.h).
+// scan switches when the cycle settings are made (cycle_settings.h).
 
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 
@@ -109,5 +109,22 @@ namespace logger {
 // Whether CRC differences and absent devices of the plain configuration check are written to the log
 // window: [SYSTEM] CRC16Prot, false; read at every check.
 bool readCrc16Protocol();
+
+}  // namespace logger
+
+// ---- The device documentation's title: [IXONREPORT], [IXONREPORTSTANDORT]
+namespace logger {
+
+// The title data of the device documentation: plant and system in [IXONREPORT] ANLAGE and SYSTEM,
+// both empty by default, and the lines of the location in the string-list section
+// [IXONREPORTSTANDORT]. Read when the title dialog opens and at every documentation printout.
+struct DocumentationTitle {
+    QString anlage;
+    QString system;
+    QStringList standort;
+};
+DocumentationTitle loadDocumentationTitle();
+// Plant and system are cut to 255 characters; the location section is replaced as a whole.
+void saveDocumentationTitle(const DocumentationTitle& title);
 
 }  // namespace logger

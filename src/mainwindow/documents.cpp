@@ -5,7 +5,6 @@
 #include "foundation/services.h"
 #include "foundation/settings/accessors.h"
 #include "foundation/settings/folders.h"
-#include "foundation/settings/ini.h"
 #include "foundation/settings/ini_document.h"
 #include "foundation/text/lang.h"
 #include "foundation/time/markers.h"
@@ -14,6 +13,7 @@
 #include "foundation/util/temp_name.h"
 #include "logger/setup/darudezo.h"
 #include "logger/tables/systemtabelle.h"
+#include "mainwindow/main_settings.h"
 #include "mainwindow/program_flags.h"
 #include "measuring/list/multi_line.h"
 #include "measuring/relay/relais.h"
@@ -37,7 +37,6 @@ constexpr int kHelpSave = 2020;
 constexpr int kHelpConfigOpen = 2030;
 constexpr int kHelpConfigSave = 2040;
 constexpr int kHelpMerge = 2060;
-const char kHistorySection[] = "Lastopened";
 
 foundation::app::tGlobalNotifyObject* documentsHub() {
     return foundation::app::GlobalNotify();
@@ -452,7 +451,7 @@ void TDocuments::addToHistory(const QString& name) {
     while (history_.size() > kHistorySize)
         history_.removeLast();
     try {
-        foundation::settings::IniSaveStrings(QString::fromLatin1(kHistorySection), history_);
+        writeDocumentHistory(history_);
     } catch (const foundation::settings::IniWriteError&) {
         // The history stays in memory.
     }
@@ -460,9 +459,7 @@ void TDocuments::addToHistory(const QString& name) {
 }
 
 void TDocuments::loadHistory() {
-    QStringList entries;
-    foundation::settings::IniLoadStrings(QString::fromLatin1(kHistorySection), entries, false);
-    history_ = entries.mid(0, kHistorySize);
+    history_ = readDocumentHistory().mid(0, kHistorySize);
 }
 
 }  // namespace mainwindow

@@ -76,4 +76,14 @@ InstallationOptions readInstallationOptions() {
     return o;
 }
 
+QStringList readDocumentHistory() {
+    QStringList names;
+    fs::IniLoadStrings(QStringLiteral("Lastopened"), names, false);
+    return names;
+}
+
+void writeDocumentHistory(const QStringList& names) {
+    fs::IniSaveStrings(QStringLiteral("Lastopened"), names);
+}
+
 }  // namespace mainwindow

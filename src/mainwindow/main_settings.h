@@ -6,6 +6,7 @@
 // foundation::settings::IniWriteError when the file cannot be written.
 
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 
@@ -38,6 +39,10 @@ LoadOnStart readLoadOnStart();
 // [SPStreams] Create: a memory read-out also writes the raw read-out streams to files, false; read at
 // every read-out.
 bool readCreateReadoutStreams();
+// [Lastopened]: the documents opened last, newest first, as a string list (COUNT, ITEM0 ..); read at
+// start, written whole at every change. Empty by default.
+QStringList readDocumentHistory();
+void writeDocumentHistory(const QStringList& names);
 
 // The colour of the diagram area with the WendrikVariant (0xC0840F as a COLORREF).
 inline constexpr std::uint32_t kWendrikBackground = 12616719;

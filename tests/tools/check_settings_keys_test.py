@@ -70,24 +70,25 @@ class SecondSpelling(unittest.TestCase):
         for text, second in cases:
             with self.subTest(text=text):
                 files = dict(OWNER)
-                files["mainwindow/ui/options_window.cpp"] = "void f() {\n    " + text + "\n}\n"
+                files["mainwindow/main_settings.cpp"] = "void f() {\n    " + text + "\n}\n"
                 code, report = check_tree(files)
                 if second:
                     self.assertEqual(code, 1, report)
                     self.assertIn("[GWL] SOUND", report)
                     self.assertIn("foundation/settings/accessors.cpp:6", report)
-                    self.assertIn("mainwindow/ui/options_window.cpp:", report)
+                    self.assertIn("mainwindow/main_settings.cpp:", report)
                 else:
                     self.assertEqual(code, 0, report)
 
     def test_every_file_of_a_key_is_named_once(self):
         files = dict(OWNER)
-        files["logger/a.cpp"] = 'ReadIniBoolean("GWL", "SOUND", true);\nReadIniBoolean("GWL", "SOUND", true);\n'
-        files["events/b.h"] = 'inline bool b() { return ReadIniBoolean("GWL", "SOUND", true); }\n'
+        files["logger/logger_settings.cpp"] = ('ReadIniBoolean("GWL", "SOUND", true);\n'
+                                               'ReadIniBoolean("GWL", "SOUND", true);\n')
+        files["events/events_settings.h"] = 'inline bool b() { return ReadIniBoolean("GWL", "SOUND", true); }\n'
         code, report = check_tree(files)
         self.assertEqual(code, 1)
-        self.assertEqual(report.strip(), "[GWL] SOUND is spelled in 3 files: events/b.h:1, "
-                         "foundation/settings/accessors.cpp:6, logger/a.cpp:1")
+        self.assertEqual(report.strip(), "[GWL] SOUND is spelled in 3 files: events/events_settings.h:1, "
+                         "foundation/settings/accessors.cpp:6, logger/logger_settings.cpp:1")
 
     def test_a_string_list_counts_as_its_section_s_count(self):
         # (the two files' calls, whether they spell one list twice)
@@ -100,14 +101,54 @@ class SecondSpelling(unittest.TestCase):
         ]
         for first, second, twice in cases:
             with self.subTest(first=first, second=second):
-                code, report = check_tree({"reports/a.cpp": first + "\n", "reports/ui/b.cpp": second + "\n"})
+                code, report = check_tree({"reports/a_settings.cpp": first + "\n",
+                                           "reports/ui/b_settings.cpp": second + "\n"})
                 self.assertEqual(code, 1 if twice else 0, report)
                 if twice:
-                    self.assertIn("reports/a.cpp:1, reports/ui/b.cpp:1", report)
+                    self.assertIn("reports/a_settings.cpp:1, reports/ui/b_settings.cpp:1", report)
 
     def test_one_file_may_read_and_write_its_keys_as_often_as_it_likes(self):
         code, report = check_tree(OWNER)
         self.assertEqual(code, 0, report)
+
+
+class OutsideTheSettingsFiles(unittest.TestCase):
+    def test_a_program_ini_key_fails_outside_the_settings_files_even_when_spelled_once(self):
+        # (file, what it says, whether it spells a key of the program INI file outside the settings files)
+        cases = [
+            ("mainwindow/documents.cpp", 'IniSaveStrings(QString::fromLatin1(kHistory), names);\n'
+             'const char kHistory[] = "Lastopened";', True),
+            ("reports/print/export_kinds.cpp", 'ReadIniInteger("SYSTEM", "EXPORT", 1);', True),
+            ("diagrams/yt/legend.cpp", 'IniDocument doc = IniFile(returnIniFile()).load();\n'
+             'doc.value("LEGENDE", "COUNT");', True),
+            ("reports/print/auto.cpp", 'IniSnapshot ini(returnIniFile());\nini.readLongInt("AUTODOC", "Delta", 1);',
+             True),
+            ("reports/print/printer_settings.cpp", 'ReadIniInteger("SYSTEM", "EXPORT", 1);', False),
+            ("foundation/settings/folders.cpp", 'ReadIniString("PATHS", "EVDB", "");', False),
+            ("diagrams/diagrams_settings.h", 'IniSaveStrings("LEGENDE", names);', False),
+            # the format of another file stays with the file that reads and writes it
+            ("mainwindow/job_files.cpp", 'fReadIniString(job, "SETTINGS", "Printer", "");', False),
+            ("reports/print/ui/printer_setup.cpp", 'IniSnapshot ini(file);\nini.readString("Setup", "Printer", "");',
+             False),
+            ("reports/tables/alle_reports.cpp", 'saveIniList(names, definitions, "REPORTDEFINITIONS");', False),
+            ("mainwindow/options.cpp", 'ReadIniBoolean(section, key, true);', False),  # computed
+            ("mainwindow/settings_window.cpp", 'ReadIniBoolean("GWL", "BEEP", true);', True),  # not a settings file
+        ]
+        for rel, text, outside in cases:
+            with self.subTest(file=rel, text=text):
+                code, report = check_tree({rel: "void f() {\n    " + text + "\n}\n"})
+                self.assertEqual(code, 1 if outside else 0, report)
+                if outside:
+                    self.assertIn("of the program INI file is spelled outside the settings files: %s:" % rel, report)
+                    self.assertNotIn("is spelled in", report)
+
+    def test_a_key_spelled_twice_outside_is_named_for_both_faults(self):
+        code, report = check_tree(dict(OWNER, **{"logger/a.cpp": 'ReadIniBoolean("GWL", "SOUND", true);\n'}))
+        self.assertEqual(code, 1)
+        self.assertEqual(report.strip().splitlines(), [
+            "[GWL] SOUND is spelled in 2 files: foundation/settings/accessors.cpp:6, logger/a.cpp:1",
+            "[GWL] SOUND of the program INI file is spelled outside the settings files: logger/a.cpp:1",
+        ])
 
 
 class ProjectTree(unittest.TestCase):

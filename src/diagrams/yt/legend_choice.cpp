@@ -1,15 +1,11 @@
 #include "diagrams/yt/legend_choice.h"
 
-#include "foundation/settings/ini_document.h"
-#include "foundation/settings/ini_file.h"
-#include "foundation/settings/program_folder.h"
+#include "diagrams/diagrams_settings.h"
 #include "foundation/text/lang.h"
 
 namespace diagrams::legend {
 
 namespace {
-
-const QString kLegendSection = QStringLiteral("LEGENDE");
 
 LegendConfiguration& standard() {
     static LegendConfiguration configuration = kEmptyLegend;
@@ -58,24 +54,12 @@ const LegendConfiguration& standardLegendConfiguration() {
 }
 
 void ReadStandard() {
-    const foundation::settings::IniDocument doc =
-        foundation::settings::IniFile(foundation::settings::returnIniFile()).load();
-    const int count = static_cast<std::int16_t>(doc.value(kLegendSection, QStringLiteral("COUNT")).value_or(QString()).toInt());
-    QStringList entries;
     // A hand-edited section may list more than the seven columns a legend has: the rest is ignored.
-    for (int i = 0; i < count && i < kLegendColumns; ++i)
-        entries << doc.value(kLegendSection, QString::number(i)).value_or(QString());
-    standard() = ReturnSelectedLegendeConfig(entries);
+    standard() = ReturnSelectedLegendeConfig(readLegendStandardEntries(kLegendColumns));
 }
 
 void writeStandard(const QStringList& entries) {
-    foundation::settings::IniFile(foundation::settings::returnIniFile())
-        .update([&](foundation::settings::IniDocument& doc) {
-            doc.eraseSection(kLegendSection);
-            doc.setValue(kLegendSection, QStringLiteral("COUNT"), QString::number(entries.size()));
-            for (qsizetype i = 0; i < entries.size(); ++i)
-                doc.setValue(kLegendSection, QString::number(i), entries.at(i));
-        });
+    writeLegendStandardEntries(entries);
     ReadStandard();
 }
 

@@ -1,7 +1,6 @@
 #include "events/database/connection.h"
 
 #include "foundation/settings/folders.h"
-#include "foundation/settings/ini.h"
 
 namespace events::database {
 
@@ -25,12 +24,8 @@ fb::ConnectParams ConnectionSettings::params() const {
 }
 
 ConnectionSettings readConnectionSettings() {
-    using foundation::settings::ReadIniString;
     ConnectionSettings s;
-    const QString section = QStringLiteral("EVENTDB");
-    s.server = ReadIniString(section, QStringLiteral("Server"), s.server);
-    s.user = ReadIniString(section, QStringLiteral("User"), s.user);
-    s.password = ReadIniString(section, QStringLiteral("Password"), s.password);
+    static_cast<EventDbLogin&>(s) = readEventDbLogin();
     s.folder = foundation::settings::welcherPfad(kEventFolderKind, true);
     return s;
 }

@@ -1,12 +1,12 @@
 #pragma once
 // Where the event database is and how to log on to it. The server, the user and the password are
-// settings of section [EVENTDB] (keys Server, User, Password); their defaults are the values the
-// program has always used: the loopback host, SYSDBA and its password. The password is handed to the
-// client library only: it never goes into a log line, a message or an error text.
+// the settings of section [EVENTDB] (events_settings.h, readEventDbLogin). The password is handed to
+// the client library only: it never goes into a log line, a message or an error text.
 //
 // The database is "Events.gdb" in the event folder (folder kind 15, [PATHS] EVDB).
 
 #include "events/database/fb_client.h"
+#include "events/events_settings.h"
 
 #include <QString>
 
@@ -14,11 +14,8 @@ namespace events::database {
 
 inline constexpr char kDatabaseFileName[] = "Events.gdb";
 
-struct ConnectionSettings {
-    // Host name of the database server; empty for a local connection without a server.
-    QString server = QStringLiteral("localhost");
-    QString user = QStringLiteral("SYSDBA");
-    QString password = QStringLiteral("gobrantil");
+// The log-on (server, user, password) and the folder of the database.
+struct ConnectionSettings : EventDbLogin {
     // The event folder (kind 15); "Events.gdb" lies in it.
     QString folder;
 

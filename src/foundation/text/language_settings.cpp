@@ -9,11 +9,8 @@
 namespace foundation::text {
 namespace {
 const QString kSection = QStringLiteral("Language");
-}  // namespace
-
-QString readLanguageSetting(const QString& iniFile, const QString& key, const QString& defaultValue) {
-    return settings::fReadIniString(iniFile, kSection, key, defaultValue);
-}
+const QString kDatabaseKey = QStringLiteral("Database");
+const QString kLanguageKey = QStringLiteral("Language");
 
 void writeLanguageSetting(const QString& iniFile, const QString& key, const QString& value) {
     try {
@@ -23,6 +20,23 @@ void writeLanguageSetting(const QString& iniFile, const QString& key, const QStr
         // language change itself.
         qWarning().noquote() << "language setting" << key << "not stored:" << e.what();
     }
+}
+}  // namespace
+
+QString readLanguageDatabaseSetting(const QString& iniFile) {
+    return settings::fReadIniString(iniFile, kSection, kDatabaseKey, QStringLiteral("LSWITCH"));
+}
+
+void writeLanguageDatabaseSetting(const QString& iniFile, const QString& fileName) {
+    writeLanguageSetting(iniFile, kDatabaseKey, fileName);
+}
+
+QString readCurrentLanguageSetting(const QString& iniFile) {
+    return settings::fReadIniString(iniFile, kSection, kLanguageKey, QStringLiteral("lGerman"));
+}
+
+void writeCurrentLanguageSetting(const QString& iniFile, const QString& languageName) {
+    writeLanguageSetting(iniFile, kLanguageKey, languageName);
 }
 
 }  // namespace foundation::text

@@ -307,8 +307,7 @@ void TLanguageSwitcher::SetCurrentLanguage(ALanguage language) {
         }
         currentLanguage_ = language;
     }
-    writeLanguageSetting(settings::returnIniFile(), QStringLiteral("Language"),
-                         languageSettingName(language));
+    writeCurrentLanguageSetting(settings::returnIniFile(), languageSettingName(language));
     fire();
 }
 

@@ -4,7 +4,7 @@
 // index, the title data, the sensor list, the unit table and the line list; the report asks it for
 // every field it prints.
 
-#include "logger/tables/documentation_title.h"
+#include "logger/logger_settings.h"
 
 #include <QString>
 

@@ -9,6 +9,7 @@
 #include "mainwindow/valuelist/cell_writers.h"
 #include "mainwindow/valuelist/shown_value_list.h"
 #include "reports/print/export_kinds.h"
+#include "reports/print/printer_settings.h"
 
 #include <QString>
 

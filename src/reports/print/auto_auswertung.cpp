@@ -1,8 +1,5 @@
 #include "reports/print/auto_auswertung.h"
 
-#include "foundation/settings/ini.h"
-#include "foundation/settings/ini_file.h"
-#include "foundation/settings/program_folder.h"
 #include "foundation/time/time_scale.h"
 
 #include <algorithm>
@@ -10,8 +7,6 @@
 
 namespace reports::print {
 namespace {
-
-const QString kSection = QStringLiteral("AUTODOCUMENTATION");
 
 std::unique_ptr<tAutoAuswertung>& current() {
     static std::unique_ptr<tAutoAuswertung> settings;
@@ -40,31 +35,6 @@ void setAutoAuswertung(std::unique_ptr<tAutoAuswertung> settings) {
 
 void freeAutoAuswertung() {
     current().reset();
-}
-
-AutoDocumentationSettings readAutoDocumentation() {
-    const foundation::settings::IniSnapshot ini(foundation::settings::returnIniFile());
-    AutoDocumentationSettings s;
-    s.delta = ini.readLongInt(kSection, QStringLiteral("Delta"), s.delta);
-    s.asPreview = ini.readBoolean(kSection, QStringLiteral("AsPreview"), s.asPreview);
-    s.all = ini.readBoolean(kSection, QStringLiteral("All"), s.all);
-    s.withOverview = ini.readBoolean(kSection, QStringLiteral("WithOverView"), s.withOverview);
-    s.withLegend = ini.readBoolean(kSection, QStringLiteral("WithLegende"), s.withLegend);
-    s.autoYScale = ini.readBoolean(kSection, QStringLiteral("AutoYScale"), s.autoYScale);
-    return s;
-}
-
-void writeAutoDocumentation(const AutoDocumentationSettings& s) {
-    const auto flag = [](bool on) { return on ? QStringLiteral("1") : QStringLiteral("0"); };
-    foundation::settings::IniFile(foundation::settings::returnIniFile())
-        .update([&](foundation::settings::IniDocument& doc) {
-            doc.setValue(kSection, QStringLiteral("Delta"), QString::number(s.delta));
-            doc.setValue(kSection, QStringLiteral("AsPreview"), flag(s.asPreview));
-            doc.setValue(kSection, QStringLiteral("All"), flag(s.all));
-            doc.setValue(kSection, QStringLiteral("WithOverView"), flag(s.withOverview));
-            doc.setValue(kSection, QStringLiteral("WithLegende"), flag(s.withLegend));
-            doc.setValue(kSection, QStringLiteral("AutoYScale"), flag(s.autoYScale));
-        });
 }
 
 std::int64_t forEachEvaluationPage(std::int32_t start, std::int32_t end, std::int32_t step,

@@ -35,18 +35,6 @@ tAutoAuswertung* AutoAuswertung();
 void setAutoAuswertung(std::unique_ptr<tAutoAuswertung> settings);
 void freeAutoAuswertung();
 
-// Section "AUTODOCUMENTATION": what the dialog offers the next time.
-struct AutoDocumentationSettings {
-    std::int32_t delta = 3600;  // "Delta": seconds per page
-    bool asPreview = true;      // "AsPreview"
-    bool all = true;            // "All"
-    bool withOverview = true;   // "WithOverView"
-    bool withLegend = true;     // "WithLegende"
-    bool autoYScale = true;     // "AutoYScale"
-};
-AutoDocumentationSettings readAutoDocumentation();
-void writeAutoDocumentation(const AutoDocumentationSettings& settings);
-
 // One page of the printout: the times it shows.
 struct EvaluationPage {
     std::int32_t from;

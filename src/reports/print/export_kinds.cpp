@@ -1,7 +1,6 @@
 #include "reports/print/export_kinds.h"
 
 #include "foundation/app/global_notify.h"
-#include "foundation/settings/ini.h"
 #include "foundation/text/lang.h"
 
 #include <QCoreApplication>
@@ -42,15 +41,6 @@ std::unique_ptr<TBaseSave> createExportWriter(int kind, const QString& fileName)
         default:
             return TBIFF2::Create<TBIFF5>(fileName);
     }
-}
-
-int readExportKind() {
-    return foundation::settings::ReadIniInteger(QStringLiteral("SYSTEM"), QStringLiteral("EXPORT"), 1);
-}
-
-void writeExportKind(int kind) {
-    foundation::settings::WriteIniInteger(QStringLiteral("SYSTEM"), QStringLiteral("EXPORT"),
-                                          static_cast<std::int16_t>(kind));
 }
 
 ExportProgress::ExportProgress(const QString& fileName, std::int64_t cells)

@@ -1,6 +1,6 @@
 #pragma once
 // The table exports' file kinds, in the order of the save dialog's file types: which writer a kind
-// gets, the extension it puts on the file, the kind last chosen ([SYSTEM] EXPORT), and the hub's
+// gets, the extension it puts on the file, the kind last chosen (printer_settings.h), and the hub's
 // progress bar with its user cancel for the time of one export. Shared by the value list's export
 // and the report tables' export. Main thread only.
 
@@ -30,10 +30,6 @@ bool isTextExportKind(int kind);
 QString exportFileName(const QString& fileName, int kind);
 // The kind's writer on the file; the text writer with the separator ";".
 std::unique_ptr<TBaseSave> createExportWriter(int kind, const QString& fileName);
-
-// [SYSTEM] EXPORT: the kind last chosen in the save dialog (default 1).
-int readExportKind();
-void writeExportKind(int kind);
 
 // The hub's progress bar (catalogue text 1173 and the file's name, one step per cell) and its cancel
 // handler for the time of one export; both are removed when it goes.

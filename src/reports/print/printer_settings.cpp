@@ -100,4 +100,40 @@ bool adoptSetupFilePrinter(const QString& name) {
     return true;
 }
 
+int readExportKind() {
+    return foundation::settings::ReadIniInteger(QStringLiteral("SYSTEM"), QStringLiteral("EXPORT"), 1);
+}
+
+void writeExportKind(int kind) {
+    foundation::settings::WriteIniInteger(QStringLiteral("SYSTEM"), QStringLiteral("EXPORT"),
+                                          static_cast<std::int16_t>(kind));
+}
+
+AutoDocumentationSettings readAutoDocumentation() {
+    const QString section = QStringLiteral("AUTODOCUMENTATION");
+    const foundation::settings::IniSnapshot ini(foundation::settings::returnIniFile());
+    AutoDocumentationSettings s;
+    s.delta = ini.readLongInt(section, QStringLiteral("Delta"), s.delta);
+    s.asPreview = ini.readBoolean(section, QStringLiteral("AsPreview"), s.asPreview);
+    s.all = ini.readBoolean(section, QStringLiteral("All"), s.all);
+    s.withOverview = ini.readBoolean(section, QStringLiteral("WithOverView"), s.withOverview);
+    s.withLegend = ini.readBoolean(section, QStringLiteral("WithLegende"), s.withLegend);
+    s.autoYScale = ini.readBoolean(section, QStringLiteral("AutoYScale"), s.autoYScale);
+    return s;
+}
+
+void writeAutoDocumentation(const AutoDocumentationSettings& s) {
+    const QString section = QStringLiteral("AUTODOCUMENTATION");
+    const auto flag = [](bool on) { return on ? QStringLiteral("1") : QStringLiteral("0"); };
+    foundation::settings::IniFile(foundation::settings::returnIniFile())
+        .update([&](foundation::settings::IniDocument& doc) {
+            doc.setValue(section, QStringLiteral("Delta"), QString::number(s.delta));
+            doc.setValue(section, QStringLiteral("AsPreview"), flag(s.asPreview));
+            doc.setValue(section, QStringLiteral("All"), flag(s.all));
+            doc.setValue(section, QStringLiteral("WithOverView"), flag(s.withOverview));
+            doc.setValue(section, QStringLiteral("WithLegende"), flag(s.withLegend));
+            doc.setValue(section, QStringLiteral("AutoYScale"), flag(s.autoYScale));
+        });
+}
+
 }  // namespace reports::print

@@ -1,7 +1,8 @@
 #pragma once
-// The printer settings of the program INI file that the print document and the printer set-up dialog
-// share: section "PRINTER" (margins, orientation, colours, and the printer the program prints on) and
-// section "DefPrinter" (the printer that the set-up file "pgst.cfg" belongs to).
+// The print layer's keys in the program INI file, one typed reader (and writer) each: section
+// "PRINTER" (margins, orientation, colours, and the printer the program prints on), section
+// "DefPrinter" (the printer that the set-up file "pgst.cfg" belongs to), the export kind last chosen
+// ([SYSTEM] EXPORT) and the automatic documentation's dialog ([AUTODOCUMENTATION]).
 //
 // Margins are kept in centimetres as text with four decimals and a point ("2.5000"); a read takes a
 // point or a comma, and a text that is no number gives the default of 1 cm.
@@ -53,5 +54,23 @@ QString printerSetupFile();
 // Makes name the printer of the set-up file: when it differs from the one stored, the file is deleted
 // (a missing file is no error). Returns true when the file was deleted or the printer changed.
 bool adoptSetupFilePrinter(const QString& name);
+
+// [SYSTEM] EXPORT: the table export kind last chosen in the save dialog (default 1; export_kinds.h
+// names the kinds). Read when the dialog opens, written by its OK.
+int readExportKind();
+void writeExportKind(int kind);
+
+// Section "AUTODOCUMENTATION": what the automatic documentation's dialog offers the next time. Read
+// when the dialog opens, written by its OK in one write.
+struct AutoDocumentationSettings {
+    std::int32_t delta = 3600;  // "Delta": seconds per page
+    bool asPreview = true;      // "AsPreview"
+    bool all = true;            // "All"
+    bool withOverview = true;   // "WithOverView"
+    bool withLegend = true;     // "WithLegende"
+    bool autoYScale = true;     // "AutoYScale"
+};
+AutoDocumentationSettings readAutoDocumentation();
+void writeAutoDocumentation(const AutoDocumentationSettings& settings);
 
 }  // namespace reports::print

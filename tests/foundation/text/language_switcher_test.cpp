@@ -118,12 +118,12 @@ TEST_F(SwitcherTest, LanguageChangeIsStoredAndToldToEveryObserverOnce) {
     switcher.SetCurrentLanguage(lFrench);
     switcher.SetCurrentLanguage(lFrench);
     EXPECT_EQ(calls, (std::vector<QString>{"a2", "b"}));
-    EXPECT_EQ(readLanguageSetting(foundation::settings::returnIniFile(), "Language", ""), "LFrench");
+    EXPECT_EQ(readCurrentLanguageSetting(foundation::settings::returnIniFile()), "LFrench");
 
     switcher.delLanguageChanged(ka);
     switcher.SetCurrentLanguage(lGerman);
     EXPECT_EQ(calls, (std::vector<QString>{"a2", "b", "b"}));
-    EXPECT_EQ(readLanguageSetting(foundation::settings::returnIniFile(), "Language", ""), "LGerman");
+    EXPECT_EQ(readCurrentLanguageSetting(foundation::settings::returnIniFile()), "LGerman");
     switcher.delLanguageChanged(kb);
     EXPECT_EQ(switcher.GetNotifyCount(), 0);
 }

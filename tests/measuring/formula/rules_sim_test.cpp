@@ -1,7 +1,7 @@
 // Rules in measuring cycles against the simulated logger network (tools/ixonsim on a pseudo-terminal,
-// the engine on short real ticks; the cycle's work on a thread of its own): with the option on, a rule
-// replaces its target's value of the cycle before the formula lines see it and before the commit;
-// with it off, no rule runs.
+// the engine on short ticks that count only while nobody works; the cycle's work on a thread of its
+// own): with the option on, a rule replaces its target's value of the cycle before the formula lines
+// see it and before the commit; with it off, no rule runs.
 #include "engine_on_line.h"
 #include "formula_lines_fixture.h"
 #include "foundation/settings/ini.h"
@@ -9,6 +9,7 @@
 #include "logger/images/image_factory.h"
 #include "logger/protocol/dect_settings.h"
 #include "logger/protocol/transfer.h"
+#include "platform/idle_tick_clock.h"
 #include "platform/qt_test_app.h"
 #include "sim_process_support.h"
 
@@ -27,7 +28,9 @@ class RulesOnTheNetwork : public ProgramDirTest {};
 TEST_F(RulesOnTheNetwork, ARuleReplacesTheCyclesValueOnlyWhenSwitchedOn) {
     testsupport::coreApp();
     logger::protocol::LoadDectSettings();
-    platform::SteadyTickClock ticks{std::chrono::milliseconds(10)};
+    // Ticks that count only while this program and the simulator wait: a busy machine that keeps the
+    // simulator from answering does not run the engine's time-outs out.
+    testsupport::IdleTickClock ticks{std::chrono::milliseconds(10)};
     platform::setTickClock(&ticks);
     SimulatorProcess sim(Route::SocatPty, {R"({"devices": [{"canId": 1, "type": 1, "channels": [
         {"channel": 1, "loggingMode": 1, "storageMode": 7, "min": 1000, "max": 3000, "value": 2000},

@@ -15,6 +15,7 @@
 #include "measuring/cycle/cycle_calls.h"
 #include "measuring/list/logger_line_list.h"
 #include "measuring/pumps/pump_control.h"
+#include "platform/idle_tick_clock.h"
 #include "platform/qt_test_app.h"
 #include "sim_process_support.h"
 
@@ -36,7 +37,9 @@ class PumpRulesThreads : public ProgramDirTest {};
 TEST_F(PumpRulesThreads, RulesRunWhileAPumpIsSwitchedAndControlsComeAndGo) {
     testsupport::coreApp();
     logger::protocol::LoadDectSettings();
-    platform::SteadyTickClock ticks{std::chrono::milliseconds(10)};
+    // Ticks that count only while this program and the simulator wait: a busy machine that keeps the
+    // simulator from answering does not run the engine's time-outs out.
+    testsupport::IdleTickClock ticks{std::chrono::milliseconds(10)};
     platform::setTickClock(&ticks);
     SimulatorProcess sim(Route::SocatPty,
                          {R"({"devices": [{"canId": 291, "type": 10}]})", {}, {"--baud", "38400"}});

@@ -5,6 +5,7 @@
 #include "foundation/settings/program_dir_fixture.h"
 #include "foundation/time/rlm.h"
 #include "foundation/time/time_scale.h"
+#include "reports/print/printer_settings.h"
 
 #include <gtest/gtest.h>
 

@@ -19,9 +19,6 @@
 namespace foundation::text::ui {
 namespace {
 
-const QString kDatabaseKey = QStringLiteral("Database");
-const QString kLanguageKey = QStringLiteral("Language");
-
 // Kinds whose property of a list name holds no string list: their items are objects of their own.
 bool hasNoTextLines(const QString& cls) {
     static const QStringList excluded = {"TMainMenu", "TListView", "TJvListView", "TPopupMenu", "TTreeView"};
@@ -106,7 +103,7 @@ QString TLanguageWizard::formName() const {
 
 void TLanguageWizard::readLanguageSettings() {
     const QString ini = settings::programmPfad() + QFileInfo(iniFile_).fileName();
-    const QString database = readLanguageSetting(ini, kDatabaseKey, QStringLiteral("LSWITCH"));
+    const QString database = readLanguageDatabaseSetting(ini);
     if (database.isEmpty()) {
         return;
     }
@@ -118,17 +115,16 @@ void TLanguageWizard::readLanguageSettings() {
     }
     switcher.SetFileName(file);
     switcher.Open();
-    switcher.SetCurrentLanguage(
-        languageFromSetting(readLanguageSetting(ini, kLanguageKey, QStringLiteral("lGerman"))));
+    switcher.SetCurrentLanguage(languageFromSetting(readCurrentLanguageSetting(ini)));
 }
 
 void TLanguageWizard::writeLanguageSettings() {
     const QString ini = settings::programmPfad() + QFileInfo(iniFile_).fileName();
     const TLanguageSwitcher& switcher = user_->switcher();
     if (!switcher.FileName().isEmpty()) {
-        writeLanguageSetting(ini, kDatabaseKey, QFileInfo(switcher.FileName()).absoluteFilePath());
+        writeLanguageDatabaseSetting(ini, QFileInfo(switcher.FileName()).absoluteFilePath());
     }
-    writeLanguageSetting(ini, kLanguageKey, languageSettingName(switcher.CurrentLanguage()));
+    writeCurrentLanguageSetting(ini, languageSettingName(switcher.CurrentLanguage()));
 }
 
 void TLanguageWizard::Loaded() {
@@ -146,13 +142,12 @@ void TLanguageWizard::ExtLoad() {
     automatic_ = false;
     TLanguageSwitcher& switcher = user_->switcher();
     const QString ini = settings::returnIniFile();
-    const QString database = readLanguageSetting(ini, kDatabaseKey, QStringLiteral("LSWITCH"));
+    const QString database = readLanguageDatabaseSetting(ini);
     if (!database.isEmpty()) {
         switcher.SetFileName(settings::programmPfad() + QFileInfo(database).fileName());
     }
     switcher.Open();
-    switcher.SetCurrentLanguage(
-        languageFromSetting(readLanguageSetting(ini, kLanguageKey, QStringLiteral("lGerman"))));
+    switcher.SetCurrentLanguage(languageFromSetting(readCurrentLanguageSetting(ini)));
     automatic_ = true;
     LanguageChanged();
     myCurrentLanguage_ = switcher.CurrentLanguage();

@@ -2,7 +2,7 @@
 
 #include "foundation/text/ui/form_registry.h"
 #include "foundation/text/ui/language_wizard.h"
-#include "logger/tables/documentation_title.h"
+#include "logger/logger_settings.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>

@@ -8,6 +8,7 @@
 #include "foundation/time/rlm.h"
 #include "foundation/time/time_scale.h"
 #include "reports/print/auto_auswertung.h"
+#include "reports/print/printer_settings.h"
 #include "reports/print/services.h"
 #include "reports/print/ui/defprn_form.h"
 #include "reports/print/ui/form_parts.h"

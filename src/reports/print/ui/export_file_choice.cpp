@@ -5,6 +5,7 @@
 #include "foundation/settings/ini_document.h"
 #include "foundation/settings/program_folder.h"
 #include "reports/print/export_kinds.h"
+#include "reports/print/printer_settings.h"
 
 #include <QFileDialog>
 #include <QFileInfo>

@@ -4,7 +4,7 @@
 #include "../../connect/ui/modem_ui_support.h"
 #include "foundation/settings/ini.h"
 #include "foundation/settings/program_dir_fixture.h"
-#include "logger/tables/documentation_title.h"
+#include "logger/logger_settings.h"
 #include "logger/tables/saved_files.h"
 #include "logger/tables/ui/ixon_report_dialog.h"
 #include "logger/tables/ui/saved_files_report.h"

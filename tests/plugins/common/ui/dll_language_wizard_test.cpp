@@ -1,6 +1,7 @@
 #include "plugins/common/ui/dll_language_wizard.h"
 
 #include "plugins/common/plugin_state.h"
+#include "plugins/common/ui/plugin_ui_app.h"
 
 #include <gtest/gtest.h>
 
@@ -20,11 +21,7 @@ namespace plugins::common::ui {
 namespace {
 
 QApplication& app() {
-    static int argc = 1;
-    static char name[] = "plugins_ui_tests";
-    static char* argv[] = {name, nullptr};
-    static QApplication instance(argc, argv);
-    return instance;
+    return plugins::testing::pluginUiApp();
 }
 
 // The host's callback as a recorder: every key asked, answers from a table (Windows-1252 bytes).

@@ -5,6 +5,7 @@
 #include "plugins/isdn/ui/isdn_config_form.h"
 
 #include "platform/idle_tick_clock.h"
+#include "plugins/common/ui/plugin_ui_app.h"
 #include "plugins/isdn/isdn_wrapper.h"
 #include "plugins/isdn/number_list.h"
 #include "plugins/sim_rig_support.h"
@@ -24,11 +25,7 @@ namespace plugins::isdn::ui {
 namespace {
 
 QApplication& app() {
-    static int argc = 1;
-    static char name[] = "plugins_ui_tests";
-    static char* argv[] = {name, nullptr};
-    static QApplication instance(argc, argv);
-    return instance;
+    return plugins::testing::pluginUiApp();
 }
 
 void screenshot(QWidget* w, const QString& name) {

@@ -4,6 +4,7 @@
 #include "plugins/sms/ui/sms_config_form.h"
 
 #include "platform/idle_tick_clock.h"
+#include "plugins/common/ui/plugin_ui_app.h"
 #include "plugins/sim_rig_support.h"
 #include "plugins/sms/sms_wrapper.h"
 
@@ -22,11 +23,7 @@ namespace plugins::sms::ui {
 namespace {
 
 QApplication& app() {
-    static int argc = 1;
-    static char name[] = "plugins_ui_tests";
-    static char* argv[] = {name, nullptr};
-    static QApplication instance(argc, argv);
-    return instance;
+    return plugins::testing::pluginUiApp();
 }
 
 void screenshot(QWidget* w, const QString& name) {
