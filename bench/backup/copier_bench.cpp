@@ -1,11 +1,14 @@
 // The backup copier on a file of 1 GiB against cp(1) of the same file in the same run, both from a
-// warm page cache into the same folder (the counter "times_cp" is the ratio of their times). The
-// copier has the kernel copy blocks of 65537 bytes on its worker thread, hands every block's progress
-// to the event loop and syncs the whole copy once before it takes its name; "times_cp_synced"
-// compares it with cp followed by one sync of the copy, the same work. The counter
-// "times_block_loop" compares the copier with a bare read and write loop of the same block size.
-// Every copy starts with no dirty pages of the copy before it, so that none pays for another's
-// write-back.
+// warm page cache into the same folder. The copier has the kernel copy blocks of 65537 bytes on its
+// worker thread, hands every block's progress to the event loop and syncs the whole copy once before
+// it takes its name. Each round copies the file with the copier and with each reference, one right
+// after the other (the order turns every round, so neither always goes first on a busy machine), and
+// each counter is the median over the rounds of the copier's time over the reference's in that
+// round: "times_cp" against cp, "times_cp_synced" against cp followed by one sync of the copy (the
+// same work), "times_block_loop" against a bare read and write loop of the same block size. Before
+// every copy the source is read through (so that each finds it in the page cache, whatever else ran
+// meanwhile) and the copy before it is removed and written back (so that none pays for another's
+// write-back).
 
 #include "backup/copier_texts.h"
 #include "backup/file_transfer.h"
@@ -22,6 +25,10 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <array>
+#include <functional>
+#include <string>
 #include <vector>
 
 namespace {
@@ -36,7 +43,16 @@ QCoreApplication& app() {
     return instance;
 }
 
-// The source file, written once and read once, so that both copies find it in the page cache.
+// Reads the whole file, so that the copy after it finds it in the page cache.
+void readThrough(const QString& path) {
+    QFile in(path);
+    if (in.open(QIODevice::ReadOnly)) {
+        while (!in.read(1 << 20).isEmpty()) {
+        }
+    }
+}
+
+// The source file, written once.
 bool makeSource(const QString& path) {
     QFile out(path);
     if (!out.open(QIODevice::WriteOnly)) {
@@ -53,10 +69,6 @@ bool makeSource(const QString& path) {
         }
     }
     out.close();
-    QFile in(path);
-    in.open(QIODevice::ReadOnly);
-    while (!in.read(1 << 20).isEmpty()) {
-    }
     return true;
 }
 
@@ -108,6 +120,15 @@ double cpCopy(const QString& source, const QString& target, bool synced) {
     return ok ? seconds : -1;
 }
 
+double median(std::vector<double> values) {
+    if (values.empty()) {
+        return 0;
+    }
+    std::sort(values.begin(), values.end());
+    const std::size_t middle = values.size() / 2;
+    return values.size() % 2 != 0 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
+
 void BM_CopyOneGibibyte(benchmark::State& state) {
     app();
     QTemporaryDir dir(QDir::tempPath() + QStringLiteral("/bench_backup-XXXXXX"));
@@ -119,43 +140,58 @@ void BM_CopyOneGibibyte(benchmark::State& state) {
         return;
     }
     const QString target = folder + QStringLiteral("/source.dat");
-    double copierSeconds = 0;
-    double cpSeconds = 0;
-    double cpSyncedSeconds = 0;
-    double loopSeconds = 0;
-    // Removes the copy and writes back what is dirty, outside the timed copies.
-    const auto clean = [&target] {
+    // The copier first, then the references; each a copy of the source to the same target.
+    const std::array<std::function<double()>, 4> copies{
+        [&] { return copierCopy(source, folder); },
+        [&] { return cpCopy(source, target, false); },
+        [&] { return cpCopy(source, target, true); },
+        [&] { return blockLoopCopy(source, target); },
+    };
+    const std::array<std::string, 3> counters{"times_cp", "times_cp_synced", "times_block_loop"};
+    std::array<std::vector<double>, 4> seconds;
+    std::array<std::vector<double>, 3> ratios;
+    // The same state for every copy: no earlier copy, nothing dirty, the source in the page cache.
+    const auto prepare = [&target, &source] {
         QFile::remove(target);
         ::sync();
+        readThrough(source);
     };
+    int round = 0;
     for (auto _ : state) {
-        state.PauseTiming();
-        clean();
-        state.ResumeTiming();
-        const double copier = copierCopy(source, folder);
-        state.PauseTiming();  // the references, copying the same file to the same place
-        clean();
-        const double cp = cpCopy(source, target, false);
-        clean();
-        const double cpSynced = cpCopy(source, target, true);
-        clean();
-        const double loop = blockLoopCopy(source, target);
-        clean();
-        state.ResumeTiming();
-        if (copier < 0 || cp < 0 || cpSynced < 0 || loop < 0) {
-            state.SkipWithError("a copy failed");
-            return;
+        std::array<double, 4> taken{};
+        for (std::size_t k = 0; k < copies.size(); ++k) {
+            const std::size_t which = (k + static_cast<std::size_t>(round)) % copies.size();
+            state.PauseTiming();  // only the copier's copies are timed by the framework
+            prepare();
+            if (which == 0) {
+                state.ResumeTiming();
+            }
+            taken[which] = copies[which]();
+            if (which == 0) {
+                state.PauseTiming();
+            }
+            state.ResumeTiming();
+            if (taken[which] < 0) {
+                state.SkipWithError("a copy failed");
+                return;
+            }
         }
-        copierSeconds += copier;
-        cpSeconds += cp;
-        cpSyncedSeconds += cpSynced;
-        loopSeconds += loop;
+        for (std::size_t k = 0; k < copies.size(); ++k) {
+            seconds[k].push_back(taken[k]);
+        }
+        for (std::size_t k = 0; k < ratios.size(); ++k) {
+            ratios[k].push_back(taken[0] / taken[k + 1]);
+        }
+        ++round;
     }
-    state.counters["times_cp"] = cpSeconds > 0 ? copierSeconds / cpSeconds : 0;
-    state.counters["times_cp_synced"] = cpSyncedSeconds > 0 ? copierSeconds / cpSyncedSeconds : 0;
-    state.counters["times_block_loop"] = loopSeconds > 0 ? copierSeconds / loopSeconds : 0;
+    for (std::size_t k = 0; k < ratios.size(); ++k) {
+        state.counters[counters[k]] = median(ratios[k]);
+    }
+    state.counters["copier_ms"] = median(seconds[0]) * 1e3;
+    state.counters["cp_ms"] = median(seconds[1]) * 1e3;
+    state.counters["cp_synced_ms"] = median(seconds[2]) * 1e3;
     state.SetBytesProcessed(state.iterations() * kSize);
 }
-BENCHMARK(BM_CopyOneGibibyte)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_CopyOneGibibyte)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 
 }  // namespace

@@ -6,6 +6,9 @@
 // the caller formed (a QString a cell), with the values handed on as numbers, which the writer forms
 // itself without a QString, and with the row number and the values handed on as numbers with their
 // decimals, as the value-list export hands them to the text writer (the time stays a text).
+// "finish_share" is the part of the writer's time spent ending the file: the writers replace a file
+// only when it is whole (written under a temporary name, synced, renamed), which the plain write does
+// not do. Run with --benchmark_repetitions and read the medians on a shared machine.
 #include "mainwindow/valuelist/cell_writers.h"
 
 #include <QFile>
@@ -33,7 +36,13 @@ enum class Cells {
     Fixed,    // numbers with their decimals, as the value-list export hands them to the text writer
 };
 
-double writeRows(TBaseSave& writer, Cells cells) {
+// Seconds of the whole write, and of its end alone (the file synced and put in place).
+struct WriteTimes {
+    double total = 0;
+    double finish = 0;
+};
+
+WriteTimes writeRows(TBaseSave& writer, Cells cells) {
     const auto start = BenchClock::now();
     for (int row = 0; row < kBenchRows; ++row) {
         const QString time = QStringLiteral("05.03.2026 12:%1:%2").arg(row / 60 % 60).arg(row % 60);
@@ -56,8 +65,11 @@ double writeRows(TBaseSave& writer, Cells cells) {
             }
         }
     }
+    const auto cellsWritten = BenchClock::now();
     writer.finish();
-    return std::chrono::duration<double>(BenchClock::now() - start).count();
+    const auto end = BenchClock::now();
+    return {std::chrono::duration<double>(end - start).count(),
+            std::chrono::duration<double>(end - cellsWritten).count()};
 }
 
 // The same bytes through stdio, in pieces of the cells' sizes.
@@ -80,6 +92,7 @@ void runWriterBench(benchmark::State& state, bool text, Cells cells) {
     const QString plain = dir.filePath(QStringLiteral("plain.bin"));
     double writerSeconds = 0;
     double plainSeconds = 0;
+    double finishSeconds = 0;
     for (auto _ : state) {
         std::unique_ptr<TBaseSave> writer;
         if (text) {
@@ -88,7 +101,9 @@ void runWriterBench(benchmark::State& state, bool text, Cells cells) {
         } else {
             writer = TBIFF2::Create<TBIFF5>(file);
         }
-        writerSeconds += writeRows(*writer, cells);
+        const WriteTimes times = writeRows(*writer, cells);
+        writerSeconds += times.total;
+        finishSeconds += times.finish;
         writer.reset();
         QFile written(file);
         written.open(QIODevice::ReadOnly);
@@ -99,6 +114,8 @@ void runWriterBench(benchmark::State& state, bool text, Cells cells) {
     state.counters["rows_per_s"] = kBenchRows * iterations / writerSeconds;
     state.counters["plain_rows_per_s"] = kBenchRows * iterations / plainSeconds;
     state.counters["ratio"] = writerSeconds / plainSeconds;
+    // What the end of the write (sync and rename, which the plain write does not do) takes of it.
+    state.counters["finish_share"] = finishSeconds / writerSeconds;
 }
 
 void BM_SpreadsheetWriterAgainstPlainIo(benchmark::State& state) {

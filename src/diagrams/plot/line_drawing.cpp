@@ -174,9 +174,11 @@ public:
         std::lock_guard guard(line_.Lock());
         const measuring::line::TWordRange range = line_.wordRange();
         scale_ = measuring::line::WordScale(range.low, range.high);
+        // The runs read the store under the lock taken here, not once a read.
+        const SampleStore::HeldReads store(store_, guard);
         int walked = 0;
         while (next_ <= last_ && steps.size < Steps::kChunk && walked < 1000) {
-            if (decimate_ && runFrom(steps)) {
+            if (decimate_ && runFrom(store, steps)) {
                 continue;
             }
             single(next_, steps);
@@ -217,9 +219,9 @@ private:
     }
 
     // The value of the curve's kind at a sample of a run (which holds no marker).
-    double runValue(std::int32_t index) const {
+    double runValue(const SampleStore::HeldReads& store, std::int32_t index) const {
         if (store_.encoding() == SampleStore::Encoding::Words) {
-            const measuring::line::SampleEntry e = store_.get(index);
+            const measuring::line::SampleEntry e = store.get(index);
             return wordValue(kind_ == Kind::Value     ? e.word()
                              : kind_ == Kind::Minimum ? e.minWord()
                                                       : e.maxWord());
@@ -230,9 +232,9 @@ private:
     }
 
     // A run of more than two samples in the column of the sample at next_; false when there is none.
-    bool runFrom(Steps& steps) {
+    bool runFrom(const SampleStore::HeldReads& store, Steps& steps) {
         const std::int32_t i = next_;
-        const std::int64_t t = store_.timeAt(i);
+        const std::int64_t t = store.timeAt(i);
         const std::int32_t column = xOfTime(t);
         if (column < p_.left || column > p_.right) {
             return false;
@@ -251,34 +253,34 @@ private:
         // before was a run (then the search below tells it as well, and is needed anyway).
         const bool afterRun = afterRun_;
         afterRun_ = false;
-        if (i + 2 > last_ || (!afterRun && store_.timeAt(i + 2) >= tNext)) {
+        if (i + 2 > last_ || (!afterRun && store.timeAt(i + 2) >= tNext)) {
             return false;
         }
         std::int32_t end = last_;
         if (tNext <= INT32_MAX) {
             // Neighbouring columns hold about as many samples: the last run's length is the guess.
             end = std::min(
-                end, store_.findFirstAtOrAfter(static_cast<std::int32_t>(tNext), i + 1, i + runLength_) - 1);
+                end, store.findFirstAtOrAfter(static_cast<std::int32_t>(tNext), i + 1, i + runLength_) - 1);
         }
         if (end - i + 1 <= 2) {
             return false;
         }
-        measuring::line::RunSummary s = store_.summarize(i, end);
+        measuring::line::RunSummary s = store.summarize(i, end);
         if ((s.flags & dirty_) != 0) {
             // The sample itself, or one in the run, needs a closer look: the run ends before it.
-            end = store_.firstFlagged(i, end, dirty_) - 1;
+            end = store.firstFlagged(i, end, dirty_) - 1;
             if (end - i + 1 <= 2) {
                 return false;
             }
-            s = store_.summarize(i, end);
+            s = store.summarize(i, end);
         }
-        if (store_.timeAt(end) >= tNext) {
+        if (store.timeAt(end) >= tNext) {
             // A sample without time misled the search; i..end is clean and so in time order.
             std::int32_t low = i + 1;
             std::int32_t high = end;
             while (low < high) {
                 const std::int32_t middle = low + (high - low) / 2;
-                if (store_.timeAt(middle) < tNext) {
+                if (store.timeAt(middle) < tNext) {
                     low = middle + 1;
                 } else {
                     high = middle;
@@ -288,13 +290,13 @@ private:
             if (end - i + 1 <= 2) {
                 return false;
             }
-            s = store_.summarize(i, end);
+            s = store.summarize(i, end);
         }
         const std::size_t q = static_cast<std::size_t>(kind_);
         const std::int32_t ya = pixelY(p_, quantityValue(s.low[q]));
         const std::int32_t yb = pixelY(p_, quantityValue(s.high[q]));
-        const std::int32_t yFirst = pixelY(p_, runValue(i));
-        const std::int32_t yLast = pixelY(p_, runValue(end));
+        const std::int32_t yFirst = pixelY(p_, runValue(store, i));
+        const std::int32_t yLast = pixelY(p_, runValue(store, end));
         // The column's span is drawn from the end nearer the first sample, so that the walk
         // retraces as few pixels as it can; the column's pixels are the same either way.
         std::int32_t near = std::min(ya, yb);

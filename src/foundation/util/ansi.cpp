@@ -51,8 +51,10 @@ QByteArray toAnsi(const QString& text) {
 
 std::size_t toAnsiInto(QStringView text, std::span<char> out) {
     const std::size_t n = std::min(out.size(), static_cast<std::size_t>(text.size()));
+    const char16_t* in = text.utf16();
     for (std::size_t i = 0; i < n; ++i) {
-        out[i] = static_cast<char>(toAnsiByte(text[static_cast<qsizetype>(i)]));
+        // Plain ASCII, as times and numbers are, stays as it is without the table lookup.
+        out[i] = static_cast<char>(in[i] < 0x80 ? in[i] : toAnsiByte(QChar(in[i])));
     }
     return n;
 }

@@ -282,8 +282,15 @@ bool SampleStore::put(std::int32_t index, const SampleEntry& entry) {
     return true;
 }
 
+SampleStore::HeldReads::HeldReads(const SampleStore& store, const std::lock_guard<std::recursive_mutex>&)
+    : store_(store) {}
+
 SampleEntry SampleStore::get(std::int32_t index) const {
     std::lock_guard guard(lock_);
+    return getLocked(index);
+}
+
+SampleEntry SampleStore::getLocked(std::int32_t index) const {
     if (index < 1 || index > countLocked()) {
         return SampleEntry::missing();
     }
@@ -303,6 +310,10 @@ std::int32_t SampleStore::timeLocked(std::int32_t index) const {
 
 std::int32_t SampleStore::timeAt(std::int32_t index) const {
     std::lock_guard guard(lock_);
+    return timeAtLocked(index);
+}
+
+std::int32_t SampleStore::timeAtLocked(std::int32_t index) const {
     if (index < 1 || index > countLocked()) {
         return ft::kInvalidTime;
     }
@@ -321,6 +332,10 @@ std::int32_t SampleStore::findFirstAtOrAfter(std::int32_t time, std::int32_t fro
 
 std::int32_t SampleStore::findFirstAtOrAfter(std::int32_t time, std::int32_t from, std::int32_t guess) const {
     std::lock_guard guard(lock_);
+    return guessLocked(time, from, guess);
+}
+
+std::int32_t SampleStore::guessLocked(std::int32_t time, std::int32_t from, std::int32_t guess) const {
     const std::int32_t count = countLocked();
     from = std::max(from, 1);
     guess = std::clamp(guess, from, count + 1);
@@ -477,10 +492,46 @@ std::uint8_t flagsOfEveryEntry(SampleStore::Encoding encoding) {
     widenByFloat(acc, fu::getLE<float>(entry, SampleEntry::kFloat));
 }
 
+// The flags that only say a stored quantity is a marker.
+constexpr std::uint8_t kQuantityFlags =
+    entry_flags::kValueSpecial | entry_flags::kMinSpecial | entry_flags::kMaxSpecial;
+
+// Widens packed bounds by the stored quantities of an entry that carries no flag but markers among
+// its quantities (raw: its 20 bytes in the block); a marker adds its flag instead, as flagsOf tells.
+[[gnu::always_inline]] inline void widenByPlainQuantities(PackedBounds& acc, std::uint8_t& flags,
+                                                          SampleStore::Encoding encoding,
+                                                          const std::uint8_t* raw) {
+    namespace f = entry_flags;
+    const std::span<const std::uint8_t, kEntrySize> entry(raw, kEntrySize);
+    if (encoding == SampleStore::Encoding::Words) {
+        const std::array<std::size_t, 3> offsets{SampleEntry::kWord, SampleEntry::kMinWord, SampleEntry::kMaxWord};
+        const std::array<std::uint8_t, 3> special{f::kValueSpecial, f::kMinSpecial, f::kMaxSpecial};
+        for (std::size_t q = 0; q < 3; ++q) {
+            const auto word = fu::getLE<std::uint16_t>(entry, offsets[q]);
+            if (word > ft::kRawFullScale) {
+                flags |= special[q];
+            } else {
+                widenByWord(acc, 2 * q, word);
+            }
+        }
+        return;
+    }
+    const auto value = fu::getLE<float>(entry, SampleEntry::kFloat);
+    if (!std::isfinite(value) || value >= ft::kSingleMarker) {
+        flags |= f::kValueSpecial;
+    } else {
+        widenByFloat(acc, value);
+    }
+}
+
 }  // namespace
 
 RunSummary SampleStore::summarize(std::int32_t first, std::int32_t last) const {
     std::lock_guard guard(lock_);
+    return summarizeLocked(first, last);
+}
+
+RunSummary SampleStore::summarizeLocked(std::int32_t first, std::int32_t last) const {
     // Gathered as packed bounds (plain integer minimum and maximum on word lines), and only turned
     // into a summary at the end: a painter asks for one run per pixel column.
     std::uint8_t flags = 0;
@@ -496,56 +547,58 @@ RunSummary SampleStore::summarize(std::int32_t first, std::int32_t last) const {
         // filled end); at least the first one.
         const int end = std::max(std::min(std::min(last, b.highest()) - base, kEntriesPerBlock), at.slot + 1);
         int slot = at.slot;
-        // Where a summary of `entries` starting at the slot lies wholly inside the run (the last
-        // cell and group of a block are shorter).
-        const auto fits = [&slot, end](int entries) {
-            return slot < kEntriesPerBlock && slot % entries == 0 &&
-                   std::min(slot + entries, kEntriesPerBlock) <= end;
-        };
-        const auto take = [this, &flags, &bounds, &slot](const auto& level, int entries) {
-            const auto n = static_cast<std::size_t>(slot / entries);
-            flags |= level.flags[n];
-            widenPacked(bounds, encoding_, level.bounds[n]);
-            slot = std::min(slot + entries, kEntriesPerBlock);
-        };
         // Entries slot..limit - 1, inside one cell. Where the cell carries no flag beyond those every
-        // entry of the line carries, each entry only widens the bounds by its stored quantities.
+        // entry of the line carries, each entry only widens the bounds by its stored quantities; where
+        // it carries no more than markers among its quantities (a device channel without minimum and
+        // maximum), each entry widens the bounds by the quantities that are no marker.
         const auto entriesUpTo = [this, &flags, &bounds, &b, &slot](int limit) {
             if (slot >= limit) {
                 return;
             }
             const std::uint8_t cellFlags = b.cells.flags[static_cast<std::size_t>(slot / kCellEntries)];
-            if ((cellFlags & ~flagsOfEveryEntry(encoding_)) != 0) {
+            const std::uint8_t every = flagsOfEveryEntry(encoding_);
+            if ((cellFlags & ~(every | kQuantityFlags)) != 0) {
                 while (slot < limit) {
                     widenByEntry(bounds, flags, encoding_, SampleEntry(b.slot(slot++)));
                 }
                 return;
             }
-            flags |= cellFlags;
+            flags |= cellFlags & every;
+            if ((cellFlags & ~every) == 0) {
+                for (; slot < limit; ++slot) {
+                    widenByQuantities(bounds, encoding_, b.bytes.data() + slot * kEntrySize);
+                }
+                return;
+            }
             for (; slot < limit; ++slot) {
-                widenByQuantities(bounds, encoding_, b.bytes.data() + slot * kEntrySize);
+                widenByPlainQuantities(bounds, flags, encoding_, b.bytes.data() + slot * kEntrySize);
             }
         };
         if (slot == 0 && end == kEntriesPerBlock) {
             flags |= b.whole.flags;
             widenBounds(bounds, encoding_, b.whole);
-            slot = end;
+        } else {
+            // The cells wholly inside the run, cellFrom..cellTo - 1 (the block's last cell is shorter),
+            // entry by entry before and after them; a whole group of cells in one step.
+            const int cellFrom = (slot + kCellEntries - 1) / kCellEntries;
+            const int cellTo = end == kEntriesPerBlock ? kCells : end / kCellEntries;
+            constexpr int kCellsPerGroup = kGroupEntries / kCellEntries;
+            entriesUpTo(std::min(end, cellFrom * kCellEntries));
+            for (int c = cellFrom; c < cellTo;) {
+                if (c % kCellsPerGroup == 0 && std::min(c + kCellsPerGroup, kCells) <= cellTo) {
+                    const auto g = static_cast<std::size_t>(c / kCellsPerGroup);
+                    flags |= b.groups.flags[g];
+                    widenPacked(bounds, encoding_, b.groups.bounds[g]);
+                    c += kCellsPerGroup;
+                } else {
+                    flags |= b.cells.flags[static_cast<std::size_t>(c)];
+                    widenPacked(bounds, encoding_, b.cells.bounds[static_cast<std::size_t>(c)]);
+                    ++c;
+                }
+            }
+            slot = std::max(slot, std::min(cellTo * kCellEntries, kEntriesPerBlock));
+            entriesUpTo(end);
         }
-        // Up to the next cell boundary entry by entry, across cells to the next group, across whole
-        // groups, and down the levels again to the run's end.
-        if (slot % kCellEntries != 0) {
-            entriesUpTo(std::min(end, (slot / kCellEntries + 1) * kCellEntries));
-        }
-        while (slot % kGroupEntries != 0 && fits(kCellEntries)) {
-            take(b.cells, kCellEntries);
-        }
-        while (fits(kGroupEntries)) {
-            take(b.groups, kGroupEntries);
-        }
-        while (fits(kCellEntries)) {
-            take(b.cells, kCellEntries);
-        }
-        entriesUpTo(end);
         i = base + end + 1;
     }
     RunSummary out;
@@ -556,6 +609,10 @@ RunSummary SampleStore::summarize(std::int32_t first, std::int32_t last) const {
 
 std::int32_t SampleStore::firstFlagged(std::int32_t first, std::int32_t last, std::uint8_t mask) const {
     std::lock_guard guard(lock_);
+    return firstFlaggedLocked(first, last, mask);
+}
+
+std::int32_t SampleStore::firstFlaggedLocked(std::int32_t first, std::int32_t last, std::uint8_t mask) const {
     first = std::max(first, 1);
     last = std::min(last, countLocked());
     std::int32_t i = first;

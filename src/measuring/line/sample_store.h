@@ -168,6 +168,28 @@ public:
     // The first index in first..last (clamped) whose flags meet mask; last + 1 when none does.
     std::int32_t firstFlagged(std::int32_t first, std::int32_t last, std::uint8_t mask) const;
 
+    // The reads above for a caller that holds mutex() over many of them (a painter holds it for a
+    // chunk of pixel columns): the same answers, without taking the lock again for every read. Made
+    // only from a lock of this store's mutex(), and used only while that lock is held.
+    class HeldReads {
+    public:
+        HeldReads(const SampleStore& store, const std::lock_guard<std::recursive_mutex>& held);
+        SampleEntry get(std::int32_t index) const { return store_.getLocked(index); }
+        std::int32_t timeAt(std::int32_t index) const { return store_.timeAtLocked(index); }
+        std::int32_t findFirstAtOrAfter(std::int32_t time, std::int32_t from, std::int32_t guess) const {
+            return store_.guessLocked(time, from, guess);
+        }
+        RunSummary summarize(std::int32_t first, std::int32_t last) const {
+            return store_.summarizeLocked(first, last);
+        }
+        std::int32_t firstFlagged(std::int32_t first, std::int32_t last, std::uint8_t mask) const {
+            return store_.firstFlaggedLocked(first, last, mask);
+        }
+
+    private:
+        const SampleStore& store_;
+    };
+
     // Frees every block (`Deldaten`).
     void clear();
     // Exchanges the blocks of two stores of one encoding; false (nothing changes) for two encodings.
@@ -191,6 +213,13 @@ private:
     // Appends a zero-filled block and makes it the remembered one.
     Block* appendBlock();
     std::int32_t countLocked() const;
+    // The public reads of the same names, the lock held.
+    SampleEntry getLocked(std::int32_t index) const;
+    std::int32_t timeAtLocked(std::int32_t index) const;
+    std::int32_t guessLocked(std::int32_t time, std::int32_t from, std::int32_t guess) const;
+    RunSummary summarizeLocked(std::int32_t first, std::int32_t last) const;
+    std::int32_t firstFlaggedLocked(std::int32_t first, std::int32_t last, std::uint8_t mask) const;
+    // The time at an index in 1..count.
     std::int32_t timeLocked(std::int32_t index) const;
     // findFirstAtOrAfter from an index at or after 1, the lock held.
     std::int32_t gallopFrom(std::int32_t time, std::int32_t from) const;

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -79,17 +80,16 @@ __extension__ typedef unsigned __int128 WideUnsigned;
 std::optional<std::uint64_t> fixedDigits(double magnitude, int decimals) {
     constexpr std::array<std::uint64_t, 10> kPowers{1,         10,         100,         1000,         10000,
                                                     100000,    1000000,    10000000,    100000000,    1000000000};
-    int exponent = 0;
-    const double fraction = std::frexp(magnitude, &exponent);
-    if (fraction == 0) {
-        return 0;
-    }
-    const auto mantissa = static_cast<std::uint64_t>(std::ldexp(fraction, 53));
-    const int shift = 53 - exponent;  // above 0: the magnitude is below 2^53
-    const WideUnsigned scaled = WideUnsigned(mantissa) * kPowers[static_cast<std::size_t>(decimals)];  // < 2^83
+    // Read from the number's bits (a cell at a time, so not through frexp and ldexp): a normal
+    // number is (2^52 + fraction bits) * 2^(biased exponent - 1075).
+    const auto bits = std::bit_cast<std::uint64_t>(magnitude);
+    const int biased = static_cast<int>(bits >> 52) & 0x7FF;
+    const int shift = 1075 - biased;  // above 0: the magnitude is below 2^53
     if (shift >= 100) {
-        return 0;  // below 2^-17
+        return 0;  // below 2^-17, zero and the numbers below the normal ones among them
     }
+    const std::uint64_t mantissa = (bits & ((std::uint64_t(1) << 52) - 1)) | (std::uint64_t(1) << 52);
+    const WideUnsigned scaled = WideUnsigned(mantissa) * kPowers[static_cast<std::size_t>(decimals)];  // < 2^83
     const WideUnsigned whole = scaled >> shift;
     const WideUnsigned rest = scaled - (whole << shift);
     const WideUnsigned half = WideUnsigned(1) << (shift - 1);

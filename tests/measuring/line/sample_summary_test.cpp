@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <mutex>
 #include <random>
 
 using namespace measuring::line;
@@ -96,6 +97,14 @@ TEST_P(SampleSummary, AgreesWithAWalkOverTheEntries) {
                 ASSERT_EQ(fast.high[q], slow.high[q]) << a << ".." << b << " q" << q;
             }
         }
+        // The reads under one held lock, as a painter makes them, answer the same.
+        const std::lock_guard guard(store.mutex());
+        const SampleStore::HeldReads held(store, guard);
+        const RunSummary heldSummary = held.summarize(a, b);
+        ASSERT_EQ(heldSummary.flags, fast.flags);
+        ASSERT_EQ(heldSummary.any, fast.any);
+        ASSERT_EQ(heldSummary.low, fast.low);
+        ASSERT_EQ(heldSummary.high, fast.high);
         for (std::uint8_t mask : masks) {
             std::int32_t expected = b + 1;
             for (std::int32_t i = a; i <= b; ++i) {
@@ -105,6 +114,7 @@ TEST_P(SampleSummary, AgreesWithAWalkOverTheEntries) {
                 }
             }
             ASSERT_EQ(store.firstFlagged(a, b, mask), expected) << a << ".." << b;
+            ASSERT_EQ(held.firstFlagged(a, b, mask), expected) << a << ".." << b;
         }
     }
     // The whole calm block has no flags (beside the minimum and maximum a float line never keeps)
