@@ -21,6 +21,15 @@ function(vrg_apply_flags target)
   endif()
 endfunction()
 
+# LLVM's linker when it is installed: it links the program and the test programs with their debug
+# information three to four times faster than the default linker (VRG7: 3.6 s of CPU against 1.2 s),
+# and a build of every tree links some 250 programs.
+include(CheckLinkerFlag)
+check_linker_flag(CXX -fuse-ld=lld VRG_HAVE_LLD)
+if(VRG_HAVE_LLD)
+  add_link_options(-fuse-ld=lld)
+endif()
+
 if(VRG_SANITIZE)
   add_compile_options(-fsanitize=${VRG_SANITIZE} -fno-omit-frame-pointer -fno-sanitize-recover=all)
   add_link_options(-fsanitize=${VRG_SANITIZE})
