@@ -21,6 +21,15 @@ function(vrg_apply_flags target)
   endif()
 endfunction()
 
+# LLVM's linker when it is installed: it links the program and the test programs with their debug
+# information three to four times faster than the default linker (VRG7: 3.6 s of CPU against 1.2 s),
+# and a build of every tree links some 250 programs.
+include(CheckLinkerFlag)
+check_linker_flag(CXX -fuse-ld=lld VRG_HAVE_LLD)
+if(VRG_HAVE_LLD)
+  add_link_options(-fuse-ld=lld)
+endif()
+
 if(VRG_SANITIZE)
   add_compile_options(-fsanitize=${VRG_SANITIZE} -fno-omit-frame-pointer -fno-sanitize-recover=all)
   add_link_options(-fsanitize=${VRG_SANITIZE})
@@ -259,6 +268,35 @@ function(_vrg_test_program exe labels pch_kind sources)
   file(WRITE ${label_script}
        "if(${exe}_TESTS)\n  set_tests_properties(\${${exe}_TESTS} PROPERTIES LABELS \"${labels}\")\nendif()\n")
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${label_script})
+endfunction()
+
+# vrg_syntax_check_target(): syntax_check, which compiles the object files of every target that is
+# part of the whole build and links nothing (VRG_SYNTAX_ONLY).
+function(_vrg_targets_with_objects dir out)
+  get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+  get_property(subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
+  set(found)
+  foreach(t IN LISTS targets)
+    get_target_property(type ${t} TYPE)
+    get_target_property(excluded ${t} EXCLUDE_FROM_ALL)
+    if(type MATCHES "^(STATIC_LIBRARY|SHARED_LIBRARY|MODULE_LIBRARY|OBJECT_LIBRARY|EXECUTABLE)$" AND NOT excluded)
+      list(APPEND found ${t})
+    endif()
+  endforeach()
+  foreach(sub IN LISTS subdirs)
+    _vrg_targets_with_objects(${sub} sub_found)
+    list(APPEND found ${sub_found})
+  endforeach()
+  set(${out} ${found} PARENT_SCOPE)
+endfunction()
+
+function(vrg_syntax_check_target)
+  _vrg_targets_with_objects(${PROJECT_SOURCE_DIR} targets)
+  set(objects)
+  foreach(t IN LISTS targets)
+    list(APPEND objects $<TARGET_OBJECTS:${t}>)
+  endforeach()
+  add_custom_target(syntax_check DEPENDS ${objects})
 endfunction()
 
 # vrg_benchmark(<name> <libs...>): every .cpp in the current folder is one Google Benchmark program.
