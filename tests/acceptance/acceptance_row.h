@@ -24,4 +24,10 @@ QAction* enabledEntry(const Row& row);
 // need the demo's document with its diagrams, so they run before "Datei > Neu".
 std::vector<Row> printAndViewRows();
 
+// The diagram tool bar by its tags, the diagrams' pop-up menu, the mouse on a Y/t diagram, the views
+// panel's double clicks, the picture-screen page with its items' pop-up menu and the hot-key
+// procedures (toolbar_rows_test.cpp). They need the demo's diagram with samples, so they run after
+// printAndViewRows and before "Datei > Neu".
+std::vector<Row> toolbarRows();
+
 }  // namespace acceptance
