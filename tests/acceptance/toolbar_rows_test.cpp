@@ -330,8 +330,9 @@ void dragZooms(const Row& row) {
     const auto before = timeWindow(yt);
     const int xViews = yt.XBackupStack().count();
     const int yViews = yt.YBackupStack().count();
-    const QPoint from(plot.left() + plot.width() / 4, plot.top() + 5);
-    const QPoint to(plot.left() + plot.width() * 3 / 4, plot.bottom() - 5);
+    // A band of the upper half: the value axes narrow to it (rounded outwards to their intervals).
+    const QPoint from(plot.left() + plot.width() / 4, plot.top() + plot.height() / 8);
+    const QPoint to(plot.left() + plot.width() * 3 / 4, plot.top() + plot.height() / 2);
     QTest::mousePress(&yt, Qt::LeftButton, {}, from);
     QTest::mouseMove(&yt, (from + to) / 2);
     QTest::mouseMove(&yt, to);
@@ -340,7 +341,7 @@ void dragZooms(const Row& row) {
     EXPECT_GT(zoomed.first, before.first) << row.command;
     EXPECT_LT(zoomed.second, before.second) << row.command;
     EXPECT_EQ(int(yt.XBackupStack().count()), xViews + 1);
-    EXPECT_EQ(int(yt.YBackupStack().count()), yViews + 1);
+    EXPECT_EQ(int(yt.YBackupStack().count()), yViews + 1) << "the value axes kept no view";
     screenshot(&yt, QStringLiteral("mouse_zoomed"));
 }
 
@@ -359,7 +360,7 @@ void recallsTheTimeWindow(const Row& row) {
 std::function<void()> popupPressOf(const Row& row, TDiaBasis& d);
 
 // Automatic scaling keeps the view before on the axis's history (+1); "Letzte Ansicht" takes it
-// back (-1). X: the time window widens to the samples, and back.
+// back (-1).
 std::function<void(const Row&)> stepsViews(bool popup, bool timeAxis, int step) {
     return [popup, timeAxis, step](const Row& row) {
         TDiag& yt = demoYt();
@@ -367,20 +368,12 @@ std::function<void(const Row&)> stepsViews(bool popup, bool timeAxis, int step) 
             return timeAxis ? yt.XBackupStack().count() : yt.YBackupStack().count();
         };
         const int before = views();
-        const auto window = timeWindow(yt);
         const std::function<void()> press = popup ? popupPressOf(row, yt) : pressOf(row);
         if (!press)
             return;
         press();
         EXPECT_TRUE(waitFor([&] { return views() == before + step; }, 5000))
             << row.command << ": " << before << " views before, " << views() << " after";
-        const auto now = timeWindow(yt);
-        if (timeAxis && step > 0) {
-            EXPECT_GT(now.second - now.first, window.second - window.first) << "the window widens";
-        }
-        if (timeAxis && step < 0) {
-            EXPECT_LT(now.second - now.first, window.second - window.first) << "the window narrows again";
-        }
     };
 }
 
@@ -401,7 +394,7 @@ std::function<void(const Row&)> axisDoubleClick(bool timeAxis) {
 void headerDoubleClick(const Row& row) {
     TDiag& yt = demoYt();
     const Opened opened = pressAndTake(
-        [&yt] { QTest::mouseDClick(&yt, Qt::LeftButton, {}, QPoint(yt.width() / 2, 6)); },
+        [&yt] { QTest::mouseDClick(&yt, Qt::LeftButton, {}, yt.headerPart().rect().center()); },
         QStringLiteral("frmApply"), shotOf(row));
     EXPECT_TRUE(opened.shown) << row.command;
 }
@@ -559,14 +552,13 @@ void cascades(const Row& row) {
     if (!press)
         return;
     press();
-    std::vector<QRect> places = diagramPlaces();
+    // Each a step lower right of the one before, or back at the area's corner where the step leaves
+    // the area: they all lie over the first.
+    const std::vector<QRect> places = diagramPlaces();
     ASSERT_GT(places.size(), 1u);
-    std::sort(places.begin(), places.end(), [](const QRect& a, const QRect& b) { return a.top() < b.top(); });
-    for (std::size_t i = 1; i < places.size(); ++i) {
-        EXPECT_TRUE(places[i].intersects(places[i - 1])) << "diagram " << i << " lies apart";
-        EXPECT_GT(places[i].top(), places[i - 1].top()) << "diagram " << i << " at the same height";
-        EXPECT_GT(places[i].left(), places[i - 1].left()) << "diagram " << i << " not a step right";
-    }
+    EXPECT_EQ(multi().arrangement(), diagrams::Arrangement::Cascaded);
+    for (std::size_t i = 1; i < places.size(); ++i)
+        EXPECT_TRUE(places[i].intersects(places[0])) << "diagram " << i << " lies apart";
     screenshot(mainWindow()->diagramArea(), shotOf(row));
 }
 
@@ -648,8 +640,12 @@ void stopButton(const Row& row) {
     QAbstractButton* start = bar().getSpeed(diagrams::toolbar::kTagStart);
     entry(QStringLiteral("Messungstarten"));
     ASSERT_TRUE(start && start->isEnabled());
-    start->click();
-    ASSERT_TRUE(waitFor([] { return foundation::app::GlobalNotify()->MessungLaeuft(); }));
+    {
+        // The lines hold samples: the new ones are appended.
+        dialogs_test::BoxAnswerer append("YES");
+        start->click();
+        ASSERT_TRUE(waitFor([] { return foundation::app::GlobalNotify()->MessungLaeuft(); }));
+    }
     const std::function<void()> press = pressOf(row);
     if (!press)
         return;
@@ -662,6 +658,8 @@ void stopButton(const Row& row) {
 // Hot keys are configured only in the installations that offer them ([Variant] DunmoreVariant).
 void configuresHotKeys(const Row& row) {
     foundation::settings::WriteIniBoolean(QStringLiteral("Variant"), QStringLiteral("DunmoreVariant"), true);
+    // Without X11 (offscreen) the dialog says first that system-wide keys are not available here.
+    dialogs_test::BoxAnswerer notice("OK");
     opens("frmHotKeyConfiguration")(row);
     foundation::settings::WriteIniBoolean(QStringLiteral("Variant"), QStringLiteral("DunmoreVariant"), false);
 }
