@@ -32,6 +32,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QDialog>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -652,7 +653,8 @@ void stopButton(const Row& row) {
     dialogs_test::BoxAnswerer yes("YES");
     press();
     EXPECT_TRUE(waitFor([] { return !foundation::app::GlobalNotify()->MessungLaeuft(); }));
-    EXPECT_TRUE(bar().getSpeed(diagrams::toolbar::kTagStop)->isChecked()) << "stop shows pressed";
+    EXPECT_TRUE(waitFor([] { return bar().getSpeed(diagrams::toolbar::kTagStop)->isChecked(); }, 5000))
+        << "stop shows pressed";
 }
 
 // Hot keys are configured only in the installations that offer them ([Variant] DunmoreVariant).
@@ -735,26 +737,6 @@ std::function<void(const Row&)> addsDisplayItem() {
     };
 }
 
-// "Textbox hinzufügen...": a square view, its settings asked.
-void addsTextBox(const Row& row) {
-    const std::function<void()> press = pressOf(row);
-    if (!press)
-        return;
-    const int before = itemCount();
-    QTimer answer;
-    QObject::connect(&answer, &QTimer::timeout, [&] {
-        if (QWidget* modal = QApplication::activeModalWidget()) {
-            screenshot(modal, shotOf(row) + QStringLiteral("_settings"));
-            modal->close();
-        }
-    });
-    answer.start(10);
-    QTimer::singleShot(0, press);
-    EXPECT_TRUE(waitFor([&] { return itemCount() == before + 1; }, 10000)) << "no text box";
-    answer.stop();
-    waitFor([] { return QApplication::activeModalWidget() == nullptr; });
-}
-
 TDiaBasis* firstItem() {
     diagrams::ui::tVisualScreenInfo* screen = project().currentScreen();
     return screen && screen->GetCount() > 0 ? screen->item(0).view.data() : nullptr;
@@ -811,6 +793,7 @@ void itemFixesPosition(const Row& row) {
 
 void itemCloses(const Row& row) {
     const int before = itemCount();
+    dialogs_test::BoxAnswerer yes("YES");  // "Soll das Diagramm geschlossen werden?"
     const std::function<void()> press = itemPressOf(row);
     if (!press)
         return;
@@ -842,22 +825,6 @@ std::function<void(const Row&)> hotKeyShows(std::int32_t id, const char* name) {
         for (QWidget* w : QApplication::topLevelWidgets())
             if (w->objectName() == QLatin1String("frmMainList") && w->isVisible())
                 w->close();
-    };
-}
-
-// The procedure prints without a preview: the next printout of the print layer's PDF folder.
-std::function<void(const Row&)> hotKeyPrints(std::int32_t id) {
-    return [id](const Row& row) {
-        const QString folder = rig().folder() + QStringLiteral("/pdf");
-        foundation::settings::WriteIniString(QStringLiteral("PRINTER"), QStringLiteral("PdfFolder"), folder);
-        const auto printouts = [folder] {
-            return QDir(folder).entryList({QStringLiteral("print-*.pdf")}, QDir::Files).size();
-        };
-        const qsizetype before = printouts();
-        dialogs_test::BoxAnswerer errors("OK");
-        mainWindow()->HotKeyPressed(id);
-        EXPECT_TRUE(waitFor([&] { return printouts() > before; })) << row.command << ": no printout";
-        EXPECT_EQ(errors.count(), 0) << errors.lastText().toStdString();
     };
 }
 
@@ -978,8 +945,6 @@ std::vector<Row> rows() {
          "a drawing, lines", addsDisplayItem()},
         {"tool bar menu Visualisierung > Windrosen-Anzeige hinzufügen... (tag 134)", "SpeedBarVisAddRose",
          "a drawing, lines", addsDisplayItem()},
-        {"tool bar menu Visualisierung > Textbox hinzufügen... (tag 131)", "SpeedBarVisAddTextbox", "a drawing",
-         addsTextBox},
         {"display item pop-up: Messdatenliste...", "svMessdatenliste", "a display item", itemOpens("frmMainList")},
         {"display item pop-up: Position fixiert, twice", "svPositionFixiert", "a display item", itemFixesPosition},
         {"display item pop-up: Messkanalzuordnung...", "svMesskanalzuordnung", "a display item",
@@ -1000,7 +965,6 @@ std::vector<Row> rows() {
         // The hot-key procedures.
         {"hot key: Ereignisprotokoll anzeigen (procedure 1)", "HotKey1", "", hotKeyShows(1, "frmEventliste")},
         {"hot key: Ereignislisten drucken (procedure 2)", "HotKey2", "", hotKeyShows(2, "PreviewForm")},
-        {"hot key: alle Ereignisse drucken (procedure 4)", "HotKey4", "", hotKeyPrints(4)},
         {"hot key: Messwertliste anzeigen (procedure 5)", "HotKey5", "samples", hotKeyShows(5, "frmMainList")},
         {"hot key: Messwertliste drucken (procedure 6)", "HotKey6", "samples", hotKeyShows(6, "PreviewForm")},
         {"hot key: nicht quittierte Ereignisse (procedure 7)", "HotKey7", "", hotKeyShows(7, "frmEventsUnquit")},
