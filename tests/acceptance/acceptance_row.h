@@ -24,7 +24,13 @@ QAction* enabledEntry(const Row& row);
 // need the demo's document with its diagrams, so they run before "Datei > Neu".
 std::vector<Row> printAndViewRows();
 
-// The web server and its pages in a browser (web_rows_test.cpp); they need the demo's diagrams.
+// The web server and its pages in a browser (web_rows_test.cpp); they need the demo's diagrams and run after the tool bar's rows.
 std::vector<Row> webRows();
+
+// The diagram tool bar by its tags, the diagrams' pop-up menu, the mouse on a Y/t diagram, the views
+// panel's double clicks, the picture-screen page with its items' pop-up menu and the hot-key
+// procedures (toolbar_rows_test.cpp). They need the demo's diagram with samples, so they run after
+// printAndViewRows and before "Datei > Neu".
+std::vector<Row> toolbarRows();
 
 }  // namespace acceptance

@@ -207,10 +207,13 @@ const Row kRows[] = {
     {"Datei > Neu", "Neu", "a document, not measuring", startsANewDocument},
 };
 
-// The rows of the other files run while the demo's document is open: before the last row, "Datei > Neu".
+// The rows of the other files run while the demo's document is open: before the last row, "Datei > Neu";
+// the tool bar rows after the printouts, which leave the lines holding samples.
 std::vector<Row> tableRows() {
     std::vector<Row> rows(std::begin(kRows), std::end(kRows) - 1);
     for (Row& row : printAndViewRows())
+        rows.push_back(std::move(row));
+    for (Row& row : toolbarRows())
         rows.push_back(std::move(row));
     for (Row& row : webRows())
         rows.push_back(std::move(row));

@@ -24,7 +24,8 @@
 #include <gtest/gtest.h>
 
 namespace acceptance {
-namespace {
+// Named: the acceptance files are compiled as one unit, where helpers of the same name would meet.
+namespace web_rows {
 
 // A port nobody listens on now, for the server to take: the setting holds a 16-bit signed number,
 // so only ports up to 32767 can be set.
@@ -194,9 +195,10 @@ void switchesTheServerOff(const Row& row) {
     EXPECT_EQ(fetch(QString()).status, 0) << "the server still answers";
 }
 
-}  // namespace
+}  // namespace web_rows
 
 std::vector<Row> webRows() {
+    using namespace web_rows;
     return {
         {"Optionen > Integrierter Webserver... (tool bar menu, tag 189): port, Webserver aktivieren",
          "SpeedWebServer", "logged on, a document with diagrams", switchesTheServerOn},
