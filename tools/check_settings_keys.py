@@ -2,7 +2,7 @@
 """Checks that every INI section/key pair is spelled in one source file only.
 
 A key the program reads has one typed reader and one default, kept in the settings file of the library
-that owns it (logger/logger_settings.cpp, mainwindow/main_settings.cpp, ...); everyone else calls that
+that owns it (logger/logger_settings.cpp, mainwindow/program/main_settings.cpp, ...); everyone else calls that
 reader. A second file that spells the same pair has its own reader with its own default, and the two
 drift apart. This check finds the pairs of the INI calls of foundation/settings/ini.h:
 
