@@ -3,7 +3,7 @@
 program INI file in a settings file.
 
 A key the program reads has one typed reader and one default, kept in the settings file of the library
-that owns it (logger/logger_settings.cpp, mainwindow/main_settings.cpp, ...); everyone else calls that
+that owns it (logger/logger_settings.cpp, mainwindow/program/main_settings.cpp, ...); everyone else calls that
 reader. A second file that spells the same pair has its own reader with its own default, and the two
 drift apart. The settings files are the files named "<something>_settings.h/.cpp" and the files of
 foundation/settings/. This check finds the pairs of the INI calls of foundation/settings/ini.h:

@@ -155,13 +155,14 @@ void SaveScheduler::CopyNextJob() {
     current_ = job;
     busy_ = true;
     // The copier reports state 1 at once: the job shows as being copied.
-    copier_ = new TFileTransfer([this](int code, const QString& text) { SetJobState(code, text); }, this);
+    copier_ = std::make_unique<TFileTransfer>(
+        [this](int code, const QString& text) { SetJobState(code, text); }, this);
     emit jobsChanged();
     if (current_->state != kBeingCopied) {
         copyEnded();
         return;
     }
-    connect(copier_, &TFileTransfer::finished, this, &SaveScheduler::copyEnded);
+    connect(copier_.get(), &TFileTransfer::finished, this, &SaveScheduler::copyEnded);
     if (reader_) {
         copier_->setBlockReader(reader_);
     }
@@ -189,8 +190,7 @@ void SaveScheduler::SetJobState(int code, const QString& text) {
 
 void SaveScheduler::copyEnded() {
     if (copier_) {
-        copier_->deleteLater();  // it may be the sender of the signal that got us here
-        copier_ = nullptr;
+        copier_.release()->deleteLater();  // it may be the sender of the signal that got us here
     }
     if (current_ != nullptr && current_->state == kDone) {
         logFailure("removing a copied job", [this] { queue_.remove(current_); });
@@ -207,8 +207,7 @@ void SaveScheduler::shutdown() {
     shutDown_ = true;
     timer_.stop();
     // The copier waits for its current block; what it reports then is not waited for.
-    delete copier_.data();
-    copier_ = nullptr;
+    copier_.reset();
     current_ = nullptr;
     busy_ = false;
     logFailure("storing the backup folder", [this] { settings::setBackupPath(folder_); });

@@ -14,11 +14,11 @@
 #include "platform/message_target.h"
 
 #include <QObject>
-#include <QPointer>
 #include <QString>
 #include <QTimer>
 
 #include <cstdint>
+#include <memory>
 
 namespace backup {
 
@@ -107,7 +107,9 @@ private:
     bool updatesSuspended_ = false;
     bool shutDown_ = false;
     TBackupJob* current_ = nullptr;
-    QPointer<TFileTransfer> copier_;
+    // Held while it copies; handed to the event loop when its copy ends (it may be the sender of
+    // the signal that ends it). Its parent is the scheduler, which frees one still waiting for that.
+    std::unique_ptr<TFileTransfer> copier_;
     TFileTransfer::BlockReader reader_;
     QTimer timer_;
     platform::MessageTarget messages_;

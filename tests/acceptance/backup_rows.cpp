@@ -6,7 +6,7 @@
 #include "foundation/app/global_notify.h"
 #include "foundation/dialogs/dialog_test_support.h"
 #include "foundation/settings/accessors.h"
-#include "mainwindow/documents.h"
+#include "mainwindow/documents/documents.h"
 #include "mainwindow/ui/main_window.h"
 #include "mainwindow/ui/measuring_wiring.h"
 #include "program_rig.h"

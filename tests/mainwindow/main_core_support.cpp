@@ -1,7 +1,7 @@
-#include "main_core_support.h"
+#include "mainwindow/main_core_support.h"
 
-#include "mainwindow/main_services.h"
-#include "mainwindow/program_flags.h"
+#include "mainwindow/program/main_services.h"
+#include "mainwindow/program/program_flags.h"
 #include "platform/qt_test_app.h"
 
 #include <QCoreApplication>

@@ -3,9 +3,9 @@
 // show, and a fresh program (program folder, program-wide objects) around each test.
 
 #include "foundation/settings/program_dir_fixture.h"
-#include "mainwindow/main_core.h"
-#include "mainwindow/main_window_host.h"
-#include "mainwindow/program_objects.h"
+#include "mainwindow/program/main_core.h"
+#include "mainwindow/program/main_window_host.h"
+#include "mainwindow/program/program_objects.h"
 
 #include <QString>
 #include <QStringList>

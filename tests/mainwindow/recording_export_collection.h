@@ -1,7 +1,7 @@
 #pragma once
 // An export file collection for tests: it records what the main window asks of it, and its end.
 
-#include "mainwindow/extended_export.h"
+#include "mainwindow/measurement/extended_export.h"
 
 #include <QStringList>
 

@@ -18,7 +18,7 @@
 #include "foundation/time/markers.h"
 #include "foundation/util/colorref.h"
 #include "logger/services.h"
-#include "mainwindow/document_blocks.h"
+#include "mainwindow/documents/document_blocks.h"
 #include "measuring/list/logger_line_list.h"
 #include "measuring/list/multi_line.h"
 

@@ -18,7 +18,7 @@
 #include "logger/services.h"
 #include "logger/setup/darudezo.h"
 #include "logger/tables/systemtabelle.h"
-#include "mainwindow/document_blocks.h"
+#include "mainwindow/documents/document_blocks.h"
 #include "measuring/line/dline.h"
 #include "measuring/line/value_record.h"
 #include "measuring/list/logger_line_list.h"

@@ -13,6 +13,15 @@ constexpr qsizetype kShortStringCapacity = 255;
 
 std::atomic<tGlobalNotifyObject*> g_hub{nullptr};
 
+// Owns the hub from CreateGlobalNotify to GlobalExit (both on the main thread); other threads read
+// g_hub. A hub still there when the process ends is left alone: its Qt objects must not be destroyed
+// after the application, as static destruction would do.
+struct HubOwner {
+    std::unique_ptr<tGlobalNotifyObject> hub;
+    ~HubOwner() { static_cast<void>(hub.release()); }
+};
+HubOwner g_owner;
+
 }  // namespace
 
 tGlobalNotifyObject::tGlobalNotifyObject(QObject* parent) : QObject(parent) {}
@@ -219,12 +228,15 @@ tGlobalNotifyObject* GlobalNotify() {
 }
 
 void CreateGlobalNotify() {
-    if (!g_hub)
-        g_hub = new tGlobalNotifyObject();
+    if (!g_hub) {
+        g_owner.hub = std::make_unique<tGlobalNotifyObject>();
+        g_hub = g_owner.hub.get();
+    }
 }
 
 void GlobalExit() {
-    delete g_hub.exchange(nullptr);
+    g_hub = nullptr;
+    g_owner.hub.reset();
 }
 
 }  // namespace foundation::app

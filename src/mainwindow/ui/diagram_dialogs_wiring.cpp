@@ -11,7 +11,7 @@
 #include "diagrams/ui/visual/visual_prj.h"
 #include "diagrams/ui/yt_diag.h"
 #include "foundation/services.h"
-#include "mainwindow/main_services.h"
+#include "mainwindow/program/main_services.h"
 
 namespace mainwindow::ui {
 

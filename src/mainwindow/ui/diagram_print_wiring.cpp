@@ -4,8 +4,8 @@
 #include "diagrams/ui/multi_dia.h"
 #include "logger/setup/darudezo.h"
 #include "logger/setup/ui/setup_printout_drawing.h"
-#include "mainwindow/event_print_job.h"
-#include "mainwindow/main_services.h"
+#include "mainwindow/jobs/event_print_job.h"
+#include "mainwindow/program/main_services.h"
 
 namespace mainwindow::ui {
 

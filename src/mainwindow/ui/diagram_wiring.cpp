@@ -10,7 +10,7 @@
 #include "foundation/settings/folders.h"
 #include "foundation/util/qja_file_stream.h"
 #include "logger/setup/darudezo.h"
-#include "mainwindow/main_services.h"
+#include "mainwindow/program/main_services.h"
 #include "mainwindow/ui/diagram_print_wiring.h"
 #include "measuring/line/dline.h"
 #include "platform/message_target.h"

@@ -2,7 +2,7 @@
 // The evaluation commands of the main menu: the variables and rules editors and the averaging and sum
 // dialogs of the measuring windows, each with its rule for being offered and enabled.
 
-#include "mainwindow/main_services.h"
+#include "mainwindow/program/main_services.h"
 
 namespace mainwindow::ui {
 

@@ -2,7 +2,7 @@
 
 #include "foundation/dialogs/message_box.h"
 #include "foundation/text/lang.h"
-#include "mainwindow/help_map.h"
+#include "mainwindow/program/help_map.h"
 
 #include <QDesktopServices>
 

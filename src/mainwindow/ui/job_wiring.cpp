@@ -3,8 +3,8 @@
 #include "events/store/event_file_facade.h"
 #include "logger/setup/darudezo.h"
 #include "logger/tables/systemtabelle.h"
-#include "mainwindow/documents.h"
-#include "mainwindow/main_services.h"
+#include "mainwindow/documents/documents.h"
+#include "mainwindow/program/main_services.h"
 #include "measuring/list/multi_line.h"
 
 #include <QApplication>

@@ -3,8 +3,8 @@
 // panel with its splitter beside the diagram area, and the status panel with its progress meter.
 // Its life, its messages and its rules are TMainCore's; this class shows them.
 
-#include "mainwindow/main_core.h"
-#include "mainwindow/main_window_host.h"
+#include "mainwindow/program/main_core.h"
+#include "mainwindow/program/main_window_host.h"
 
 #include <QMainWindow>
 #include <QPointer>

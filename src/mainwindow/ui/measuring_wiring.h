@@ -6,7 +6,7 @@
 // The documents exist before the main window (it opens the document of the command line while it is
 // created); the measurement joins when the window exists. Main thread.
 
-#include "mainwindow/documents.h"
+#include "mainwindow/documents/documents.h"
 
 #include <memory>
 

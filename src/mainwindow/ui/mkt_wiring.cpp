@@ -1,9 +1,9 @@
 #include "mainwindow/ui/mkt_wiring.h"
 
 #include "foundation/settings/folders.h"
-#include "mainwindow/mkt_job.h"
-#include "mainwindow/job_starter.h"
-#include "mainwindow/main_services.h"
+#include "mainwindow/jobs/mkt_job.h"
+#include "mainwindow/jobs/job_starter.h"
+#include "mainwindow/program/main_services.h"
 #include "mainwindow/ui/main_window.h"
 #include "measuring/list/multi_line.h"
 #include "reports/mkt/mkt_executor.h"

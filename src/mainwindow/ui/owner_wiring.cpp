@@ -13,7 +13,7 @@
 #include "logger/connect/ui/phone_book_form.h"
 #include "logger/connect/ui/transfer_window.h"
 #include "logger/services.h"
-#include "mainwindow/main_services.h"
+#include "mainwindow/program/main_services.h"
 #include "mainwindow/ui/main_window.h"
 #include "mainwindow/ui/mkt_wiring.h"
 #include "mainwindow/ui/valuelist/own_lists.h"

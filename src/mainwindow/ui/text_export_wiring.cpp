@@ -2,7 +2,7 @@
 
 #include "logger/connect/ui/transfer_window.h"
 #include "logger/tables/systemtabelle.h"
-#include "mainwindow/extended_export.h"
+#include "mainwindow/measurement/extended_export.h"
 #include "measuring/list/multi_line.h"
 #include "reports/exports/export_file_collection.h"
 #include "reports/exports/export_lines.h"

@@ -1,6 +1,6 @@
 #include "mainwindow/ui/time_report_wiring.h"
 
-#include "mainwindow/main_services.h"
+#include "mainwindow/program/main_services.h"
 #include "measuring/list/multi_line.h"
 #include "reports/tables/report_lines.h"
 #include "reports/tables/ui/report_window.h"

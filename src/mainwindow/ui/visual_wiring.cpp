@@ -2,9 +2,9 @@
 
 #include "diagrams/ui/visual/visual_prj.h"
 #include "foundation/controls/od_tree_view.h"
-#include "mainwindow/document_blocks.h"
-#include "mainwindow/documents.h"
-#include "mainwindow/main_services.h"
+#include "mainwindow/documents/document_blocks.h"
+#include "mainwindow/documents/documents.h"
+#include "mainwindow/program/main_services.h"
 #include "mainwindow/ui/main_window.h"
 
 #include <QBoxLayout>

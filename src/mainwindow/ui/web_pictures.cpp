@@ -4,7 +4,7 @@
 #include "diagrams/ui/multi_dia.h"
 #include "foundation/services.h"
 #include "foundation/util/jpeg_writer.h"
-#include "mainwindow/main_services.h"
+#include "mainwindow/program/main_services.h"
 #include "mainwindow/web/pictures.h"
 #include "mainwindow/web/web_settings.h"
 

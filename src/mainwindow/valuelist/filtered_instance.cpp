@@ -2,7 +2,7 @@
 
 #include "foundation/app/transmit_data.h"
 #include "foundation/services.h"
-#include "mainwindow/main_services.h"
+#include "mainwindow/program/main_services.h"
 #include "measuring/line/dline.h"
 #include "measuring/list/multi_line.h"
 

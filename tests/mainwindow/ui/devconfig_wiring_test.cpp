@@ -8,7 +8,7 @@
 #include "foundation/settings/ini.h"
 #include "foundation/settings/program_dir_fixture.h"
 #include "logger/tables/systemtabelle.h"
-#include "mainwindow/main_services.h"
+#include "mainwindow/program/main_services.h"
 #include "reports/exports/ui/dayly_form.h"
 
 #include <QApplication>

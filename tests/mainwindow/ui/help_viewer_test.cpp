@@ -2,7 +2,7 @@
 
 #include "foundation/dialogs/dialog_test_support.h"
 #include "foundation/settings/program_dir_fixture.h"
-#include "mainwindow/help_map.h"
+#include "mainwindow/program/help_map.h"
 
 #include <QDialog>
 #include <QDir>

@@ -5,7 +5,7 @@
 #include "mainwindow/ui/hot_keys/x11_hot_key_manager.h"
 
 #include "foundation/dialogs/dialog_test_support.h"
-#include "mainwindow/hot_key_registry.h"
+#include "mainwindow/hot_keys/hot_key_registry.h"
 
 #include <QCheckBox>
 #include <QFile>

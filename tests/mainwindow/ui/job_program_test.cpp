@@ -13,10 +13,10 @@
 #include "foundation/settings/ini.h"
 #include "foundation/settings/program_dir_fixture.h"
 #include "foundation/time/periods.h"
-#include "mainwindow/document_blocks.h"
-#include "mainwindow/documents.h"
-#include "mainwindow/main_services.h"
-#include "mainwindow/program_objects.h"
+#include "mainwindow/documents/document_blocks.h"
+#include "mainwindow/documents/documents.h"
+#include "mainwindow/program/main_services.h"
+#include "mainwindow/program/program_objects.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>

@@ -8,9 +8,9 @@
 #include "events/store/event_file_facade.h"
 #include "foundation/dialogs/dialog_test_support.h"
 #include "foundation/settings/program_dir_fixture.h"
-#include "mainwindow/documents.h"
-#include "mainwindow/main_services.h"
-#include "mainwindow/program_objects.h"
+#include "mainwindow/documents/documents.h"
+#include "mainwindow/program/main_services.h"
+#include "mainwindow/program/program_objects.h"
 
 #include <QTimer>
 

@@ -10,7 +10,7 @@
 #include "foundation/text/lang.h"
 #include "foundation/text/qt_own_texts.h"
 #include "logger/connect/connection_manager.h"
-#include "mainwindow/documents.h"
+#include "mainwindow/documents/documents.h"
 #include "mainwindow/document_samples_support.h"
 #include "mainwindow/ui/measuring_wiring.h"
 #include "mainwindow/ui/program_wiring.h"

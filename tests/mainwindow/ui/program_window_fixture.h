@@ -4,9 +4,9 @@
 
 #include "foundation/dialogs/dialog_test_support.h"
 #include "foundation/settings/program_dir_fixture.h"
-#include "mainwindow/main_services.h"
-#include "mainwindow/program_flags.h"
-#include "mainwindow/program_objects.h"
+#include "mainwindow/program/main_services.h"
+#include "mainwindow/program/program_flags.h"
+#include "mainwindow/program/program_objects.h"
 #include "mainwindow/ui/main_window.h"
 
 #include <QAction>

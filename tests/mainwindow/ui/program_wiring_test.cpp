@@ -17,10 +17,10 @@
 #include "foundation/settings/ini.h"
 #include "logger/connect/ui/transfer_window.h"
 #include "logger/setup/cycle_settings.h"
-#include "mainwindow/extended_export.h"
-#include "mainwindow/main_services.h"
-#include "mainwindow/program_flags.h"
-#include "mainwindow/program_objects.h"
+#include "mainwindow/measurement/extended_export.h"
+#include "mainwindow/program/main_services.h"
+#include "mainwindow/program/program_flags.h"
+#include "mainwindow/program/program_objects.h"
 #include "mainwindow/ui/main_window.h"
 
 #include <QDir>

@@ -9,7 +9,7 @@
 #include "logger/tables/ixon_entry.h"
 #include "logger/tables/systemtabelle.h"
 #include "logger/tables/ui/system_list.h"
-#include "mainwindow/program_objects.h"
+#include "mainwindow/program/program_objects.h"
 #include "reports/print/ui/my_vpe.h"
 #include "reports/print/ui/preview_form.h"
 

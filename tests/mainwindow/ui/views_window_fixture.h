@@ -7,7 +7,7 @@
 #include "fake_user_accounts.h"
 #include "foundation/app/global_notify.h"
 #include "foundation/services.h"
-#include "mainwindow/documents.h"
+#include "mainwindow/documents/documents.h"
 #include "mainwindow/ui/views/views_panel.h"
 #include "mainwindow/ui/views/views_tree.h"
 #include "program_wiring_fixture.h"

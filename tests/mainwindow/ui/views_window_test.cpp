@@ -11,7 +11,7 @@
 #include "foundation/services.h"
 #include "foundation/settings/ini.h"
 #include "mainwindow/document_samples_support.h"
-#include "mainwindow/documents.h"
+#include "mainwindow/documents/documents.h"
 #include "mainwindow/ui/valuelist/main_list.h"
 #include "mainwindow/ui/valuelist/own_lists.h"
 #include "mainwindow/ui/views/dia_tabs.h"

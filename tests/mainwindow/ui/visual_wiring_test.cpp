@@ -2,7 +2,7 @@
 // as the last block of a document, closed items and emptied documents reaching it.
 #include "diagrams/ui/visual/visual_prj.h"
 #include "foundation/controls/od_tree_view.h"
-#include "mainwindow/document_blocks.h"
+#include "mainwindow/documents/document_blocks.h"
 #include "mainwindow/ui/visual_wiring.h"
 #include "program_wiring_fixture.h"
 

@@ -2,7 +2,7 @@
 // xdotool (XTEST, as a keyboard would) and grabs keys from a second client to play another program.
 // Its own program because the rest of the window tests run offscreen, without X11.
 
-#include "mainwindow/hot_key_registry.h"
+#include "mainwindow/hot_keys/hot_key_registry.h"
 #include "mainwindow/ui/hot_keys/x11_hot_key_manager.h"
 
 #include <QApplication>

@@ -3,7 +3,7 @@
 #include "foundation/dialogs/message_box.h"
 #include "foundation/text/lang.h"
 #include "foundation/text/ui/language_wizard.h"
-#include "mainwindow/hot_key_registry.h"
+#include "mainwindow/hot_keys/hot_key_registry.h"
 
 #include <QCheckBox>
 #include <QGridLayout>

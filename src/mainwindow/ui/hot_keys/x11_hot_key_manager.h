@@ -6,7 +6,7 @@
 //
 // Without an X11 connection (offscreen, Wayland) every registration is refused.
 
-#include "mainwindow/hot_key_registry.h"
+#include "mainwindow/hot_keys/hot_key_registry.h"
 
 #include <memory>
 

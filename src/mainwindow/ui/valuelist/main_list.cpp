@@ -9,7 +9,7 @@
 #include "foundation/text/lang.h"
 #include "foundation/text/ui/form_registry.h"
 #include "foundation/text/ui/language_wizard.h"
-#include "mainwindow/main_services.h"
+#include "mainwindow/program/main_services.h"
 #include "mainwindow/ui/valuelist/header_choice.h"
 #include "mainwindow/ui/valuelist/main_list_model.h"
 #include "mainwindow/ui/valuelist/value_list_config.h"

@@ -15,7 +15,7 @@
 #include "foundation/settings/program_folder.h"
 #include "foundation/text/lang.h"
 #include "logger/tables/systemtabelle.h"
-#include "mainwindow/layout_file.h"
+#include "mainwindow/documents/layout_file.h"
 #include "mainwindow/ui/views/views_panel.h"
 #include "mainwindow/ui/visual_wiring.h"
 #include "platform/message_target.h"

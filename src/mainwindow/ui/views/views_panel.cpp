@@ -5,8 +5,8 @@
 #include "foundation/app/ui/window_list.h"
 #include "foundation/controls/named_widget.h"
 #include "foundation/text/lang.h"
-#include "mainwindow/main_settings.h"
-#include "mainwindow/program_flags.h"
+#include "mainwindow/program/main_settings.h"
+#include "mainwindow/program/program_flags.h"
 #include "mainwindow/ui/views/views_tree.h"
 #include "reports/tables/ui/report_window.h"
 

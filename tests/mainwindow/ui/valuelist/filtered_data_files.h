@@ -7,7 +7,7 @@
 #include "logger/images/image_factory.h"
 #include "logger/setup/darudezo.h"
 #include "logger/tables/systemtabelle.h"
-#include "mainwindow/documents.h"
+#include "mainwindow/documents/documents.h"
 #include "measuring/line/dline.h"
 #include "measuring/line/value_record.h"
 #include "measuring/list/multi_line.h"

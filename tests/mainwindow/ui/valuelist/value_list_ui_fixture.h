@@ -4,7 +4,7 @@
 
 #include "foundation/dialogs/dialog_test_support.h"
 #include "foundation/settings/program_dir_fixture.h"
-#include "mainwindow/main_services.h"
+#include "mainwindow/program/main_services.h"
 #include "mainwindow/valuelist/value_list_fixture.h"
 #include "measuring/line/sample_notices.h"
 

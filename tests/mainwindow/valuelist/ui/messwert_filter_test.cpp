@@ -14,7 +14,7 @@
 #include "foundation/time/periods.h"
 #include "foundation/time/rlm.h"
 #include "foundation/util/file_lookup.h"
-#include "mainwindow/program_objects.h"
+#include "mainwindow/program/program_objects.h"
 #include "mainwindow/ui/valuelist/filtered_data_files.h"
 #include "mainwindow/valuelist/filter_exchange.h"
 #include "mainwindow/valuelist/process_starter.h"

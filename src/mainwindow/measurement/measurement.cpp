@@ -1,0 +1,723 @@
+#include "mainwindow/measurement/measurement.h"
+
+#include "events/store/event_file_facade.h"
+#include "foundation/app/compare_time_thread.h"
+#include "foundation/app/global_notify.h"
+#include "foundation/app/watchdog_stamp.h"
+#include "foundation/services.h"
+#include "foundation/settings/accessors.h"
+#include "foundation/settings/ini.h"
+#include "foundation/settings/ini_document.h"
+#include "foundation/settings/program_folder.h"
+#include "foundation/text/lang.h"
+#include "foundation/time/markers.h"
+#include "foundation/time/rlm.h"
+#include "logger/protocol/clock_throttle.h"
+#include "logger/protocol/transfer.h"
+#include "logger/setup/cycle_settings.h"
+#include "logger/tables/systemtabelle.h"
+#include "logger/tables/zentral_aktor.h"
+#include "mainwindow/documents/documents.h"
+#include "mainwindow/measurement/extended_export.h"
+#include "mainwindow/measurement/online_export.h"
+#include "mainwindow/measurement/part_backup.h"
+#include "mainwindow/program/program_events.h"
+#include "mainwindow/program/program_flags.h"
+#include "measuring/cycle/cycle_thread.h"
+#include "measuring/cycle/program_cycle.h"
+#include "measuring/cycle/steuer.h"
+#include "measuring/list/multi_line.h"
+#include "measuring/relay/relais.h"
+#include "reports/exports/export_settings.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QScopeGuard>
+
+#include <chrono>
+#include <thread>
+
+namespace mainwindow {
+
+namespace {
+
+namespace msg = foundation::main_messages;
+using foundation::text::GetText;
+namespace ft = foundation::time;
+
+constexpr int kStopRetryMs = 250;
+constexpr int kWatchdogMs = 10000;
+constexpr std::int32_t kSecondsPerDay = 86400;
+constexpr std::int32_t kShortCycleMargin = 3;
+constexpr auto kPreWaitSlice = std::chrono::milliseconds(100);
+constexpr std::int16_t kNoDevice = -200;
+constexpr std::uint8_t kSystemFailure = 4;
+
+foundation::app::tGlobalNotifyObject* measurementHub() {
+    return foundation::app::GlobalNotify();
+}
+
+QString eventFileBeside(const QString& document) {
+    const QFileInfo info(document);
+    return QDir(info.path()).filePath(info.completeBaseName() + QStringLiteral(".EVT"));
+}
+
+QString watchdogText(std::int32_t now) {
+    return ft::rlm().ReturnDateTimeString(now);
+}
+
+// How long the actuators wait for the next heartbeat before they raise the alarm themselves: a cycle
+// with its pre-wait and a margin; a slow modem line gets a fixed margin, a TCP line two cycles.
+std::int32_t actuatorSupervisionSeconds(const logger::protocol::TTransfer& engine, std::int32_t cycle,
+                                        std::int32_t preWait) {
+    if (engine.UsesModem() && cycle > 20)
+        return preWait + 20;
+    if (engine.UsesTCPIP())
+        return 2 * cycle + 5 + preWait;
+    return cycle + preWait + 5;
+}
+
+}  // namespace
+
+TMeasurement::TMeasurement(MeasurementHost& host, TDocuments& documents, OnlineTextExport& onlineExport,
+                           platform::MessageTarget& target)
+    : host_(host),
+      documents_(documents),
+      onlineExport_(onlineExport),
+      target_(target),
+      ownClock_(std::make_unique<measuring::cycle::RlmCycleClock>()),
+      clock_(ownClock_.get()),
+      cycleSettings_(std::make_unique<measuring::cycle::ProgramCycleSettings>()),
+      timeQueue_(std::make_unique<measuring::cycle::ProgramTimeQueue>()) {
+    watchdogTimer_.setInterval(kWatchdogMs);
+    QObject::connect(&watchdogTimer_, &QTimer::timeout, &target_,
+                     [this] { target_.post(msg::kWatchdogStamp); });
+    endeTimer_.setSingleShot(true);
+    endeTimer_.setInterval(kStopRetryMs);
+    QObject::connect(&endeTimer_, &QTimer::timeout, &target_, [this] { target_.post(msg::kStop); });
+    installHandlers();
+}
+
+TMeasurement::~TMeasurement() {
+    watchdogTimer_.stop();
+    endeTimer_.stop();
+    setHoldCycle(true);
+    if (cycleThread_)
+        cycleThread_->requestStop();
+    cycleThread_.reset();
+    if (clockWatch_)
+        clockWatch_->Terminate();
+    for (int message : {msg::kStop, msg::kAfterCycle, msg::kClockJumped, msg::kWatchdogStamp, msg::kRestart,
+                        msg::kPartName})
+        target_.setHandler(message, {});
+}
+
+void TMeasurement::setClock(measuring::cycle::CycleClock* clock) {
+    clock_ = clock ? clock : ownClock_.get();
+}
+
+void TMeasurement::installHandlers() {
+    auto on = [this](int message, std::function<void()> handler) {
+        target_.setHandler(message, [h = std::move(handler)](platform::WParam, platform::LParam) {
+            h();
+            return platform::LResult{0};
+        });
+    };
+    on(msg::kStop, [this] { WMMessungstopppenClick(); });
+    on(msg::kAfterCycle, [this] { wmAfterCycle(); });
+    on(msg::kClockJumped, [this] { wmInternalTimeChange(); });
+    on(msg::kWatchdogStamp, [this] { wmAliveMessage(); });
+    on(msg::kRestart, [this] { wmRestartMessung(); });
+    on(msg::kPartName, [this] { documents_.setName(lastPartName()); });
+}
+
+bool TMeasurement::measuring() const {
+    return measurementHub() && measurementHub()->MessungLaeuft();
+}
+
+QString TMeasurement::lastPartName() const {
+    std::lock_guard guard(partNameLock_);
+    return lastPartName_;
+}
+
+QString TMeasurement::restartRecordFile() {
+    return QDir(foundation::settings::programmPfad()).filePath(QStringLiteral("FM4run.ini"));
+}
+
+void TMeasurement::writeRestartRecord(const QString& document) {
+    const QString file = restartRecordFile();
+    try {
+        foundation::settings::fWriteIniString(file, QStringLiteral("NEUSTART"), QStringLiteral("DATEI"),
+                                              document);
+        foundation::settings::fWriteIniString(file, QStringLiteral("NEUSTART"), QStringLiteral("EXE"),
+                                              foundation::settings::executableFile());
+    } catch (const foundation::settings::IniWriteError&) {
+        // Without a writable program folder there is no restart after an interruption.
+    }
+}
+
+void TMeasurement::setHoldCycle(bool hold) {
+    {
+        std::lock_guard guard(holdLock_);
+        holdCycle_ = hold;
+    }
+    holdWake_.notify_all();
+}
+
+// ---- start -------------------------------------------------------------------------------------
+
+void TMeasurement::MessungstartenClick() {
+    onlineExport_.forgetLastFile();
+    StartMTO();
+}
+
+void TMeasurement::StartMTO() {
+    bool idle = false;
+    if (measuring() || !startBusy_.compare_exchange_strong(idle, true))
+        return;
+    const auto clearBusy = qScopeGuard([this] { startBusy_ = false; });
+    logger::tables::TSystemtabelle& tables = logger::tables::SystemTables();
+    if (tables.MehrAlsEineTabelleBrauchteinModem()) {
+        host_.error(GetText(1964, QStringLiteral("StResMultiModem")));
+        return;
+    }
+    logger::protocol::TTransfer& engine = logger::protocol::Trans();
+    engine.OpenShouldHandleExceptions(true);
+    if (!engine.getOpen())
+        engine.SetOpen(true);
+    if (!engine.getOpen())
+        return;  // the engine has shown its own error
+    QStringList errors;
+    bool failed = false;
+    bool checksumMismatch = false;
+    for (int i = 0; i < tables.OnlineTabCount() && !failed; ++i) {
+        QString name;
+        const std::shared_ptr<logger::tables::tIxonArray> network = tables.MapInView(i, name, false);
+        if (!network) {
+            failed = true;
+        } else if (!tables.IsAllSameCRC(*network, errors, true)) {
+            failed = true;
+            checksumMismatch = true;
+        }
+    }
+    if (!failed) {
+        logger::setup::Zyklus().SetZyklusZeit(tables.getSmallestSaveRate() / 1000);
+        MessungstartenInnenClick();
+        return;
+    }
+    engine.SetOpen(false);
+    host_.startButtonUp();
+    if (checksumMismatch) {
+        if (foundation::settings::GetIntelligentCheck())
+            host_.configurationErrors(errors);
+        else
+            host_.warning(GetText(1414, QStringLiteral("StResIxonCantStart")));
+    }
+}
+
+void TMeasurement::MessungstartenInnenClick() {
+    if (measuring())
+        return;
+    if (peers_.diagramsAgreeToStart && !peers_.diagramsAgreeToStart())
+        return;
+    measuring::list::tMultiLine& lines = measuring::list::MultiLine();
+    if (!restarting_ && lines.HasDatas()) {
+        switch (host_.appendQuestion(GetText(1006, QStringLiteral("StResAppend")))) {
+            case MeasurementHost::Answer::No:
+                documents_.SollSpeichern(false);
+                lines.deleteAllDaten();
+                if (peers_.deleteDiagramData)
+                    peers_.deleteDiagramData();
+                documents_.setName(QString());
+                break;
+            case MeasurementHost::Answer::Cancel:
+                host_.startButtonUp();
+                endCleanUp(false);
+                return;
+            case MeasurementHost::Answer::Yes:
+                break;
+        }
+    }
+    if (!foundation::settings::keptSaveSettings().saveAsPart && !documents_.hasName()) {
+        documents_.SpeichernClick();
+        if (!documents_.hasName()) {
+            host_.warning(GetText(1077, QStringLiteral("StResKonfigNoName")));
+            host_.startButtonUp();
+            endCleanUp(false);
+            return;
+        }
+    }
+
+    if (measurementHub())
+        measurementHub()->setMessungLaeuft(true);
+    host_.menuRefresh();
+    openFailed_ = false;
+    // The relays take their start state; the diagram manager starts the lines with its diagrams,
+    // without it the lines start alone.
+    measuring::relay::RelaisContainer().StartMessung();
+    if (peers_.diagramsStart)
+        peers_.diagramsStart();
+    if (!lines.Messung())
+        lines.StartMessung();
+    if (openFailed_) {
+        endCleanUp(false);
+        return;
+    }
+    logger::tables::SystemTables().SendUhrZeit(nullptr, false, true, false);
+    logger::tables::TZAManager& actuators = logger::tables::aZentralAktor();
+    actuators.HangOn();
+    actuators.sendAlarmzeitTeleFuerAlle(
+        actuatorSupervisionSeconds(logger::protocol::Trans(), logger::setup::Zyklus().getZyklusZeit(),
+                                   foundation::settings::cachedSettings().cycleDelayWait));
+    if (!restarting_)
+        actuators.SendeFuerAlle(logger::tables::aktor::kReset);
+
+    host_.showPanels(true);
+    steuer_ = std::make_unique<measuring::cycle::TSteuer>(*cycleSettings_, *timeQueue_, *clock_.load());
+    steuer_->setOnMessung([this](measuring::cycle::TSteuer&) { return TSTMessung(); });
+    steuer_->setOnUpdate([this](measuring::cycle::TSteuer& steuer) {
+        // The statistics callback reads the controller it is called by.
+        if (!measuring() || holdCycle_)
+            return;
+        MeasurementPanels panels;
+        const std::int32_t s = steuer.SecsToNext();
+        if (s / kSecondsPerDay > 0)
+            panels.time = QString::number(s / kSecondsPerDay) + QLatin1Char(' ');
+        panels.time += ft::rlm().ReturnTimeString(s % kSecondsPerDay);
+        panels.clock = ft::rlm().ReturnDateTimeString(clock_.load()->now());
+        panels.hint = steuer.State() == 1 ? GetText(1003, QStringLiteral("StResCountDown"))
+                                          : GetText(1004, QStringLiteral("StResNextCycle"));
+        publishPanels(panels);
+        TSTUpDateStats();
+    });
+    steuer_->setOnEnde([this](measuring::cycle::TSteuer&) { MessungstoppenClick(); });
+    logger::protocol::timeQueue().Start();
+    steuer_->Initialize();
+
+    waitForClockStep();
+    setHoldCycle(false);
+    // The watcher reads the system clock: someone setting it is what it is there for.
+    clockWatch_ = new foundation::app::TCompareTimeThread();
+    clockWatch_->setFreeOnTerminate(true);
+    clockWatch_->CallerHandle(target_.handle());
+    cycleThread_ = std::make_unique<measuring::cycle::CycleThread>([this] {
+        logger::protocol::Trans().resetMessTimer();
+        if (measuring() && steuer_)
+            steuer_->doUpDate();
+    });
+    cycleThread_->start();
+    clockWatch_->Resume();
+    clockWatchRunning_ = true;
+
+    writeRestartRecord(documents_.name());
+    wmAliveMessage();
+    watchdogTimer_.start();
+
+    cyclesSinceSave_ = 0;
+    stopAttempts_ = 0;
+    suppressPartPrint_ = true;
+    forcePartSave_ = true;
+    if (measurementHub())
+        measurementHub()->setMeasurementStarted(true);
+    writeUserActionEvent(user_action::kMeasurementStarted);
+    extendedExport().PrepareOnlineExtended();
+}
+
+// The watcher starts at a step of the clock, so its first reading is a whole second.
+void TMeasurement::waitForClockStep() {
+    measuring::cycle::CycleClock* clock = clock_.load();
+    if (clock != ownClock_.get())
+        return;  // a test's clock moves by hand
+    const std::int32_t now = clock->now();
+    while (clock->now() == now)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+}
+
+// ---- the cycle thread ----------------------------------------------------------------------------
+
+bool TMeasurement::TSTMessung() {
+    bool idle = false;
+    if (!cycleBusy_.compare_exchange_strong(idle, true))
+        return true;  // the cycle counts as done
+    if (!measuring()) {
+        cycleBusy_ = false;
+        return true;
+    }
+    if (holdCycle_) {
+        cycleBusy_ = false;
+        return false;  // tried again at the next tick
+    }
+    try {
+        preWaitAndMeasure();
+    } catch (const std::exception& e) {
+        // One failed cycle; the next one runs normally. The log hears of it on the main thread.
+        const QString text = QString::fromLocal8Bit(e.what());
+        target_.postCall([this, text] {
+            if (peers_.log)
+                peers_.log(text);
+        });
+    } catch (...) {
+        target_.postCall([this] {
+            if (peers_.log)
+                peers_.log(QStringLiteral("A measuring cycle failed."));
+        });
+    }
+    cycleBusy_ = false;
+    publishColour(kPanelButtonFace);
+    return true;
+}
+
+void TMeasurement::preWaitAndMeasure() {
+    measuring::list::tMultiLine& lines = measuring::list::MultiLine();
+    measuring::cycle::CycleClock& clock = *clock_.load();
+    if (peers_.diagramsBeforeCycle)
+        peers_.diagramsBeforeCycle();  // the lines' step comes with it
+    else
+        lines.BeforeCycle();
+
+    const std::int32_t delay = foundation::settings::cachedSettings().cycleDelayWait;
+    if (delay > 0) {
+        const std::int32_t cycle = logger::setup::Zyklus().getZyklusZeit();
+        const std::int32_t wait = cycle < delay ? cycle - kShortCycleMargin : delay;
+        const std::int32_t end = clock.now() + std::max(wait, 0);
+        publishColour(kPanelPreWait);
+        std::unique_lock lock(holdLock_);
+        while (clock.now() < end) {
+            if (holdCycle_)
+                return;  // a stop or a clock jump ends the cycle at once
+            holdWake_.wait_for(lock, kPreWaitSlice);
+        }
+        if (holdCycle_)
+            return;
+        lock.unlock();
+        publishColour(kPanelButtonFace);
+    }
+    publishColour(kPanelMeasuring);
+    logger::protocol::timeQueue().PushTime(clock.held());
+
+    logger::protocol::TTransfer& engine = logger::protocol::Trans();
+    logger::tables::TSystemtabelle& tables = logger::tables::SystemTables();
+    engine.setStopMeasurement(false);
+    const int count = tables.OnlineTabCount();
+    for (int i = 0; i < count && !engine.stopMeasurement(); ++i) {
+        QString name;
+        const std::shared_ptr<logger::tables::tIxonArray> network = tables.MapInView(i, name, false);
+        if (!network)
+            continue;
+        if (!foundation::settings::querySysAvailable() || engine.isSystemAvailable())
+            lines.MesseAlleIxon(*network);
+        else
+            lines.AllSensBroken(*network);
+    }
+    lines.BerechnungenNachZyklus();
+    tables.OnlineSendUhrzeit();
+    if (count > 0) {
+        QString name;
+        tables.MapInView(0, name, false);
+    }
+    ++cyclesSinceSave_;
+    target_.post(msg::kAfterCycle);
+}
+
+// The modem keep-alive of the statistics callback (cycle thread).
+void TMeasurement::TSTUpDateStats() {
+    logger::protocol::TTransfer& engine = logger::protocol::Trans();
+    if (!engine.UsesModem())
+        return;
+    const auto now = std::chrono::steady_clock::now();
+    static std::atomic<std::int64_t> due{0};
+    const std::int64_t ms =
+        std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count();
+    if (ms < due.load())
+        return;
+    due = ms + 15000;
+    logger::tables::aZentralAktor().OnCycle();
+    logger::tables::SystemTables().HalteDasModemAmLeben();
+}
+
+void TMeasurement::publishPanels(const MeasurementPanels& panels) {
+    target_.postCall([this, panels] { host_.paintPanels(panels); });
+}
+
+void TMeasurement::publishColour(std::uint32_t colorref) {
+    target_.postCall([this, colorref] { host_.timePanelColour(colorref); });
+}
+
+// ---- after the cycle (main thread) ---------------------------------------------------------------
+
+void TMeasurement::wmAfterCycle() {
+    foundation::app::tGlobalNotifyObject* hub = measurementHub();
+    if (hub)
+        hub->SetSteuerCallMessung(true);
+    const auto clearFlag = qScopeGuard([hub] {
+        if (hub)
+            hub->SetSteuerCallMessung(false);
+    });
+    try {
+        measuring::list::tMultiLine& lines = measuring::list::MultiLine();
+        if (peers_.diagramsAfterCycle)
+            peers_.diagramsAfterCycle();  // the lines' step comes with it
+        else
+            lines.AfterCycle();
+        lines.collectRetired();
+        if (measuring())
+            logger::tables::aZentralAktor().AfterCycle();  // the switches deferred during the cycle
+        afterCycleSave();
+        if (!jobInstance() && peers_.cycleEnded)
+            peers_.cycleEnded();
+    } catch (const std::exception& e) {
+        if (peers_.log)
+            peers_.log(QString::fromLocal8Bit(e.what()));
+    }
+}
+
+void TMeasurement::afterCycleSave() {
+    const foundation::settings::SaveSettings& save = foundation::settings::keptSaveSettings();
+    // While the extended online export is on, it writes the cycle instead of the plain text export.
+    const bool extendedOn = ExtendedExport::IsOnlineExtended();
+    if (save.saveAsPart) {
+        cyclesSinceSave_ = 0;
+        const bool switched = partSave();
+        if (foundation::settings::GetOnlineAscii() && !extendedOn)
+            onlineExport_.PrepareOnlineAscii(documents_.name(), lastPartName(), switched);
+    } else if (save.saveAfterInit && cyclesSinceSave_ >= save.saveAfter) {
+        documents_.ThreadSpeichereDatei();
+        if (peers_.singleDiagramFiles)
+            peers_.singleDiagramFiles();
+        cyclesSinceSave_ = 0;
+    }
+    if (extendedOn) {
+        const QString part = lastPartName();
+        extendedExport().OnlineExtendedExport(part.isEmpty() ? documents_.name() : part);
+    }
+}
+
+bool TMeasurement::partSave() {
+    std::int32_t start = 0;
+    std::int32_t end = 0;
+    const QString part = TDocuments::ErmittleDateiname(foundation::settings::keptPeriodicSettings().period,
+                                                       clock_.load()->held(), start, end);
+    const QString current = documents_.name();
+    events::tEventFile* store = events::eventFile();
+    const bool fileNameChanged =
+        QFileInfo(current).fileName().compare(QFileInfo(part).fileName(), Qt::CaseInsensitive) != 0;
+    const bool backedUp = store && (fileNameChanged || forcePartSave_);
+    if (backedUp) {
+        store->BackupPendingEvents();
+        store->SaveToFile();
+        store->LoadAlternate(start, end, QString(), false);
+    }
+    bool switched = false;
+    if (current.compare(part, Qt::CaseInsensitive) != 0 || forcePartSave_) {
+        partSwitch(part, start, end);
+        switched = true;
+    } else {
+        documents_.ThreadSpeichereDatei();
+    }
+    if (backedUp)
+        store->RestorePendingEvents();
+    forcePartSave_ = false;
+    return switched;
+}
+
+void TMeasurement::partSwitch(const QString& name, std::int32_t start, std::int32_t end) {
+    const QString old = documents_.name();
+    // The part just finished is printed, but not the one a start switches away from.
+    if (printVariants_.printOnPartSwitch && !suppressPartPrint_ && reports::exports::readPrintPartFiles()) {
+        fcpFile_ = old;
+        fcpTime_ = start;
+        target_.post(msg::kStartFcpJob);
+    }
+    suppressPartPrint_ = false;
+    if (name.compare(old, Qt::CaseInsensitive) != 0 && !old.isEmpty() && peers_.backup) {
+        peers_.backup(old);
+        const QString events = eventFileBeside(old);
+        if (QFileInfo::exists(events))
+            peers_.backup(events);
+    }
+    {
+        std::lock_guard guard(partNameLock_);
+        lastPartName_ = name;
+    }
+    target_.post(msg::kPartName);
+    // A part file of another measurement (an earlier start on the same day) is kept, not overwritten.
+    const bool otherMeasurements =
+        name.compare(old, Qt::CaseInsensitive) != 0 && QFileInfo(name).isFile();
+    if (!otherMeasurements || keepEarlierPart(name))
+        documents_.writePartFile(name, start, end);
+    writeRestartRecord(name);
+    if (peers_.valueListsAdapt)
+        peers_.valueListsAdapt();
+}
+
+bool TMeasurement::keepEarlierPart(const QString& name) {
+    const QString kept = keepPartAsNumberedBackup(name);
+    if (kept.isEmpty()) {
+        target_.post(msg::kFileError);
+        return false;
+    }
+    if (peers_.log)
+        peers_.log(GetText(2851, QStringLiteral("StResPartKept"))
+                       .arg(QDir::toNativeSeparators(name), QDir::toNativeSeparators(kept)));
+    return true;
+}
+
+std::optional<FileChangePrint> TMeasurement::takeFileChangePrint() {
+    if (fcpFile_.isEmpty())
+        return std::nullopt;
+    FileChangePrint print;
+    print.finishedFile = fcpFile_;
+    print.time = fcpTime_;
+    print.periodKind = foundation::settings::keptPeriodicSettings().period;
+    print.intervalVariant = printVariants_.intervalVariant;
+    fcpFile_.clear();
+    fcpTime_ = ft::kInvalidTime;
+    return print;
+}
+
+// ---- stop ------------------------------------------------------------------------------------------
+
+void TMeasurement::MessungstoppenClick() {
+    if (stopBusy_ || !measuring())
+        return;
+    target_.post(msg::kStop);
+}
+
+void TMeasurement::WMMessungstopppenClick() {
+    if (!measuring() || stopBusy_)
+        return;
+    ++stopAttempts_;
+    setHoldCycle(true);
+    logger::protocol::TTransfer& engine = logger::protocol::Trans();
+    engine.setStopMeasurement(true);
+    engine.UserCancelsMessung();
+    foundation::app::tGlobalNotifyObject* hub = measurementHub();
+    if (hub && hub->SteuerCallMessung()) {
+        endeTimer_.start();  // the stop comes again until no cycle is in progress
+        return;
+    }
+    stopBusy_ = true;
+    const auto clearBusy = qScopeGuard([this] { stopBusy_ = false; });
+    watchdogTimer_.stop();
+    // No cycle is in progress and holdCycle keeps the next one from measuring: the thread ends
+    // within one tick.
+    if (cycleThread_)
+        cycleThread_->requestStop();
+    cycleThread_.reset();
+    if (clockWatchRunning_ && clockWatch_)
+        clockWatch_->Terminate();
+    clockWatch_ = nullptr;
+    clockWatchRunning_ = false;
+    logger::tables::TZAManager& actuators = logger::tables::aZentralAktor();
+    actuators.SendeFuerAlle(logger::tables::aktor::kMute);
+    actuators.HangOff();
+    host_.menuRefresh();
+    foundation::app::EraseWatchDogFile();
+    endCleanUp(true);
+}
+
+void TMeasurement::endCleanUp(bool normal) {
+    foundation::app::tGlobalNotifyObject* hub = measurementHub();
+    const auto clearFlags = [hub] {
+        if (hub) {
+            hub->setMessungLaeuft(false);
+            hub->setMeasurementStarted(false);
+        }
+    };
+    // Cleared also when something below fails.
+    auto flags = qScopeGuard(clearFlags);
+    extendedExport().StoppOnlineExtended();
+    if (normal) {
+        writeUserActionEvent(user_action::kMeasurementEnded);
+        if (hub)
+            hub->setMeasurementStarted(false);
+        documents_.SpeichernClick();
+        if (peers_.singleDiagramFiles)
+            peers_.singleDiagramFiles();
+    }
+    host_.startButtonUp();
+    measuring::list::tMultiLine& lines = measuring::list::MultiLine();
+    // Also after a failed start: the relays take their end state, the diagrams that started end with
+    // their lines.
+    measuring::relay::RelaisContainer().BeendeMessung();
+    if (peers_.diagramsEnd)
+        peers_.diagramsEnd();
+    if (lines.Messung())
+        lines.BeendeMessung();
+    host_.showPanels(false);
+    steuer_.reset();
+    logger::protocol::timeQueue().Beende();
+    writeRestartRecord(QString());
+    logger::protocol::Trans().SetOpen(false);
+    setHoldCycle(false);
+    flags.dismiss();
+    clearFlags();
+    host_.menuRefresh();
+    if (normal && peers_.backup && documents_.hasName())
+        peers_.backup(documents_.name());
+}
+
+// ---- clock jumps, cycle changes, watchdog, restart --------------------------------------------------
+
+void TMeasurement::wmInternalTimeChange() {
+    if (!measuring() || !steuer_)
+        return;
+    setHoldCycle(true);
+    const auto release = qScopeGuard([this] { setHoldCycle(false); });
+    steuer_->SetMustInitialize(true);
+    logger::tables::SystemTables().SendUhrZeit(nullptr, false, true, false);
+    logger::setup::Zyklus().SetAnfangsZeit(ft::kInvalidTime);
+    steuer_->InitializeAfterTimeChange();
+    steuer_->SetMustInitialize(false);
+}
+
+void TMeasurement::CycleChange() {
+    if (!measuring() || !steuer_)
+        return;
+    steuer_->SetMustInitialize(true);
+    const auto clear = qScopeGuard([this] { steuer_->SetMustInitialize(false); });
+    logger::setup::Zyklus().SetAnfangsZeit(ft::kInvalidTime);
+    steuer_->Initialize();
+}
+
+void TMeasurement::wmAliveMessage() {
+    try {
+        foundation::app::WriteWatchDogStamp(watchdogText(clock_.load()->now()));
+    } catch (const foundation::app::WatchDogWriteError& e) {
+        if (peers_.log)
+            peers_.log(QString::fromLocal8Bit(e.what()));
+    }
+}
+
+void TMeasurement::wmRestartMessung() {
+    const std::int32_t now = clock_.load()->now();
+    if (QFileInfo::exists(foundation::app::watchDogFile())) {
+        std::int32_t stamp = foundation::app::GetWatchDogStamp();
+        if (stamp == ft::kInvalidTime)
+            stamp = now - logger::setup::Zyklus().getZyklusZeit();
+        foundation::app::tGlobalNotifyObject* hub = measurementHub();
+        if (events::eventFile() && hub) {
+            std::unique_ptr<foundation::app::AlertRecord> record = hub->getAlertEventRecord();
+            record->kind = kSystemFailure;
+            record->failureTime = stamp;
+            record->restartTime = now;
+            record->time = now;
+            record->begin = stamp;
+            record->device = kNoDevice;
+            hub->AlertIt(std::move(record));
+        }
+    }
+    foundation::app::EraseWatchDogFile();
+    restarting_ = true;
+    restartInProgress = true;
+    foundation::g_automaticRestart = true;
+    const auto done = qScopeGuard([this] {
+        restarting_ = false;
+        restartInProgress = false;
+        foundation::g_automaticRestart = false;
+    });
+    MessungstartenClick();
+}
+
+}  // namespace mainwindow

@@ -1,0 +1,199 @@
+#pragma once
+// TMeasurement: the online measurement as the main window drives it - the start with its checks and
+// questions, the callbacks of the cycle controller on the cycle thread, the after-cycle work on the main
+// thread, the periodic saving and part switching, the stop with its 250 ms retry, the clock-jump and
+// cycle-change handling, the watchdog stamp, the restart record and the restart after an interruption.
+//
+// Threads: the start, the stop and everything after a cycle run on the main thread; the measure and
+// statistics callbacks run on the cycle thread. The cycle thread reaches the main thread only by
+// posted messages (WM_USER+246 after a cycle, +240 the stop) and the blocking value-table lock of the
+// line list; the main thread never waits for it: the stop re-posts itself every 250 ms while a cycle is
+// in progress. The panels' texts and colours are worked out on the cycle thread and painted on the main
+// thread by a queued call. The flags shared between the threads are atomic; the pre-wait of a cycle
+// sleeps on a condition the stop and the clock-jump handling wake.
+
+#include "mainwindow/jobs/job_starter.h"
+#include "measuring/cycle/cycle_clock.h"
+#include "platform/message_target.h"
+
+#include <QString>
+#include <QStringList>
+#include <QTimer>
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+
+namespace foundation::app {
+class TCompareTimeThread;
+}
+namespace measuring::cycle {
+class CycleThread;
+class TSteuer;
+class ProgramCycleSettings;
+class ProgramTimeQueue;
+}  // namespace measuring::cycle
+
+namespace mainwindow {
+
+class TDocuments;
+class OnlineTextExport;
+
+// The status panels while measuring, worked out on the cycle thread.
+struct MeasurementPanels {
+    QString hint;   // "Hinweis": count-down or next cycle
+    QString time;   // "Zeit": time to the next cycle
+    QString clock;  // "AktZeit": the current date and time
+};
+
+// Colours of the time panel (Windows COLORREF); 0 stands for the button face.
+inline constexpr std::uint32_t kPanelButtonFace = 0;
+inline constexpr std::uint32_t kPanelPreWait = 0xA6FFFF;
+inline constexpr std::uint32_t kPanelMeasuring = 0xB7EC82;
+
+// What the measurement asks of the window. Without windows the append question answers Cancel.
+class MeasurementHost {
+public:
+    enum class Answer { Yes, No, Cancel };
+    virtual ~MeasurementHost() = default;
+    virtual Answer appendQuestion(const QString& /*text*/) { return Answer::Cancel; }
+    virtual void warning(const QString& /*text*/) {}
+    virtual void error(const QString& /*text*/) {}
+    // The configuration error window with the lines of the failed check, modal.
+    virtual void configurationErrors(const QStringList& /*lines*/) {}
+    virtual void startButtonUp() {}
+    virtual void showPanels(bool /*shown*/) {}
+    virtual void paintPanels(const MeasurementPanels& /*panels*/) {}
+    virtual void timePanelColour(std::uint32_t /*colorref*/) {}
+    virtual void menuRefresh() {}
+};
+
+// Parts of other subsystems the measurement drives; each may stay empty.
+struct MeasurementPeers {
+    // The diagram manager: may refuse the start; starts and ends measuring with the lines; its steps
+    // around every cycle (which take the lines' steps along); single-diagram files after saves and at
+    // the end. diagramsEnd is called at every end and ends only what started.
+    std::function<bool()> diagramsAgreeToStart;
+    std::function<void()> diagramsStart;
+    std::function<void()> diagramsEnd;
+    std::function<void()> diagramsBeforeCycle;  // cycle thread
+    std::function<void()> diagramsAfterCycle;
+    std::function<void()> singleDiagramFiles;
+    std::function<void()> deleteDiagramData;
+    // The value lists adapt their time ranges after a part switch.
+    std::function<void()> valueListsAdapt;
+    // Hands a finished file to the backup module.
+    std::function<void(const QString& file)> backup;
+    // After every cycle, on the main thread (the alarm plug-ins).
+    std::function<void()> cycleEnded;
+    std::function<void(const QString& text)> log;
+};
+
+// The installation's switches for the printout of a finished part file: it is asked for only with
+// the administered variant (and [GWL] PRINT on); the interval variant prints the period before.
+struct FileChangePrintVariants {
+    bool printOnPartSwitch = false;
+    bool intervalVariant = false;
+};
+
+class TMeasurement {
+public:
+    // target: the main window's message target, which gets the handlers of the measurement's messages.
+    TMeasurement(MeasurementHost& host, TDocuments& documents, OnlineTextExport& onlineExport,
+                 platform::MessageTarget& target);
+    ~TMeasurement();
+    TMeasurement(const TMeasurement&) = delete;
+    TMeasurement& operator=(const TMeasurement&) = delete;
+
+    MeasurementPeers& peers() { return peers_; }
+    // The clock of the controller and the pre-wait (tests move it by hand); the program's by default.
+    void setClock(measuring::cycle::CycleClock* clock);
+
+    // Menu "Messungstarten" (and the restart).
+    void MessungstartenClick();
+    // Menu "Messungbeenden"; any thread (the controller's end time calls it on the cycle thread).
+    void MessungstoppenClick();
+    // "/I" (WM_USER+139).
+    void wmRestartMessung();
+    // The cycle settings changed.
+    void CycleChange();
+
+    bool measuring() const;
+    QString lastPartName() const;
+    std::int32_t cyclesSinceSave() const { return cyclesSinceSave_; }
+    // Stop messages handled since the start, and whether the last one found a cycle in progress.
+    int stopAttempts() const { return stopAttempts_; }
+
+    void setFileChangePrintVariants(const FileChangePrintVariants& variants) { printVariants_ = variants; }
+    // The printout of the finished part file that the last part switch asked for (WM_USER+265),
+    // taken once; nothing when none is due.
+    std::optional<FileChangePrint> takeFileChangePrint();
+
+    // The restart record "FM4run.ini" in the program folder.
+    static QString restartRecordFile();
+    static void writeRestartRecord(const QString& document);
+
+private:
+    void installHandlers();
+    void StartMTO();
+    void MessungstartenInnenClick();
+    bool TSTMessung();
+    void preWaitAndMeasure();
+    void TSTUpDateStats();
+    void wmAfterCycle();
+    void afterCycleSave();
+    bool partSave();
+    void partSwitch(const QString& name, std::int32_t start, std::int32_t end);
+    // Keeps the part file of an earlier measurement under a numbered name; false (file error posted)
+    // when it cannot be moved, and then the new part is not written over it.
+    bool keepEarlierPart(const QString& name);
+    void WMMessungstopppenClick();
+    void endCleanUp(bool normal);
+    void wmInternalTimeChange();
+    void wmAliveMessage();
+    void setHoldCycle(bool hold);
+    void waitForClockStep();
+    void publishPanels(const MeasurementPanels& panels);
+    void publishColour(std::uint32_t colorref);
+
+    MeasurementHost& host_;
+    TDocuments& documents_;
+    OnlineTextExport& onlineExport_;
+    platform::MessageTarget& target_;
+    MeasurementPeers peers_;
+
+    std::unique_ptr<measuring::cycle::CycleClock> ownClock_;
+    std::atomic<measuring::cycle::CycleClock*> clock_;
+    std::unique_ptr<measuring::cycle::ProgramCycleSettings> cycleSettings_;
+    std::unique_ptr<measuring::cycle::ProgramTimeQueue> timeQueue_;
+    std::unique_ptr<measuring::cycle::TSteuer> steuer_;
+    std::unique_ptr<measuring::cycle::CycleThread> cycleThread_;
+    foundation::app::TCompareTimeThread* clockWatch_ = nullptr;  // frees itself when terminated
+    QTimer watchdogTimer_;
+    QTimer endeTimer_;
+
+    std::atomic<bool> holdCycle_{false};
+    std::mutex holdLock_;
+    std::condition_variable holdWake_;
+    std::atomic<bool> cycleBusy_{false};
+    std::atomic<bool> stopBusy_{false};
+    std::atomic<bool> startBusy_{false};
+    std::atomic<bool> openFailed_{false};
+    std::atomic<std::int32_t> cyclesSinceSave_{0};
+    bool clockWatchRunning_ = false;
+    bool suppressPartPrint_ = false;
+    FileChangePrintVariants printVariants_;
+    QString fcpFile_;
+    std::int32_t fcpTime_ = 0;
+    bool forcePartSave_ = false;
+    bool restarting_ = false;
+    int stopAttempts_ = 0;
+    mutable std::mutex partNameLock_;
+    QString lastPartName_;
+};
+
+}  // namespace mainwindow

@@ -1,0 +1,42 @@
+#include "mainwindow/measurement/part_backup.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace mainwindow {
+
+namespace {
+
+QString eventsBeside(const QString& file) {
+    const QFileInfo info(file);
+    return QDir(info.path()).filePath(info.completeBaseName() + QStringLiteral(".EVT"));
+}
+
+}  // namespace
+
+QString numberedPartName(const QString& partFile, int n) {
+    const QFileInfo info(partFile);
+    return QDir(info.path()).filePath(info.completeBaseName() + QLatin1Char('.') + QString::number(n) +
+                                      QLatin1Char('.') + info.suffix());
+}
+
+QString keepPartAsNumberedBackup(const QString& partFile) {
+    if (!QFileInfo::exists(partFile))
+        return {};
+    int n = 1;
+    while (QFileInfo::exists(numberedPartName(partFile, n)) ||
+           QFileInfo::exists(eventsBeside(numberedPartName(partFile, n))))
+        ++n;
+    const QString kept = numberedPartName(partFile, n);
+    if (!QFile::rename(partFile, kept))
+        return {};
+    const QString events = eventsBeside(partFile);
+    if (QFileInfo::exists(events) && !QFile::rename(events, eventsBeside(kept))) {
+        QFile::rename(kept, partFile);  // both stay together under their old names
+        return {};
+    }
+    return kept;
+}
+
+}  // namespace mainwindow

@@ -1,0 +1,354 @@
+#include "mainwindow/program/main_core.h"
+
+#include "events/store/event_file_facade.h"
+#include "foundation/app/global_notify.h"
+#include "foundation/app/instance_marker.h"
+#include "foundation/app/transmit_data.h"
+#include "foundation/app/watchdog_stamp.h"
+#include "foundation/services.h"
+#include "foundation/settings/accessors.h"
+#include "foundation/settings/ini_document.h"
+#include "foundation/text/lang.h"
+#include "foundation/util/temp_name.h"
+#include "mainwindow/program/close_query.h"
+#include "mainwindow/program/help_map.h"
+#include "mainwindow/program/main_services.h"
+#include "mainwindow/program/main_settings.h"
+#include "mainwindow/program/program_events.h"
+#include "mainwindow/program/program_flags.h"
+
+#include <QCoreApplication>
+
+namespace mainwindow {
+
+namespace msg = foundation::main_messages;
+
+namespace {
+
+constexpr int kSplashMs = 3000;
+constexpr int kLockCheckMs = 1000;
+constexpr int kBlinkMs = 500;
+constexpr int kMenuRefreshMs = 500;
+constexpr int kEventPrintMs = 1000;
+
+foundation::app::tGlobalNotifyObject* hub() {
+    return foundation::app::GlobalNotify();
+}
+
+bool measuring() {
+    return hub() && hub()->MessungLaeuft();
+}
+
+}  // namespace
+
+TMainCore::TMainCore(MainWindowHost& host, QStringList parameters, QObject* parent)
+    : QObject(parent),
+      host_(host),
+      parameters_(std::move(parameters)),
+      needToSave_(std::make_unique<NeedToSaveCoalescing>()),
+      hotKeys_([this] { host_.raiseWindow(); }) {
+    splashTimer_.setInterval(kSplashMs);
+    connect(&splashTimer_, &QTimer::timeout, this, [this] { splashTick(); });
+    blinkTimer_.setInterval(kBlinkMs);
+    connect(&blinkTimer_, &QTimer::timeout, this, [this] { JvThreadTimer1Timer(); });
+    eventPrintTimer_.setInterval(kEventPrintMs);
+    connect(&eventPrintTimer_, &QTimer::timeout, this, [] {
+        if (mainServices().print.eventPrintTick)
+            mainServices().print.eventPrintTick();
+    });
+}
+
+TMainCore::~TMainCore() {
+    FormDestroy();
+}
+
+void TMainCore::setNeedToSaveClock(NeedToSaveCoalescing::Clock clock) {
+    needToSave_ = std::make_unique<NeedToSaveCoalescing>(std::move(clock));
+    needToSave_->startTimer();
+}
+
+QString TMainCore::channelName() const {
+    return channel_ ? channel_->name() : QString();
+}
+
+bool TMainCore::needToSave() const {
+    const DocumentServices& docs = mainServices().documents;
+    return !jobInstance() && docs.needToSave && docs.needToSave();
+}
+
+// The window's creation, step by step in the program's order. Steps whose owner has not come into the
+// program yet (job process starters, views tree, diagram manager, picture screens, web server, cycle
+// settings) are done by that owner when it comes; the window registers the hot-key procedures, whose
+// owners are its own, before this runs; the menu holds only the entries the program shows.
+void TMainCore::FormCreate() {
+    options_ = readInstallationOptions();
+    platform::setMainMessageTarget(target_.handle());
+    installMessageHandlers();
+    installJobHandlers();
+    channel_ = foundation::app::openInstanceChannel();
+    if (channel_)
+        channel_->setHandler([this](const platform::ChannelMessage& m) {
+            // Only queued here: the sender is released before any of the work runs.
+            target_.postCall([this, m] { copyData(m); });
+        });
+
+    // A watchdog stamp that a kill cut off between writing and renaming left its temporary file.
+    foundation::util::removeLeftSaveTemporaries(foundation::app::watchDogFile());
+    // 1. The Wendrik installation has a fixed diagram-area colour.
+    if (options_.wendrikVariant)
+        host_.setDiagramAreaColour(kWendrikBackground);
+    // 2. Flags; the application's activation handler (with 6: its hint pauses, with 16: its hints).
+    memoryReadActive = false;
+    allowMinMaxUpdate_ = true;
+    host_.installApplicationHandlers();
+    // 4. No job until the command line names one.
+    switches_ = MainSwitches{};
+    // 6. The window list's change handler; the backup module's client.
+    host_.registerWindowListHandler();
+    if (mainServices().windows.createBackupClient)
+        mainServices().windows.createBackupClient();
+    // 7. The hub's need-to-save notifications.
+    if (hub())
+        hub()->SetOnNeedToSave([this] { CallNeedToSave(); });
+    // 8. Dropped files; the help handler.
+    host_.acceptDrops();
+    host_.installHelpHandler();
+    // 10. Background pictures; the own list windows are absent.
+    backgroundVisible_ = readBackgroundVisible();
+    host_.setBackgroundVisible(backgroundVisible_);
+    // 11. The 2 s need-to-save timer.
+    needToSave_->startTimer();
+    // 13. The help folder of the interface language.
+    helpFile_ = helpFolder();
+    // 14. No progress bar, not measuring, no document; a first menu refresh.
+    host_.deinstallProgressBar();
+    if (hub()) {
+        hub()->setMessungLaeuft(false);
+        hub()->setCurrentFile(QString());
+    }
+    UpdateMenuItems();
+    // 15. Hints; the channel list at start.
+    hintsOn_ = readHints();
+    host_.setHintsShown(hintsOn_);
+    channelListAtStart_ = readChannelListAtStart();
+    // 16. The hub's progress bar.
+    installProgressHandlers();
+    // 17. The command line, and whether this is a job instance.
+    switches_ = scanForMainWindow(parseCommandLine(parameters_), findDocumentFile);
+    setJobInstance(switches_.isSecondCopyForEvaluation());
+    // The event print queue runs in the first instance only (a job instance prints nothing of its
+    // own events); its copies answer on this instance's channel.
+    if (!jobInstance() && mainServices().print.startEventPrints) {
+        mainServices().print.startEventPrints(channelName());
+        eventPrintTimer_.start();
+    }
+    // A job instance closes when the instance that started it asks (at that one's end); the first
+    // instance follows its job processes.
+    if (jobInstance()) {
+        terminateWatcher_ = std::make_unique<platform::TerminationRequest>();
+        connect(terminateWatcher_.get(), &platform::TerminationRequest::requested, this,
+                [this] { host_.closeForJob(jobExitCode_); });
+    } else {
+        observeJobStarters(true);
+    }
+    // 18. A job instance runs minimised and without the event blink.
+    if (jobInstance())
+        host_.minimise();
+    else
+        blinkTimer_.start();
+    // 19 and 20. The document of the command line or of [HALVOR], else the unacknowledged events.
+    openDocumentAtStart();
+    // 22. The splash and lock timer.
+    splashTimer_.start();
+    // 23. The colour of the diagram area.
+    host_.setDiagramAreaColour(options_.wendrikVariant ? kWendrikBackground : readBackgroundColour());
+    // 24. A menu refresh every 500 ms.
+    if (hub())
+        menuRefreshTimer_ = hub()->timerPool().add(
+            kMenuRefreshMs, [this](int, int, std::int64_t) { UpdateMenuItems(); }, this);
+    // 25. "/I": restart after an interruption.
+    if (switches_.restartRequested)
+        target_.post(msg::kRestart);
+    // 26. Logon at the end of the splash when the accounts start locked.
+    const foundation::UserAccounts* accounts = foundation::userAccounts();
+    logonAtStart_ = !jobInstance() && accounts && !accounts->systemOpen();
+    // 29. The program-started event and, in the first instance, the alarm plug-ins.
+    if (!jobInstance()) {
+        writeUserActionEvent(user_action::kProgramStarted);
+        if (!foundation::app::AnotherInstanceWasRunning() && mainServices().alarms.loadPlugins)
+            mainServices().alarms.loadPlugins(host_.mainWidget());
+    }
+    // 30. The default-printer check, once.
+    target_.post(msg::kWinIniChange);
+    created_ = true;
+}
+
+void TMainCore::openDocumentAtStart() {
+    QString document = switches_.documentToOpen;
+    if (document.isEmpty()) {
+        const LoadOnStart load = readLoadOnStart();
+        if (load.doLoad && !load.document.isEmpty()) {
+            document = load.document;
+            switches_.configOnly = true;
+        }
+    }
+    const DocumentServices& docs = mainServices().documents;
+    events::tEventFile* store = events::eventFile();
+    // Without the documents' part nothing can be opened: the program starts as without a document.
+    if (!document.isEmpty() && docs.open) {
+        if (hub())
+            hub()->setCurrentFile(document);
+        allowMinMaxUpdate_ = false;
+        docs.open(document);
+        allowMinMaxUpdate_ = true;
+        if (jobInstance() && store) {
+            while (store->Filtering())
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        }
+        if (switches_.configOnly) {
+            if (docs.dropData)
+                docs.dropData();
+            if (hub())
+                hub()->setCurrentFile(QString());
+        }
+        return;
+    }
+    if (!jobInstance() && store)
+        store->LoadUnquited();
+}
+
+void TMainCore::FormShow() {
+    if (jobInstance()) {
+        int job = 0;
+        if (switches_.jobMkt)
+            job = msg::kJobMkt;
+        else if (switches_.jobDbf)
+            job = msg::kJobDbf;
+        else if (switches_.jobEmail)
+            job = msg::kJobEmail;
+        else if (switches_.jobRpdFcp)
+            job = msg::kJobRpdFcp;
+        else if (switches_.jobFcp)
+            job = msg::kJobFcp;
+        else if (switches_.jobEvpr)
+            job = msg::kJobEvpr;
+        target_.post(job);
+        return;
+    }
+    host_.layoutForShow(readSplitPos());
+    if (mainServices().windows.startWebServer)
+        mainServices().windows.startWebServer();
+}
+
+void TMainCore::FormResize() {
+    if (closing())
+        return;
+    if (mainServices().windows.diagramsHeightChanged)
+        mainServices().windows.diagramsHeightChanged();
+    host_.layoutForResize();
+}
+
+bool TMainCore::FormCloseQuery() {
+    const MainServices& s = mainServices();
+    events::tEventFile* store = events::eventFile();
+    CloseQueryState state;
+    state.measuring = measuring();
+    state.printDocumentExists = s.print.documentExists && s.print.documentExists();
+    state.printing = s.print.printing && s.print.printing();
+    state.jobInstance = jobInstance();
+    state.systemOpen = foundation::SystemOffen();
+    state.roleUser = foundation::RoleIsUser();
+    state.alarmClientExists = s.alarms.alarmClientExists && s.alarms.alarmClientExists();
+    state.mayCloseWithUnacknowledged = !store || store->MayCloseAlthoughUnquited();
+    state.pluginRunBusy = s.alarms.pluginRunBusy && s.alarms.pluginRunBusy();
+    CloseQueryQuestions questions;
+    questions.beginClosing = [] { setClosing(true); };
+    questions.documentNeedsSaving = [this] { return needToSave(); };
+    questions.saveQuestionAllowsClosing = [&s] {
+        return !s.documents.saveQuestion || s.documents.saveQuestion(true);
+    };
+    questions.alarmClientAgrees = [&s] {
+        return s.alarms.alarmClientAgreesToQuit && s.alarms.alarmClientAgreesToQuit();
+    };
+
+    const CloseQueryResult result = closeQuery(state, questions);
+    if (result.closePreviews && s.print.closePreviews)
+        s.print.closePreviews();
+    if (result.stopEventLoading && store)
+        store->CancelLoading();
+    using foundation::text::GetText;
+    switch (result.outcome) {
+        case CloseOutcome::RefusedMeasuring:
+            host_.warning(GetText(1357, QStringLiteral("StResCantClose")), true);
+            return false;
+        case CloseOutcome::RefusedPrinting:
+            host_.warning(GetText(1000, QStringLiteral("StResExitWhilePrint")), false);
+            return false;
+        case CloseOutcome::RefusedPluginRunning:
+            host_.warning(GetText(1776, QStringLiteral("StResPluginRunning")), false);
+            return false;
+        case CloseOutcome::RefusedByAccounts:
+        case CloseOutcome::RefusedByAlarms:
+            return false;
+        case CloseOutcome::RefusedBySaveQuestion:
+            setClosing(false);
+            return false;
+        case CloseOutcome::Close:
+            break;
+    }
+    setClosing(true);
+    if (s.windows.diagramsClosing)
+        s.windows.diagramsClosing(true);
+    if (s.windows.stopWebServer)
+        s.windows.stopWebServer();
+    if (!jobInstance()) {
+        writeUserActionEvent(user_action::kProgramEnded);
+        if (s.alarms.shutDownAccounts)
+            s.alarms.shutDownAccounts();
+    }
+    return true;
+}
+
+void TMainCore::cycleEnded() {
+    if (mainServices().alarms.cycleEnded)
+        mainServices().alarms.cycleEnded();
+}
+
+void TMainCore::FormClose() {
+    if (foundation::settings::DoExportOnlineXML() && mainServices().windows.exportAllXml)
+        mainServices().windows.exportAllXml();
+}
+
+void TMainCore::FormDestroy() {
+    if (destroyed_ || !created_)
+        return;
+    destroyed_ = true;
+    splashTimer_.stop();
+    blinkTimer_.stop();
+    eventPrintTimer_.stop();
+    if (mainServices().print.stopEventPrints)
+        mainServices().print.stopEventPrints();
+    if (hub())
+        hub()->timerPool().removeOwner(this);
+    if (hub()) {
+        hub()->SetOnNeedToSave({});
+        removeProgressHandlers();
+    }
+    host_.removeWindowListHandler();
+    observeJobStarters(false);
+    terminateWatcher_.reset();
+    if (!jobInstance()) {
+        try {
+            writeSplitPos(host_.pictureScreenPanelWidth(readSplitPos()));
+        } catch (const foundation::settings::IniWriteError&) {
+            // A read-only settings file keeps the old width.
+        }
+    }
+    if (channel_)
+        channel_->setHandler({});
+    channel_.reset();
+    if (platform::mainMessageTarget() == target_.handle())
+        platform::setMainMessageTarget(0);
+}
+
+}  // namespace mainwindow

@@ -1,0 +1,500 @@
+// The measurement documents: the block order of each layout, the empty diagram list block, reading
+// what is no document or no file, the backup rule, saving and opening with the program's objects, and
+// damaged documents.
+
+#include "mainwindow/documents/documents.h"
+
+#include "mainwindow/document_samples_support.h"
+
+#include "events/store/event_file_facade.h"
+#include "foundation/settings/ini.h"
+#include "foundation/settings/program_dir_fixture.h"
+#include "foundation/text/lang.h"
+#include "foundation/util/log_device.h"
+#include "foundation/util/qja_file_stream.h"
+#include "logger/images/image_factory.h"
+#include "logger/setup/darudezo.h"
+#include "logger/tables/systemtabelle.h"
+#include "mainwindow/measurement/online_export.h"
+#include "mainwindow/program/main_services.h"
+#include "mainwindow/program/program_objects.h"
+#include "measuring/formula/vars_block.h"
+#include "measuring/list/multi_line.h"
+#include "measuring/relay/relais.h"
+#include "platform/qt_test_app.h"
+
+#include <QBuffer>
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <functional>
+#include <optional>
+
+namespace mainwindow {
+namespace {
+
+using mainwindow_test::allSamples;
+using mainwindow_test::buildSetUp;
+
+class RecordingDocumentHost final : public DocumentHost {
+public:
+    QString saveFileName(const QString&, const QString&, int) override { return saveAs; }
+    void warning(const QString& text) override { warnings << text; }
+    Answer question(const QString& text, bool, bool) override {
+        questions << text;
+        return answer;
+    }
+    QString saveAs;
+    QStringList warnings;
+    QStringList questions;
+    Answer answer = Answer::No;
+};
+
+QByteArray le(std::uint32_t v) {
+    return QByteArray(reinterpret_cast<const char*>(&v), 4);
+}
+
+// Where two files first differ (-1: nowhere), so that a failure says where.
+qsizetype firstDifference(const QByteArray& a, const QByteArray& b) {
+    for (qsizetype i = 0; i < std::min(a.size(), b.size()); ++i) {
+        if (a[i] != b[i])
+            return i;
+    }
+    return a.size() == b.size() ? -1 : std::min(a.size(), b.size());
+}
+
+template <typename T>
+void put(QByteArray& bytes, qsizetype at, T value) {
+    std::memcpy(bytes.data() + at, &value, sizeof(T));
+}
+
+bool containsTag(const QByteArray& bytes, std::uint32_t tag) {
+    return bytes.contains(QByteArray(reinterpret_cast<const char*>(&tag), 4));
+}
+
+class Documents : public ProgramDirTest {
+protected:
+    void SetUp() override {
+        ProgramDirTest::SetUp();
+        testsupport::coreApp();
+        mainServices() = MainServices{};
+        objects = std::make_unique<ProgramObjects>(QStringList{});
+        ASSERT_TRUE(objects->eventStoreConnected());
+        documents = std::make_unique<TDocuments>(host);
+        documents->ZustandNeu();
+    }
+    void TearDown() override {
+        documentBlockHooks() = DocumentBlockHooks{};
+        documents.reset();
+        objects.reset();
+        mainServices() = MainServices{};
+        ProgramDirTest::TearDown();
+    }
+
+    RecordingDocumentHost host;
+    std::unique_ptr<ProgramObjects> objects;
+    std::unique_ptr<TDocuments> documents;
+};
+
+TEST_F(Documents, EachLayoutWritesItsBlocksInOrder) {
+    buildSetUp(3);
+    struct Case {
+        DocumentLayout layout;
+        QStringList blocks;
+        bool rulesAndVariables;
+    };
+    const Case cases[] = {
+        {DocumentLayout::Whole, {"diagrams", "relays", "evaluation", "visualisation"}, true},
+        {DocumentLayout::PeriodPart, {"diagrams", "relays", "evaluation", "visualisation"}, false},
+        {DocumentLayout::Partial, {"partial diagrams"}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.layout));
+        QStringList written;
+        qint64 end = -1;
+        // Each owner writes a four-byte block right where the one before it ended.
+        auto block = [&](const char* name) {
+            return [&written, &end, name](QIODevice& stream) {
+                EXPECT_TRUE(end < 0 || stream.pos() == end) << name;
+                written << QString::fromLatin1(name);
+                const bool ok = stream.write("BLK!", 4) == 4;
+                end = stream.pos();
+                return ok;
+            };
+        };
+        DocumentBlockHooks& hooks = documentBlockHooks();
+        hooks.saveDiagramList = block("diagrams");
+        hooks.saveDiagramListPart = [&](QIODevice& stream, std::int32_t from, std::int32_t to) {
+            EXPECT_EQ(from, 110);
+            EXPECT_EQ(to, 120);
+            return block("partial diagrams")(stream);
+        };
+        hooks.saveRelays = block("relays");
+        hooks.saveEvaluation = block("evaluation");
+        hooks.saveVisualisation = block("visualisation");
+        QBuffer buffer;
+        buffer.open(QIODevice::ReadWrite);
+        QString error;
+        ASSERT_TRUE(writeDocumentBlocks(buffer, c.layout, 110, 120, &error)) << error.toStdString();
+        EXPECT_EQ(written, c.blocks);
+        EXPECT_EQ(end, buffer.size());  // the last owner's block ends the file
+        EXPECT_EQ(containsTag(buffer.data(), measuring::formula::kVarsMagic), c.rulesAndVariables);
+    }
+}
+
+TEST_F(Documents, TheEmptyDiagramListBlockByteForByteAndWithoutItsTail) {
+    QBuffer buffer;
+    buffer.open(QIODevice::ReadWrite);
+    ASSERT_TRUE(writeEmptyDiagramListBlock(buffer));
+    QByteArray expected("\x00\x00\xAA\x01\x01\x01\x00\x00\x00", 9);
+    expected += QByteArray(256, '\0');
+    EXPECT_EQ(buffer.data(), expected);
+
+    // Read back; then an older block without the tail leaves the next block's bytes unread.
+    for (const QByteArray& bytes : {expected + "NEXT", QByteArray("\x00\x00NEXT", 6)}) {
+        QBuffer in;
+        in.setData(bytes);
+        in.open(QIODevice::ReadOnly);
+        ASSERT_TRUE(readEmptyDiagramListBlock(in));
+        EXPECT_EQ(in.read(4), "NEXT");
+    }
+    // A block with diagrams cannot be read without the diagram manager.
+    QBuffer withDiagrams;
+    withDiagrams.setData(QByteArray("\x01\x00\x01\x00\x00\x00", 6));
+    withDiagrams.open(QIODevice::ReadOnly);
+    EXPECT_FALSE(readEmptyDiagramListBlock(withDiagrams));
+}
+
+TEST_F(Documents, SaveAndOpenGiveTheSameSamplesAndSetUp) {
+    buildSetUp(5);
+    const auto before = allSamples();
+    ASSERT_EQ(before.size(), 10u);
+    documents->setName(folder() + "doc.VRG");
+    ASSERT_TRUE(documents->SpeichereDatei());
+    EXPECT_TRUE(QFileInfo::exists(folder() + "doc.EVT"));
+    EXPECT_FALSE(documents->NeedToSave());
+    documents->ZustandNeu();
+    EXPECT_EQ(measuring::list::MultiLine().GetLineCount(), 0);
+    ASSERT_TRUE(documents->OeffneDatei());
+    EXPECT_EQ(allSamples(), before);
+    EXPECT_EQ(logger::tables::SystemTables().GetCount(), 1);
+    EXPECT_TRUE(host.warnings.isEmpty());
+    EXPECT_EQ(documents->history().value(0), folder() + "doc.VRG");
+}
+
+// A save of the event file that a kill cut off between writing and renaming left its temporary file
+// beside the document: opening the document removes it, and only that.
+TEST_F(Documents, OpeningRemovesWhatAKilledEventFileSaveLeft) {
+    buildSetUp(1);
+    documents->setName(folder() + "doc.VRG");
+    ASSERT_TRUE(documents->SpeichereDatei());
+    const QDateTime hourAgo = QDateTime::currentDateTime().addSecs(-3600);
+    for (const char* name : {"doc.EVT.QwErTy", "other.EVT.QwErTy", "doc.EVT.keep"}) {
+        writeFile(folder() + name, "left");
+        QFile f(folder() + name);
+        ASSERT_TRUE(f.open(QIODevice::Append));
+        ASSERT_TRUE(f.setFileTime(hourAgo, QFileDevice::FileModificationTime));
+    }
+    documents->ZustandNeu();
+    ASSERT_TRUE(documents->OeffneDatei());
+    EXPECT_FALSE(QFileInfo::exists(folder() + "doc.EVT.QwErTy"));
+    EXPECT_TRUE(QFileInfo::exists(folder() + "other.EVT.QwErTy"));
+    EXPECT_TRUE(QFileInfo::exists(folder() + "doc.EVT.keep"));
+    EXPECT_TRUE(QFileInfo::exists(folder() + "doc.EVT"));
+}
+
+// A document whose diagrams were only partly read is not written back over itself: the first save
+// warns and asks for another name; saves after that go to the new name.
+TEST_F(Documents, APartlyReadDocumentIsSavedUnderAnotherName) {
+    buildSetUp(2);
+    const QString original = folder() + "doc.VRG";
+    documents->setName(original);
+    ASSERT_TRUE(documents->SpeichereDatei());
+    const QByteArray originalBytes = readFile(original);
+    bool damaged = true;
+    documentBlockHooks().loadDiagramList = [&damaged](QIODevice& stream) {
+        return readEmptyDiagramListBlock(stream) && !damaged;
+    };
+    documents->peers().partlyRead = [&damaged] { return damaged; };
+
+    EXPECT_FALSE(documents->OeffneDatei());
+    ASSERT_EQ(host.warnings.size(), 1);  // the damage
+    host.saveAs = folder() + "copy.VRG";
+    documents->SpeichernClick();
+    ASSERT_EQ(host.warnings.size(), 2);
+    EXPECT_EQ(documents->name(), host.saveAs);
+    EXPECT_TRUE(QFileInfo::exists(host.saveAs));
+    EXPECT_EQ(readFile(original), originalBytes);
+    documents->SpeichernClick();
+    EXPECT_EQ(host.warnings.size(), 2);
+
+    // A document read whole saves under its own name.
+    damaged = false;
+    documents->setName(original);
+    ASSERT_TRUE(documents->OeffneDatei());
+    host.saveAs = folder() + "never.VRG";
+    documents->SpeichernClick();
+    EXPECT_EQ(host.warnings.size(), 2);
+    EXPECT_EQ(documents->name(), original);
+    EXPECT_FALSE(QFileInfo::exists(host.saveAs));
+}
+
+// Opening a document names the own data files that will not be written and asks once about the others;
+// the answer decides whether they are written while measuring.
+TEST_F(Documents, OpeningAsksOnceAboutTheDiagramsOwnDataFiles) {
+    buildSetUp(2);
+    const QString original = folder() + "doc.VRG";
+    documents->setName(original);
+    ASSERT_TRUE(documents->SpeichereDatei());
+    const QStringList accepted{folder() + "a.RLM"};
+    QStringList refused{QStringLiteral("relative.RLM")};
+    std::optional<bool> allowed;
+    documents->peers().ownDataFiles = [&] { return accepted; };
+    documents->peers().refusedOwnDataFiles = [&] { return refused; };
+    documents->peers().allowOwnDataFiles = [&](bool a) { allowed = a; };
+
+    for (const auto answer : {DocumentHost::Answer::Yes, DocumentHost::Answer::No}) {
+        host.warnings.clear();
+        host.questions.clear();
+        host.answer = answer;
+        ASSERT_TRUE(documents->OeffneDatei());
+        ASSERT_EQ(host.warnings.size(), 1);
+        EXPECT_TRUE(host.warnings[0].contains("relative.RLM"));
+        ASSERT_EQ(host.questions.size(), 1);
+        EXPECT_TRUE(host.questions[0].contains(accepted[0]));
+        EXPECT_EQ(allowed, answer == DocumentHost::Answer::Yes);
+    }
+
+    // Nothing refused: no warning.
+    refused.clear();
+    host.warnings.clear();
+    ASSERT_TRUE(documents->OeffneDatei());
+    EXPECT_TRUE(host.warnings.isEmpty());
+}
+
+// A changed relay table asks for a save like any other part of the document; a new document empties it.
+TEST_F(Documents, AChangedRelayTableNeedsSavingUntilANewDocument) {
+    documents->ZustandNeu();
+    ASSERT_FALSE(documents->NeedToSave());
+    measuring::relay::RelaisContainer().SetNTS(true);
+    EXPECT_TRUE(documents->NeedToSave());
+    documents->ZustandNeu();
+    EXPECT_FALSE(documents->NeedToSave());
+    EXPECT_EQ(measuring::relay::RelaisContainer().count(), 0);
+}
+
+TEST_F(Documents, WhatIsNoDocumentOrNoFileLeavesAnEmptyDocumentWithoutName) {
+    writeFile(folder() + "text.VRG", "This is a text, not a measurement document.\n");
+    struct Case {
+        QString file;
+        int text;
+        const char* name;
+        bool named;
+    };
+    const Case cases[] = {
+        {folder() + "text.VRG", 1390, "StResFileNotCompatible", false},
+        {folder() + "missing.VRG", 1391, "StResFileNotFound", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        buildSetUp(2);
+        host.warnings.clear();
+        documents->setName(c.file);
+        EXPECT_FALSE(documents->OeffneDatei());
+        EXPECT_EQ(documents->name(), QString());
+        EXPECT_EQ(measuring::list::MultiLine().GetLineCount(), 0);
+        EXPECT_EQ(logger::tables::SystemTables().GetCount(), 0);
+        ASSERT_EQ(host.warnings.size(), 1);
+        QString expected = foundation::text::GetText(c.text, QString::fromLatin1(c.name));
+        if (c.named)
+            expected = expected.arg(c.file);
+        EXPECT_EQ(host.warnings[0], expected);
+    }
+}
+
+TEST_F(Documents, WithBakfileTwoSavesLeaveOneBackupHoldingThePreviousVersion) {
+    foundation::settings::WriteIniBoolean("SYSTEM", "bakfile", true);
+    buildSetUp(2);
+    documents->setName(folder() + "doc.VRG");
+    ASSERT_TRUE(documents->SpeichereDatei());
+    const QByteArray first = readFile(folder() + "doc.VRG");
+    EXPECT_FALSE(QFileInfo::exists(folder() + "doc.BAK"));
+    measuring::line::TWertRecord r;
+    measuring::line::BelegeWertRecord(r, 500, 0, 7.0);
+    measuring::list::MultiLine().FindALineByNumber(0)->AddDatenNoAction(3, r);
+    ASSERT_TRUE(documents->SpeichereDatei());
+    EXPECT_EQ(readFile(folder() + "doc.BAK"), first);
+    EXPECT_NE(readFile(folder() + "doc.VRG"), first);
+    EXPECT_EQ(QDir(folder()).entryList({"*.BAK"}, QDir::Files).size(), 1);
+}
+
+TEST_F(Documents, AWriteThatFailsKeepsThePreviousFileAndTellsTheWindow) {
+    buildSetUp(2);
+    documents->setName(folder() + "doc.VRG");
+    ASSERT_TRUE(documents->SpeichereDatei());
+    const QByteArray saved = readFile(folder() + "doc.VRG");
+    // The diagram owner's block fails half-way.
+    documentBlockHooks().saveDiagramList = [](QIODevice& stream) {
+        stream.write("half", 4);
+        return false;
+    };
+    QString error;
+    EXPECT_FALSE(writeDocumentFile(folder() + "doc.VRG", DocumentLayout::Whole, 0, 0, false, &error));
+    EXPECT_EQ(readFile(folder() + "doc.VRG"), saved);
+    EXPECT_FALSE(error.isEmpty());
+    // A folder that does not exist: nothing is written, the program goes on.
+    EXPECT_FALSE(writeDocumentFile(folder() + "no/such/doc.VRG", DocumentLayout::Whole, 0, 0, false, &error));
+}
+
+// The online text export: the first row after a start carries the head, also into a file that exists;
+// later rows are appended without it; a part switch starts the file afresh.
+TEST_F(Documents, TheFirstOnlineExportRowAfterAStartCarriesTheHead) {
+    buildSetUp(1);
+    const QString document = folder() + "online.VRG";
+    const QString target = OnlineTextExport::targetOf(document);
+    EXPECT_EQ(QFileInfo(target).fileName(), "online.TXT");
+    writeFile(target, "earlier;row\r\n");
+    measuring::list::tMultiLine& lines = measuring::list::MultiLine();
+    lines.StartMessung();
+    OnlineTextExport onlineExport;
+    onlineExport.forgetLastFile();
+    onlineExport.PrepareOnlineAscii(document, QString(), false);
+    onlineExport.PrepareOnlineAscii(document, QString(), false);
+    QList<QByteArray> rows = readFile(target).trimmed().split('\n');
+    ASSERT_EQ(rows.size(), 1 + 3 + 2);
+    EXPECT_EQ(rows[0].trimmed(), "earlier;row");
+    for (int r = 1; r <= 3; ++r)
+        EXPECT_TRUE(rows[r].startsWith(';')) << r;  // the head: line texts
+    for (int r = 4; r <= 5; ++r)
+        EXPECT_FALSE(rows[r].startsWith(';')) << r;  // date and time first
+    // A part switch creates the file anew, with its head.
+    onlineExport.PrepareOnlineAscii(document, QString(), true);
+    rows = readFile(target).trimmed().split('\n');
+    EXPECT_EQ(rows.size(), 3 + 1);
+    lines.BeendeMessung();
+}
+
+// The installation's fixed online file holds the latest row alone; the document's file is not written.
+TEST_F(Documents, TheFixedOnlineFileHoldsTheLatestRowAlone) {
+    buildSetUp(1);
+    const QString document = folder() + "online.VRG";
+    EXPECT_EQ(QFileInfo(OnlineTextExport::fixedFileName()).fileName(), "Export.TXT");
+    EXPECT_EQ(QFileInfo(OnlineTextExport::fixedFileName()).absolutePath(),
+              QFileInfo(folder()).absolutePath());
+    writeFile(OnlineTextExport::fixedFileName(), "earlier;row\r\n");
+    measuring::list::tMultiLine& lines = measuring::list::MultiLine();
+    lines.StartMessung();
+    OnlineTextExport onlineExport;
+    onlineExport.setFixedFile(true);
+    onlineExport.forgetLastFile();
+    onlineExport.PrepareOnlineAscii(document, QString(), true);
+    onlineExport.PrepareOnlineAscii(document, QString(), false);
+    const QList<QByteArray> rows = readFile(OnlineTextExport::fixedFileName()).trimmed().split('\n');
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_FALSE(rows[0].startsWith(';') || rows[0].startsWith("earlier"));  // date and time first
+    EXPECT_FALSE(QFileInfo::exists(OnlineTextExport::targetOf(document)));
+    lines.BeendeMessung();
+}
+
+// Documents whose records break their layouts: opening one names every damaged record in the log
+// window and reads it within its layout; saving it again writes no damage back, so that the saved file
+// opens without a word. An undamaged document saves byte for byte as it came.
+class DamagedDocuments : public Documents {
+protected:
+    void SetUp() override {
+        Documents::SetUp();
+        foundation::util::LogDevice().Assign([this](const QString& line) { log << line; });
+    }
+    void TearDown() override {
+        foundation::util::LogDevice().Close();
+        Documents::TearDown();
+    }
+
+    // Opens path (logging what it names) and saves it as saved; answers the log of the opening.
+    QString openAndSaveAs(const QString& path, const QString& saved) {
+        log.clear();
+        documents->setName(path);
+        EXPECT_TRUE(documents->OeffneDatei());
+        const QString opened = log.join(QString());  // long lines reach the log in pieces
+        documents->setName(saved);
+        EXPECT_TRUE(documents->SpeichereDatei());
+        return opened;
+    }
+
+    QStringList log;
+};
+
+TEST_F(DamagedDocuments, EachDamageIsNamedReadWithinItsLayoutAndNeverWrittenBack) {
+    mainwindow_test::buildSetUp(5);
+    const QString original = folder() + "doc.VRG";
+    documents->setName(original);
+    ASSERT_TRUE(documents->SpeichereDatei());
+    // A first load sets the tags the set-up leaves out of new records; from then on the document
+    // reads and writes itself byte for byte.
+    openAndSaveAs(original, folder() + "tagged.VRG");
+    const QByteArray good = readFile(folder() + "tagged.VRG");
+    // The channel records follow the first FA145BC2h tag and their count; the first line's sample
+    // blocks follow its sample tag and their count.
+    const qsizetype channels = good.indexOf(le(0xFA145BC2)) + 6;
+    const qsizetype samples = good.indexOf(le(0x323898AA) + le(0xDAA20002)) + 10;
+    ASSERT_GT(channels, 6);
+    ASSERT_GT(samples, channels);
+    const qsizetype record2 = channels + 416;
+    const qsizetype entry3 = samples + 2 * 20;
+
+    struct Case {
+        const char* what;
+        std::function<void(QByteArray&)> damage;
+        QStringList named;                         // in the log of the opening
+        std::function<void(QByteArray&)> readAs;  // the damaged bytes as saved again; none: as before
+    };
+    const Case cases[] = {
+        {"undamaged", [](QByteArray&) {}, {}, nullptr},
+        {"layout mark", [&](QByteArray& b) { put<std::int16_t>(b, record2 + 414, 0x1234); },
+         {"2 (", "layout mark", "4660", "-7718"}, nullptr},
+        {"unusable mark", [&](QByteArray& b) { b[channels] = 7; }, {"1 (", "unusable mark", ": 7"}, nullptr},
+        {"length beyond the capacity", [&](QByteArray& b) { b[record2 + 160] = char(200); },
+         {"2 (", "formula text", "200", "50"}, [&](QByteArray& b) { b[record2 + 160] = 50; }},
+        {"short name length", [&](QByteArray& b) { b[channels + 51] = 11; }, {"1 (", "short name", "11", "10"},
+         [&](QByteArray& b) { b[channels + 51] = 10; }},
+        {"time tag of no kind", [&](QByteArray& b) { put<std::uint16_t>(b, entry3 + 9, 0x1234); },
+         {"ZeitTag", "0x1234", "0x0", " 3,"}, nullptr},
+        {"milliseconds beyond a second",
+         [&](QByteArray& b) {
+             put<std::uint16_t>(b, entry3 + 9, 0xCDF0);
+             put<std::int32_t>(b, entry3 + 11, 5000);
+         },
+         {"Zeit2", "5000", "-2145830400"},
+         [&](QByteArray& b) {
+             put<std::uint16_t>(b, entry3 + 9, 0xCDF0);
+             put<std::int32_t>(b, entry3 + 11, -2145830400);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QByteArray damaged = good;
+        c.damage(damaged);
+        writeFile(folder() + "damaged.VRG", damaged);
+        const QString opened = openAndSaveAs(folder() + "damaged.VRG", folder() + "saved.VRG");
+        EXPECT_EQ(opened.isEmpty(), c.named.isEmpty()) << opened.toStdString();
+        for (const QString& part : c.named)
+            EXPECT_TRUE(opened.contains(part)) << part.toStdString() << " in " << opened.toStdString();
+
+        QByteArray expected = good;
+        if (c.readAs)
+            c.readAs(expected);
+        EXPECT_EQ(firstDifference(readFile(folder() + "saved.VRG"), expected), -1);
+        // The program's own readers find nothing to name in what it wrote.
+        EXPECT_TRUE(openAndSaveAs(folder() + "saved.VRG", folder() + "again.VRG").isEmpty());
+        EXPECT_EQ(firstDifference(readFile(folder() + "again.VRG"), expected), -1);
+    }
+    EXPECT_TRUE(host.warnings.isEmpty()) << host.warnings.join('\n').toStdString();
+}
+
+}  // namespace
+}  // namespace mainwindow

@@ -1,0 +1,507 @@
+// The online measurement on a clock the test moves by hand: the real cycle thread and controller, the
+// simulated logger network on a socat pseudo-terminal, the program's objects. Cycles come every 10 s
+// of the test clock, so saving rules, part switches at a day boundary, the pre-wait and the restart
+// after an interruption are seen cycle by cycle.
+
+#include "mainwindow/measurement/measurement.h"
+
+#include "mainwindow/demo_simulator.h"
+#include "mainwindow/document_samples_support.h"
+#include "events/store/event_file_facade.h"
+#include "foundation/app/global_notify.h"
+#include "foundation/app/watchdog_stamp.h"
+#include "foundation/services.h"
+#include "foundation/settings/accessors.h"
+#include "foundation/settings/folders.h"
+#include "foundation/settings/ini.h"
+#include "foundation/settings/program_dir_fixture.h"
+#include "foundation/text/lang.h"
+#include "foundation/time/periods.h"
+#include "foundation/time/rlm.h"
+#include "logger/protocol/dect_settings.h"
+#include "logger/protocol/transfer.h"
+#include "logger/protocol/transfer_display.h"
+#include "logger/tables/systemtabelle.h"
+#include "mainwindow/readout/clock_sync.h"
+#include "mainwindow/documents/document_blocks.h"
+#include "mainwindow/documents/documents.h"
+#include "mainwindow/measurement/extended_export.h"
+#include "mainwindow/program/main_services.h"
+#include "mainwindow/measurement/online_export.h"
+#include "mainwindow/measurement/part_backup.h"
+#include "mainwindow/program/program_objects.h"
+#include "measuring/cycle/cycle_clock.h"
+#include "measuring/list/multi_line.h"
+#include "platform/idle_tick_clock.h"
+#include "platform/qt_test_app.h"
+#include "platform/tick_clock.h"
+#include "mainwindow/recording_export_collection.h"
+#include "sim_process_support.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QScopeGuard>
+
+#include <cstring>
+
+#include <gtest/gtest.h>
+
+namespace mainwindow {
+namespace {
+
+namespace msg = foundation::main_messages;
+namespace ft = foundation::time;
+using ixonsim::testing::SimulatorProcess;
+
+const char* const kOneLogger = R"({"devices": [{"canId": 1, "type": 1, "channels": [
+    {"channel": 1, "loggingMode": 1, "storageMode": 1, "value": 30000}]}]})";
+constexpr std::int32_t kCycle = 10;
+
+class HandClock final : public measuring::cycle::CycleClock {
+public:
+    std::int32_t now() override { return now_; }
+    void hold(std::int32_t time) override { ft::rlm().Set_GMD(time); }
+    std::int32_t held() override { return ft::rlm().GetTimeHolded(); }
+    std::atomic<std::int32_t> now_{0};
+};
+
+class RecordingMeasurementHost final : public MeasurementHost {
+public:
+    Answer appendQuestion(const QString&) override {
+        ++appendQuestions;
+        return answer;
+    }
+    void timePanelColour(std::uint32_t colorref) override { colours.push_back(colorref); }
+    Answer answer = Answer::Cancel;
+    int appendQuestions = 0;
+    std::vector<std::uint32_t> colours;
+};
+
+class Measurement : public ProgramDirTest {
+protected:
+    void SetUp() override {
+        ProgramDirTest::SetUp();
+        testsupport::coreApp();
+        platform::setTickClock(&shortTicks);
+        logger::protocol::LoadDectSettings();
+        mainServices() = MainServices{};
+        objects = std::make_unique<ProgramObjects>(QStringList{});
+        ASSERT_TRUE(objects->eventStoreConnected());
+        platform::setMainMessageTarget(target.handle());
+        target.setHandler(msg::kFileError, [this](platform::WParam, platform::LParam) {
+            ++fileErrors;
+            return platform::LResult{0};
+        });
+        documents = std::make_unique<TDocuments>(documentHost);
+        documents->ZustandNeu();
+
+        simtest::DemoSimulator network =
+            simtest::startDemoSimulator(folder(), networkJson(), kCycle, {"--turnaround-ms", "1"});
+        ASSERT_TRUE(network.error.isEmpty()) << network.error.toStdString();
+        sim = std::move(network.sim);
+
+        measurement = std::make_unique<TMeasurement>(host, *documents, onlineExport, target);
+        measurement->setClock(&clock);
+        measurement->peers().cycleEnded = [this] { ++cycles; };
+        measurement->peers().backup = [this](const QString& file) { backedUp << QFileInfo(file).fileName(); };
+        // The test clock starts 25 s before the end of today.
+        std::int32_t start = 0;
+        ft::ErmittleDateiname(ft::kPeriodDay, ft::rlm().GMD(), start, dayEnd);
+        clock.now_ = dayEnd + 1 - 25;
+        documents->setName(folder() + "m.VRG");
+    }
+    // The simulated network of the test.
+    virtual QByteArray networkJson() const { return kOneLogger; }
+
+    void TearDown() override {
+        if (measurement && measurement->measuring()) {
+            measurement->MessungstoppenClick();
+            testsupport::pumpUntil([this] { return !measurement->measuring(); }, 20000);
+        }
+        measurement.reset();
+        sim.reset();
+        documents.reset();
+        objects.reset();
+        platform::setMainMessageTarget(0);
+        mainServices() = MainServices{};
+        foundation::settings::WriteIniInteger("ZEIT", "CYCLEDELAYWAIT", 0);
+        foundation::settings::RequeryZeit();
+        platform::setTickClock(nullptr);
+        ProgramDirTest::TearDown();
+    }
+
+    void start() {
+        measurement->MessungstartenClick();
+        ASSERT_TRUE(measurement->measuring());
+    }
+    // The grid point of cycle n (n from 1): 20 s, 10 s, 0 s before the day's end and on.
+    std::int32_t grid(int n) const { return dayEnd + 1 - 30 + n * kCycle; }
+    // Moves the clock to the time and waits for the cycle's after-cycle work and for the controller
+    // to have taken its next due time from the clock (just after the cycle, on the cycle thread).
+    void cycleAt(std::int32_t time, int expected) {
+        clock.now_ = time;
+        ASSERT_TRUE(testsupport::pumpUntil([&] { return cycles >= expected; }, 20000)) << expected;
+        ASSERT_TRUE(
+            testsupport::pumpUntil([] { return !foundation::app::GlobalNotify()->SteuerCallMessung(); }));
+        idle();
+    }
+    // Lets the cycle thread and the main thread run a while without moving the clock.
+    static void idle() {
+        testsupport::pumpUntil([] { return false; }, 300);
+    }
+    static QString restartDocument() {
+        return foundation::settings::fReadIniString(TMeasurement::restartRecordFile(), "NEUSTART", "DATEI",
+                                                    "<none>");
+    }
+    void giveTheLineASample() {
+        measuring::line::TWertRecord r;
+        measuring::line::BelegeWertRecord(r, 1000, 0, 5.0);
+        measuring::list::MultiLine().FindALineByDeviceAndChannel(1, 1)->AddDatenNoAction(1, r);
+    }
+
+    testsupport::IdleTickClock shortTicks{std::chrono::milliseconds(20)};
+    std::unique_ptr<ProgramObjects> objects;
+    platform::MessageTarget target;
+    DocumentHost documentHost;
+    std::unique_ptr<TDocuments> documents;
+    OnlineTextExport onlineExport;
+    RecordingMeasurementHost host;
+    HandClock clock;
+    std::unique_ptr<SimulatorProcess> sim;
+    std::unique_ptr<TMeasurement> measurement;
+    std::atomic<int> cycles{0};
+    int fileErrors = 0;
+    QStringList backedUp;
+    std::int32_t dayEnd = 0;
+};
+
+TEST_F(Measurement, SaveAfterFiveSavesAtTheFifthCycle) {
+    foundation::settings::INIsetSave({5, true, false});
+    foundation::settings::INIgetSave();
+    const QString document = folder() + "m.VRG";
+    documents->setName(document);
+    start();
+    for (int n = 1; n <= 5; ++n) {
+        cycleAt(grid(n), n);
+        EXPECT_EQ(QFileInfo::exists(document), n == 5) << n;
+        EXPECT_EQ(measurement->cyclesSinceSave(), n == 5 ? 0 : n) << n;
+    }
+    EXPECT_EQ(restartDocument(), document);
+}
+
+TEST_F(Measurement, PartFilesFollowTheDayAndAFailedPartWriteDoesNotStopMeasuring) {
+    foundation::settings::INIsetSave({5, true, true});
+    foundation::settings::INIgetSave();
+    foundation::settings::DaylySetSave(ft::kPeriodDay, false, QString(), false);
+    foundation::settings::DaylyGetSave();
+    std::int32_t from = 0;
+    std::int32_t to = 0;
+    const QString today = TDocuments::ErmittleDateiname(ft::kPeriodDay, dayEnd - 5, from, to);
+    const QString tomorrow = TDocuments::ErmittleDateiname(ft::kPeriodDay, dayEnd + 5, from, to);
+    // The document already has the period's name: the first cycle writes the part file all the same.
+    documents->setName(today);
+    start();
+    cycleAt(grid(1), 1);
+    EXPECT_TRUE(QFileInfo(today).isFile());
+    EXPECT_EQ(measurement->lastPartName(), today);
+    EXPECT_EQ(restartDocument(), today);
+    EXPECT_TRUE(backedUp.isEmpty());
+
+    // Tomorrow's part cannot be written (a folder has its name).
+    ASSERT_TRUE(QDir().mkpath(tomorrow));
+    cycleAt(grid(2), 2);
+    cycleAt(grid(3), 3);  // the first cycle of tomorrow
+    EXPECT_EQ(measurement->lastPartName(), tomorrow);
+    EXPECT_EQ(restartDocument(), tomorrow);
+    EXPECT_TRUE(backedUp.contains(QFileInfo(today).fileName())) << backedUp.join(' ').toStdString();
+    cycleAt(grid(4), 4);  // measuring goes on
+    EXPECT_TRUE(measurement->measuring());
+    EXPECT_EQ(documents->name(), tomorrow);
+    EXPECT_GE(fileErrors, 1);
+}
+
+// A second and a third measurement on the same day find the day's part file of the run before: it is
+// kept under a numbered name with its samples, and the log window says where.
+TEST_F(Measurement, EachNewMeasurementOfADayKeepsThePartFileOfTheRunBefore) {
+    foundation::settings::INIsetSave({5, true, true});
+    foundation::settings::INIgetSave();
+    foundation::settings::DaylySetSave(ft::kPeriodDay, false, QString(), false);
+    foundation::settings::DaylyGetSave();
+    QStringList logged;
+    measurement->peers().log = [&logged](const QString& text) { logged << text; };
+    std::int32_t from = 0;
+    std::int32_t to = 0;
+    const QString today = TDocuments::ErmittleDateiname(ft::kPeriodDay, dayEnd - 5, from, to);
+    const auto at = [this](int k) { return dayEnd + 1 - 300 + k * kCycle; };
+    std::vector<std::vector<std::pair<std::int32_t, double>>> runs;
+    // Each run as a fresh program start: the document opened is not the part file, the lines are empty.
+    const auto run = [&](int firstCycle, int count) {
+        documents->setName(folder() + "m.VRG");
+        measuring::list::MultiLine().deleteAllDaten();
+        clock.now_ = at(firstCycle) - 5;
+        start();
+        for (int k = firstCycle; k < firstCycle + count; ++k)
+            cycleAt(at(k), cycles + 1);
+        measurement->MessungstoppenClick();
+        ASSERT_TRUE(testsupport::pumpUntil([this] { return !measurement->measuring(); }, 20000));
+        runs.push_back(mainwindow_test::allSamples());
+    };
+    run(1, 3);
+    const bool eventsBeside = QFileInfo::exists(QFileInfo(today).path() + "/" +
+                                                QFileInfo(today).completeBaseName() + ".EVT");
+    run(10, 2);
+    run(20, 1);
+
+    const QString first = numberedPartName(today, 1);
+    const QString second = numberedPartName(today, 2);
+    ASSERT_TRUE(QFileInfo(first).isFile());
+    ASSERT_TRUE(QFileInfo(second).isFile());
+    EXPECT_FALSE(QFileInfo::exists(numberedPartName(today, 3)));
+    if (eventsBeside) {
+        EXPECT_TRUE(QFileInfo::exists(QFileInfo(first).path() + "/" + QFileInfo(first).completeBaseName() +
+                                      ".EVT"));
+    }
+    ASSERT_EQ(logged.filter(QFileInfo(first).fileName()).size(), 1) << logged.join('\n').toStdString();
+    ASSERT_EQ(logged.filter(QFileInfo(second).fileName()).size(), 1) << logged.join('\n').toStdString();
+    // Every file holds exactly the samples of its own run.
+    const std::pair<QString, std::size_t> files[] = {{first, 0}, {second, 1}, {today, 2}};
+    for (const auto& [file, runIndex] : files) {
+        QString error;
+        measuring::list::MultiLine().deleteAllDaten();  // a read adds to the lines' samples
+        ASSERT_EQ(readDocumentFile(file, &error), DocumentRead::Loaded) << error.toStdString();
+        EXPECT_FALSE(runs[runIndex].empty());
+        EXPECT_EQ(mainwindow_test::allSamples(), runs[runIndex]) << file.toStdString();
+    }
+    EXPECT_EQ(fileErrors, 0);
+}
+
+// The finished part is printed when the day switches, never at the switch a start makes; only the
+// administered variant with [GWL] PRINT on asks for it.
+struct PrintRequestCase {
+    bool administered;
+    bool printSetting;
+    bool intervalVariant;
+    bool asked;
+};
+
+class FileChangePrintRequest : public Measurement, public testing::WithParamInterface<PrintRequestCase> {};
+
+TEST_P(FileChangePrintRequest, ADaySwitchAsksOnceForThePrintoutOfTheFinishedPart) {
+    const PrintRequestCase c = GetParam();
+    foundation::settings::INIsetSave({5, true, true});
+    foundation::settings::INIgetSave();
+    foundation::settings::DaylySetSave(ft::kPeriodDay, false, QString(), false);
+    foundation::settings::DaylyGetSave();
+    foundation::settings::WriteIniBoolean("GWL", "PRINT", c.printSetting);
+    measurement->setFileChangePrintVariants({c.administered, c.intervalVariant});
+    std::vector<FileChangePrint> asked;
+    target.setHandler(msg::kStartFcpJob, [&](platform::WParam, platform::LParam) {
+        if (auto print = measurement->takeFileChangePrint())
+            asked.push_back(*print);
+        return platform::LResult{0};
+    });
+    std::int32_t from = 0;
+    std::int32_t to = 0;
+    const QString today = TDocuments::ErmittleDateiname(ft::kPeriodDay, dayEnd - 5, from, to);
+    documents->setName(today);
+    start();
+    cycleAt(grid(1), 1);
+    cycleAt(grid(2), 2);
+    EXPECT_TRUE(asked.empty()) << "the start's own switch prints nothing";
+    cycleAt(grid(3), 3);  // the first cycle of tomorrow
+    cycleAt(grid(4), 4);
+    target.setHandler(msg::kStartFcpJob, {});
+    EXPECT_FALSE(measurement->takeFileChangePrint().has_value()) << "taken once";
+    if (!c.asked) {
+        EXPECT_TRUE(asked.empty());
+        return;
+    }
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].finishedFile, today);
+    EXPECT_EQ(asked[0].time, dayEnd + 1);
+    EXPECT_EQ(asked[0].periodKind, ft::kPeriodDay);
+    EXPECT_EQ(asked[0].intervalVariant, c.intervalVariant);
+}
+
+INSTANTIATE_TEST_SUITE_P(Variants, FileChangePrintRequest,
+                         testing::Values(PrintRequestCase{true, true, false, true},
+                                         PrintRequestCase{true, true, true, true},
+                                         PrintRequestCase{true, false, false, false},
+                                         PrintRequestCase{false, true, true, false}));
+
+// With the extended export chosen for the online text export, the collection prepared at the start
+// writes every cycle into the part file's exports instead of the plain export, and goes at the stop.
+TEST_F(Measurement, TheExtendedOnlineExportWritesEachCycleInsteadOfThePlainOne) {
+    QStringList calls;
+    extendedExport().setFactory([&calls] { return std::make_unique<RecordingExportCollection>(calls); });
+    const auto unplug = qScopeGuard([] {
+        extendedExport().setFactory({});
+        foundation::settings::WriteIniInteger("EXTEXPORT", "EXTENDED", 0);
+    });
+    foundation::settings::WriteIniInteger("EXTEXPORT", "EXTENDED", 1);
+    foundation::settings::INIsetSave({5, true, true});
+    foundation::settings::INIgetSave();
+    foundation::settings::DaylySetSave(ft::kPeriodDay, true, QString(), false);  // the online text export on
+    foundation::settings::DaylyGetSave();
+    std::int32_t from = 0;
+    std::int32_t to = 0;
+    const QString today = TDocuments::ErmittleDateiname(ft::kPeriodDay, dayEnd - 5, from, to);
+    start();
+    EXPECT_EQ(calls, QStringList{"prepare online"});
+    cycleAt(grid(1), 1);
+    cycleAt(grid(2), 2);
+    measurement->MessungstoppenClick();
+    ASSERT_TRUE(testsupport::pumpUntil([this] { return !measurement->measuring(); }, 20000));
+    EXPECT_EQ(calls, (QStringList{"prepare online", "online " + today, "online " + today, "freed"}));
+    EXPECT_FALSE(QFileInfo::exists(OnlineTextExport::targetOf(today)));
+}
+
+TEST_F(Measurement, APreWaitLongerThanTheCycleWaitsTheCycleLessThreeSeconds) {
+    foundation::settings::WriteIniInteger("ZEIT", "CYCLEDELAYWAIT", 20);
+    foundation::settings::RequeryZeit();
+    start();
+    clock.now_ = grid(1);
+    ASSERT_TRUE(testsupport::pumpUntil([&] {
+        return std::find(host.colours.begin(), host.colours.end(), kPanelPreWait) != host.colours.end();
+    }));
+    clock.now_ = grid(1) + kCycle - 4;
+    idle();
+    EXPECT_EQ(cycles, 0);
+    cycleAt(grid(1) + kCycle - 3, 1);
+}
+
+TEST_F(Measurement, AClockJumpDuringThePreWaitEndsTheCycle) {
+    foundation::settings::WriteIniInteger("ZEIT", "CYCLEDELAYWAIT", 5);
+    foundation::settings::RequeryZeit();
+    start();
+    clock.now_ = grid(1);
+    ASSERT_TRUE(testsupport::pumpUntil([&] {
+        return std::find(host.colours.begin(), host.colours.end(), kPanelPreWait) != host.colours.end();
+    }));
+    host.colours.clear();
+    target.post(msg::kClockJumped);
+    ASSERT_TRUE(testsupport::pumpUntil([&] {
+        return !foundation::app::GlobalNotify()->SteuerCallMessung() &&
+               std::find(host.colours.begin(), host.colours.end(), kPanelButtonFace) != host.colours.end();
+    }));
+    EXPECT_EQ(cycles, 0);
+    EXPECT_EQ(measuring::list::MultiLine().FindALineByDeviceAndChannel(1, 1)->getAnzahl(), 0);
+    // The controller starts again from the grid point; its pre-wait now runs to the end.
+    host.colours.clear();
+    ASSERT_TRUE(testsupport::pumpUntil([&] {
+        return std::find(host.colours.begin(), host.colours.end(), kPanelPreWait) != host.colours.end();
+    }));
+    cycleAt(grid(1) + 5, 1);
+}
+
+TEST_F(Measurement, ARestartWithAStampReportsTheInterruptionAndStartsWithoutAsking) {
+    giveTheLineASample();
+    const std::int32_t stamp = clock.now_ - 3600;
+    foundation::app::WriteWatchDogStamp(ft::rlm().ReturnDateTimeString(stamp));
+    std::vector<foundation::app::AlertRecord> alarms;
+    foundation::app::GlobalNotify()->SetOnAlert(
+        [&](std::unique_ptr<foundation::app::AlertRecord> r) { alarms.push_back(*r); });
+    documents->setName(folder() + "r.VRG");
+    measurement->wmRestartMessung();
+    foundation::app::GlobalNotify()->SetOnAlert({});
+    EXPECT_TRUE(measurement->measuring());
+    EXPECT_EQ(host.appendQuestions, 0);
+    ASSERT_EQ(alarms.size(), 1u);
+    EXPECT_EQ(alarms[0].kind, 4);
+    EXPECT_EQ(alarms[0].device, -200);
+    EXPECT_EQ(alarms[0].begin, stamp);
+    EXPECT_EQ(alarms[0].failureTime, stamp);
+    EXPECT_EQ(alarms[0].restartTime, clock.now_.load());
+    // The appended measurement keeps the sample from before.
+    measuring::line::TWertRecord first;
+    measuring::list::MultiLine().FindALineByDeviceAndChannel(1, 1)->getDaten(1, first);
+    EXPECT_EQ(first.Zeit, 1000);
+}
+
+TEST_F(Measurement, CancelOnTheAppendQuestionChangesNothing) {
+    giveTheLineASample();
+    const QString document = folder() + "keep.VRG";
+    documents->setName(document);
+    events::tEventFile* store = events::eventFile();
+    const std::int32_t events = store->GetCount();
+    host.answer = MeasurementHost::Answer::Cancel;
+    measurement->MessungstartenClick();
+    EXPECT_EQ(host.appendQuestions, 1);
+    EXPECT_FALSE(measurement->measuring());
+    EXPECT_EQ(documents->name(), document);
+    EXPECT_EQ(measuring::list::MultiLine().FindALineByDeviceAndChannel(1, 1)->getAnzahl(), 1);
+    EXPECT_EQ(store->GetCount(), events);
+    EXPECT_FALSE(QFileInfo::exists(document));
+}
+
+// The network's central actuator learns how long to wait for the heartbeat, is reset at a start (not
+// at the restart after an interruption, which keeps the alarm state), hears the heartbeat in every
+// cycle and is muted at the end.
+class ActuatorMeasurement : public Measurement, public testing::WithParamInterface<bool> {
+protected:
+    QByteArray networkJson() const override {
+        return R"({"devices": [{"canId": 1, "type": 1, "channels": [
+            {"channel": 1, "loggingMode": 1, "storageMode": 1, "value": 30000}]},
+            {"canId": 500, "type": 6}]})";
+    }
+};
+
+TEST_P(ActuatorMeasurement, TheCentralActuatorIsSupervisedResetBeatenAndMutedAtTheEnd) {
+    const bool restart = GetParam();
+    logger::tables::TSystemtabelle& tables = logger::tables::SystemTables();
+    tables.addCanID(tables.GetHandle(0), 500, 6);
+    if (restart)
+        measurement->wmRestartMessung();
+    else
+        start();
+    ASSERT_TRUE(measurement->measuring());
+    cycleAt(grid(1), 1);
+    cycleAt(grid(2), 2);
+    measurement->MessungstoppenClick();
+    ASSERT_TRUE(testsupport::pumpUntil([this] { return !measurement->measuring(); }, 20000));
+
+    const std::vector<ixonsim::LogEntry> log = sim->log();
+    QStringList sent;
+    for (const ixonsim::LogEntry& e : log)
+        if (e.fromProgram && (e.kind == "&Z" || e.kind == "&R" || e.kind == "&H"))
+            sent << (e.kind == "&R" ? e.kind + (e.bytes.at(2) ? "mute" : "reset") : e.kind);
+    sent.removeDuplicates();
+    // The supervision time comes first, the mute last; heartbeats in between.
+    const QStringList expected =
+        restart ? QStringList{"&Z", "&H", "&Rmute"} : QStringList{"&Z", "&Rreset", "&H", "&Rmute"};
+    EXPECT_EQ(sent, expected);
+    const std::vector<ixonsim::LogEntry> supervision = ixonsim::framesOf(log, true, "&Z");
+    ASSERT_EQ(supervision.size(), 1u);
+    // A serial line: the cycle and a margin of 5 s, in milliseconds.
+    const QByteArray& z = supervision[0].bytes;
+    ASSERT_GE(z.size(), 6);
+    std::int32_t ms = 0;
+    std::memcpy(&ms, z.constData() + 2, sizeof ms);
+    EXPECT_EQ(ms, (kCycle + 5) * 1000);
+    EXPECT_GE(ixonsim::framesOf(log, true, "&H").size(), 2u);
+}
+
+INSTANTIATE_TEST_SUITE_P(StartAndRestart, ActuatorMeasurement, testing::Bool());
+
+// The clock synchronisation of the menu opens the closed connections, sets every logger's clock, shows
+// what it does in the transfer window and closes the connections again.
+TEST_F(Measurement, ClockSynchronisationSetsTheLoggersAndClosesWhatItOpened) {
+    class RecordingDisplay final : public logger::protocol::TransferDisplay {
+    public:
+        void SetMldString(const QString& text) override { texts << text; }
+        void InitializeGetBlocks(int) override {}
+        void ProgressgetBlocks(int) override {}
+        void repaintNow() override {}
+        QStringList texts;
+    } display;
+    ASSERT_FALSE(logger::protocol::Trans().getOpen());
+    mnuUhrClick(&display);
+    EXPECT_FALSE(logger::protocol::Trans().getOpen());
+    EXPECT_EQ(ixonsim::framesOf(sim->log(), true, "&T").size(), 1u);
+    ASSERT_FALSE(display.texts.isEmpty());
+    EXPECT_TRUE(
+        display.texts[0].startsWith(foundation::text::GetText(1777, QStringLiteral("StResClockSynchro"))));
+}
+
+}  // namespace
+}  // namespace mainwindow

@@ -1,0 +1,373 @@
+#include "mainwindow/main_core_support.h"
+
+#include "events/store/event_file_facade.h"
+#include "foundation/app/global_notify.h"
+#include "foundation/app/watchdog_stamp.h"
+#include "foundation/services.h"
+#include "foundation/settings/ini.h"
+#include "foundation/settings/program_folder.h"
+#include "foundation/text/lang.h"
+#include "logger/protocol/transfer.h"
+#include "mainwindow/program/main_services.h"
+#include "mainwindow/program/program_events.h"
+#include "mainwindow/program/program_flags.h"
+#include "platform/qt_test_app.h"
+
+#include <QDateTime>
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+namespace mainwindow_test {
+namespace {
+
+using namespace mainwindow;
+namespace msg = foundation::main_messages;
+
+std::vector<std::uint8_t> actions() {
+    std::vector<std::uint8_t> out;
+    events::tEventFile* store = events::eventFile();
+    for (std::int32_t row = 1; store && row <= store->GetActionCount(); ++row) {
+        if (const events::EventRecord* r = store->getNamedItem(row, events::kUserAction))
+            out.push_back(r->get(events::field::Action));
+    }
+    return out;
+}
+
+foundation::app::tGlobalNotifyObject& hub() {
+    return *foundation::app::GlobalNotify();
+}
+
+using MainCore = ProgramTest;
+
+// The start and shutdown of the program without any widget: also run under the address sanitizer.
+TEST_F(MainCore, StartsWritesItsEventsAndEndsWithoutWidgets) {
+    start();
+    EXPECT_EQ(actions(), (std::vector<std::uint8_t>{user_action::kProgramStarted}));
+    EXPECT_FALSE(jobInstance());
+    EXPECT_EQ(platform::mainMessageTarget(), core->target().handle());
+    EXPECT_FALSE(core->channelName().isEmpty());
+    EXPECT_GE(host.count("menu"), 1);
+    ASSERT_FALSE(host.only("caption").empty());
+    EXPECT_EQ(host.only("caption").back().text, "Corvada 1.5");
+    EXPECT_EQ(host.count("minimise"), 0);
+
+    ASSERT_TRUE(core->FormCloseQuery());
+    EXPECT_TRUE(closing());
+    EXPECT_EQ(actions(),
+              (std::vector<std::uint8_t>{user_action::kProgramStarted, user_action::kProgramEnded}));
+    core->FormClose();
+    core->FormDestroy();
+    EXPECT_EQ(platform::mainMessageTarget(), 0u);
+    EXPECT_EQ(foundation::settings::ReadIniInteger("Visual", "SplitPos", -1), 200);
+}
+
+TEST_F(MainCore, AJobInstanceRunsMinimisedAndClosesWithoutQuestionOrEvents) {
+    int questions = 0;
+    mainServices().documents.needToSave = [] { return true; };
+    mainServices().documents.saveQuestion = [&questions](bool) {
+        ++questions;
+        return true;
+    };
+    start({"/MKT", "/NS"});
+    EXPECT_TRUE(jobInstance());
+    EXPECT_EQ(host.count("minimise"), 1);
+    EXPECT_TRUE(core->FormCloseQuery());
+    EXPECT_EQ(questions, 0);
+    EXPECT_TRUE(actions().empty());
+    core->FormDestroy();
+    // A job instance leaves the picture-screen width alone.
+    EXPECT_EQ(foundation::settings::ReadIniInteger("Visual", "SplitPos", -1), -1);
+}
+
+TEST_F(MainCore, ClosingIsRefusedWhileMeasuringAndWhileAPlugInRuns) {
+    start();
+    hub().setMessungLaeuft(true);
+    EXPECT_FALSE(core->FormCloseQuery());
+    ASSERT_EQ(host.count("warning"), 1);
+    EXPECT_EQ(host.only("warning")[0].text, foundation::text::GetText(1357, "StResCantClose"));
+    EXPECT_TRUE(host.only("warning")[0].flag);  // with a beep
+    EXPECT_FALSE(closing());
+
+    hub().setMessungLaeuft(false);
+    mainServices().alarms.pluginRunBusy = [] { return true; };
+    EXPECT_FALSE(core->FormCloseQuery());
+    EXPECT_EQ(host.only("warning").back().text, foundation::text::GetText(1776, "StResPluginRunning"));
+
+    // The save question's Cancel keeps the window, and closing is taken back.
+    mainServices().alarms.pluginRunBusy = nullptr;
+    mainServices().documents.needToSave = [] { return true; };
+    mainServices().documents.saveQuestion = [](bool withCancel) {
+        EXPECT_TRUE(withCancel);
+        EXPECT_TRUE(closing());
+        return false;
+    };
+    EXPECT_FALSE(core->FormCloseQuery());
+    EXPECT_FALSE(closing());
+    EXPECT_EQ(actions(), (std::vector<std::uint8_t>{user_action::kProgramStarted}));
+}
+
+TEST_F(MainCore, AFormCallWaitsWhileTheEngineIsBusy) {
+    int cycleDialogs = 0;
+    mainServices().formCalls[1184] = [&cycleDialogs] { ++cycleDialogs; };
+    start();
+    hub().setProtocolBusy(true);
+    platform::postMessage(platform::mainMessageTarget(), msg::kFormCall, 1184);
+    pump();
+    EXPECT_EQ(cycleDialogs, 0);
+    hub().setProtocolBusy(false);
+    logger::protocol::Trans().Abarbeiten();  // the engine hands its waiting calls back
+    pump();
+    EXPECT_EQ(cycleDialogs, 1);
+    platform::postMessage(platform::mainMessageTarget(), msg::kFormCall, 1184);
+    platform::postMessage(platform::mainMessageTarget(), msg::kFormCall, 4711);  // no such call
+    pump();
+    EXPECT_EQ(cycleDialogs, 2);
+}
+
+TEST_F(MainCore, ManyNeedToSaveCallsIn2SecondsGiveOneRefresh) {
+    std::int64_t now = 0;
+    start();
+    hub().timerPool().setClock([&now] { return now; });  // the 500 ms refresh waits for the test
+    core->setNeedToSaveClock([&now] { return now; });
+    pump();
+    host.calls.clear();
+    now = 2000;  // the 2 s have passed: the first call refreshes, the next 99 within 2 s do not
+    for (int i = 0; i < 100; ++i) {
+        hub().NeedToSave();
+        pump();
+        now += 19;
+    }
+    EXPECT_EQ(host.count("menu"), 1);
+    hub().timerPool().setClock(nullptr);
+}
+
+TEST_F(MainCore, ARefreshWhileAMenuIsOpenIsSkippedAndCaughtUp) {
+    std::int64_t now = 0;
+    start();
+    hub().timerPool().setClock([&now] { return now; });
+    host.calls.clear();
+    core->setInMenuLoop(true);
+    core->UpdateMenuItems();
+    pump();
+    EXPECT_EQ(host.count("menu"), 0);
+    core->setInMenuLoop(false);
+    now = 500;
+    hub().timerPool().fireDue();
+    pump();
+    EXPECT_EQ(host.count("menu"), 1);
+    hub().timerPool().setClock(nullptr);
+}
+
+TEST_F(MainCore, DroppedFilesOpenOneOrMergeWithShiftAndNothingWhileMeasuring) {
+    std::vector<QString> log;
+    DocumentServices& docs = mainServices().documents;
+    docs.saveQuestion = [&log](bool withCancel) {
+        log.push_back(withCancel ? "question with cancel" : "question");
+        return true;
+    };
+    docs.open = [&log](const QString& f) {
+        log.push_back("open " + f);
+        return true;
+    };
+    docs.merge = [&log](const QString& f) { log.push_back("merge " + f); };
+    docs.finishMerge = [&log] { log.push_back("finish"); };
+    start();
+    const QStringList three = {"/m/a.VRG", "/m/b.VRG", "/m/c.VRG"};
+
+    core->dropFiles(three, false);
+    EXPECT_EQ(log, (std::vector<QString>{"question", "open /m/a.VRG"}));
+    log.clear();
+    core->dropFiles(three, true);
+    EXPECT_EQ(log, (std::vector<QString>{"question", "open /m/a.VRG", "merge /m/b.VRG", "merge /m/c.VRG",
+                                         "finish"}));
+    log.clear();
+    hub().setMessungLaeuft(true);
+    core->dropFiles(three, true);
+    EXPECT_TRUE(log.empty());
+    hub().setMessungLaeuft(false);
+}
+
+// A watchdog stamp that a kill cut off between writing and renaming left its temporary file in the
+// program folder: the next start removes it.
+TEST_F(MainCore, StartRemovesWhatAKilledWatchdogStampLeft) {
+    const QString left = foundation::app::watchDogFile() + ".AbCdEf";
+    writeFile(left, "15.06.2024 12:00:00\r\n");
+    {
+        QFile f(left);
+        ASSERT_TRUE(f.open(QIODevice::Append));
+        ASSERT_TRUE(f.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime));
+    }
+    start();
+    EXPECT_FALSE(QFile::exists(left));
+}
+
+TEST_F(MainCore, TheStartDocumentOpensAndAConfigurationDropsItsData) {
+    writeFile(folder() + "Halle.vrg", "");
+    std::vector<QString> log;
+    mainServices().documents.open = [&log](const QString& f) {
+        log.push_back("open " + QFileInfo(f).fileName() + " as " + QFileInfo(hub().currentFile()).fileName());
+        return true;
+    };
+    mainServices().documents.dropData = [&log] { log.push_back("drop"); };
+    start({"/C", folder() + "HALLE"});
+    EXPECT_EQ(log, (std::vector<QString>{"open Halle.vrg as Halle.vrg", "drop"}));
+    EXPECT_TRUE(hub().currentFile().isEmpty());
+}
+
+TEST_F(MainCore, HalvorLoadsItsStartDocumentAsConfiguration) {
+    foundation::settings::WriteIniBoolean("HALVOR", "DOLOAD", true);
+    foundation::settings::WriteIniString("HALVOR", "LOADONSTART", "/m/start.VRG");
+    std::vector<QString> log;
+    mainServices().documents.open = [&log](const QString& f) {
+        log.push_back(f);
+        return true;
+    };
+    mainServices().documents.dropData = [&log] { log.push_back("drop"); };
+    start();
+    EXPECT_EQ(log, (std::vector<QString>{"/m/start.VRG", "drop"}));
+    EXPECT_TRUE(core->switches().configOnly);
+}
+
+// The diagram manager as the header buttons' messages reach it.
+class RecordingDiagrams final : public foundation::DiagramManager {
+public:
+    std::vector<std::pair<QString, std::int32_t>> calls;
+    void InvalidateAfterDelete() override {}
+    void InvalidateLineDias() override {}
+    void FreeDiaByDiaHandle(std::int32_t handle) override { calls.emplace_back("free", handle); }
+    void SwapZoom(std::int32_t handle) override { calls.emplace_back("zoom", handle); }
+    void Invisible(std::int32_t handle) override { calls.emplace_back("hide", handle); }
+};
+
+class PlainUser final : public foundation::UserAccounts {
+public:
+    int role = 2;
+    QString activeUser() const override { return QStringLiteral("paul"); }
+    bool systemOpen() const override { return true; }
+    int userRole() const override { return role; }
+    void setSaveStart(bool) override {}
+    void LoadUserFile() override {}
+    void SetNewSystemoffenZeit() override {}
+    void AddFormOpenChanged(std::int32_t, std::function<void()>, const void*) override {}
+};
+
+TEST_F(MainCore, TheDiagramHeaderButtonsReachTheManagerAfterTheQuestionAndNotForAPlainUser) {
+    RecordingDiagrams diagrams;
+    foundation::DiagramManager* saved = foundation::services().diagrams;
+    foundation::services().diagrams = &diagrams;
+    std::vector<std::int32_t> dropped;
+    mainServices().windows.diagramClosed = [&dropped](std::int32_t handle) { dropped.push_back(handle); };
+    start();
+    auto post = [](int message, std::int32_t handle) {
+        platform::postMessage(platform::mainMessageTarget(), message, 0, handle);
+    };
+    post(msg::kCloseDiagram, 3);  // answered No
+    pump();
+    host.yes = true;
+    post(msg::kCloseDiagram, 4);
+    post(msg::kZoomDiagram, 5);
+    post(msg::kHideDiagram, 6);
+    pump();
+    ASSERT_EQ(host.count("yesNo"), 2);
+    EXPECT_EQ(host.only("yesNo")[0].text, foundation::text::GetText(1361, QStringLiteral("StResDiaClose")));
+    EXPECT_EQ(diagrams.calls,
+              (std::vector<std::pair<QString, std::int32_t>>{{"free", 4}, {"zoom", 5}, {"hide", 6}}));
+    EXPECT_EQ(dropped, (std::vector<std::int32_t>{4}));
+
+    PlainUser* user = nullptr;
+    foundation::setUserAccountsFactory([&user] {
+        auto made = std::make_unique<PlainUser>();
+        user = made.get();
+        return made;
+    });
+    foundation::InitUserVerwaltung();
+    diagrams.calls.clear();
+    post(msg::kCloseDiagram, 7);
+    post(msg::kZoomDiagram, 7);
+    post(msg::kHideDiagram, 7);
+    pump();
+    EXPECT_TRUE(diagrams.calls.empty());
+    EXPECT_EQ(host.count("yesNo"), 2);
+    foundation::UserExit();
+    foundation::setUserAccountsFactory({});
+    mainServices().windows.diagramClosed = nullptr;
+    foundation::services().diagrams = saved;
+}
+
+}  // namespace
+}  // namespace mainwindow_test
+
+namespace mainwindow_test {
+namespace {
+
+// The plug-ins and the event print queue come up outside job instances only; the queue runs on the
+// window's own channel, driven by its timer until the window goes.
+TEST_F(MainCore, PlugInsLoadOnlyOutsideJobInstancesAndThePrintQueueFollowsTheWindow) {
+    // This process is the only program instance: its marker lies in a folder of its own.
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(folder()));
+    const struct {
+        QStringList parameters;
+        int plugInLoads;
+        bool eventPrints;
+    } cases[] = {{{}, 1, true}, {{"/MKT", "/NS"}, 0, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.parameters.join(' ').toStdString());
+        int loads = 0, ticks = 0, stops = 0;
+        QStringList channels;
+        PrintServices& p = mainServices().print;
+        mainServices().alarms.loadPlugins = [&loads](QWidget*) { ++loads; };
+        p.startEventPrints = [&channels](const QString& channel) { channels << channel; };
+        p.eventPrintTick = [&ticks] { ++ticks; };
+        p.stopEventPrints = [&stops] { ++stops; };
+        start(c.parameters);
+        EXPECT_EQ(loads, c.plugInLoads);
+        if (c.eventPrints) {
+            EXPECT_EQ(channels, QStringList{core->channelName()});
+            EXPECT_TRUE(testsupport::pumpUntil([&ticks] { return ticks >= 1; }));
+        } else {
+            EXPECT_TRUE(channels.isEmpty());
+            pump();
+            EXPECT_EQ(ticks, 0);
+        }
+        EXPECT_EQ(stops, 0);
+        core->FormDestroy();
+        EXPECT_EQ(stops, 1);
+        stop();
+        setJobInstance(false);
+    }
+    qunsetenv("XDG_RUNTIME_DIR");
+}
+
+// The user accounts follow their option (on by default): with it the program makes them at start,
+// writes the user file with the master account, starts locked and opens the logon window after the
+// start screen; without it nobody is asked.
+TEST_F(MainCore, TheUserAccountsFollowTheirOptionAndALockedStartOpensTheLogonWindow) {
+    struct Case {
+        const char* option;  // nullptr: the default
+        bool accounts;
+    };
+    for (const Case& c : {Case{nullptr, true}, Case{"0", false}}) {
+        SCOPED_TRACE(c.option ? c.option : "default");
+        QFile::remove(foundation::settings::returnIniFile());
+        QFile::remove(foundation::settings::returnUSRFile());
+        if (c.option)
+            foundation::settings::WriteIniString("Variant", "isTalvenor50Anpassung", QString::fromLatin1(c.option));
+        int logonWindows = 0;
+        mainServices().alarms.logonWindow = [&logonWindows] { ++logonWindows; };
+        start();
+        EXPECT_EQ(foundation::userAccounts() != nullptr, c.accounts);
+        EXPECT_EQ(foundation::SystemOffen(), !c.accounts);
+        EXPECT_EQ(QFile(foundation::settings::returnUSRFile()).size(), c.accounts ? 2 * 769 : 0)
+            << "the header and the master account";
+        platform::postMessage(platform::mainMessageTarget(), msg::kSplashEnd);
+        pump();
+        EXPECT_EQ(logonWindows, c.accounts ? 1 : 0);
+        stop();
+        EXPECT_EQ(foundation::userAccounts(), nullptr);
+        mainServices().alarms.logonWindow = nullptr;
+    }
+}
+
+}  // namespace
+}  // namespace mainwindow_test
