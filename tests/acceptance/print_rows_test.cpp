@@ -12,6 +12,7 @@
 #include "foundation/controls/od_list_view.h"
 #include "foundation/dialogs/dialog_test_support.h"
 #include "foundation/settings/ini.h"
+#include "mainwindow/hot_key_procs.h"
 #include "mainwindow/ui/main_window.h"
 #include "measuring/ui/lineselect/line_select_list.h"
 #include "mainwindow/ui/views/views_panel.h"
@@ -21,19 +22,24 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QDate>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QLocale>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardItem>
 #include <QTimer>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <mutex>
 
 namespace acceptance {
 namespace {
@@ -152,15 +158,17 @@ void printsTheDiagram(const Row& row) {
     const QString text = nextPrintout(before, QStringLiteral("print_diagram"));
     EXPECT_EQ(errors.count(), 0) << errors.lastText().toStdString();
     ASSERT_FALSE(text.isEmpty()) << "no printout";
-    // The document's path over the diagram, its title, the unit and the end of the time axis.
+    // The document's path over the diagram, its title, the unit, the end of the time axis and the legend's
+    // channel names.
     expectTexts(text,
                 {currentFileName(), QStringLiteral("Y/t-Diagramm"), QStringLiteral("°C"),
-                 QStringLiteral("00:10:00")},
+                 QStringLiteral("00:10:00"), QStringLiteral("Kühlraum")},
                 "the diagram printout");
 }
 
 // The printout shows in the preview after `print`; the user prints it there ("Drucken") and closes it.
-void printFromThePreview(const std::function<void()>& print, const QString& name, const QStringList& expected,
+// Gives the printout's text.
+QString printFromThePreview(const std::function<void()>& print, const QString& name, const QStringList& expected,
                          const char* printout) {
     printToPdf();
     const qsizetype before = printedFiles().size();
@@ -176,8 +184,9 @@ void printFromThePreview(const std::function<void()>& print, const QString& name
     EXPECT_TRUE(waitFor([&] { return preview.taken() > 0; })) << "no preview";
     const QString text = nextPrintout(before, name);
     EXPECT_EQ(errors.count(), 0) << errors.lastText().toStdString();
-    ASSERT_FALSE(text.isEmpty()) << "no printout";
+    EXPECT_FALSE(text.isEmpty()) << "no printout";
     expectTexts(text, expected, printout);
+    return text;
 }
 
 void printsTheSetup(const Row& row) {
@@ -262,23 +271,46 @@ void printsTheDeviceDocumentation(const Row& row) {
     EXPECT_EQ(title.count(), 1);
 }
 
-bool linesHoldSamples() {
+// Reports evaluate an hour, a day or a month from two samples on (one sample gives no mean).
+constexpr std::int32_t kSamplesToEvaluate = 3;
+
+// The most samples a line of the measurement holds (lines of channels that log nothing hold none).
+std::int32_t mostSamples() {
     diagrams::DiagramLines* lines = diagrams::services().lines;
-    return lines && lines->HasDatas();
+    std::int32_t most = 0;
+    if (!lines)
+        return most;
+    for (diagrams::TDLine* line : lines->allLines()) {
+        const diagrams::TDLineView view(*line);
+        std::lock_guard guard(view.Lock());
+        most = std::max(most, view.getAnzahl());
+    }
+    return most;
 }
 
-// Measures (tool bar Start) until the lines hold samples, then ends the measurement.
+bool linesHoldSamples() {
+    return mostSamples() >= kSamplesToEvaluate;
+}
+
+// Measures (tool bar Start) until the lines hold enough samples to evaluate, then ends the
+// measurement.
 void measureSomeSamples() {
     QAbstractButton* start = mainWindow()->speedBar()->getSpeed(diagrams::toolbar::kTagStart);
     entry(QStringLiteral("Messungstarten"));  // the way to the button
     ASSERT_TRUE(start && start->isEnabled());
     start->click();
-    EXPECT_TRUE(waitFor(linesHoldSamples)) << "no samples";
+    EXPECT_TRUE(waitFor([] { return foundation::app::GlobalNotify()->MessungLaeuft(); }));
+    EXPECT_TRUE(waitFor(linesHoldSamples)) << mostSamples() << " samples";
     QAction* stop = entry(QStringLiteral("Messungbeenden2"));
     ASSERT_TRUE(stop && stop->isEnabled());
     dialogs_test::BoxAnswerer yes("YES");
     stop->trigger();
     ASSERT_TRUE(waitFor([] { return !foundation::app::GlobalNotify()->MessungLaeuft(); }));
+}
+
+// Today as the printouts' page headers show it, "dddd, d. mmmm yyyy".
+QString todayHeading() {
+    return QLocale().toString(QDate::currentDate(), QStringLiteral("dddd, d. MMMM yyyy"));
 }
 
 // The global value list of the samples measured: its "Drucken" button prints it.
@@ -296,53 +328,133 @@ void printsTheValueList(const Row& row) {
     ASSERT_NE(print, nullptr);
     ASSERT_TRUE(waitFor([&] { return print->isEnabled(); })) << "nothing to print";
     screenshot(list->window(), QStringLiteral("value_list"));
-    printFromThePreview([print] { print->click(); }, QStringLiteral("print_value_list"),
-                        // The title with the file, the channels' heads, a sample row's statistics.
-                        {QStringLiteral("Messwertliste der Datei"), QStringLiteral("Kühlraum °C"),
-                         QStringLiteral("IX291/Lager"), QStringLiteral("Minimum"), QStringLiteral("Maximum"),
-                         QStringLiteral("Mittelwert")},
-                        row.command);
+    const QString text =
+        printFromThePreview([print] { print->click(); }, QStringLiteral("print_value_list"),
+                            // The title with the file, the channels' heads, a sample row's statistics, and
+                            // over them today (day and month named as the system names them).
+                            {QStringLiteral("Messwertliste der Datei"), QStringLiteral("Kühlraum °C"),
+                             QStringLiteral("IX291/Lager"), QStringLiteral("Minimum"), QStringLiteral("Maximum"),
+                             QStringLiteral("Mittelwert"), todayHeading()},
+                            row.command);
+    // The first row's number stands apart from its time.
+    EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("(^|\\s)1\\s+\\d\\d\\.\\d\\d\\.\\d{4} "))))
+        << "row 1 runs into its date:\n" << text.left(2000).toStdString();
     list->close();
     EXPECT_TRUE(waitFor([&] { return visibleWindow(QStringLiteral("frmMainList")) == nullptr; }));
 }
 
-// Views panel, Auswertungen > Tagesbericht (double click): all channels ("Ok"), the day ("Ausführen"),
-// then the report window; its "Tabelle drucken" prints the table from the preview.
-void printsTheDayReport(const Row& row) {
-    mainwindow::ui::TViewsTree& tree = mainWindow()->viewsPanel().tree();
-    entry(QStringLiteral("Neu"));  // the user's way to the panel; the nodes follow the menu state
-    QStandardItem* reports = tree.root(mainwindow::ui::views_node::kReportsRoot);
-    ASSERT_TRUE(reports && reports->rowCount() > 0);
-    QStandardItem* day = reports->child(0);
-    ASSERT_TRUE(day->isEnabled()) << row.command << ": the report is disabled";
-    ModalAnswer channels("frmKanSelectBericht", [](QWidget* window) {
-        // The list's "select all" and "check the selected" buttons.
-        auto* lines = window->findChild<measuring::lineselect::TVNLineSelectList*>(
-            QStringLiteral("VNLineSelectList1"));
-        EXPECT_NE(lines, nullptr);
-        if (lines) {
-            lines->SelectAll();
-            lines->CheckAllSelected();
-        }
-        screenshot(window, QStringLiteral("day_report_channels"));
-        clickButton(window, "OkBtn");
+// "Seitenansicht": the printer set-up window ("Ok"), then the focused Y/t diagram in the preview,
+// printed there.
+void previewsTheDiagram(const Row& row) {
+    QAction* action = enabledEntry(row);
+    if (!action)
+        return;
+    Opened setup;
+    printFromThePreview(
+        [&] {
+            setup = openModal(action, QStringLiteral("preview_diagram_setup"), [](QWidget* modal) {
+                clickButton(modal, "OKBtn");
+            });
+        },
+        QStringLiteral("print_diagram_preview"),
+        {currentFileName(), QStringLiteral("Y/t-Diagramm"), QStringLiteral("°C"), QStringLiteral("Kühlraum")},
+        row.command);
+    EXPECT_EQ(setup.name, "frmDefprn");
+}
+
+// "Multi-Plot": its window ("Start", the printout without preview) prints the focused diagram's
+// pages over its samples.
+void printsTheMultiPlot(const Row& row) {
+    if (!linesHoldSamples())
+        measureSomeSamples();
+    printToPdf();
+    QAction* action = enabledEntry(row);
+    if (!action)
+        return;
+    const qsizetype before = printedFiles().size();
+    dialogs_test::BoxAnswerer errors("OK");
+    const Opened dialog = openModal(action, QStringLiteral("multi_plot"), [](QWidget* modal) {
+        if (auto* preview = modal->findChild<QAbstractButton*>(QStringLiteral("cbVorschau")))
+            preview->setChecked(false);
+        if (auto* legend = modal->findChild<QAbstractButton*>(QStringLiteral("cbLegende")))
+            legend->setChecked(true);
+        clickButton(modal, "OKBtn");
     });
-    ModalAnswer time("TimeReportsForm", [](QWidget* window) {
-        screenshot(window, QStringLiteral("day_report_time"));
-        clickButton(window, "btnRun");
-    });
-    emit tree.doubleClicked(day->index());
-    QWidget* report = nullptr;
-    ASSERT_TRUE(waitFor([&] { return (report = visibleWindow(QStringLiteral("FrmBerichte"))) != nullptr; }))
-        << "no report window";
-    auto* print = report->findChild<QAbstractButton*>(QStringLiteral("btnDrucken"));
-    ASSERT_NE(print, nullptr);
-    screenshot(report->window(), QStringLiteral("day_report"));
-    printFromThePreview([print] { print->click(); }, QStringLiteral("print_day_report"),
-                        {QStringLiteral("Tagesbericht vom"), QStringLiteral("Datendatei: ") + currentFileName(),
-                         QStringLiteral("Kühlraum")},
+    EXPECT_EQ(dialog.name, "frmAutoAuswertung");
+    const QString text = nextPrintout(before, QStringLiteral("print_multi_plot"));
+    EXPECT_EQ(errors.count(), 0) << errors.lastText().toStdString();
+    ASSERT_FALSE(text.isEmpty()) << "no printout";
+    expectTexts(text, {currentFileName(), QStringLiteral("Y/t-Diagramm"), QStringLiteral("°C"),
+                       QStringLiteral("Kühlraum")},
+                row.command);
+}
+
+// The hot key "Ereignislisten drucken" (as the hot-key registry hands on a pressed key): the event
+// lists in the preview, printed there. The rows before logged on and started measurements.
+void printsTheEventLists(const Row& row) {
+    printFromThePreview([] { mainWindow()->HotKeyPressed(mainwindow::hot_key::kPrintEventLists); },
+                        QStringLiteral("print_event_lists"),
+                        // The title, the user who printed, the file, the demo's limit violations and
+                        // the user actions with their headings.
+                        {QStringLiteral("Ereignisprotokoll"),
+                         QStringLiteral("Gedruckt von: ") + QString::fromLatin1(kMasterName), currentFileName(),
+                         QStringLiteral("Grenzwertverletzungen"), QStringLiteral("GW.Max"),
+                         QStringLiteral("Anwender-Aktionen"), QStringLiteral("Aktion")},
                         row.command);
-    report->close();
+}
+
+// Views panel, Auswertungen > Tages-, Monats- or Jahresbericht (double click): all channels ("Ok"),
+// the period the form offers, today's ("Ausführen"), then the report window; its "Tabelle drucken"
+// prints the table from the preview.
+// `slotLabel` matches the label of a data row (an hour, a day, a month): one of them shows a value.
+std::function<void(const Row&)> printsTheTimeReport(int kind, const char* title, const char* name,
+                                                    const char* slotLabel) {
+    return [kind, title, name, slotLabel](const Row& row) {
+        mainwindow::ui::TViewsTree& tree = mainWindow()->viewsPanel().tree();
+        entry(QStringLiteral("Neu"));  // the user's way to the panel; the nodes follow the menu state
+        QStandardItem* reports = tree.root(mainwindow::ui::views_node::kReportsRoot);
+        ASSERT_TRUE(reports && reports->rowCount() > kind);
+        QStandardItem* node = reports->child(kind);
+        ASSERT_TRUE(node->isEnabled()) << row.command << ": the report is disabled";
+        const QString shot = QString::fromLatin1(name);
+        ModalAnswer channels("frmKanSelectBericht", [shot](QWidget* window) {
+            // The list's "select all" and "check the selected" buttons.
+            auto* lines = window->findChild<measuring::lineselect::TVNLineSelectList*>(
+                QStringLiteral("VNLineSelectList1"));
+            EXPECT_NE(lines, nullptr);
+            if (lines) {
+                lines->SelectAll();
+                lines->CheckAllSelected();
+            }
+            screenshot(window, shot + QStringLiteral("_channels"));
+            clickButton(window, "OkBtn");
+        });
+        ModalAnswer time("TimeReportsForm", [shot](QWidget* window) {
+            screenshot(window, shot + QStringLiteral("_time"));
+            clickButton(window, "btnRun");
+        });
+        emit tree.doubleClicked(node->index());
+        QWidget* report = nullptr;
+        ASSERT_TRUE(waitFor([&] { return (report = visibleWindow(QStringLiteral("FrmBerichte"))) != nullptr; }))
+            << "no report window";
+        auto* print = report->findChild<QAbstractButton*>(QStringLiteral("btnDrucken"));
+        ASSERT_NE(print, nullptr);
+        screenshot(report->window(), shot);
+        // The caption, the file, a channel with its unit, the footer's statistics, today.
+        const QString text =
+            printFromThePreview([print] { print->click(); }, QStringLiteral("print_") + shot,
+                                {QString::fromUtf8(title), QStringLiteral("Datendatei: ") + currentFileName(),
+                                 QStringLiteral("Kühlraum"), QStringLiteral("°C"), QStringLiteral("Minimum"),
+                                 todayHeading()},
+                                row.command);
+        // A data row (its number, its label) of the period measured in holds a mean.
+        const QRegularExpression measuredRow(
+            QStringLiteral("^\\s*\\d+\\s+%1[ \\t]+-?\\d+[.,]\\d+(?=\\s|$)").arg(QString::fromLatin1(slotLabel)),
+            QRegularExpression::MultilineOption);
+        EXPECT_TRUE(text.contains(measuredRow)) << "no row with a value:\n" << text.toStdString();
+        report->close();
+        EXPECT_TRUE(waitFor([] { return visibleWindow(QStringLiteral("FrmBerichte")) == nullptr; }));
+    };
 }
 
 // The views panel lists every diagram; unchecking a node hides its diagram, checking shows it again.
@@ -467,14 +579,26 @@ std::vector<Row> printAndViewRows() {
     return {
         {"tool bar menu Ausgabe > Diagramm drucken (tag 60), printing to PDF", "SpeedBarDiagrammDrucken",
          "a Y/t diagram focused", printsTheDiagram},
+        {"tool bar menu Ausgabe > Seitenansicht (tag 61): printer set-up, preview, Drucken",
+         "SpeedBarSeitenansicht", "a Y/t diagram focused", previewsTheDiagram},
         {"tool bar menu Ausgabe > Meßaufbau drucken (tag 62): preview, Drucken", "SpeedBarMessaufbaudrucken",
          "a configured document", printsTheSetup},
         {"Einstellungen > Messaufbau..., Bearbeiten, Ixon-Protokoll: title, preview, Drucken", "MeAufbau1",
          "the demo's system table, not measuring", printsTheDeviceDocumentation},
         {"tool bar menu Diagramme > Globale Messwertliste (tag 79): Drucken, preview, Drucken",
-         "SpeedBarGlobalValueList", "samples (measured here when the lines hold none)", printsTheValueList},
+         "SpeedBarGlobalValueList", "samples (measured here when the lines hold fewer than three)",
+         printsTheValueList},
+        {"tool bar menu Ausgabe > Multi-Plot (tag 51): Start, printing to PDF", "SpeedBarAutoAuswertung",
+         "a Y/t diagram with samples, not measuring", printsTheMultiPlot},
+        {"hot key Ereignislisten drucken: preview, Drucken", "HotKeys",
+         "events stored (logon, measurements, the demo's limit violations)",
+         printsTheEventLists},
         {"views panel: Auswertungen > Tagesbericht (double click), Tabelle drucken", "ViewsTree",
-         "samples, not measuring", printsTheDayReport},
+         "samples, not measuring", printsTheTimeReport(0, "Tagesbericht vom", "day_report", "\\d\\d:00")},
+        {"views panel: Auswertungen > Monatsbericht (double click), Tabelle drucken", "ViewsTree",
+         "samples, not measuring", printsTheTimeReport(1, "Monatsbericht", "month_report", "\\d\\d\\.\\d\\d\\.\\d{4}")},
+        {"views panel: Auswertungen > Jahresbericht (double click), Tabelle drucken", "ViewsTree",
+         "samples, not measuring", printsTheTimeReport(2, "Jahresbericht", "year_report", "\\d\\d/\\d{4}")},
         {"views panel: the tree of the diagrams, unchecking hides one", "Panel2", "diagrams", viewsListTheDiagrams},
         {"views panel: Aktuelle Ansicht speichern... (layout saved as)", "SpeedButton2", "lines, not measuring",
          savesTheLayout},

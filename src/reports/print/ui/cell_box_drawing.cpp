@@ -21,11 +21,14 @@ void printCell(tMyVPE& doc, const CellBox& b, const QString& text, TextAlign ali
         return;
     }
     setPrintFont(doc, fontSize, bold, color);
-    doc.VPEngine.SetAlignment(align);
+    // The frame first, then the text inside it: a right-aligned text next to a left-aligned one
+    // would otherwise touch it at the shared edge and read as one word.
     if (!doc.UseColors && color != kBlack)
-        doc.WriteBoxwBkg(b.left, b.top, b.right, b.bottom, text);
+        doc.WriteBoxwBkg(b.left, b.top, b.right, b.bottom, QString());
     else
-        doc.WriteBox(b.left, b.top, b.right, b.bottom, text);
+        doc.WriteBox(b.left, b.top, b.right, b.bottom, QString());
+    doc.VPEngine.SetAlignment(align);
+    doc.Write(b.left + kCellTextInset, b.top, b.right - kCellTextInset, b.bottom, text);
 }
 
 }  // namespace reports::print
