@@ -12,7 +12,7 @@
 #include "foundation/controls/od_list_view.h"
 #include "foundation/dialogs/dialog_test_support.h"
 #include "foundation/settings/ini.h"
-#include "mainwindow/hot_key_procs.h"
+#include "mainwindow/hot_keys/hot_key_procs.h"
 #include "mainwindow/ui/main_window.h"
 #include "measuring/ui/lineselect/line_select_list.h"
 #include "mainwindow/ui/views/views_panel.h"
