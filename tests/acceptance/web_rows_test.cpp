@@ -4,6 +4,7 @@
 // show are painted by the running program on request.
 
 #include "acceptance_row.h"
+#include "foundation/app/global_notify.h"
 #include "foundation/dialogs/dialog_test_support.h"
 #include "program_rig.h"
 
@@ -11,6 +12,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QLineEdit>
 #include <QNetworkAccessManager>
@@ -167,11 +169,13 @@ void servesADiagramWithItsPicture(const Row&) {
     EXPECT_FALSE(shot.isNull());
 }
 
-// The file information names the open document.
+// The file information names the document the program has open now.
 void servesTheFileInformation(const Row&) {
     ASSERT_NE(serverPort(), 0) << "the server was not switched on";
+    const QString open = QFileInfo(foundation::app::GlobalNotify()->currentFile()).fileName();
+    ASSERT_FALSE(open.isEmpty()) << "no document open";
     const QString dom = pageText(QStringLiteral("Info"));
-    EXPECT_TRUE(dom.contains(QStringLiteral("Demo"), Qt::CaseInsensitive)) << dom.toStdString();
+    EXPECT_TRUE(dom.contains(open)) << open.toStdString() << " not in " << dom.toStdString();
     EXPECT_FALSE(pageShot(QStringLiteral("Info"), QStringLiteral("web_file_information")).isNull());
 }
 
