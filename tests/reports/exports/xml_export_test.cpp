@@ -219,18 +219,28 @@ TEST_F(XmlExportFixture, AWriterKilledAtAnyMomentLeavesOnlyWholeFiles) {
     const QByteArray text = QByteArray("<x>") + QByteArray(1 << 20, 'a') + QByteArray("</x>");
     std::mt19937 random(73);
     for (int round = 0; round < 20; ++round) {
+        int saved[2];
+        ASSERT_EQ(pipe(saved), 0);
         const pid_t child = fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
+            close(saved[0]);
             for (int i = 0;; ++i) {
                 TXML_Exportierer::SaveOneFile(
                     text, QDir(folder).filePath(QStringLiteral("r%1_%2.xml").arg(round).arg(i)));
+                const char done = 1;
+                (void)!write(saved[1], &done, 1);
             }
         }
+        close(saved[1]);
+        // The kill comes at a random moment after the first whole file, however slow the machine is.
+        char done = 0;
+        ASSERT_EQ(read(saved[0], &done, 1), 1);
         std::this_thread::sleep_for(std::chrono::microseconds(random() % 20000));
         kill(child, SIGKILL);
         int status = 0;
         waitpid(child, &status, 0);
+        close(saved[0]);
     }
     const QStringList files = xmlFiles();
     EXPECT_FALSE(files.isEmpty());
