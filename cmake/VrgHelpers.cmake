@@ -295,6 +295,14 @@ function(vrg_syntax_check_target)
   set(objects)
   foreach(t IN LISTS targets)
     list(APPEND objects $<TARGET_OBJECTS:${t}>)
+    # Nothing is linked either (an empty file stands for what other targets wait for), except the
+    # tools whose output the build compiles (property VRG_REAL_LINK).
+    get_target_property(real_link ${t} VRG_REAL_LINK)
+    if(NOT real_link)
+      set_target_properties(${t} PROPERTIES
+          CXX_LINKER_LAUNCHER ${PROJECT_SOURCE_DIR}/cmake/syntax_only_link.sh
+          C_LINKER_LAUNCHER ${PROJECT_SOURCE_DIR}/cmake/syntax_only_link.sh)
+    endif()
   endforeach()
   add_custom_target(syntax_check DEPENDS ${objects})
 endfunction()
