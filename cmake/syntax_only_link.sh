@@ -1,7 +1,8 @@
 #!/bin/sh
 # Linker launcher of the plain tree (VRG_SYNTAX_ONLY): its objects are empty stand-ins, so nothing is
-# linked; an empty file stands for the program or library, so that targets other targets wait for
-# (test peers a test library depends on) count as built.
+# linked; a script that does nothing stands for the program or library, so that targets other targets
+# wait for (test peers a test library depends on) count as built, and a build step that runs one of
+# them (the demo's writer) passes.
 #   syntax_only_link.sh linker args... -o output ...
 output=
 previous=
@@ -9,5 +10,8 @@ for arg in "$@"; do
   [ "$previous" = "-o" ] && output=$arg
   previous=$arg
 done
-[ -n "$output" ] && : >"$output"
+if [ -n "$output" ]; then
+  printf '#!/bin/sh\n# not linked in the syntax-only tree\nexit 0\n' >"$output"
+  chmod +x "$output"
+fi
 exit 0
