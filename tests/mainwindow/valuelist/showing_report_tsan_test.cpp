@@ -8,38 +8,38 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
-#include <QMetaObject>
 
 #include <chrono>
 #include <future>
 #include <memory>
+#include <mutex>
 #include <thread>
 
 namespace mainwindow::valuelist {
 namespace {
 
 TEST(ValueListShowingReport, SendsFromItsOwnThreadWhileTheMainThreadServesTheAnswer) {
-    QCoreApplication& app = testsupport::coreApp();
+    testsupport::coreApp();
     const std::thread::id mainThread = std::this_thread::get_id();
     std::thread::id sendingThread;
     int sends = 0;
+    // The first copy's answer: a request the main thread has to serve before the message is through.
+    // A sender on the main thread would never see it served. (A plain flag under a mutex rather than a
+    // queued call: the sanitizer cannot see Qt's own reference counts of a queued call.)
+    std::mutex requestLock;
+    bool requested = false;
     int raiseRequests = 0;
+    std::promise<void> served;
+    std::future<void> answer = served.get_future();
     QString sentTo;
     ValueListShowingReport report([&](const ValueListExchange& exchange, const QString& sender) {
         ++sends;
         sendingThread = std::this_thread::get_id();
         sentTo = exchange.senderChannel + QLatin1Char('<') + sender;
-        // The first copy's answer: a request the main thread has to serve before the message is
-        // through. A sender on the main thread would never see it served.
-        auto served = std::make_shared<std::promise<void>>();
-        std::future<void> answer = served->get_future();
-        QMetaObject::invokeMethod(
-            &app,
-            [&raiseRequests, served] {
-                ++raiseRequests;
-                served->set_value();
-            },
-            Qt::QueuedConnection);
+        {
+            std::lock_guard guard(requestLock);
+            requested = true;
+        }
         return answer.wait_for(std::chrono::seconds(60)) == std::future_status::ready;
     });
     ValueListExchange exchange;
@@ -47,7 +47,14 @@ TEST(ValueListShowingReport, SendsFromItsOwnThreadWhileTheMainThreadServesTheAns
 
     report.start(exchange, QStringLiteral("copy"));
     report.start(exchange, QStringLiteral("again"));  // only the first start sends
-    ASSERT_TRUE(testsupport::pumpUntil([&report] { return report.finished(); }));
+    ASSERT_TRUE(testsupport::pumpUntil([&] {
+        std::lock_guard guard(requestLock);
+        if (requested && raiseRequests == 0) {
+            ++raiseRequests;
+            served.set_value();
+        }
+        return report.finished();
+    }));
     report.wait();
 
     EXPECT_TRUE(report.delivered());
