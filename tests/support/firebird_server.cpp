@@ -1,10 +1,13 @@
 #include "support/firebird_server.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <system_error>
 
+#include <fcntl.h>
 #include <stdlib.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -31,6 +34,68 @@ bool runControl(const Server& server, const char* command) {
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
+// The server's lock: users hold "use" shared, a restart holds it exclusively. A user passes the
+// "gate" on its way in, and a restart holds the gate while it waits, so users arriving then wait
+// behind it instead of keeping the lock shared for ever.
+constexpr const char* kUseLock = "/tmp/vrg-fbtest-server-use.lock";
+constexpr const char* kGateLock = "/tmp/vrg-fbtest-server-gate.lock";
+
+int openLock(const char* path) {
+    const int fd = ::open(path, O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    if (fd >= 0)
+        ::fchmod(fd, 0666);  // runs of other users share it
+    return fd;
+}
+
+void lockWaiting(int fd, int operation) {
+    while (fd >= 0 && ::flock(fd, operation) != 0 && errno == EINTR) {
+    }
+}
+
+struct ServerLock {
+    int use = openLock(kUseLock);
+    int gate = openLock(kGateLock);
+    bool held = false;
+    bool restarting = false;
+};
+
+// One per process, kept until the process ends (the kernel then drops its locks).
+ServerLock& serverLock() {
+    static ServerLock* lock = new ServerLock;
+    return *lock;
+}
+
+void holdForUse() {
+    ServerLock& lock = serverLock();
+    if (lock.held)
+        return;
+    lockWaiting(lock.gate, LOCK_EX);
+    lockWaiting(lock.use, LOCK_SH);
+    lockWaiting(lock.gate, LOCK_UN);
+    lock.held = true;
+}
+
+void holdForRestart() {
+    ServerLock& lock = serverLock();
+    if (lock.restarting)
+        return;
+    // Let go of the own shared hold first: two restarts that both held it would wait for each other.
+    lockWaiting(lock.use, LOCK_UN);
+    lockWaiting(lock.gate, LOCK_EX);
+    lockWaiting(lock.use, LOCK_EX);
+    lock.held = true;
+    lock.restarting = true;
+}
+
+void releaseRestart() {
+    ServerLock& lock = serverLock();
+    if (!lock.restarting)
+        return;
+    lockWaiting(lock.use, LOCK_SH);
+    lockWaiting(lock.gate, LOCK_UN);
+    lock.restarting = false;
+}
+
 }  // namespace
 
 bool testServer(Server& server, std::string& problem) {
@@ -45,6 +110,7 @@ bool testServer(Server& server, std::string& problem) {
             "Run the tests through ./x test, which starts the server (tools/firebird/test_server.sh start).";
         return false;
     }
+    holdForUse();
     return true;
 }
 
@@ -63,11 +129,18 @@ void removeFolder(const std::string& folder) {
 }
 
 bool serverDown(const Server& server) {
-    return !server.control.empty() && runControl(server, "down");
+    if (server.control.empty())
+        return false;
+    holdForRestart();
+    return runControl(server, "down");
 }
 
 bool serverUp(const Server& server) {
-    return !server.control.empty() && runControl(server, "up");
+    if (server.control.empty())
+        return false;
+    const bool up = runControl(server, "up");
+    releaseRestart();
+    return up;
 }
 
 }  // namespace testsupport::firebird

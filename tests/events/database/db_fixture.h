@@ -38,6 +38,9 @@ protected:
     ConnectionSettings settings() const;
     ModuleOptions moduleOptions();
     DatabaseStoreOptions storeOptions(bool isQuellis = false);
+    // The parameters of the test's own attachments: those of the program's connections, with time
+    // for a server that a loaded machine keeps waiting longer than the program's connect time-out.
+    fb::ConnectParams ownParams() const;
     // An attachment of the test's own to the test database.
     std::unique_ptr<fb::Attachment> attach() const;
     // Every row, by handle (a handle found twice counts in duplicates).

@@ -42,9 +42,15 @@ DatabaseStoreOptions DbTest::storeOptions(bool isQuellis) {
     return o;
 }
 
+fb::ConnectParams DbTest::ownParams() const {
+    fb::ConnectParams p = settings().params();
+    p.connectTimeout = 60;
+    return p;
+}
+
 std::unique_ptr<fb::Attachment> DbTest::attach() const {
     auto db = std::make_unique<fb::Attachment>();
-    db->attach(settings().params());
+    db->attach(ownParams());
     return db;
 }
 

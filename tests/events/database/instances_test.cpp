@@ -39,22 +39,26 @@ TEST_F(Instances, TheOthersInsertShowsAndOwnBurstsDoNotReload) {
     int loads = 0;
     a.SetOnFilterInProgress([&loads](bool running) { loads += running ? 1 : 0; });
 
-    // B's insert: B posts one second after its write; A shows it within two seconds of that.
+    // B's insert: B posts one second after its write, and A shows it (the bound only ends a failing
+    // test).
     const std::int32_t fromB = peerAdds(QStringLiteral("B1"), 1000);
-    EXPECT_TRUE(testsupport::pumpUntil([&] { return viewHolds(a, fromB); }, 2000));
+    EXPECT_TRUE(testsupport::pumpUntil([&] { return viewHolds(a, fromB); }, 60000));
     EXPECT_GE(loads, 1);
 
-    // A burst of A's own writes: A's post is its own and does not reload A.
-    pumpFor(1500);
+    // A burst of A's own writes gives one post of A's, which does not reload A. B's next insert
+    // comes after that post, so once A shows it A has had the notification of its own post too:
+    // only B's insert reloaded A (when the server merged both posts, the one notification counts
+    // A's post off and still reloads once).
     loads = 0;
     for (int i = 0; i < 10; ++i) {
         a.Add(alarm(kLimitViolation, 2000 + i, QStringLiteral("A%1").arg(i)));
         pumpFor(100);
     }
-    pumpFor(2500);
-    EXPECT_EQ(a.module().postCount() > 0, true);
-    EXPECT_LE(loads, 1);
-    EXPECT_EQ(a.GetCount(), 11);
+    ASSERT_TRUE(testsupport::pumpUntil([&] { return a.module().postCount() > 0; }, 60000));
+    const std::int32_t nextFromB = peerAdds(QStringLiteral("B3"), 3000);
+    EXPECT_TRUE(testsupport::pumpUntil([&] { return viewHolds(a, nextFromB); }, 60000));
+    EXPECT_EQ(loads, 1);
+    EXPECT_EQ(a.GetCount(), 12);
 }
 
 TEST_F(Instances, BothWritingInTheSameSecondStillShowsTheOthersEvent) {
@@ -66,5 +70,5 @@ TEST_F(Instances, BothWritingInTheSameSecondStillShowsTheOthersEvent) {
     // notification, which then counts two posts, one of them A's own.
     a.Add(alarm(kLimitViolation, 3000, QStringLiteral("A")));
     const std::int32_t fromB = peerAdds(QStringLiteral("B2"), 3001);
-    EXPECT_TRUE(testsupport::pumpUntil([&] { return viewHolds(a, fromB); }, 5000));
+    EXPECT_TRUE(testsupport::pumpUntil([&] { return viewHolds(a, fromB); }, 60000));
 }

@@ -21,7 +21,7 @@ protected:
     // rows written then.
     void makeVersion12(const std::vector<EventRecord>& records) {
         fb::Attachment db;
-        db.create(settings().params());
+        db.create(ownParams());
         schema::runCreationScript(db);
         ASSERT_TRUE(schema::runStepScript(db, 11));
         ASSERT_TRUE(schema::writeVersion(db, 11));
