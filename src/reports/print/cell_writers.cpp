@@ -148,6 +148,16 @@ bool TBaseSave::writeFixedNumber(int row, int column, double value, int decimals
     return WriteLabel(row, column, foundation::util::fixedText(value, decimals));
 }
 
+bool TBaseSave::WriteTimeStamp(int row, int column, const foundation::time::TimeStamp& stamp) {
+    return writeTimeStamp(row, column, stamp);
+}
+
+bool TBaseSave::writeTimeStamp(int row, int column, const foundation::time::TimeStamp& stamp) {
+    std::array<char, foundation::time::kStampTextChars> text;  // only the bytes written are read
+    const std::size_t length = foundation::time::writeStampText(stamp, text);
+    return WriteLabel(row, column, QString::fromLatin1(text.data(), static_cast<qsizetype>(length)));
+}
+
 bool TBaseSave::finish() {
     if (finished_)
         return !failed_;
@@ -296,6 +306,12 @@ bool TASCII::writeFixedNumber(int row, int column, double value, int decimals) {
         length = static_cast<std::size_t>(std::fill_n(text.data() + length, fraction - shown, '0') - text.data());
         return static_cast<std::size_t>(
             std::copy_n(figures.data() + (count - shown), shown, text.data() + length) - text.data());
+    });
+}
+
+bool TASCII::writeTimeStamp(int row, int /*column*/, const foundation::time::TimeStamp& stamp) {
+    return writeCell(row, [&stamp](std::span<char, kMaxLabelBytes> text) {
+        return foundation::time::writeStampText(stamp, text.first<foundation::time::kStampTextChars>());
     });
 }
 

@@ -3,6 +3,7 @@
 #include "mainwindow/valuelist/value_list_fixture.h"
 
 #include "foundation/text/lang.h"
+#include "foundation/time/stamp_text.h"
 #include "foundation/util/number_texts.h"
 #include "mainwindow/valuelist/table_shown_values.h"
 #include "platform/qt_test_app.h"
@@ -10,6 +11,12 @@
 #include <QLocale>
 
 #include <gtest/gtest.h>
+
+#include <array>
+#include <limits>
+#include <optional>
+#include <random>
+#include <vector>
 
 namespace mainwindow::valuelist {
 namespace {
@@ -74,6 +81,58 @@ TEST_F(MainListTableTest, TimeTextCarriesMillisecondsWithThreeDigits) {
     a.add(t0, 1.0, 7);
     table.SettDLineList({a.get()});
     EXPECT_EQ(table.cellText(3, 1), date + ".007");
+}
+
+// The export forms a row's time from its stamp: the same characters as the table's time text for
+// every time of the scale, in both forms and with and without milliseconds.
+TEST_F(MainListTableTest, AStampWritesTheTableTimeTextOfEveryTimeAndForm) {
+    constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
+    constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
+    std::vector<std::int32_t> times = {kMin,          kMin + 1,   ft::kInvalidTime, ft::kInvalidTime + 1,
+                                       ft::kInvalidTime - 1, -86401, -86400,    -86399,
+                                       -3600,         -1,         0,                1,
+                                       86399,         86400,      864000,           t0,
+                                       kMax - 1,      kMax};
+    const std::vector<std::int32_t> milliseconds = {ft::kInvalidTime, 0, 7, 42, 999, 1000, 123456, -5, -50, -500,
+                                                    kMin, kMax};
+    std::mt19937 rng(11);
+    for (int i = 0; i < 3000; ++i)
+        times.push_back(static_cast<std::int32_t>(rng()));
+    std::uniform_int_distribution<std::int32_t> ms(0, 999);
+    for (const bool zeroBased : {false, true}) {
+        table.setZeroBased(zeroBased);
+        for (std::size_t i = 0; i < times.size(); ++i) {
+            // Every time with and without milliseconds, the fixed cases of milliseconds in turn.
+            for (const std::int32_t m : {ft::kInvalidTime, ms(rng), milliseconds[i % milliseconds.size()]}) {
+                std::array<char, ft::kStampTextChars> chars;
+                const std::size_t length = ft::writeStampText({times[i], m, zeroBased}, chars);
+                ASSERT_EQ(QByteArray(chars.data(), static_cast<qsizetype>(length)),
+                          table.timeText({times[i], m}).toLatin1())
+                    << times[i] << " ms " << m << " zero-based " << zeroBased;
+            }
+        }
+    }
+
+    // The export reads the stamps of the table's rows through the shown values.
+    ListLine a(1);
+    a.add(t0, 1.0, 7);
+    a.add(t0 + 86400 + 5, 2.0, 250);
+    table.setZeroBased(false);
+    table.SettDLineList({a.get()});
+    const TableShownValues shown(table);
+    for (const bool zeroBased : {false, true}) {
+        table.setZeroBased(zeroBased);
+        for (int row = 0; row < 2; ++row) {
+            const std::optional<ft::TimeStamp> stamp = shown.timeStamp(row);
+            ASSERT_TRUE(stamp) << row;
+            std::array<char, ft::kStampTextChars> chars;
+            EXPECT_EQ(QString::fromLatin1(chars.data(), static_cast<qsizetype>(ft::writeStampText(*stamp, chars))),
+                      shown.timeText(row))
+                << row << " zero-based " << zeroBased;
+        }
+    }
+    EXPECT_FALSE(shown.timeStamp(2));
+    EXPECT_FALSE(shown.timeStamp(-1));
 }
 
 TEST_F(MainListTableTest, MarkersAndPumpTextsAndDecimals) {
