@@ -30,10 +30,11 @@ char* putTimeOfDay(char* at, unsigned hour, unsigned minute, unsigned second) {
 
 // The sign first, then zeros up to 3 characters in all, then the digits.
 char* putMilliseconds(char* at, std::int32_t ms) {
-    const std::uint32_t magnitude = ms < 0 ? 0u - static_cast<std::uint32_t>(ms) : static_cast<std::uint32_t>(ms);
+    const std::uint32_t magnitude =
+        ms < 0 ? 0u - static_cast<std::uint32_t>(ms) : static_cast<std::uint32_t>(ms);
     std::array<char, 10> digits;  // only the bytes written are read
-    const auto count = static_cast<int>(std::to_chars(digits.data(), digits.data() + digits.size(), magnitude).ptr -
-                                        digits.data());
+    const auto count = static_cast<int>(
+        std::to_chars(digits.data(), digits.data() + digits.size(), magnitude).ptr - digits.data());
     if (ms < 0)
         *at++ = '-';
     for (int shown = count + (ms < 0 ? 1 : 0); shown < 3; ++shown)

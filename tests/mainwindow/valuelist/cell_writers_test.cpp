@@ -266,9 +266,12 @@ TEST(CellWriters, AFixedNumberIsTheBytesOfItsText) {
 TEST(CellWriters, ATimeStampIsTheBytesOfItsText) {
     namespace ft = foundation::time;
     const std::int32_t noon = ft::rlm().ConvertDateTimeToSecs(3, 5, 0, 0, 12, 2026);
-    const std::vector<ft::TimeStamp> stamps = {
-        {noon}, {noon + 59, 7}, {noon, 999, true}, {-3600, ft::kInvalidTime, true}, {ft::kInvalidTime, 5, true},
-        {ft::kInvalidTime, -5}};
+    const std::vector<ft::TimeStamp> stamps = {{noon},
+                                               {noon + 59, 7},
+                                               {noon, 999, true},
+                                               {-3600, ft::kInvalidTime, true},
+                                               {ft::kInvalidTime, 5, true},
+                                               {ft::kInvalidTime, -5}};
     for (const WriterMaker& make : {kTextWriter, kBiff5}) {
         const QByteArray stamped = writtenBytes(make, [&stamps](TBaseSave& w) {
             for (std::size_t i = 0; i < stamps.size(); ++i)
@@ -284,7 +287,10 @@ TEST(CellWriters, ATimeStampIsTheBytesOfItsText) {
         });
         EXPECT_EQ(stamped, texts);
     }
-    EXPECT_EQ(writtenBytes(kTextWriter, [&](TBaseSave& w) { w.WriteTimeStamp(0, 1, {noon + 61, 42}); }),
+    EXPECT_EQ(writtenBytes(kTextWriter,
+                           [&](TBaseSave& w) {
+                               w.WriteTimeStamp(0, 1, {noon + 61, 42});
+                           }),
               QByteArray("05.03.2026 12:01:01.042;"));
 }
 

@@ -88,13 +88,13 @@ TEST_F(MainListTableTest, TimeTextCarriesMillisecondsWithThreeDigits) {
 TEST_F(MainListTableTest, AStampWritesTheTableTimeTextOfEveryTimeAndForm) {
     constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
     constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
-    std::vector<std::int32_t> times = {kMin,          kMin + 1,   ft::kInvalidTime, ft::kInvalidTime + 1,
-                                       ft::kInvalidTime - 1, -86401, -86400,    -86399,
-                                       -3600,         -1,         0,                1,
-                                       86399,         86400,      864000,           t0,
-                                       kMax - 1,      kMax};
-    const std::vector<std::int32_t> milliseconds = {ft::kInvalidTime, 0, 7, 42, 999, 1000, 123456, -5, -50, -500,
-                                                    kMin, kMax};
+    // The ends of the scale, the list's day, and both sides of the no-time value and of day boundaries.
+    std::vector<std::int32_t> times = {kMin, kMin + 1, kMax - 1, kMax, t0, -3600, 864000};
+    for (const std::int32_t boundary : {ft::kInvalidTime, -86400, 0, 86400})
+        for (const std::int32_t step : {-1, 0, 1})
+            times.push_back(boundary + step);
+    const std::vector<std::int32_t> milliseconds = {ft::kInvalidTime, 0,  7,   42,   999,  1000,
+                                                    123456,           -5, -50, -500, kMin, kMax};
     std::mt19937 rng(11);
     for (int i = 0; i < 3000; ++i)
         times.push_back(static_cast<std::int32_t>(rng()));
@@ -126,8 +126,9 @@ TEST_F(MainListTableTest, AStampWritesTheTableTimeTextOfEveryTimeAndForm) {
             const std::optional<ft::TimeStamp> stamp = shown.timeStamp(row);
             ASSERT_TRUE(stamp) << row;
             std::array<char, ft::kStampTextChars> chars;
-            EXPECT_EQ(QString::fromLatin1(chars.data(), static_cast<qsizetype>(ft::writeStampText(*stamp, chars))),
-                      shown.timeText(row))
+            EXPECT_EQ(
+                QString::fromLatin1(chars.data(), static_cast<qsizetype>(ft::writeStampText(*stamp, chars))),
+                shown.timeText(row))
                 << row << " zero-based " << zeroBased;
         }
     }
