@@ -44,17 +44,23 @@ char* putMilliseconds(char* at, std::int32_t ms) {
 
 }  // namespace
 
-std::size_t writeStampText(const TimeStamp& stamp, std::span<char, kStampTextChars> out) {
+std::size_t StampTextWriter::write(const TimeStamp& stamp, std::span<char, kStampTextChars> out) {
     char* at = out.data();
     if (!stamp.zeroBased) {
-        const TTimeRec f = rlm().ReturnNumberRec(stamp.secs);
-        at = putDigits(at, f.day, 2);
-        *at++ = '.';
-        at = putDigits(at, f.month, 2);
-        *at++ = '.';
-        at = putDigits(at, f.year, 4);
+        const auto second = static_cast<unsigned>(Longmod(stamp.secs, kSecondsPerDay));
+        const std::int64_t day = (std::int64_t{stamp.secs} - second) / kSecondsPerDay;
+        if (day != day_) {
+            const TTimeRec f = rlm().ReturnNumberRec(stamp.secs);
+            char* date = putDigits(date_.data(), f.day, 2);
+            *date++ = '.';
+            date = putDigits(date, f.month, 2);
+            *date++ = '.';
+            putDigits(date, f.year, 4);
+            day_ = day;
+        }
+        at = std::copy(date_.begin(), date_.end(), at);
         *at++ = ' ';
-        at = putTimeOfDay(at, f.hour, f.minute, f.second);
+        at = putTimeOfDay(at, second / 3600, second / 60 % 60, second % 60);
     } else if (stamp.secs != kInvalidTime) {
         // Whole days counted toward zero, then the time of day of what is left: a negative rest shows
         // as the time of the day before.
@@ -69,6 +75,10 @@ std::size_t writeStampText(const TimeStamp& stamp, std::span<char, kStampTextCha
         at = putMilliseconds(at, stamp.ms);
     }
     return static_cast<std::size_t>(at - out.data());
+}
+
+std::size_t writeStampText(const TimeStamp& stamp, std::span<char, kStampTextChars> out) {
+    return StampTextWriter().write(stamp, out);
 }
 
 }  // namespace foundation::time

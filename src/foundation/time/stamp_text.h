@@ -4,8 +4,10 @@
 
 #include "foundation/time/time_scale.h"
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <span>
 
 namespace foundation::time {
@@ -22,10 +24,22 @@ struct TimeStamp {
 // and the milliseconds with their sign.
 inline constexpr std::size_t kStampTextChars = 31;
 
-// Writes the stamp as rlm() shows it (ReturnDateTimeString, or ReturnDateTimeStringZB when
+// Writes stamps as rlm() shows them (ReturnDateTimeString, or ReturnDateTimeStringZB when
 // zero-based) and, with milliseconds, "." and the milliseconds in at least 3 characters (leading
-// zeros after the sign), the same characters as QString::arg(ms, 3, 10, '0'). Answers the number
-// written.
+// zeros after the sign), the same characters as QString::arg(ms, 3, 10, '0'). The rows of a list
+// mostly share their day: the date of a day is worked out once, for the stamps of that day that
+// follow. One thread at a time.
+class StampTextWriter {
+public:
+    // Answers the number of characters written.
+    std::size_t write(const TimeStamp& stamp, std::span<char, kStampTextChars> out);
+
+private:
+    std::int64_t day_ = std::numeric_limits<std::int64_t>::min();  // whose date date_ holds
+    std::array<char, 10> date_{};                                  // dd.mm.yyyy
+};
+
+// One stamp written by a writer of its own.
 std::size_t writeStampText(const TimeStamp& stamp, std::span<char, kStampTextChars> out);
 
 }  // namespace foundation::time

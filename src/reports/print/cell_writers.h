@@ -138,6 +138,7 @@ private:
     char decimalPoint_ =
         '.';  // of the locale at creation  // row of the last cell written; -1 before the first
     bool onePointCharacter_ = true;  // the locale's separator is one character (else texts are used)
+    foundation::time::StampTextWriter stamps_;
 };
 
 // Spreadsheet records. The four formats differ only in their BOF and DIMENSIONS records; the cell

@@ -16,6 +16,7 @@
 #include <limits>
 #include <optional>
 #include <random>
+#include <string>
 #include <vector>
 
 namespace mainwindow::valuelist {
@@ -84,7 +85,8 @@ TEST_F(MainListTableTest, TimeTextCarriesMillisecondsWithThreeDigits) {
 }
 
 // The export forms a row's time from its stamp: the same characters as the table's time text for
-// every time of the scale, in both forms and with and without milliseconds.
+// every time of the scale, in both forms and with and without milliseconds, also where one writer
+// writes rows of the same day (which share the date it worked out) and rows across day changes.
 TEST_F(MainListTableTest, AStampWritesTheTableTimeTextOfEveryTimeAndForm) {
     constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
     constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
@@ -98,16 +100,18 @@ TEST_F(MainListTableTest, AStampWritesTheTableTimeTextOfEveryTimeAndForm) {
     std::mt19937 rng(11);
     for (int i = 0; i < 3000; ++i)
         times.push_back(static_cast<std::int32_t>(rng()));
+    for (std::int32_t t = -200000; t < 200000; t += 997)
+        times.push_back(t0 + t);
     std::uniform_int_distribution<std::int32_t> ms(0, 999);
     for (const bool zeroBased : {false, true}) {
         table.setZeroBased(zeroBased);
+        ft::StampTextWriter writer;
         for (std::size_t i = 0; i < times.size(); ++i) {
             // Every time with and without milliseconds, the fixed cases of milliseconds in turn.
             for (const std::int32_t m : {ft::kInvalidTime, ms(rng), milliseconds[i % milliseconds.size()]}) {
                 std::array<char, ft::kStampTextChars> chars;
-                const std::size_t length = ft::writeStampText({times[i], m, zeroBased}, chars);
-                ASSERT_EQ(QByteArray(chars.data(), static_cast<qsizetype>(length)),
-                          table.timeText({times[i], m}).toLatin1())
+                const std::size_t length = writer.write({times[i], m, zeroBased}, chars);
+                ASSERT_EQ(std::string(chars.data(), length), table.timeText({times[i], m}).toStdString())
                     << times[i] << " ms " << m << " zero-based " << zeroBased;
             }
         }
