@@ -5,10 +5,11 @@
 // beyond moving their bytes. The text writer is measured three times: with every value a text that
 // the caller formed (a QString a cell), with the values handed on as numbers, which the writer forms
 // itself without a QString, and with the row number and the values handed on as numbers with their
-// decimals, as the value-list export hands them to the text writer (the time stays a text).
+// decimals and the time as its seconds, as the value-list export hands them to the text writer.
 // "finish_share" is the part of the writer's time spent ending the file: the writers replace a file
 // only when it is whole (written under a temporary name, synced, renamed), which the plain write does
 // not do. Run with --benchmark_repetitions and read the medians on a shared machine.
+#include "foundation/time/rlm.h"
 #include "mainwindow/valuelist/cell_writers.h"
 
 #include <QFile>
@@ -33,7 +34,8 @@ constexpr int kBenchValues = 8;
 enum class Cells {
     Texts,    // a QString a cell
     Numbers,  // numbers, formed by the writer
-    Fixed,    // numbers with their decimals, as the value-list export hands them to the text writer
+    Fixed,    // numbers with their decimals and the time as a stamp, as the value-list export hands
+              // them to the text writer
 };
 
 // Seconds of the whole write, and of its end alone (the file synced and put in place).
@@ -43,16 +45,18 @@ struct WriteTimes {
 };
 
 WriteTimes writeRows(TBaseSave& writer, Cells cells) {
+    const std::int32_t noon = foundation::time::rlm().ConvertDateTimeToSecs(3, 5, 0, 0, 12, 2026);
     const auto start = BenchClock::now();
     for (int row = 0; row < kBenchRows; ++row) {
-        const QString time = QStringLiteral("05.03.2026 12:%1:%2").arg(row / 60 % 60).arg(row % 60);
         if (cells == Cells::Fixed) {
             writer.WriteFixed(row, 0, row + 1, 0);
+            writer.WriteTimeStamp(row, 1, foundation::time::TimeStamp{noon + row % 3600});
         } else {
             const QString number = QString::number(row + 1);
             writer.WriteData(cell_kind::kText, row, 0, &number);
+            const QString time = QStringLiteral("05.03.2026 12:%1:%2").arg(row / 60 % 60).arg(row % 60);
+            writer.WriteData(cell_kind::kText, row, 1, &time);
         }
-        writer.WriteData(cell_kind::kText, row, 1, &time);
         for (int c = 0; c < kBenchValues; ++c) {
             const double value = row * 0.25 + c;
             if (cells == Cells::Texts) {

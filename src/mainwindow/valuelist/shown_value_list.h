@@ -3,6 +3,8 @@
 // order, and the rows of the table), with every text formed as the table shows it. The table
 // window's model implements it; tests use a small fake.
 
+#include "foundation/time/stamp_text.h"
+
 #include <QString>
 
 #include <optional>
@@ -34,6 +36,10 @@ public:
     virtual QString statisticText(int line, ShownStatistic which) const = 0;
     // The time text of data row `row` (0 is the first data row), as in the table.
     virtual QString timeText(int row) const = 0;
+    // The same time as a stamp whose text (foundation::time::writeStampText) is timeText(row), for
+    // the export to form it without the text; nullopt when the row has no time. By default no stamp
+    // is offered.
+    virtual std::optional<foundation::time::TimeStamp> timeStamp(int /*row*/) const { return std::nullopt; }
     // The cell of the line at data row `row` as the table shows it: empty without a sample (and for
     // a value without limit state in only-limits mode), "-" or the pump texts for markers, otherwise
     // the value with the line's decimals in the user's decimal separator.

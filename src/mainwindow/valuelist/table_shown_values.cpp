@@ -40,6 +40,13 @@ QString TableShownValues::timeText(int row) const {
     return table_.timeText(table_.rowEntry(row));
 }
 
+std::optional<foundation::time::TimeStamp> TableShownValues::timeStamp(int row) const {
+    if (row < 0 || row >= std::min(rowCount(), table_.rowEntryCount()))
+        return std::nullopt;
+    const TTimeEntry& entry = table_.rowEntry(row);
+    return foundation::time::TimeStamp{entry.time, entry.ms, table_.zeroBased()};
+}
+
 QString TableShownValues::valueText(int line, int row) const {
     if (line < 0 || line >= lineCount() || row < 0)
         return {};

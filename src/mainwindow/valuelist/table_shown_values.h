@@ -18,6 +18,7 @@ public:
     QString description(int line, int mask) const override;
     QString statisticText(int line, ShownStatistic which) const override;
     QString timeText(int row) const override;
+    std::optional<foundation::time::TimeStamp> timeStamp(int row) const override;
     QString valueText(int line, int row) const override;
     std::optional<ShownNumber> valueNumber(int line, int row) const override;
 

@@ -101,7 +101,8 @@ public:
 
     void writeDataCell(int dataRow, int column) {
         const int row = kExportHeaderRows + dataRow;
-        // The text file takes the row number and the values without forming their texts first.
+        // The text file takes the row number, the time and the values without forming their texts
+        // first.
         if (column == 0) {
             if (numbersAsText_) {
                 writer_.WriteFixed(row, column, dataRow + 1, 0);
@@ -109,8 +110,15 @@ public:
             }
             return text(row, column, QString::number(dataRow + 1));
         }
-        if (column == 1)
+        if (column == 1) {
+            if (numbersAsText_) {
+                if (const std::optional<foundation::time::TimeStamp> stamp = list_.timeStamp(dataRow)) {
+                    writer_.WriteTimeStamp(row, column, *stamp);
+                    return;
+                }
+            }
             return text(row, column, list_.timeText(dataRow));
+        }
         if (numbersAsText_) {
             if (const std::optional<ShownNumber> shown = list_.valueNumber(column - 2, dataRow)) {
                 writer_.WriteFixed(row, column, shown->value, shown->decimals);

@@ -78,8 +78,8 @@ __extension__ typedef unsigned __int128 WideUnsigned;
 // integer, computed exactly from the number's binary digits (magnitude = mantissa / 2^shift).
 // nullopt on an exact half, which the text rounds away from zero and "%.*f" to even.
 std::optional<std::uint64_t> fixedDigits(double magnitude, int decimals) {
-    constexpr std::array<std::uint64_t, 10> kPowers{1,         10,         100,         1000,         10000,
-                                                    100000,    1000000,    10000000,    100000000,    1000000000};
+    static constexpr std::array<std::uint64_t, 10> kPowers{1,      10,      100,      1000,      10000,
+                                                           100000, 1000000, 10000000, 100000000, 1000000000};
     // Read from the number's bits (a cell at a time, so not through frexp and ldexp): a normal
     // number is (2^52 + fraction bits) * 2^(biased exponent - 1075).
     const auto bits = std::bit_cast<std::uint64_t>(magnitude);
@@ -146,6 +146,16 @@ bool TBaseSave::WriteFixed(int row, int column, double value, int decimals) {
 
 bool TBaseSave::writeFixedNumber(int row, int column, double value, int decimals) {
     return WriteLabel(row, column, foundation::util::fixedText(value, decimals));
+}
+
+bool TBaseSave::WriteTimeStamp(int row, int column, const foundation::time::TimeStamp& stamp) {
+    return writeTimeStamp(row, column, stamp);
+}
+
+bool TBaseSave::writeTimeStamp(int row, int column, const foundation::time::TimeStamp& stamp) {
+    std::array<char, foundation::time::kStampTextChars> text;  // only the bytes written are read
+    const std::size_t length = foundation::time::writeStampText(stamp, text);
+    return WriteLabel(row, column, QString::fromLatin1(text.data(), static_cast<qsizetype>(length)));
 }
 
 bool TBaseSave::finish() {
@@ -296,6 +306,12 @@ bool TASCII::writeFixedNumber(int row, int column, double value, int decimals) {
         length = static_cast<std::size_t>(std::fill_n(text.data() + length, fraction - shown, '0') - text.data());
         return static_cast<std::size_t>(
             std::copy_n(figures.data() + (count - shown), shown, text.data() + length) - text.data());
+    });
+}
+
+bool TASCII::writeTimeStamp(int row, int /*column*/, const foundation::time::TimeStamp& stamp) {
+    return writeCell(row, [this, &stamp](std::span<char, kMaxLabelBytes> text) {
+        return stamps_.write(stamp, text.first<foundation::time::kStampTextChars>());
     });
 }
 

@@ -9,6 +9,8 @@
 // outside 0..65535 is not written (WriteData answers false) instead of wrapping onto another cell.
 // Failures to create or write the file are remembered and reported by finish(), which names the file.
 
+#include "foundation/time/stamp_text.h"
+
 #include <QByteArray>
 #include <QSaveFile>
 #include <QString>
@@ -48,6 +50,9 @@ public:
     // 0..kMaxFixedDecimals and numbers that the text shows in exponent form go through the text.
     bool WriteFixed(int row, int column, double value, int decimals);
     static constexpr int kMaxFixedDecimals = 30;
+    // Writes a value-list row's time as the text foundation::time::writeStampText gives it, which
+    // the text writer forms in place, without the text.
+    bool WriteTimeStamp(int row, int column, const foundation::time::TimeStamp& stamp);
 
     // Written after every cell of the text writer.
     char Separator = ' ';
@@ -70,6 +75,8 @@ protected:
     virtual bool WriteBoolean(int row, int column, bool value) = 0;
     // A number of 0..kMaxFixedDecimals decimals below 1e15 in size; the default writes its text.
     virtual bool writeFixedNumber(int row, int column, double value, int decimals);
+    // The default writes the stamp's text.
+    virtual bool writeTimeStamp(int row, int column, const foundation::time::TimeStamp& stamp);
     // What the end of the file needs before it is closed.
     virtual void writeTail() {}
 
@@ -120,6 +127,7 @@ protected:
     // Booleans are not written to a text file.
     bool WriteBoolean(int row, int column, bool value) override;
     bool writeFixedNumber(int row, int column, double value, int decimals) override;
+    bool writeTimeStamp(int row, int column, const foundation::time::TimeStamp& stamp) override;
 
 private:
     // Writes a cell whose text form() puts into the room it is given (up to kMaxLabelBytes bytes),
@@ -130,6 +138,7 @@ private:
     char decimalPoint_ =
         '.';  // of the locale at creation  // row of the last cell written; -1 before the first
     bool onePointCharacter_ = true;  // the locale's separator is one character (else texts are used)
+    foundation::time::StampTextWriter stamps_;
 };
 
 // Spreadsheet records. The four formats differ only in their BOF and DIMENSIONS records; the cell

@@ -3,6 +3,7 @@
 
 #include "mainwindow/valuelist/cell_writers.h"
 
+#include "foundation/time/rlm.h"
 #include "foundation/util/number_texts.h"
 
 #include <QFile>
@@ -11,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -258,6 +260,38 @@ TEST(CellWriters, AFixedNumberIsTheBytesOfItsText) {
         }
     }
     QLocale::setDefault(previous);
+}
+
+// A row's time handed on as a stamp gives the bytes of its text written as a label, in every writer.
+TEST(CellWriters, ATimeStampIsTheBytesOfItsText) {
+    namespace ft = foundation::time;
+    const std::int32_t noon = ft::rlm().ConvertDateTimeToSecs(3, 5, 0, 0, 12, 2026);
+    const std::vector<ft::TimeStamp> stamps = {{noon},
+                                               {noon + 59, 7},
+                                               {noon, 999, true},
+                                               {-3600, ft::kInvalidTime, true},
+                                               {ft::kInvalidTime, 5, true},
+                                               {ft::kInvalidTime, -5}};
+    for (const WriterMaker& make : {kTextWriter, kBiff5}) {
+        const QByteArray stamped = writtenBytes(make, [&stamps](TBaseSave& w) {
+            for (std::size_t i = 0; i < stamps.size(); ++i)
+                w.WriteTimeStamp(static_cast<int>(i / 2), static_cast<int>(i % 2), stamps[i]);
+        });
+        const QByteArray texts = writtenBytes(make, [&stamps](TBaseSave& w) {
+            for (std::size_t i = 0; i < stamps.size(); ++i) {
+                std::array<char, ft::kStampTextChars> chars;
+                const QString text = QString::fromLatin1(
+                    chars.data(), static_cast<qsizetype>(ft::writeStampText(stamps[i], chars)));
+                w.WriteData(cell_kind::kText, static_cast<int>(i / 2), static_cast<int>(i % 2), &text);
+            }
+        });
+        EXPECT_EQ(stamped, texts);
+    }
+    EXPECT_EQ(writtenBytes(kTextWriter,
+                           [&](TBaseSave& w) {
+                               w.WriteTimeStamp(0, 1, {noon + 61, 42});
+                           }),
+              QByteArray("05.03.2026 12:01:01.042;"));
 }
 
 TEST(CellWriters, AFileThatCannotBeCreatedIsReportedWithItsName) {

@@ -3,6 +3,7 @@
 #include "mainwindow/valuelist/value_list_fixture.h"
 
 #include "foundation/text/lang.h"
+#include "foundation/time/stamp_text.h"
 #include "foundation/util/number_texts.h"
 #include "mainwindow/valuelist/table_shown_values.h"
 #include "platform/qt_test_app.h"
@@ -10,6 +11,13 @@
 #include <QLocale>
 
 #include <gtest/gtest.h>
+
+#include <array>
+#include <limits>
+#include <optional>
+#include <random>
+#include <string>
+#include <vector>
 
 namespace mainwindow::valuelist {
 namespace {
@@ -74,6 +82,62 @@ TEST_F(MainListTableTest, TimeTextCarriesMillisecondsWithThreeDigits) {
     a.add(t0, 1.0, 7);
     table.SettDLineList({a.get()});
     EXPECT_EQ(table.cellText(3, 1), date + ".007");
+}
+
+// The export forms a row's time from its stamp: the same characters as the table's time text for
+// every time of the scale, in both forms and with and without milliseconds, also where one writer
+// writes rows of the same day (which share the date it worked out) and rows across day changes.
+TEST_F(MainListTableTest, AStampWritesTheTableTimeTextOfEveryTimeAndForm) {
+    constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
+    constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
+    // The ends of the scale, the list's day, and both sides of the no-time value and of day boundaries.
+    std::vector<std::int32_t> times = {kMin, kMin + 1, kMax - 1, kMax, t0, -3600, 864000};
+    for (const std::int32_t boundary : {ft::kInvalidTime, -86400, 0, 86400})
+        for (const std::int32_t step : {-1, 0, 1})
+            times.push_back(boundary + step);
+    const std::vector<std::int32_t> milliseconds = {ft::kInvalidTime, 0,  7,   42,   999,  1000,
+                                                    123456,           -5, -50, -500, kMin, kMax};
+    std::mt19937 rng(11);
+    for (int i = 0; i < 3000; ++i)
+        times.push_back(static_cast<std::int32_t>(rng()));
+    for (std::int32_t t = -200000; t < 200000; t += 997)
+        times.push_back(t0 + t);
+    std::uniform_int_distribution<std::int32_t> ms(0, 999);
+    for (const bool zeroBased : {false, true}) {
+        table.setZeroBased(zeroBased);
+        ft::StampTextWriter writer;
+        for (std::size_t i = 0; i < times.size(); ++i) {
+            // Every time with and without milliseconds, the fixed cases of milliseconds in turn.
+            for (const std::int32_t m : {ft::kInvalidTime, ms(rng), milliseconds[i % milliseconds.size()]}) {
+                std::array<char, ft::kStampTextChars> chars;
+                const std::size_t length = writer.write({times[i], m, zeroBased}, chars);
+                ASSERT_EQ(std::string(chars.data(), length), table.timeText({times[i], m}).toStdString())
+                    << times[i] << " ms " << m << " zero-based " << zeroBased;
+            }
+        }
+    }
+
+    // The export reads the stamps of the table's rows through the shown values.
+    ListLine a(1);
+    a.add(t0, 1.0, 7);
+    a.add(t0 + 86400 + 5, 2.0, 250);
+    table.setZeroBased(false);
+    table.SettDLineList({a.get()});
+    const TableShownValues shown(table);
+    for (const bool zeroBased : {false, true}) {
+        table.setZeroBased(zeroBased);
+        for (int row = 0; row < 2; ++row) {
+            const std::optional<ft::TimeStamp> stamp = shown.timeStamp(row);
+            ASSERT_TRUE(stamp) << row;
+            std::array<char, ft::kStampTextChars> chars;
+            EXPECT_EQ(
+                QString::fromLatin1(chars.data(), static_cast<qsizetype>(ft::writeStampText(*stamp, chars))),
+                shown.timeText(row))
+                << row << " zero-based " << zeroBased;
+        }
+    }
+    EXPECT_FALSE(shown.timeStamp(2));
+    EXPECT_FALSE(shown.timeStamp(-1));
 }
 
 TEST_F(MainListTableTest, MarkersAndPumpTextsAndDecimals) {

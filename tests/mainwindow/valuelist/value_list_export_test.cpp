@@ -7,6 +7,7 @@
 #include "foundation/app/global_notify.h"
 #include "foundation/text/lang.h"
 #include "foundation/time/markers.h"
+#include "foundation/time/rlm.h"
 #include "foundation/util/ansi.h"
 #include "foundation/util/number_texts.h"
 #include "mainwindow/valuelist/sheet_records.h"
@@ -36,6 +37,10 @@ struct FakeLine {
 };
 
 class FakeShownList : public ShownValueList {
+    static std::int32_t rowTime(int row) {
+        return foundation::time::rlm().ConvertDateTimeToSecs(3, 1, row % 60, 0, 0, 2026);
+    }
+
 public:
     std::vector<FakeLine> lines;
     int rows = 0;
@@ -61,10 +66,11 @@ public:
         }
         return foundation::util::fixedText(v, l.decimals) + QLatin1Char(' ');
     }
+    // Row r is at 1 March 2026, 00:00:(r mod 60).
     QString timeText(int row) const override {
         if (onRowRead)
             onRowRead(row);
-        return QStringLiteral("01.03.2026 00:00:%1").arg(row % 60, 2, 10, QLatin1Char('0'));
+        return foundation::time::rlm().ReturnDateTimeString(rowTime(row));
     }
     QString valueText(int line, int row) const override {
         const FakeLine& l = lines[line];
@@ -73,8 +79,15 @@ public:
         const auto v = l.values.find(row);
         return v == l.values.end() ? QString() : foundation::util::fixedText(v->second, l.decimals);
     }
-    // Offered as the table offers them when asked to: every value without a marker.
+    // Offered as the table offers them when asked to: every value without a marker, and the times.
     bool offersNumbers = false;
+    std::optional<foundation::time::TimeStamp> timeStamp(int row) const override {
+        if (!offersNumbers)
+            return std::nullopt;
+        if (onRowRead)
+            onRowRead(row);
+        return foundation::time::TimeStamp{rowTime(row)};
+    }
     std::optional<ShownNumber> valueNumber(int line, int row) const override {
         const FakeLine& l = lines[line];
         const auto v = l.values.find(row);
@@ -187,7 +200,8 @@ TEST_F(ValueListExport, NumbersKeepTheShownDecimalsAndTextLinesAllEndWithTheSepa
     }
 }
 
-// Values the list offers as numbers are formed by the writer: the files are those of the shown texts.
+// Values and times the list offers as numbers are formed by the writer: the files are those of the
+// shown texts.
 TEST_F(ValueListExport, NumbersOfferedByTheListGiveTheFilesOfTheirTexts) {
     list.lines = {{"T1", 2, {{0, 3.14159}, {1, -2.0}, {2, 2.675}, {3, 1e15}}, {{4, "Pumpe an"}}},
                   {"T2", 0, {{1, 20.5}, {2, -0.0}, {4, 99999.5}}, {}}};
