@@ -37,6 +37,11 @@ endif()
 
 set(VRG_UI_PATTERN "(^|/)(ui|dialogs|controls)/")
 
+# Test code needs no optimisation: the ci tree compiles the test programs and their helpers at -O0
+# (a tenth less compile time for them than -O2), while the libraries, programs, simulators, the
+# test rig and the benchmarks keep the tree's optimisation. Empty: the tree's own flags.
+set(VRG_TEST_COMPILE_OPTIONS "" CACHE STRING "Compile options added to the test programs and their helpers")
+
 # Precompiled headers: one per kind of target in each tree, reused by every target of that kind, so
 # the standard, Qt and test-framework headers are parsed once per tree instead of once per source.
 # A target kind shares its compile flags with its host (static libraries are position independent,
@@ -75,6 +80,8 @@ function(_vrg_pch_host kind out)
     endif()
     file(WRITE ${source} "int main() { return 0; }\n")
     add_executable(${host} EXCLUDE_FROM_ALL ${source})
+    # The test programs' own options (VRG_TEST_COMPILE_OPTIONS), so that GCC takes the header.
+    target_compile_options(${host} PRIVATE ${VRG_TEST_COMPILE_OPTIONS})
   else()
     file(WRITE ${source} "// holds the precompiled header of the ${kind} targets\n")
     add_library(${host} STATIC EXCLUDE_FROM_ALL ${source})
@@ -242,6 +249,7 @@ function(_vrg_test_flags target)
       VRG_TOOLS_DIR="${PROJECT_BINARY_DIR}/tools")
   set_target_properties(${target} PROPERTIES AUTOMOC ON)
   vrg_apply_flags(${target})
+  target_compile_options(${target} PRIVATE ${VRG_TEST_COMPILE_OPTIONS})
 endfunction()
 
 function(_vrg_test_support name sources pch_kind)
@@ -271,7 +279,9 @@ function(_vrg_test_program exe labels pch_kind sources)
 endfunction()
 
 # vrg_syntax_check_target(): syntax_check, which compiles the object files of every target that is
-# part of the whole build and links nothing (VRG_SYNTAX_ONLY).
+# part of the whole build and links nothing (VRG_SYNTAX_ONLY). Targets of one source (property
+# VRG_SINGLE_SOURCE, the benchmarks) are left out: the ci tree's unity file of such a target holds
+# that source alone, so the ci build already compiles it alone.
 function(_vrg_targets_with_objects dir out)
   get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
   get_property(subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
@@ -279,7 +289,9 @@ function(_vrg_targets_with_objects dir out)
   foreach(t IN LISTS targets)
     get_target_property(type ${t} TYPE)
     get_target_property(excluded ${t} EXCLUDE_FROM_ALL)
-    if(type MATCHES "^(STATIC_LIBRARY|SHARED_LIBRARY|MODULE_LIBRARY|OBJECT_LIBRARY|EXECUTABLE)$" AND NOT excluded)
+    get_target_property(single_source ${t} VRG_SINGLE_SOURCE)
+    if(type MATCHES "^(STATIC_LIBRARY|SHARED_LIBRARY|MODULE_LIBRARY|OBJECT_LIBRARY|EXECUTABLE)$" AND NOT excluded
+       AND NOT single_source)
       list(APPEND found ${t})
     endif()
   endforeach()
@@ -316,6 +328,7 @@ function(vrg_benchmarks prefix)
     add_executable(${exe} ${src})
     target_link_libraries(${exe} PRIVATE ${ARGN} benchmark::benchmark benchmark::benchmark_main)
     target_include_directories(${exe} PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/bench)
+    set_target_properties(${exe} PROPERTIES VRG_SINGLE_SOURCE ON)
     vrg_apply_flags(${exe})
   endforeach()
 endfunction()

@@ -82,7 +82,7 @@ struct RunSummary {
     void merge(const RunSummary& other) {
         flags |= other.flags;
         for (std::size_t q = 0; q < 3; ++q) {
-            any[q] = any[q] | other.any[q];
+            any[q] = any[q] || other.any[q];
             low[q] = std::min(low[q], other.low[q]);
             high[q] = std::max(high[q], other.high[q]);
         }
