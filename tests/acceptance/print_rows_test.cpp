@@ -460,9 +460,10 @@ void printsTheMktReport(const Row& row) {
     const QString today = QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy"));
     const QString period = QRegularExpression::escape(today + QStringLiteral(" -> ") + today);
     for (const QString& expected :
-         {QStringLiteral("MKT Stabilitätsreport"), QStringLiteral("Ausgedruck von:\\s+") + QLatin1String(kMasterName),
-          QStringLiteral("Kanal:.*Kühlraum"), QStringLiteral("Auswertezeitraum:\\s+") + period,
-          QStringLiteral("Tatsächlicher Zeitraum:\\s+") + period, QStringLiteral("MKT-Wert:\\s+-?\\d+[.,]\\d+ °C")})
+         {QStringLiteral("MKT Stabilitätsreport"),
+          QStringLiteral("Ausgedruck von:\\s+") + QLatin1String(kMasterName), QStringLiteral("Kanal:.*Kühlraum"),
+          QStringLiteral("Auswertezeitraum:\\s+") + period, QStringLiteral("Tatsächlicher Zeitraum:\\s+") + period,
+          QStringLiteral("MKT-Wert:\\s+-?\\d+[.,]\\d+ °C")})
         EXPECT_TRUE(text.contains(QRegularExpression(expected))) << expected.toStdString() << "\n"
                                                                   << text.left(3000).toStdString();
     // The copy has ended: its progress window is gone.

@@ -31,7 +31,8 @@ QStringList argumentsOf(int argc, char** argv) {
 }
 
 bool isJobCommandLine(const QStringList& arguments) {
-    return mainwindow::scanForMainWindow(mainwindow::parseCommandLine(arguments), {}).isSecondCopyForEvaluation();
+    return mainwindow::scanForMainWindow(mainwindow::parseCommandLine(arguments), {})
+        .isSecondCopyForEvaluation();
 }
 
 // The user at the job copy's screen: a report the copy shows in its preview (the MKT report) is

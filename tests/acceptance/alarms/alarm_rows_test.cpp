@@ -210,7 +210,8 @@ void configuresTheAlarmPrintout(const Row& row) {
     });
     EXPECT_EQ(opened.name, "frmOptionen");
     EXPECT_TRUE(configured) << "Konfigurieren... showed no alarm printout window";
-    const foundation::settings::AutoAlarmPrintSettings stored = foundation::settings::readAutoAlarmPrintSettings();
+    const foundation::settings::AutoAlarmPrintSettings stored =
+        foundation::settings::readAutoAlarmPrintSettings();
     EXPECT_EQ(stored.deltaEventTime, 1);
     EXPECT_EQ(stored.deltaTime, 300);
     EXPECT_TRUE(foundation::settings::cachedSettings().quitAutoPrint);
@@ -334,7 +335,8 @@ std::vector<events::EventRecord> alarmPrintoutEvents() {
 void printsTheAlarmEpisode(const Row&) {
     printToPdf();
     const qsizetype before = printedFiles().size();
-    rig().setSimulatorFaults(R"({"faults": [{"command": "?N", "canId": 1, "action": "shift", "words": -3000}]})");
+    rig().setSimulatorFaults(
+        R"({"faults": [{"command": "?N", "canId": 1, "action": "shift", "words": -3000}]})");
     std::vector<events::EventRecord> written;
     ASSERT_TRUE(waitFor([&] { return !(written = alarmPrintoutEvents()).empty(); }))
         << "the episode's end wrote no event";
@@ -348,7 +350,8 @@ void printsTheAlarmEpisode(const Row&) {
     // acknowledgment by "n.A.".
     const QString diagram = nextPrintout(before, QStringLiteral("print_alarm_printout_diagram"));
     ASSERT_FALSE(diagram.isEmpty()) << "the copy printed no diagram";
-    expectTexts(diagram, {channel, QStringLiteral("°C"), QStringLiteral("(hh:nn:ss)")}, "the alarm printout's diagram");
+    expectTexts(diagram, {channel, QStringLiteral("°C"), QStringLiteral("(hh:nn:ss)")},
+                "the alarm printout's diagram");
     const QString entry = nextPrintout(before + 1, QStringLiteral("print_alarm_printout_event"));
     ASSERT_FALSE(entry.isEmpty()) << "the copy printed no event";
     expectTexts(entry,
