@@ -1,6 +1,6 @@
 // Rows of printouts, display diagrams, the views panel and layouts. Printouts go through the print
-// layer's PDF mode ([PRINTER] PdfFolder: each printout becomes the next print-NNNN.pdf); each PDF is
-// copied to <build>/acceptance and its text (pdftotext) must hold what the user expects to read.
+// layer's PDF mode (printouts.h); each PDF is copied to <build>/acceptance and its text (pdftotext)
+// must hold what the user expects to read.
 
 #include "acceptance_row.h"
 #include "diagrams/services.h"
@@ -11,27 +11,30 @@
 #include "foundation/app/global_notify.h"
 #include "foundation/controls/od_list_view.h"
 #include "foundation/dialogs/dialog_test_support.h"
-#include "foundation/settings/ini.h"
 #include "mainwindow/hot_keys/hot_key_procs.h"
 #include "mainwindow/ui/main_window.h"
 #include "measuring/ui/lineselect/line_select_list.h"
+#include "reports/mkt/ui/mkt_wizard.h"
 #include "mainwindow/ui/views/views_panel.h"
 #include "mainwindow/ui/views/views_tree.h"
+#include "printouts.h"
 #include "program_rig.h"
 
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QDate>
 #include <QDialog>
-#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QLocale>
-#include <QProcess>
+#include <QRadioButton>
 #include <QRegularExpression>
 #include <QStandardItem>
+#include <QTableWidget>
 #include <QTimer>
 #include <QToolButton>
 
@@ -43,55 +46,6 @@
 
 namespace acceptance {
 namespace {
-
-QString pdfFolder() {
-    return rig().folder() + QStringLiteral("/pdf");
-}
-
-QStringList printedFiles() {
-    return QDir(pdfFolder()).entryList({QStringLiteral("print-*.pdf")}, QDir::Files, QDir::Name);
-}
-
-// The text of a finished PDF (pdftotext); empty while the file is not complete.
-QString pdfText(const QString& file) {
-    QProcess tool;
-    tool.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), file, QStringLiteral("-")});
-    if (!tool.waitForFinished(kPatienceMs) || tool.exitCode() != 0)
-        return {};
-    return QString::fromUtf8(tool.readAllStandardOutput());
-}
-
-// Waits for the next printout after `before` files, copies it to <build>/acceptance/<name>.pdf and
-// gives its text.
-QString nextPrintout(qsizetype before, const QString& name) {
-    QString text;
-    QString file;
-    waitFor([&] {
-        const QStringList files = printedFiles();
-        if (files.size() <= before)
-            return false;
-        file = QDir(pdfFolder()).filePath(files.at(before));
-        text = pdfText(file);
-        return !text.isEmpty();
-    });
-    if (!file.isEmpty()) {
-        const QString copy = QStringLiteral(VRG_BINARY_DIR "/acceptance/") + name + QStringLiteral(".pdf");
-        QFile::remove(copy);
-        QFile::copy(file, copy);
-    }
-    return text;
-}
-
-// Printing writes PDFs into the program folder from now on (the setting is read at each printout).
-void printToPdf() {
-    foundation::settings::WriteIniString(QStringLiteral("PRINTER"), QStringLiteral("PdfFolder"), pdfFolder());
-}
-
-void expectTexts(const QString& text, const QStringList& expected, const char* printout) {
-    for (const QString& wanted : expected)
-        EXPECT_TRUE(text.contains(wanted)) << printout << " lacks \"" << wanted.toStdString() << "\":\n"
-                                           << text.left(2000).toStdString();
-}
 
 // The document the program shows now (the measurement may have moved it to a day file).
 QString currentFileName() {
@@ -457,6 +411,65 @@ std::function<void(const Row&)> printsTheTimeReport(int kind, const char* title,
     };
 }
 
+// The MKT wizard as a user fills it: a new definition ("Konfigurieren"), every temperature line
+// checked, today as the period ("Zufügen >>"), incomplete intervals used (the samples start during
+// the day), saved as "Abnahme", "Ausführen".
+void fillTheMktWizard(QWidget* window) {
+    auto* wizard = qobject_cast<reports::mkt::ui::TfrmMKT*>(window);
+    if (!wizard) {
+        ADD_FAILURE() << "the MKT wizard is a " << window->metaObject()->className();
+        window->close();
+        return;
+    }
+    wizard->newChoice()->click();
+    wizard->configureButton()->click();
+    wizard->lineList()->SelectAll();
+    wizard->lineList()->CheckAllSelected();
+    wizard->nextButton()->click();
+    clickButton(wizard, "SpeedButton1");
+    EXPECT_EQ(wizard->periodTable()->rowCount(), 1) << "one period";
+    wizard->nextButton()->click();
+    if (auto* incomplete = wizard->findChild<QCheckBox*>(QStringLiteral("cbIncomplete")))
+        incomplete->setChecked(true);
+    wizard->nextButton()->click();
+    wizard->nameField()->setText(QStringLiteral("Abnahme"));
+    clickButton(wizard, "Button5");
+    screenshot(wizard, QStringLiteral("mkt_wizard_summary"));
+    EXPECT_TRUE(wizard->executeButton()->isVisible() && wizard->executeButton()->isEnabled());
+    wizard->executeButton()->click();
+}
+
+// Tool bar menu "MKT Stabilitätsreport": the wizard, then the report runs in a copy of the program
+// ("/MKT"; its progress window here while it runs). The copy shows the report in its preview, where
+// its user prints it (program_main.cpp).
+void printsTheMktReport(const Row& row) {
+    printToPdf();
+    QAction* action = enabledEntry(row);
+    if (!action)
+        return;
+    const qsizetype before = printedFiles().size();
+    dialogs_test::BoxAnswerer errors("OK");
+    ModalAnswer wizard("frmMKT", fillTheMktWizard);
+    action->trigger();
+    EXPECT_TRUE(waitFor([&] { return wizard.count() > 0; })) << "no MKT wizard";
+    const QString text = nextPrintout(before, QStringLiteral("print_mkt_report"));
+    EXPECT_EQ(errors.count(), 0) << errors.lastText().toStdString();
+    ASSERT_FALSE(text.isEmpty()) << "no printout of the MKT copy";
+    // The head with the user who asked, a channel, today as the period asked for and as the one the
+    // samples cover, and its MKT.
+    const QString today = QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy"));
+    const QString period = QRegularExpression::escape(today + QStringLiteral(" -> ") + today);
+    for (const QString& expected :
+         {QStringLiteral("MKT Stabilitätsreport"),
+          QStringLiteral("Ausgedruck von:\\s+") + QLatin1String(kMasterName), QStringLiteral("Kanal:.*Kühlraum"),
+          QStringLiteral("Auswertezeitraum:\\s+") + period, QStringLiteral("Tatsächlicher Zeitraum:\\s+") + period,
+          QStringLiteral("MKT-Wert:\\s+-?\\d+[.,]\\d+ °C")})
+        EXPECT_TRUE(text.contains(QRegularExpression(expected))) << expected.toStdString() << "\n"
+                                                                  << text.left(3000).toStdString();
+    // The copy has ended: its progress window is gone.
+    EXPECT_TRUE(waitFor([] { return visibleWindow(QStringLiteral("frmMKTProcess")) == nullptr; }));
+}
+
 // The views panel lists every diagram; unchecking a node hides its diagram, checking shows it again.
 void viewsListTheDiagrams(const Row&) {
     diagrams::ui::TMultiDia& multi = diagramsOfMain();
@@ -599,6 +612,9 @@ std::vector<Row> printAndViewRows() {
          "samples, not measuring", printsTheTimeReport(1, "Monatsbericht", "month_report", "\\d\\d\\.\\d\\d\\.\\d{4}")},
         {"views panel: Auswertungen > Jahresbericht (double click), Tabelle drucken", "ViewsTree",
          "samples, not measuring", printsTheTimeReport(2, "Jahresbericht", "year_report", "\\d\\d/\\d{4}")},
+        {"tool bar menu Auswerten > MKT Stabilitätsreport (tag 198): the wizard, Ausführen; the MKT copy's "
+         "preview, Drucken",
+         "SpeedBarMKT", "samples of today saved, logged on", printsTheMktReport},
         {"views panel: the tree of the diagrams, unchecking hides one", "Panel2", "diagrams", viewsListTheDiagrams},
         {"views panel: Aktuelle Ansicht speichern... (layout saved as)", "SpeedButton2", "lines, not measuring",
          savesTheLayout},

@@ -124,6 +124,11 @@ std::vector<ixonsim::LogEntry> DemoRig::simulatorLog() const {
     return parts_->simulator ? parts_->simulator->log() : std::vector<ixonsim::LogEntry>{};
 }
 
+void DemoRig::setSimulatorFaults(const QByteArray& script) {
+    if (parts_->simulator)
+        parts_->simulator->setFaults(script);
+}
+
 DemoRig& rig() {
     return *theRig;
 }

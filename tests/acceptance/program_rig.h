@@ -38,6 +38,8 @@ public:
     QString folder() const;
     QString document() const;  // the demo document the program opens
     std::vector<ixonsim::LogEntry> simulatorLog() const;
+    // The simulator's fault script from now on (tools/ixonsim/faults.h), e.g. measured values shifted.
+    void setSimulatorFaults(const QByteArray& script);
 
 private:
     struct Parts;

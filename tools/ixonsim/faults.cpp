@@ -21,7 +21,7 @@ std::optional<FaultScript> FaultScript::fromJson(const QJsonObject& script, QStr
         {"delay", FaultRule::Action::Delay},     {"noise", FaultRule::Action::Noise},
         {"extra", FaultRule::Action::Extra},     {"pause", FaultRule::Action::Pause},
         {"wrongtype", FaultRule::Action::WrongType},
-        {"badcrc", FaultRule::Action::BadCrc}};
+        {"badcrc", FaultRule::Action::BadCrc},   {"shift", FaultRule::Action::Shift}};
     QString dummy;
     if (!error)
         error = &dummy;
@@ -45,6 +45,7 @@ std::optional<FaultScript> FaultScript::fromJson(const QJsonObject& script, QStr
         r.keep = o.value("keep").toInt(0);
         r.delayUs = static_cast<std::int64_t>(o.value("ms").toDouble() * 1000);
         r.bytes = QByteArray::fromHex(o.value("bytes").toString().toLatin1());
+        r.words = o.value("words").toInt(0);
         s.rules.push_back(r);
     }
     return s;

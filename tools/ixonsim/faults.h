@@ -18,6 +18,8 @@
 //   wrongtype         the type code in byte 3 of a transfer head ("?E", "?T") is changed
 //   badcrc            a block the device sends carries a wrong CRC; on the 16th "%R" of a block the
 //                     device finds the block's CRC wrong: it refuses the block and keeps its image
+//   shift    words    the measured words of a "?N" reply are moved by words (a signed number): the
+//                     values the device measures change, e.g. a room cools down
 // Replies of a running block transfer answer the program's "$" and "#": their kinds are "$?E",
 // "#?E", "$?T", "#?T" (e.g. "$?E" from 2 matches the third block of an image read).
 // Several rules that apply to one telegram all take effect, in script order.
@@ -33,7 +35,7 @@
 namespace ixonsim {
 
 struct FaultRule {
-    enum class Action { Silent, Cut, Corrupt, Refuse, Delay, Noise, Extra, Pause, WrongType, BadCrc };
+    enum class Action { Silent, Cut, Corrupt, Refuse, Delay, Noise, Extra, Pause, WrongType, BadCrc, Shift };
 
     QString command = "*";
     std::optional<std::int32_t> canId;
@@ -45,6 +47,7 @@ struct FaultRule {
     int keep = 0;
     std::int64_t delayUs = 0;
     QByteArray bytes;
+    int words = 0;  // shift
 
     int seen = 0;  // matching telegrams so far
 

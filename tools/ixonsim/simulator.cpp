@@ -250,6 +250,10 @@ void Simulator::handle(const Frame& f) {
     });
     badCrcNow_ = std::any_of(rules.begin(), rules.end(),
                              [](const FaultRule* r) { return r->action == FaultRule::Action::BadCrc; });
+    wordShiftNow_ = 0;
+    for (const FaultRule* r : rules)
+        if (r->action == FaultRule::Action::Shift)
+            wordShiftNow_ += r->words;
     std::vector<Piece> pieces;
     if (hasSum(f.kind) && !f.checksumOk) {
         if (options_.refuseBadChecksum)
@@ -358,7 +362,7 @@ std::vector<Simulator::Piece> Simulator::measurementReply(const Frame& f) {
         if (d->loggingMode(ch) == 0)
             continue;
         ValueSource& s = d->sources[ch - 1];
-        const int shift = s.step * s.replies++;
+        const int shift = s.step * s.replies++ + wordShiftNow_;
         const std::uint8_t mode = d->storageMode(ch);
         if (mode & 4)
             values.push_back(static_cast<std::uint16_t>(s.min + shift));
@@ -392,6 +396,8 @@ void Simulator::applyFaults(const Frame& f, const std::vector<const FaultRule*>&
                             std::vector<Piece>& pieces, std::int64_t& delayUs) {
     for (const FaultRule* r : rules) {
         switch (r->action) {
+            case FaultRule::Action::Shift:  // taken into the measured words
+                break;
             case FaultRule::Action::BadCrc:
                 for (Piece& p : pieces)
                     if (p.note.contains("block") && p.bytes.size() > 2 && f.kind != "%R") {

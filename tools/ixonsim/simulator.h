@@ -118,6 +118,7 @@ private:
     Transfer transfer_;
     std::optional<std::int32_t> preparedCanId_;  // "?T" carries no id: the device last prepared answers
     bool badCrcNow_ = false;                     // a "badcrc" rule applies to the telegram being answered
+    int wordShiftNow_ = 0;                       // what "shift" rules add to the measured words now
 
     QByteArray pending_;
     std::int64_t pendingStartUs_ = 0;

@@ -3,10 +3,10 @@
 #include "foundation/app/transmit_data.h"
 #include "foundation/services.h"
 #include "foundation/text/lang.h"
+#include "foundation/util/file_lookup.h"
 #include "mainwindow/jobs/event_print_job.h"
 #include "mainwindow/jobs/job_files.h"
 
-#include <QDir>
 #include <QFileInfo>
 
 #include <cxxabi.h>
@@ -61,7 +61,10 @@ QStringList mktDataFiles(const QStringList& entries, const QString& dataFolder) 
     QStringList files;
     for (const QString& entry : entries) {
         const QFileInfo info(QString(entry).replace(QLatin1Char('\\'), QLatin1Char('/')));
-        const QString file = QDir(dataFolder).filePath(info.completeBaseName() + QStringLiteral(".vrg"));
+        // Documents are written as ".VRG" and the extension's case differs between the names: the
+        // file is found without regard to case.
+        const QString file =
+            foundation::util::findFileNoCase(dataFolder, info.completeBaseName() + QStringLiteral(".vrg"));
         if (QFileInfo(file).isFile())
             files << file;
     }

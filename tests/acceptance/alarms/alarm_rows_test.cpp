@@ -1,10 +1,12 @@
 // The alarm acceptance table: an alarm of the demo, as a user meets it, reaches the alarm plug-ins and
 // through the simulated ISDN controller the SMS centre and a voice call. The master logs on, turns on
-// external alarms in the options and looks at the plug-in list, starts measuring: the demo's first
-// channel crosses its upper limit, the alarm window opens and stores the alarm's event, the plug-ins
-// run (each run stored as a plug-in event); the controller logs the short message the centre got and
-// the call the voice line answered and heard. The user stops measuring and acknowledges the alarms
-// with a description. Screenshots go to <build>/acceptance.
+// external alarms in the options and looks at the plug-in list, configures the automatic alarm
+// printout, starts measuring: the demo's first channel crosses its upper limit, the alarm window
+// opens and stores the alarm's event, the plug-ins run (each run stored as a plug-in event); the
+// controller logs the short message the centre got and the call the voice line answered and heard.
+// The user acknowledges the alarms with a description; the channel's value falls back inside its
+// limit, and a copy of the program prints the episode (diagram and event, to PDF). The user stops
+// measuring. Screenshots and PDFs go to <build>/acceptance.
 
 #include "acceptance_row.h"
 #include "alarms/plugin_rig.h"
@@ -19,8 +21,10 @@
 #include "foundation/dialogs/validate_edit.h"
 #include "foundation/services.h"
 #include "foundation/settings/accessors.h"
+#include "foundation/settings/option_keys.h"
 #include "foundation/time/markers.h"
 #include "mainwindow/ui/main_window.h"
+#include "printouts.h"
 #include "program_rig.h"
 
 #include <QAbstractButton>
@@ -34,6 +38,8 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
+#include <QTime>
+#include <QTimeEdit>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -153,6 +159,64 @@ void turnsOnExternalAlarms(const Row& row) {
     EXPECT_TRUE(foundation::settings::readAlarmPlugIns()) << "external alarms were not stored";
 }
 
+// Options, page "Ereignisse": "Automatischer Alarmausdruck" on; in its "Konfigurieren..." window an
+// episode beyond a limit for a second or more ("Alarmdauer") is printed, the diagram from 5 minutes
+// before it ("Vorskalierung"); OK there and in the options stores the rule.
+void configuresTheAlarmPrintout(const Row& row) {
+    QAction* action = enabledEntry(row);
+    if (!action)
+        return;
+    bool configured = false;
+    const Opened opened = openModal(action, QStringLiteral("alarm_printout_options"), [&](QWidget* options) {
+        auto* tabs = options->findChild<QTabWidget*>(QStringLiteral("PageControl1"));
+        auto* events = options->findChild<QWidget*>(QStringLiteral("TabEreignisse"));
+        auto* autoPrint = options->findChild<QCheckBox*>(QStringLiteral("cbQuitAutoPrint"));
+        auto* configure = options->findChild<QPushButton*>(QStringLiteral("btnAutoPrintConfig"));
+        auto* ok = options->findChild<QPushButton*>(QStringLiteral("OkBtn"));
+        if (!tabs || !events || !autoPrint || !configure || !ok) {
+            ADD_FAILURE() << "the options lack the alarm printout controls";
+            options->close();
+            return;
+        }
+        tabs->setCurrentWidget(events);
+        if (!autoPrint->isChecked())
+            autoPrint->click();
+        EXPECT_TRUE(autoPrint->isChecked());
+        EXPECT_TRUE(configure->isEnabled());
+        // The rule's window is modal over the options: filled and confirmed while its own loop runs.
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            QWidget* rule = QApplication::activeModalWidget();
+            if (!rule || rule->objectName() != QLatin1String("frmAutoalarmkonfig") || !rule->isVisible())
+                return;
+            poll.stop();
+            auto* duration = rule->findChild<QTimeEdit*>(QStringLiteral("tpAlarmDauer"));
+            auto* before = rule->findChild<QTimeEdit*>(QStringLiteral("tpVorskalierung"));
+            auto* confirm = rule->findChild<QPushButton*>(QStringLiteral("OkBtn"));
+            if (!duration || !before || !confirm) {
+                ADD_FAILURE() << "the alarm printout window lacks its fields";
+                rule->close();
+                return;
+            }
+            duration->setTime(QTime(0, 0, 1));
+            before->setTime(QTime(0, 5));
+            screenshot(rule, QStringLiteral("alarm_printout_rule"));
+            configured = true;
+            confirm->click();
+        });
+        poll.start(5);
+        configure->click();
+        ok->click();
+    });
+    EXPECT_EQ(opened.name, "frmOptionen");
+    EXPECT_TRUE(configured) << "Konfigurieren... showed no alarm printout window";
+    const foundation::settings::AutoAlarmPrintSettings stored =
+        foundation::settings::readAutoAlarmPrintSettings();
+    EXPECT_EQ(stored.deltaEventTime, 1);
+    EXPECT_EQ(stored.deltaTime, 300);
+    EXPECT_TRUE(foundation::settings::cachedSettings().quitAutoPrint);
+}
+
 void startsMeasuring(const Row& row) {
     QAbstractButton* start = mainWindow()->speedBar()->getSpeed(diagrams::toolbar::kTagStart);
     ASSERT_NE(start, nullptr);
@@ -251,6 +315,51 @@ void callsAndPlaysTheAnnouncement(const Row&) {
     EXPECT_TRUE(heard == expected) << "the voice line heard something else than the announcement";
 }
 
+// The events the alarm printout rule wrote: limit violations stored acknowledged by "n.A.".
+std::vector<events::EventRecord> alarmPrintoutEvents() {
+    events::tEventFile* store = events::eventFile();
+    std::vector<events::EventRecord> out;
+    store->LockList();
+    for (std::int32_t row = 1; row <= store->getOverflowCount(); ++row)  // rows count from 1
+        if (const events::EventRecord* e = store->getNamedItem(row, events::kLimitViolation);
+            e && e->text(ev::AlarmAckUser) == QLatin1String("n.A."))
+            out.push_back(*e);
+    store->UnlockList();
+    return out;
+}
+
+// The cold store cools down (the simulator's measured words of the first logger drop by 3000, about
+// 9 °C): the value is back inside its limit, which ends the episode. It lasted longer than the
+// configured second: the rule stores its event and a copy of the program ("/EVPR") prints the
+// channel's diagram over the episode and the event.
+void printsTheAlarmEpisode(const Row&) {
+    printToPdf();
+    const qsizetype before = printedFiles().size();
+    rig().setSimulatorFaults(
+        R"({"faults": [{"command": "?N", "canId": 1, "action": "shift", "words": -3000}]})");
+    std::vector<events::EventRecord> written;
+    ASSERT_TRUE(waitFor([&] { return !(written = alarmPrintoutEvents()).empty(); }))
+        << "the episode's end wrote no event";
+    const events::EventRecord& episode = written.front();
+    EXPECT_FALSE(episode.isUnacknowledged());
+    EXPECT_TRUE(episode.text(ev::UserText).startsWith(QStringLiteral("Automatischer Ausdruck: Abweichung ")))
+        << episode.text(ev::UserText).toStdString();
+    const QString channel = episode.text(ev::Channel);
+    EXPECT_TRUE(channel.contains(QStringLiteral("Kühlraum"))) << channel.toStdString();
+    // First the diagram of the episode's line, then its event: the kind, the user text, the
+    // acknowledgment by "n.A.".
+    const QString diagram = nextPrintout(before, QStringLiteral("print_alarm_printout_diagram"));
+    ASSERT_FALSE(diagram.isEmpty()) << "the copy printed no diagram";
+    expectTexts(diagram, {channel, QStringLiteral("°C"), QStringLiteral("(hh:nn:ss)")},
+                "the alarm printout's diagram");
+    const QString entry = nextPrintout(before + 1, QStringLiteral("print_alarm_printout_event"));
+    ASSERT_FALSE(entry.isEmpty()) << "the copy printed no event";
+    expectTexts(entry,
+                {QStringLiteral("Ereignisprotokoll"), QStringLiteral("Grenzwertverletzung"), channel,
+                 QStringLiteral("n.A."), QStringLiteral("Automatischer Ausdruck: Abweichung")},
+                "the alarm printout's event");
+}
+
 void stopsMeasuring(const Row& row) {
     QAction* action = enabledEntry(row);
     if (!action)
@@ -287,15 +396,19 @@ const Row kRows[] = {
      "the system starts locked", logOn},
     {"Optionen > Systemeinstellungen... > Ereignisse: Externe Alarmierung, Konfigurieren...",
      "Speedbarzeitvorgabe", "logged on; the plug-ins in the Plugin folder, set up", turnsOnExternalAlarms},
+    {"Optionen > Systemeinstellungen... > Ereignisse: Automatischer Alarmausdruck, Konfigurieren...",
+     "Speedbarzeitvorgabe", "logged on as master, events on", configuresTheAlarmPrintout},
     {"tool bar: Start (tag 20)", "Messungstarten", "channels switched on", startsMeasuring},
     {"the alarm window of the first channel", "Messungstarten", "measuring; the value crosses the limit",
      opensTheAlarmWindow},
     {"the plug-in runs of the alarm", "Messungstarten", "an alarm; external alarms on", runsThePlugIns},
     {"the SMS at the SMS centre", "Messungstarten", "the SMS plug-in ran", deliversTheShortMessage},
     {"the voice call", "Messungstarten", "the voice plug-in ran", callsAndPlaysTheAnnouncement},
-    {"Messung beenden!", "Messungbeenden2", "measuring", stopsMeasuring},
-    {"the alarm window: description, Alle Alarme quittieren, Quittieren", "Messungbeenden2",
+    {"the alarm window: description, Alle Alarme quittieren, Quittieren", "Messungstarten",
      "open alarm windows, logged on", acknowledgesTheAlarms},
+    {"the alarm printout of the episode, once the value is back inside the limit", "Messungstarten",
+     "measuring, an episode beyond the limit; the alarm printout configured", printsTheAlarmEpisode},
+    {"Messung beenden!", "Messungbeenden2", "measuring", stopsMeasuring},
 };
 
 class Alarm : public ::testing::TestWithParam<Row> {};

@@ -120,6 +120,9 @@ TEST(IxonSim, FaultScriptShapesTheReplies) {
         {"noise and extra",
          R"({"command": "*", "action": "noise", "bytes": "ff00"}, {"action": "extra", "bytes": "55"})",
          "ff00243f4eb100000064002c01c800e80344020000b80bd0079a0155"},
+        // Every measured word 100 lower, the sums of both groups made anew.
+        {"shift", R"({"command": "?N", "action": "shift", "words": -100})",
+         "243f4eb10000000000c80064008403b3010000540b6c07d200"},
         {"other id untouched", R"({"command": "?N", "canId": 2, "action": "silent"})", full},
         {"other command untouched", R"({"command": "&H", "action": "silent"})", full},
     };

@@ -289,8 +289,9 @@ TEST_F(MktJob, TheFirstInstanceHearsTheJobsStepsAndTheExitCodeTellsSuccess) {
 TEST_F(MktJob, TheFirstExistingFileIsOpenedAndKeepsTheReportsChannelsTheOthersAreMerged) {
     touchJobFile(folder() + "Data/Tag 1.vrg");
     touchJobFile(folder() + "Data/Tag 3.vrg");
+    touchJobFile(folder() + "Data/Tag 4.VRG");  // as the program writes its documents
     FakeMktExecutor executor;  // no first instance: nothing is sent
-    executor.files = {"C:\\Messung\\Tag 1.VRG", "Tag 2.VRG", "D:\\Tag 3.txt"};
+    executor.files = {"C:\\Messung\\Tag 1.VRG", "Tag 2.VRG", "D:\\Tag 3.txt", "Tag 4.vrg"};
     QStringList ops;
     JobDocumentOps docs;
     docs.prepareMerge = [&] { ops << "prepare"; };
@@ -306,7 +307,7 @@ TEST_F(MktJob, TheFirstExistingFileIsOpenedAndKeepsTheReportsChannelsTheOthersAr
     docs.finishMerge = [&] { ops << "finish"; };
     EXPECT_EQ(runMktJob(executor, docs, folder() + "Data", JobAnswer{}), kMktJobSucceeded);
     EXPECT_EQ(ops, (QStringList{"prepare", "open Tag 1.vrg", "keep 2", "replace off", "merge Tag 3.vrg",
-                                "replace on", "finish"}));
+                                "merge Tag 4.VRG", "replace on", "finish"}));
 }
 
 // Document operations that record what a job does.

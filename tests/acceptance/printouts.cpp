@@ -1,0 +1,64 @@
+#include "printouts.h"
+
+#include "foundation/settings/ini.h"
+#include "program_rig.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+
+#include <gtest/gtest.h>
+
+namespace acceptance {
+
+namespace {
+
+QString pdfFolder() {
+    return rig().folder() + QStringLiteral("/pdf");
+}
+
+// The text of a finished PDF (pdftotext); empty while the file is not complete.
+QString pdfText(const QString& file) {
+    QProcess tool;
+    tool.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), file, QStringLiteral("-")});
+    if (!tool.waitForFinished(kPatienceMs) || tool.exitCode() != 0)
+        return {};
+    return QString::fromUtf8(tool.readAllStandardOutput());
+}
+
+}  // namespace
+
+void printToPdf() {
+    foundation::settings::WriteIniString(QStringLiteral("PRINTER"), QStringLiteral("PdfFolder"), pdfFolder());
+}
+
+QStringList printedFiles() {
+    return QDir(pdfFolder()).entryList({QStringLiteral("print-*.pdf")}, QDir::Files, QDir::Name);
+}
+
+QString nextPrintout(qsizetype before, const QString& name) {
+    QString text;
+    QString file;
+    waitFor([&] {
+        const QStringList files = printedFiles();
+        if (files.size() <= before)
+            return false;
+        file = QDir(pdfFolder()).filePath(files.at(before));
+        text = pdfText(file);
+        return !text.isEmpty();
+    });
+    if (!file.isEmpty()) {
+        const QString copy = QStringLiteral(VRG_BINARY_DIR "/acceptance/") + name + QStringLiteral(".pdf");
+        QFile::remove(copy);
+        QFile::copy(file, copy);
+    }
+    return text;
+}
+
+void expectTexts(const QString& text, const QStringList& expected, const char* printout) {
+    for (const QString& wanted : expected)
+        EXPECT_TRUE(text.contains(wanted)) << printout << " lacks \"" << wanted.toStdString() << "\":\n"
+                                           << text.left(2000).toStdString();
+}
+
+}  // namespace acceptance

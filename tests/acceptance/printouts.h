@@ -1,0 +1,22 @@
+#pragma once
+// Printouts as the rows read them: the print layer's PDF mode ([PRINTER] PdfFolder: each printout
+// becomes the next print-NNNN.pdf in the program folder's "pdf" folder), each PDF copied to
+// <build>/acceptance and read with pdftotext.
+
+#include <QString>
+#include <QStringList>
+
+namespace acceptance {
+
+// Printing writes PDFs into the program folder from now on (the setting is read at each printout);
+// a job copy of the program prints there too.
+void printToPdf();
+// The PDFs printed so far, in their order.
+QStringList printedFiles();
+// Waits for the printout after the first `before` ones, copies it to <build>/acceptance/<name>.pdf
+// and gives its text; empty when none came.
+QString nextPrintout(qsizetype before, const QString& name);
+// Each expected text is in the printout's text.
+void expectTexts(const QString& text, const QStringList& expected, const char* printout);
+
+}  // namespace acceptance
