@@ -4,6 +4,7 @@
 // window that opens (its screenshot goes to <build>/acceptance), the file written, the telegrams
 // the simulated loggers log.
 
+#include "acceptance_row.h"
 #include "backup_rows.h"
 #include "diagrams/toolbar_commands.h"
 #include "diagrams/ui/dia_speed_bar.h"
@@ -11,7 +12,6 @@
 #include "foundation/app/global_notify.h"
 #include "foundation/dialogs/dialog_test_support.h"
 #include "mainwindow/ui/main_window.h"
-#include "acceptance_row.h"
 #include "program_rig.h"
 
 #include <QAbstractButton>

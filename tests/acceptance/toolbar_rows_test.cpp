@@ -846,7 +846,8 @@ TDiaBasis* squareRowItem() {
 TDiaBasis* otherItem() {
     diagrams::ui::tVisualScreenInfo* screen = project().currentScreen();
     for (int i = 0; screen && i < screen->GetCount(); ++i)
-        if (TDiaBasis* item = screen->item(i).view.data(); item && !qobject_cast<diagrams::ui::tSquareView*>(item))
+        if (TDiaBasis* item = screen->item(i).view.data();
+            item && !qobject_cast<diagrams::ui::tSquareView*>(item))
             return item;
     return nullptr;
 }
@@ -863,7 +864,8 @@ struct SquareDialogSeen {
 };
 
 // Takes the square settings dialog: what it shows, then `edit` (on the dialog), a screenshot and "OK".
-SquareDialogSeen answerSquareDialog(QWidget* dialog, const QString& shot, const std::function<void(QWidget*)>& edit) {
+SquareDialogSeen answerSquareDialog(QWidget* dialog, const QString& shot,
+                                    const std::function<void(QWidget*)>& edit) {
     SquareDialogSeen seen;
     if (auto* pages = dialog->findChild<QStackedWidget*>(QStringLiteral("DiaPages")))
         seen.page = pages->currentIndex();
@@ -901,9 +903,10 @@ void addsSquareRow(const Row& row) {
         return;
     const int before = itemCount();
     SquareDialogSeen seen;
-    const Opened opened = pressAndTake(press, QStringLiteral("frmSquareApply"), shotOf(row), [&](QWidget* dialog) {
-        seen = answerSquareDialog(dialog, shotOf(row), addsLines({0, 1}));
-    });
+    const Opened opened =
+        pressAndTake(press, QStringLiteral("frmSquareApply"), shotOf(row), [&](QWidget* dialog) {
+            seen = answerSquareDialog(dialog, shotOf(row), addsLines({0, 1}));
+        });
     ASSERT_TRUE(opened.shown) << row.command;
     EXPECT_EQ(seen.page, 0) << "opens on Meßkanalzuordnung";
     EXPECT_EQ(seen.rowLines, 0);
@@ -923,9 +926,9 @@ void squareRowTakesALine(const Row& row) {
     if (!press)
         return;
     SquareDialogSeen seen;
-    const Opened opened = pressAndTake(press, QStringLiteral("frmSquareApply"), shotOf(row), [&](QWidget* dialog) {
-        seen = answerSquareDialog(dialog, shotOf(row), addsLines({2}));
-    });
+    const Opened opened = pressAndTake(
+        press, QStringLiteral("frmSquareApply"), shotOf(row),
+        [&](QWidget* dialog) { seen = answerSquareDialog(dialog, shotOf(row), addsLines({2})); });
     ASSERT_TRUE(opened.shown) << row.command;
     EXPECT_EQ(seen.page, 0) << "opens on Meßkanalzuordnung";
     EXPECT_EQ(seen.rowLines, 2) << "the row's lines listed";
@@ -957,17 +960,18 @@ void squareRowSigns(const Row& row) {
     if (!press)
         return;
     SquareDialogSeen seen;
-    const Opened opened = pressAndTake(press, QStringLiteral("frmSquareApply"), shotOf(row), [&](QWidget* dialog) {
-        seen = answerSquareDialog(dialog, shotOf(row), [](QWidget* d) {
-            auto* sign = d->findChild<QLineEdit*>(QStringLiteral("Edit1"));
-            if (!sign) {
-                ADD_FAILURE() << "no sign field";
-                return;
-            }
-            sign->clear();
-            QTest::keyClicks(sign, QStringLiteral("K1"));
+    const Opened opened =
+        pressAndTake(press, QStringLiteral("frmSquareApply"), shotOf(row), [&](QWidget* dialog) {
+            seen = answerSquareDialog(dialog, shotOf(row), [](QWidget* d) {
+                auto* sign = d->findChild<QLineEdit*>(QStringLiteral("Edit1"));
+                if (!sign) {
+                    ADD_FAILURE() << "no sign field";
+                    return;
+                }
+                sign->clear();
+                QTest::keyClicks(sign, QStringLiteral("K1"));
+            });
         });
-    });
     ASSERT_TRUE(opened.shown) << row.command;
     EXPECT_EQ(seen.page, 1) << "opens on Kurzbezeichnung";
     const std::vector<measuring::line::TDLine*> lines = squareLines();
@@ -980,7 +984,9 @@ void squareRowSigns(const Row& row) {
 // last input); `advance` moves the held moment on.
 class HeldClock {
 public:
-    HeldClock() : at_(std::make_shared<std::atomic<std::int64_t>>(std::chrono::system_clock::now().time_since_epoch().count())) {
+    HeldClock()
+        : at_(std::make_shared<std::atomic<std::int64_t>>(
+              std::chrono::system_clock::now().time_since_epoch().count())) {
         foundation::time::rlm().setClockForTesting([at = at_] {
             return std::chrono::system_clock::time_point(std::chrono::system_clock::duration(at->load()));
         });
@@ -1084,8 +1090,8 @@ QString printsFromThePreview(const std::function<void()>& press, const QString& 
     printouts::printToPdf();
     const qsizetype before = printouts::printedCount();
     dialogs_test::BoxAnswerer errors("OK");
-    const Opened preview =
-        pressAndTake(press, QStringLiteral("PreviewForm"), name + QStringLiteral("_preview"), [](QWidget* window) {
+    const Opened preview = pressAndTake(
+        press, QStringLiteral("PreviewForm"), name + QStringLiteral("_preview"), [](QWidget* window) {
             if (auto* print = window->findChild<QAction*>(QStringLiteral("actPrint")))
                 print->trigger();
             if (auto* close = window->findChild<QAction*>(QStringLiteral("actClose")))
@@ -1131,9 +1137,9 @@ void printsTheSelectedEvent(const Row& row) {
     const QString otherTime = model->index(0, 0).data().toString();
     screenshot(log, QStringLiteral("hotkey_3_selected"));
 
-    const QString text = printsFromThePreview(
-        [] { mainWindow()->HotKeyPressed(mainwindow::hot_key::kPrintSelectedEvent); },
-        QStringLiteral("print_selected_event"));
+    const QString text =
+        printsFromThePreview([] { mainWindow()->HotKeyPressed(mainwindow::hot_key::kPrintSelectedEvent); },
+                             QStringLiteral("print_selected_event"));
     log->close();
     // The single entry's title (the lists' printout has "Grenzwertverletzungen" and the other
     // lists), the entry's time and channel.
@@ -1149,10 +1155,12 @@ void printsTheSelectedEvent(const Row& row) {
 // Hot key procedure 4 prints all events, whatever the event log's view: the lists in the preview,
 // printed there.
 void printsAllEvents(const Row&) {
-    const QString text = printsFromThePreview(
-        [] { mainWindow()->HotKeyPressed(mainwindow::hot_key::kPrintAllEvents); }, QStringLiteral("print_all_events"));
+    const QString text =
+        printsFromThePreview([] { mainWindow()->HotKeyPressed(mainwindow::hot_key::kPrintAllEvents); },
+                             QStringLiteral("print_all_events"));
     for (const char* heading : {"Ereignisprotokoll", "Grenzwertverletzungen", "Anwender-Aktionen"})
-        EXPECT_TRUE(text.contains(QString::fromUtf8(heading))) << heading << " missing:\n" << text.toStdString();
+        EXPECT_TRUE(text.contains(QString::fromUtf8(heading))) << heading << " missing:\n"
+                                                               << text.toStdString();
 }
 
 std::vector<Row> rows() {
