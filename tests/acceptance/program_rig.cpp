@@ -1,13 +1,17 @@
 #include "program_rig.h"
 
 #include "acceptance_row.h"
+#include "events/users/ui/hr_passwort.h"
 #include "foundation/dialogs/dialog_test_support.h"
+#include "foundation/dialogs/validate_edit.h"
+#include "foundation/services.h"
 #include "mainwindow/ui/main_window.h"
 #include "platform/qt_test_app.h"
 #include "sim_process_support.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -162,6 +166,30 @@ QAction* enabledEntry(const Row& row) {
         EXPECT_TRUE(action->isEnabled()) << row.entry << " is disabled";
     }
     return action && action->isEnabled() ? action : nullptr;
+}
+
+events::users::TfrmHRPasswort* logonWindow() {
+    events::users::TfrmHRPasswort* logon = nullptr;
+    waitFor([&] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if ((logon = qobject_cast<events::users::TfrmHRPasswort*>(w)) && logon->isVisible())
+                return true;
+        return false;
+    });
+    return logon && logon->isVisible() ? logon : nullptr;
+}
+
+void logOnAsMaster() {
+    events::users::TfrmHRPasswort* logon = logonWindow();
+    ASSERT_NE(logon, nullptr) << "no logon window";
+    screenshot(logon, QStringLiteral("logon_window"));
+    logon->userList()->setCurrentText(QString::fromLatin1(kMasterName));
+    logon->passwordEdit()->setText(QString::fromLatin1(kMasterPassword));
+    dialogs_test::BoxAnswerer notNow(QStringList{"CANCEL", "NO"});
+    logon->OKBtnClick();
+    EXPECT_EQ(notNow.count(), 1) << "the initial password counts as expired";
+    EXPECT_TRUE(foundation::SystemOffen());
+    EXPECT_EQ(foundation::AktiverBenutzer(), QString::fromLatin1(kMasterName));
 }
 
 bool waitFor(const std::function<bool()>& done, int limitMs) {

@@ -15,6 +15,10 @@
 class QAction;
 class QWidget;
 
+namespace events::users {
+class TfrmHRPasswort;
+}
+
 namespace mainwindow::ui {
 class TfrmMain;
 }
@@ -55,6 +59,14 @@ mainwindow::ui::TfrmMain* mainWindow();
 // The menu entry or toolbar item by its object name, enabled as the menu shows it now (after a click
 // into the menu bar, as a user's way to it).
 QAction* entry(const QString& name);
+
+// The logon window the program shows after its start screen while the system starts locked; null
+// when none shows within kPatienceMs.
+events::users::TfrmHRPasswort* logonWindow();
+// In the logon window the master logs on with the initial password and declines changing it now
+// (the initial password counts as expired); the window's screenshot goes to
+// <build>/acceptance/logon_window.png. Checks that the system is open for the master afterwards.
+void logOnAsMaster();
 
 // What a command opened: the object name of its window and whether it was shown.
 struct Opened {

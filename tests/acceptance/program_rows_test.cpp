@@ -4,23 +4,19 @@
 // window that opens (its screenshot goes to <build>/acceptance), the file written, the telegrams
 // the simulated loggers log.
 
+#include "acceptance_row.h"
 #include "backup_rows.h"
 #include "diagrams/toolbar_commands.h"
 #include "diagrams/ui/dia_speed_bar.h"
 #include "events/store/event_file_facade.h"
-#include "events/users/ui/hr_passwort.h"
 #include "foundation/app/global_notify.h"
 #include "foundation/dialogs/dialog_test_support.h"
-#include "foundation/dialogs/validate_edit.h"
-#include "foundation/services.h"
 #include "mainwindow/ui/main_window.h"
-#include "acceptance_row.h"
 #include "program_rig.h"
 
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
-#include <QComboBox>
 #include <QDir>
 #include <QFileDialog>
 
@@ -88,23 +84,10 @@ std::function<void(const Row&)> savesAs(const char* typed, const char* written) 
 // The logon window shows after the start screen while the system starts locked; the master logs on
 // with the initial password, declines changing it now, and the menu opens.
 void logOn(const Row&) {
-    events::users::TfrmHRPasswort* logon = nullptr;
-    ASSERT_TRUE(waitFor([&] {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if ((logon = qobject_cast<events::users::TfrmHRPasswort*>(w)) && logon->isVisible())
-                return true;
-        return false;
-    })) << "no logon window";
-    screenshot(logon, QStringLiteral("logon_window"));
+    ASSERT_NE(logonWindow(), nullptr) << "no logon window";
     EXPECT_FALSE(entry(QStringLiteral("Neu"))->isEnabled()) << "the system starts locked";
-    logon->userList()->setCurrentText(QString::fromLatin1(kMasterName));
-    logon->passwordEdit()->setText(QString::fromLatin1(kMasterPassword));
     const std::int32_t userEvents = events::eventFile()->getLoggonOffCount();
-    dialogs_test::BoxAnswerer notNow(QStringList{"CANCEL", "NO"});
-    logon->OKBtnClick();
-    EXPECT_EQ(notNow.count(), 1) << "the initial password counts as expired";
-    EXPECT_TRUE(foundation::SystemOffen());
-    EXPECT_EQ(foundation::AktiverBenutzer(), QString::fromLatin1(kMasterName));
+    logOnAsMaster();
     EXPECT_TRUE(entry(QStringLiteral("Neu"))->isEnabled());
     EXPECT_GT(events::eventFile()->getLoggonOffCount(), userEvents) << "the logon is stored as an event";
 }

@@ -11,20 +11,28 @@
 #include "diagrams/ui/dia_basis.h"
 #include "diagrams/ui/dia_scroll.h"
 #include "diagrams/ui/dia_speed_bar.h"
+#include "diagrams/ui/items/square_row.h"
 #include "diagrams/ui/multi_dia.h"
 #include "diagrams/ui/visual/visual_prj.h"
 #include "diagrams/ui/visual/visual_screen.h"
 #include "diagrams/ui/yt_diag.h"
+#include "events/eventlog/ui/event_table_model.h"
+#include "events/eventlog/ui/frm_eventliste.h"
+#include "events/store/event_record.h"
 #include "foundation/app/global_notify.h"
 #include "foundation/controls/od_list_view.h"
 #include "foundation/controls/speed_buttons.h"
 #include "foundation/dialogs/dialog_test_support.h"
 #include "foundation/settings/ini.h"
+#include "foundation/time/rlm.h"
+#include "mainwindow/hot_keys/hot_key_procs.h"
 #include "mainwindow/ui/main_window.h"
 #include "mainwindow/ui/views/dia_tabs.h"
 #include "mainwindow/ui/views/views_panel.h"
 #include "mainwindow/ui/views/views_tree.h"
 #include "mainwindow/ui/visual_wiring.h"
+#include "measuring/line/dline.h"
+#include "printouts.h"
 #include "program_rig.h"
 
 #include <QAbstractButton>
@@ -40,16 +48,23 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QPointer>
 #include <QStackedWidget>
 #include <QStandardItem>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTableView>
 #include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <functional>
+#include <memory>
 #include <utility>
 
 namespace acceptance {
@@ -742,9 +757,9 @@ TDiaBasis* firstItem() {
     return screen && screen->GetCount() > 0 ? screen->item(0).view.data() : nullptr;
 }
 
-// A right click on the first display item: the item pop-up menu, the row's entry clicked.
-std::function<void()> itemPressOf(const Row& row) {
-    TDiaBasis* item = firstItem();
+// A right click on the item: the pop-up menu of the display items; the row's entry, when offered,
+// chosen later from the event loop.
+std::function<void()> itemPressOn(TDiaBasis* item, const Row& row) {
     EXPECT_NE(item, nullptr) << "no display item";
     if (!item)
         return {};
@@ -769,36 +784,277 @@ std::function<void()> itemPressOf(const Row& row) {
     return [menu, action] { chooseInMenu(*menu, *action); };
 }
 
-std::function<void(const Row&)> itemOpens(const char* name) {
-    return [name](const Row& row) {
-        const std::function<void()> press = itemPressOf(row);
+// The display item a row works on.
+using ItemOf = TDiaBasis* (*)();
+
+std::function<void(const Row&)> itemOpens(const char* name, ItemOf item = firstItem) {
+    return [name, item](const Row& row) {
+        const std::function<void()> press = itemPressOn(item(), row);
         if (!press)
             return;
         EXPECT_TRUE(pressAndTake(press, QString::fromLatin1(name), shotOf(row)).shown) << row.command;
     };
 }
 
-void itemFixesPosition(const Row& row) {
-    for (int time = 0; time < 2; ++time) {
-        TDiaBasis* item = firstItem();
-        ASSERT_NE(item, nullptr);
-        const bool before = !item->Moveable;
-        const std::function<void()> press = itemPressOf(row);
+std::function<void(const Row&)> itemFixesPosition(ItemOf itemOf = firstItem) {
+    return [itemOf](const Row& row) {
+        for (int time = 0; time < 2; ++time) {
+            TDiaBasis* item = itemOf();
+            ASSERT_NE(item, nullptr);
+            const bool before = !item->Moveable;
+            const std::function<void()> press = itemPressOn(item, row);
+            if (!press)
+                return;
+            press();
+            EXPECT_NE(!item->Moveable, before) << "choice " << time + 1;
+        }
+    };
+}
+
+std::function<void(const Row&)> itemCloses(ItemOf itemOf = firstItem) {
+    return [itemOf](const Row& row) {
+        const int before = itemCount();
+        dialogs_test::BoxAnswerer yes("YES");  // "Soll das Diagramm geschlossen werden?"
+        const QPointer<TDiaBasis> item = itemOf();
+        const std::function<void()> press = itemPressOn(item, row);
         if (!press)
             return;
         press();
-        EXPECT_NE(!item->Moveable, before) << "choice " << time + 1;
-    }
+        EXPECT_TRUE(waitFor([&] { return itemCount() == before - 1; }, 5000)) << "the item stays";
+        EXPECT_TRUE(waitFor([&] { return item.isNull(); }, 5000)) << "the item's window stays";
+    };
 }
 
-void itemCloses(const Row& row) {
-    const int before = itemCount();
-    dialogs_test::BoxAnswerer yes("YES");  // "Soll das Diagramm geschlossen werden?"
-    const std::function<void()> press = itemPressOf(row);
+// ---- the status-square row ------------------------------------------------------------------------
+
+// Each square is 30 pixels wide and high; neighbours share their border column.
+constexpr int kSquare = 30;
+
+diagrams::ui::tSquareView* squareRow() {
+    diagrams::ui::tVisualScreenInfo* screen = project().currentScreen();
+    for (int i = 0; screen && i < screen->GetCount(); ++i)
+        if (auto* row = qobject_cast<diagrams::ui::tSquareView*>(screen->item(i).view.data()))
+            return row;
+    return nullptr;
+}
+
+TDiaBasis* squareRowItem() {
+    return squareRow();
+}
+
+// A display item that is no status-square row.
+TDiaBasis* otherItem() {
+    diagrams::ui::tVisualScreenInfo* screen = project().currentScreen();
+    for (int i = 0; screen && i < screen->GetCount(); ++i)
+        if (TDiaBasis* item = screen->item(i).view.data();
+            item && !qobject_cast<diagrams::ui::tSquareView*>(item))
+            return item;
+    return nullptr;
+}
+
+std::vector<measuring::line::TDLine*> squareLines() {
+    diagrams::ui::tSquareView* row = squareRow();
+    return row ? row->GettDLineList() : std::vector<measuring::line::TDLine*>{};
+}
+
+// What the square settings dialog showed when it opened: its page and the row's lines listed.
+struct SquareDialogSeen {
+    int page = -1;
+    int rowLines = -1;
+};
+
+// Takes the square settings dialog: what it shows, then `edit` (on the dialog), a screenshot and "OK".
+SquareDialogSeen answerSquareDialog(QWidget* dialog, const QString& shot,
+                                    const std::function<void(QWidget*)>& edit) {
+    SquareDialogSeen seen;
+    if (auto* pages = dialog->findChild<QStackedWidget*>(QStringLiteral("DiaPages")))
+        seen.page = pages->currentIndex();
+    if (auto* listed = dialog->findChild<QListWidget*>(QStringLiteral("ZLine")))
+        seen.rowLines = listed->count();
+    edit(dialog);
+    screenshot(dialog, shot + QStringLiteral("_edited"));
+    if (auto* ok = dialog->findChild<QAbstractButton*>(QStringLiteral("OKBtn")))
+        ok->click();
+    else
+        dialog->close();
+    return seen;
+}
+
+// On the page "Meßkanalzuordnung": the lines at those places of "Vorhandene Kanäle" selected, then ">".
+std::function<void(QWidget*)> addsLines(std::vector<int> places) {
+    return [places](QWidget* dialog) {
+        auto* all = dialog->findChild<QListWidget*>(QStringLiteral("All_Lines"));
+        auto* add = dialog->findChild<QAbstractButton*>(QStringLiteral("BitBtn1"));
+        if (!all || !add || all->count() <= *std::max_element(places.begin(), places.end())) {
+            ADD_FAILURE() << "too few lines to choose from";
+            return;
+        }
+        for (int place : places)
+            all->item(place)->setSelected(true);
+        add->click();
+    };
+}
+
+// "Textbox hinzufügen...": the square settings dialog on "Meßkanalzuordnung", two lines added, "OK":
+// a row of two squares, 61 x 30 pixels.
+void addsSquareRow(const Row& row) {
+    const std::function<void()> press = pressOf(row);
     if (!press)
         return;
-    press();
-    EXPECT_TRUE(waitFor([&] { return itemCount() == before - 1; }, 5000)) << "the item stays";
+    const int before = itemCount();
+    SquareDialogSeen seen;
+    const Opened opened =
+        pressAndTake(press, QStringLiteral("frmSquareApply"), shotOf(row), [&](QWidget* dialog) {
+            seen = answerSquareDialog(dialog, shotOf(row), addsLines({0, 1}));
+        });
+    ASSERT_TRUE(opened.shown) << row.command;
+    EXPECT_EQ(seen.page, 0) << "opens on Meßkanalzuordnung";
+    EXPECT_EQ(seen.rowLines, 0);
+    EXPECT_EQ(itemCount(), before + 1);
+    diagrams::ui::tSquareView* squares = squareRow();
+    ASSERT_NE(squares, nullptr) << "no status-square row";
+    EXPECT_TRUE(squares->isVisible());
+    EXPECT_EQ(squareLines().size(), 2u);
+    EXPECT_EQ(squares->size(), QSize(2 * kSquare + 1, kSquare));
+    screenshot(squares, QStringLiteral("square_row"));
+}
+
+// "Messkanalzuordnung...": the dialog on "Meßkanalzuordnung" with the row's lines; a third line
+// added, "OK": the row grows by a square.
+void squareRowTakesALine(const Row& row) {
+    const std::function<void()> press = itemPressOn(squareRow(), row);
+    if (!press)
+        return;
+    SquareDialogSeen seen;
+    const Opened opened = pressAndTake(
+        press, QStringLiteral("frmSquareApply"), shotOf(row),
+        [&](QWidget* dialog) { seen = answerSquareDialog(dialog, shotOf(row), addsLines({2})); });
+    ASSERT_TRUE(opened.shown) << row.command;
+    EXPECT_EQ(seen.page, 0) << "opens on Meßkanalzuordnung";
+    EXPECT_EQ(seen.rowLines, 2) << "the row's lines listed";
+    EXPECT_EQ(squareLines().size(), 3u);
+    EXPECT_EQ(squareRow()->size(), QSize(3 * kSquare + 1, kSquare));
+}
+
+// Whether the display items' menu on the item offers the entry (enabled); the menu is closed again.
+bool offeredOn(TDiaBasis& item, const char* name) {
+    const QPoint at = item.rect().center();
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, item.mapToGlobal(at));
+    QApplication::sendEvent(&item, &event);
+    QMenu* menu = mainWindow()->itemPopup();
+    bool offered = false;
+    for (QAction* a : menu->actions())
+        if (a->objectName() == QLatin1String(name))
+            offered = a->isEnabled();
+    menu->close();
+    return offered;
+}
+
+// "Messkanal-Kurzbezeichnung..." (status-square rows only): the dialog on "Kurzbezeichnung", the
+// first line's sign typed, "OK": the line carries the sign its square shows.
+void squareRowSigns(const Row& row) {
+    TDiaBasis* other = otherItem();
+    ASSERT_NE(other, nullptr) << "the rows before leave display items";
+    EXPECT_FALSE(offeredOn(*other, row.entry)) << "offered on a display item";
+    const std::function<void()> press = itemPressOn(squareRow(), row);
+    if (!press)
+        return;
+    SquareDialogSeen seen;
+    const Opened opened =
+        pressAndTake(press, QStringLiteral("frmSquareApply"), shotOf(row), [&](QWidget* dialog) {
+            seen = answerSquareDialog(dialog, shotOf(row), [](QWidget* d) {
+                auto* sign = d->findChild<QLineEdit*>(QStringLiteral("Edit1"));
+                if (!sign) {
+                    ADD_FAILURE() << "no sign field";
+                    return;
+                }
+                sign->clear();
+                QTest::keyClicks(sign, QStringLiteral("K1"));
+            });
+        });
+    ASSERT_TRUE(opened.shown) << row.command;
+    EXPECT_EQ(seen.page, 1) << "opens on Kurzbezeichnung";
+    const std::vector<measuring::line::TDLine*> lines = squareLines();
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.front()->display().SignChar, QStringLiteral("K1"));
+    screenshot(squareRow(), QStringLiteral("square_row_signed"));
+}
+
+// Holds the program's clock at one moment while it lives (the pop-up displays close 2 s after the
+// last input); `advance` moves the held moment on.
+class HeldClock {
+public:
+    HeldClock()
+        : at_(std::make_shared<std::atomic<std::int64_t>>(
+              std::chrono::system_clock::now().time_since_epoch().count())) {
+        foundation::time::rlm().setClockForTesting([at = at_] {
+            return std::chrono::system_clock::time_point(std::chrono::system_clock::duration(at->load()));
+        });
+    }
+    ~HeldClock() { foundation::time::rlm().setClockForTesting({}); }
+    HeldClock(const HeldClock&) = delete;
+    HeldClock& operator=(const HeldClock&) = delete;
+    void advance(std::chrono::seconds by) {
+        *at_ += std::chrono::duration_cast<std::chrono::system_clock::duration>(by).count();
+    }
+
+private:
+    std::shared_ptr<std::atomic<std::int64_t>> at_;
+};
+
+// A double click on the second square: a large display of that square's line stands directly above
+// it; null when none came.
+QPointer<TDiaBasis> doubleClickSecondSquare() {
+    diagrams::ui::tSquareView* squares = squareRow();
+    const int before = itemCount();
+    QTest::mouseDClick(squares, Qt::LeftButton, {}, QPoint(kSquare + kSquare / 2, kSquare / 2));
+    if (itemCount() != before + 1) {
+        ADD_FAILURE() << "no pop-up display";
+        return nullptr;
+    }
+    TDiaBasis* display = project().currentScreen()->item(before).view.data();
+    EXPECT_TRUE(display->isVisible());
+    EXPECT_EQ(display->x(), squares->x() + kSquare - 1);
+    EXPECT_EQ(display->y() + display->height(), squares->y()) << "not directly above the square";
+    EXPECT_EQ(display->GettDLineList(), std::vector<measuring::line::TDLine*>{squareLines().at(1)});
+    return display;
+}
+
+// The pop-up display's own menu: "Anzeige schliessen" closes it; one left alone closes by itself
+// 2 s after the last input.
+void squarePopsUpADisplay(const Row& row) {
+    HeldClock clock;
+    ASSERT_EQ(squareLines().size(), 3u) << row.needs;
+    QPointer<TDiaBasis> display = doubleClickSecondSquare();
+    ASSERT_FALSE(display.isNull());
+    // Above a row at the screen's top the display lies outside the visible area: taken on its own.
+    screenshot(display, QStringLiteral("square_popup_display"));
+    const QPoint at = display->rect().center();
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, display->mapToGlobal(at));
+    QApplication::sendEvent(display, &event);
+    QMenu* menu = mainWindow()->tempItemPopup();
+    ASSERT_TRUE(waitFor([menu] { return menu->isVisible(); }, 5000)) << "no menu on the pop-up display";
+    QAction* close = menu->findChild<QAction*>(QStringLiteral("TempAnzeigeSchliessen"));
+    if (!close)
+        for (QAction* a : menu->actions())
+            if (a->objectName() == QLatin1String("TempAnzeigeSchliessen"))
+                close = a;
+    ASSERT_NE(close, nullptr);
+    screenshot(menu, QStringLiteral("square_popup_menu"));
+    {
+        // The entry closes the display and then asks, as every closing of a view does, whether to
+        // close it ("Soll das Diagramm geschlossen werden?"): answered before the next step.
+        dialogs_test::BoxAnswerer yes("YES");
+        chooseInMenu(*menu, *close);
+        EXPECT_TRUE(waitFor([&] { return display.isNull(); }, 5000)) << "Anzeige schliessen left the display";
+        waitFor([&] { return yes.count() > 0; }, 5000);
+    }
+
+    display = doubleClickSecondSquare();
+    ASSERT_FALSE(display.isNull());
+    clock.advance(std::chrono::seconds(3));
+    EXPECT_TRUE(waitFor([&] { return display.isNull(); })) << "the pop-up display stays";
+    EXPECT_FALSE(project().popupsActive());
 }
 
 // "Aktuelle Zeichnung und Inhalte löschen..." ("Ja"): the screen is gone.
@@ -826,6 +1082,85 @@ std::function<void(const Row&)> hotKeyShows(std::int32_t id, const char* name) {
             if (w->objectName() == QLatin1String("frmMainList") && w->isVisible())
                 w->close();
     };
+}
+
+// `press` shows a printout in the preview; the user prints it there ("Drucken", to PDF) and closes
+// it. The printout's text; empty after a failure.
+QString printsFromThePreview(const std::function<void()>& press, const QString& name) {
+    printToPdf();
+    const qsizetype before = printedFiles().size();
+    dialogs_test::BoxAnswerer errors("OK");
+    const Opened preview = pressAndTake(
+        press, QStringLiteral("PreviewForm"), name + QStringLiteral("_preview"), [](QWidget* window) {
+            if (auto* print = window->findChild<QAction*>(QStringLiteral("actPrint")))
+                print->trigger();
+            if (auto* close = window->findChild<QAction*>(QStringLiteral("actClose")))
+                close->trigger();
+        });
+    if (!preview.shown)
+        return {};
+    const QString text = nextPrintout(before, name);
+    EXPECT_EQ(errors.count(), 0) << errors.lastText().toStdString();
+    EXPECT_FALSE(text.isEmpty()) << "no printout";
+    return text;
+}
+
+// The event log window the hot key "Ereignisprotokoll anzeigen" opens, kept open; null when none.
+events::eventlog::TfrmEventliste* openEventLog() {
+    pressAndTake([] { mainWindow()->HotKeyPressed(mainwindow::hot_key::kShowEventLog); },
+                 QStringLiteral("frmEventliste"), QStringLiteral("hotkey_event_log"), [](QWidget*) {});
+    return multi().eventList();
+}
+
+// Hot key procedure 3 prints the entry selected in the event log: the user picks the last limit
+// violation (the rows before measured the demo's violations), presses the key, prints from the
+// preview ("Drucken") and closes it. The printout holds that entry alone.
+void printsTheSelectedEvent(const Row& row) {
+    events::eventlog::TfrmEventliste* log = openEventLog();
+    ASSERT_NE(log, nullptr) << "no event log";
+    QTableView* view = log->table(events::kLimitViolation);
+    events::eventlog::EventTableModel* model = log->model(events::kLimitViolation);
+    ASSERT_TRUE(view && model);
+    ASSERT_GT(model->eventCount(), 0) << row.needs;
+    QTabWidget* pages = log->pages();
+    for (int page = 0; page < pages->count(); ++page)
+        if (pages->widget(page)->isAncestorOf(view))
+            QTest::mouseClick(pages->tabBar(), Qt::LeftButton, {}, pages->tabBar()->tabRect(page).center());
+    ASSERT_TRUE(waitFor([view] { return view->isVisible(); }, 5000)) << "the limit violations are not shown";
+    const int last = model->eventCount() - 1;
+    const QModelIndex picked = model->index(last, 0);
+    view->scrollTo(picked);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(picked).center());
+    ASSERT_EQ(log->activeHandle(), model->handleAt(last)) << "the click selected no entry";
+    const QString time = picked.data().toString();
+    const QString channel = model->index(last, 2).data().toString();
+    const QString otherTime = model->index(0, 0).data().toString();
+    screenshot(log, QStringLiteral("hotkey_3_selected"));
+
+    const QString text =
+        printsFromThePreview([] { mainWindow()->HotKeyPressed(mainwindow::hot_key::kPrintSelectedEvent); },
+                             QStringLiteral("print_selected_event"));
+    log->close();
+    // The single entry's title (the lists' printout has "Grenzwertverletzungen" and the other
+    // lists), the entry's time and channel.
+    EXPECT_TRUE(text.contains(QStringLiteral("Grenzwertverletzung"))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("Anwender-Aktionen"))) << "all lists printed";
+    EXPECT_TRUE(text.contains(time)) << time.toStdString() << " missing:\n" << text.toStdString();
+    EXPECT_TRUE(text.contains(channel.left(20))) << channel.toStdString() << " missing";
+    if (otherTime != time) {
+        EXPECT_FALSE(text.contains(otherTime)) << "the first entry was printed too";
+    }
+}
+
+// Hot key procedure 4 prints all events, whatever the event log's view: the lists in the preview,
+// printed there.
+void printsAllEvents(const Row&) {
+    const QString text =
+        printsFromThePreview([] { mainWindow()->HotKeyPressed(mainwindow::hot_key::kPrintAllEvents); },
+                             QStringLiteral("print_all_events"));
+    for (const char* heading : {"Ereignisprotokoll", "Grenzwertverletzungen", "Anwender-Aktionen"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(heading))) << heading << " missing:\n"
+                                                               << text.toStdString();
 }
 
 std::vector<Row> rows() {
@@ -946,10 +1281,25 @@ std::vector<Row> rows() {
         {"tool bar menu Visualisierung > Windrosen-Anzeige hinzufügen... (tag 134)", "SpeedBarVisAddRose",
          "a drawing, lines", addsDisplayItem()},
         {"display item pop-up: Messdatenliste...", "svMessdatenliste", "a display item", itemOpens("frmMainList")},
-        {"display item pop-up: Position fixiert, twice", "svPositionFixiert", "a display item", itemFixesPosition},
+        {"display item pop-up: Position fixiert, twice", "svPositionFixiert", "a display item", itemFixesPosition()},
         {"display item pop-up: Messkanalzuordnung...", "svMesskanalzuordnung", "a display item",
          itemOpens("frmSquareApply")},
-        {"display item pop-up: Ansicht schliesssen", "svAnsichtSchliessen", "a display item", itemCloses},
+        {"display item pop-up: Ansicht schliesssen", "svAnsichtSchliessen", "a display item", itemCloses()},
+        // The status-square row and its pop-up menu.
+        {"tool bar menu Visualisierung > Textbox hinzufügen... (tag 131): two lines, OK", "SpeedBarVisAddTextbox",
+         "a drawing, lines", addsSquareRow},
+        {"status-square row pop-up: Messdatenliste...", "svMessdatenliste", "a status-square row",
+         itemOpens("frmMainList", squareRowItem)},
+        {"status-square row pop-up: Position fixiert, twice", "svPositionFixiert", "a status-square row",
+         itemFixesPosition(squareRowItem)},
+        {"status-square row pop-up: Messkanalzuordnung..., a third line, OK", "svMesskanalzuordnung",
+         "a status-square row, lines", squareRowTakesALine},
+        {"status-square row pop-up: Messkanal-Kurzbezeichnung..., a sign, OK", "svKurzbezeichnung",
+         "a status-square row", squareRowSigns},
+        {"status-square row: double click on a square, then Anzeige schliessen", "TempAnzeigeSchliessen",
+         "a status-square row with three lines", squarePopsUpADisplay},
+        {"status-square row pop-up: Ansicht schliesssen", "svAnsichtSchliessen", "a status-square row",
+         itemCloses(squareRowItem)},
         {"tool bar menu Visualisierung > Aktuelle Zeichnung und Inhalte löschen... (tag 128), Ja",
          "SpeedBarVisDelDraw", "a drawing", deletesDrawing},
         {"tool bar menu Visualisierung > Projekt löschen... (tag 129)", "SpeedBarDelPrj", "the page shown",
@@ -965,6 +1315,10 @@ std::vector<Row> rows() {
         // The hot-key procedures.
         {"hot key: Ereignisprotokoll anzeigen (procedure 1)", "HotKey1", "", hotKeyShows(1, "frmEventliste")},
         {"hot key: Ereignislisten drucken (procedure 2)", "HotKey2", "", hotKeyShows(2, "PreviewForm")},
+        {"hot key: aktiven Ereigniseintrag drucken (procedure 3): preview, Drucken", "HotKey3",
+         "the event log open, a limit violation selected", printsTheSelectedEvent},
+        {"hot key: alle Ereignisse drucken (procedure 4): preview, Drucken", "HotKey4", "events stored",
+         printsAllEvents},
         {"hot key: Messwertliste anzeigen (procedure 5)", "HotKey5", "samples", hotKeyShows(5, "frmMainList")},
         {"hot key: Messwertliste drucken (procedure 6)", "HotKey6", "samples", hotKeyShows(6, "PreviewForm")},
         {"hot key: nicht quittierte Ereignisse (procedure 7)", "HotKey7", "", hotKeyShows(7, "frmEventsUnquit")},

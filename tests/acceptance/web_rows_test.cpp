@@ -6,6 +6,7 @@
 #include "acceptance_row.h"
 #include "foundation/app/global_notify.h"
 #include "foundation/dialogs/dialog_test_support.h"
+#include "mainwindow/web/curl_support.h"
 #include "program_rig.h"
 
 #include <QAbstractButton>
@@ -20,7 +21,6 @@
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QTcpServer>
-#include <QTcpSocket>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -97,22 +97,6 @@ QString pageText(const QString& document) {
     return QString::fromUtf8(fetch(document).body);
 }
 
-// The status of a request sent byte for byte as written: no client library normalises the path.
-int rawStatus(const QByteArray& document) {
-    QTcpSocket socket;
-    socket.connectToHost(QHostAddress::LocalHost, serverPort());
-    if (!waitFor([&] { return socket.state() == QAbstractSocket::ConnectedState; }))
-        return 0;
-    socket.write("GET /" + document + " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n");
-    QByteArray answer;
-    waitFor([&] {
-        answer += socket.readAll();
-        return answer.contains("\r\n") || socket.state() == QAbstractSocket::UnconnectedState;
-    });
-    const QList<QByteArray> statusLine = answer.left(answer.indexOf("\r\n")).split(' ');
-    return statusLine.size() > 1 ? statusLine[1].toInt() : 0;
-}
-
 void switchesTheServerOn(const Row& row) {
     QAction* action = enabledEntry(row);
     if (!action)
@@ -182,8 +166,10 @@ void servesTheFileInformation(const Row&) {
 // Outside the web folder nothing is served, however the path is spelled.
 void refusesPathsOutsideItsFolder(const Row&) {
     ASSERT_NE(serverPort(), 0) << "the server was not switched on";
-    for (const char* document : {"..%2F..%2FVRG7.INI", "%2e%2e/VRG7.INI"})
-        EXPECT_EQ(rawStatus(document), 403) << document;
+    // Sent byte for byte as written: no client library normalises the path. The server refuses it
+    // on its own thread, so the event loop may wait meanwhile.
+    for (const char* document : {"/..%2F..%2FVRG7.INI", "/%2e%2e/VRG7.INI"})
+        EXPECT_EQ(web_test::curl(serverPort(), document).status, 403) << document;
 }
 
 void switchesTheServerOff(const Row& row) {

@@ -15,11 +15,8 @@
 #include "events/alarms/ui/alert_message.h"
 #include "events/store/event_file_facade.h"
 #include "events/store/event_record.h"
-#include "events/users/ui/hr_passwort.h"
 #include "foundation/app/global_notify.h"
 #include "foundation/dialogs/dialog_test_support.h"
-#include "foundation/dialogs/validate_edit.h"
-#include "foundation/services.h"
 #include "foundation/settings/accessors.h"
 #include "foundation/settings/option_keys.h"
 #include "foundation/time/markers.h"
@@ -31,7 +28,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
-#include <QComboBox>
 #include <QJsonObject>
 #include <QLineEdit>
 #include <QListWidget>
@@ -81,22 +77,6 @@ std::vector<events::EventRecord> plugInEvents() {
             out.push_back(*e);
     store->UnlockList();
     return out;
-}
-
-// The logon window after the start screen: the master with the initial password, not changed now.
-void logOn(const Row&) {
-    events::users::TfrmHRPasswort* logon = nullptr;
-    ASSERT_TRUE(waitFor([&] {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if ((logon = qobject_cast<events::users::TfrmHRPasswort*>(w)) && logon->isVisible())
-                return true;
-        return false;
-    })) << "no logon window";
-    logon->userList()->setCurrentText(QString::fromLatin1(kMasterName));
-    logon->passwordEdit()->setText(QString::fromLatin1(kMasterPassword));
-    dialogs_test::BoxAnswerer notNow(QStringList{"CANCEL", "NO"});
-    logon->OKBtnClick();
-    EXPECT_TRUE(foundation::SystemOffen());
 }
 
 // Options, page "Ereignisse": "Externe Alarmierung" on; its "Konfigurieren..." lists both plug-ins,
@@ -393,7 +373,7 @@ void acknowledgesTheAlarms(const Row&) {
 
 const Row kRows[] = {
     {"the logon window after the start screen: master, initial password", "SpeedBarPassworteingabe",
-     "the system starts locked", logOn},
+     "the system starts locked", [](const Row&) { logOnAsMaster(); }},
     {"Optionen > Systemeinstellungen... > Ereignisse: Externe Alarmierung, Konfigurieren...",
      "Speedbarzeitvorgabe", "logged on; the plug-ins in the Plugin folder, set up", turnsOnExternalAlarms},
     {"Optionen > Systemeinstellungen... > Ereignisse: Automatischer Alarmausdruck, Konfigurieren...",

@@ -2,6 +2,7 @@
 // A web server on 127.0.0.1 (a port the system picks) over a small web root, and curl as its client.
 
 #include "foundation/settings/program_dir_fixture.h"
+#include "mainwindow/web/curl_support.h"
 #include "mainwindow/web/web_server.h"
 
 #include <QStringList>
@@ -12,16 +13,6 @@
 #include <vector>
 
 namespace web_test {
-
-struct CurlAnswer {
-    int status = 0;
-    QByteArray headers;  // as sent, lower-cased names not changed
-    QByteArray body;
-    QByteArray header(const QByteArray& name) const;
-};
-
-// Runs curl with the arguments on the path of the server at port (the path sent as it stands).
-CurlAnswer curl(int port, const QByteArray& path, const QStringList& arguments = {});
 
 class WebServerFixture : public ProgramDirTest {
 protected:
