@@ -210,7 +210,9 @@ private:
 
     // The stored quantity the curve's kind shows.
     Quantity quantity() const {
-        return kind_ == Kind::Minimum ? Quantity::Min : kind_ == Kind::Maximum ? Quantity::Max : Quantity::Value;
+        return kind_ == Kind::Minimum   ? Quantity::Min
+               : kind_ == Kind::Maximum ? Quantity::Max
+                                        : Quantity::Value;
     }
 
     // The value of a stored word of a run (no marker), as reading the sample gives it.

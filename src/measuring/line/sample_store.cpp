@@ -498,11 +498,13 @@ template <QuantitySet Set>
 
 // The flags every entry of a line carries: the minimum and maximum of a float line are never kept.
 std::uint8_t flagsOfEveryEntry(SampleStore::Encoding encoding) {
-    return encoding == SampleStore::Encoding::Floats ? entry_flags::kMinSpecial | entry_flags::kMaxSpecial : 0;
+    return encoding == SampleStore::Encoding::Floats ? entry_flags::kMinSpecial | entry_flags::kMaxSpecial
+                                                     : 0;
 }
 
 // Where each quantity of a word line lies in an entry.
-constexpr std::array<std::size_t, 3> kWordOffsets{SampleEntry::kWord, SampleEntry::kMinWord, SampleEntry::kMaxWord};
+constexpr std::array<std::size_t, 3> kWordOffsets{SampleEntry::kWord, SampleEntry::kMinWord,
+                                                  SampleEntry::kMaxWord};
 
 // Widens packed bounds by the stored quantities of an entry that carries no other flag (raw: its
 // 20 bytes in the block).
@@ -618,7 +620,8 @@ RunSummary SampleStore::summarizeLocked(std::int32_t first, std::int32_t last) c
                 return;
             }
             constexpr std::uint8_t kKept = flagsOfSet(Quantities);
-            const std::uint8_t cellFlags = b.cells.flags[static_cast<std::size_t>(slot / kCellEntries)] & kKept;
+            const std::uint8_t cellFlags =
+                b.cells.flags[static_cast<std::size_t>(slot / kCellEntries)] & kKept;
             const std::uint8_t every = flagsOfEveryEntry(encoding_) & kKept;
             if ((cellFlags & ~(every | kQuantityFlags)) != 0) {
                 while (slot < limit) {
@@ -634,7 +637,8 @@ RunSummary SampleStore::summarizeLocked(std::int32_t first, std::int32_t last) c
                 return;
             }
             for (; slot < limit; ++slot) {
-                widenByPlainQuantities<Quantities>(bounds, flags, encoding_, b.bytes.data() + slot * kEntrySize);
+                widenByPlainQuantities<Quantities>(bounds, flags, encoding_,
+                                                   b.bytes.data() + slot * kEntrySize);
             }
         };
         if (slot == 0 && end == kEntriesPerBlock) {
