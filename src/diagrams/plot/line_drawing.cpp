@@ -208,6 +208,13 @@ private:
         steps.push({false, {x, pixelY(p_, v)}});
     }
 
+    // The stored quantity the curve's kind shows.
+    Quantity quantity() const {
+        return kind_ == Kind::Minimum   ? Quantity::Min
+               : kind_ == Kind::Maximum ? Quantity::Max
+                                        : Quantity::Value;
+    }
+
     // The value of a stored word of a run (no marker), as reading the sample gives it.
     double wordValue(std::uint16_t word) const { return scale_.measured(word); }
 
@@ -265,14 +272,14 @@ private:
         if (end - i + 1 <= 2) {
             return false;
         }
-        measuring::line::RunSummary s = store.summarize(i, end);
+        measuring::line::RunSummary s = store.summarize(i, end, quantity());
         if ((s.flags & dirty_) != 0) {
             // The sample itself, or one in the run, needs a closer look: the run ends before it.
             end = store.firstFlagged(i, end, dirty_) - 1;
             if (end - i + 1 <= 2) {
                 return false;
             }
-            s = store.summarize(i, end);
+            s = store.summarize(i, end, quantity());
         }
         if (store.timeAt(end) >= tNext) {
             // A sample without time misled the search; i..end is clean and so in time order.
@@ -290,7 +297,7 @@ private:
             if (end - i + 1 <= 2) {
                 return false;
             }
-            s = store.summarize(i, end);
+            s = store.summarize(i, end, quantity());
         }
         const std::size_t q = static_cast<std::size_t>(kind_);
         const std::int32_t ya = pixelY(p_, quantityValue(s.low[q]));

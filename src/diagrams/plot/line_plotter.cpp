@@ -143,7 +143,7 @@ bool tDrawLineObject::PatternBitGesetzt() {
 }
 
 void tDrawLineObject::PlotPixel(int x, int y) {
-    const bool pass = PatternBitGesetzt();
+    const bool pass = pattern_ == -1 || PatternBitGesetzt();
     if (!pass || !(left_ < x && x < right_ && top_ < y && y < bottom_)) {
         if (count_ > 0) {
             PlotNow();
@@ -195,6 +195,10 @@ void tDrawLineObject::skipPixels(std::int64_t n) {
 }
 
 void tDrawLineObject::NewLine(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2) {
+    if (x1 == x2 && y1 != y2 && mergeVertical_ && pattern_ == -1 && inside(x1, y1) && inside(x2, y2)) {
+        verticalInside(static_cast<int>(x1), static_cast<int>(y1), static_cast<int>(y2));
+        return;
+    }
     if (std::llabs(y2 - y1) <= std::llabs(x2 - x1)) {
         walk<true>(x1, y1, x2, y2);
     } else {
@@ -295,6 +299,35 @@ void tDrawLineObject::walk(std::int64_t x, std::int64_t y, std::int64_t x2, std:
             e += 2 * dMin - 2 * dMaj;
         }
         --remaining;
+    }
+}
+
+// The walk of a vertical solid segment that lies inside the window, without the walk's clipping and
+// error term (the dense columns of a curve are mostly such segments): pixel by pixel until the
+// buffer's run goes the segment's way, then the rest in one step. Pixels, points and probe calls are
+// the walk's.
+void tDrawLineObject::verticalInside(int x, int y, int y2) {
+    const int sy = y < y2 ? 1 : -1;
+    for (;;) {
+        PlotPixel(x, y);
+        if (y == y2) {
+            return;
+        }
+        if (buffer_ && count_ >= 2) {
+            auto& b = *buffer_;
+            const PlotPoint last = b[count_ - 1];
+            const PlotPoint before = b[count_ - 2];
+            if (last.x == x && last.y == y && before.x == x && (last.y - before.y) * sy > 0) {
+                if (probe_) {
+                    for (int k = y + sy; k != y2 + sy; k += sy) {
+                        probe_(x, k);
+                    }
+                }
+                b[count_ - 1].y = y2;
+                return;
+            }
+        }
+        y += sy;
     }
 }
 

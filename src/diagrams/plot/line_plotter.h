@@ -95,6 +95,11 @@ private:
     bool PatternBitGesetzt();
     void PlotPixel(int x, int y);
     std::int64_t mergeableRun(std::int64_t x, std::int64_t y, int sy, std::int64_t remaining);
+    void verticalInside(int x, int y, int y2);
+    // Strictly inside the window: the border is never drawn.
+    bool inside(std::int64_t x, std::int64_t y) const {
+        return left_ < x && x < right_ && top_ < y && y < bottom_;
+    }
     void skipPixels(std::int64_t n);
     void PlotNow();
     void emitPoints(std::span<const PlotPoint> points);

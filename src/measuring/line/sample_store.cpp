@@ -415,17 +415,29 @@ BlockRange SampleStore::blockRange(int blockNo) const {
 
 namespace {
 
+// Which stored quantities a summary gathers bounds of: a bit per Quantity. The painter of a curve
+// needs one (a third of the work on a word line); the full summary takes all three.
+using QuantitySet = unsigned;
+constexpr QuantitySet kAllQuantities = 7;
+constexpr bool has(QuantitySet set, std::size_t q) {
+    return (set & (1U << q)) != 0;
+}
+
 // Widens packed bounds by others (a level's summary): a plain minimum and maximum per bound, as
 // "none" is a low above the high. Written out, as a painter calls it for every cell of a run.
+template <QuantitySet Set>
 [[gnu::always_inline]] inline void widenPacked(PackedBounds& acc, SampleStore::Encoding encoding,
                                                const PackedBounds& b) {
     if (encoding == SampleStore::Encoding::Words) {
-        acc[0] = std::min(acc[0], b[0]);
-        acc[1] = std::max(acc[1], b[1]);
-        acc[2] = std::min(acc[2], b[2]);
-        acc[3] = std::max(acc[3], b[3]);
-        acc[4] = std::min(acc[4], b[4]);
-        acc[5] = std::max(acc[5], b[5]);
+        for (std::size_t q = 0; q < 3; ++q) {
+            if (has(Set, q)) {
+                acc[2 * q] = std::min(acc[2 * q], b[2 * q]);
+                acc[2 * q + 1] = std::max(acc[2 * q + 1], b[2 * q + 1]);
+            }
+        }
+        return;
+    }
+    if (!has(Set, 0)) {
         return;
     }
     std::array<float, 2> range{};
@@ -434,6 +446,16 @@ namespace {
     std::memcpy(other.data(), b.data(), sizeof other);
     range = {std::min(range[0], other[0]), std::max(range[1], other[1])};
     std::memcpy(acc.data(), range.data(), sizeof range);
+}
+
+// Widens packed bounds by a block's whole summary, in the quantities of the set.
+template <QuantitySet Set>
+void widenByWhole(PackedBounds& acc, SampleStore::Encoding encoding, const RunSummary& whole) {
+    RunSummary s = whole;
+    for (std::size_t q = 0; q < 3; ++q) {
+        s.any[q] = s.any[q] && has(Set, q);
+    }
+    widenBounds(acc, encoding, s);
 }
 
 // Widens packed bounds by one stored word (low at acc[at], high at acc[at + 1]).
@@ -451,69 +473,87 @@ namespace {
 }
 
 // Widens packed bounds by one stored entry (the ends of a run); its flags go into flags.
+template <QuantitySet Set>
 [[gnu::always_inline]] inline void widenByEntry(PackedBounds& acc, std::uint8_t& flags,
                                                 SampleStore::Encoding encoding, const SampleEntry& e) {
     namespace f = entry_flags;
     const std::uint8_t own = flagsOf(encoding, e);
     flags |= own;
     if (encoding == SampleStore::Encoding::Words) {
-        if ((own & f::kValueSpecial) == 0) {
+        if (has(Set, 0) && (own & f::kValueSpecial) == 0) {
             widenByWord(acc, 0, e.word());
         }
-        if ((own & f::kMinSpecial) == 0) {
+        if (has(Set, 1) && (own & f::kMinSpecial) == 0) {
             widenByWord(acc, 2, e.minWord());
         }
-        if ((own & f::kMaxSpecial) == 0) {
+        if (has(Set, 2) && (own & f::kMaxSpecial) == 0) {
             widenByWord(acc, 4, e.maxWord());
         }
         return;
     }
-    if ((own & f::kValueSpecial) == 0) {
+    if (has(Set, 0) && (own & f::kValueSpecial) == 0) {
         widenByFloat(acc, e.floatValue());
     }
 }
 
 // The flags every entry of a line carries: the minimum and maximum of a float line are never kept.
 std::uint8_t flagsOfEveryEntry(SampleStore::Encoding encoding) {
-    return encoding == SampleStore::Encoding::Floats ? entry_flags::kMinSpecial | entry_flags::kMaxSpecial : 0;
+    return encoding == SampleStore::Encoding::Floats ? entry_flags::kMinSpecial | entry_flags::kMaxSpecial
+                                                     : 0;
 }
+
+// Where each quantity of a word line lies in an entry.
+constexpr std::array<std::size_t, 3> kWordOffsets{SampleEntry::kWord, SampleEntry::kMinWord,
+                                                  SampleEntry::kMaxWord};
 
 // Widens packed bounds by the stored quantities of an entry that carries no other flag (raw: its
 // 20 bytes in the block).
+template <QuantitySet Set>
 [[gnu::always_inline]] inline void widenByQuantities(PackedBounds& acc, SampleStore::Encoding encoding,
                                                      const std::uint8_t* raw) {
     const std::span<const std::uint8_t, kEntrySize> entry(raw, kEntrySize);
     if (encoding == SampleStore::Encoding::Words) {
-        widenByWord(acc, 0, fu::getLE<std::uint16_t>(entry, SampleEntry::kWord));
-        widenByWord(acc, 2, fu::getLE<std::uint16_t>(entry, SampleEntry::kMinWord));
-        widenByWord(acc, 4, fu::getLE<std::uint16_t>(entry, SampleEntry::kMaxWord));
+        for (std::size_t q = 0; q < 3; ++q) {
+            if (has(Set, q)) {
+                widenByWord(acc, 2 * q, fu::getLE<std::uint16_t>(entry, kWordOffsets[q]));
+            }
+        }
         return;
     }
-    widenByFloat(acc, fu::getLE<float>(entry, SampleEntry::kFloat));
+    if (has(Set, 0)) {
+        widenByFloat(acc, fu::getLE<float>(entry, SampleEntry::kFloat));
+    }
 }
 
 // The flags that only say a stored quantity is a marker.
 constexpr std::uint8_t kQuantityFlags =
     entry_flags::kValueSpecial | entry_flags::kMinSpecial | entry_flags::kMaxSpecial;
 
-// Widens packed bounds by the stored quantities of an entry that carries no flag but markers among
-// its quantities (raw: its 20 bytes in the block); a marker adds its flag instead, as flagsOf tells.
+// Widens packed bounds by the stored quantities of the set of an entry that carries no flag but
+// markers among its quantities (raw: its 20 bytes in the block); a marker adds its flag instead, as
+// flagsOf tells.
+template <QuantitySet Set>
 [[gnu::always_inline]] inline void widenByPlainQuantities(PackedBounds& acc, std::uint8_t& flags,
                                                           SampleStore::Encoding encoding,
                                                           const std::uint8_t* raw) {
     namespace f = entry_flags;
     const std::span<const std::uint8_t, kEntrySize> entry(raw, kEntrySize);
     if (encoding == SampleStore::Encoding::Words) {
-        const std::array<std::size_t, 3> offsets{SampleEntry::kWord, SampleEntry::kMinWord, SampleEntry::kMaxWord};
         const std::array<std::uint8_t, 3> special{f::kValueSpecial, f::kMinSpecial, f::kMaxSpecial};
         for (std::size_t q = 0; q < 3; ++q) {
-            const auto word = fu::getLE<std::uint16_t>(entry, offsets[q]);
+            if (!has(Set, q)) {
+                continue;
+            }
+            const auto word = fu::getLE<std::uint16_t>(entry, kWordOffsets[q]);
             if (word > ft::kRawFullScale) {
                 flags |= special[q];
             } else {
                 widenByWord(acc, 2 * q, word);
             }
         }
+        return;
+    }
+    if (!has(Set, 0)) {
         return;
     }
     const auto value = fu::getLE<float>(entry, SampleEntry::kFloat);
@@ -524,13 +564,36 @@ constexpr std::uint8_t kQuantityFlags =
     }
 }
 
+// The flags a summary of the set keeps: those of every entry, and the marker flags of its quantities.
+constexpr std::uint8_t flagsOfSet(QuantitySet set) {
+    namespace f = entry_flags;
+    return f::kGap | f::kMillis | f::kIntervalEnd | (has(set, 0) ? f::kValueSpecial : 0) |
+           (has(set, 1) ? f::kMinSpecial : 0) | (has(set, 2) ? f::kMaxSpecial : 0);
+}
+
 }  // namespace
 
 RunSummary SampleStore::summarize(std::int32_t first, std::int32_t last) const {
     std::lock_guard guard(lock_);
-    return summarizeLocked(first, last);
+    return summarizeLocked<kAllQuantities>(first, last);
 }
 
+RunSummary SampleStore::HeldReads::summarize(std::int32_t first, std::int32_t last) const {
+    return store_.summarizeLocked<kAllQuantities>(first, last);
+}
+
+RunSummary SampleStore::HeldReads::summarize(std::int32_t first, std::int32_t last, Quantity only) const {
+    switch (only) {
+        case Quantity::Min:
+            return store_.summarizeLocked<1U << 1>(first, last);
+        case Quantity::Max:
+            return store_.summarizeLocked<1U << 2>(first, last);
+        default:
+            return store_.summarizeLocked<1U << 0>(first, last);
+    }
+}
+
+template <unsigned Quantities>
 RunSummary SampleStore::summarizeLocked(std::int32_t first, std::int32_t last) const {
     // Gathered as packed bounds (plain integer minimum and maximum on word lines), and only turned
     // into a summary at the end: a painter asks for one run per pixel column.
@@ -551,32 +614,36 @@ RunSummary SampleStore::summarizeLocked(std::int32_t first, std::int32_t last) c
         // entry of the line carries, each entry only widens the bounds by its stored quantities; where
         // it carries no more than markers among its quantities (a device channel without minimum and
         // maximum), each entry widens the bounds by the quantities that are no marker.
+        // Flags of quantities outside the set are no concern here.
         const auto entriesUpTo = [this, &flags, &bounds, &b, &slot](int limit) {
             if (slot >= limit) {
                 return;
             }
-            const std::uint8_t cellFlags = b.cells.flags[static_cast<std::size_t>(slot / kCellEntries)];
-            const std::uint8_t every = flagsOfEveryEntry(encoding_);
+            constexpr std::uint8_t kKept = flagsOfSet(Quantities);
+            const std::uint8_t cellFlags =
+                b.cells.flags[static_cast<std::size_t>(slot / kCellEntries)] & kKept;
+            const std::uint8_t every = flagsOfEveryEntry(encoding_) & kKept;
             if ((cellFlags & ~(every | kQuantityFlags)) != 0) {
                 while (slot < limit) {
-                    widenByEntry(bounds, flags, encoding_, SampleEntry(b.slot(slot++)));
+                    widenByEntry<Quantities>(bounds, flags, encoding_, SampleEntry(b.slot(slot++)));
                 }
                 return;
             }
             flags |= cellFlags & every;
             if ((cellFlags & ~every) == 0) {
                 for (; slot < limit; ++slot) {
-                    widenByQuantities(bounds, encoding_, b.bytes.data() + slot * kEntrySize);
+                    widenByQuantities<Quantities>(bounds, encoding_, b.bytes.data() + slot * kEntrySize);
                 }
                 return;
             }
             for (; slot < limit; ++slot) {
-                widenByPlainQuantities(bounds, flags, encoding_, b.bytes.data() + slot * kEntrySize);
+                widenByPlainQuantities<Quantities>(bounds, flags, encoding_,
+                                                   b.bytes.data() + slot * kEntrySize);
             }
         };
         if (slot == 0 && end == kEntriesPerBlock) {
             flags |= b.whole.flags;
-            widenBounds(bounds, encoding_, b.whole);
+            widenByWhole<Quantities>(bounds, encoding_, b.whole);
         } else {
             // The cells wholly inside the run, cellFrom..cellTo - 1 (the block's last cell is shorter),
             // entry by entry before and after them; a whole group of cells in one step.
@@ -588,11 +655,11 @@ RunSummary SampleStore::summarizeLocked(std::int32_t first, std::int32_t last) c
                 if (c % kCellsPerGroup == 0 && std::min(c + kCellsPerGroup, kCells) <= cellTo) {
                     const auto g = static_cast<std::size_t>(c / kCellsPerGroup);
                     flags |= b.groups.flags[g];
-                    widenPacked(bounds, encoding_, b.groups.bounds[g]);
+                    widenPacked<Quantities>(bounds, encoding_, b.groups.bounds[g]);
                     c += kCellsPerGroup;
                 } else {
                     flags |= b.cells.flags[static_cast<std::size_t>(c)];
-                    widenPacked(bounds, encoding_, b.cells.bounds[static_cast<std::size_t>(c)]);
+                    widenPacked<Quantities>(bounds, encoding_, b.cells.bounds[static_cast<std::size_t>(c)]);
                     ++c;
                 }
             }
@@ -602,7 +669,7 @@ RunSummary SampleStore::summarizeLocked(std::int32_t first, std::int32_t last) c
         i = base + end + 1;
     }
     RunSummary out;
-    out.flags = flags;
+    out.flags = flags & flagsOfSet(Quantities);
     mergeBounds(out, encoding_, bounds);
     return out;
 }

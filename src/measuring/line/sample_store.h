@@ -179,9 +179,10 @@ public:
         std::int32_t findFirstAtOrAfter(std::int32_t time, std::int32_t from, std::int32_t guess) const {
             return store_.guessLocked(time, from, guess);
         }
-        RunSummary summarize(std::int32_t first, std::int32_t last) const {
-            return store_.summarizeLocked(first, last);
-        }
+        RunSummary summarize(std::int32_t first, std::int32_t last) const;
+        // The same for one quantity only: its bounds (the others none), and of the flags those that
+        // concern it (gap, milliseconds, interval end and its own marker flag).
+        RunSummary summarize(std::int32_t first, std::int32_t last, Quantity only) const;
         std::int32_t firstFlagged(std::int32_t first, std::int32_t last, std::uint8_t mask) const {
             return store_.firstFlaggedLocked(first, last, mask);
         }
@@ -217,6 +218,8 @@ private:
     SampleEntry getLocked(std::int32_t index) const;
     std::int32_t timeAtLocked(std::int32_t index) const;
     std::int32_t guessLocked(std::int32_t time, std::int32_t from, std::int32_t guess) const;
+    // The bounds of the quantities of the set (a bit per Quantity) only.
+    template <unsigned Quantities>
     RunSummary summarizeLocked(std::int32_t first, std::int32_t last) const;
     std::int32_t firstFlaggedLocked(std::int32_t first, std::int32_t last, std::uint8_t mask) const;
     // The time at an index in 1..count.

@@ -12,6 +12,7 @@
 #include <QPolygon>
 
 #include <algorithm>
+#include <cmath>
 #include <random>
 
 #include <gtest/gtest.h>
@@ -149,6 +150,68 @@ TEST_F(PlotUi, PainterTargetDrawsThePixelsOfThePolyline) {
                 }
             }
         }
+    }
+}
+
+// A long curve painted through the painter target gives the picture of its full path: the thinned
+// pixel columns (first, lowest, highest and last sample) and the plotter's short cuts for them light
+// exactly the pixels that drawing every sample lights. Noisy data with gaps, markers, millisecond
+// times and values beyond the plot, from under one to hundreds of samples a column.
+TEST_F(PlotUi, ThinnedCurvePaintsThePictureOfTheFullPath) {
+    for (const double secondsPerPixel : {0.7, 12.0, 900.0}) {
+        SCOPED_TRACE(secondsPerPixel);
+        measuring::testing::WordScaleLine w;
+        w.line.display().Farbe = 0x0000FF;
+        std::mt19937 rng(static_cast<unsigned>(secondsPerPixel * 10));
+        auto pick = [&rng](int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng); };
+        std::int32_t t = 1000000;
+        for (int i = 1; i <= 200000; ++i) {
+            t += pick(4);  // several samples may share a second
+            const double level =
+                32760 + 30000 * std::sin(i * 3e-4) + std::normal_distribution<double>(0, 2500)(rng);
+            measuring::line::SampleEntry e;
+            e.setZeit(pick(3000) == 0 ? foundation::time::kInvalidTime : t);
+            e.setFlag2(pick(3000) == 0 ? 0 : 1);
+            e.setWord(pick(2000) == 0 ? 0xFFF3 : static_cast<std::uint16_t>(std::clamp(level, 0.0, 65520.0)));
+            if (pick(500) == 0) {
+                e.setZeitTag(measuring::line::kZeitTagMilliseconds);
+                e.setZeit2(pick(1000));
+            }
+            w.line.IxonAddDatenNoAction(i, e);
+        }
+        QImage pictures[2];
+        for (const bool thinned : {true, false}) {
+            QImage& image = pictures[thinned];
+            image = QImage(400, 200, QImage::Format_RGB32);
+            image.fill(Qt::white);
+            QPainter painter(&image);
+            PainterTarget target(painter);
+            DrawParams p;
+            p.canvas = &target;
+            p.left = 5;
+            p.right = 395;
+            p.top = 5;
+            p.bottom = 195;
+            p.xscale = 1.0 / secondsPerPixel;
+            p.xmin = 1000000 + 20 * secondsPerPixel;
+            p.xmax = p.xmin + 390 * secondsPerPixel;
+            p.ymin = 6000;  // the highest and lowest values lie beyond the plot
+            p.ymax = 59520;
+            p.yscale = 190.0 / (p.ymax - p.ymin);
+            LinePainter lp;
+            lp.decimate = thinned;
+            lp.plotter.setDpSettings(DpSettings{false, false, 1.0, 1.0});
+            std::int16_t drawCounter = 0;
+            DrawLine(lp, w.line, p, drawCounter);
+        }
+        int inked = 0;
+        for (int y = 0; y < 200; ++y) {
+            for (int x = 0; x < 400; ++x) {
+                inked += pictures[false].pixel(x, y) != qRgb(255, 255, 255) ? 1 : 0;
+            }
+        }
+        EXPECT_GT(inked, 1000);
+        EXPECT_TRUE(pictures[true] == pictures[false]);
     }
 }
 

@@ -105,6 +105,20 @@ TEST_P(SampleSummary, AgreesWithAWalkOverTheEntries) {
         ASSERT_EQ(heldSummary.any, fast.any);
         ASSERT_EQ(heldSummary.low, fast.low);
         ASSERT_EQ(heldSummary.high, fast.high);
+        // A painter's summary of one quantity: its bounds, and the flags that concern it.
+        const std::uint8_t special[3] = {ef::kValueSpecial, ef::kMinSpecial, ef::kMaxSpecial};
+        for (int q = 0; q < 3; ++q) {
+            const RunSummary one = held.summarize(a, b, static_cast<Quantity>(q));
+            const std::uint8_t kept = ef::kGap | ef::kMillis | ef::kIntervalEnd | special[q];
+            ASSERT_EQ(one.flags, fast.flags & kept) << a << ".." << b << " q" << q;
+            for (int other = 0; other < 3; ++other) {
+                ASSERT_EQ(one.any[other], other == q && fast.any[q]) << a << ".." << b << " q" << q;
+            }
+            if (fast.any[q]) {
+                ASSERT_EQ(one.low[q], fast.low[q]) << a << ".." << b << " q" << q;
+                ASSERT_EQ(one.high[q], fast.high[q]) << a << ".." << b << " q" << q;
+            }
+        }
         for (std::uint8_t mask : masks) {
             std::int32_t expected = b + 1;
             for (std::int32_t i = a; i <= b; ++i) {
