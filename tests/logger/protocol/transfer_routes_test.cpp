@@ -118,11 +118,13 @@ TEST_P(ShortTickRoutes, QueryAndFaultTable) {
         if (c.timedOut || c.checksum) {
             EXPECT_EQ(words(r), std::vector<int>(6, kNoValueWord));
         }
-        // After the last try that timed out, the next telegram on the line is the heartbeat.
+        // After the last try that timed out, the next telegram on the line is the heartbeat. A wake-up
+        // byte may come first: the network is woken when three seconds of system time have passed
+        // since the last wake-up, which the tries may take on a slow machine.
         if (c.timedOut) {
             ASSERT_FALSE(log.empty());
             const auto it = std::find_if(log.begin(), log.end(), [&](const ixonsim::LogEntry& e) {
-                return e.fromProgram && e.startUs > queries.back().startUs;
+                return e.fromProgram && e.startUs > queries.back().startUs && e.kind != "+";
             });
             ASSERT_NE(it, log.end());
             EXPECT_EQ(it->kind, "&H");
