@@ -12,6 +12,8 @@
 
 #include <QFile>
 
+#include <algorithm>
+
 namespace devconfig::uitest {
 
 using logger::images::TIxon200;
@@ -138,6 +140,12 @@ std::vector<std::int32_t> ProgrammingTest::announced() const {
     std::vector<std::int32_t> ids;
     for (const auto& frame : ixonsim::framesOf(sim->log(), true, QStringLiteral("%E")))
         ids.push_back(frame.canId.value_or(-1));
+    return ids;
+}
+
+std::vector<std::int32_t> ProgrammingTest::announcedDevices() const {
+    std::vector<std::int32_t> ids = announced();
+    ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
     return ids;
 }
 

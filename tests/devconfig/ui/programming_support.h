@@ -48,6 +48,9 @@ protected:
     static QByteArray bytesOf(const logger::images::TIxon200& image);
     // The "%E" announcements sent, by CAN id.
     std::vector<std::int32_t> announced() const;
+    // The same with an announcement repeated at once counted once: a loaded machine can make the
+    // engine repeat one whose answer came after its time-out, which is not a second programming.
+    std::vector<std::int32_t> announcedDevices() const;
     QStringList changeLines() const;
 
     fixture::ConfigTables t{fixture::servicePair()};

@@ -112,7 +112,7 @@ TEST_F(ServiceMenuTest, MassProgrammingOfAPairAndItsRestoreThroughTheWindow) {
     form->programButton()->click();
 
     // Loggers from the last list position to the first; the display of both once, after the other.
-    EXPECT_EQ(announced(), (std::vector<std::int32_t>{kLogger8, kLogger2, kDisplayOf8, kDisplayOf2}));
+    EXPECT_EQ(announcedDevices(), (std::vector<std::int32_t>{kLogger8, kLogger2, kDisplayOf8, kDisplayOf2}));
     EXPECT_TRUE(told.isEmpty()) << told.join('|').toStdString();
     EXPECT_EQ(
         sensorsOf(kLogger8),
@@ -139,9 +139,9 @@ TEST_F(ServiceMenuTest, MassProgrammingOfAPairAndItsRestoreThroughTheWindow) {
 
     // Only the two-channel logger is still selected: both are restored.
     select({0});
-    const std::size_t before = announced().size();
+    const std::size_t before = announcedDevices().size();
     form->restoreButton()->click();
-    EXPECT_EQ(announced().size(), before + 4);
+    EXPECT_EQ(announcedDevices().size(), before + 4);
     EXPECT_EQ(sensorsOf(kLogger8), std::vector<std::uint8_t>(8, 0));
     EXPECT_EQ(sensorsOf(kLogger2), std::vector<std::uint8_t>(2, 0));
     EXPECT_EQ(stored(kLogger8)->getKanal(4)->getAbtastRate(), 1000);

@@ -140,15 +140,20 @@ TEST_F(ShortExchangeTest, ScanWithoutEndTelegramEndsSevenSecondsAfterTheLastByte
     line.setLastWakeUp(time.systemTime());  // no wake-up: the scan's telegram goes out at once
     line.setFaults(R"({"faults": [{"command": "&S", "action": "cut", "keep": 12}]})");
     std::vector<int> found;
-    engine.setScanEvent([&](TTransfer&, std::uint16_t id, std::uint8_t) { found.push_back(id); });
+    std::atomic<int> reported{0};
+    engine.setScanEvent([&](TTransfer&, std::uint16_t id, std::uint8_t) {
+        found.push_back(id);
+        ++reported;
+    });
     std::atomic<bool> done{false};
     std::thread scan([&] {
         engine.ScanCanBus();
         done = true;
     });
-    ASSERT_TRUE(eventually([&] { return line.countSent("&S") == 1 && engine.waitingOnTheClock(); }));
-    // The reply (acknowledgement and one device record) came at the tick of the telegram; then
-    // nothing: 7 s = 127 ticks later the scan still waits, one tick more and it ends.
+    // The reply (acknowledgement and one device record) is in at the tick of the telegram, however
+    // long a loaded machine takes to pass it on; then nothing: 7 s = 127 ticks later the scan still
+    // waits, one tick more and it ends.
+    ASSERT_TRUE(eventually([&] { return reported.load() == 1 && engine.waitingOnTheClock(); }));
     EXPECT_EQ(time.clock().advanceAndSettle(127), 1) << "the scan still waits";
     EXPECT_FALSE(done.load());
     time.clock().advance(1);
