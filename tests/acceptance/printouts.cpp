@@ -7,6 +7,8 @@
 #include <QFile>
 #include <QProcess>
 
+#include <map>
+
 #include <gtest/gtest.h>
 
 namespace acceptance {
@@ -36,6 +38,17 @@ QStringList printedFiles() {
     return QDir(pdfFolder()).entryList({QStringLiteral("print-*.pdf")}, QDir::Files, QDir::Name);
 }
 
+namespace {
+
+// Keeps a copy of the printout as <build>/acceptance/<name>.pdf.
+void keepCopy(const QString& file, const QString& name) {
+    const QString copy = QStringLiteral(VRG_BINARY_DIR "/acceptance/") + name + QStringLiteral(".pdf");
+    QFile::remove(copy);
+    QFile::copy(file, copy);
+}
+
+}  // namespace
+
 QString nextPrintout(qsizetype before, const QString& name) {
     QString text;
     QString file;
@@ -47,12 +60,32 @@ QString nextPrintout(qsizetype before, const QString& name) {
         text = pdfText(file);
         return !text.isEmpty();
     });
-    if (!file.isEmpty()) {
-        const QString copy = QStringLiteral(VRG_BINARY_DIR "/acceptance/") + name + QStringLiteral(".pdf");
-        QFile::remove(copy);
-        QFile::copy(file, copy);
-    }
+    if (!file.isEmpty())
+        keepCopy(file, name);
     return text;
+}
+
+QString findPrintout(qsizetype before, const QString& name, const std::function<bool(const QString&)>& wanted) {
+    std::map<QString, QString> finished;  // a whole PDF's text does not change any more
+    QString file;
+    const bool found = waitFor([&] {
+        const QStringList files = printedFiles();
+        for (qsizetype i = before; i < files.size(); ++i) {
+            const QString path = QDir(pdfFolder()).filePath(files.at(i));
+            if (!finished.contains(path))
+                if (const QString text = pdfText(path); !text.isEmpty())
+                    finished[path] = text;
+            if (finished.contains(path) && wanted(finished[path])) {
+                file = path;
+                return true;
+            }
+        }
+        return false;
+    });
+    if (!found)
+        return {};
+    keepCopy(file, name);
+    return finished[file];
 }
 
 void expectTexts(const QString& text, const QStringList& expected, const char* printout) {

@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 namespace acceptance {
 
 // Printing writes PDFs into the program folder from now on (the setting is read at each printout);
@@ -16,6 +18,10 @@ QStringList printedFiles();
 // Waits for the printout after the first `before` ones, copies it to <build>/acceptance/<name>.pdf
 // and gives its text; empty when none came.
 QString nextPrintout(qsizetype before, const QString& name);
+// Waits for a printout after the first `before` ones whose text is `wanted`, whatever the order in
+// which printouts of several job copies came, copies it to <build>/acceptance/<name>.pdf and gives
+// its text; empty when none came.
+QString findPrintout(qsizetype before, const QString& name, const std::function<bool(const QString&)>& wanted);
 // Each expected text is in the printout's text.
 void expectTexts(const QString& text, const QStringList& expected, const char* printout);
 

@@ -75,10 +75,15 @@ QString nextPdfPrintFile(const QString& folder) {
     const QDir dir(folder);
     if (!dir.mkpath(QStringLiteral(".")))
         return {};
+    // The name is taken by creating the file, empty: a copy of the program printing at the same
+    // moment (the job copies do) gets the next one instead of writing over this printout.
     for (int n = 1; n < 10000; ++n) {
         const QString file = dir.filePath(QStringLiteral("print-%1.pdf").arg(n, 4, 10, QLatin1Char('0')));
-        if (!QFileInfo::exists(file))
+        QFile reserved(file);
+        if (reserved.open(QIODevice::WriteOnly | QIODevice::NewOnly))
             return file;
+        if (!QFileInfo::exists(file))
+            return {};  // the folder takes no file
     }
     return {};
 }

@@ -43,8 +43,8 @@ void setProgramPrinterSetting(const QString& name);
 // in that folder instead of sending it to a printer (a printer in PDF mode, for unattended job
 // copies and machines without a printer). Empty by default.
 QString pdfPrintFolder();
-// The next free file name in the folder ("print-0001.pdf", ...); the folder is made when missing.
-// Empty when it cannot be made.
+// The next free file name in the folder ("print-0001.pdf", ...), taken by creating the file empty;
+// the folder is made when missing. Empty when the folder or the file cannot be made.
 QString nextPdfPrintFile(const QString& folder);
 
 // [DefPrinter] Printer: the printer "pgst.cfg" was made for.

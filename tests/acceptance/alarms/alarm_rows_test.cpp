@@ -32,6 +32,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTabWidget>
 #include <QTest>
 #include <QTime>
@@ -326,14 +327,25 @@ void printsTheAlarmEpisode(const Row&) {
         << episode.text(ev::UserText).toStdString();
     const QString channel = episode.text(ev::Channel);
     EXPECT_TRUE(channel.contains(QStringLiteral("Kühlraum"))) << channel.toStdString();
-    // First the diagram of the episode's line, then its event: the kind, the user text, the
-    // acknowledgment by "n.A.".
-    const QString diagram = nextPrintout(before, QStringLiteral("print_alarm_printout_diagram"));
-    ASSERT_FALSE(diagram.isEmpty()) << "the copy printed no diagram";
+    // The diagram of the episode's line and its event: the kind, the user text, the acknowledgment by
+    // "n.A.". The channel's value, minimum and maximum lines can each end an episode in the same cycle;
+    // each has its copy, and the copies print side by side, so the printouts are found by the line's
+    // name (whole, since "IX01/..." is also the end of "M_IX01/...").
+    const QRegularExpression named(QStringLiteral("(^|\\s)") + QRegularExpression::escape(channel) +
+                                       QStringLiteral("(\\s|$)"),
+                                   QRegularExpression::MultilineOption);
+    const QString diagram =
+        findPrintout(before, QStringLiteral("print_alarm_printout_diagram"), [&](const QString& text) {
+            return text.contains(QStringLiteral("(hh:nn:ss)")) && text.contains(named);
+        });
+    ASSERT_FALSE(diagram.isEmpty()) << "no copy printed the diagram of " << channel.toStdString();
     expectTexts(diagram, {channel, QStringLiteral("°C"), QStringLiteral("(hh:nn:ss)")},
                 "the alarm printout's diagram");
-    const QString entry = nextPrintout(before + 1, QStringLiteral("print_alarm_printout_event"));
-    ASSERT_FALSE(entry.isEmpty()) << "the copy printed no event";
+    const QString entry =
+        findPrintout(before, QStringLiteral("print_alarm_printout_event"), [&](const QString& text) {
+            return text.contains(QStringLiteral("Ereignisprotokoll")) && text.contains(named);
+        });
+    ASSERT_FALSE(entry.isEmpty()) << "no copy printed the event of " << channel.toStdString();
     expectTexts(entry,
                 {QStringLiteral("Ereignisprotokoll"), QStringLiteral("Grenzwertverletzung"), channel,
                  QStringLiteral("n.A."), QStringLiteral("Automatischer Ausdruck: Abweichung")},

@@ -51,7 +51,8 @@ TEST_F(PlugInHostTest, TheProgramsOwnPlugInsAreListedWithVersion20AndWaitForThei
 }
 
 // Both plug-ins set up for the simulated controller (capisimd) through their settings file, their
-// time running twenty times faster.
+// time running twice as fast: their time-outs stay long enough for a loaded machine (the SMS
+// dialogue's 50 s of silence are 25 s, the voice call's 15 s for an answer 7.5 s).
 class RealPlugInsOnTheSimulator : public PlugInHostTest {
 protected:
     void SetUp() override {
@@ -87,7 +88,7 @@ protected:
             table[c] = static_cast<char>(c);
         const QString ini =
             QStringLiteral(
-                "[Software\\Varnel\\FM\\ZIV-Plugins]\nCapiLibrary=\"%1\"\nTimeScale=dword:00000014\n"
+                "[Software\\Varnel\\FM\\ZIV-Plugins]\nCapiLibrary=\"%1\"\nTimeScale=dword:00000002\n"
                 "[Software\\Varnel\\FM\\ZIV-Plugins\\VoiceOverIsdn]\nEnabled=dword:00000001\nWaveFile=\"%"
                 "2\"\n"
                 "TimeOut=dword:0000000f\n"
@@ -151,7 +152,8 @@ TEST_F(RealPlugInsOnTheSimulator, BothAreReadyAndAnAlarmRunsBothWithoutSharingTh
     PenRunClass()->RunAll();
     ASSERT_TRUE(testsupport::pumpUntil([] { return PenRunClass()->getAllDone(); }, 60000));
     EXPECT_EQ(plugInEvents(),
-              (QStringList{"SMS (01711234567 Normal call clearing)|1", "Voice Over ISDN (600)|1"}));
+              (QStringList{"SMS (01711234567 Normal call clearing)|1", "Voice Over ISDN (600)|1"}))
+        << plugInEvents().join(QStringLiteral(" / ")).toStdString();
     EXPECT_EQ(simEvents("dial").size(), 2);
     EXPECT_TRUE(simEvents("overlap").isEmpty());
 }

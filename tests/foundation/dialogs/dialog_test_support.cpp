@@ -3,13 +3,16 @@
 #include "foundation/app/global_notify.h"
 
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QImage>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QTimer>
 #include <QWidget>
 
+#include <chrono>
 #include <memory>
 
 namespace dialogs_test {
@@ -62,7 +65,23 @@ QString saveScreenshot(QWidget* widget, const QString& name) {
     return saveScreenshot(widget, name, QStringLiteral(VRG_BINARY_DIR "/screenshots"));
 }
 
+namespace {
+
+// A window shown maximised gets the screen's area from the window system a moment after it shows;
+// taken before that, the picture shows it at its first, small size.
+void awaitMaximisedSize(QWidget* widget) {
+    if (!widget->isWindow() || !widget->isMaximized() || !widget->screen())
+        return;
+    const QDeadlineTimer patience(std::chrono::seconds(2));
+    while (widget->frameGeometry().size() != widget->screen()->availableGeometry().size() &&
+           !patience.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+}
+
+}  // namespace
+
 QString saveScreenshot(QWidget* widget, const QString& name, const QString& folder) {
+    awaitMaximisedSize(widget);
     QDir().mkpath(folder);
     const QString path = folder + QLatin1Char('/') + name + QStringLiteral(".png");
     widget->grab().toImage().save(path);

@@ -6,6 +6,7 @@
 #include "foundation/settings/program_folder.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 #include <gtest/gtest.h>
 
@@ -84,6 +85,21 @@ TEST_F(PrinterSettingsTest, SetupFileIsDeletedOnlyWhenItsPrinterChanges) {
     EXPECT_TRUE(adoptSetupFilePrinter("Lab"));
     EXPECT_FALSE(QFile::exists(file));
     EXPECT_EQ(setupFilePrinter(), "Lab");
+}
+
+// Copies of the program printing at the same moment each get their own file: the name is taken when
+// it is given, before anything is printed into it.
+TEST_F(PrinterSettingsTest, EachPdfPrintFileNameIsGivenOnce) {
+    const QString pdfs = folder() + QStringLiteral("pdf");
+    const QString first = nextPdfPrintFile(pdfs);
+    const QString second = nextPdfPrintFile(pdfs);
+    EXPECT_TRUE(first.endsWith(QStringLiteral("/print-0001.pdf"))) << first.toStdString();
+    EXPECT_TRUE(second.endsWith(QStringLiteral("/print-0002.pdf"))) << second.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(first));
+    QFile::remove(first);
+    EXPECT_EQ(nextPdfPrintFile(pdfs), first) << "a freed name is given again";
+    writeFile(folder() + QStringLiteral("plain"), "a file, not a folder");
+    EXPECT_TRUE(nextPdfPrintFile(folder() + QStringLiteral("plain")).isEmpty());
 }
 
 }  // namespace

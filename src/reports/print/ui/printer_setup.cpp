@@ -211,6 +211,8 @@ bool PrintEngine::PrintDoc(QString* error) {
     if (const QString folder = pdfPrintFolder(); !folder.isEmpty()) {
         const QString file = nextPdfPrintFile(folder);
         if (file.isEmpty() || !WritePdf(file)) {
+            if (!file.isEmpty())
+                QFile::remove(file);  // no empty printout stays behind
             *error = foundation::text::GetText(0, QStringLiteral("StResDruckFehler")) + QLatin1Char(' ') +
                      (file.isEmpty() ? folder : file);
             return false;
