@@ -68,15 +68,21 @@ QString nextPrintout(qsizetype before, const QString& name) {
 QString findPrintout(qsizetype before, const QString& name, const std::function<bool(const QString&)>& wanted) {
     std::map<QString, QString> finished;  // a whole PDF's text does not change any more
     QString file;
+    QString text;
     const bool found = waitFor([&] {
         const QStringList files = printedFiles();
         for (qsizetype i = before; i < files.size(); ++i) {
             const QString path = QDir(pdfFolder()).filePath(files.at(i));
-            if (!finished.contains(path))
-                if (const QString text = pdfText(path); !text.isEmpty())
-                    finished[path] = text;
-            if (finished.contains(path) && wanted(finished[path])) {
+            auto known = finished.find(path);
+            if (known == finished.end()) {
+                const QString read = pdfText(path);
+                if (read.isEmpty())
+                    continue;  // still being written
+                known = finished.emplace(path, read).first;
+            }
+            if (wanted(known->second)) {
                 file = path;
+                text = known->second;
                 return true;
             }
         }
@@ -85,7 +91,7 @@ QString findPrintout(qsizetype before, const QString& name, const std::function<
     if (!found)
         return {};
     keepCopy(file, name);
-    return finished[file];
+    return text;
 }
 
 void expectTexts(const QString& text, const QStringList& expected, const char* printout) {
