@@ -8,9 +8,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStandardPaths>
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 namespace reports::print {
 namespace {
@@ -71,14 +73,16 @@ QString pdfPrintFolder() {
     return foundation::settings::ReadIniString(kPrinter, QStringLiteral("PdfFolder"), QString());
 }
 
-QString nextPdfPrintFile(const QString& folder) {
-    const QDir dir(folder);
+namespace {
+
+// The first free name that `nameOf` gives for 1, 2, ... in the folder. The name is taken by creating
+// the file, empty: a copy of the program printing at the same moment (the job copies do) gets the
+// next one instead of writing over this printout.
+QString reserveFreeName(const QDir& dir, const std::function<QString(int)>& nameOf) {
     if (!dir.mkpath(QStringLiteral(".")))
         return {};
-    // The name is taken by creating the file, empty: a copy of the program printing at the same
-    // moment (the job copies do) gets the next one instead of writing over this printout.
     for (int n = 1; n < 10000; ++n) {
-        const QString file = dir.filePath(QStringLiteral("print-%1.pdf").arg(n, 4, 10, QLatin1Char('0')));
+        const QString file = dir.filePath(nameOf(n));
         QFile reserved(file);
         if (reserved.open(QIODevice::WriteOnly | QIODevice::NewOnly))
             return file;
@@ -86,6 +90,43 @@ QString nextPdfPrintFile(const QString& folder) {
             return {};  // the folder takes no file
     }
     return {};
+}
+
+QString fourDigits(int n) {
+    return QStringLiteral("%1").arg(n, 4, 10, QLatin1Char('0'));
+}
+
+}  // namespace
+
+QString nextPdfPrintFile(const QString& folder) {
+    return reserveFreeName(QDir(folder), [](int n) { return QStringLiteral("print-%1.pdf").arg(fourDigits(n)); });
+}
+
+const QString kPdfFilePrinter = QStringLiteral("PDF-Datei (Ausdruck in eine Datei)");
+
+bool isPdfFilePrinter(const QString& name) {
+    return name == kPdfFilePrinter;
+}
+
+QString pdfPrintFile() {
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (folder.isEmpty())
+        folder = QDir::homePath();
+    return foundation::settings::ReadIniString(kPrinter, QStringLiteral("PdfFile"),
+                                               QDir(folder).filePath(QStringLiteral("VRG7-Ausdruck.pdf")));
+}
+
+void setPdfPrintFile(const QString& file) {
+    foundation::settings::WriteIniString(kPrinter, QStringLiteral("PdfFile"), file);
+}
+
+QString nextPdfFileOf(const QString& file) {
+    const QFileInfo info(file);
+    const QString base = info.completeBaseName();
+    const QString suffix = info.suffix().isEmpty() ? QString() : QLatin1Char('.') + info.suffix();
+    return reserveFreeName(info.absoluteDir(), [&](int n) {
+        return n == 1 ? info.fileName() : base + QLatin1Char('-') + fourDigits(n) + suffix;
+    });
 }
 
 QString setupFilePrinter() {

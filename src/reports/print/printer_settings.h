@@ -47,6 +47,20 @@ QString pdfPrintFolder();
 // the folder is made when missing. Empty when the folder or the file cannot be made.
 QString nextPdfPrintFile(const QString& folder);
 
+// The PDF file printer: the printer the program offers beside the installed ones and takes when the
+// system has none. It prints into a PDF file ([PRINTER] PdfFile). Its name holds blanks, which no
+// name of a system printer does.
+extern const QString kPdfFilePrinter;
+bool isPdfFilePrinter(const QString& name);
+// [PRINTER] PdfFile: the file the PDF file printer writes; by default "VRG7-Ausdruck.pdf" in the
+// user's documents folder (the home folder when there is none).
+QString pdfPrintFile();
+void setPdfPrintFile(const QString& file);
+// The file a printout of the PDF file printer goes to: the named file while it does not exist, else
+// the next free "<name>-0002.pdf", "<name>-0003.pdf", ... beside it, so no earlier printout is
+// overwritten. Taken by creating it empty, like nextPdfPrintFile; empty when it cannot be made.
+QString nextPdfFileOf(const QString& file);
+
 // [DefPrinter] Printer: the printer "pgst.cfg" was made for.
 QString setupFilePrinter();
 // The printer set-up file "pgst.cfg" in the program folder.

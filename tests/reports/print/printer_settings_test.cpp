@@ -102,5 +102,23 @@ TEST_F(PrinterSettingsTest, EachPdfPrintFileNameIsGivenOnce) {
     EXPECT_TRUE(nextPdfPrintFile(folder() + QStringLiteral("plain")).isEmpty());
 }
 
+// The PDF file printer keeps every printout: the file named while it is free, then numbered names
+// beside it, with or without an extension.
+TEST_F(PrinterSettingsTest, EachPdfFilePrintoutTakesTheNextFreeNameBesideTheNamedFile) {
+    struct Case {
+        QString named;
+        QStringList given;
+    };
+    const Case cases[] = {
+        {QStringLiteral("a/Bericht.pdf"), {"a/Bericht.pdf", "a/Bericht-0002.pdf", "a/Bericht-0003.pdf"}},
+        {QStringLiteral("b/Ausdruck"), {"b/Ausdruck", "b/Ausdruck-0002"}},
+    };
+    for (const Case& c : cases)
+        for (const QString& expected : c.given)
+            EXPECT_EQ(nextPdfFileOf(folder() + c.named), folder() + expected) << c.named.toStdString();
+    writeFile(folder() + QStringLiteral("plain"), "a file, not a folder");
+    EXPECT_TRUE(nextPdfFileOf(folder() + QStringLiteral("plain/x.pdf")).isEmpty());
+}
+
 }  // namespace
 }  // namespace reports::print

@@ -1,6 +1,7 @@
 #include "reports/print/ui/defprn_form.h"
 
 #include "foundation/dialogs/dialog_texts.h"
+#include "foundation/dialogs/file_dialogs.h"
 #include "foundation/dialogs/help_topic.h"
 #include "foundation/dialogs/message_box.h"
 #include "foundation/dialogs/spin_edit.h"
@@ -13,10 +14,12 @@
 #include "reports/print/ui/printer_setup.h"
 
 #include <QCheckBox>
+#include <QFileDialog>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
@@ -63,6 +66,14 @@ TfrmDefprn::TfrmDefprn(QWidget* parent) : QDialog(parent) {
     printerGroup->setObjectName(QStringLiteral("gbPrinter"));
     auto* printerLayout = new QVBoxLayout(printerGroup);
     printerLayout->addWidget(current_);
+    pdfFile_ = new QLineEdit(pdfPrintFile());
+    pdfFile_->setObjectName(QStringLiteral("edPdfFile"));
+    pdfBrowse_ = namedButton("btnPdfFile", QStringLiteral("..."));
+    auto* pdfRow = new QHBoxLayout;
+    pdfRow->addWidget(namedLabel("lblPdfFile", QStringLiteral("&PDF-Datei:"), pdfFile_));
+    pdfRow->addWidget(pdfFile_, 1);
+    pdfRow->addWidget(pdfBrowse_);
+    printerLayout->addLayout(pdfRow);
 
     top_ = marginEdit("seTop", s.top);
     bottom_ = marginEdit("seBottom", s.bottom);
@@ -108,7 +119,7 @@ TfrmDefprn::TfrmDefprn(QWidget* parent) : QDialog(parent) {
     layout->addLayout(bottom);
 
     const QString printer = currentPrinterName();
-    for (const QString& name : installedPrinters().names) {
+    for (const QString& name : offeredPrinters()) {
         auto* item = new QListWidgetItem(name, printers_);
         if (name == printer) {
             printers_->setCurrentItem(item);
@@ -128,6 +139,7 @@ TfrmDefprn::TfrmDefprn(QWidget* parent) : QDialog(parent) {
     connect(setDefault_, &QPushButton::clicked, this, &TfrmDefprn::BitBtn1Click);
     connect(printers_, &QListWidget::itemDoubleClicked, this, &TfrmDefprn::BitBtn1Click);
     connect(setup_, &QPushButton::clicked, this, &TfrmDefprn::EinrichtenClick);
+    connect(pdfBrowse_, &QPushButton::clicked, this, &TfrmDefprn::choosePdfFile);
     connect(portrait_, &QRadioButton::toggled, this, &TfrmDefprn::orientClick);
     connect(useColors_, &QCheckBox::toggled, this, &TfrmDefprn::UseColorClick);
     connect(ok_, &QPushButton::clicked, this, &QDialog::accept);
@@ -137,7 +149,21 @@ TfrmDefprn::TfrmDefprn(QWidget* parent) : QDialog(parent) {
 }
 
 void TfrmDefprn::SetzeDrucker() {
-    current_->setText(currentPrinterName());
+    const QString printer = currentPrinterName();
+    current_->setText(printer);
+    pdfFile_->setEnabled(isPdfFilePrinter(printer));
+    pdfBrowse_->setEnabled(isPdfFilePrinter(printer));
+}
+
+void TfrmDefprn::choosePdfFile() {
+    static const foundation::dialogs::FileKind pdfFiles{{QStringLiteral("PDF-Dateien (*.pdf *.PDF)")},
+                                                        QStringLiteral("pdf")};
+    const auto dialog = foundation::dialogs::makeFileDialog(this, foundation::dialogs::FileDialogMode::Save,
+                                                            pdfFile_->text(), pdfFiles);
+    // A printout never overwrites a file: it takes the next free name beside it.
+    dialog->setOption(QFileDialog::DontConfirmOverwrite);
+    if (dialog->exec() == QDialog::Accepted && !dialog->selectedFiles().isEmpty())
+        pdfFile_->setText(dialog->selectedFiles().constFirst());
 }
 
 void TfrmDefprn::BitBtn1Click() {
@@ -177,6 +203,8 @@ void TfrmDefprn::done(int result) {
     s.useColors = colors_;
     try {
         writePrinterSettings(s);
+        if (const QString file = pdfFile_->text().trimmed(); !file.isEmpty() && file != pdfPrintFile())
+            setPdfPrintFile(file);
     } catch (const foundation::settings::IniWriteError& e) {
         foundation::dialogs::ShowExceptionBox(e);
     }

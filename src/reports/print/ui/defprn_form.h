@@ -1,13 +1,15 @@
 #pragma once
 // The printer set-up dialog ("Drucker einrichten"): the printer the program prints on, the printer's
 // own set-up ("pgst.cfg"), the page margins, the orientation and the use of colours. Margins, orientation
-// and colours are stored whenever the dialog closes, with "&Ok" and "&Abbrechen" alike.
+// and colours are stored whenever the dialog closes, with "&Ok" and "&Abbrechen" alike; so is the file
+// of the PDF file printer, which the list offers after the installed printers.
 
 #include <QDialog>
 #include <QString>
 
 class QCheckBox;
 class QLabel;
+class QLineEdit;
 class QListWidget;
 class QPushButton;
 class QRadioButton;
@@ -32,6 +34,8 @@ public:
     void EinrichtenClick();
     void orientClick();
     void UseColorClick();
+    // "...": the file the PDF file printer writes, chosen in a save dialog.
+    void choosePdfFile();
 
     QListWidget* printerList() const { return printers_; }
     QLabel* currentPrinterLabel() const { return current_; }
@@ -45,6 +49,8 @@ public:
     QPushButton* okButton() const { return ok_; }
     QPushButton* cancelButton() const { return cancel_; }
     QPushButton* setupButton() const { return setup_; }
+    // The file of the PDF file printer; usable while that printer is the program's.
+    QLineEdit* pdfFileEdit() const { return pdfFile_; }
 
     // The orientation text and colour flag as they will be stored.
     QString orientation() const { return orientation_; }
@@ -71,6 +77,8 @@ private:
     QPushButton* ok_;
     QPushButton* cancel_;
     QPushButton* help_;
+    QLineEdit* pdfFile_;
+    QPushButton* pdfBrowse_;
     QString orientation_;
     bool colors_ = true;
 };

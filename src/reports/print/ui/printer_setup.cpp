@@ -60,12 +60,21 @@ void setInstalledPrintersForTesting(std::function<InstalledPrinters()> source) {
 }
 
 QString currentPrinterName() {
-    const QString own = programPrinterSetting();
-    return own.isEmpty() ? installedPrinters().systemDefault : own;
+    if (const QString own = programPrinterSetting(); !own.isEmpty())
+        return own;
+    const InstalledPrinters printers = installedPrinters();
+    // A system without any printer still prints: into a PDF file.
+    return printers.names.isEmpty() ? kPdfFilePrinter : printers.systemDefault;
+}
+
+QStringList offeredPrinters() {
+    QStringList names = installedPrinters().names;
+    names.append(kPdfFilePrinter);
+    return names;
 }
 
 bool ChangeDefaultPrinter(const QString& name) {
-    if (name.isEmpty() || !installedPrinters().names.contains(name)) {
+    if (name.isEmpty() || !offeredPrinters().contains(name)) {
         return false;
     }
     setProgramPrinterSetting(name);
@@ -172,7 +181,9 @@ bool PrintEngine::SetupPrinter(const QString& file, int mode, QWidget* parent) {
     try {
         if (mode == 2) {
             QPrinter printer(QPrinter::HighResolution);
-            if (!printerName.isEmpty()) {
+            if (isPdfFilePrinter(printerName)) {
+                printer.setOutputFormat(QPrinter::PdfFormat);
+            } else if (!printerName.isEmpty()) {
                 printer.setPrinterName(printerName);
             }
             applyPrinterSetup(printer, stored ? *stored : defaultSetup(printerName));
@@ -208,19 +219,25 @@ bool PrintEngine::PrintDoc(QString* error) {
         *error = lastError_;
         return false;
     }
-    if (const QString folder = pdfPrintFolder(); !folder.isEmpty()) {
-        const QString file = nextPdfPrintFile(folder);
-        if (file.isEmpty() || !WritePdf(file)) {
-            if (!file.isEmpty())
-                QFile::remove(file);  // no empty printout stays behind
-            *error = foundation::text::GetText(0, QStringLiteral("StResDruckFehler")) + QLatin1Char(' ') +
-                     (file.isEmpty() ? folder : file);
-            return false;
-        }
-        return true;
-    }
+    // file: the name reserved for the printout, empty when none could be made; where: what the
+    // message names then.
+    const auto writeReserved = [this, error](const QString& file, const QString& where) {
+        if (!file.isEmpty() && WritePdf(file))
+            return true;
+        if (!file.isEmpty())
+            QFile::remove(file);  // no empty printout stays behind
+        *error = foundation::text::GetText(0, QStringLiteral("StResDruckFehler")) + QLatin1Char(' ') +
+                 (file.isEmpty() ? where : file);
+        return false;
+    };
+    if (const QString folder = pdfPrintFolder(); !folder.isEmpty())
+        return writeReserved(nextPdfPrintFile(folder), folder);
     const InstalledPrinters printers = installedPrinters();
     const QString name = currentPrinterName();
+    if (isPdfFilePrinter(name)) {
+        const QString file = pdfPrintFile();
+        return writeReserved(nextPdfFileOf(file), file);
+    }
     if (name.isEmpty()) {
         *error = foundation::text::GetText(0, QStringLiteral("StResKeinDrucker"));
         return false;

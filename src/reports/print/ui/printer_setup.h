@@ -28,10 +28,14 @@ InstalledPrinters installedPrinters();
 // Tests: another source of the printer list; an empty function restores the system's.
 void setInstalledPrintersForTesting(std::function<InstalledPrinters()> source);
 
-// The printer the program prints on: its own choice, else the system's default; empty when neither.
+// The printer the program prints on: its own choice, else the system's default; the PDF file
+// printer (printer_settings.h) when the system has no printer at all; empty when printers are
+// installed but none is the default.
 QString currentPrinterName();
+// The printers the set-up dialog offers: the installed ones, then the PDF file printer.
+QStringList offeredPrinters();
 
-// Makes name the program's printer. False, and nothing changes, when no installed printer has that
+// Makes name the program's printer. False, and nothing changes, when no offered printer has that
 // name.
 bool ChangeDefaultPrinter(const QString& name);
 

@@ -12,6 +12,7 @@
 #include <QCheckBox>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
@@ -85,6 +86,39 @@ TEST_F(DefprnFormTest, TheSelectedPrinterBecomesTheProgramsPrinterOnly) {
     EXPECT_FALSE(ChangeDefaultPrinter(QStringLiteral("Nowhere")));
     EXPECT_FALSE(ChangeDefaultPrinter(QString()));
     EXPECT_EQ(programPrinterSetting(), "Lab");
+}
+
+// The PDF file printer is offered after the installed printers, and is the current one on a system
+// without printers; its file can be given while it is the program's printer and is stored on closing.
+TEST_F(DefprnFormTest, ThePdfFilePrinterIsOfferedWithItsFile) {
+    const QString file = folder() + QStringLiteral("Ausdrucke/Bericht.pdf");
+    {
+        TfrmDefprn dialog;
+        QStringList listed;
+        for (int i = 0; i < dialog.printerList()->count(); ++i)
+            listed << dialog.printerList()->item(i)->text();
+        EXPECT_EQ(listed, (QStringList{QStringLiteral("Office"), QStringLiteral("Lab"), kPdfFilePrinter}));
+        EXPECT_FALSE(dialog.pdfFileEdit()->isEnabled()) << "a system printer prints no file";
+        select(dialog, kPdfFilePrinter);
+        dialog.BitBtn1Click();
+        EXPECT_EQ(dialog.currentPrinterLabel()->text(), kPdfFilePrinter);
+        ASSERT_TRUE(dialog.pdfFileEdit()->isEnabled());
+        dialog.pdfFileEdit()->setText(file);
+        dialog.okButton()->click();
+    }
+    EXPECT_EQ(programPrinterSetting(), kPdfFilePrinter);
+    EXPECT_EQ(pdfPrintFile(), file);
+
+    setProgramPrinterSetting({});
+    installPrinters({}, {});
+    TfrmDefprn withoutPrinters;
+    EXPECT_EQ(withoutPrinters.printerList()->count(), 1);
+    EXPECT_EQ(withoutPrinters.printerList()->currentItem()->text(), kPdfFilePrinter);
+    EXPECT_EQ(withoutPrinters.currentPrinterLabel()->text(), kPdfFilePrinter);
+    EXPECT_TRUE(withoutPrinters.pdfFileEdit()->isEnabled());
+    EXPECT_EQ(withoutPrinters.pdfFileEdit()->text(), file);
+    dialogs_test::saveScreenshot(&withoutPrinters, QStringLiteral("print_printer_setup_pdf_file"));
+    withoutPrinters.reject();
 }
 
 TEST_F(DefprnFormTest, SetUpKeepsTheFileForTheSamePrinterAndDeletesItForAnother) {

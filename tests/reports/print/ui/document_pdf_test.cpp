@@ -7,6 +7,7 @@
 #include "foundation/settings/ini.h"
 #include "reports/print/printer_settings.h"
 #include "reports/print/ui/my_vpe.h"
+#include "reports/print/ui/printer_setup.h"
 #include "reports/print/ui/preview_form.h"
 
 #include <QApplication>
@@ -193,6 +194,36 @@ TEST_F(DocumentPdfTest, APdfFolderTakesEachPrintoutAsTheNextNumberedFile) {
     }
 }
 
+// A system without any printer prints into the PDF file printer's file, without a message; a file
+// already there is kept and the printout takes the next free name beside it. The file printer is
+// also the program's printer when chosen among installed printers.
+TEST_F(DocumentPdfTest, WithoutAnyPrinterEachPrintoutIsANewPdfFileWithItsText) {
+    const QString file = folder() + QStringLiteral("out/Ausdruck.pdf");
+    setPdfPrintFile(file);
+    struct Case {
+        QStringList installed;
+        QString own;
+        QString written;
+    };
+    const Case cases[] = {
+        {{}, {}, QStringLiteral("out/Ausdruck.pdf")},
+        {{}, {}, QStringLiteral("out/Ausdruck-0002.pdf")},
+        {{QStringLiteral("Office")}, kPdfFilePrinter, QStringLiteral("out/Ausdruck-0003.pdf")},
+    };
+    for (const Case& c : cases) {
+        installPrinters(c.installed, c.installed.value(0));
+        setProgramPrinterSetting(c.own);
+        EXPECT_EQ(currentPrinterName(), kPdfFilePrinter);
+        dialogs_test::BoxAnswerer messages("OK");
+        PrintJob job;
+        buildThreePages(*job);
+        EXPECT_TRUE(job->Print()) << c.written.toStdString();
+        EXPECT_EQ(messages.count(), 0) << messages.lastText().toStdString();
+        const QString text = runTool(QStringLiteral("pdftotext"), {folder() + c.written, QStringLiteral("-")});
+        EXPECT_TRUE(text.contains(QStringLiteral("3 / 3"))) << c.written.toStdString() << ": " << text.toStdString();
+    }
+}
+
 TEST_F(DocumentPdfTest, WithoutThePrinterPrintingFailsWithAMessageAndTheDocumentStays) {
     PrintJob job;
     buildThreePages(*job);
@@ -204,8 +235,10 @@ TEST_F(DocumentPdfTest, WithoutThePrinterPrintingFailsWithAMessageAndTheDocument
         QString message;
     };
     const Case cases[] = {
-        {{}, {}, QStringLiteral("kein Drucker")},
+        // Printers, but none the system's default and none chosen.
+        {{QStringLiteral("Office")}, {}, QStringLiteral("kein Drucker")},
         {{QStringLiteral("Office")}, QStringLiteral("Gone"), QStringLiteral("nicht installiert")},
+        {{}, QStringLiteral("Gone"), QStringLiteral("nicht installiert")},
     };
     for (const Case& c : cases) {
         installPrinters(c.installed, {});
