@@ -4,6 +4,9 @@
 #include "events/alarms/alert_client.h"
 #include "events/alarms/ui/alert_message.h"
 
+#include <QGuiApplication>
+#include <QScreen>
+
 #include <algorithm>
 
 namespace events::alarms {
@@ -51,11 +54,55 @@ tAlertMsgList& AlertMsgList() {
     return list;
 }
 
+namespace {
+
+std::function<QRect()>& alarmArea() {
+    static std::function<QRect()> area;
+    return area;
+}
+
+QRect areaForAlarms() {
+    if (alarmArea()) {
+        if (const QRect area = alarmArea()(); area.isValid())
+            return area;
+    }
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen ? screen->availableGeometry() : QRect();
+}
+
+int shownAlarmWindows() {
+    int shown = 0;
+    for (int i = 0; i < AlertMsgList().count(); ++i) {
+        const TfrmAlertMessage* window = AlertMsgList().at(i);
+        shown += window && window->isVisible() ? 1 : 0;
+    }
+    return shown;
+}
+
+}  // namespace
+
+void setAlarmWindowArea(std::function<QRect()> area) {
+    alarmArea() = std::move(area);
+}
+
+QPoint alarmWindowPlace(const QRect& area, const QSize& window, int open) {
+    constexpr int kStep = 30;
+    const int roomX = (area.width() - window.width()) / kStep;
+    const int roomY = (area.height() - window.height()) / kStep;
+    const int places = std::max(1, std::min(roomX, roomY) + 1);
+    const int step = (open % places) * kStep;
+    return area.topLeft() + QPoint(step, step);
+}
+
 void AlertWindowFactory::open(foundation::app::AlertRecord* record, bool show) {
     auto* window = new TfrmAlertMessage;
     window->setAlertEvent(true, record);
-    if (show)
-        window->show();
+    if (!show)
+        return;
+    const QRect area = areaForAlarms();
+    if (area.isValid())
+        window->move(alarmWindowPlace(area, window->sizeHint(), shownAlarmWindows()));
+    window->show();
 }
 
 void AlertWindowFactory::Handlequit(std::int32_t eventHandle) {

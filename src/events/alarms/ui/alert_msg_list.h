@@ -6,9 +6,13 @@
 
 #include "events/alarms/alert_windows.h"
 
+#include <QPoint>
 #include <QPointer>
+#include <QRect>
+#include <QSize>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -36,6 +40,14 @@ private:
 
 // The program's list, created on first use.
 tAlertMsgList& AlertMsgList();
+
+// Where alarm windows open: the part of the screen they may cover (global coordinates). The main
+// window gives the area below its menu and tool bar, so alarms never hide the commands that answer
+// them; without it, the screen's free area.
+void setAlarmWindowArea(std::function<QRect()> area);
+// The place of an alarm window of that size when `open` alarm windows are shown already: cascaded
+// from the area's top left corner, starting over at the corner when the next one would leave the area.
+QPoint alarmWindowPlace(const QRect& area, const QSize& window, int open);
 
 class AlertWindowFactory : public AlertWindows {
 public:

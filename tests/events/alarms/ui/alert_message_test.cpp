@@ -276,3 +276,37 @@ TEST_F(AlertWindow, ALineThatGoesIsNoLongerCalled) {
     EXPECT_EQ(line.codes.size(), told);
     EXPECT_EQ(client->getAlertCount(), 0);
 }
+
+// Alarm windows open inside the area the main window leaves them (below its menu and tool bar),
+// each further one set off from the last, starting over at the corner before leaving the area.
+TEST_F(AlertWindow, WindowsOpenCascadedInsideTheAreaTheyMayCover) {
+    const QRect wide(100, 80, 1200, 900);
+    setAlarmWindowArea([wide] { return wide; });
+    std::vector<QPoint> placed;
+    for (int i = 0; i < 3; ++i) {
+        TfrmAlertMessage* w = raise(newLine().alarm(10 + i, std::int16_t(12 + i)));
+        ASSERT_NE(w, nullptr);
+        ASSERT_TRUE(w->isVisible());
+        EXPECT_TRUE(wide.contains(w->frameGeometry())) << i;
+        placed.push_back(w->frameGeometry().topLeft());
+    }
+    setAlarmWindowArea({});
+    EXPECT_EQ(placed[0], wide.topLeft());
+    EXPECT_EQ(placed[1], wide.topLeft() + QPoint(30, 30));
+    EXPECT_EQ(placed[2], wide.topLeft() + QPoint(60, 60));
+
+    const QRect area(100, 80, 500, 400);
+    struct Case {
+        QSize window;
+        int open;
+        QPoint place;
+    };
+    const Case cases[] = {
+        {{440, 300}, 0, {100, 80}},  // room for three places: 0, 30 and 60 px in
+        {{440, 300}, 2, {160, 140}},
+        {{440, 300}, 3, {100, 80}},   // the fourth starts over
+        {{600, 500}, 5, {100, 80}},   // larger than the area: always the corner
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(alarmWindowPlace(area, c.window, c.open), c.place) << c.window.width() << " " << c.open;
+}
