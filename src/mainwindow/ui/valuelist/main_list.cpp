@@ -133,7 +133,11 @@ private:
     MainListTable& table_;
 };
 
-TfrmMainList::TfrmMainList(QWidget* parent) : QWidget(parent, Qt::Window | Qt::WindowStaysOnTopHint) {
+// Inside the program the list stays on top of its main window as the main window's own window, yet
+// below the dialogs opened meanwhile ("Drucker einrichten", "Speichern unter"): a window that stays
+// on top of everything would cover them. Without a main window (the filtered copy) it stays on top.
+TfrmMainList::TfrmMainList(QWidget* parent)
+    : QWidget(parent, parent ? Qt::Window : Qt::Window | Qt::WindowStaysOnTopHint) {
     setObjectName(QStringLiteral("frmMainList"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Meßwertliste"));

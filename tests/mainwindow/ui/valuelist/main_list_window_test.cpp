@@ -27,6 +27,7 @@
 #include <QTableView>
 #include <QTest>
 #include <QToolButton>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -46,6 +47,21 @@ protected:
         return w;
     }
 };
+
+// The main window's list stays over the main window as its own window, not over every window: a
+// dialog the user opens meanwhile ("Drucker einrichten", "Speichern unter") must come above it.
+TEST_F(MainListWindowTest, TheMainWindowsListStaysOverItButNotOverItsDialogs) {
+    QWidget owner;
+    owner.show();
+    auto* w = new TfrmMainList(&owner);
+    w->show();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(w->isWindow());
+    EXPECT_FALSE(w->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    ASSERT_NE(w->windowHandle(), nullptr);
+    EXPECT_EQ(w->windowHandle()->transientParent(), owner.windowHandle());
+    w->close();
+}
 
 TEST_F(MainListWindowTest, ModelFollowsTheTableAndNewRowsArriveAsSingleInsertions) {
     auto& a = line(1, 30);
