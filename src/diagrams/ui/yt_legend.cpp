@@ -320,6 +320,11 @@ void TDiag::Draw2MarkerTabellenKopf(QPainter* painter, const QRect& row) {
         } else if (const HeadText h = twoCursorHead(pos); h.id != 0) {
             head = GetText(h.id, QString::fromLatin1(h.key));
         }
+        // A heading wider than its value and unit columns ("Maximum-Minimum") would run into the
+        // next one: it is cut from the end to end before it.
+        const int room = (twoCursorColumn(pos).width + twoCursorColumn(pos + 1).width) * a - a / 2;
+        while (!head.isEmpty() && legendTextWidth(painter, head) > room)
+            head.chop(1);
         legendText(painter, row, tx, head, Qt::black);
         tx += twoCursorColumn(pos).width * a;
     }

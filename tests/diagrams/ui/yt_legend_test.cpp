@@ -243,6 +243,33 @@ TEST_F(YtLegendTest, StatisticsBetweenTheCursorsTakeTheLimitColours) {
     EXPECT_FALSE(colourIn(3, blue) || colourIn(3, red)) << "the values at the cursors keep the text colour";
 }
 
+// A cursor between two samples shows the later sample's value; the maximum between the cursors takes
+// that sample too, so it is never below the value shown at the right cursor.
+TEST_F(YtLegendTest, TheStatisticsBetweenTheCursorsTakeTheSampleShownAtTheRightCursor) {
+    TDLine* line = lines.line(0);
+    line->setAchse(d->Diahandle, 1);
+    for (int s = 0; s <= 100; ++s)
+        loadSample(*line, kLegendT0 + 10 * s, 20 + s);  // rising: the right end is the maximum
+    d->InitAddALine();
+    d->AddALine(line);
+    d->DoneAddALine();
+    d->setAbzissen(kLegendT0, kLegendT0 + 1000);
+    enlarge();
+    d->SetMarkerAn2(true);
+    paint();
+    TMarkerPanel* right = d->rightCursorPanel();
+    ASSERT_NE(right, nullptr);
+    right->SetBounds(right->x() + 4, right->y(), right->width(), right->height());
+    const std::int32_t r = d->rightCursorTime() - kLegendT0;
+    ASSERT_NE(r % 10, 0) << "the right cursor stands between two samples";
+    const QString shown = QString::number(20 + (r + 9) / 10) + QLatin1Char(' ');  // the later sample's value
+    int entries = 0;
+    const QStringList dump = print();
+    for (const QString& entry : dump)
+        entries += entry.endsWith(QLatin1Char('\'') + shown + QLatin1Char('\'')) ? 1 : 0;
+    EXPECT_EQ(entries, 2) << "the value at the right cursor and the maximum both show " << shown.toStdString();
+}
+
 TEST_F(YtLegendTest, ThePrintoutHoldsTheVisibleRowsTheTableHeadAndBothCursors) {
     addLines(20);
     enlarge();
