@@ -8,13 +8,19 @@
 #include "diagrams/ui/visual/visual_screen.h"
 #include "foundation/dialogs/dialog_test_support.h"
 #include "foundation/settings/folders.h"
+#include "platform/qt_test_app.h"
 
 #include <QDir>
+#include <QFileDialog>
 #include <QFile>
 #include <QLineEdit>
+#include <QListView>
 #include <QTemporaryDir>
 
 #include <memory>
+#include <utility>
+
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -81,6 +87,37 @@ TEST_F(BildSelectTest, TheChosenFolderIsOfferedNextTimeAndPicturesOfAnyCaseAreLi
     const QStringList listed =
         QDir(dir.filePath(QStringLiteral("pics"))).entryList(TfrmBildSelect::pictureNameFilters(), QDir::Files);
     EXPECT_EQ(listed, (QStringList{QStringLiteral("a.JPG"), QStringLiteral("b.Bmp")}));
+}
+
+// The open dialog as the user meets it (Qt's own, which matches letter case on this system): each of
+// its filters lists the pictures of every letter case, ".JPG" among them.
+TEST_F(BildSelectTest, TheOpenDialogsFiltersListPicturesOfAnyLetterCase) {
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("shown")));
+    for (const char* name : {"a.jpg", "B.JPG", "c.Jpg", "d.bmp", "E.BMP", "f.txt", "g.jpeg"})
+        touch(QStringLiteral("shown/") + QLatin1String(name));
+    QFileDialog dialog(nullptr, QString(), dir.filePath(QStringLiteral("shown")));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setNameFilters(TfrmBildSelect::pictureDialogFilters());
+    dialog.show();
+    auto* view = dialog.findChild<QListView*>(QStringLiteral("listView"));
+    ASSERT_NE(view, nullptr);
+    const auto listed = [view] {
+        QStringList names;
+        for (int row = 0; row < view->model()->rowCount(view->rootIndex()); ++row)
+            names << view->model()->index(row, 0, view->rootIndex()).data().toString();
+        names.sort(Qt::CaseInsensitive);
+        return names;
+    };
+    const std::pair<int, QStringList> cases[] = {
+        {0, {"a.jpg", "B.JPG", "c.Jpg", "d.bmp", "E.BMP"}},
+        {1, {"a.jpg", "B.JPG", "c.Jpg"}},
+        {2, {"d.bmp", "E.BMP"}},
+    };
+    for (const auto& [filter, expected] : cases) {
+        dialog.selectNameFilter(dialog.nameFilters().at(filter));
+        EXPECT_TRUE(testsupport::pumpUntil([&] { return listed() == expected; }))
+            << dialog.nameFilters().at(filter).toStdString() << ": " << listed().join(' ').toStdString();
+    }
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "diagrams/kinds.h"
 #include "diagrams/services.h"
+#include "diagrams/ui/colours.h"
 #include "diagrams/ui/dia_with_top.h"
 #include "diagrams/ui/diagram_settings.h"
 #include "diagrams/ui/dialogs/dialog_parts.h"
@@ -25,8 +26,11 @@
 #include <QFontDialog>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
+#include <QPixmap>
 #include <QRadioButton>
 #include <QTabBar>
 #include <QTabWidget>
@@ -53,13 +57,23 @@ struct NamedColour {
     std::uint32_t colour;
 };
 constexpr NamedColour kNamedColours[] = {
-    {"clBlack", 0x000000},   {"clMaroon", 0x000080}, {"clGreen", 0x008000},  {"clOlive", 0x008080},
-    {"clNavy", 0x800000},    {"clPurple", 0x800080}, {"clTeal", 0x808000},   {"clGray", 0x808080},
-    {"clSilver", 0xC0C0C0},  {"clRed", 0x0000FF},    {"clLime", 0x00FF00},   {"clYellow", 0x00FFFF},
-    {"clBlue", 0xFF0000},    {"clFuchsia", 0xFF00FF}, {"clAqua", 0xFFFF00},  {"clWhite", 0xFFFFFF},
-    {"clActiveCaption", 0xFF000002}, {"clCaptionText", 0xFF000009}, {"clBtnFace", 0xFF00000F},
-    {"clWindow", 0xFF000005}, {"clWindowText", 0xFF000008},
+    {"Schwarz", 0x000000},  {"Kastanienbraun", 0x000080}, {"Grün", 0x008000},     {"Oliv", 0x008080},
+    {"Marineblau", 0x800000}, {"Purpur", 0x800080},     {"Blaugrün", 0x808000},   {"Grau", 0x808080},
+    {"Silber", 0xC0C0C0},   {"Rot", 0x0000FF},            {"Hellgrün", 0x00FF00},  {"Gelb", 0x00FFFF},
+    {"Blau", 0xFF0000},     {"Pink", 0xFF00FF},           {"Türkis", 0xFFFF00},    {"Weiß", 0xFFFFFF},
+    {"Aktive Titelleiste", 0xFF000002}, {"Titelleistentext", 0xFF000009}, {"Schaltfläche", 0xFF00000F},
+    {"Fenster", 0xFF000005}, {"Fenstertext", 0xFF000008},
 };
+
+// A swatch of the colour as the diagram shows it, for the combo's entries.
+QIcon colourSwatch(std::uint32_t colour, const QPalette& palette) {
+    QPixmap swatch(24, 14);
+    swatch.fill(toQColor(colour, palette));
+    QPainter frame(&swatch);
+    frame.setPen(Qt::black);
+    frame.drawRect(swatch.rect().adjusted(0, 0, -1, -1));
+    return QIcon(swatch);
+}
 
 foundation::dialogs::TFMODListView* lineListView(const char* name, QWidget* parent) {
     auto* view = new fd::TFMODListView(parent);
@@ -195,8 +209,9 @@ QWidget* TfrmApply::makeGeneralPage() {
     cbSelectC = new QComboBox(page);
     cbSelectC->setObjectName(QStringLiteral("cbSelectC"));
     for (const NamedColour& c : kNamedColours)
-        cbSelectC->addItem(QString::fromLatin1(c.name), QVariant::fromValue(c.colour));
-    // Colour names are identifiers, not texts to translate.
+        cbSelectC->addItem(colourSwatch(c.colour, palette()), QString::fromUtf8(c.name),
+                           QVariant::fromValue(c.colour));
+    // Each entry shows its colour; the names stay as they are.
     cbSelectC->setProperty(foundation::text::ui::kTagProperty, foundation::text::ui::kKeepDesignedTexts);
     connect(cbSelectC, &QComboBox::activated, this,
             [this](int index) { setChosenColour(cbSelectC->itemData(index).toUInt()); });
@@ -426,7 +441,8 @@ void TfrmApply::chooseColourTarget(int target) {
     const std::uint32_t colour = target == 1 ? backColour_ : textColour_;
     int index = cbSelectC->findData(QVariant::fromValue(colour));
     if (index < 0) {
-        cbSelectC->addItem(QStringLiteral("$%1").arg(colour, 8, 16, QLatin1Char('0')).toUpper(),
+        cbSelectC->addItem(colourSwatch(colour, palette()),
+                           QStringLiteral("$%1").arg(colour, 8, 16, QLatin1Char('0')).toUpper(),
                            QVariant::fromValue(colour));
         index = cbSelectC->count() - 1;
     }

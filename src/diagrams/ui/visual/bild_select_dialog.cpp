@@ -92,13 +92,14 @@ QStringList TfrmBildSelect::pictureNameFilters() {
     return QString::fromLatin1(kPicturePatterns).split(QLatin1Char(' '));
 }
 
+QStringList TfrmBildSelect::pictureDialogFilters() {
+    return {QStringLiteral("Alle (%1)").arg(QString::fromLatin1(kPicturePatterns)),
+            QStringLiteral("JPEG-Grafikdatei (*.[jJ][pP][gG])"), QStringLiteral("Bitmaps (*.[bB][mM][pP])")};
+}
+
 void TfrmBildSelect::Win95SpeedButton1Click() {
-    const QString patterns = QString::fromLatin1(kPicturePatterns);
-    const QStringList filters = {QStringLiteral("Alle (%1)").arg(patterns),
-                                 QStringLiteral("JPEG-Grafikdatei (*.[jJ][pP][gG])"),
-                                 QStringLiteral("Bitmaps (*.[bB][mM][pP])")};
     const QString file = QFileDialog::getOpenFileName(this, QString(), pictureFolder(),
-                                                      filters.join(QStringLiteral(";;")));
+                                                      pictureDialogFilters().join(QStringLiteral(";;")));
     if (!file.isEmpty())
         pictureChosen(file);
 }

@@ -28,6 +28,8 @@ public:
     void pictureChosen(const QString& file);
     // The file patterns of the open dialog's first entry: .jpg and .bmp in any letter case.
     static QStringList pictureNameFilters();
+    // The filters the open dialog offers ("Alle", JPEG, bitmaps), each spelling both letter cases.
+    static QStringList pictureDialogFilters();
 
     // The text id of the first failing check (0 when the screen can be added).
     int refusal() const;
