@@ -34,6 +34,16 @@ bool addMeanLine(const measuring::line::TDLine& source, QString* error) {
     return true;
 }
 
+// The minimum and maximum lines of a channel (channel number + 100 and + 200) check the channel's
+// limits too: their alarms are still logged (and acknowledged with the shown window's "Alle Alarme
+// quittieren" or the list of unacknowledged alarms), but only the mean line's alarm shows a window,
+// so a limit the channel crosses opens one alarm window, not three.
+void hidePartnerAlarmWindows(measuring::list::tMultiLine& lines, int canId, int channel) {
+    for (const int partner : {channel + 100, channel + 200})
+        if (measuring::line::TDLine* line = lines.FindALineByDeviceAndChannel(canId, partner))
+            line->SetAlarmFenster(0);
+}
+
 }  // namespace
 
 bool dressDemoLines(const QJsonObject& fixture, QString* error) {
@@ -45,9 +55,11 @@ bool dressDemoLines(const QJsonObject& fixture, QString* error) {
             const QJsonObject channel = c.toObject();
             const bool actuator = channel.value(QStringLiteral("centralActuator")).toBool();
             const bool mean = channel.value(QStringLiteral("meanLine")).toBool();
+            const int number = channel.value(QStringLiteral("channel")).toInt();
+            if (!channel.value(QStringLiteral("partnerAlarmWindows")).toBool(true))
+                hidePartnerAlarmWindows(lines, canId, number);
             if (!actuator && !mean)
                 continue;
-            const int number = channel.value(QStringLiteral("channel")).toInt();
             measuring::line::TDLine* line = lines.FindALineByDeviceAndChannel(canId, number);
             if (!line || !line->kanalRecord())
                 return failLine(error,

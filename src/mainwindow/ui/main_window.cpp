@@ -3,6 +3,8 @@
 #include "diagrams/ui/dia_scroll.h"
 #include "diagrams/ui/dia_speed_bar.h"
 #include "diagrams/ui/multi_dia.h"
+#include "events/alarms/ui/alert_message.h"
+#include "events/alarms/ui/alert_msg_list.h"
 #include "foundation/app/global_notify.h"
 #include "foundation/app/ui/window_list.h"
 #include "foundation/controls/named_widget.h"
@@ -33,6 +35,7 @@
 #include <QHelpEvent>
 #include <QLabel>
 #include <QMimeData>
+#include <QPointer>
 #include <QProgressBar>
 #include <QScreen>
 #include <QScrollArea>
@@ -65,6 +68,10 @@ TfrmMain::TfrmMain(const QStringList& parameters, QWidget* parent) : QMainWindow
     MultiDia = new diagrams::ui::TMultiDia(this);
     buildCentralArea();
     wireDiagramManager();
+    // Alarm windows open over the diagrams, below the menu and the tool bar, which stay usable.
+    events::alarms::setAlarmWindowArea([area = QPointer<QWidget>(Splitter2)] {
+        return area && area->isVisible() ? QRect(area->mapToGlobal(QPoint(0, 0)), area->size()) : QRect();
+    });
     buildStatusPanel();
     buildMenu();
     installOwnCommands();
@@ -86,6 +93,7 @@ TfrmMain::TfrmMain(const QStringList& parameters, QWidget* parent) : QMainWindow
 TfrmMain::~TfrmMain() {
     // The registry saves its file and lets the keys go; its pressed handler points here.
     releaseCVHotKeyProcs();
+    events::alarms::setAlarmWindowArea({});
     Panel2->DoneVirtualTreeAndPanel();
     core_->FormDestroy();
     if (auto* hub = foundation::app::GlobalNotify())
