@@ -33,4 +33,11 @@ std::vector<Row> webRows();
 // printAndViewRows and before "Datei > Neu".
 std::vector<Row> toolbarRows();
 
+// Printing on a system without a printer (the PDF file printer, printer_alarm_rows_test.cpp). It
+// needs the demo's Y/t diagram focused as it opens, so it runs before printAndViewRows.
+std::vector<Row> noPrinterRows();
+// The demo's alarm windows while measuring (printer_alarm_rows_test.cpp). Measuring moves the
+// diagrams' time axes, so they run after the printouts, the tool bar's and the web server's rows.
+std::vector<Row> alarmWindowRows();
+
 }  // namespace acceptance

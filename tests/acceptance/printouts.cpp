@@ -19,7 +19,8 @@ QString pdfFolder() {
     return rig().folder() + QStringLiteral("/pdf");
 }
 
-// The text of a finished PDF (pdftotext); empty while the file is not complete.
+}  // namespace
+
 QString pdfText(const QString& file) {
     QProcess tool;
     tool.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), file, QStringLiteral("-")});
@@ -27,8 +28,6 @@ QString pdfText(const QString& file) {
         return {};
     return QString::fromUtf8(tool.readAllStandardOutput());
 }
-
-}  // namespace
 
 void printToPdf() {
     foundation::settings::WriteIniString(QStringLiteral("PRINTER"), QStringLiteral("PdfFolder"), pdfFolder());
@@ -38,16 +37,11 @@ QStringList printedFiles() {
     return QDir(pdfFolder()).entryList({QStringLiteral("print-*.pdf")}, QDir::Files, QDir::Name);
 }
 
-namespace {
-
-// Keeps a copy of the printout as <build>/acceptance/<name>.pdf.
-void keepCopy(const QString& file, const QString& name) {
+void keepPrintout(const QString& file, const QString& name) {
     const QString copy = QStringLiteral(VRG_BINARY_DIR "/acceptance/") + name + QStringLiteral(".pdf");
     QFile::remove(copy);
     QFile::copy(file, copy);
 }
-
-}  // namespace
 
 QString nextPrintout(qsizetype before, const QString& name) {
     QString text;
@@ -61,7 +55,7 @@ QString nextPrintout(qsizetype before, const QString& name) {
         return !text.isEmpty();
     });
     if (!file.isEmpty())
-        keepCopy(file, name);
+        keepPrintout(file, name);
     return text;
 }
 
@@ -90,7 +84,7 @@ QString findPrintout(qsizetype before, const QString& name, const std::function<
     });
     if (!found)
         return {};
-    keepCopy(file, name);
+    keepPrintout(file, name);
     return text;
 }
 

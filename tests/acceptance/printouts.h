@@ -22,6 +22,10 @@ QString nextPrintout(qsizetype before, const QString& name);
 // which printouts of several job copies came, copies it to <build>/acceptance/<name>.pdf and gives
 // its text; empty when none came.
 QString findPrintout(qsizetype before, const QString& name, const std::function<bool(const QString&)>& wanted);
+// The text of a finished PDF (pdftotext -layout); empty while the file is missing or not complete.
+QString pdfText(const QString& file);
+// Keeps a copy of a PDF as <build>/acceptance/<name>.pdf.
+void keepPrintout(const QString& file, const QString& name);
 // Each expected text is in the printout's text.
 void expectTexts(const QString& text, const QStringList& expected, const char* printout);
 

@@ -194,11 +194,15 @@ const Row kRows[] = {
 // the tool bar rows after the printouts, which leave the lines holding samples.
 std::vector<Row> tableRows() {
     std::vector<Row> rows(std::begin(kRows), std::end(kRows) - 1);
+    for (Row& row : noPrinterRows())
+        rows.push_back(std::move(row));
     for (Row& row : printAndViewRows())
         rows.push_back(std::move(row));
     for (Row& row : toolbarRows())
         rows.push_back(std::move(row));
     for (Row& row : webRows())
+        rows.push_back(std::move(row));
+    for (Row& row : alarmWindowRows())
         rows.push_back(std::move(row));
     rows.push_back(std::end(kRows)[-1]);
     return rows;
