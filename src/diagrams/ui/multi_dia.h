@@ -183,6 +183,9 @@ public:
     void Cascade();
     void makeFocusLarge();
     void MakeAllnormal();
+    // A diagram still keeps the place it had before one was enlarged: the arrangement is enlarged
+    // for the user even when a diagram added since (a statistics diagram) reset the state.
+    bool keepsPlacesBeforeEnlarging() const;
     void SetOneLarge(TDiaBasis& diagram);
     void SetBoundCalled(TDiaBasis& diagram);
     void SetOnTop(TDiaBasis& diagram);

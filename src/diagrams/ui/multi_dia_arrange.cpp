@@ -8,6 +8,8 @@
 #include <QScrollBar>
 #include <QStyle>
 
+#include <algorithm>
+
 namespace diagrams::ui {
 
 AreaRect TMultiDia::GetArea() const {
@@ -104,8 +106,12 @@ void TMultiDia::makeFocusLarge() {
         area_->updateRange();
 }
 
+bool TMultiDia::keepsPlacesBeforeEnlarging() const {
+    return std::any_of(list_.begin(), list_.end(), [](const TDiaBasis* d) { return d && d->posSaved(); });
+}
+
 void TMultiDia::MakeAllnormal() {
-    if (state_ != Arrangement::Enlarged)
+    if (state_ != Arrangement::Enlarged && !keepsPlacesBeforeEnlarging())
         return;
     for (TDiaBasis* d : std::vector<TDiaBasis*>(list_))
         if (d)

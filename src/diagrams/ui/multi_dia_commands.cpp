@@ -125,7 +125,7 @@ void TMultiDia::CallFromSpeedBar(std::int32_t tag, QObject* sender) {
             OnMessungStoppen();
         break;
     case 2:
-        if (state_ == Arrangement::Enlarged)
+        if (state_ == Arrangement::Enlarged || keepsPlacesBeforeEnlarging())
             MakeAllnormal();
         else
             makeFocusLarge();

@@ -342,6 +342,32 @@ TEST_F(ManagerCommands, ATimeAxisChangeReachesTimeDiagramsOnlyWithTheFlagAndNeve
     EXPECT_EQ(xy->getXAxisSet(), xyBefore);
 }
 
+// "Dia-Zoom auf Maximalgröße" while a diagram is enlarged brings every diagram back, also when the
+// enlarged one's statistics diagram was opened meanwhile and has the focus.
+TEST_F(ManagerCommands, ZoomWhileEnlargedRestoresEvenWithTheStatisticsCompanionFocused) {
+    platform::ManualTickClock clock;
+    platform::setTickClock(&clock);
+    const auto resetClock = qScopeGuard([] { platform::setTickClock(nullptr); });
+    CountingDia* caller = add();
+    CountingDia* other = add();
+    caller->SetisVisible(true);
+    other->SetisVisible(true);
+    multi->CallFromSpeedBar(8);
+    const QRect tiled = caller->geometry();
+    multi->SetFocused(0);
+    multi->CallFromSpeedBar(2);
+    ASSERT_EQ(multi->arrangement(), Arrangement::Enlarged);
+    ASSERT_NE(caller->geometry(), tiled);
+    QTimer::singleShot(0, [&clock] { clock.advance(3); });
+    ASSERT_TRUE(multi->CmdForMeridianDia(*caller, 0, 100, 200, false));
+    ASSERT_EQ(multi->GetAnzahlDias(), 3);
+    multi->SetFocused(2);
+    const QRect companionBefore = multi->GetDia(2)->geometry();
+    multi->CallFromSpeedBar(2);
+    EXPECT_EQ(caller->geometry(), tiled) << "the enlarged diagram is back at its place";
+    EXPECT_EQ(multi->GetDia(2)->geometry(), companionBefore) << "the statistics diagram is not enlarged";
+}
+
 TEST_F(ManagerCommands, TheStatisticsCompanionIsMadeOnceTitledAndAnsweredFor) {
     platform::ManualTickClock clock;
     platform::setTickClock(&clock);
