@@ -70,10 +70,11 @@ bool THeaderSaveClass::LoadHeader(const QString& name, ColumnHeader& header) con
         return false;
     if (header.restoreLayout(record->layout))
         return true;
-    foundation::app::logMessage(QStringLiteral("The stored column layout \"%1\" (%2 bytes) does not fit the list and "
-                                               "was not used.")
-                                    .arg(name)
-                                    .arg(record->layout.size()));
+    foundation::app::logMessage(
+        QStringLiteral("The stored column layout \"%1\" (%2 bytes) does not fit the list and "
+                       "was not used.")
+            .arg(name)
+            .arg(record->layout.size()));
     return false;
 }
 

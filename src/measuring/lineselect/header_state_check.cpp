@@ -12,9 +12,9 @@ namespace measuring::lineselect {
 namespace {
 
 constexpr std::int32_t kVersionMarker = 0xFF;
-constexpr std::int32_t kHorizontal = 1;          // Qt::Horizontal
-constexpr std::int32_t kLastResizeMode = 3;      // QHeaderView::ResizeToContents
-constexpr std::int32_t kMaxAlignment = 0x1E0;    // Qt::AlignVertical_Mask, the highest Qt takes
+constexpr std::int32_t kHorizontal = 1;            // Qt::Horizontal
+constexpr std::int32_t kLastResizeMode = 3;        // QHeaderView::ResizeToContents
+constexpr std::int32_t kMaxAlignment = 0x1E0;      // Qt::AlignVertical_Mask, the highest Qt takes
 constexpr std::int32_t kMaxSectionSize = 1048575;  // a section's size is a 20-bit field in Qt
 // Fixed bytes: marker and version 8, sort fields 13, four counts 16, length and section count 8,
 // five bools, four sizes 16, alignment and mode 8, the optional tail 13.
@@ -94,7 +94,8 @@ bool headerStateFits(const QByteArray& state, int columns) {
     if (!in.int32(marker) || !in.int32(version) || marker != kVersionMarker || version != 0)
         return false;
     // Orientation, sort order and section (none is -1), the sort indicator's flag.
-    if (!in.int32In(kHorizontal, kHorizontal) || !in.int32In(0, 1) || !in.int32In(-1, columns - 1) || !in.skip(1))
+    if (!in.int32In(kHorizontal, kHorizontal) || !in.int32In(0, 1) || !in.int32In(-1, columns - 1) ||
+        !in.skip(1))
         return false;
     std::vector<std::int32_t> visual;
     std::vector<std::int32_t> logical;
@@ -115,12 +116,13 @@ bool headerStateFits(const QByteArray& state, int columns) {
             return false;
     }
     std::int32_t length = 0;
-    const auto longest = static_cast<std::int32_t>(std::min<std::int64_t>(std::int64_t{kMaxSectionSize} * columns, INT32_MAX));
+    const auto longest =
+        static_cast<std::int32_t>(std::min<std::int64_t>(std::int64_t{kMaxSectionSize} * columns, INT32_MAX));
     if (!in.int32In(0, longest, &length) || !in.int32In(0, columns))
         return false;
     // The five flags, the sections stretched and sized to their contents, default and minimum size.
-    if (!in.skip(5) || !in.int32In(0, columns) || !in.int32In(0, columns) || !in.int32In(0, kMaxSectionSize) ||
-        !in.int32In(-1, kMaxSectionSize))
+    if (!in.skip(5) || !in.int32In(0, columns) || !in.int32In(0, columns) ||
+        !in.int32In(0, kMaxSectionSize) || !in.int32In(-1, kMaxSectionSize))
         return false;
     if (!in.int32In(0, kMaxAlignment) || !in.int32In(0, kLastResizeMode))
         return false;

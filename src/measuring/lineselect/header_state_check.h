@@ -16,7 +16,7 @@
 //   bool movable, clickable, highlighted, stretch last, cascading
 //   int stretch sections, int contents sections, int default size, int minimum size
 //   int alignment, int resize mode
-//   list of sections                                           (quint32 count; int size, int repeat, int mode)
+//   list of sections                                           (quint32 count; ints size, repeat, mode)
 //   then optionally: int precision, bool custom default size, int last section size, int sort clearable
 //
 // Pure logic over the bytes: it allocates nothing by any count it reads.

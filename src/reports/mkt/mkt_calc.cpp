@@ -94,7 +94,9 @@ void TMKTCalc::Run() {
         }
         const std::optional<double> mkt = meanKineticKelvin(kelvins, parameters_.deltaH, parameters_.r);
         // The unit belongs to the period even without a value: the report writes it after "---" too.
-        result.unit = parameters_.inKelvin ? QStringLiteral(" K") : line_ ? line_->getErstelletext(8) : QString();
+        result.unit = parameters_.inKelvin ? QStringLiteral(" K")
+                      : line_              ? line_->getErstelletext(8)
+                                           : QString();
         if (!mkt) {
             result.value = ft::kNoValue;
         } else if (parameters_.inKelvin) {

@@ -187,8 +187,8 @@ TEST_F(RequestLimits, ABodyOverTheLimitIsRefusedAsSoonAsItsLengthIsIn) {
     }
     // A body just at the limit is still taken.
     RawClient client(server->port());
-    client.send("POST /index.html HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: " + std::to_string(options.maxBody) +
-                "\r\n\r\n" + std::string(options.maxBody, 'b'));
+    client.send("POST /index.html HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: " +
+                std::to_string(options.maxBody) + "\r\n\r\n" + std::string(options.maxBody, 'b'));
     EXPECT_EQ(statusOfAnswer(client.readResponse()), 200);
 }
 
@@ -203,7 +203,8 @@ TEST_F(RequestLimits, TheKeepAliveHeaderStatesTheLimitsTheConnectionKeeps) {
         client.send(requestWith(""));
         const std::string answer = client.readResponse();
         EXPECT_EQ(statusOfAnswer(answer), 200);
-        EXPECT_NE(answer.find("\r\nKeep-Alive: timeout=7, max=3\r\n"), std::string::npos) << answer.substr(0, 300);
+        EXPECT_NE(answer.find("\r\nKeep-Alive: timeout=7, max=3\r\n"), std::string::npos)
+            << answer.substr(0, 300);
     }
     // The third request is the connection's last: it says so and closes.
     client.send(requestWith(""));
@@ -232,15 +233,17 @@ TEST(RequestHeadScanner, LimitsHoldExactlyAndLineEndsMayBeBare) {
         {"request line too long", "GET /" + std::string(120, 'p') + " HTTP/1.1\r\n", S::Refused, 414},
         {"three header lines", "GET / HTTP/1.1\r\nA: 1\r\nB: 2\r\nC: 3\r\n\r\n", S::Complete, 0},
         {"four header lines", "GET / HTTP/1.1\r\nA: 1\r\nB: 2\r\nC: 3\r\nD: 4\r\n", S::Refused, 431},
-        {"section over its limit", "GET / HTTP/1.1\r\n" + line100 + "\r\n" + line100 + "\r\n" + line100 + "\r\n" +
-                                       line100,
-         S::Refused, 431},
+        {"section over its limit",
+         "GET / HTTP/1.1\r\n" + line100 + "\r\n" + line100 + "\r\n" + line100 + "\r\n" + line100, S::Refused,
+         431},
         {"Content-Length with blanks", "POST / HTTP/1.1\r\nContent-Length:  12 \r\n\r\n", S::Complete, 0},
-        {"Content-Length at the body limit", "POST / HTTP/1.1\r\nContent-Length: 1000\r\n\r\n", S::Complete, 0},
-        {"Content-Length over the body limit", "POST / HTTP/1.1\r\nContent-Length: 1001\r\n\r\n", S::Refused, 413},
+        {"Content-Length at the body limit", "POST / HTTP/1.1\r\nContent-Length: 1000\r\n\r\n", S::Complete,
+         0},
+        {"Content-Length over the body limit", "POST / HTTP/1.1\r\nContent-Length: 1001\r\n\r\n", S::Refused,
+         413},
         {"Content-Length negative", "POST / HTTP/1.1\r\nContent-Length: -1\r\n\r\n", S::Refused, 400},
-        {"two Content-Lengths that differ", "POST / HTTP/1.1\r\nContent-Length: 1\r\ncontent-length: 2\r\n\r\n",
-         S::Refused, 400},
+        {"two Content-Lengths that differ",
+         "POST / HTTP/1.1\r\nContent-Length: 1\r\ncontent-length: 2\r\n\r\n", S::Refused, 400},
         {"an empty name", "GET / HTTP/1.1\r\n: x\r\n\r\n", S::Refused, 400},
         {"incomplete", "GET / HTTP/1.1\r\nA: 1\r\n", S::Incomplete, 0},
     };

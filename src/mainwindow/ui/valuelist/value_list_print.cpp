@@ -13,9 +13,9 @@
 #include "reports/print/ui/page_ing_status.h"
 
 #include <QCoreApplication>
-#include <QWidget>
 #include <QDate>
 #include <QFileInfo>
+#include <QWidget>
 
 #include <cmath>
 
@@ -201,8 +201,7 @@ private:
                          caption + QLatin1Char(' ') + shortened(caption, src_.dataPath, h));
         } else {
             setPrintFont(doc_, 16, false);
-            doc_.TextOut(x, t0 + 10,
-                         foundation::text::dateInWords(QDate::currentDate()));
+            doc_.TextOut(x, t0 + 10, foundation::text::dateInWords(QDate::currentDate()));
             setPrintFont(doc_, 12, false);
             if (!src_.diagramTitle.isEmpty())
                 doc_.OutTextXy(x, t0 + h + 20,

@@ -3,9 +3,9 @@
 // check boxes and texts.
 #include "measuring/ui/lineselect/line_select_list.h"
 
+#include "foundation/app/user_messages.h"
 #include "foundation/dialogs/dialog_test_support.h"
 #include "foundation/text/lang.h"
-#include "foundation/app/user_messages.h"
 #include "measuring/lineselect/header_save.h"
 #include "measuring/lineselect/header_state_check.h"
 #include "measuring/lineselect/line_columns.h"
@@ -15,9 +15,9 @@
 #include <QDialog>
 #include <QEnterEvent>
 #include <QFile>
-#include <QStringList>
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeView>
@@ -152,9 +152,9 @@ TEST_F(LineSelectList, ADamagedLayoutOfTheListOpensTheStandardAtOnce) {
     // No moved or hidden sections: the section count stands at byte 74 (see header_state_check.h).
     ASSERT_EQ(own.mid(21, 16), QByteArray(16, '\0'));
     const QString key = QStringLiteral("QDialogTVNLineSelectListListA");
-    for (const QByteArray& damaged : {QByteArray(own).replace(74, 4, QByteArray::fromHex("7fffffff")),
-                                      QByteArray(own).replace(74, 4, QByteArray::fromHex("00000009")),
-                                      own.left(60)}) {
+    for (const QByteArray& damaged :
+         {QByteArray(own).replace(74, 4, QByteArray::fromHex("7fffffff")),
+          QByteArray(own).replace(74, 4, QByteArray::fromHex("00000009")), own.left(60)}) {
         const std::vector<THeaderSaveRec> stored = readHedBytes([] {
             QFile file(THeaderSaveClass::HeaderFileName());
             EXPECT_TRUE(file.open(QIODevice::ReadOnly));

@@ -1,6 +1,7 @@
 // The report table window: its frozen parts, caption and colour by type, stepping by its buttons,
 // the day behind a row, the sum units, the closing refusal while in action, the export button's
 // message, the time and line choices; and the printout as PDF, one at a time, none after a cancel.
+#include "reports/tables/ui/report_window.h"
 #include "foundation/app/global_notify.h"
 #include "foundation/app/ui/window_list.h"
 #include "foundation/dialogs/dialog_test_support.h"
@@ -16,7 +17,6 @@
 #include "reports/tables/ui/dim_collect.h"
 #include "reports/tables/ui/kan_select_bericht.h"
 #include "reports/tables/ui/report_print.h"
-#include "reports/tables/ui/report_window.h"
 #include "reports/tables/ui/time_reports_form.h"
 #include "support/german_dates.h"
 
