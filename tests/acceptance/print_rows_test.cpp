@@ -263,8 +263,10 @@ void measureSomeSamples() {
 }
 
 // Today as the printouts' page headers show it, "dddd, d. mmmm yyyy".
+// The German program names today's day and month in German, whatever the machine's locale speaks.
 QString todayHeading() {
-    return QLocale().toString(QDate::currentDate(), QStringLiteral("dddd, d. MMMM yyyy"));
+    return QLocale(QLocale::German, QLocale::Germany)
+        .toString(QDate::currentDate(), QStringLiteral("dddd, d. MMMM yyyy"));
 }
 
 // The global value list of the samples measured: its "Drucken" button prints it.

@@ -1,5 +1,7 @@
 #include "foundation/dialogs/date_time_picker.h"
 
+#include "foundation/text/date_words.h"
+
 #include <QCalendarWidget>
 #include <QCheckBox>
 #include <QEvent>
@@ -62,6 +64,10 @@ TVNDateTimePicker::TVNDateTimePicker(QWidget* parent) : QDateTimeEdit(parent) {
 
 void TVNDateTimePicker::watchCalendar() {
     QCalendarWidget* calendar = calendarPopup() ? calendarWidget() : nullptr;
+    if (calendar) {
+        // A popup window does not take the locale of the edit it belongs to.
+        calendar->setLocale(locale());
+    }
     QWidget* popup = calendar ? calendar->window() : nullptr;
     if (popup && popup != calendarPopup_) {
         calendarPopup_ = popup;
@@ -236,11 +242,13 @@ void TVNDateTimePicker::focusOutEvent(QFocusEvent* event) {
 
 void TVNDateTimePicker::applyKind() {
     const bool time = kind_ == TDateTimeKind::dtkTime;
+    // The long form and the calendar write day and month names.
+    setLocale(text::programLocale());
     setCalendarPopup(!time && dateMode_ == TDTDateMode::dmComboBox);
     if (time) {
         setDisplayFormat(QStringLiteral("HH:mm:ss"));
     } else {
-        setDisplayFormat(dateFormat_ == TDTDateFormat::dfLong ? QStringLiteral("dddd, d. MMMM yyyy")
+        setDisplayFormat(dateFormat_ == TDTDateFormat::dfLong ? QString::fromLatin1(text::kDateInWordsFormat)
                                                               : QStringLiteral("dd.MM.yyyy"));
     }
     watchCalendar();

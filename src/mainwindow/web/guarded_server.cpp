@@ -54,6 +54,7 @@ const char* refusalReason(int status) {
     switch (status) {
         case 400: return "Bad Request";
         case 408: return "Request Timeout";
+        case 413: return "Payload Too Large";
         case 414: return "URI Too Long";
         default: return "Request Header Fields Too Large";
     }
@@ -106,6 +107,25 @@ public:
                 std::to_string(response.body.size()) + "\r\nConnection: close\r\n\r\n";
         out_ += head + response.body;
         flush();
+    }
+
+    // After the answer to a refused body: the client may still be sending it. What comes is dropped
+    // until the client closes (at most the read time-out, or until the server stops), so that our
+    // close does not reset the connection before the client has read the answer.
+    void dropUntilClientCloses(const std::atomic<socket_t>& listener) {
+        ::shutdown(sock_, SHUT_WR);
+        const auto end = ConnectionClock::now() + limits_.readTimeout;
+        char piece[kReceivePiece];
+        while (listener != INVALID_SOCKET) {
+            const auto now = ConnectionClock::now();
+            if (now >= end)
+                return;
+            if (!waitOnSocket(sock_, POLLIN, std::min(end, now + std::chrono::milliseconds(100))))
+                continue;
+            const ssize_t n = ::recv(sock_, piece, sizeof piece, 0);
+            if (n == 0 || (n < 0 && errno != EINTR))
+                return;
+        }
     }
 
     bool flush() {
@@ -220,6 +240,8 @@ bool GuardedServer::process_and_close_socket(socket_t sock) {
             if (refusal != 0) {
                 if (refusal > 0)
                     stream.refuse(refusal);
+                if (refusal == 413)
+                    stream.dropUntilClientCloses(svr_sock_);
                 ok = false;
                 break;
             }

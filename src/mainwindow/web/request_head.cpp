@@ -81,6 +81,8 @@ RequestHeadScanner::State RequestHeadScanner::scan(std::string_view received) {
         if (line.size() > limits_.maxLine + 1)  // + a CR
             return refuse(lines_ == 0 ? 414 : 431);
         if ((line.empty() || line == "\r") && lines_ > 0) {
+            if (contentLength_ && *contentLength_ > limits_.maxBody)
+                return refuse(413);
             sectionLength_ = lineStart_;
             state_ = State::Complete;
             return state_;

@@ -9,9 +9,12 @@
 //   a header line without a colon (also a folded line),
 //   a Content-Length that is not a plain decimal number, or
 //   two different Content-Length values                      400
+//   a Content-Length above maxBody                           413 (when the section is complete: the
+//                                                            body is not waited for)
 // Lines end with CRLF or LF; the section ends with an empty line.
 
 #include <cstddef>
+#include <limits>
 #include <optional>
 #include <string_view>
 
@@ -21,6 +24,7 @@ struct RequestHeadLimits {
     std::size_t maxLine = 8 * 1024;
     std::size_t maxHeaderLines = 100;
     std::size_t maxSection = 64 * 1024;
+    std::size_t maxBody = std::numeric_limits<std::size_t>::max();
 };
 
 class RequestHeadScanner {

@@ -9,7 +9,9 @@
 #include <QCoreApplication>
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
+#include <ctime>
 #include <future>
 #include <thread>
 
@@ -49,14 +51,22 @@ bool THttpServer::Active() const {
 bool THttpServer::Start(const QString& host, int port) {
     if (running_)
         return true;
-    auto running = std::make_shared<Running>(GuardedServer::Limits{
-        options_.requestHead, options_.readTimeout, options_.writeTimeout, options_.keepAliveIdle,
-        options_.keepAliveMaxCount});
+    // A body above the limit is refused as soon as its length is known, not after waiting for it.
+    RequestHeadLimits head = options_.requestHead;
+    head.maxBody = options_.maxBody;
+    auto running =
+        std::make_shared<Running>(GuardedServer::Limits{head, options_.readTimeout, options_.writeTimeout,
+                                                        options_.keepAliveIdle, options_.keepAliveMaxCount});
     running->handler = std::make_shared<RequestHandler>(webRoot_, hooks_, options_.pictureTimeout, sessions_);
     httplib::Server& server = running->server;
     const int threads = options_.threads;
     server.new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<std::size_t>(threads)); };
-    // Keep-alive and the read time-out over the whole request are the guarded connections' own.
+    // Keep-alive and the read time-out over the whole request are the guarded connections' own; the
+    // library only writes the Keep-Alive header, which states the limits they keep (whole seconds
+    // rounded down, so that a client never reuses a connection the server already closed).
+    server.set_keep_alive_max_count(options_.keepAliveMaxCount);
+    server.set_keep_alive_timeout(static_cast<time_t>(
+        std::chrono::duration_cast<std::chrono::seconds>(options_.keepAliveIdle).count()));
     server.set_read_timeout(options_.readTimeout);
     server.set_write_timeout(options_.writeTimeout);
     server.set_payload_max_length(options_.maxBody);

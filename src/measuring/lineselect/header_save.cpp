@@ -1,5 +1,6 @@
 #include "measuring/lineselect/header_save.h"
 
+#include "foundation/app/user_messages.h"
 #include "foundation/settings/program_folder.h"
 #include "foundation/util/qja_file_stream.h"
 #include "measuring/text_log.h"
@@ -65,7 +66,16 @@ void THeaderSaveClass::AddGlobalHeader(const ColumnHeader& header) {
 
 bool THeaderSaveClass::LoadHeader(const QString& name, ColumnHeader& header) const {
     const THeaderSaveRec* record = FindByName(name);
-    return record != nullptr && header.restoreLayout(record->layout);
+    if (record == nullptr)
+        return false;
+    if (header.restoreLayout(record->layout))
+        return true;
+    foundation::app::logMessage(
+        QStringLiteral("The stored column layout \"%1\" (%2 bytes) does not fit the list and "
+                       "was not used.")
+            .arg(name)
+            .arg(record->layout.size()));
+    return false;
 }
 
 void THeaderSaveClass::LoadGlobalHeader(ColumnHeader& header) {

@@ -26,7 +26,8 @@ class ColumnHeader {
 public:
     virtual ~ColumnHeader() = default;
     virtual QByteArray saveLayout() const = 0;
-    // False when the bytes are no layout this header can take; the header then stays as it was.
+    // False when the bytes are no layout this header can take (checked before the header sees them,
+    // for a QHeaderView with headerStateFits); the header then stays as it was.
     virtual bool restoreLayout(const QByteArray& layout) = 0;
 };
 
@@ -48,7 +49,8 @@ public:
     // Makes the header's layout the standard: every record goes (the lists' own layouts too), the
     // standard record is added, and every registered list hears of it, in registration order.
     void AddGlobalHeader(const ColumnHeader& header);
-    // True when a layout of that name exists and was loaded into the header.
+    // True when a layout of that name exists and was loaded into the header; a layout the header
+    // refuses is written to the program's log.
     bool LoadHeader(const QString& name, ColumnHeader& header) const;
     // Loads the standard layout; when there is none, the header's layout becomes the standard.
     void LoadGlobalHeader(ColumnHeader& header);

@@ -93,14 +93,16 @@ void TMKTCalc::Run() {
             }
         }
         const std::optional<double> mkt = meanKineticKelvin(kelvins, parameters_.deltaH, parameters_.r);
+        // The unit belongs to the period even without a value: the report writes it after "---" too.
+        result.unit = parameters_.inKelvin ? QStringLiteral(" K")
+                      : line_              ? line_->getErstelletext(8)
+                                           : QString();
         if (!mkt) {
             result.value = ft::kNoValue;
         } else if (parameters_.inKelvin) {
             result.value = *mkt;
-            result.unit = QStringLiteral(" K");
         } else {
             result.value = line_ ? line_->MKTinLineDim(*mkt) : *mkt;
-            result.unit = line_ ? line_->getErstelletext(8) : QString();
         }
     }
     if (validationFiles_ && line_) {
@@ -120,11 +122,11 @@ void TMKTCalc::Run() {
 }
 
 QString TMKTCalc::GetMKTAsString(int period) const {
-    const double value = results_.at(period).value;
-    if (!line_ || ft::compWrongData(value)) {
-        return QStringLiteral("- - -");
-    }
-    return plainNumber(*line_, value) + QLatin1Char(' ') + results_.at(period).unit.trimmed();
+    const MktPeriodResult& result = results_.at(period);
+    // The unit is kept as it is, a leading blank included (" K" gives two blanks before the K).
+    const QString number =
+        line_ && !ft::compWrongData(result.value) ? plainNumber(*line_, result.value) : QStringLiteral("---");
+    return number + QLatin1Char(' ') + result.unit;
 }
 
 QString TMKTCalc::validationFileName() const {

@@ -47,8 +47,8 @@ public:
     std::int32_t GetTatStart(int period) const { return results_.at(period).actualStart; }
     std::int32_t GetTatEnde(int period) const { return results_.at(period).actualEnd; }
     int GetCount() const { return static_cast<int>(results_.size()) - 1; }
-    // The MKT with the line's decimals, "." as separator, no blanks, a blank and the unit; "- - -"
-    // without a value.
+    // The MKT with the line's decimals, "." as separator, no blanks, then a blank and the unit as it
+    // is; "---" in place of the number without a value.
     QString GetMKTAsString(int period) const;
 
     // "<mean type + 1>_<line text>.mkt" in the MKT folder, blanks and "." as "_".

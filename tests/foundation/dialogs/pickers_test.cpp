@@ -156,6 +156,19 @@ TEST_F(Pickers, TheCalendarDropsDownAlignedAndColouredAndClosesWithThePickedDate
     EXPECT_EQ(events.size(), 4);
 }
 
+TEST_F(Pickers, TheLongFormAndTheCalendarNameDaysInTheProgramsLanguage) {
+    // A German program on a machine whose locale speaks English.
+    const QLocale machine;
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    TVNDateTimePicker picker;
+    picker.SetDateFormat(TDTDateFormat::dfLong);
+    picker.setDateTime(QDateTime(QDate(2026, 12, 16), QTime(8, 30)));
+    EXPECT_EQ(picker.text(), QStringLiteral("Mittwoch, 16. Dezember 2026"));
+    ASSERT_NE(picker.calendarWidget(), nullptr);
+    EXPECT_EQ(picker.calendarWidget()->locale().monthName(12), QStringLiteral("Dezember"));
+    QLocale::setDefault(machine);
+}
+
 TEST_F(Pickers, TypedTextBlankUnchecksAndFreeTextGoesThroughTheParseRules) {
     const double start = dateTimeValueOf(QDateTime(QDate(2024, 6, 15), QTime(8, 30)));
     // What the text field holds when the user presses Enter (the cursor stays where typing ended).

@@ -1,5 +1,6 @@
 // Requests that break the header limits, over a real loopback socket: each is refused with its status
-// before any handler runs, the connection closes, and the server answers the next client at once.
+// before any handler runs, the connection closes, and the server answers the next client at once. A
+// body over the limit is refused before it arrives; the Keep-Alive header says what the server keeps.
 // And the scanner's own edges: what is just within a limit passes.
 
 #include "mainwindow/web/request_head.h"
@@ -160,8 +161,62 @@ TEST_F(RequestLimits, EachBrokenHeaderSectionIsRefusedBeforeAnyHandlerAndTheServ
     }
 }
 
+TEST_F(RequestLimits, ABodyOverTheLimitIsRefusedAsSoonAsItsLengthIsIn) {
+    // Time-outs far beyond the client's patience: an answer that waited for the body would not come.
+    options.readTimeout = std::chrono::seconds(120);
+    options.keepAliveIdle = std::chrono::seconds(120);
+    start();
+    const std::string over = "POST /index.html HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: " +
+                             std::to_string(options.maxBody + 1) + "\r\n\r\n";
+    const struct {
+        const char* what;
+        std::string bytes;
+    } cases[] = {
+        {"the header section alone", over},
+        {"with the first part of the body", over + std::string(20000, 'b')},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        RawClient client(server->port());
+        ASSERT_TRUE(client.connected());
+        client.send(c.bytes);
+        const std::string answer = client.readToClose();
+        EXPECT_EQ(statusOfAnswer(answer), 413) << answer.substr(0, 200);
+        EXPECT_TRUE(client.closed());
+        EXPECT_EQ(handlerCalls.load(), 0);
+    }
+    // A body just at the limit is still taken.
+    RawClient client(server->port());
+    client.send("POST /index.html HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: " +
+                std::to_string(options.maxBody) + "\r\n\r\n" + std::string(options.maxBody, 'b'));
+    EXPECT_EQ(statusOfAnswer(client.readResponse()), 200);
+}
+
+TEST_F(RequestLimits, TheKeepAliveHeaderStatesTheLimitsTheConnectionKeeps) {
+    options.keepAliveMaxCount = 3;
+    options.keepAliveIdle = std::chrono::milliseconds(7900);
+    start();
+    RawClient client(server->port());
+    ASSERT_TRUE(client.connected());
+    for (int i = 1; i <= 2; ++i) {
+        SCOPED_TRACE(i);
+        client.send(requestWith(""));
+        const std::string answer = client.readResponse();
+        EXPECT_EQ(statusOfAnswer(answer), 200);
+        EXPECT_NE(answer.find("\r\nKeep-Alive: timeout=7, max=3\r\n"), std::string::npos)
+            << answer.substr(0, 300);
+    }
+    // The third request is the connection's last: it says so and closes.
+    client.send(requestWith(""));
+    const std::string last = client.readToClose();
+    EXPECT_EQ(statusOfAnswer(last), 200);
+    EXPECT_NE(last.find("\r\nConnection: close\r\n"), std::string::npos) << last.substr(0, 300);
+    EXPECT_EQ(last.find("Keep-Alive:"), std::string::npos);
+    EXPECT_TRUE(client.closed());
+}
+
 TEST(RequestHeadScanner, LimitsHoldExactlyAndLineEndsMayBeBare) {
-    const RequestHeadLimits limits{100, 3, 400};
+    const RequestHeadLimits limits{100, 3, 400, 1000};
     struct Case {
         const char* what;
         std::string head;
@@ -178,13 +233,17 @@ TEST(RequestHeadScanner, LimitsHoldExactlyAndLineEndsMayBeBare) {
         {"request line too long", "GET /" + std::string(120, 'p') + " HTTP/1.1\r\n", S::Refused, 414},
         {"three header lines", "GET / HTTP/1.1\r\nA: 1\r\nB: 2\r\nC: 3\r\n\r\n", S::Complete, 0},
         {"four header lines", "GET / HTTP/1.1\r\nA: 1\r\nB: 2\r\nC: 3\r\nD: 4\r\n", S::Refused, 431},
-        {"section over its limit", "GET / HTTP/1.1\r\n" + line100 + "\r\n" + line100 + "\r\n" + line100 + "\r\n" +
-                                       line100,
-         S::Refused, 431},
+        {"section over its limit",
+         "GET / HTTP/1.1\r\n" + line100 + "\r\n" + line100 + "\r\n" + line100 + "\r\n" + line100, S::Refused,
+         431},
         {"Content-Length with blanks", "POST / HTTP/1.1\r\nContent-Length:  12 \r\n\r\n", S::Complete, 0},
+        {"Content-Length at the body limit", "POST / HTTP/1.1\r\nContent-Length: 1000\r\n\r\n", S::Complete,
+         0},
+        {"Content-Length over the body limit", "POST / HTTP/1.1\r\nContent-Length: 1001\r\n\r\n", S::Refused,
+         413},
         {"Content-Length negative", "POST / HTTP/1.1\r\nContent-Length: -1\r\n\r\n", S::Refused, 400},
-        {"two Content-Lengths that differ", "POST / HTTP/1.1\r\nContent-Length: 1\r\ncontent-length: 2\r\n\r\n",
-         S::Refused, 400},
+        {"two Content-Lengths that differ",
+         "POST / HTTP/1.1\r\nContent-Length: 1\r\ncontent-length: 2\r\n\r\n", S::Refused, 400},
         {"an empty name", "GET / HTTP/1.1\r\n: x\r\n\r\n", S::Refused, 400},
         {"incomplete", "GET / HTTP/1.1\r\nA: 1\r\n", S::Incomplete, 0},
     };

@@ -120,7 +120,12 @@ TEST_F(MktCalcTest, TableOfLinesAndPeriods) {
         {"a humidity line counts as kelvin", "%H", steady(mar1, 3600, 24, 300), {mar1, mar1}, {}, 300.0L,
          "300.00 %H"},
         {"a Fahrenheit line", "°F", steady(mar1, 3600, 24, 77), {mar1, mar1}, {}, 77.0L, "77.00 °F"},
-        {"in kelvin", "°C", steady(mar1, 3600, 24, 25), {mar1, mar1}, kelvin, 298.1L, "298.10 K"},
+        // The unit is written as it is, after a blank of its own: " K" leaves two blanks.
+        {"in kelvin", "°C", steady(mar1, 3600, 24, 25), {mar1, mar1}, kelvin, 298.1L, "298.10  K"},
+        {"no value in kelvin", "°C", {}, {mar1, mar1}, kelvin, foundation::time::kNoValue, "---  K"},
+        {"a unit text with a leading blank", " %rF", steady(mar1, 3600, 24, 50), {mar1, mar1}, {}, 50.0L,
+         "50.00  %rF"},
+        {"no value in the line's unit", "°F", {}, {mar1, mar1}, {}, foundation::time::kNoValue, "--- °F"},
         {"markers and a single sample left out", "°C", withMarkers, {mar1, mar1 + 2 * day}, {},
          referenceMkt({20, 30}), "26.26 °C"},
     };
@@ -162,7 +167,7 @@ TEST_F(MktCalcTest, NoValueAndReportTexts) {
     ASSERT_NE(calc, nullptr);
     EXPECT_EQ(calc->GetCount(), 1);
     EXPECT_EQ(calc->GetMKT(1), foundation::time::kNoValue);
-    EXPECT_EQ(calc->GetMKTAsString(1), "- - -");
+    EXPECT_EQ(calc->GetMKTAsString(1), "--- °C");
     EXPECT_EQ(executor->GetAuswertezeitraum(0), "01.03.2024 -> 01.03.2024");
     EXPECT_EQ(executor->GetTatsaechlicherZeitraum(0, 0), "01.03.2024 -> 01.03.2024");
     EXPECT_EQ(executor->GetTatsaechlicherZeitraum(0, 1), "--- -> ---");
@@ -178,7 +183,7 @@ TEST_F(MktCalcTest, NoValueAndReportTexts) {
     MktParameters zero;
     zero.r = 0;
     executor = run({&line}, {{mar1, mar1}}, zero);
-    EXPECT_EQ(executor->GetMKTResult(0)->GetMKTAsString(0), "- - -");
+    EXPECT_EQ(executor->GetMKTResult(0)->GetMKTAsString(0), "--- °C");
 }
 
 TEST_F(MktCalcTest, ValidationFileHoldsEveryPeriod) {

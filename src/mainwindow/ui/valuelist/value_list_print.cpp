@@ -3,6 +3,7 @@
 #include "events/eventlog/cell_texts.h"
 #include "foundation/app/global_notify.h"
 #include "foundation/colors/limit_colors.h"
+#include "foundation/text/date_words.h"
 #include "foundation/text/lang.h"
 #include "foundation/time/markers.h"
 #include "foundation/time/rlm.h"
@@ -12,10 +13,9 @@
 #include "reports/print/ui/page_ing_status.h"
 
 #include <QCoreApplication>
-#include <QWidget>
 #include <QDate>
 #include <QFileInfo>
-#include <QLocale>
+#include <QWidget>
 
 #include <cmath>
 
@@ -201,8 +201,7 @@ private:
                          caption + QLatin1Char(' ') + shortened(caption, src_.dataPath, h));
         } else {
             setPrintFont(doc_, 16, false);
-            doc_.TextOut(x, t0 + 10,
-                         QLocale().toString(QDate::currentDate(), QStringLiteral("dddd, d. MMMM yyyy")));
+            doc_.TextOut(x, t0 + 10, foundation::text::dateInWords(QDate::currentDate()));
             setPrintFont(doc_, 12, false);
             if (!src_.diagramTitle.isEmpty())
                 doc_.OutTextXy(x, t0 + h + 20,

@@ -2,6 +2,7 @@
 #include "reports/flow/ui/report_form.h"
 
 #include "foundation/dialogs/date_time_picker.h"
+#include "foundation/text/date_words.h"
 #include "foundation/text/lang.h"
 #include "foundation/text/ui/form_registry.h"
 #include "foundation/text/ui/language_wizard.h"
@@ -13,6 +14,7 @@
 #include "reports/tables/report_lines.h"
 
 #include <QButtonGroup>
+#include <QCalendarWidget>
 #include <QComboBox>
 #include <QDate>
 #include <QDateEdit>
@@ -224,6 +226,9 @@ QWidget* TfrmReportForm::buildPeriodPage() {
     freeEnd_ = new QDateTimeEdit;
     freeEnd_->setObjectName(QStringLiteral("dtpEnde"));
     freeEnd_->setCalendarPopup(true);
+    for (QDateTimeEdit* edit : {static_cast<QDateTimeEdit*>(day_), freeStart_, freeEnd_}) {
+        edit->calendarWidget()->setLocale(foundation::text::programLocale());
+    }
     grids_ = new QButtonGroup(this);
 
     periodPages_ = new QStackedWidget;

@@ -1,6 +1,7 @@
 // The wizard's pages and buttons as they are built; what they do is in mkt_wizard_steps.cpp.
 #include "reports/mkt/ui/mkt_wizard.h"
 
+#include "foundation/text/date_words.h"
 #include "foundation/text/lang.h"
 #include "foundation/text/ui/form_registry.h"
 #include "foundation/text/ui/language_wizard.h"
@@ -9,12 +10,14 @@
 #include "reports/mkt/mkt_settings.h"
 #include "reports/print/ui/form_parts.h"
 
+#include <QCalendarWidget>
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QDateTime>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -22,7 +25,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
-#include <QKeyEvent>
 #include <QStackedWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -53,6 +55,7 @@ QDateEdit* datePicker(const char* name) {
     picker->setObjectName(QString::fromLatin1(name));
     picker->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
     picker->setCalendarPopup(true);
+    picker->calendarWidget()->setLocale(foundation::text::programLocale());
     return picker;
 }
 

@@ -2,6 +2,7 @@
 
 #include "events/eventlog/cell_texts.h"
 #include "foundation/app/global_notify.h"
+#include "foundation/text/date_words.h"
 #include "foundation/text/lang.h"
 #include "reports/print/ui/cell_box_drawing.h"
 #include "reports/print/ui/my_vpe.h"
@@ -11,7 +12,6 @@
 #include <QCoreApplication>
 #include <QDate>
 #include <QFileInfo>
-#include <QLocale>
 
 #include <cmath>
 
@@ -85,7 +85,7 @@ private:
         const int h12 = doc_.TextHeight(QStringLiteral("QWgqy"));
         const QDate today = QDate(1899, 12, 30).addDays(
             static_cast<qint64>(std::floor(foundation::app::tGlobalNotifyObject::Now())));
-        doc_.TextOut(client.left + 10, client.top + 10, QLocale().toString(today, QStringLiteral("dddd, d. MMMM yyyy")));
+        doc_.TextOut(client.left + 10, client.top + 10, foundation::text::dateInWords(today));
         doc_.TextOut(client.left + 10, client.top + h12 + 10,
                      GetText(1825, QStringLiteral("StResBericht11")) + QLatin1Char(' ') +
                          QFileInfo(src_.dataFile).fileName());

@@ -1,6 +1,6 @@
 // The value-list printout written as PDF: the pages along the rows of pages with their header rows,
 // row numbers and statistics, the empty list, coloured values on a black-and-white printout, the page
-// header variants, and one printout at a time.
+// header variants (today's date in the program's language), and one printout at a time.
 #include "mainwindow/ui/valuelist/value_list_ui_fixture.h"
 
 #include "foundation/app/global_notify.h"
@@ -10,6 +10,7 @@
 #include "reports/print/ui/my_vpe.h"
 #include "reports/print/ui/preview_form.h"
 #include "reports/print/ui/printer_setup.h"
+#include "support/german_dates.h"
 
 #include <QDir>
 #include <QImage>
@@ -195,7 +196,10 @@ TEST_F(ValueListPrintTest, PageHeaderVariants) {
     EXPECT_TRUE(text.contains(ft::rlm().ReturnDateTimeString(t0 + 86399)));
     EXPECT_TRUE(text.contains("/daten/archiv"));
 
+    // Today's date in words, in German although the machine's locale speaks English.
     table.setTimeRange(false, 0, 0);
+    const QLocale machine;
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     const QString longPath = "/" + QString("verzeichnis/").repeated(30) + "messung.vrg";
     printToPdf(table, true, [&](ValueListPrintSource& s) {
         s.diagramTitle = "Kühlraum";
@@ -206,6 +210,8 @@ TEST_F(ValueListPrintTest, PageHeaderVariants) {
     EXPECT_TRUE(text.contains(foundation::text::GetText(1203, "StResMainListDiagrammTitel") + " Kühlraum"));
     EXPECT_TRUE(text.contains("/.../verzeichnis/")) << "a long path is shortened: " << text.toStdString();
     EXPECT_TRUE(text.contains("messung.vrg"));
+    EXPECT_TRUE(text.contains(testsupport::germanDateInWords())) << text.toStdString();
+    QLocale::setDefault(machine);
 }
 
 TEST_F(ValueListPrintTest, ASecondPressWhileThePreviewIsOpenDoesNothing) {

@@ -1,10 +1,13 @@
 // The line selection list in dialogs, offscreen: column layouts kept per dialog and the standard
-// layout, the fold-away tool bar on a test clock, heading clicks, check boxes and texts.
+// layout (a damaged one left for the standard), the fold-away tool bar on a test clock, heading clicks,
+// check boxes and texts.
 #include "measuring/ui/lineselect/line_select_list.h"
 
+#include "foundation/app/user_messages.h"
 #include "foundation/dialogs/dialog_test_support.h"
 #include "foundation/text/lang.h"
 #include "measuring/lineselect/header_save.h"
+#include "measuring/lineselect/header_state_check.h"
 #include "measuring/lineselect/line_columns.h"
 #include "measuring/lineselect/selection_lines.h"
 #include "measuring/ui/lineselect/list_glyphs.h"
@@ -14,6 +17,7 @@
 #include <QFile>
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeView>
@@ -22,6 +26,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 using namespace measuring;
 using namespace measuring::lineselect;
@@ -122,6 +127,58 @@ TEST_F(LineSelectList, DialogsKeepTheirOwnLayoutsUntilOneIsSavedAsStandard) {
     ListDialog c(QStringLiteral("ListC"));
     c.open();
     EXPECT_EQ(c.width(3), 300);
+}
+
+TEST_F(LineSelectList, ADamagedLayoutOfTheListOpensTheStandardAtOnce) {
+    QByteArray own;
+    {
+        ListDialog a(QStringLiteral("ListA"));
+        a.open();
+        a.setWidth(3, 300);
+        a.list->SetAsStandard();
+        a.setWidth(3, 180);
+        own = a.list->tree()->header()->saveState();
+        EXPECT_TRUE(headerStateFits(own, kColumnCount));
+        // What Qt writes for the list moved, hidden and sorted is taken as it is too.
+        ListDialog b(QStringLiteral("ListB"));
+        b.open();
+        QHeaderView* header = b.list->tree()->header();
+        header->moveSection(0, 4);
+        header->hideSection(2);
+        header->setSortIndicator(1, Qt::DescendingOrder);
+        EXPECT_TRUE(headerStateFits(header->saveState(), kColumnCount));
+    }
+    FreeHeaderSaveClass();
+    // No moved or hidden sections: the section count stands at byte 74 (see header_state_check.h).
+    ASSERT_EQ(own.mid(21, 16), QByteArray(16, '\0'));
+    const QString key = QStringLiteral("QDialogTVNLineSelectListListA");
+    for (const QByteArray& damaged :
+         {QByteArray(own).replace(74, 4, QByteArray::fromHex("7fffffff")),
+          QByteArray(own).replace(74, 4, QByteArray::fromHex("00000009")), own.left(60)}) {
+        const std::vector<THeaderSaveRec> stored = readHedBytes([] {
+            QFile file(THeaderSaveClass::HeaderFileName());
+            EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+            return file.readAll();
+        }());
+        std::vector<THeaderSaveRec> records;
+        for (const THeaderSaveRec& r : stored)
+            records.push_back(r.name == key ? THeaderSaveRec{key, damaged} : r);
+        {
+            QFile file(THeaderSaveClass::HeaderFileName());
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(hedBytes(records));
+        }
+        QStringList logged;
+        const foundation::app::ScopedMessageReceiver receiver(
+            [&logged](const foundation::app::UserMessage& m) { logged << m.text; });
+        {
+            ListDialog a(QStringLiteral("ListA"));
+            a.open();
+            EXPECT_EQ(a.width(3), 300) << "the standard";
+        }
+        EXPECT_EQ(logged.size(), 1);
+        FreeHeaderSaveClass();
+    }
 }
 
 TEST_F(LineSelectList, ToolBarButtonsTheirPlacesAndVisibleOptions) {

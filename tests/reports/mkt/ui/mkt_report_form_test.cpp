@@ -46,7 +46,7 @@ TEST_F(MktReportFormTest, ReportAsPdf) {
     TMKTExecutor executor(d, MktJob{QStringLiteral("Report"), {}, QStringLiteral("Anna"), false});
     ASSERT_TRUE(executor.PrepareMKTReports());
     executor.Execute();
-    EXPECT_EQ(executor.GetMKTResult(0)->GetMKTAsString(1), QStringLiteral("- - -"));
+    EXPECT_EQ(executor.GetMKTResult(0)->GetMKTAsString(1), QStringLiteral("--- °C"));
 
     ui::TfrmMKTReport form(executor, folder() + QStringLiteral("Data"));
     const QString pdf = folder() + QStringLiteral("mkt.pdf");

@@ -1,6 +1,7 @@
 // The report table window: its frozen parts, caption and colour by type, stepping by its buttons,
 // the day behind a row, the sum units, the closing refusal while in action, the export button's
 // message, the time and line choices; and the printout as PDF, one at a time, none after a cancel.
+#include "reports/tables/ui/report_window.h"
 #include "foundation/app/global_notify.h"
 #include "foundation/app/ui/window_list.h"
 #include "foundation/dialogs/dialog_test_support.h"
@@ -16,8 +17,8 @@
 #include "reports/tables/ui/dim_collect.h"
 #include "reports/tables/ui/kan_select_bericht.h"
 #include "reports/tables/ui/report_print.h"
-#include "reports/tables/ui/report_window.h"
 #include "reports/tables/ui/time_reports_form.h"
+#include "support/german_dates.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -303,6 +304,17 @@ TEST_F(ReportPrintTest, PagesHoldTheirCellsInOrderWithTheirHeaders) {
     EXPECT_TRUE(QString(second).remove(QLatin1Char(' ')).contains(QStringLiteral("-2/4-"))) << second.toStdString();
     EXPECT_TRUE(first.contains(foundation::text::GetText(1825, "StResBericht11") + QStringLiteral(" Kühlhaus.vrg")));
     EXPECT_TRUE(third.contains(w->windowTitle()));
+    delete w;
+}
+
+TEST_F(ReportPrintTest, TheDayReportsDateIsInTheProgramsLanguage) {
+    // A German program on a machine whose locale speaks English (the fixture puts the locale back).
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    TFrmBerichte* w = window(kDayReport, reportDateValue(2024, 3, 5), march);
+    ASSERT_GE(printToPdf(w->table(), w->windowTitle()), 1);
+    const QString first = pageText(1);
+    EXPECT_TRUE(first.contains(testsupport::germanDateInWords())) << first.toStdString();
+    EXPECT_FALSE(first.contains(QStringLiteral("day, "))) << "no English day name";
     delete w;
 }
 
