@@ -33,4 +33,9 @@ std::vector<Row> webRows();
 // printAndViewRows and before "Datei > Neu".
 std::vector<Row> toolbarRows();
 
+// Programming a logger from the system-table editor, without and with a measurement, and with the
+// port missing (device_programming_rows_test.cpp). They need the demo's logger and run after the web
+// server's rows.
+std::vector<Row> deviceProgrammingRows();
+
 }  // namespace acceptance
