@@ -46,9 +46,26 @@ bool ProgrammingRun::CanDisplayMessage() const {
 }
 
 bool ProgrammingRun::OpenCom() {
+    if (open_)
+        return true;
+    const std::int32_t handle = target_.connectionHandle;
+    // Already open (a running measurement's connection, or the engine's line without one): used
+    // as it is and left open.
+    if (handle != -1 ? tools_.engine.GetSingleOpen(handle) : tools_.engine.getOpen()) {
+        open_ = true;
+        openedHere_ = false;
+        return true;
+    }
+    if (handle == -1) {
+        tellNotConnected();
+        return false;
+    }
     tools_.engine.OpenShouldHandleExceptions(true);
-    tools_.engine.SetSingleOpen(target_.connectionHandle, true);
-    open_ = tools_.engine.GetSingleOpen(target_.connectionHandle);
+    tools_.engine.SetSingleOpen(handle, true);
+    open_ = tools_.engine.GetSingleOpen(handle);
+    openedHere_ = open_;
+    // The engine has reported why it did not open: the run only keeps from asking any device.
+    toldNotConnected_ = toldNotConnected_ || !open_;
     return open_;
 }
 
@@ -56,7 +73,16 @@ void ProgrammingRun::CloseCom() {
     if (!open_)
         return;
     open_ = false;
-    tools_.engine.SetSingleOpen(target_.connectionHandle, false);
+    if (openedHere_)
+        tools_.engine.SetSingleOpen(target_.connectionHandle, false);
+    openedHere_ = false;
+}
+
+void ProgrammingRun::tellNotConnected() {
+    if (toldNotConnected_)
+        return;
+    toldNotConnected_ = true;
+    tools_.prompts.tell(GetText(2003, QStringLiteral("StResCouldNotConnect")), BoxKind::Error, 0);
 }
 
 void ProgrammingRun::prepareBrannorTrans() {
@@ -97,6 +123,10 @@ WriteOutcome ProgrammingRun::programImage(std::int32_t canId, const TIxon200& im
 }
 
 WriteOutcome ProgrammingRun::write(std::int32_t canId, const TIxon200& image) {
+    // Without an open connection no device is asked, so none can have refused; a connection that
+    // did not open is not tried again within the run (the user has read why once).
+    if (!open_ && (toldNotConnected_ || !OpenCom()))
+        return WriteOutcome::NotConnected;
     if (!session_)
         session_ = tools_.transferWindow.openSession();
     if (!session_)

@@ -67,7 +67,8 @@ struct ProgrammingTools {
 };
 
 // What became of one write.
-enum class WriteOutcome { Programmed, Refused, Unknown };
+// NotConnected: nothing was sent, the connection did not open (which the user was told once).
+enum class WriteOutcome { Programmed, Refused, Unknown, NotConnected };
 
 inline constexpr int kProgrammingHelpContext = 1000;
 // The device type code of a CAN display.
@@ -85,7 +86,8 @@ public:
     // true when the run may go on.
     bool CanDisplayMessage() const;
     // `OpenCom` / `CloseCom`: the connection opened for the run alone (the engine reports its own
-    // connection errors).
+    // connection errors; a run without a connection says so itself). A connection already open, as
+    // a running measurement's, is used and left open.
     bool OpenCom();
     void CloseCom();
     // `prepareBrannorTrans`: the transfer window of the run and the opened connection.
@@ -131,6 +133,7 @@ public:
 private:
     WriteOutcome write(std::int32_t canId, const logger::images::TIxon200& image);
     WriteOutcome judgeFailedWrite(std::int32_t canId, const logger::images::TIxon200& image);
+    void tellNotConnected();
     void takeOver(std::int32_t canId, const logger::images::TIxon200& image);
     void adaptAndWriteDisplay(std::int32_t displayCanId);
 
@@ -138,6 +141,8 @@ private:
     ProgrammingTools tools_;
     std::unique_ptr<logger::tables::DisplayProgrammingSession> session_;
     bool open_ = false;
+    bool openedHere_ = false;
+    bool toldNotConnected_ = false;
     WriteOutcome lastOutcome_ = WriteOutcome::Refused;
     // Growable: a network may hold any number of devices and displays.
     std::vector<std::int32_t> programmed_;

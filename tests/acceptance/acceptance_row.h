@@ -39,5 +39,9 @@ std::vector<Row> noPrinterRows();
 // The demo's alarm windows while measuring (printer_alarm_rows_test.cpp). Measuring moves the
 // diagrams' time axes, so they run after the printouts, the tool bar's and the web server's rows.
 std::vector<Row> alarmWindowRows();
+// Programming a logger from the system-table editor, without and with a measurement, and with the
+// port missing (device_programming_rows_test.cpp). They need the demo's logger and run after the web
+// server's rows.
+std::vector<Row> deviceProgrammingRows();
 
 }  // namespace acceptance

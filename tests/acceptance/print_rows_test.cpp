@@ -162,36 +162,6 @@ QWidget* visibleWindow(const QString& name) {
     return nullptr;
 }
 
-// While it lives, the modal window named `name` is handed to `handle` each time it shows (one timer
-// for each window, so that a handler may run the next window's loop).
-class ModalAnswer {
-public:
-    ModalAnswer(const char* name, std::function<void(QWidget*)> handle) {
-        QObject::connect(&timer_, &QTimer::timeout, [this, name, handle = std::move(handle)] {
-            QWidget* modal = QApplication::activeModalWidget();
-            if (!modal || modal == handled_ || modal->objectName() != QLatin1String(name) || !modal->isVisible())
-                return;
-            handled_ = modal;
-            ++count_;
-            handle(modal);
-        });
-        timer_.start(10);
-    }
-    int count() const { return count_; }
-
-private:
-    QTimer timer_;
-    QWidget* handled_ = nullptr;
-    int count_ = 0;
-};
-
-void clickButton(QWidget* window, const char* name) {
-    auto* button = window->findChild<QAbstractButton*>(QString::fromLatin1(name));
-    EXPECT_TRUE(button && button->isEnabled()) << window->objectName().toStdString() << " has no " << name;
-    if (button && button->isEnabled())
-        button->click();
-}
-
 // Einstellungen > Messaufbau..., "Bearbeiten" on the demo's table, "Ixon-Protokoll": the title
 // window ("OK"), then the device documentation in the preview, printed there.
 void printsTheDeviceDocumentation(const Row& row) {

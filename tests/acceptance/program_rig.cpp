@@ -9,6 +9,7 @@
 #include "platform/qt_test_app.h"
 #include "sim_process_support.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -194,6 +195,25 @@ void logOnAsMaster() {
 
 bool waitFor(const std::function<bool()>& done, int limitMs) {
     return testsupport::pumpUntil(done, limitMs);
+}
+
+void clickButton(QWidget* window, const char* name) {
+    auto* button = window->findChild<QAbstractButton*>(QString::fromLatin1(name));
+    EXPECT_TRUE(button && button->isEnabled()) << window->objectName().toStdString() << " has no " << name;
+    if (button && button->isEnabled())
+        button->click();
+}
+
+ModalAnswer::ModalAnswer(const char* name, std::function<void(QWidget*)> handle) {
+    QObject::connect(&timer_, &QTimer::timeout, [this, name, handle = std::move(handle)] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal || modal == handled_ || modal->objectName() != QLatin1String(name) || !modal->isVisible())
+            return;
+        handled_ = modal;
+        ++count_;
+        handle(modal);
+    });
+    timer_.start(10);
 }
 
 QString screenshot(QWidget* widget, const QString& name) {

@@ -7,6 +7,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QTimer>
 
 #include <functional>
 #include <memory>
@@ -86,5 +87,21 @@ QString screenshot(QWidget* widget, const QString& name);
 
 // Runs the event loop until done() holds or kPatienceMs passed.
 bool waitFor(const std::function<bool()>& done, int limitMs = kPatienceMs);
+
+// Clicks the window's button of that object name, checked to be there and enabled.
+void clickButton(QWidget* window, const char* name);
+
+// While it lives, the modal window named `name` is handed to `handle` each time it shows (one timer
+// for each window, so that a handler may run the next window's loop).
+class ModalAnswer {
+public:
+    ModalAnswer(const char* name, std::function<void(QWidget*)> handle);
+    int count() const { return count_; }
+
+private:
+    QTimer timer_;
+    QWidget* handled_ = nullptr;
+    int count_ = 0;
+};
 
 }  // namespace acceptance

@@ -442,12 +442,13 @@ void TfrmIxonConfig::serviceMenuClick() {
     reload();
 }
 
-void editDevice(std::int32_t canId, logger::tables::tIxonArray& network, std::int32_t tableHandle) {
+void editDevice(std::int32_t canId, logger::tables::tIxonArray& network, std::int32_t tableHandle,
+                std::int32_t connectionHandle) {
     TfrmIxonConfig dialog(programConfigContext(), QApplication::activeWindow());
     dialog.setCanId(canId);
     dialog.setNetwork(&network);
     dialog.setTableHandle(tableHandle);
-    dialog.SetConnectionHandle(network.connectionHandle());
+    dialog.SetConnectionHandle(connectionHandle);
     dialog.exec();
 }
 

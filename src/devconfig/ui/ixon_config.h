@@ -139,7 +139,9 @@ private:
     foundation::dialogs::TFlatBitBtn* moreButton_;
 };
 
-// The system-table editor's device edit: the dialog for the device on the network, modal.
-void editDevice(std::int32_t canId, logger::tables::tIxonArray& network, std::int32_t tableHandle);
+// The system-table editor's device edit: the dialog for the device on the network, modal, working on
+// the editor's connection.
+void editDevice(std::int32_t canId, logger::tables::tIxonArray& network, std::int32_t tableHandle,
+                std::int32_t connectionHandle);
 
 }  // namespace devconfig::ui

@@ -199,8 +199,9 @@ bool TTransfer::IxonSendE2(std::int32_t canId, const images::TIxon200& image) {
 
 bool TTransfer::sendImageBlocks(const images::TIxon200& image) {
     const int blocks = blockCountOfKind(image.kind());
+    // One count for the whole sending: a device that refuses block after block is not written on.
+    int refusals = 1;
     for (int j = 1; j <= blocks;) {
-        int refusals = 1;
         bool accepted = false;
         while (!accepted) {
             resetReply(1);
@@ -235,8 +236,13 @@ void TTransfer::sendOneBlock(int block) {
                                   timeoutTicks(platform::secondsToTicks(kWriteVerdictSeconds)));
         waitUntil(timer, [&] { return accepted_.load() || refused_.load(); });
         if (refused_.load()) {
-            if (++refusals > kRefusalLimit)
+            if (++refusals > kRefusalLimit) {
+                // The block is given up: the caller's wait for its verdict runs out, and the
+                // sending ends. Sending the block again would start it anew at a device that
+                // is still inside it.
+                resetReply(1);
                 return;
+            }
             continue;
         }
         if (!accepted_.load()) {

@@ -1,10 +1,19 @@
 // The measurement query of one logger (IxonCycle) and its receive handler.
 //
-// A reply is taken only from bytes that came after its try's request and only from the reply's head
-// on: a try that timed out may still be answered (a reply tail can come late), and such stray bytes
-// must never head the next try's buffer, where a short reply's first five bytes are covered by no
-// sum. So a retry first waits for a quiet line, the buffer is armed just before the request goes
-// out, and the handler drops whatever comes before the head "$?N".
+// A reply is taken only from bytes that came after its try's request: a try that timed out may
+// still be answered (a reply tail can come late), and such stray bytes must never head the next
+// try's buffer, where a short reply's first five bytes are covered by no sum. So a retry first waits
+// for a quiet line, and the buffer is armed just before the request goes out.
+//
+// Two readings of the bytes run side by side. The usual one starts at the device's head "$?N" and
+// drops whatever comes before it. The other takes the first bytes after the request as the reply
+// whatever their head holds (the head is covered by no sum and can be damaged on the line). Where
+// that reply starts is known only while the line is in step with the requests: the last reply
+// came head first with nothing before or beyond it, no try has timed out since, and no byte came
+// between tries. Only then, when its sums fit, the usual reading has found no reply and the line
+// falls quiet after it, is it taken. A stale tail needs a reply that did not come whole in its try,
+// which puts the line out of step; and the end of a long reply (its second group and sum) has the
+// form of a whole short reply's body, so a tail is not told by its sums.
 #include "foundation/settings/accessors.h"
 #include "foundation/time/rlm.h"
 #include "logger/images/channel.h"
@@ -14,6 +23,7 @@
 
 #include <QStringList>
 
+#include <algorithm>
 #include <limits>
 
 namespace logger::protocol {
@@ -30,12 +40,20 @@ void TTransfer::measurementAvail(ReceivedBytes& line, int count) {
         // Between tries: whatever comes is read away, it belongs to no request that is out.
         for (int i = 0; i < count; ++i)
             line.getChar();
+        if (count > 0)
+            lineInStep_ = false;
         return;
     }
     // At most 27 bytes are stored; any more stay in the connection's buffer.
     const int headLength = int(kMeasurementReplyHead.size());
     for (int i = 0; i < count && received_ < kReplyBufferSize; ++i) {
         const std::uint8_t byte = line.getChar();
+        if (const int first = firstCount_.load(); first < expectedReply_) {
+            firstBytes_[std::size_t(first)] = byte;
+            firstCount_ = first + 1;
+            if (first + 1 == expectedReply_)
+                firstFits_ = lineInStep_.load() && firstBytesFit();
+        }
         const int at = received_.load();
         if (at < headLength && byte != kMeasurementReplyHead[at]) {
             // Not a reply's head: what came so far is stray; this byte may start the real head.
@@ -46,6 +64,14 @@ void TTransfer::measurementAvail(ReceivedBytes& line, int count) {
         }
         buffer_[received_++] = byte;
     }
+}
+
+bool TTransfer::firstBytesFit() const {
+    // A reply with the usual head is the usual reading's.
+    if (std::equal(kMeasurementReplyHead.begin(), kMeasurementReplyHead.end(), firstBytes_.begin()))
+        return false;
+    ReplyBuffer copy = firstBytes_;
+    return takeMeasurementSums(copy, expectedReply_).match();
 }
 
 void TTransfer::waitForQuietLine(std::int64_t quietTicks, const platform::TickTimer& limit) {
@@ -125,23 +151,42 @@ void TTransfer::IxonCycle(std::int32_t canId, std::int32_t channel, const images
             std::lock_guard l(receiveLock_);
             buffer_.fill(0);
             received_ = 0;
+            firstBytes_.fill(0);
+            firstCount_ = 0;
+            firstFits_ = false;
+            expectedReply_ = expected;
             measurementArmed_ = true;
         }
         platform::TickTimer timer(platform::tickClock(), tryTicks);
         send(query);
-        waitUntil(timer, [&] { return received_.load() >= expected || stopMeasurement_.load(); });
+        const auto replied = [&] { return received_.load() >= expected || firstFits_.load(); };
+        waitUntil(timer, [&] { return replied() || stopMeasurement_.load(); });
         if (stopped())
             return;
-        timedOut = received_.load() < expected;
+        if (received_.load() < expected && firstFits_.load()) {
+            // Its own limit: a reply that came at the end of the try still gets its quiet check.
+            const platform::TickTimer settle(platform::tickClock(), tryTicks);
+            waitForQuietLine(timeoutTicks(kQuietLineTicks), settle);
+            if (stopped())
+                return;
+        }
+        timedOut = !replied();
         if (timedOut) {
             platform::waitUntil(platform::Deadline::after(std::chrono::milliseconds(10)));
-            timedOut = received_.load() < expected;
+            timedOut = !replied();
         }
-        if (timedOut)
+        if (timedOut) {
+            lineInStep_ = false;  // its reply may still come
             continue;
+        }
         {
             std::lock_guard l(receiveLock_);
-            copy = buffer_;
+            const bool headFirst = received_.load() >= expected;
+            copy = headFirst ? buffer_ : firstBytes_;
+            // The usual reading's reply puts the line in step when it came first and alone.
+            if (headFirst)
+                lineInStep_ = received_.load() == expected &&
+                              std::equal(buffer_.begin(), buffer_.begin() + expected, firstBytes_.begin());
         }
         sums = takeMeasurementSums(copy, expected);
         if (sums.match())

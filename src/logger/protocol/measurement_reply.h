@@ -17,7 +17,8 @@ namespace logger::protocol {
 inline constexpr int kReplyBufferSize = 27;
 // Every measurement reply starts with the device's acknowledgement of "?N": "$", "?", "N" and the
 // telegram sum of those three (0x00B1, little-endian). Bytes before it are stray (the tail of an
-// earlier reply, line noise) and are never taken for a reply: the reply sums do not cover the head.
+// earlier reply, line noise): the reply sums do not cover the head. A head damaged on the line is
+// still a reply when nothing follows it (measurement_query.cpp).
 inline constexpr std::array<std::uint8_t, 5> kMeasurementReplyHead = {'$', '?', 'N', 0xB1, 0x00};
 inline constexpr int kMaxReplyLength = 25;
 // Byte offsets of the six value words in the record (0-based).

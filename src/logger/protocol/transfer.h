@@ -320,6 +320,8 @@ private:
 
     // Waits until no reply byte has come for quietTicks, the limit has passed or the measurement is
     // stopped.
+    // Whether the first bytes after the request make a reply with another head whose sums fit.
+    bool firstBytesFit() const;
     void waitForQuietLine(std::int64_t quietTicks, const platform::TickTimer& limit);
 
     // Handlers, under the receive lock.
@@ -375,6 +377,14 @@ private:
     // last byte that came tells when the line has gone quiet.
     bool measurementArmed_ = false;
     std::atomic<std::int64_t> lastMeasurementByte_{0};
+    // The first bytes after a try's request as they came, and whether they make a reply with
+    // another head than the usual one whose sums fit.
+    ReplyBuffer firstBytes_{};
+    std::atomic<int> firstCount_{0};
+    std::atomic<bool> firstFits_{false};
+    int expectedReply_ = 0;
+    // Whether the line is in step with the requests (measurement_query.cpp).
+    std::atomic<bool> lineInStep_{true};
     int position_ = 0;
     int phase_ = 0;
     int discarded_ = 0;

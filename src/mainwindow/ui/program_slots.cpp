@@ -82,6 +82,8 @@ void addLoggerSlots(std::vector<ProgramSlot>& out) {
                               PROGRAM_SLOT(logger::tables::onlineServices().showLogWindow),
                               PROGRAM_SLOT(programSystemEditorHooks().openCom),
                               PROGRAM_SLOT(programSystemEditorHooks().closeCom),
+                              PROGRAM_SLOT(programSystemEditorHooks().prepareConnection),
+                              PROGRAM_SLOT(programSystemEditorHooks().releaseConnection),
                               PROGRAM_SLOT(programSystemEditorHooks().testHost),
                               PROGRAM_SLOT(programSystemEditorHooks().modemInUse),
                               PROGRAM_SLOT(programSystemEditorHooks().choosePhoneNumber),

@@ -27,6 +27,12 @@ logger::tables::ui::SystemEditorHooks programSystemEditorHooks() {
     logger::tables::ui::SystemEditorHooks hooks;
     hooks.openCom = [](logger::tables::tIxonArray& network) { return network.OpenCom(); };
     hooks.closeCom = [](logger::tables::tIxonArray& network) { network.CloseCom(); };
+    hooks.prepareConnection = [](logger::tables::tIxonArray& network) {
+        return network.GenerateNecessaryConnection(true);
+    };
+    hooks.releaseConnection = [](logger::tables::tIxonArray& network) {
+        network.RemoveNecessaryConnection();
+    };
     // The serial-port server answers on its port: a connection made and closed again.
     hooks.testHost = [](const QString& entry) {
         QString host;

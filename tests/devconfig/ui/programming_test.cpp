@@ -2,6 +2,9 @@
 // with its CAN display question and follow-up, the service menu's run over several devices, and
 // writes that fail in each way a device can fail them.
 #include "devconfig/device_programming.h"
+#include "foundation/app/user_messages.h"
+#include "foundation/settings/ini.h"
+#include "foundation/text/lang.h"
 #include "logger/block_io.h"
 #include "logger/images/can_display.h"
 #include "logger/images/image_factory.h"
@@ -103,6 +106,63 @@ TEST_F(ProgrammingTest, ServiceMenuRunFollowsUpTheDisplaysOfAllProgrammedDevices
     run.UnprepareBrannorTrans();
     EXPECT_TRUE(run.programmed().empty());
     EXPECT_FALSE(engine->GetSingleOpen(connection));
+}
+
+// A run whose connection does not open asks no device, so no device is said to have refused: the
+// user reads once why nothing was written (the engine's opening error, or the run's own text when
+// there is no connection at all). Once the port is back, the same run's devices are written.
+TEST_F(ProgrammingTest, WithoutAConnectionNoDeviceIsAskedAndTheUserReadsWhyOnce) {
+    startSimulator();
+    const QString port = foundation::settings::ReadIniString("COMSETTINGS", "Com", {});
+    struct Case {
+        const char* what;
+        bool noHandle;  // no connection could be made for the run
+    };
+    const Case cases[] = {{"the port is missing", false}, {"no connection", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        told.clear();
+        QStringList errors;
+        const foundation::app::ScopedMessageReceiver receiver([&](const foundation::app::UserMessage& m) {
+            if (m.kind == foundation::app::MessageKind::Error)
+                errors << m.text;
+        });
+        foundation::settings::WriteIniString("COMSETTINGS", "Com", folder() + QStringLiteral("no-such-tty"));
+        const QByteArray before = bytesOf(*stored(kLogger2));
+        const std::size_t announcedBefore = announced().size();
+        ProgrammingTarget where = target();
+        if (c.noHandle)
+            where.connectionHandle = -1;
+        ProgrammingRun run(where, tools());
+        run.prepareBrannorTrans();
+        auto two = run.getEEPromData(kLogger2);
+        two->getKanal(1)->setKommastelle(2);
+        auto eight = run.getEEPromData(kLogger8);
+        eight->getKanal(3)->setKommastelle(3);
+        EXPECT_FALSE(run.LowProgrammIxon(kLogger2, *two));
+        EXPECT_EQ(run.lastOutcome(), WriteOutcome::NotConnected);
+        EXPECT_FALSE(run.LowProgrammIxon(kLogger8, *eight));
+        run.followUpDisplays();
+        run.UnprepareBrannorTrans();
+        EXPECT_EQ(errors.size() + told.size(), 1) << (errors + told).join(" | ").toStdString();
+        if (c.noHandle) {
+            ASSERT_EQ(told.size(), 1);
+            EXPECT_EQ(told[0], foundation::text::GetText(2003, QStringLiteral("StResCouldNotConnect")));
+        }
+        EXPECT_EQ(announced().size(), announcedBefore);
+        EXPECT_EQ(bytesOf(*stored(kLogger2)), before);
+
+        foundation::settings::WriteIniString("COMSETTINGS", "Com", port);
+        if (!c.noHandle) {
+            ProgrammingRun again(target(), tools());
+            again.prepareBrannorTrans();
+            EXPECT_TRUE(again.LowProgrammIxon(kLogger2, *two));
+            again.UnprepareBrannorTrans();
+            EXPECT_EQ(announced(), std::vector<std::int32_t>{kLogger2});
+            EXPECT_EQ(bytesOf(*stored(kLogger2)), bytesOf(*two));
+            EXPECT_EQ(deviceBytes(kLogger2), bytesOf(*two));
+        }
+    }
 }
 
 TEST_F(ProgrammingTest, AdaptingRemovesTheSlotOfADeviceThatLeftTheNetwork) {

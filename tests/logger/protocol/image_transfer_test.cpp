@@ -226,6 +226,52 @@ TEST_F(ImageTransferTest, BlockRefusedOnceIsSentAgain) {
     EXPECT_EQ(line.sim().network().find(50)->image, bytesOf(image->getEEPromData()));
 }
 
+// Refusals during a write of a two-channel image (6 blocks of 16 "%R"). A block refused by its verdict
+// is sent again; one count of refusals holds for the whole sending, so the third refused block ends
+// the attempt, and the next attempt writes the image. A telegram refused three times gives up its
+// block: its verdict never comes, and the attempt ends.
+TEST_F(ImageTransferTest, RefusalTable) {
+    struct Case {
+        const char* what;
+        const char* rules;
+        std::size_t announcements;
+        std::size_t telegrams;  // "%R" sent in all attempts
+    };
+    const Case cases[] = {
+        // Blocks 1 and 2 refused once: 16 telegrams more, in one attempt.
+        {"two blocks refused once each",
+         R"({"command": "%R", "from": 16, "count": 1, "action": "badcrc"},
+            {"command": "%R", "from": 48, "count": 1, "action": "badcrc"})",
+         1, 8 * 16},
+        // Blocks 1, 2 and 3 refused once: the attempt ends at block 3's refusal (5 blocks sent);
+        // the second attempt writes all six.
+        {"three blocks refused once each",
+         R"({"command": "%R", "from": 16, "count": 1, "action": "badcrc"},
+            {"command": "%R", "from": 48, "count": 1, "action": "badcrc"},
+            {"command": "%R", "from": 80, "count": 1, "action": "badcrc"})",
+         2, 5 * 16 + 6 * 16},
+        // Telegram 3 of block 1 refused twice: sent a third time, the write goes on.
+        {"a telegram refused twice", R"({"command": "%R", "from": 3, "count": 2, "action": "refuse"})", 1,
+         6 * 16 + 2},
+        // Telegram 3 of block 1 refused three times: the block is given up after 2 + 3 telegrams;
+        // the second attempt writes all six blocks.
+        {"a telegram refused three times", R"({"command": "%R", "from": 3, "count": 3, "action": "refuse"})",
+         2, 5 + 6 * 16},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SimLine line(engine, kImageNetwork);
+        line.setFaults(script(c.rules));
+        const auto image = imageOf(ImageKind::Ixon200, 7);
+        ASSERT_TRUE(write(line, 1, *image));
+        EXPECT_EQ(line.countSent("%E"), c.announcements);
+        EXPECT_EQ(line.countSent("%R"), c.telegrams);
+        QByteArray expected = bytesOf(image->getEEPromData());
+        expected[381] = char(kDeviceDegree);
+        EXPECT_EQ(line.sim().network().find(1)->image.toHex(), expected.toHex());
+    }
+}
+
 TEST_F(ImageTransferTest, CrcQueryAnswers) {
     SimLine line(engine, kImageNetwork);
     const auto image = imageOf(ImageKind::Ixon200);

@@ -132,6 +132,55 @@ TEST_P(ShortTickRoutes, QueryAndFaultTable) {
     }
 }
 
+// The reply head is covered by no sum: a reply whose head bytes were damaged on the line is taken on
+// the first try, once or in every try. Bytes of an earlier reply or noise before a reply are never
+// taken for its values.
+TEST_P(ShortTickRoutes, DamagedHeadsAreTakenAndStaleTailsNever) {
+    SimulatorProcess sim(GetParam(), {kLoggerNetwork, {}, {"--baud", "9600", "--turnaround-ms", "2"}});
+    ASSERT_TRUE(sim.ok()) << sim.error().toStdString();
+    open(GetParam(), sim);
+    struct Case {
+        std::string what;
+        QByteArray faults;
+        int queries;
+        std::size_t tries;  // "?N" sent for all queries of the row (0: as many as the route's tries take)
+    };
+    std::vector<Case> cases;
+    for (int byte = 1; byte <= 5; ++byte) {
+        const QByteArray corrupt =
+            QByteArray(R"({"command": "?N", "action": "corrupt", "byte": )") + QByteArray::number(byte);
+        cases.push_back(
+            {"head byte " + std::to_string(byte) + " damaged once", corrupt + R"(, "count": 1})", 1, 1});
+        cases.push_back({"head byte " + std::to_string(byte) + " damaged in every try", corrupt + "}", 3, 3});
+    }
+    // A whole head among the noise: the reply after it is still the reply.
+    cases.push_back({"noise before the reply", R"({"command": "?N", "count": 1, "action": "noise",
+                                                   "bytes": "00243f4eb1"})",
+                     1, 1});
+    // The first try's tail comes during a later try, before that try's reply (a tail that starts
+    // inside the head, too).
+    cases.push_back({"reply tail after the time-out",
+                     R"({"command": "?N", "count": 1, "action": "pause", "byte": 12, "ms": 400})", 1, 0});
+    cases.push_back({"the rest of a reply after the time-out, from its 4th byte",
+                     R"({"command": "?N", "count": 1, "action": "pause", "byte": 4, "ms": 400})", 1, 0});
+    // A head without its sum after every reply.
+    cases.push_back({"3 extra bytes after every reply",
+                     R"({"command": "?N", "action": "extra", "bytes": "243f4e"})", 4, 0});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        sim.setFaults(QByteArray(R"({"faults": [)") + c.faults + "]}");
+        const std::size_t before = ixonsim::framesOf(sim.log(), true, "?N").size();
+        for (int q = 0; q < c.queries; ++q) {
+            const MeasurementRecord r = query();
+            EXPECT_EQ(words(r), (std::vector<int>{100, 300, 200, 1000, 3000, 2000})) << "query " << q;
+            EXPECT_FALSE(r.timedOut() || r.checksumFailed()) << "query " << q;
+        }
+        if (c.tries > 0) {
+            EXPECT_EQ(ixonsim::framesOf(sim.log(), true, "?N").size() - before, c.tries);
+        }
+    }
+}
+
 // Stray and late bytes on the real routes, several hundred queries per fault, alternating between a
 // two-channel and an eight-channel logger whose values move on with every reply: each query gives
 // the values of a reply its own device sent while it ran, or the protocol's failure; never a value

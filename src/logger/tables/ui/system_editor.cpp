@@ -415,10 +415,51 @@ void TfrmSystem::btnEditClick() {
     const std::int32_t canId = item->data(kCanIdRole).toInt();
     const auto entry = tables_.getIxonEntry(canId);
     // A central actuator has nothing to configure.
-    if (canId >= 0 && entry && entry->hasImage())
-        hooks_.editDevice(canId, *n, tableHandle_);
+    if (canId >= 0 && entry && entry->hasImage()) {
+        // A running measurement holds the network's connection: the dialog works on it and leaves
+        // it to the measurement. Otherwise the dialog gets a connection of its own, released again
+        // however the dialog ends.
+        std::int32_t handle = n->connectionHandle();
+        const bool own = handle == -1;
+        if (own) {
+            if (!PrepareConnection(*n)) {
+                foundation::dialogs::ShowMessageBox(text(2003, "StResCouldNotConnect"),
+                                                    foundation::dialogs::mt::Error,
+                                                    foundation::dialogs::mb::OK, true, 0);
+                return;
+            }
+            handle = n->connectionHandle();
+        }
+        struct Release {
+            const SystemEditorHooks& hooks;
+            tIxonArray& network;
+            bool own;
+            ~Release() {
+                if (own && hooks.releaseConnection)
+                    hooks.releaseConnection(network);
+            }
+        } release{hooks_, *n, own};
+        hooks_.editDevice(canId, *n, tableHandle_, handle);
+    }
     UpdateListBox();
     list_->setCurrentRow(row);
+}
+
+bool TfrmSystem::PrepareConnection(tIxonArray& network) {
+    if (!hooks_.prepareConnection)
+        return false;
+    if (!network.useTcp() && modemInUse() && network.phone().isEmpty()) {
+        // As the phone button: the chosen number becomes the network's.
+        if (hooks_.choosePhoneNumber)
+            edtPhoneEntry_->setText(hooks_.choosePhoneNumber());
+        if (network.phone().isEmpty())
+            return false;
+    }
+    if (hooks_.prepareConnection(network) != -1)
+        return true;
+    if (hooks_.releaseConnection)
+        hooks_.releaseConnection(network);
+    return false;
 }
 
 void TfrmSystem::btnAddClick() {

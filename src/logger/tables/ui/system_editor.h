@@ -45,8 +45,14 @@ struct SystemEditorHooks {
     std::function<bool()> modemInUse;
     // The phone book: the chosen entry's number, or nothing.
     std::function<QString()> choosePhoneNumber;
-    // The configuration dialog of one device, modal.
-    std::function<void(std::int32_t canId, tIxonArray& network, std::int32_t tableHandle)> editDevice;
+    // The network's connection with its phone number (its handle, -1 when none can be made), and
+    // its release.
+    std::function<std::int32_t(tIxonArray& network)> prepareConnection;
+    std::function<void(tIxonArray& network)> releaseConnection;
+    // The configuration dialog of one device, modal, on the connection of that handle.
+    std::function<void(std::int32_t canId, tIxonArray& network, std::int32_t tableHandle,
+                       std::int32_t connectionHandle)>
+        editDevice;
     std::function<void()> serialSettings;
     std::function<void(std::int32_t tableHandle)> deviceReport;
     std::function<void()> saveConfigurations;
@@ -96,6 +102,7 @@ private:
     void IterateNewEntrys(std::int32_t canId, const TIxonEntry& entry);
     void ProgrammiereNeueCandisplays(tIxonArray& network);
     void btnEditClick();
+    bool PrepareConnection(tIxonArray& network);
     std::shared_ptr<tIxonArray> network() const;
     bool modemInUse() const;
 

@@ -149,6 +149,76 @@ TEST_F(SystemWindows, MarkersRemovingAndClosing) {
     EXPECT_EQ(linesDeleted, std::vector<std::int32_t>{17});
 }
 
+// "Bearbeiten" opens the device dialog on a connection of the network: its own, made for the dialog
+// and released when the dialog ends, or, while a measurement holds one, the measurement's, which
+// stays. When none can be made the user reads that, and no dialog opens.
+TEST_F(SystemWindows, EditingWorksOnAConnectionAndReleasesItsOwn) {
+    struct Case {
+        const char* what;
+        bool measuring;
+        bool prepareFails;
+        int prepared;
+        int released;
+        int dialogs;
+        int boxes;
+    };
+    const Case cases[] = {
+        {"no measurement", false, false, 1, 1, 1, 0},
+        {"a measurement holds the connection", true, false, 0, 0, 1, 0},
+        {"no connection can be made", false, true, 1, 1, 0, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::int32_t table = newTable(QString::fromLatin1(c.what));
+        tables.addCanID(table, 5, 1);
+        tIxonArray& network = *tables.getIxonArray(table);
+        const std::int32_t measurement = c.measuring ? network.GenerateNecessaryConnection(false) : -1;
+        int prepared = 0;
+        int released = 0;
+        std::vector<std::int32_t> dialogHandles;
+        SystemEditorHooks hooks;
+        hooks.prepareConnection = [&](tIxonArray& n) {
+            ++prepared;
+            return c.prepareFails ? -1 : n.GenerateNecessaryConnection(true);
+        };
+        hooks.releaseConnection = [&](tIxonArray& n) {
+            ++released;
+            n.RemoveNecessaryConnection();
+        };
+        hooks.editDevice = [&](std::int32_t canId, tIxonArray& n, std::int32_t, std::int32_t handle) {
+            EXPECT_EQ(canId, 5);
+            EXPECT_EQ(&n, &network);
+            dialogHandles.push_back(handle);
+            // While the dialog is open, the network holds the connection it works on.
+            EXPECT_EQ(n.connectionHandle(), handle);
+        };
+        TfrmSystem editor(tables, engine, hooks);
+        editor.setTableHandle(table);
+        editor.show();
+        ASSERT_EQ(editor.lbIxonList()->count(), 1);
+        editor.lbIxonList()->setCurrentRow(0);
+        int boxes = 0;
+        if (c.prepareFails)
+            answerBox("OK", &boxes);
+        editor.button("btnEdit")->click();
+        EXPECT_EQ(prepared, c.prepared);
+        EXPECT_EQ(released, c.released);
+        EXPECT_EQ(boxes, c.boxes);
+        ASSERT_EQ(int(dialogHandles.size()), c.dialogs);
+        if (c.dialogs > 0) {
+            EXPECT_NE(dialogHandles[0], -1);
+            if (c.measuring) {
+                EXPECT_EQ(dialogHandles[0], measurement);
+            }
+        }
+        // The measurement keeps its connection; a connection of the dialog's own is gone.
+        EXPECT_EQ(network.connectionHandle(), measurement);
+        if (c.measuring) {
+            network.RemoveNecessaryConnection();
+        }
+    }
+}
+
 TEST_F(SystemWindows, EachDeviceRowShowsItsMarkerThenItsText) {
     const std::int32_t a = newTable("A");
     tables.addCanID(a, 17, 6);
