@@ -278,8 +278,8 @@ function(_vrg_test_program exe labels pch_kind sources)
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${label_script})
 endfunction()
 
-# vrg_syntax_check_target(): syntax_check, which compiles the object files of every target that is
-# part of the whole build and links nothing (VRG_SYNTAX_ONLY). Targets of one source (property
+# vrg_compile_check_target(): compile_check, which compiles the object files of every target that is
+# part of the whole build and links nothing (VRG_COMPILE_ONLY). Targets of one source (property
 # VRG_SINGLE_SOURCE, the benchmarks) are left out: the ci tree's unity file of such a target holds
 # that source alone, so the ci build already compiles it alone.
 function(_vrg_targets_with_objects dir out)
@@ -302,7 +302,7 @@ function(_vrg_targets_with_objects dir out)
   set(${out} ${found} PARENT_SCOPE)
 endfunction()
 
-function(vrg_syntax_check_target)
+function(vrg_compile_check_target)
   _vrg_targets_with_objects(${PROJECT_SOURCE_DIR} targets)
   set(objects)
   foreach(t IN LISTS targets)
@@ -312,11 +312,11 @@ function(vrg_syntax_check_target)
     get_target_property(real_link ${t} VRG_REAL_LINK)
     if(NOT real_link)
       set_target_properties(${t} PROPERTIES
-          CXX_LINKER_LAUNCHER ${PROJECT_SOURCE_DIR}/cmake/syntax_only_link.sh
-          C_LINKER_LAUNCHER ${PROJECT_SOURCE_DIR}/cmake/syntax_only_link.sh)
+          CXX_LINKER_LAUNCHER ${PROJECT_SOURCE_DIR}/cmake/compile_only_link.sh
+          C_LINKER_LAUNCHER ${PROJECT_SOURCE_DIR}/cmake/compile_only_link.sh)
     endif()
   endforeach()
-  add_custom_target(syntax_check DEPENDS ${objects})
+  add_custom_target(compile_check DEPENDS ${objects})
 endfunction()
 
 # vrg_benchmark(<name> <libs...>): every .cpp in the current folder is one Google Benchmark program.

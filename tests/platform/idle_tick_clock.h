@@ -1,10 +1,12 @@
 #pragma once
 // A tick clock for tests against real peers (a simulator behind socat or ser2net, a modem or ISDN
 // controller stand-in) with short ticks. Its ticks count only while the test program and every
-// process it started are asleep: while an answer is on its way (a peer working on it, a relay
-// passing it on, the program reading it) the clock stands still, however long a loaded machine
-// keeps them waiting for a processor, so no time-out runs out under an answer that is coming. A
-// silent peer still costs only its ticks of real time. Needs vrg_test_rig.
+// process it started are asleep and no kernel worker is busy: while an answer is on its way (a peer
+// working on it, a relay passing it on, the kernel passing a pseudo-terminal's bytes on, the program
+// reading it) the clock stands still, however long a loaded machine keeps them waiting for a
+// processor, so no time-out runs out under an answer that is coming. A silent peer still costs only
+// its ticks of real time (a little more while other work of the machine keeps kernel workers busy).
+// Needs vrg_test_rig.
 
 #include "platform/tick_clock.h"
 #include "support/process_tree.h"
@@ -33,7 +35,7 @@ private:
         const pid_t self = static_cast<pid_t>(syscall(SYS_gettid));
         while (!stop.stop_requested()) {
             std::this_thread::sleep_for(tickLength_);
-            if (rig::processTreeAsleep(self)) {
+            if (rig::processTreeAsleep(self) && rig::kernelWorkersIdle()) {
                 ++ticks_;
                 wakeWaiters();
             }

@@ -3,8 +3,11 @@
 #include <dirent.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
+#include <mutex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -59,6 +62,33 @@ bool asleep(pid_t pid, pid_t skipThread) {
 
 bool processTreeAsleep(pid_t skipThread) {
     return asleep(getpid(), skipThread);
+}
+
+bool kernelWorkersIdle() {
+    // The kernel's threads are the children of its thread starter (pid 2). Their list is read at
+    // every call, but the workers among them are looked up by name only when the list changed.
+    static std::mutex lock;
+    static std::string knownThreads;
+    static std::vector<std::string> workers;
+    const std::lock_guard guard(lock);
+    std::ifstream in("/proc/2/task/2/children");
+    std::string threads((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (threads != knownThreads) {
+        knownThreads = threads;
+        workers.clear();
+        std::istringstream pids(threads);
+        std::string pid;
+        while (pids >> pid) {
+            std::ifstream comm("/proc/" + pid + "/comm");
+            std::string name;
+            if (std::getline(comm, name) && name.rfind("kworker/u", 0) == 0)
+                workers.push_back("/proc/" + pid + "/stat");
+        }
+    }
+    return std::none_of(workers.begin(), workers.end(), [](const std::string& stat) {
+        const char state = threadState(stat);
+        return state == 'R' || state == 'D';
+    });
 }
 
 }  // namespace rig

@@ -12,4 +12,10 @@ namespace rig {
 // or for the disk counts as busy.
 bool processTreeAsleep(pid_t skipThread);
 
+// True when no unbound kernel worker ("kworker/u...") runs, waits for a processor or waits in the
+// kernel. Bytes written to a pseudo-terminal reach its other side through such a worker, not through
+// any process: while they are on their way, the processes at both ends can all sleep, but a worker
+// has been woken to pass them on.
+bool kernelWorkersIdle();
+
 }  // namespace rig
