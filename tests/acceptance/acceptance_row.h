@@ -33,4 +33,9 @@ std::vector<Row> webRows();
 // printAndViewRows and before "Datei > Neu".
 std::vector<Row> toolbarRows();
 
+// Display diagrams made while measuring, display sizes through "Speichern unter" and "Öffnen", the
+// locked program and the logon window, the windows the demo's settings switch on
+// (live_rows_test.cpp). They run after the web server's rows and before "Datei > Neu".
+std::vector<Row> liveRows();
+
 }  // namespace acceptance
