@@ -128,14 +128,16 @@ TDisplayContainer* newDisplay(const char* entryName) {
     if (!newest.present)
         return ::testing::AssertionFailure() << "no sample";
     if (std::fabs(item.GetZahl() - newest.value) > 1e-6)
-        return ::testing::AssertionFailure() << "shows " << item.GetZahl() << ", the line's newest is " << newest.value;
+        return ::testing::AssertionFailure()
+               << "shows " << item.GetZahl() << ", the line's newest is " << newest.value;
     // What the window paints is the newest drawing of the item, not a picture kept from before.
     QImage painted(item.size(), QImage::Format_RGB32);
     painted.fill(Qt::white);
     item.render(&painted, QPoint(), QRegion(), QWidget::DrawWindowBackground);
     const QImage drawn = item.renderImage().convertToFormat(QImage::Format_RGB32);
     if (painted != drawn)
-        return ::testing::AssertionFailure() << "the window shows an older picture than its value " << item.GetZahl();
+        return ::testing::AssertionFailure()
+               << "the window shows an older picture than its value " << item.GetZahl();
     const auto colours = diagrams::items::stateColours(newest.limitState);
     if (colours && item.ledColours().on != colours->on)
         return ::testing::AssertionFailure() << "limit state " << int(newest.limitState) << " but digits 0x"
@@ -149,7 +151,8 @@ std::vector<diagrams::ui::TBarLedBasis*> valueItems() {
     for (int i = 0; i < manager().GetAnzahlDias(); ++i)
         if (auto* c = dynamic_cast<TDisplayContainer*>(manager().GetDia(static_cast<std::int16_t>(i))))
             for (int k = 0; k < c->itemCount(); ++k)
-                if (auto* item = dynamic_cast<diagrams::ui::TBarLedBasis*>(c->item(k)); item && item->ReturnLine())
+                if (auto* item = dynamic_cast<diagrams::ui::TBarLedBasis*>(c->item(k));
+                    item && item->ReturnLine())
                     items.push_back(item);
     return items;
 }
@@ -187,7 +190,8 @@ std::function<void(const Row&)> followsTheMeasurement(const char* shot, int word
         EXPECT_GE(all.size(), again ? 2u : 1u);
         for (diagrams::ui::TBarLedBasis* shown : all) {
             SCOPED_TRACE(shown->metaObject()->className());
-            EXPECT_TRUE(waitFor([&] { return bool(showsNewest(*shown)); }, 1500)) << showsNewest(*shown).message();
+            EXPECT_TRUE(waitFor([&] { return bool(showsNewest(*shown)); }, 1500))
+                << showsNewest(*shown).message();
         }
         EXPECT_GT(std::fabs(item->GetZahl() - before), 1.0) << "the shifted value did not arrive";
         screenshot(container, QString::fromLatin1(shot));
@@ -206,7 +210,8 @@ void theOpenedDocumentsDisplaysFollow(const Row&) {
     ASSERT_TRUE(waitFor([&] { return view.getAnzahl() >= shifted + 2; })) << "two cycles";
     for (diagrams::ui::TBarLedBasis* shown : all) {
         SCOPED_TRACE(shown->metaObject()->className());
-        EXPECT_TRUE(waitFor([&] { return bool(showsNewest(*shown)); }, 1500)) << showsNewest(*shown).message();
+        EXPECT_TRUE(waitFor([&] { return bool(showsNewest(*shown)); }, 1500))
+            << showsNewest(*shown).message();
     }
     screenshot(mainWindow(), QStringLiteral("live_opened_document_measuring"));
     rig().setSimulatorFaults(R"({"faults": []})");
@@ -341,22 +346,26 @@ std::function<void(const Row&)> opensFromOptions(const char* name) {
 
 std::vector<Row> liveRows() {
     return {
-        {"tool bar menu Optionen > Ereignisprotokoll (tag 77), switched on in the demo's settings", "SpeedEreignis",
-         "the demo's [Variant] TalvenorVariant", opensFromOptions("frmEventliste")},
+        {"tool bar menu Optionen > Ereignisprotokoll (tag 77), switched on in the demo's settings",
+         "SpeedEreignis", "the demo's [Variant] TalvenorVariant", opensFromOptions("frmEventliste")},
         {"tool bar menu Optionen > Nicht quittierte Alarme... (tag 185)", "SpeedUnquit",
          "the demo's [Variant] TalvenorVariant", opensFromOptions("frmEventsUnquit")},
         {"tool bar menu Diagramme > Neue Digital-Anzeige (tag 6) while measuring: follows the shifted value "
          "and its limit colour",
-         "SpeedBarNeueDigitalAnzeige", "lines; measures", followsTheMeasurement("live_digital_display", -3000, false)},
+         "SpeedBarNeueDigitalAnzeige", "lines; measures",
+         followsTheMeasurement("live_digital_display", -3000, false)},
         {"tool bar menu Diagramme > Neues Balken-Diagramm (tag 5) in a new measurement: it and the digital "
          "display follow the shifted value and its limit colour",
-         "SpeedBarNeuesBalkenDiagramm", "lines; measures anew", followsTheMeasurement("live_bar_display", 0, true)},
-        {"text display and wind rose (tags 12, 13), Datei > Speichern unter..., Datei > Öffnen...: sizes kept",
+         "SpeedBarNeuesBalkenDiagramm", "lines; measures anew",
+         followsTheMeasurement("live_bar_display", 0, true)},
+        {"text display and wind rose (tags 12, 13), Datei > Speichern unter..., Datei > Öffnen...: sizes "
+         "kept",
          "Speichernunter", "lines; stops measuring", keepsTheDisplaySizes},
         {"tool bar: Start (tag 20) on the document opened again: its digital and bar displays follow the "
          "shifted value and its limit colour",
          "Messungstarten", "the document of the row before", theOpenedDocumentsDisplaysFollow},
-        {"tool bar menu Optionen > Verriegeln (tag 75), the window's close, the logon window: empty and wrong "
+        {"tool bar menu Optionen > Verriegeln (tag 75), the window's close, the logon window: empty and "
+         "wrong "
          "password named, logged on again",
          "SpeedBarverriegeln", "logged on, not measuring", locksAndLogsOnAgain},
     };

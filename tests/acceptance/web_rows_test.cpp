@@ -177,7 +177,8 @@ void refusesPathsOutsideItsFolder(const Row&) {
     // Sent byte for byte as written: no client library normalises the path. The server refuses it
     // on its own thread, so the event loop may wait meanwhile.
     for (const char* document : {"/..%2F..%2FVRG7.INI", "/%2e%2e/VRG7.INI"})
-        EXPECT_EQ(web_test::curl(serverPort(), document, {QStringLiteral("-u"), webLogon()}).status, 403) << document;
+        EXPECT_EQ(web_test::curl(serverPort(), document, {QStringLiteral("-u"), webLogon()}).status, 403)
+            << document;
 }
 
 void switchesTheServerOff(const Row& row) {

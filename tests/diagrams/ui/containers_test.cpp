@@ -9,8 +9,8 @@
 #include "../line_fixture_list.h"
 #include "dia_ui_support.h"
 #include "diagrams/ui/dia_factory.h"
-#include "diagrams/ui/items/bar_led_basis.h"
 #include "diagrams/ui/dia_scroll.h"
+#include "diagrams/ui/items/bar_led_basis.h"
 #include "diagrams/ui/multi_dia.h"
 #include "foundation/app/global_notify.h"
 #include "foundation/app/timer_pool.h"
@@ -161,7 +161,8 @@ TEST_F(ContainersTest, EveryNewValueOfADigitalOrBarDisplayIsPainted) {
         std::thread worker([&] { addSample(*lines.line(0), kContainerT0 + 60 * cycle, 10.0 * cycle); });
         worker.join();
         deliver();
-        for (auto* item : {static_cast<TBarLedBasis*>(digital->item(0)), static_cast<TBarLedBasis*>(bars->item(0))}) {
+        for (auto* item :
+             {static_cast<TBarLedBasis*>(digital->item(0)), static_cast<TBarLedBasis*>(bars->item(0))}) {
             EXPECT_NEAR(item->GetZahl(), 10.0 * cycle, 0.01);
             EXPECT_TRUE(paintsTheNewest(*item)) << item->metaObject()->className();
         }

@@ -116,7 +116,7 @@ TEST_F(UserWindows, OkAfterARefusedTrySaysWhyAndKeepsTheWindowForTheNextTry) {
         const char* name;
         const char* loggedOnBefore;  // nullptr: nobody
         const char* password;
-        QString message;             // empty: the window closes without a word
+        QString message;  // empty: the window closes without a word
         bool openAfter;
     } cases[] = {
         {"empty password, nobody logged on", nullptr, "", accountResultText(result::kEmptyPassword), false},
