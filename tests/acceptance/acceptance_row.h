@@ -43,5 +43,9 @@ std::vector<Row> alarmWindowRows();
 // port missing (device_programming_rows_test.cpp). They need the demo's logger and run after the web
 // server's rows.
 std::vector<Row> deviceProgrammingRows();
+// Display diagrams made while measuring, display sizes through "Speichern unter" and "Öffnen", the
+// locked program and the logon window, the windows the demo's settings switch on
+// (live_rows_test.cpp). They run after the web server's rows and before "Datei > Neu".
+std::vector<Row> liveRows();
 
 }  // namespace acceptance

@@ -188,7 +188,7 @@ void logOnAsMaster() {
     logon->passwordEdit()->setText(QString::fromLatin1(kMasterPassword));
     dialogs_test::BoxAnswerer notNow(QStringList{"CANCEL", "NO"});
     logon->OKBtnClick();
-    EXPECT_EQ(notNow.count(), 1) << "the initial password counts as expired";
+    EXPECT_EQ(notNow.count(), 0) << "a new installation's master logs on without a question";
     EXPECT_TRUE(foundation::SystemOffen());
     EXPECT_EQ(foundation::AktiverBenutzer(), QString::fromLatin1(kMasterName));
 }

@@ -64,8 +64,8 @@ QAction* entry(const QString& name);
 // The logon window the program shows after its start screen while the system starts locked; null
 // when none shows within kPatienceMs.
 events::users::TfrmHRPasswort* logonWindow();
-// In the logon window the master logs on with the initial password and declines changing it now
-// (the initial password counts as expired); the window's screenshot goes to
+// In the logon window the master logs on with the initial password (new, so no question follows;
+// one that came would be declined); the window's screenshot goes to
 // <build>/acceptance/logon_window.png. Checks that the system is open for the master afterwards.
 void logOnAsMaster();
 

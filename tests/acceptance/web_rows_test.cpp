@@ -45,8 +45,14 @@ quint16& serverPort() {
     return port;
 }
 
+// The demo runs with user accounts in the variant whose pages ask for them: the browser logs on as
+// the master.
+QString webLogon() {
+    return QString::fromLatin1(kMasterName) + QLatin1Char(':') + QString::fromLatin1(kMasterPassword);
+}
+
 QString pageUrl(const QString& document) {
-    return QStringLiteral("http://127.0.0.1:%1/%2").arg(serverPort()).arg(document);
+    return QStringLiteral("http://%3@127.0.0.1:%1/%2").arg(serverPort()).arg(document, webLogon());
 }
 
 // Headless Chromium on one page, here for its screenshot. Chromium runs while the program
@@ -85,7 +91,9 @@ struct Fetched {
 
 Fetched fetch(const QString& document) {
     QNetworkAccessManager network;
-    QNetworkReply* reply = network.get(QNetworkRequest(QUrl(pageUrl(document))));
+    QNetworkRequest request(QUrl(pageUrl(document)));
+    request.setRawHeader("Authorization", "Basic " + webLogon().toLatin1().toBase64());
+    QNetworkReply* reply = network.get(request);
     waitFor([reply] { return reply->isFinished(); });
     Fetched fetched{reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), reply->readAll()};
     reply->deleteLater();
@@ -169,7 +177,8 @@ void refusesPathsOutsideItsFolder(const Row&) {
     // Sent byte for byte as written: no client library normalises the path. The server refuses it
     // on its own thread, so the event loop may wait meanwhile.
     for (const char* document : {"/..%2F..%2FVRG7.INI", "/%2e%2e/VRG7.INI"})
-        EXPECT_EQ(web_test::curl(serverPort(), document).status, 403) << document;
+        EXPECT_EQ(web_test::curl(serverPort(), document, {QStringLiteral("-u"), webLogon()}).status, 403)
+            << document;
 }
 
 void switchesTheServerOff(const Row& row) {

@@ -34,6 +34,35 @@ QByteArray fileBytes(const QString& path) {
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
+// The settings with the extra lines: the keys of a section the settings hold already join it (a
+// second section of the same name would not be read); other sections are appended.
+QByteArray withExtraSettings(QByteArray settings, const QByteArray& extra) {
+    QByteArray appended;
+    QByteArray section;
+    QList<QByteArray> keys;
+    const auto place = [&] {
+        if (section.isEmpty())
+            return;
+        const qsizetype at = settings.indexOf(section + '\n');
+        if (at >= 0)
+            settings.insert(at + section.size() + 1, keys.join('\n') + '\n');
+        else
+            appended += "\r\n" + section + "\r\n" + keys.join("\r\n") + "\r\n";
+    };
+    for (const QByteArray& raw : extra.split('\n')) {
+        const QByteArray line = raw.trimmed();
+        if (line.startsWith('[')) {
+            place();
+            section = line;
+            keys.clear();
+        } else if (!line.isEmpty()) {
+            keys << line;
+        }
+    }
+    place();
+    return settings + appended;
+}
+
 bool copyInto(const QString& file, const QString& folder) {
     return QFile::copy(file, QDir(folder).filePath(QFileInfo(file).fileName()));
 }
@@ -45,7 +74,7 @@ QString firstFile(const QString& folder, const QString& pattern) {
 }
 
 // The demo's program folder, the simulated network on a pseudo-terminal and VRG7 measuring it; extra
-// lines are appended to the demo's settings.
+// lines join the demo's settings.
 class DemoProgram : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { dialogs_test::ensureApplication(); }
@@ -65,9 +94,9 @@ protected:
         ASSERT_TRUE(sim->ok()) << sim->error().toStdString();
         QFile settings(folder + "/VRG7.INI");
         ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
-        settings.write(fileBytes(QStringLiteral(VRG_SOURCE_DIR "/data/demo/VRG7.INI"))
-                           .replace("@COM@", QFile::encodeName(sim->ptyPath())) +
-                       extraSettings);
+        settings.write(withExtraSettings(fileBytes(QStringLiteral(VRG_SOURCE_DIR "/data/demo/VRG7.INI"))
+                                             .replace("@COM@", QFile::encodeName(sim->ptyPath())),
+                                         extraSettings));
         settings.close();
 
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();

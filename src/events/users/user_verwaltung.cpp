@@ -113,9 +113,9 @@ void tUserVerwaltung::FirstStart() {
     master.setPassword(masterPasswordHash());
     master.setRole(kRoleAdministrator);
     master.setTag(kUserValidityTag);
-    // Everybody who has the program knows the initial password: it counts as expired, so the first
-    // logon asks for a new one.
-    master.setLastChange(foundation::time::kInvalidTime);
+    // Made now, as every account is: the initial password ages like any other and is asked to be
+    // changed once it is older than the expiry period.
+    master.setLastChange(now());
     master.setLogonCounter(kCounterNormal);
     append(master);
 }

@@ -209,6 +209,10 @@ void TfrmOptionen::buildSystemPage() {
 void TfrmOptionen::buildPasswordPage() {
     QWidget* p = page(PageControl1, "TabPasswort", "&Passwortsystem");
     cbUsePasswords = box("cbUsePasswords", "Passwortsystem verwenden");
+    // No setting behind it: it shows whether the program runs with user accounts, which the user
+    // cannot switch here.
+    cbUsePasswords->setChecked(access_.withAccounts);
+    cbUsePasswords->setEnabled(false);
     seSystemLock = spin("seSystemLock", 0, 32767);
     cbPwSaveStart = box("cbPwSaveStart", "verriegelter Start des Systems");
     auto* l = new QVBoxLayout(p);

@@ -35,7 +35,7 @@ enum class CloseOutcome {
     Close,
     RefusedMeasuring,      // warning "StResCantClose" with OK and a beep
     RefusedPrinting,       // warning "StResExitWhilePrint"
-    RefusedByAccounts,     // silent: the system is not open, or the user has the plain user role
+    RefusedByAccounts,     // the system is not open, or the user has the plain user role
     RefusedByAlarms,       // the active alarms did not agree
     RefusedPluginRunning,  // warning "StResPluginRunning"
     RefusedBySaveQuestion,

@@ -288,6 +288,12 @@ bool TMainCore::FormCloseQuery() {
             host_.warning(GetText(1776, QStringLiteral("StResPluginRunning")), false);
             return false;
         case CloseOutcome::RefusedByAccounts:
+            // The user learns why, and gets the window to log on with: a locked program would
+            // otherwise keep its window with no way out.
+            host_.warning(GetText(0, QStringLiteral("StResCloseNeedsLogon")), false);
+            if (s.alarms.logonWindow)
+                s.alarms.logonWindow();
+            return false;
         case CloseOutcome::RefusedByAlarms:
             return false;
         case CloseOutcome::RefusedBySaveQuestion:

@@ -10,6 +10,7 @@
 #include "dia_ui_support.h"
 #include "diagrams/ui/dia_factory.h"
 #include "diagrams/ui/dia_scroll.h"
+#include "diagrams/ui/items/bar_led_basis.h"
 #include "diagrams/ui/multi_dia.h"
 #include "foundation/app/global_notify.h"
 #include "foundation/app/timer_pool.h"
@@ -18,6 +19,7 @@
 #include "measuring/line/value_record.h"
 
 #include <QApplication>
+#include <QImage>
 #include <QMenu>
 
 #include <map>
@@ -117,6 +119,56 @@ TEST_F(ContainersTest, GridTilingFillsTheItemAreaAndFollowsEveryResize) {
     EXPECT_EQ(itemRects(*roses),
               (std::vector<QRect>{{0, 0, 100, 100}, {0, 100, 100, 100}, {0, 200, 100, 100}, {0, 300, 100, 100}}));
     dialogs_test::saveScreenshot(roses, QStringLiteral("container_wind_rose"));
+}
+
+// A grid container sized while hidden (as a document is read) fills its item area once it shows.
+TEST_F(ContainersTest, AGridSizedWhileHiddenFillsItsItemAreaOnceItShows) {
+    for (const bool text : {true, false}) {
+        SCOPED_TRACE(text ? "text display" : "wind rose");
+        TDisplayContainer* c = text ? static_cast<TDisplayContainer*>(new TFlexLEDGraph(host.get()))
+                                    : new TWindrosenGraph(host.get());
+        c->hide();
+        c->AddALine(lines.line(0));
+        c->AddALine(lines.line(1));
+        c->SetBounds(0, 0, 500, 300);
+        c->show();
+        deliver();
+        const QSize area = c->scrollArea()->viewport()->size();
+        ASSERT_GT(area.width(), 300);
+        EXPECT_EQ(itemRects(*c), gridCells(2, QRect(QPoint(0, 0), area)));
+        delete c;
+    }
+}
+
+// The digital and bar displays keep pictures of their items; each new value is painted, in the
+// colours of its limit state, not the picture of the first value.
+TEST_F(ContainersTest, EveryNewValueOfADigitalOrBarDisplayIsPainted) {
+    auto* digital = new TDigiGraph(host.get());
+    auto* bars = new TBarGraph(host.get());
+    for (TDisplayContainer* c : std::initializer_list<TDisplayContainer*>{digital, bars}) {
+        c->show();
+        c->AddALine(lines.line(0));
+        c->StartMessung();
+    }
+    const auto paintsTheNewest = [](TBarLedBasis& item) {
+        QImage painted(item.size(), QImage::Format_RGB32);
+        painted.fill(Qt::white);
+        item.render(&painted, QPoint(), QRegion(), QWidget::DrawWindowBackground);
+        return painted == item.renderImage().convertToFormat(QImage::Format_RGB32);
+    };
+    for (int cycle = 1; cycle <= 3; ++cycle) {
+        SCOPED_TRACE(cycle);
+        std::thread worker([&] { addSample(*lines.line(0), kContainerT0 + 60 * cycle, 10.0 * cycle); });
+        worker.join();
+        deliver();
+        for (auto* item :
+             {static_cast<TBarLedBasis*>(digital->item(0)), static_cast<TBarLedBasis*>(bars->item(0))}) {
+            EXPECT_NEAR(item->GetZahl(), 10.0 * cycle, 0.01);
+            EXPECT_TRUE(paintsTheNewest(*item)) << item->metaObject()->className();
+        }
+    }
+    delete digital;
+    delete bars;
 }
 
 TEST_F(ContainersTest, FocusWrapsWithTheNextButtonAndFreeingTheFocusedItemFocusesTheLast) {

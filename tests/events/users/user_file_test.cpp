@@ -168,7 +168,7 @@ TEST_F(UserFile, AFileThatCannotBeReadWholeIsNeverReplaced) {
     EXPECT_TRUE(QFileInfo(usrFile()).isDir());
 }
 
-TEST_F(UserFile, WithoutAFileTheMasterAccountIsMadeExpired) {
+TEST_F(UserFile, WithoutAFileTheMasterAccountIsMadeNowAndExpiresLikeAnyOther) {
     tUserVerwaltung& a = start();
     ASSERT_EQ(a.userCount(), 1);
     const TUserRecord master = a.records()[0];
@@ -176,11 +176,13 @@ TEST_F(UserFile, WithoutAFileTheMasterAccountIsMadeExpired) {
     EXPECT_EQ(master.key(), "BRANNOR");
     EXPECT_EQ(master.role(), kRoleAdministrator);
     EXPECT_EQ(master.logonCounter(), kCounterNormal);
-    EXPECT_EQ(master.lastChange(), foundation::time::kInvalidTime);
+    EXPECT_EQ(master.lastChange(), now);
     EXPECT_TRUE(isTaggedHash(master.password()));
     EXPECT_EQ(readFile(usrFile()),
               header() + QByteArray(reinterpret_cast<const char*>(master.bytes().data()), kRecord));
 
+    EXPECT_EQ(a.ValidateUser("Brannor", "pelam"), result::kDone) << "a new installation logs on plainly";
+    now += 91 * 86400;
     EXPECT_EQ(a.ValidateUser("Brannor", "pelam"), result::kPasswordExpired);
     EXPECT_TRUE(a.loggedOn());
     EXPECT_EQ(a.activeUser(), "Brannor");

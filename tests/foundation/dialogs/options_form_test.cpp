@@ -69,6 +69,16 @@ TEST_F(OptionsDialog, PagesHelpAndScreenshots) {
     EXPECT_FALSE(part<QPushButton>(dialog, "btnMultiSms")->isVisibleTo(&dialog));
 }
 
+TEST_F(OptionsDialog, ThePasswordSystemBoxShowsWhetherAccountsExistAndCannotBeChanged) {
+    for (const app::OptionsAccess& access : {kAdministrator, app::OptionsAccess{}}) {
+        SCOPED_TRACE(access.withAccounts);
+        TfrmOptionen dialog(access);
+        auto* box = part<QCheckBox>(dialog, "cbUsePasswords");
+        EXPECT_EQ(box->isChecked(), access.withAccounts);
+        EXPECT_FALSE(box->isEnabled());
+    }
+}
+
 TEST_F(OptionsDialog, TheNameLengthsKeepTheirBudget) {
     TfrmOptionen dialog(kAdministrator);
     auto* device = part<QSpinBox>(dialog, "seDeviceLength");

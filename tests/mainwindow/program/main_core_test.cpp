@@ -243,8 +243,9 @@ public:
 class PlainUser final : public foundation::UserAccounts {
 public:
     int role = 2;
+    bool open = true;
     QString activeUser() const override { return QStringLiteral("paul"); }
-    bool systemOpen() const override { return true; }
+    bool systemOpen() const override { return open; }
     int userRole() const override { return role; }
     void setSaveStart(bool) override {}
     void LoadUserFile() override {}
@@ -293,6 +294,40 @@ TEST_F(MainCore, TheDiagramHeaderButtonsReachTheManagerAfterTheQuestionAndNotFor
     foundation::setUserAccountsFactory({});
     mainServices().windows.diagramClosed = nullptr;
     foundation::services().diagrams = saved;
+}
+
+// Closing refused by the accounts (locked, or a plain user) says why and opens the logon window:
+// a locked program never keeps its window without a way out.
+TEST_F(MainCore, ClosingRefusedByTheAccountsSaysWhyAndOpensTheLogonWindow) {
+    int logonWindows = 0;
+    mainServices().alarms.logonWindow = [&logonWindows] { ++logonWindows; };
+    start();
+    PlainUser* accounts = nullptr;
+    foundation::setUserAccountsFactory([&accounts] {
+        auto made = std::make_unique<PlainUser>();
+        accounts = made.get();
+        return made;
+    });
+    foundation::InitUserVerwaltung();
+    const struct {
+        const char* name;
+        bool open;
+        int role;
+    } cases[] = {{"locked", false, 3}, {"a plain user", true, 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        accounts->open = c.open;
+        accounts->role = c.role;
+        const int before = logonWindows;
+        EXPECT_FALSE(core->FormCloseQuery());
+        ASSERT_FALSE(host.only("warning").empty());
+        EXPECT_EQ(host.only("warning").back().text, foundation::text::GetText(0, "StResCloseNeedsLogon"));
+        EXPECT_EQ(logonWindows, before + 1);
+        EXPECT_FALSE(closing());
+    }
+    foundation::UserExit();
+    foundation::setUserAccountsFactory({});
+    mainServices().alarms.logonWindow = nullptr;
 }
 
 }  // namespace

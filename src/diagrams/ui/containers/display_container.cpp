@@ -10,6 +10,7 @@
 #include "foundation/text/lang.h"
 #include "reports/print/ui/my_vpe.h"
 
+#include <QEvent>
 #include <QIODevice>
 #include <QMenu>
 #include <QMouseEvent>
@@ -48,6 +49,10 @@ TDisplayContainer::TDisplayContainer(QWidget* parent, Tiling tiling, bool withSp
     content_->setAutoFillBackground(true);
     scroll_->setWidget(content_);
     scroll_->hide();
+    // A hidden scroll area sizes its viewport only once it shows: a grid tiled while the container is
+    // hidden (a document being read) takes the viewport's first size, a few pixels, and the
+    // container's own size does not change again when it shows. The viewport's resize tiles anew.
+    scroll_->viewport()->installEventFilter(this);
     if (withSpeedBar) {
         speedBar_ = new TDiaBasisSpeedBar(this);
         speedBar_->Diabasis = this;
@@ -289,6 +294,12 @@ void TDisplayContainer::resizeEvent(QResizeEvent* event) {
     // The grid fills the item area: it follows every size change.
     if (tiling_ == Tiling::Grid)
         tile();
+}
+
+bool TDisplayContainer::eventFilter(QObject* watched, QEvent* event) {
+    if (tiling_ == Tiling::Grid && event->type() == QEvent::Resize && watched == scroll_->viewport())
+        tile();
+    return TDiaWithTop::eventFilter(watched, event);
 }
 
 void TDisplayContainer::refreshSpeedBar() {

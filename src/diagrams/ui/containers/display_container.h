@@ -114,6 +114,8 @@ protected:
     // The settings every item gets (owner, no area binding, raised bevel 1, no frame, events).
     void prepareItem(TDiaBasis& item);
     void resizeEvent(QResizeEvent* event) override;
+    // The grid follows the item area's own size changes too (see the constructor).
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;

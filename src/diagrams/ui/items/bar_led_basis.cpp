@@ -45,6 +45,12 @@ TBarLedBasis::~TBarLedBasis() {
 
 void TBarLedBasis::SetZahl(double value) {
     FLED->SetZahl(value);
+    redrawValue();
+}
+
+void TBarLedBasis::redrawValue() {
+    // The display containers keep their items' pictures: a new value or state must draw a new one.
+    repaintNeeded_ = true;
     Invalidate();
 }
 
@@ -79,7 +85,10 @@ TDLine* TBarLedBasis::ReturnLine() const {
 }
 
 void TBarLedBasis::GrenzwertVerletzung(TDLine&, std::uint8_t state) {
+    if (state == FLimitState)
+        return;
     FLimitState = state;
+    redrawValue();
 }
 
 void TBarLedBasis::showNewestSample(TDLine& line) {

@@ -73,6 +73,8 @@ public:
     QRect limitRect() const { return FLimitRect; }
 
 protected:
+    // The digits or their state changed: the next paint draws the item anew.
+    void redrawValue();
     // Sets the digit colours from the limit state (other states keep them).
     void applyStateColours();
     // The two status indicators at the lower right (`DrawPastBrokenAndInjured`), unlit without line.

@@ -81,7 +81,7 @@ void TLED::showReading(std::uint8_t mode) {
     const di::NewestSample newest = di::newestSample(*line);
     const double reading = mode == 1 ? newest.min : mode == 2 ? newest.max : newest.value;
     FLED->SetZahl(newest.present ? reading : foundation::time::kNoValue);
-    Invalidate();
+    redrawValue();
     mode_ = mode;
 }
 

@@ -275,7 +275,7 @@ void THRLED::showLimit(std::uint8_t mode) {
     FLED->SetZahl(none ? foundation::time::kNoNumber : limit);
     FLimitState = none ? 0 : (mode == 1 ? 2 : 1);
     mode_ = mode;
-    Invalidate();
+    redrawValue();
 }
 
 void THRLED::ShowNormal() {
@@ -298,7 +298,7 @@ void THRLED::ShowNormal() {
     FLED->SetZahl(value);
     mode_ = 0;
     FLimitState = state;
-    Invalidate();
+    redrawValue();
 }
 
 void THRLED::OvcSClick(int spinState) {

@@ -183,11 +183,23 @@ void TfrmHRPasswort::ValidateEdit1Validate() {
     if (!accounts_ || validating_)
         return;
     const QScopedValueRollback oneTry(validating_, true);
+    refusal_ = 0;
     if (users_->currentIndex() < 0) {
         accounts_->CloseSystem();
     } else {
+        // An empty password is how a logged-on user logs off; with nobody logged on it is a try
+        // that failed.
+        const bool wasOpen = systemOpen();
         switch (const std::uint8_t answer =
                     accounts_->ValidateUser(users_->currentText(), password_->text())) {
+            case result::kUnknownUser:
+            case result::kWrongPassword:
+                refusal_ = answer;
+                break;
+            case result::kEmptyPassword:
+                if (!wasOpen)
+                    refusal_ = answer;
+                break;
             case result::kWarnedLogon:
             case result::kPasswordExpired:
                 if (showAccountResult(answer) == mr::OK)
@@ -206,6 +218,17 @@ void TfrmHRPasswort::ValidateEdit1Validate() {
 void TfrmHRPasswort::OKBtnClick() {
     if (!validated_)
         ValidateEdit1Validate();
+    if (refusal_ != 0) {
+        // Closing without a word would leave a locked program with no way to learn why.
+        const QString text = refusal_ == result::kEmptyPassword
+                                 ? accountResultText(refusal_)
+                                 : foundation::text::GetText(0, QStringLiteral("StResLogonRefused"));
+        foundation::dialogs::ShowMessageBox(text, foundation::dialogs::mt::Error, foundation::dialogs::mb::OK,
+                                            true, 0);
+        password_->setFocus();
+        password_->selectAll();
+        return;
+    }
     close();
 }
 

@@ -43,6 +43,9 @@ public:
     void uvOpenChanged();
 
     bool validated() const { return validated_; }
+    // The last try logged nobody on although somebody meant to log on (unknown user, wrong
+    // password, or no password while nobody was logged on): "Ok" says so and keeps the window.
+    bool logonRefused() const { return refusal_ != 0; }
     QComboBox* userList() const { return users_; }
     foundation::dialogs::TValidateEdit* passwordEdit() const { return password_; }
     QPushButton* addButton() const { return add_; }
@@ -62,6 +65,8 @@ private:
     tUserVerwaltung* accounts_;
     std::int32_t notifyKey_;
     bool validated_ = false;
+    // The result code of the last refused try, 0 when it was no refusal.
+    std::uint8_t refusal_ = 0;
     bool validating_ = false;
     bool fileReported_ = false;
     std::function<void(TfrmHRPasswort*)> endMethod_;

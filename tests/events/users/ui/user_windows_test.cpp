@@ -108,6 +108,57 @@ TEST_F(UserWindows, ChoosingAUserWithAnEmptyPasswordLogsOff) {
     EXPECT_FALSE(w.validated()) << "editing the password asks for a new try";
 }
 
+// "&Ok" after a try that logged nobody on says why and keeps the window for the next try; an empty
+// password of a logged-on user is his log-off and closes the window silently.
+TEST_F(UserWindows, OkAfterARefusedTrySaysWhyAndKeepsTheWindowForTheNextTry) {
+    const QString refused = foundation::text::GetText(0, "StResLogonRefused");
+    const struct {
+        const char* name;
+        const char* loggedOnBefore;  // nullptr: nobody
+        const char* password;
+        QString message;  // empty: the window closes without a word
+        bool openAfter;
+    } cases[] = {
+        {"empty password, nobody logged on", nullptr, "", accountResultText(result::kEmptyPassword), false},
+        {"wrong password, nobody logged on", nullptr, "falsch", refused, false},
+        {"wrong password of a logged-on user logs him off", "Meier", "falsch", refused, false},
+        {"empty password of a logged-on user: his log-off", "Meier", "", QString(), false},
+        {"the right password", nullptr, "chef-pw", QString(), true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        accounts->CloseSystem();
+        if (c.loggedOnBefore) {
+            ASSERT_EQ(accounts->ValidateUser(c.loggedOnBefore, "meier-1"), result::kDone);
+        }
+        QPointer<TfrmHRPasswort> w = new TfrmHRPasswort(accounts.get());
+        w->show();
+        w->userList()->setCurrentIndex(w->userList()->findText("Chef"));
+        w->passwordEdit()->setText(c.password);
+        w->ValidateEdit1Change();
+        dialogs_test::BoxAnswerer ok("OK");
+        w->OKBtnClick();
+        EXPECT_EQ(accounts->getSystemOffen(), c.openAfter);
+        if (c.message.isEmpty()) {
+            EXPECT_EQ(ok.count(), 0);
+            EXPECT_TRUE(settle([&] { return w.isNull(); })) << "the window closes";
+            continue;
+        }
+        ASSERT_EQ(ok.count(), 1);
+        EXPECT_EQ(ok.texts().value(0).simplified(), c.message.simplified());
+        ASSERT_FALSE(w.isNull());
+        EXPECT_TRUE(w->isVisible()) << "the window stays for the next try";
+        EXPECT_TRUE(w->logonRefused());
+        // The next try with the right password logs on and closes the window.
+        w->passwordEdit()->setText("chef-pw");
+        w->ValidateEdit1Change();
+        w->OKBtnClick();
+        EXPECT_EQ(ok.count(), 1);
+        EXPECT_EQ(accounts->activeUser(), "Chef");
+        EXPECT_TRUE(settle([&] { return w.isNull(); }));
+    }
+}
+
 TEST_F(UserWindows, ANonAdministratorCanNeitherAddNorDelete) {
     ASSERT_EQ(accounts->ValidateUser("Meier", "meier-1"), result::kDone);
     TfrmHRPasswort w(accounts.get());
@@ -204,6 +255,7 @@ TEST_F(UserWindows, TheExpiredMasterIsAskedForANewPassword) {
         });
         press(box, "OK");
     });
+    now += 91 * 86400;  // the master's initial password has grown older than the expiry period
     TfrmHRPasswort w(accounts.get());
     logOn(w, "Brannor", "pelam");
     EXPECT_EQ(message, accountResultText(result::kPasswordExpired).simplified());
