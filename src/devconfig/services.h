@@ -52,6 +52,20 @@ struct DeviceConfigOpeners {
     // The device choice on the network: the chosen CAN id on OK.
     std::function<std::optional<std::int32_t>(logger::tables::tIxonArray& network)> chooseDevice;
     std::function<void(const logger::images::TIxon200& image)> moreInfo;
+
+    // The slots above, for the start-up check of the wiring (foundation/app/slot_walk.h).
+    template <class Walk>
+    void listSlots(Walk& walk) const {
+        walk.need("program", program);
+        walk.need("saveFile", saveFile);
+        walk.need("loadFile", loadFile);
+        walk.need("serviceMenu", serviceMenu);
+        walk.need("calibrationWords", calibrationWords);
+        walk.need("userSensors", userSensors);
+        walk.need("unitEditor", unitEditor);
+        walk.need("chooseDevice", chooseDevice);
+        walk.need("moreInfo", moreInfo);
+    }
 };
 
 // The program's openers, filled by the wiring of the parts that own them.

@@ -80,6 +80,24 @@ struct DiagramServices {
     // The measurement set-up on the current print document from (x, y), its cycle time computed anew
     // first; the y below it. Until plugged in the set-up printout shows only the diagram list.
     std::function<int(int x, int y)> printMeasurementSetup;
+
+    // The slots above, for the start-up check of the wiring (foundation/app/slot_walk.h).
+    template <class Walk>
+    void listSlots(Walk& walk) const {
+        walk.need("lines", lines);
+        walk.need("notices", notices);
+        walk.need("changeNoticesSuppressed", changeNoticesSuppressed);
+        walk.plain(morvenauAdaptation);
+        walk.need("cycleSeconds", cycleSeconds);
+        walk.need("saveSetupForLines", saveSetupForLines);
+        walk.need("makeBackups", makeBackups);
+        walk.need("confirm", confirm);
+        walk.need("memoryReadOut", memoryReadOut);
+        walk.plain(talvenorAdaptation);
+        walk.plain(halvorAdaptation);
+        walk.plain(wendrikAdaptation);
+        walk.need("printMeasurementSetup", printMeasurementSetup);
+    }
 };
 
 DiagramServices& services();

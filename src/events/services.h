@@ -78,6 +78,16 @@ struct EventsServices {
     std::function<void()> resetMessTimer;
     AlarmLineList* lineList = nullptr;
     Options options;
+
+    // The slots above, for the start-up check of the wiring (foundation/app/slot_walk.h).
+    template <class Walk>
+    void listSlots(Walk& walk) const {
+        walk.need("systemTables", systemTables);
+        walk.need("actuators", actuators);
+        walk.need("resetMessTimer", resetMessTimer);
+        walk.need("lineList", lineList);
+        walk.plain(options);
+    }
 };
 
 EventsServices& services();

@@ -239,6 +239,15 @@ struct Services {
     DiagramManager* diagrams = nullptr;
     // Optional: nothing in the program calls it (the read-out reaches the main window's read-out object).
     MainWindow* mainWindow = nullptr;
+
+    // The slots above, for the start-up check of the wiring (foundation/app/slot_walk.h).
+    template <class Walk>
+    void listSlots(Walk& walk) const {
+        walk.need("eventStore", eventStore);
+        walk.need("alarms", alarms);
+        walk.need("diagrams", diagrams);
+        walk.optional("mainWindow", mainWindow);
+    }
 };
 // The services the program entry plugged in.
 Services& services();

@@ -110,6 +110,14 @@ struct LoggerServices {
     // The line list of the open measurement; without it nothing is written or read after the
     // configuration block and no line is made.
     LineList* lineList = nullptr;
+
+    // The slots above, for the start-up check of the wiring (foundation/app/slot_walk.h).
+    template <class Walk>
+    void listSlots(Walk& walk) const {
+        walk.need("textLog", textLog);
+        walk.need("cycleCalls", cycleCalls);
+        walk.need("lineList", lineList);
+    }
 };
 
 // The services plugged in by the program entry (or a test). Set up before other threads run.

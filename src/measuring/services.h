@@ -121,6 +121,27 @@ struct FormulaHooks {
     // variables; the context gets the program's error sink and line functions. Main thread.
     std::function<void(formula::FormulaContext& context, std::unique_ptr<formula::TVarTab>& table)>
         buildEditorTable;
+
+    // The slots above, for the start-up check of the wiring (foundation/app/slot_walk.h).
+    template <class Walk>
+    void listSlots(Walk& walk) const {
+        walk.need("startMeasuring", startMeasuring);
+        walk.need("endMeasuring", endMeasuring);
+        walk.need("runVariables", runVariables);
+        walk.need("runRules", runRules);
+        walk.need("onlineCalc", onlineCalc);
+        walk.need("hideCalcErrors", hideCalcErrors);
+        walk.need("clearRulesAndVariables", clearRulesAndVariables);
+        walk.need("rulesOrVariablesChanged", rulesOrVariablesChanged);
+        walk.need("saveRules", saveRules);
+        walk.need("trailingBlocksRefusal", trailingBlocksRefusal);
+        walk.need("loadRules", loadRules);
+        walk.need("saveVariables", saveVariables);
+        walk.need("loadVariables", loadVariables);
+        walk.need("calcAllNewFormulas", calcAllNewFormulas);
+        walk.need("restartMeasuring", restartMeasuring);
+        walk.need("buildEditorTable", buildEditorTable);
+    }
 };
 
 class XmlExporter {
@@ -189,6 +210,36 @@ struct LineServices {
     std::int32_t channelNameLength = 8;
 
     Options options;
+
+    // The slots above, for the start-up check of the wiring (foundation/app/slot_walk.h).
+    template <class Walk>
+    void listSlots(Walk& walk) const {
+        walk.need("needToSave", needToSave);
+        walk.need("closing", closing);
+        walk.need("isJobInstance", isJobInstance);
+        walk.need("releaseAlarmPrintout", releaseAlarmPrintout);
+        walk.need("processMessages", processMessages);
+        walk.need("progress", progress);
+        walk.need("resetMessTimer", resetMessTimer);
+        walk.need("getText", getText);
+        walk.need("deviceDescription", deviceDescription);
+        walk.need("channelDescription", channelDescription);
+        walk.need("derivedSensorName", derivedSensorName);
+        walk.need("deviceSensorName", deviceSensorName);
+        walk.need("isUserSensor", isUserSensor);
+        walk.need("unitName", unitName);
+        walk.need("unitOfCode", unitOfCode);
+        walk.need("unitOfLongCode", unitOfLongCode);
+        walk.need("unitIndexOfName", unitIndexOfName);
+        walk.need("alarmPrintoutSample", alarmPrintoutSample);
+        walk.need("xmlProgId", xmlProgId);
+        walk.part("formulas", formulas);
+        walk.need("xmlExporter", xmlExporter);
+        walk.need("exportXml", exportXml);
+        walk.plain(deviceNameLength);
+        walk.plain(channelNameLength);
+        walk.plain(options);
+    }
 };
 
 LineServices& services();

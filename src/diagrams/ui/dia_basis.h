@@ -85,9 +85,10 @@ public:
     virtual void LineDestroy(TDLine& line) { deleteALine(&line); }
     // The line-list backup while a settings dialog edits the lines (dia_line_backup.cpp): the lines
     // by handle (a line may go meanwhile) and, unless embedded, every line's axis assignments.
-    void BackUpLineList();
-    void restoreBackUpLines();
-    void destroyBackUp();
+    // A Y/t diagram hands each step on to its overview.
+    virtual void BackUpLineList();
+    virtual void restoreBackUpLines();
+    virtual void destroyBackUp();
     bool backupValid() const { return backupValid_; }
 
     // ---- state

@@ -41,6 +41,32 @@ struct ManagerWindows {
     std::function<void(QWidget* window, bool lock)> lockValueList;
     // The times of the lines changed: the open value list window builds its table anew.
     std::function<void(QWidget* window)> valueListTimesChanged;
+    // A measurement starts (false) or ends (true): whether the open value list window may set its
+    // diagram's time window.
+    std::function<void(QWidget* window, bool on)> valueListAcceptsTimeSet;
+
+    // The slots above, for the start-up check of the wiring (foundation/app/slot_walk.h).
+    template <class Walk>
+    void listSlots(Walk& walk) const {
+        walk.need("editVariables", editVariables);
+        walk.need("editRules", editRules);
+        walk.need("meanValues", meanValues);
+        walk.need("sums", sums);
+        walk.need("lineParameters", lineParameters);
+        walk.need("legendConfig", legendConfig);
+        walk.need("options", options);
+        walk.need("alertDelay", alertDelay);
+        walk.need("closeSystem", closeSystem);
+        walk.need("comfortValues", comfortValues);
+        walk.need("chooseRegressionLine", chooseRegressionLine);
+        walk.need("windowList", windowList);
+        walk.need("password", password);
+        walk.need("readOutEvents", readOutEvents);
+        walk.need("valueList", valueList);
+        walk.need("lockValueList", lockValueList);
+        walk.need("valueListTimesChanged", valueListTimesChanged);
+        walk.need("valueListAcceptsTimeSet", valueListAcceptsTimeSet);
+    }
 };
 
 }  // namespace diagrams::ui

@@ -42,6 +42,8 @@ void TMultiDia::StartMessung() {
         lines->SetOnAllAdded([this] { AllAdded(); });
     }
     measuring_ = true;
+    if (valueList_ && windows.valueListAcceptsTimeSet)
+        windows.valueListAcceptsTimeSet(valueList_, false);
     QueryPumpenStatiBeimStartDerMessung();
 }
 
@@ -56,6 +58,8 @@ void TMultiDia::BeendeMessung() {
     });
     readOut_ = false;
     measuring_ = false;
+    if (valueList_ && windows.valueListAcceptsTimeSet)
+        windows.valueListAcceptsTimeSet(valueList_, true);
 }
 
 void TMultiDia::StartSpLesen() {

@@ -119,13 +119,18 @@ void TMultiDia::openValueList(TDiaBasis& d) {
     const bool canAcceptTimeSet = timeDiagram(&d) && !measuring_;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const auto restore = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
-    valueList_ = windows.valueList(owner_, d, canAcceptTimeSet);
+    QWidget* list = windows.valueList(owner_, d, canAcceptTimeSet);
+    // The opener registers the window (setValueListWindow) with what it does when a preview closes;
+    // one that did not is kept all the same.
+    if (list && valueList_ != list)
+        setValueListWindow(list, {});
     if (valueList_)
         connect(valueList_, &QObject::destroyed, this, [this] { MessListEnde(); });
 }
 
 void TMultiDia::MessListEnde() {
     valueList_ = nullptr;
+    valueListPreviewClosed_ = nullptr;
 }
 
 void TMultiDia::SetLockValueList(bool lock) {

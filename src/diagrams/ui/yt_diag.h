@@ -131,6 +131,10 @@ public:
     // Both strips on or off at a fifth of the height, whatever the state (the printouts use it).
     void AddOverAndLegende(bool overview, bool legend);
     TDiag* overview() const { return qobject_cast<TDiag*>(overviewDiagram()); }
+    // The line-list backup, handed on to the overview, which shows the same lines.
+    void BackUpLineList() override;
+    void restoreBackUpLines() override;
+    void destroyBackUp() override;
     int overviewHeight() const { return overviewHeight_; }
     // The client rectangle down to the unit row of the last paint: where the overview draws.
     QRect getRectForOverview() const override;

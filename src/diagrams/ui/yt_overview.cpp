@@ -260,4 +260,22 @@ void TDiag::paintOverview(QPainter& painter) {
     o->paintZoomFrame(painter);
 }
 
+void TDiag::BackUpLineList() {
+    TDiaBasis::BackUpLineList();
+    if (TDiag* o = overview())
+        o->BackUpLineList();
+}
+
+void TDiag::restoreBackUpLines() {
+    TDiaBasis::restoreBackUpLines();
+    if (TDiag* o = overview())
+        o->restoreBackUpLines();
+}
+
+void TDiag::destroyBackUp() {
+    TDiaBasis::destroyBackUp();
+    if (TDiag* o = overview())
+        o->destroyBackUp();
+}
+
 }  // namespace diagrams::ui

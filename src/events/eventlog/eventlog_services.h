@@ -22,6 +22,16 @@ struct EventLogServices {
     // Customer variants of the filter dialog and the printout footers.
     bool isDunmore = false;
     bool isQuellis = false;
+
+    // The slots above, for the start-up check of the wiring (foundation/app/slot_walk.h).
+    template <class Walk>
+    void listSlots(Walk& walk) const {
+        walk.need("isClosing", isClosing);
+        walk.need("showDiaWithGXXMXX", showDiaWithGXXMXX);
+        walk.plain(jobInstance);
+        walk.plain(isDunmore);
+        walk.plain(isQuellis);
+    }
 };
 
 EventLogServices& eventLogServices();

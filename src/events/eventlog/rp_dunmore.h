@@ -46,6 +46,14 @@ struct RpDunmoreServices {
     std::function<void(std::function<void()>)> postToMain;
     // Queues the print job; empty: the program's event print queue when there is one.
     std::function<void(std::int32_t from, std::int32_t to, std::int32_t line, std::int32_t event)> queueJob;
+
+    // The slots above, for the start-up check of the wiring (foundation/app/slot_walk.h).
+    template <class Walk>
+    void listSlots(Walk& walk) const {
+        walk.need("lineInfo", lineInfo);
+        walk.optional("postToMain", postToMain);
+        walk.optional("queueJob", queueJob);
+    }
 };
 
 // An episode (`tRpDunmoreAlert`).

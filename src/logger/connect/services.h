@@ -25,6 +25,16 @@ struct ConnectionServices {
     std::function<void(TBasisConnection&)> disconnectModem;
     // Whether the modem entry's no-carrier reply occurs in a text.
     std::function<bool(TBasisConnection&, const QString& text)> detectNoCarrier;
+
+    // The slots above, for the start-up check of the wiring (foundation/app/slot_walk.h).
+    template <class Walk>
+    void listSlots(Walk& walk) const {
+        walk.need("enableOtherWindows", enableOtherWindows);
+        walk.need("automaticRestart", automaticRestart);
+        walk.need("connectModem", connectModem);
+        walk.need("disconnectModem", disconnectModem);
+        walk.need("detectNoCarrier", detectNoCarrier);
+    }
 };
 
 }  // namespace logger::connect

@@ -168,6 +168,11 @@ public:
     void setToolFlag(std::int16_t address);
     void setChannelFlag(std::int16_t address, std::int16_t channel);
     void ResetAllSaveFlags();
+    // The merge option (on from the start): a merged file's channel records that the set-up does not
+    // hold yet join it. A job that kept only the channels its reports need switches it off, so the
+    // files it merges bring data for those channels and no others.
+    void setMergeReplaces(bool on) { mergeReplaces_ = on; }
+    bool mergeReplaces() const { return mergeReplaces_; }
 
 private:
     // The device, network and channel lists; the single-diagram save keeps a second set that stands in
@@ -201,6 +206,7 @@ private:
     tFileInfo info_;
     bool headerAccepted_ = false;
     bool changed_ = false;
+    bool mergeReplaces_ = true;
     QString error_;
     Observer networksChanged_;
     Observer channelsChanged_;

@@ -231,6 +231,8 @@ bool DArudezo::readChannels(BlockReader& reader, bool merge) {
                 existing->setMergeMark(1);
                 continue;
             }
+            if (!mergeReplaces_)
+                continue;  // its lines are skipped as those of an unknown channel
             record->setMergeMark(0);
             own_.channels.push_back(std::move(record));
             continue;

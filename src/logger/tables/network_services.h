@@ -51,6 +51,14 @@ struct NetworkServices {
     // Optional: the engine the networks open their connections through; the program's own (Trans())
     // when none. The running program fills the other members (its start-up check names one left empty).
     protocol::TTransfer* engine = nullptr;
+
+    // The slots above, for the start-up check of the wiring (foundation/app/slot_walk.h).
+    template <class Walk>
+    void listSlots(Walk& walk) const {
+        walk.need("actuators", actuators);
+        walk.need("displays", displays);
+        walk.optional("engine", engine);
+    }
 };
 
 NetworkServices& networkServices();

@@ -36,6 +36,14 @@ struct OnlineServices {
     std::function<bool(const QString& text)> askYesNo;
     // Makes the log window show (lines go to the log device in any case).
     std::function<void()> showLogWindow;
+
+    // The slots above, for the start-up check of the wiring (foundation/app/slot_walk.h).
+    template <class Walk>
+    void listSlots(Walk& walk) const {
+        walk.need("window", window);
+        walk.need("askYesNo", askYesNo);
+        walk.need("showLogWindow", showLogWindow);
+    }
 };
 
 OnlineServices& onlineServices();

@@ -36,6 +36,20 @@ struct DocumentBlockHooks {
     std::function<bool(QIODevice& stream)> loadEvaluation;
     std::function<bool(QIODevice& stream)> saveVisualisation;
     std::function<bool(QIODevice& stream)> loadVisualisation;
+
+    // The slots above, for the start-up check of the wiring (foundation/app/slot_walk.h).
+    template <class Walk>
+    void listSlots(Walk& walk) const {
+        walk.need("saveDiagramList", saveDiagramList);
+        walk.need("saveDiagramListPart", saveDiagramListPart);
+        walk.need("loadDiagramList", loadDiagramList);
+        walk.need("saveRelays", saveRelays);
+        walk.need("loadRelays", loadRelays);
+        walk.need("saveEvaluation", saveEvaluation);
+        walk.need("loadEvaluation", loadEvaluation);
+        walk.need("saveVisualisation", saveVisualisation);
+        walk.need("loadVisualisation", loadVisualisation);
+    }
 };
 
 // The program's hooks; empty until their owners plug them in (the start-up check names one left empty).

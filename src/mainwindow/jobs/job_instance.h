@@ -51,6 +51,28 @@ struct JobDocumentOps {
     std::function<void()> printFileChange;
     std::function<void(std::int32_t from, std::int32_t to)> printInterval;
     std::function<void()> beep;
+
+    // The slots above, for the start-up check of the wiring (foundation/app/slot_walk.h).
+    template <class Walk>
+    void listSlots(Walk& walk) const {
+        walk.need("prepareMerge", prepareMerge);
+        walk.need("open", open);
+        walk.need("merge", merge);
+        walk.need("setMergeReplaces", setMergeReplaces);
+        walk.need("finishMerge", finishMerge);
+        walk.need("keepChannelsOfLines", keepChannelsOfLines);
+        walk.need("keepOnlyChannel", keepOnlyChannel);
+        walk.need("emptyVisualisation", emptyVisualisation);
+        walk.need("restrictLines", restrictLines);
+        walk.need("saveAs", saveAs);
+        walk.need("reset", reset);
+        walk.need("loadEventsOfData", loadEventsOfData);
+        walk.need("filterEvents", filterEvents);
+        walk.need("printEvent", printEvent);
+        walk.need("printFileChange", printFileChange);
+        walk.need("printInterval", printInterval);
+        walk.need("beep", beep);
+    }
 };
 
 // The MKT computation as the job instance drives it.

@@ -45,6 +45,18 @@ struct DocumentServices {
     std::function<void()> dropData;
     // Saves when the document needs saving and has a name (before the value list filters).
     std::function<void()> saveBeforeFiltering;
+
+    // The slots above, for the start-up check of the wiring (foundation/app/slot_walk.h).
+    template <class Walk>
+    void listSlots(Walk& walk) const {
+        walk.need("needToSave", needToSave);
+        walk.need("saveQuestion", saveQuestion);
+        walk.need("open", open);
+        walk.need("merge", merge);
+        walk.need("finishMerge", finishMerge);
+        walk.need("dropData", dropData);
+        walk.need("saveBeforeFiltering", saveBeforeFiltering);
+    }
 };
 
 // State of the loggers and lines, for the menu rules.
@@ -57,6 +69,18 @@ struct MeasurementState {
     std::function<bool()> focusedIsYt;  // the focused diagram is a Y/t diagram
     // The data file being written by the measurement (empty when none).
     std::function<QString()> currentDataFile;
+
+    // The slots above, for the start-up check of the wiring (foundation/app/slot_walk.h).
+    template <class Walk>
+    void listSlots(Walk& walk) const {
+        walk.need("measurable", measurable);
+        walk.need("configured", configured);
+        walk.need("loaded", loaded);
+        walk.need("someLineHoldsData", someLineHoldsData);
+        walk.need("someLineExists", someLineExists);
+        walk.need("focusedIsYt", focusedIsYt);
+        walk.need("currentDataFile", currentDataFile);
+    }
 };
 
 // The print layer.
@@ -71,6 +95,18 @@ struct PrintServices {
     std::function<void(const QString& channelName)> startEventPrints;
     std::function<void()> eventPrintTick;
     std::function<void()> stopEventPrints;
+
+    // The slots above, for the start-up check of the wiring (foundation/app/slot_walk.h).
+    template <class Walk>
+    void listSlots(Walk& walk) const {
+        walk.need("checkDefaultPrinter", checkDefaultPrinter);
+        walk.need("documentExists", documentExists);
+        walk.need("printing", printing);
+        walk.need("closePreviews", closePreviews);
+        walk.need("startEventPrints", startEventPrints);
+        walk.need("eventPrintTick", eventPrintTick);
+        walk.need("stopEventPrints", stopEventPrints);
+    }
 };
 
 // Alarms, plug-ins and users.
@@ -85,6 +121,18 @@ struct AlarmHostServices {
     std::function<void()> shutDownAccounts;  // user accounts at the end
     // WM_USER+141 after the start screen of a locked start: the logon window, shown without waiting.
     std::function<void()> logonWindow;
+
+    // The slots above, for the start-up check of the wiring (foundation/app/slot_walk.h).
+    template <class Walk>
+    void listSlots(Walk& walk) const {
+        walk.need("loadPlugins", loadPlugins);
+        walk.need("pluginRunBusy", pluginRunBusy);
+        walk.need("cycleEnded", cycleEnded);
+        walk.need("alarmClientExists", alarmClientExists);
+        walk.need("alarmClientAgreesToQuit", alarmClientAgreesToQuit);
+        walk.need("shutDownAccounts", shutDownAccounts);
+        walk.need("logonWindow", logonWindow);
+    }
 };
 
 // The main window's job and window services that other parts take over.
@@ -119,6 +167,29 @@ struct WindowServices {
     std::function<bool()> limitListOpen;
     // The value list window while it is open (the web pages' picture of it), else null.
     std::function<QWidget*()> valueListWindow;
+
+    // The slots above, for the start-up check of the wiring (foundation/app/slot_walk.h).
+    template <class Walk>
+    void listSlots(Walk& walk) const {
+        walk.need("startWebServer", startWebServer);
+        walk.need("stopWebServer", stopWebServer);
+        walk.need("diagramsClosing", diagramsClosing);
+        walk.need("diagramsHeightChanged", diagramsHeightChanged);
+        walk.need("diagramsAllVisible", diagramsAllVisible);
+        walk.need("diagramsUpdateVisibles", diagramsUpdateVisibles);
+        walk.need("diagramClosed", diagramClosed);
+        walk.need("exportAllXml", exportAllXml);
+        walk.need("createBackupClient", createBackupClient);
+        walk.need("backupReached", backupReached);
+        walk.need("languageChanged", languageChanged);
+        walk.need("windowListChanged", windowListChanged);
+        walk.need("mktProgressExists", mktProgressExists);
+        walk.need("mktProgressMessage", mktProgressMessage);
+        walk.need("eventPrintoutFinished", eventPrintoutFinished);
+        walk.need("valueListOpen", valueListOpen);
+        walk.need("limitListOpen", limitListOpen);
+        walk.need("valueListWindow", valueListWindow);
+    }
 };
 
 // Job instances.
@@ -138,6 +209,18 @@ struct JobServices {
     // First instance: the file-change printout the part switch asked for (WM_USER+265), taken once;
     // the part switch clears its file and time when it is taken.
     std::function<std::optional<FileChangePrint>()> takeFileChangePrint;
+
+    // The slots above, for the start-up check of the wiring (foundation/app/slot_walk.h).
+    template <class Walk>
+    void listSlots(Walk& walk) const {
+        walk.part("documents", documents);
+        walk.need("makeMktExecutor", makeMktExecutor);
+        walk.need("pause", pause);
+        walk.need("chooseMktDefinition", chooseMktDefinition);
+        walk.need("mktJobStarted", mktJobStarted);
+        walk.need("mktJobEnded", mktJobEnded);
+        walk.need("takeFileChangePrint", takeFileChangePrint);
+    }
 };
 
 struct MainServices {
@@ -160,6 +243,23 @@ struct MainServices {
     RunTimeReport runTimeReport;
     // Form calls of WM_USER+158 by their code (1183 formula entry, 1184 cycle settings).
     std::map<std::uintptr_t, std::function<void()>> formCalls;
+
+    // The slots above, for the start-up check of the wiring (foundation/app/slot_walk.h).
+    template <class Walk>
+    void listSlots(Walk& walk) const {
+        walk.need("sampleNotices", sampleNotices);
+        walk.part("documents", documents);
+        walk.part("state", state);
+        walk.part("print", print);
+        walk.part("alarms", alarms);
+        walk.part("windows", windows);
+        walk.part("jobs", jobs);
+        walk.plain(commands);
+        walk.plain(commandEnabled);
+        walk.plain(commandOffered);
+        walk.need("runTimeReport", runTimeReport);
+        walk.plain(formCalls);
+    }
 };
 
 MainServices& mainServices();

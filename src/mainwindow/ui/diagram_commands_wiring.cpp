@@ -191,7 +191,23 @@ void wireDiagramCommands(diagrams::ui::TMultiDia& multi, QWidget* window) {
             diagrams::ui::openLegendChoice(yt, window);
     };
     w.chooseRegressionLine = &diagrams::ui::chooseRegressionLine;
-    w.valueList = openValueList;
+    const QPointer<diagrams::ui::TMultiDia> manager(&multi);
+    w.valueList = [manager](QWidget* owner, diagrams::ui::TDiaBasis& diagram, bool canAcceptTimeSet) {
+        auto* list = static_cast<TfrmMainList*>(openValueList(owner, diagram, canAcceptTimeSet));
+        // A preview of the manager that closes may free the list's print button.
+        const QPointer<TfrmMainList> guard(list);
+        if (manager)
+            manager->setValueListWindow(list, [guard] {
+                if (guard)
+                    guard->updateButtonStates();
+            });
+        return static_cast<QWidget*>(list);
+    };
+    w.valueListAcceptsTimeSet = [](QWidget* list, bool on) {
+        // Only a list that follows a time diagram sets its time window.
+        if (auto* mainList = qobject_cast<TfrmMainList*>(list))
+            mainList->setCanAcceptTimeSet(on && mainList->boundDiagram() && mainList->boundDiagram()->isYt());
+    };
     w.lockValueList = [](QWidget* list, bool lock) {
         if (auto* mainList = qobject_cast<TfrmMainList*>(list))
             mainList->setLock(lock);

@@ -48,6 +48,7 @@ void wireJobServices(MainServices& services, TDocuments& documents) {
         if (!docs->DoJoinFile(file, &error))
             throw std::runtime_error(error.toStdString());
     };
+    ops.setMergeReplaces = [](bool on) { logger::setup::MeasurementSetup().setMergeReplaces(on); };
     ops.finishMerge = [] { measuring::list::MultiLine().EndMerging(nullptr); };
     ops.keepChannelsOfLines = [](const std::vector<std::int32_t>& lineHandles) {
         measuring::list::tMultiLine& lines = measuring::list::MultiLine();

@@ -4,6 +4,7 @@
 
 #include "diagrams/ui/multi_dia.h"
 #include "events/store/event_record.h"
+#include "foundation/app/user_messages.h"
 #include "foundation/dialogs/message_box.h"
 #include "foundation/settings/program_folder.h"
 #include "foundation/text/lang.h"
@@ -19,7 +20,6 @@
 
 #include <QDir>
 
-#include <cstdio>
 #include <map>
 
 namespace mainwindow::ui {
@@ -42,7 +42,8 @@ TCVHotKeyProcs& programHotKeyRegistry() {
         foundation::dialogs::ShowMessageBox(catalogueText(id, name), foundation::dialogs::mt::Warning, mb::OK,
                                             false, 0);
     };
-    host.log = [](const QString& text) { std::fprintf(stderr, "%s\n", qPrintable(text)); };
+    // At exit too the program's receiver is still there: the line reaches the log window and the text log.
+    host.log = [](const QString& text) { foundation::app::logMessage(text); };
     installCVHotKeyProcs(std::make_unique<TCVHotKeyProcs>(createHotKeyManager(), std::move(host)));
     return *CVHotKeyProcs();
 }

@@ -11,6 +11,7 @@
 #include "events/eventlog/eventlog_services.h"
 #include "events/eventlog/rp_dunmore.h"
 #include "events/services.h"
+#include "foundation/app/slot_walk.h"
 #include "foundation/app/user_messages.h"
 #include "foundation/dialogs/logwin.h"
 #include "foundation/services.h"
@@ -37,355 +38,106 @@
 
 #include <QtGlobal>
 
-#include <algorithm>
-
 namespace mainwindow::ui {
 
 namespace {
-
-// The slots whose owner is not in the program yet, and what will fill each. Nothing else may stay
-// empty in the running program.
-const std::vector<SlotWithoutOwner> kWithoutOwner = {
-    {"mainServices().jobs.documents.setMergeReplaces", "the merge option of the configuration (measurement set-up)"},
-};
 
 // The window's diagram manager, once the window exists.
 const diagrams::ui::TMultiDia* programDiagramManager() {
     return dynamic_cast<const diagrams::ui::TMultiDia*>(foundation::services().diagrams);
 }
 
-#define PROGRAM_SLOT(expression) ProgramSlot{QStringLiteral(#expression), static_cast<bool>(expression)}
+#define PROGRAM_SLOT(walk, expression) \
+    (walk).single(QStringLiteral(#expression), static_cast<bool>(expression))
 
-void addFoundationSlots(std::vector<ProgramSlot>& out) {
-    out.insert(out.end(), {
-                              PROGRAM_SLOT(foundation::services().eventStore),
-                              PROGRAM_SLOT(foundation::services().alarms),
-                              PROGRAM_SLOT(foundation::services().diagrams),
-                              PROGRAM_SLOT(foundation::app::hasMessageReceiver()),
-                          });
-}
-
-void addLoggerSlots(std::vector<ProgramSlot>& out) {
-    out.insert(out.end(), {
-                              PROGRAM_SLOT(logger::loggerServices().textLog),
-                              PROGRAM_SLOT(logger::loggerServices().cycleCalls),
-                              PROGRAM_SLOT(logger::loggerServices().lineList),
-                              PROGRAM_SLOT(logger::connect::installedConnectionServices().enableOtherWindows),
-                              PROGRAM_SLOT(logger::connect::installedConnectionServices().automaticRestart),
-                              PROGRAM_SLOT(logger::connect::installedConnectionServices().connectModem),
-                              PROGRAM_SLOT(logger::connect::installedConnectionServices().disconnectModem),
-                              PROGRAM_SLOT(logger::connect::installedConnectionServices().detectNoCarrier),
-                              PROGRAM_SLOT(logger::tables::networkServices().actuators),
-                              PROGRAM_SLOT(logger::tables::networkServices().displays),
-                              PROGRAM_SLOT(logger::tables::onlineServices().window),
-                              PROGRAM_SLOT(logger::tables::onlineServices().askYesNo),
-                              PROGRAM_SLOT(logger::tables::onlineServices().showLogWindow),
-                              PROGRAM_SLOT(programSystemEditorHooks().openCom),
-                              PROGRAM_SLOT(programSystemEditorHooks().closeCom),
-                              PROGRAM_SLOT(programSystemEditorHooks().prepareConnection),
-                              PROGRAM_SLOT(programSystemEditorHooks().releaseConnection),
-                              PROGRAM_SLOT(programSystemEditorHooks().testHost),
-                              PROGRAM_SLOT(programSystemEditorHooks().modemInUse),
-                              PROGRAM_SLOT(programSystemEditorHooks().choosePhoneNumber),
-                              PROGRAM_SLOT(programSystemEditorHooks().editDevice),
-                              PROGRAM_SLOT(programSystemEditorHooks().serialSettings),
-                              PROGRAM_SLOT(programSystemEditorHooks().deviceReport),
-                              PROGRAM_SLOT(programSystemEditorHooks().saveConfigurations),
-                              PROGRAM_SLOT(programSystemEditorHooks().deleteDataLines),
-                              PROGRAM_SLOT(programSystemEditorHooks().invalidateDiagrams),
-                          });
-}
-
-void addMeasuringSlots(std::vector<ProgramSlot>& out) {
-    out.insert(out.end(), {
-                              PROGRAM_SLOT(measuring::services().needToSave),
-                              PROGRAM_SLOT(measuring::services().closing),
-                              PROGRAM_SLOT(measuring::services().isJobInstance),
-                              PROGRAM_SLOT(measuring::services().releaseAlarmPrintout),
-                              PROGRAM_SLOT(measuring::services().processMessages),
-                              PROGRAM_SLOT(measuring::services().progress),
-                              PROGRAM_SLOT(measuring::services().resetMessTimer),
-                              PROGRAM_SLOT(measuring::services().getText),
-                              PROGRAM_SLOT(measuring::services().deviceDescription),
-                              PROGRAM_SLOT(measuring::services().channelDescription),
-                              PROGRAM_SLOT(measuring::services().derivedSensorName),
-                              PROGRAM_SLOT(measuring::services().deviceSensorName),
-                              PROGRAM_SLOT(measuring::services().isUserSensor),
-                              PROGRAM_SLOT(measuring::services().unitName),
-                              PROGRAM_SLOT(measuring::services().unitOfCode),
-                              PROGRAM_SLOT(measuring::services().unitOfLongCode),
-                              PROGRAM_SLOT(measuring::services().unitIndexOfName),
-                              PROGRAM_SLOT(measuring::services().alarmPrintoutSample),
-                              PROGRAM_SLOT(measuring::services().xmlProgId),
-                              PROGRAM_SLOT(measuring::services().xmlExporter),
-                              PROGRAM_SLOT(measuring::services().exportXml),
-                              PROGRAM_SLOT(measuring::services().formulas.startMeasuring),
-                              PROGRAM_SLOT(measuring::services().formulas.endMeasuring),
-                              PROGRAM_SLOT(measuring::services().formulas.runVariables),
-                              PROGRAM_SLOT(measuring::services().formulas.runRules),
-                              PROGRAM_SLOT(measuring::services().formulas.onlineCalc),
-                              PROGRAM_SLOT(measuring::services().formulas.hideCalcErrors),
-                              PROGRAM_SLOT(measuring::services().formulas.clearRulesAndVariables),
-                              PROGRAM_SLOT(measuring::services().formulas.rulesOrVariablesChanged),
-                              PROGRAM_SLOT(measuring::services().formulas.saveRules),
-                              PROGRAM_SLOT(measuring::services().formulas.trailingBlocksRefusal),
-                              PROGRAM_SLOT(measuring::services().formulas.loadRules),
-                              PROGRAM_SLOT(measuring::services().formulas.saveVariables),
-                              PROGRAM_SLOT(measuring::services().formulas.loadVariables),
-                              PROGRAM_SLOT(measuring::services().formulas.calcAllNewFormulas),
-                              PROGRAM_SLOT(measuring::formula::programWholeStatistic()),
-                          });
-    out.push_back(PROGRAM_SLOT(programFormulaLines()));
+// The libraries' services and hook structs list their own slots; what is walked here one by one are
+// slots that are not members of such a struct (registered openers, program objects, the diagram
+// manager's own members).
+void walkSingles(foundation::app::SlotWalk& walk) {
+    PROGRAM_SLOT(walk, foundation::app::hasMessageReceiver());
+    PROGRAM_SLOT(walk, measuring::formula::programWholeStatistic());
+    PROGRAM_SLOT(walk, programFormulaLines());
     if (programFormulaLines()) {
-        out.insert(out.end(), {
-                                  PROGRAM_SLOT(programFormulaLines()->restartStatistics),
-                                  PROGRAM_SLOT(programFormulaLines()->readOutRunning),
-                              });
+        PROGRAM_SLOT(walk, programFormulaLines()->restartStatistics);
+        PROGRAM_SLOT(walk, programFormulaLines()->readOutRunning);
     }
-    out.insert(out.end(), {
-                              PROGRAM_SLOT(measuring::list::readOutHooks().readChannel),
-                              PROGRAM_SLOT(measuring::list::readOutHooks().cancelled),
-                              PROGRAM_SLOT(measuring::list::readOutHooks().dumpFiles),
-                              PROGRAM_SLOT(measuring::list::readOutHooks().dumpFolder),
-                              PROGRAM_SLOT(measuring::list::readOutHooks().deviceExists),
-                              PROGRAM_SLOT(measuring::list::readOutHooks().window),
-                              PROGRAM_SLOT(measuring::list::readOutHooks().processMessages),
-                              PROGRAM_SLOT(measuring::list::cycleHooks().ixonCycle),
-                              PROGRAM_SLOT(measuring::list::cycleHooks().stopRequested),
-                              PROGRAM_SLOT(measuring::list::cycleHooks().engineMeasuring),
-                              PROGRAM_SLOT(measuring::list::cycleHooks().deviceExists),
-                              PROGRAM_SLOT(measuring::list::cycleHooks().deviceImage),
-                              PROGRAM_SLOT(measuring::list::cycleHooks().valueTableLock),
-                              PROGRAM_SLOT(measuring::list::documentHooks().findChannel),
-                              PROGRAM_SLOT(measuring::list::documentHooks().reconnectChannels),
-                              PROGRAM_SLOT(measuring::list::documentHooks().endMerge),
-                              PROGRAM_SLOT(measuring::relay::RelaisContainer().links().schalteRelais),
-                              PROGRAM_SLOT(measuring::relay::RelaisContainer().links().trace),
-                          });
-}
-
-void addEventsSlots(std::vector<ProgramSlot>& out) {
-    out.insert(out.end(), {
-                              PROGRAM_SLOT(events::services().systemTables),
-                              PROGRAM_SLOT(events::services().actuators),
-                              PROGRAM_SLOT(events::services().resetMessTimer),
-                              PROGRAM_SLOT(events::services().lineList),
-                              PROGRAM_SLOT(events::eventlog::eventLogServices().isClosing),
-                              PROGRAM_SLOT(events::eventlog::eventLogServices().showDiaWithGXXMXX),
-                              PROGRAM_SLOT(events::eventlog::RpDunmoreAlertClass().services().lineInfo),
-                          });
-}
-
-void addDiagramsSlots(std::vector<ProgramSlot>& out) {
-    out.insert(out.end(), {
-                              PROGRAM_SLOT(diagrams::services().lines),
-                              PROGRAM_SLOT(diagrams::services().notices),
-                              PROGRAM_SLOT(diagrams::services().changeNoticesSuppressed),
-                              PROGRAM_SLOT(diagrams::services().cycleSeconds),
-                              PROGRAM_SLOT(diagrams::services().saveSetupForLines),
-                              PROGRAM_SLOT(diagrams::services().makeBackups),
-                              PROGRAM_SLOT(diagrams::services().confirm),
-                              PROGRAM_SLOT(diagrams::services().memoryReadOut),
-                              PROGRAM_SLOT(diagrams::services().printMeasurementSetup),
-                              PROGRAM_SLOT(diagrams::statisticsWindowHook()),
-                              PROGRAM_SLOT(diagrams::ui::axisScalingDialogRegistered()),
-                              PROGRAM_SLOT(diagrams::ui::TLED::settingsDialogOpener()),
-                              PROGRAM_SLOT(diagrams::ui::TBar::axisDialogOpener()),
-                              PROGRAM_SLOT(diagrams::ui::tVisualPrj::squareDialog()),
-                          });
-    if (programDiagramManager()) {
-        out.insert(out.end(), {
-                                  PROGRAM_SLOT(programDiagramManager()->Diapara),
-                                  PROGRAM_SLOT(programDiagramManager()->IxonDeleteNotify),
-                                  PROGRAM_SLOT(programDiagramManager()->makePumpControl),
-                                  PROGRAM_SLOT(programDiagramManager()->CallSpeedBarFunction),
-                                  PROGRAM_SLOT(programDiagramManager()->CallPopUpFunction),
-                                  PROGRAM_SLOT(programDiagramManager()->OnMessungStarten),
-                                  PROGRAM_SLOT(programDiagramManager()->OnMessungStoppen),
-                                  PROGRAM_SLOT(programDiagramManager()->windows.editVariables),
-                                  PROGRAM_SLOT(programDiagramManager()->windows.editRules),
-                                  PROGRAM_SLOT(programDiagramManager()->windows.meanValues),
-                                  PROGRAM_SLOT(programDiagramManager()->windows.sums),
-                                  PROGRAM_SLOT(programDiagramManager()->windows.lineParameters),
-                                  PROGRAM_SLOT(programDiagramManager()->windows.legendConfig),
-                                  PROGRAM_SLOT(programDiagramManager()->windows.options),
-                                  PROGRAM_SLOT(programDiagramManager()->windows.alertDelay),
-                                  PROGRAM_SLOT(programDiagramManager()->windows.closeSystem),
-                                  PROGRAM_SLOT(programDiagramManager()->windows.comfortValues),
-                                  PROGRAM_SLOT(programDiagramManager()->windows.chooseRegressionLine),
-                                  PROGRAM_SLOT(programDiagramManager()->windows.windowList),
-                                  PROGRAM_SLOT(programDiagramManager()->windows.password),
-                                  PROGRAM_SLOT(programDiagramManager()->windows.readOutEvents),
-                                  PROGRAM_SLOT(programDiagramManager()->windows.valueList),
-                                  PROGRAM_SLOT(programDiagramManager()->windows.lockValueList),
-                                  PROGRAM_SLOT(programDiagramManager()->windows.valueListTimesChanged),
-                              });
+    PROGRAM_SLOT(walk, diagrams::statisticsWindowHook());
+    PROGRAM_SLOT(walk, diagrams::ui::axisScalingDialogRegistered());
+    PROGRAM_SLOT(walk, diagrams::ui::TLED::settingsDialogOpener());
+    PROGRAM_SLOT(walk, diagrams::ui::TBar::axisDialogOpener());
+    PROGRAM_SLOT(walk, diagrams::ui::tVisualPrj::squareDialog());
+    if (const diagrams::ui::TMultiDia* manager = programDiagramManager()) {
+        PROGRAM_SLOT(walk, manager->Diapara);
+        PROGRAM_SLOT(walk, manager->IxonDeleteNotify);
+        PROGRAM_SLOT(walk, manager->makePumpControl);
+        PROGRAM_SLOT(walk, manager->CallSpeedBarFunction);
+        PROGRAM_SLOT(walk, manager->CallPopUpFunction);
+        PROGRAM_SLOT(walk, manager->OnMessungStarten);
+        PROGRAM_SLOT(walk, manager->OnMessungStoppen);
+        walk.walk(QStringLiteral("programDiagramManager()->windows"), manager->windows);
     }
-}
-
-void addDevconfigSlots(std::vector<ProgramSlot>& out) {
-    out.insert(out.end(), {
-                              PROGRAM_SLOT(devconfig::deviceConfigOpeners().program),
-                              PROGRAM_SLOT(devconfig::deviceConfigOpeners().saveFile),
-                              PROGRAM_SLOT(devconfig::deviceConfigOpeners().loadFile),
-                              PROGRAM_SLOT(devconfig::deviceConfigOpeners().serviceMenu),
-                              PROGRAM_SLOT(devconfig::deviceConfigOpeners().calibrationWords),
-                              PROGRAM_SLOT(devconfig::deviceConfigOpeners().userSensors),
-                              PROGRAM_SLOT(devconfig::deviceConfigOpeners().unitEditor),
-                              PROGRAM_SLOT(devconfig::deviceConfigOpeners().chooseDevice),
-                              PROGRAM_SLOT(devconfig::deviceConfigOpeners().moreInfo),
-                          });
-}
-
-void addMainWindowSlots(std::vector<ProgramSlot>& out) {
-    out.insert(out.end(), {
-                              PROGRAM_SLOT(mainServices().documents.needToSave),
-                              PROGRAM_SLOT(mainServices().documents.saveQuestion),
-                              PROGRAM_SLOT(mainServices().documents.open),
-                              PROGRAM_SLOT(mainServices().documents.merge),
-                              PROGRAM_SLOT(mainServices().documents.finishMerge),
-                              PROGRAM_SLOT(mainServices().documents.dropData),
-                              PROGRAM_SLOT(mainServices().documents.saveBeforeFiltering),
-                              PROGRAM_SLOT(mainServices().sampleNotices),
-                              PROGRAM_SLOT(mainServices().state.measurable),
-                              PROGRAM_SLOT(mainServices().state.configured),
-                              PROGRAM_SLOT(mainServices().state.loaded),
-                              PROGRAM_SLOT(mainServices().state.someLineHoldsData),
-                              PROGRAM_SLOT(mainServices().state.someLineExists),
-                              PROGRAM_SLOT(mainServices().state.focusedIsYt),
-                              PROGRAM_SLOT(mainServices().state.currentDataFile),
-                              PROGRAM_SLOT(mainServices().print.checkDefaultPrinter),
-                              PROGRAM_SLOT(mainServices().print.documentExists),
-                              PROGRAM_SLOT(mainServices().print.printing),
-                              PROGRAM_SLOT(mainServices().print.closePreviews),
-                              PROGRAM_SLOT(mainServices().print.startEventPrints),
-                              PROGRAM_SLOT(mainServices().print.eventPrintTick),
-                              PROGRAM_SLOT(mainServices().print.stopEventPrints),
-                              PROGRAM_SLOT(mainServices().alarms.loadPlugins),
-                              PROGRAM_SLOT(mainServices().alarms.pluginRunBusy),
-                              PROGRAM_SLOT(mainServices().alarms.cycleEnded),
-                              PROGRAM_SLOT(mainServices().alarms.alarmClientExists),
-                              PROGRAM_SLOT(mainServices().alarms.alarmClientAgreesToQuit),
-                              PROGRAM_SLOT(mainServices().alarms.shutDownAccounts),
-                              PROGRAM_SLOT(mainServices().alarms.logonWindow),
-                              PROGRAM_SLOT(mainServices().windows.startWebServer),
-                              PROGRAM_SLOT(mainServices().windows.stopWebServer),
-                              PROGRAM_SLOT(mainServices().windows.diagramsClosing),
-                              PROGRAM_SLOT(mainServices().windows.diagramsHeightChanged),
-                              PROGRAM_SLOT(mainServices().windows.diagramsAllVisible),
-                              PROGRAM_SLOT(mainServices().windows.diagramsUpdateVisibles),
-                              PROGRAM_SLOT(mainServices().windows.diagramClosed),
-                              PROGRAM_SLOT(mainServices().windows.exportAllXml),
-                              PROGRAM_SLOT(extendedExport().plugged()),
-                              PROGRAM_SLOT(mainServices().windows.createBackupClient),
-                              PROGRAM_SLOT(mainServices().windows.backupReached),
-                              PROGRAM_SLOT(mainServices().windows.languageChanged),
-                              PROGRAM_SLOT(mainServices().windows.windowListChanged),
-                              PROGRAM_SLOT(mainServices().windows.mktProgressExists),
-                              PROGRAM_SLOT(mainServices().windows.mktProgressMessage),
-                              PROGRAM_SLOT(mainServices().windows.eventPrintoutFinished),
-                              PROGRAM_SLOT(mainServices().windows.valueListOpen),
-                              PROGRAM_SLOT(mainServices().windows.limitListOpen),
-                              PROGRAM_SLOT(mainServices().jobs.documents.prepareMerge),
-                              PROGRAM_SLOT(mainServices().jobs.documents.open),
-                              PROGRAM_SLOT(mainServices().jobs.documents.merge),
-                              PROGRAM_SLOT(mainServices().jobs.documents.setMergeReplaces),
-                              PROGRAM_SLOT(mainServices().jobs.documents.finishMerge),
-                              PROGRAM_SLOT(mainServices().jobs.documents.keepChannelsOfLines),
-                              PROGRAM_SLOT(mainServices().jobs.documents.keepOnlyChannel),
-                              PROGRAM_SLOT(mainServices().jobs.documents.emptyVisualisation),
-                              PROGRAM_SLOT(mainServices().jobs.documents.restrictLines),
-                              PROGRAM_SLOT(mainServices().jobs.documents.saveAs),
-                              PROGRAM_SLOT(mainServices().jobs.documents.reset),
-                              PROGRAM_SLOT(mainServices().jobs.documents.loadEventsOfData),
-                              PROGRAM_SLOT(mainServices().jobs.documents.filterEvents),
-                              PROGRAM_SLOT(mainServices().jobs.documents.printEvent),
-                              PROGRAM_SLOT(mainServices().jobs.documents.printFileChange),
-                              PROGRAM_SLOT(mainServices().jobs.documents.printInterval),
-                              PROGRAM_SLOT(mainServices().jobs.documents.beep),
-                              PROGRAM_SLOT(mainServices().jobs.makeMktExecutor),
-                              PROGRAM_SLOT(mainServices().jobs.pause),
-                              PROGRAM_SLOT(mainServices().jobs.chooseMktDefinition),
-                              PROGRAM_SLOT(mainServices().jobs.mktJobStarted),
-                              PROGRAM_SLOT(mainServices().jobs.mktJobEnded),
-                              PROGRAM_SLOT(mainServices().jobs.takeFileChangePrint),
-                              PROGRAM_SLOT(mainServices().runTimeReport),
-                              PROGRAM_SLOT(documentBlockHooks().saveDiagramList),
-                              PROGRAM_SLOT(documentBlockHooks().saveDiagramListPart),
-                              PROGRAM_SLOT(documentBlockHooks().loadDiagramList),
-                              PROGRAM_SLOT(documentBlockHooks().saveRelays),
-                              PROGRAM_SLOT(documentBlockHooks().loadRelays),
-                              PROGRAM_SLOT(documentBlockHooks().saveEvaluation),
-                              PROGRAM_SLOT(documentBlockHooks().loadEvaluation),
-                              PROGRAM_SLOT(documentBlockHooks().saveVisualisation),
-                              PROGRAM_SLOT(documentBlockHooks().loadVisualisation),
-                          });
-    out.insert(out.end(), {
-                              PROGRAM_SLOT(programSnapshotSources().diagrams),
-                              PROGRAM_SLOT(programSnapshotSources().cycleSeconds),
-                              PROGRAM_SLOT(programSnapshotSources().valueListOpen),
-                              PROGRAM_SLOT(programWebHooks().closing),
-                              PROGRAM_SLOT(programWebHooks().valuesAscii),
-                              PROGRAM_SLOT(programWebHooks().channelDescriptions),
-                              PROGRAM_SLOT(programWebHooks().proofUser),
-                              PROGRAM_SLOT(programWebHooks().renderPicture),
-                              PROGRAM_SLOT(programWebHooks().log),
-                          });
+    PROGRAM_SLOT(walk, extendedExport().plugged());
 }
 
 #undef PROGRAM_SLOT
 
-bool withoutOwner(const QString& name) {
-    return std::any_of(kWithoutOwner.begin(), kWithoutOwner.end(),
-                       [&name](const SlotWithoutOwner& entry) { return name == QLatin1String(entry.slot); });
-}
-
 }  // namespace
 
-std::vector<ProgramSlot> requiredProgramSlots() {
-    std::vector<ProgramSlot> all;
-    addFoundationSlots(all);
-    addLoggerSlots(all);
-    addMeasuringSlots(all);
-    addEventsSlots(all);
-    addDiagramsSlots(all);
-    addDevconfigSlots(all);
-    addMainWindowSlots(all);
-    return all;
-}
-
-const std::vector<SlotWithoutOwner>& slotsWithoutOwner() {
-    return kWithoutOwner;
+void walkProgramSlots(foundation::app::SlotWalk& walk) {
+    walk.walk(QStringLiteral("foundation::services()"), foundation::services());
+    walk.walk(QStringLiteral("logger::loggerServices()"), logger::loggerServices());
+    walk.walk(QStringLiteral("logger::connect::installedConnectionServices()"),
+              logger::connect::installedConnectionServices());
+    walk.walk(QStringLiteral("logger::tables::networkServices()"), logger::tables::networkServices());
+    walk.walk(QStringLiteral("logger::tables::onlineServices()"), logger::tables::onlineServices());
+    walk.walk(QStringLiteral("programSystemEditorHooks()"), programSystemEditorHooks());
+    walk.walk(QStringLiteral("measuring::services()"), measuring::services());
+    walk.walk(QStringLiteral("measuring::list::readOutHooks()"), measuring::list::readOutHooks());
+    walk.walk(QStringLiteral("measuring::list::cycleHooks()"), measuring::list::cycleHooks());
+    walk.walk(QStringLiteral("measuring::list::documentHooks()"), measuring::list::documentHooks());
+    walk.walk(QStringLiteral("measuring::relay::RelaisContainer().links()"),
+              measuring::relay::RelaisContainer().links());
+    walk.walk(QStringLiteral("events::services()"), events::services());
+    walk.walk(QStringLiteral("events::eventlog::eventLogServices()"), events::eventlog::eventLogServices());
+    walk.walk(QStringLiteral("events::eventlog::RpDunmoreAlertClass().services()"),
+              events::eventlog::RpDunmoreAlertClass().services());
+    walk.walk(QStringLiteral("diagrams::services()"), diagrams::services());
+    walk.walk(QStringLiteral("devconfig::deviceConfigOpeners()"), devconfig::deviceConfigOpeners());
+    walk.walk(QStringLiteral("mainServices()"), mainServices());
+    walk.walk(QStringLiteral("documentBlockHooks()"), documentBlockHooks());
+    walk.walk(QStringLiteral("programSnapshotSources()"), programSnapshotSources());
+    walk.walk(QStringLiteral("programWebHooks()"), programWebHooks());
+    walkSingles(walk);
 }
 
 QStringList emptyProgramSlots() {
-    QStringList empty;
-    for (const ProgramSlot& slot : requiredProgramSlots()) {
-        if (!slot.filled && !withoutOwner(slot.name))
-            empty << slot.name;
-    }
-    return empty;
+    foundation::app::SlotWalk walk;
+    walkProgramSlots(walk);
+    return walk.emptyRequired();
 }
 
-QStringList filledSlotsWithoutOwner() {
-    QStringList filled;
-    for (const ProgramSlot& slot : requiredProgramSlots()) {
-        if (slot.filled && withoutOwner(slot.name))
-            filled << slot.name;
-    }
-    return filled;
+QStringList unlistedProgramSlots() {
+    foundation::app::SlotWalk walk;
+    walkProgramSlots(walk);
+    return walk.unlisted();
 }
 
 void checkProgramSlots() {
-    const QStringList empty = emptyProgramSlots();
-    for (const QString& name : empty) {
-        const QString line = QStringLiteral("Program wiring: the slot %1 is empty").arg(name);
+    foundation::app::SlotWalk walk;
+    walkProgramSlots(walk);
+    const QStringList empty = walk.emptyRequired();
+    QStringList lines;
+    for (const QString& name : empty)
+        lines << QStringLiteral("Program wiring: the slot %1 is empty").arg(name);
+    for (const QString& stretch : walk.unlisted())
+        lines << QStringLiteral("Program wiring: %1").arg(stretch);
+    for (const QString& line : lines) {
         foundation::dialogs::LogwinAdd(line);
         logger::logfileAdd({line});
     }
 #ifndef NDEBUG
-    if (!empty.isEmpty())
-        qFatal("Program wiring: empty slots: %s", qPrintable(empty.join(QStringLiteral(", "))));
+    if (!lines.isEmpty())
+        qFatal("Program wiring: %s", qPrintable(lines.join(QStringLiteral("; "))));
 #endif
 }
 

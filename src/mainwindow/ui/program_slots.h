@@ -1,41 +1,29 @@
 #pragma once
-// The start-up check of the program's wiring. Every slot a library declares for a higher one (its
-// services(), its hook structs) is listed here with whether the running program needs it; after the
-// program entry has wired everything, a required slot that is still empty is reported: one line each
-// in the log window and the text log, and a debug build stops with the list. A slot whose owner is
-// not in the program yet stands in the "owner not built" list (program_slots.cpp) instead; the change
-// that brings the owner fills the slot and removes its entry.
+// The start-up check of the program's wiring. Every library lists the slots it declares for a higher
+// one beside their declarations (the listSlots of its services and hook structs,
+// foundation/app/slot_walk.h); the check walks them all after the program entry has wired everything.
+// A required slot that is still empty, and a member a struct declares without listing it, are
+// reported: one line each in the log window and the text log, and a debug build stops with the list.
 //
 // Main thread, after the main window is attached (attachMeasuring).
 
-#include <QString>
 #include <QStringList>
 
-#include <vector>
+namespace foundation::app {
+class SlotWalk;
+}
 
 namespace mainwindow::ui {
 
-struct ProgramSlot {
-    QString name;  // as the code reaches it, e.g. "events::services().actuators"
-    bool filled = false;
-};
+// Walks every slot of the running program.
+void walkProgramSlots(foundation::app::SlotWalk& walk);
 
-struct SlotWithoutOwner {
-    const char* slot;
-    const char* owner;  // what will fill it
-};
-
-// Every slot the running program needs, with its state now.
-std::vector<ProgramSlot> requiredProgramSlots();
-// The slots whose owner is not built yet.
-const std::vector<SlotWithoutOwner>& slotsWithoutOwner();
-
-// Required slots that are empty and not in the "owner not built" list.
+// Required slots that are empty, by name (e.g. "events::services().actuators").
 QStringList emptyProgramSlots();
-// Entries of the "owner not built" list whose slot is filled after all (the list is out of date).
-QStringList filledSlotsWithoutOwner();
+// Members of the walked structs that their listSlots leaves out.
+QStringList unlistedProgramSlots();
 
-// The start-up check: reports emptyProgramSlots() and, in a debug build, stops when there are any.
+// The start-up check: reports both lists and, in a debug build, stops when there is anything.
 void checkProgramSlots();
 
 }  // namespace mainwindow::ui

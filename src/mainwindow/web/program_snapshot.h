@@ -18,6 +18,15 @@ struct SnapshotSources {
     // The measuring cycle in seconds; empty: 0.
     std::function<std::int32_t()> cycleSeconds;
     std::function<bool()> valueListOpen;
+
+    // The slots above, for the start-up check of the wiring (foundation/app/slot_walk.h).
+    template <class Walk>
+    void listSlots(Walk& walk) const {
+        walk.plain(talvenorVariant);
+        walk.need("diagrams", diagrams);
+        walk.need("cycleSeconds", cycleSeconds);
+        walk.need("valueListOpen", valueListOpen);
+    }
 };
 
 // Main thread.

@@ -61,6 +61,20 @@ public:
         std::function<void(const QString& path)> renderPicture;
         // A line for the log window.
         std::function<void(const QString& line)> log;
+
+        // The slots above, for the start-up check of the wiring (foundation/app/slot_walk.h).
+        template <class Walk>
+        void listSlots(Walk& walk) const {
+            walk.need("closing", closing);
+            walk.optional("snapshot", snapshot);
+            walk.optional("pageSettings", pageSettings);
+            walk.need("valuesAscii", valuesAscii);
+            walk.need("channelDescriptions", channelDescriptions);
+            walk.optional("proofArt", proofArt);
+            walk.need("proofUser", proofUser);
+            walk.need("renderPicture", renderPicture);
+            walk.need("log", log);
+        }
     };
 
     // webRoot: the web root folder. Made on the main thread.

@@ -32,6 +32,17 @@ struct CycleHooks {
     std::function<std::shared_ptr<const logger::images::TIxon200>(std::int32_t canId)> deviceImage;
     // The value-table lock (blocking lock and unlock messages to the main window).
     cycle::ValueTableLock* valueTableLock = nullptr;
+
+    // The slots above, for the start-up check of the wiring (foundation/app/slot_walk.h).
+    template <class Walk>
+    void listSlots(Walk& walk) const {
+        walk.need("ixonCycle", ixonCycle);
+        walk.need("stopRequested", stopRequested);
+        walk.need("engineMeasuring", engineMeasuring);
+        walk.need("deviceExists", deviceExists);
+        walk.need("deviceImage", deviceImage);
+        walk.need("valueTableLock", valueTableLock);
+    }
 };
 
 // The program's hooks, made on first use from the program's engine, tables and main window.

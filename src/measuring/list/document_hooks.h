@@ -18,6 +18,14 @@ struct DocumentHooks {
     std::function<void()> reconnectChannels;
     // `TSystemtabelle.EndMerge`: ends a series of merges.
     std::function<void()> endMerge;
+
+    // The slots above, for the start-up check of the wiring (foundation/app/slot_walk.h).
+    template <class Walk>
+    void listSlots(Walk& walk) const {
+        walk.need("findChannel", findChannel);
+        walk.need("reconnectChannels", reconnectChannels);
+        walk.need("endMerge", endMerge);
+    }
 };
 
 // The program's hooks, made on first use from the program's set-up and system tables.

@@ -48,6 +48,19 @@ struct ReadOutHooks {
     // engine; the program's read-out installs the list's listener itself. The running program fills
     // every other member (its start-up check names one left empty).
     std::function<void(bool install)> textCallbacks;
+
+    // The slots above, for the start-up check of the wiring (foundation/app/slot_walk.h).
+    template <class Walk>
+    void listSlots(Walk& walk) const {
+        walk.need("readChannel", readChannel);
+        walk.need("cancelled", cancelled);
+        walk.need("dumpFiles", dumpFiles);
+        walk.need("dumpFolder", dumpFolder);
+        walk.need("deviceExists", deviceExists);
+        walk.need("window", window);
+        walk.need("processMessages", processMessages);
+        walk.optional("textCallbacks", textCallbacks);
+    }
 };
 
 // The program's hooks, made on first use from the program's engine and system tables.

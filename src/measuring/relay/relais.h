@@ -42,6 +42,14 @@ struct RelaisLinks {
     std::function<bool(std::int16_t address, const QString& command)> schalteRelais;
     std::function<void(const QString& line)> trace;
     list::tMultiLine* lines = nullptr;  // none: the program's list
+
+    // The slots above, for the start-up check of the wiring (foundation/app/slot_walk.h).
+    template <class Walk>
+    void listSlots(Walk& walk) const {
+        walk.need("schalteRelais", schalteRelais);
+        walk.need("trace", trace);
+        walk.optional("lines", lines);
+    }
 };
 
 // `GetUniqueID` and the counter a loaded relay raises.

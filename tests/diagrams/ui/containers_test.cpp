@@ -21,6 +21,7 @@
 #include <QApplication>
 #include <QImage>
 #include <QMenu>
+#include <QScrollBar>
 
 #include <map>
 #include <thread>
@@ -101,7 +102,11 @@ TEST_F(ContainersTest, FlowTilingPlacesItemsLikeWordsAndTheOptimalSizeShowsThemA
     EXPECT_EQ(itemRects(*c), expected);
 
     c->OptimalView();
-    EXPECT_EQ(c->size(), QSize(240 + 18, 100 + c->getHeaderHeight() + 42));
+    // The fixed margins (18 wide, header + 42 high), grown by what the item area still lacks: the items
+    // fit it exactly.
+    EXPECT_EQ(c->width(), 240 + 18);
+    EXPECT_GE(c->height(), 100 + c->getHeaderHeight() + 42);
+    EXPECT_EQ(c->scrollArea()->maximumViewportSize(), QSize(240, 100));
 }
 
 TEST_F(ContainersTest, GridTilingFillsTheItemAreaAndFollowsEveryResize) {
@@ -506,6 +511,38 @@ TEST_F(ContainersTest, TheNewDiagramCommandsMakeEveryKindWithItsLinesLaidOut) {
             dialogs_test::saveScreenshot(c, QStringLiteral("container_digital_display"));
     }
     EXPECT_EQ(manager.GetCount(kind::kAll), 5);
+    for (int index : {2, 3, 4, 5, 7, 8})
+        registerDiagramKind(index, nullptr);
+}
+
+// The optimal size of every kind shows all its items without a scroll bar.
+TEST_F(ContainersTest, TheOptimalSizeOfEveryKindNeedsNoScrollBar) {
+    registerDisplayContainers();
+    auto* area = new TDiaScroll(host.get());
+    area->setGeometry(0, 0, 1400, 900);
+    area->show();
+    TMultiDia manager(host.get());
+    manager.setDiaScroll(area);
+    manager.Diapara = [this](TDiaWithTop& d, int) {
+        d.SettDLineList({lines.line(0), lines.line(1), lines.line(2), lines.line(3)});
+    };
+    const std::vector<std::pair<int, std::int32_t>> commands = {{5, kind::kBar},
+                                                                {6, kind::kDigital},
+                                                                {11, kind::kFunctionPanel},
+                                                                {12, kind::kText},
+                                                                {13, kind::kWindRose}};
+    for (const auto& [tag, code] : commands) {
+        manager.CallFromSpeedBar(tag, nullptr);
+        auto* c = dynamic_cast<TDisplayContainer*>(
+            manager.GetDia(static_cast<std::int16_t>(manager.GetCount(kind::kAll) - 1)));
+        ASSERT_NE(c, nullptr) << tag;
+        // Squeezed first, so the items need scrolling; then the optimal size.
+        c->SetBounds(c->x(), c->y(), 120, 90);
+        c->OptimalView();
+        deliver();
+        EXPECT_EQ(c->scrollArea()->horizontalScrollBar()->maximum(), 0) << code;
+        EXPECT_EQ(c->scrollArea()->verticalScrollBar()->maximum(), 0) << code;
+    }
     for (int index : {2, 3, 4, 5, 7, 8})
         registerDiagramKind(index, nullptr);
 }

@@ -290,6 +290,37 @@ TEST_F(ManagerCommands, AutoScaleYReachesLineDiagramsOnlyAndWithoutTheFlagTheFoc
     EXPECT_EQ(single->autoX, 0);
 }
 
+// The pop-up's items on a Y/t diagram, each row the command its tag runs.
+TEST_F(ManagerCommands, PopupTagsRunTheirCommands) {
+    multi->windows.legendConfig = [this](TDiaBasis& d) {
+        log.push_back(QStringLiteral("legend %1").arg(multi->GetDiaByPointer(&d)));
+    };
+    multi->windows.valueList = [this](QWidget*, TDiaBasis& d, bool) -> QWidget* {
+        log.push_back(QStringLiteral("value list %1").arg(multi->GetDiaByPointer(&d)));
+        return nullptr;
+    };
+    add();
+    CountingDia* target = add();
+    struct Case {
+        int tag;
+        const char* effect;
+    };
+    const Case cases[] = {
+        {43, "para 1 0"}, {48, "para 1 1"}, {49, "para 1 2"}, {150, "legend 1"}, {50, "value list 1"},
+    };
+    for (const Case& c : cases) {
+        log.clear();
+        popupCommand(*target, c.tag);
+        EXPECT_EQ(log, std::vector<QString>{QString::fromLatin1(c.effect)}) << c.tag;
+        ASSERT_FALSE(target->ownCommands.empty()) << c.tag;
+        EXPECT_EQ(target->ownCommands.back(), c.tag) << "the diagram hears every command after the manager";
+    }
+    // 44 switches the diagram's grid.
+    const bool grid = target->Grid();
+    popupCommand(*target, 44);
+    EXPECT_NE(target->Grid(), grid);
+}
+
 TEST_F(ManagerCommands, TheLegendFromAnUnfocusedDiagramsPopupNegatesThatDiagramsState) {
     multi->AllDiagrams = false;
     CountingDia* a = add();

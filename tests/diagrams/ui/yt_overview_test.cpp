@@ -438,4 +438,25 @@ TEST_F(YtOverviewTest, ALineDestroyedWhileTheOverviewShowsItLeavesBoth) {
     paint();
 }
 
+// The settings dialog's backup of the lines reaches the overview: what the dialog changed there is
+// put back on Cancel, and the backup goes from both when the dialog ends.
+TEST_F(YtOverviewTest, TheLineListBackupOfTheHostReachesItsOverview) {
+    make();
+    enlarge();
+    ASSERT_NE(o(), nullptr);
+    d->BackUpLineList();
+    EXPECT_TRUE(d->backupValid());
+    EXPECT_TRUE(o()->backupValid());
+
+    o()->FreeListe();
+    ASSERT_TRUE(o()->GettDLineList().empty());
+    d->restoreBackUpLines();
+    EXPECT_EQ(o()->GettDLineList().size(), 2u);
+
+    d->destroyBackUp();
+    EXPECT_FALSE(d->backupValid());
+    EXPECT_FALSE(o()->backupValid());
+    paint();
+}
+
 }  // namespace

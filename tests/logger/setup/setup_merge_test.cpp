@@ -65,6 +65,27 @@ TEST_F(SetupMerge, AMergedFileAddsWhatIsNewAndMarksWhatIsKnown) {
     EXPECT_EQ(own->mergeMark(), 0);
 }
 
+TEST_F(SetupMerge, WithTheMergeOptionOffOnlyKnownChannelsTakeTheMergedFile) {
+    setup->AddTonetzWerk(4, 7);
+    TKanalRecord* own = nullptr;
+    setup->AddToKanalListe(7, 1, 3, 0, 0, 1, kNoValue, kNoValue, 1, "", "", "", "", 0, &own);
+    ASSERT_TRUE(setup->mergeReplaces());  // on from the start
+
+    setup->setMergeReplaces(false);
+    Stream in(otherFile() + "MERGED LINES");
+    ASSERT_TRUE(setup->DateiDazuLaden(in.io())) << setup->lastError().toStdString();
+    EXPECT_EQ(lines.readBack, "MERGED LINES");  // the line list still reads the merged lines
+    EXPECT_EQ(setup->channelCount(), 1);
+    EXPECT_EQ(own->mergeMark(), 1);
+    EXPECT_EQ(setup->FindeKanalRecord(7, 2), nullptr);
+
+    // Back on, the next merge adds the new channel again.
+    setup->setMergeReplaces(true);
+    Stream again(otherFile() + "MERGED LINES");
+    ASSERT_TRUE(setup->DateiDazuLaden(again.io()));
+    EXPECT_NE(setup->FindeKanalRecord(7, 2), nullptr);
+}
+
 TEST_F(SetupMerge, SingleDiagramFiles) {
     setup->AddTonetzWerk(4, 7);
     setup->AddTonetzWerk(5, 9);

@@ -123,6 +123,40 @@ TEST_F(DiagramCommandsWindow, ThePopupOpensOnADiagramAndItsValueListFollowsThatD
     EXPECT_EQ(multi().valueListWindow(), nullptr);
 }
 
+// The list the manager opened is registered with it: a measurement takes its time window setting
+// away and gives it back, and a closing preview of the manager reaches it.
+TEST_F(DiagramCommandsWindow, TheManagersValueListFollowsTheMeasurementAndItsPreviews) {
+    mainwindow_test::buildSetUp(3);
+    multi().AddDia(0, true, false);
+    QPointer<diagrams::ui::TDiaBasis> d = multi().GetDia(0);
+    addAllLines(*d);
+    d->SetisVisible(true);
+    QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(40, 60), d->mapToGlobal(QPoint(40, 60)));
+    QApplication::sendEvent(d, &click);
+    multi().popupMenu()->hide();
+    window->findChild<QAction*>(QStringLiteral("MultiDiaMesswertliste"))->trigger();
+    QPointer<TfrmMainList> list = qobject_cast<TfrmMainList*>(multi().valueListWindow());
+    ASSERT_NE(list, nullptr);
+    EXPECT_TRUE(list->canAcceptTimeSet()) << "a Y/t diagram outside a measurement";
+
+    multi().StartMessung();
+    EXPECT_FALSE(list->canAcceptTimeSet());
+    multi().BeendeMessung();
+    EXPECT_TRUE(list->canAcceptTimeSet());
+
+    // The print button, disabled while another printout ran, is freed when the preview closes.
+    auto* print = list->findChild<QAbstractButton*>(QStringLiteral("btnDrucken"));
+    ASSERT_NE(print, nullptr);
+    print->setEnabled(false);
+    multi().VPEngine1DestroyWindow(nullptr);
+    EXPECT_TRUE(print->isEnabled());
+
+    list->close();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(multi().valueListWindow(), nullptr);
+    multi().VPEngine1DestroyWindow(nullptr);  // nothing left to tell
+}
+
 TEST_F(DiagramCommandsWindow, AnOpenEventLogIsBroughtUpNotMadeAgain) {
     multi().CallFromSpeedBar(77);
     QPointer<events::eventlog::TfrmEventliste> log = multi().eventList();

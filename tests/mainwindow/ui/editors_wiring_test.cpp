@@ -7,14 +7,18 @@
 #include "diagrams/services.h"
 #include "diagrams/ui/multi_dia.h"
 #include "foundation/app/global_notify.h"
+#include "logger/setup/darudezo.h"
 #include "measuring/line/dline.h"
 #include "measuring/list/multi_line.h"
 #include "measuring/services.h"
 #include "measuring/ui/editors/mean_para.h"
+#include "measuring/ui/editors/source_line_list.h"
+#include "measuring/ui/editors/sum_para.h"
 #include "measuring/ui/editors/vars_select.h"
 #include "program_window_fixture.h"
 
 #include <QAction>
+#include <QDialog>
 
 #include <gtest/gtest.h>
 
@@ -113,6 +117,73 @@ TEST_F(EvaluationMenu, TheEntriesOpenTheirWindows) {
         entry(c.entry)->trigger();
         EXPECT_TRUE(shown) << c.entry;
     }
+}
+
+// What the averaging and sum dialogs of the running program do reaches the measurement: each makes
+// its line from the line chosen in it, with the channel mode of its kind.
+TEST_F(EvaluationMenu, TheAveragingAndSumDialogsMakeTheirLinesInTheProgram) {
+    logger::setup::DArudezo& setup = logger::setup::MeasurementSetup();
+    measuring::TKanalRecord* record = nullptr;
+    setup.AddToKanalListe(-1, -1, 0, 0, 0.0, 1.0, 1.7e308, 1.7e308, 0, QStringLiteral("F1"),
+                          QStringLiteral("l"), QStringLiteral("Quelle 1"), QString(), 0, &record);
+    setup.createLines();
+    measuring::line::TDLine* source = measuring::list::MultiLine().findeKanal(record);
+    ASSERT_NE(source, nullptr);
+    for (int i = 0; i < 6; ++i) {
+        measuring::line::TWertRecord sample;
+        measuring::line::BelegeWertRecord(sample, 3600 + 60 * i, 0, 1.0 + i);
+        source->AddDatenNoAction(source->getAnzahl() + 1, sample);
+    }
+    const auto linesOfMode = [](std::int8_t mode) {
+        int count = 0;
+        for (const auto& line : measuring::list::MultiLine().snapshot())
+            if (line->kanalRecord() && static_cast<std::int8_t>(line->kanalRecord()->channelMode()) == mode)
+                ++count;
+        return count;
+    };
+
+    struct Case {
+        const char* entry;
+        std::int8_t mode;
+        std::function<int(QWidget*)> run;  // runs the dialog on every line it offers; their count
+    };
+    const Case cases[] = {
+        {"SpeedBarCalcMittel", -3,
+         [](QWidget* w) {
+             auto* d = qobject_cast<measuring::editors::TfrmMittelPara*>(w);
+             if (!d)
+                 return 0;
+             const int offered = d->lineList()->topLevelItemCount();
+             d->lineList()->selectAll();
+             d->AusfuehrenClick();
+             return offered;
+         }},
+        {"SpeedbarCalcSumme", -7,
+         [](QWidget* w) {
+             auto* d = qobject_cast<measuring::editors::TfrmSummePara*>(w);
+             if (!d)
+                 return 0;
+             const int offered = d->lineList()->topLevelItemCount();
+             d->lineList()->selectAll();
+             d->AusfuehrenClick();
+             return offered;
+         }},
+    };
+    // The sum dialog offers the average line made before it as well: one sum line for each.
+    for (const Case& c : cases) {
+        ASSERT_EQ(linesOfMode(c.mode), 0) << c.entry;
+        int offered = 0;
+        dialogs_test::whenModal([&c, &offered](QWidget* dialog) {
+            offered = c.run(dialog);
+            if (auto* d = qobject_cast<QDialog*>(dialog))
+                d->reject();
+        });
+        entry(c.entry)->trigger();
+        EXPECT_GE(offered, 1) << c.entry;
+        EXPECT_EQ(linesOfMode(c.mode), offered) << c.entry;
+    }
+    measuring::list::MultiLine().ClearListe();
+    setup.Neu();
 }
 
 }  // namespace

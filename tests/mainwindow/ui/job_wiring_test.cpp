@@ -109,5 +109,16 @@ TEST_F(JobWiring, OnlyTheNamedChannelsAndTheirLinesStay) {
     EXPECT_EQ(logger::setup::MeasurementSetup().channelCount(), 1);
 }
 
+// The MKT job switches the set-up's merge option off for its further files and on again at the end
+// (what the option does to a merged file's channels: setup_merge_test).
+TEST_F(JobWiring, TheMergeOptionSlotReachesTheSetUp) {
+    logger::setup::DArudezo& setup = logger::setup::MeasurementSetup();
+    ASSERT_TRUE(setup.mergeReplaces());
+    ops().setMergeReplaces(false);
+    EXPECT_FALSE(setup.mergeReplaces());
+    ops().setMergeReplaces(true);
+    EXPECT_TRUE(setup.mergeReplaces());
+}
+
 }  // namespace
 }  // namespace mainwindow::ui

@@ -7,10 +7,12 @@
 #include "events/eventlog/eventlog_services.h"
 #include "events/store/event_file_facade.h"
 #include "foundation/app/global_notify.h"
+#include "foundation/app/user_messages.h"
 #include "foundation/dialogs/dialog_test_support.h"
 #include "foundation/services.h"
 #include "foundation/settings/ini.h"
 #include "foundation/settings/program_dir_fixture.h"
+#include "foundation/settings/program_folder.h"
 #include "foundation/text/lang.h"
 #include "foundation/time/markers.h"
 #include "logger/logger_settings.h"
@@ -35,6 +37,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
+#include <QDir>
 #include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
@@ -105,6 +108,23 @@ TEST_F(MainWindow, StartsWritesItsEventsClosesAndKeepsTheSplitterPosition) {
               (std::vector<std::uint8_t>{user_action::kProgramStarted, user_action::kProgramEnded}));
     window.reset();
     EXPECT_EQ(foundation::settings::ReadIniInteger("Visual", "SplitPos", -1), 310);
+}
+
+// A hot-key file that cannot be written when the window goes is told on the program's message
+// channel, which writes the text log.
+TEST_F(MainWindow, HotKeysThatCannotBeSavedAtTheEndAreLogged) {
+    // A folder where the file belongs: it cannot be written.
+    ASSERT_TRUE(QDir().mkpath(QDir(foundation::settings::programmPfad()).filePath("HotKeys.hks/in-the-way")));
+    QStringList logged;
+    const foundation::app::ScopedMessageReceiver receiver(
+        [&logged](const foundation::app::UserMessage& message) {
+            if (message.kind == foundation::app::MessageKind::Log)
+                logged << message.text;
+        });
+    openWindow();
+    window.reset();
+    EXPECT_EQ(logged.filter(QStringLiteral("The hot keys could not be saved to")).size(), 1)
+        << logged.join('\n').toStdString();
 }
 
 // The program's line list reaches the loggers while the program objects exist; the window's diagram

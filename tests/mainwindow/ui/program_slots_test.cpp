@@ -1,5 +1,5 @@
-// The program entry's wiring leaves no slot empty that the running program needs, except those whose
-// owner is not built yet; and the check names a slot as soon as its wiring line is missing.
+// The program entry's wiring leaves no slot empty that the running program needs, and the check names a
+// slot as soon as its wiring line is missing.
 
 #include "mainwindow/ui/program_slots.h"
 
@@ -13,17 +13,11 @@ namespace {
 
 using ProgramSlots = WiredProgramTest;
 
-TEST_F(ProgramSlots, TheEntrysWiringFillsEveryRequiredSlotWhoseOwnerIsBuilt) {
+TEST_F(ProgramSlots, TheEntrysWiringFillsEveryRequiredSlot) {
     openWindow();
     EXPECT_EQ(emptyProgramSlots().join('\n').toStdString(), "");
-    // An entry of the "owner not built" list whose slot is filled is out of date.
-    EXPECT_EQ(filledSlotsWithoutOwner().join('\n').toStdString(), "");
-    // Every entry of the list names a slot the check knows.
-    QStringList known;
-    for (const ProgramSlot& slot : requiredProgramSlots())
-        known << slot.name;
-    for (const SlotWithoutOwner& entry : slotsWithoutOwner())
-        EXPECT_TRUE(known.contains(QLatin1String(entry.slot))) << entry.slot;
+    // Every member of the walked structs is listed by its struct.
+    EXPECT_EQ(unlistedProgramSlots().join('\n').toStdString(), "");
 }
 
 TEST_F(ProgramSlots, AMissingWiringLineIsNamed) {

@@ -265,6 +265,15 @@ void TDisplayContainer::OptimalView() {
             rects.push_back(it->geometry());
     const QSize best = optimalContainerSize(rects, getHeaderHeight(), speedBar_ != nullptr);
     SetBounds(x(), y(), best.width(), best.height());
+    // The fixed margins may leave the item area short of the items (this window's frame, bar or font
+    // take more room): it grows by what is missing, so no scroll bar shows.
+    layoutWindow();
+    QSize extent(0, 0);
+    for (const QRect& r : rects)
+        extent = extent.expandedTo(QSize(r.x() + r.width(), r.y() + r.height()));
+    const QSize lack = (extent - scroll_->maximumViewportSize()).expandedTo(QSize(0, 0));
+    if (lack.width() > 0 || lack.height() > 0)
+        SetBounds(x(), y(), width() + lack.width(), height() + lack.height());
 }
 
 void TDisplayContainer::AfterVisible() {

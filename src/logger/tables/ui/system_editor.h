@@ -59,6 +59,24 @@ struct SystemEditorHooks {
     // A removed device: its data lines go; afterwards every diagram is refreshed.
     std::function<void(std::int32_t canId)> deleteDataLines;
     std::function<void()> invalidateDiagrams;
+
+    // The slots above, for the start-up check of the wiring (foundation/app/slot_walk.h).
+    template <class Walk>
+    void listSlots(Walk& walk) const {
+        walk.need("openCom", openCom);
+        walk.need("closeCom", closeCom);
+        walk.need("testHost", testHost);
+        walk.need("modemInUse", modemInUse);
+        walk.need("choosePhoneNumber", choosePhoneNumber);
+        walk.need("prepareConnection", prepareConnection);
+        walk.need("releaseConnection", releaseConnection);
+        walk.need("editDevice", editDevice);
+        walk.need("serialSettings", serialSettings);
+        walk.need("deviceReport", deviceReport);
+        walk.need("saveConfigurations", saveConfigurations);
+        walk.need("deleteDataLines", deleteDataLines);
+        walk.need("invalidateDiagrams", invalidateDiagrams);
+    }
 };
 
 class TfrmSystem : public QDialog {

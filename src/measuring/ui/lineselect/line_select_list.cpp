@@ -5,6 +5,7 @@
 
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QPalette>
 #include <QTreeView>
 #include <QVBoxLayout>
 
@@ -58,6 +59,9 @@ void TVNLineSelectList::buildTree() {
     tree_->setAutoScroll(false);
 
     QHeaderView* header = tree_->header();
+    QFont headerFont(QStringLiteral("MS Sans Serif"));
+    headerFont.setPixelSize(11);
+    SetHeaderFont(headerFont);
     header->setSectionsMovable(true);
     header->setFirstSectionMovable(true);
     header->setSectionsClickable(true);
@@ -77,6 +81,24 @@ void TVNLineSelectList::buildTree() {
                 if (!selectingAll_)
                     lineEvent(OnOneLineChanged, current.row());
             });
+}
+
+QFont TVNLineSelectList::HeaderFont() const {
+    return tree_->header()->font();
+}
+
+void TVNLineSelectList::SetHeaderFont(const QFont& font) {
+    tree_->header()->setFont(font);
+}
+
+QColor TVNLineSelectList::ToolbarColor() const {
+    return toolbar_->palette().color(QPalette::Button);
+}
+
+void TVNLineSelectList::SetToolbarColor(const QColor& color) {
+    QPalette palette = toolbar_->palette();
+    palette.setColor(QPalette::Button, color);
+    toolbar_->setPalette(palette);
 }
 
 void TVNLineSelectList::wireToolbar() {

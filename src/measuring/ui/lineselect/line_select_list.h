@@ -17,6 +17,8 @@
 #include "measuring/ui/lineselect/list_glyphs.h"
 #include "measuring/ui/lineselect/vn_toolbar.h"
 
+#include <QColor>
+#include <QFont>
 #include <QFrame>
 
 #include <functional>
@@ -86,6 +88,12 @@ public:
     void SetToolbarAutoHideInterval(int ms) { toolbar_->SetAutoHideInterval(ms); }
     bool ToolbarFlat() const { return toolbar_->ToolbarFlat(); }
     void SetToolbarFlat(bool on) { toolbar_->SetToolbarFlat(on); }
+    // The tree's header font ("MS Sans Serif" 11 pixels high until a dialog sets its own) and the tool
+    // bar's colour (button face until set).
+    QFont HeaderFont() const;
+    void SetHeaderFont(const QFont& font);
+    QColor ToolbarColor() const;
+    void SetToolbarColor(const QColor& color);
     const TCustomListGlyphs& ListGlyphs() const { return *glyphs_; }
     // Copies the glyphs into the tool bar.
     void SetListGlyphs(const TCustomListGlyphs& glyphs) { *glyphs_ = glyphs; }

@@ -16,7 +16,9 @@
 #include <QEnterEvent>
 #include <QFile>
 #include <QHeaderView>
+#include <QImage>
 #include <QItemSelectionModel>
+#include <QPalette>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QTest>
@@ -334,6 +336,27 @@ TEST_F(LineSelectList, HeadingsChecksAndTextsInTheWindow) {
     });
     EXPECT_EQ(list.model()->headerData(2, Qt::Horizontal, Qt::DisplayRole).toString(), QStringLiteral("Unit"));
     EXPECT_EQ(list.toolbar()->button(hbResetSortVisible)->toolTip(), QStringLiteral("No sorting"));
+}
+
+// The header's font and the tool bar's colour start as the list's own and follow what a dialog sets.
+TEST_F(LineSelectList, TheHeaderFontAndTheToolBarColourAreTheListsAndCanBeSet) {
+    ListDialog d(QStringLiteral("Look"));
+    TVNLineSelectList& list = *d.list;
+    EXPECT_EQ(list.HeaderFont().family(), QStringLiteral("MS Sans Serif"));
+    EXPECT_EQ(list.HeaderFont().pixelSize(), 11);
+    EXPECT_EQ(list.ToolbarColor(), list.palette().color(QPalette::Button));
+
+    QFont bold(QStringLiteral("Arial"));
+    bold.setPixelSize(14);
+    bold.setBold(true);
+    list.SetHeaderFont(bold);
+    list.SetToolbarColor(QColor(0xAA, 0xEF, 0xF2));
+    EXPECT_EQ(list.tree()->header()->font(), bold);
+    EXPECT_EQ(list.toolbar()->palette().color(QPalette::Button), QColor(0xAA, 0xEF, 0xF2));
+    // The folded bar paints in its colour.
+    d.open();
+    const QImage bar = list.toolbar()->grab().toImage();
+    EXPECT_EQ(QColor(bar.pixel(bar.width() - 3, bar.height() / 2)), QColor(0xAA, 0xEF, 0xF2));
 }
 
 TEST_F(LineSelectList, ScreenshotOfAListWithItsToolBarAndALineDestroyedMeanwhile) {
