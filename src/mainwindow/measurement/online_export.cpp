@@ -1,6 +1,7 @@
 #include "mainwindow/measurement/online_export.h"
 
 #include "foundation/settings/folders.h"
+#include "mainwindow/measurement/part_backup.h"
 #include "measuring/list/multi_line.h"
 
 #include <QDir>
@@ -16,6 +17,16 @@ constexpr int kExportFolder = 3;
 QString OnlineTextExport::targetOf(const QString& document) {
     return QDir(foundation::settings::welcherPfad(kExportFolder, true))
         .filePath(QFileInfo(document).completeBaseName() + QStringLiteral(".TXT"));
+}
+
+QString OnlineTextExport::keepWithPart(const QString& part, const QString& keptPart) {
+    const QString earlier = targetOf(part);
+    if (!QFileInfo::exists(earlier))
+        return {};
+    QString kept = targetOf(keptPart);
+    for (int n = 1; QFileInfo::exists(kept); ++n)
+        kept = numberedPartName(earlier, n);
+    return QFile::rename(earlier, kept) ? kept : QString();
 }
 
 QString OnlineTextExport::fixedFileName() {

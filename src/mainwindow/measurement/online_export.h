@@ -29,6 +29,11 @@ public:
 
     // The target of a document: export folder, the document's file-name part, ".TXT".
     static QString targetOf(const QString& document);
+    // The part file `part` of an earlier measurement was kept as `keptPart`: its export file goes with
+    // it (to the kept part's target, or the first free numbered name beside that), so that the next
+    // measurement's rows, which start that target afresh, never take the place of the earlier ones.
+    // Returns the new name; empty when there was no export file or it could not be renamed.
+    static QString keepWithPart(const QString& part, const QString& keptPart);
 
     // Writes this cycle's row for the document (the current document, or the last part written when
     // that differs). Nothing without a name.
