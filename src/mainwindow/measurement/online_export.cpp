@@ -70,7 +70,10 @@ void OnlineTextExport::PrepareOnlineAscii(const QString& document, const QString
     const bool withHead = partSwitched || target.compare(lastExportFile_, Qt::CaseInsensitive) != 0;
     lastExportFile_ = target;
     lines.exportOnline(withHead);
-    writeRows(target, partSwitched);
+    // A switch to a part whose export file exists (a new start of the day's measurement in the same
+    // document) appends after a new head: the earlier rows stay. A part kept under a numbered name took
+    // its export file with it (keepWithPart), so its successor starts a file of its own.
+    writeRows(target, false);
 }
 
 }  // namespace mainwindow
