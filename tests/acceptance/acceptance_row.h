@@ -33,4 +33,9 @@ std::vector<Row> webRows();
 // printAndViewRows and before "Datei > Neu".
 std::vector<Row> toolbarRows();
 
+// A free export definition made and used, a second measurement of the day keeping the export rows, the
+// device documentation from the system tables, "Beenden" over an alarm window (export_rows_test.cpp).
+// They run after the web rows and before "Datei > Neu".
+std::vector<Row> exportRows();
+
 }  // namespace acceptance

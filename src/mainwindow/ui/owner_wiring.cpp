@@ -25,6 +25,7 @@
 #include <QApplication>
 #include <QPointer>
 #include <QThread>
+#include <QTimer>
 #include <QWidget>
 
 #include <vector>
@@ -89,7 +90,8 @@ void wireWindowOwners(logger::connect::ConnectionServices& connections) {
         namespace fd = foundation::dialogs;
         fd::ShowMessageBox(foundation::text::GetText(2871, QStringLiteral("StResCantCloseAlarms")),
                            fd::mt::Warning, fd::mb::OK, true, 0);
-        events::alarms::AlertMsgList().BringForward();
+        // Once the box has handed the focus back to the window below it.
+        QTimer::singleShot(0, [] { events::alarms::AlertMsgList().BringForward(); });
         return false;
     };
     alarms.shutDownAccounts = [] {
