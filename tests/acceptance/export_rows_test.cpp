@@ -14,11 +14,14 @@
 #include "foundation/dialogs/dialog_test_support.h"
 #include "foundation/settings/folders.h"
 #include "foundation/settings/ini.h"
+#include "logger/logger_settings.h"
 #include "logger/tables/ui/system_list.h"
 #include "mainwindow/documents/documents.h"
 #include "mainwindow/measurement/online_export.h"
+#include "mainwindow/readout/memory_readout.h"
 #include "mainwindow/ui/main_window.h"
 #include "mainwindow/ui/measuring_wiring.h"
+#include "mainwindow/ui/readout_wiring.h"
 #include "printouts.h"
 #include "program_rig.h"
 #include "reports/exports/export_definitions.h"
@@ -32,6 +35,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QListWidget>
@@ -188,6 +192,79 @@ void secondMeasurementKeepsTheExportRows(const Row&) {
     EXPECT_GT(rowsOf(now), 0);
 }
 
+// The cells of every row of an extended export file: header rows and offline rows n + 2, online data
+// rows n + 1 (they begin with the time, not with an empty cell).
+void expectLayout(const QByteArray& file, bool online, const char* what) {
+    const QList<QByteArray> rows = file.split('\n');
+    const int headerRows = online ? 9 : 12;
+    ASSERT_GT(rows.size(), headerRows + 1) << what << ": no data row";
+    const qsizetype cells = rows.at(0).count(';') + 1;
+    for (int i = 0; i + 1 < rows.size(); ++i) {
+        const bool dataRow = i >= headerRows;
+        EXPECT_EQ(rows.at(i).count(';') + 1, dataRow && online ? cells - 1 : cells)
+            << what << " row " << i << ": " << rows.at(i).toStdString();
+        if (dataRow) {
+            EXPECT_NE(rows.at(i).startsWith(';'), online) << what << " row " << i;
+        }
+    }
+}
+
+// The extended online export in day files writes "<day>.txt"; the document is then saved as the
+// kept part "<day>.1.VRG" and a scheduled memory read-out with its export ("Export bei automatischer
+// Abfrage", all data in one file) follows: its offline rows go to "<day>.1.txt", and the day file
+// keeps its online rows alone.
+void offlineExportOfAKeptPartWritesItsOwnFile(const Row&) {
+    const auto setExport = [](int extended, int format) {
+        fs::WriteIniInteger(QStringLiteral("EXTEXPORT"), QStringLiteral("EXTENDED"), extended);
+        fs::WriteIniInteger(QStringLiteral("EXTEXPORT"), QStringLiteral("EXTCONFIG"), 1);
+        fs::WriteIniInteger(QStringLiteral("EXTEXPORT"), QStringLiteral("EXTFORMAT"), format);
+    };
+    setExport(1, 1);
+    const QString part = QFileInfo(mainwindow::ui::programDocuments()->name()).completeBaseName();
+    const QString dayFile = QDir(exportFolder()).filePath(part + QStringLiteral(".txt"));
+    QFile::remove(dayFile);
+    startMeasuring();
+    EXPECT_TRUE(waitFor([&] { return rowsOf(dayFile) >= 9 + 2; })) << dayFile.toStdString();
+    stopMeasuring();
+
+    const QString kept = QFileInfo(mainwindow::ui::programDocuments()->name()).absolutePath() +
+                         QLatin1Char('/') + part + QStringLiteral(".1.VRG");
+    const Opened saved = openModal(entry(QStringLiteral("Speichernunter")),
+                                   QStringLiteral("save_as_kept_part"), [&](QWidget* modal) {
+                                       auto* dialog = qobject_cast<QFileDialog*>(modal);
+                                       if (!dialog) {
+                                           modal->close();
+                                           return;
+                                       }
+                                       dialog->setDirectory(QFileInfo(kept).absolutePath());
+                                       dialog->selectFile(QFileInfo(kept).fileName());
+                                       QMetaObject::invokeMethod(dialog, "accept");
+                                   });
+    ASSERT_EQ(saved.className, "QFileDialog");
+    ASSERT_TRUE(waitFor([&] {
+        return QFileInfo(mainwindow::ui::programDocuments()->name()).fileName() == QFileInfo(kept).fileName();
+    })) << mainwindow::ui::programDocuments()->name().toStdString();
+    const QByteArray online = bytesOf(dayFile);
+
+    setExport(1, 0);
+    fs::WriteIniBoolean(QStringLiteral("EXTEXPORT"), QStringLiteral("RESETFLAGS"), true);
+    logger::writeAutoReadoutAscii(true);
+    mainwindow::TMemoryReadout* readout = mainwindow::ui::programReadout();
+    ASSERT_NE(readout, nullptr);
+    ASSERT_TRUE(readout->startScheduler());
+    readout->AutoAuslesen(true);
+    readout->AutoStopped();
+    logger::writeAutoReadoutAscii(false);
+    setExport(0, 0);
+
+    const QString own = QDir(exportFolder()).filePath(part + QStringLiteral(".1.txt"));
+    ASSERT_TRUE(QFileInfo(own).isFile())
+        << QDir(exportFolder()).entryList(QDir::Files).join(' ').toStdString();
+    expectLayout(bytesOf(own), false, "the read-out's file");
+    EXPECT_EQ(bytesOf(dayFile), online) << "the day file was written by the read-out";
+    expectLayout(online, true, "the day file");
+}
+
 // "Einstellungen > Messaufbau...", the first table's editor, "Ixon-Protokoll": the title data, then the
 // preview, which belongs to the modal editor: the user's clicks page it, its counter follows, and
 // "Drucken" prints it.
@@ -319,6 +396,9 @@ std::vector<Row> exportRows() {
         {"tool bar: Start and Messung beenden! once more on the same day", "Messungstarten",
          "the online text export of the demo, earlier measurements of the day",
          secondMeasurementKeepsTheExportRows},
+        {"Datei > Speichern unter... <day>.1.VRG, then a scheduled read-out with its extended export",
+         "Speichernunter", "not measuring, the extended online export in day files",
+         offlineExportOfAKeptPartWritesItsOwnFile},
         {"Einstellungen > Messaufbau... > Bearbeiten > Ixon-Protokoll: paged and printed", "MeAufbau1",
          "not measuring, a table with devices", documentationFromTheSystemTables},
         {"Datei > Beenden with an unacknowledged alarm window behind the main window", "Beenden",
