@@ -47,5 +47,9 @@ std::vector<Row> deviceProgrammingRows();
 // locked program and the logon window, the windows the demo's settings switch on
 // (live_rows_test.cpp). They run after the web server's rows and before "Datei > Neu".
 std::vector<Row> liveRows();
+// A free export definition made and used, a second measurement of the day keeping the export rows, the
+// device documentation from the system tables, "Beenden" over an alarm window (export_rows_test.cpp).
+// They run after the web rows and before "Datei > Neu".
+std::vector<Row> exportRows();
 
 }  // namespace acceptance

@@ -66,6 +66,10 @@ bool writeDemoTables(const QJsonObject& fixture, const QString& programFolder, Q
         logger::images::SensorRecord record;
         record.setName(name);
         record.setNumber(static_cast<std::uint8_t>(number));
+        // A sensor of its own on any channel: no partner sensor taking the other channel of a pair, and
+        // offered on odd and even channels alike.
+        record.setPartnerIndex(-1);
+        record.setChannelParity(-1);
         record.setUnit(fu::toAnsi(sensor.value(QStringLiteral("unit")).toString()));
         record.setPhysicalMin(float(sensor.value(QStringLiteral("min")).toDouble(-50)));
         record.setPhysicalMax(float(sensor.value(QStringLiteral("max")).toDouble(150)));

@@ -560,6 +560,7 @@ bool TMeasurement::keepEarlierPart(const QString& name) {
     if (peers_.log)
         peers_.log(GetText(2851, QStringLiteral("StResPartKept"))
                        .arg(QDir::toNativeSeparators(name), QDir::toNativeSeparators(kept)));
+    OnlineTextExport::keepWithPart(name, kept);
     return true;
 }
 

@@ -1,6 +1,7 @@
 #include "mainwindow/measurement/online_export.h"
 
 #include "foundation/settings/folders.h"
+#include "mainwindow/measurement/part_backup.h"
 #include "measuring/list/multi_line.h"
 
 #include <QDir>
@@ -16,6 +17,16 @@ constexpr int kExportFolder = 3;
 QString OnlineTextExport::targetOf(const QString& document) {
     return QDir(foundation::settings::welcherPfad(kExportFolder, true))
         .filePath(QFileInfo(document).completeBaseName() + QStringLiteral(".TXT"));
+}
+
+QString OnlineTextExport::keepWithPart(const QString& part, const QString& keptPart) {
+    const QString earlier = targetOf(part);
+    if (!QFileInfo::exists(earlier))
+        return {};
+    QString kept = targetOf(keptPart);
+    for (int n = 1; QFileInfo::exists(kept); ++n)
+        kept = numberedPartName(earlier, n);
+    return QFile::rename(earlier, kept) ? kept : QString();
 }
 
 QString OnlineTextExport::fixedFileName() {
@@ -59,7 +70,10 @@ void OnlineTextExport::PrepareOnlineAscii(const QString& document, const QString
     const bool withHead = partSwitched || target.compare(lastExportFile_, Qt::CaseInsensitive) != 0;
     lastExportFile_ = target;
     lines.exportOnline(withHead);
-    writeRows(target, partSwitched);
+    // A switch to a part whose export file exists (a new start of the day's measurement in the same
+    // document) appends after a new head: the earlier rows stay. A part kept under a numbered name took
+    // its export file with it (keepWithPart), so its successor starts a file of its own.
+    writeRows(target, false);
 }
 
 }  // namespace mainwindow

@@ -2,8 +2,9 @@
 // The online text export: after every measuring cycle one row (date and time, then the last value of
 // every active line, ";" separated) is appended to "<export folder>/<document name>.TXT". The table head
 // goes before the first row into a file (after a part switch, or when the target differs from the
-// last one, also when that file already exists). Errors never stop the measurement: they are handed to
-// the log and the row is dropped.
+// last one, also when that file already exists); an existing file is never written anew, so no row of
+// an earlier measurement is lost. Errors never stop the measurement: they are handed to the log and the
+// row is dropped.
 //
 // Main thread.
 
@@ -29,6 +30,11 @@ public:
 
     // The target of a document: export folder, the document's file-name part, ".TXT".
     static QString targetOf(const QString& document);
+    // The part file `part` of an earlier measurement was kept as `keptPart`: its export file goes with
+    // it (to the kept part's target, or the first free numbered name beside that), so that the next
+    // measurement's rows start a file of their own and never follow the earlier ones.
+    // Returns the new name; empty when there was no export file or it could not be renamed.
+    static QString keepWithPart(const QString& part, const QString& keptPart);
 
     // Writes this cycle's row for the document (the current document, or the last part written when
     // that differs). Nothing without a name.

@@ -9,7 +9,9 @@
 #include "events/alarms/ui/alert_msg_list.h"
 #include "events/users/ui/hr_passwort.h"
 #include "events/users/user_verwaltung.h"
+#include "foundation/dialogs/message_box.h"
 #include "foundation/services.h"
+#include "foundation/text/lang.h"
 #include "logger/connect/ui/phone_book_form.h"
 #include "logger/connect/ui/transfer_window.h"
 #include "logger/services.h"
@@ -23,6 +25,7 @@
 #include <QApplication>
 #include <QPointer>
 #include <QThread>
+#include <QTimer>
 #include <QWidget>
 
 #include <vector>
@@ -77,9 +80,19 @@ void wireWindowOwners(logger::connect::ConnectionServices& connections) {
     events::alarms::InitAlertClient();
     AlarmHostServices& alarms = mainServices().alarms;
     alarms.alarmClientExists = [] { return events::alarms::tAlertClient::instance() != nullptr; };
+    // Asked only when the event store does not let the program close over unacknowledged alarms: a
+    // refusal says why and brings the alarm windows waiting for the acknowledgment to the front, as
+    // they may be hidden behind the main window.
     alarms.alarmClientAgreesToQuit = [] {
         const events::alarms::tAlertClient* client = events::alarms::tAlertClient::instance();
-        return !client || client->CanQuit();
+        if (!client || client->CanQuit())
+            return true;
+        namespace fd = foundation::dialogs;
+        fd::ShowMessageBox(foundation::text::GetText(2871, QStringLiteral("StResCantCloseAlarms")),
+                           fd::mt::Warning, fd::mb::OK, true, 0);
+        // Once the box has handed the focus back to the window below it.
+        QTimer::singleShot(0, [] { events::alarms::AlertMsgList().BringForward(); });
+        return false;
     };
     alarms.shutDownAccounts = [] {
         if (events::users::tUserVerwaltung* accounts = events::users::tUserVerwaltung::instance())

@@ -13,6 +13,7 @@
 #include "logger/tables/ui/system_list.h"
 #include "measuring/list/multi_line.h"
 
+#include <QApplication>
 #include <QTcpSocket>
 
 namespace mainwindow::ui {
@@ -46,12 +47,15 @@ logger::tables::ui::SystemEditorHooks programSystemEditorHooks() {
     };
     hooks.modemInUse = [] { return logger::connect::TModemDialler::CanUseModem().has_value(); };
     hooks.choosePhoneNumber = [] { return logger::connect::choosePhoneNumber(); };
+    // The editor is modal: its printouts' windows are its own, or they would sit behind its modality,
+    // visible but deaf to the user.
     hooks.deviceReport = [](std::int32_t tableHandle) {
         std::shared_ptr<logger::tables::tIxonArray> network = logger::tables::SystemTables().getIxonArray(tableHandle);
-        logger::tables::ui::runDeviceDocumentation(network, nullptr);
+        logger::tables::ui::runDeviceDocumentation(network, QApplication::activeModalWidget());
     };
     hooks.saveConfigurations = [] {
-        logger::tables::ui::previewSavedFiles(logger::tables::SystemTables().BatchSave(), nullptr);
+        logger::tables::ui::previewSavedFiles(logger::tables::SystemTables().BatchSave(),
+                                              QApplication::activeModalWidget());
     };
     hooks.editDevice = devconfig::ui::editDevice;
     hooks.deleteDataLines = [](std::int32_t canId) { measuring::list::MultiLine().DeleteAllLinesWithCanId(canId); };

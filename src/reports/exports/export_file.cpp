@@ -12,6 +12,7 @@
 #include "reports/exports/export_lines.h"
 
 #include <QDate>
+#include <QDir>
 #include <QFileInfo>
 #include <QLocale>
 #include <QScopeGuard>
@@ -70,6 +71,28 @@ QString currentDataFile() {
 QString cleanedBaseName(QString name) {
     std::replace_if(name.begin(), name.end(), foundation::util::unsafeInFileName, QChar('_'));
     return name;
+}
+
+// One cell per line with the line's text of the part mask.
+QString lineTextCells(const std::vector<std::optional<TDLineView>>& lines, std::int32_t mask,
+                      bool withoutBlanks) {
+    QString cells;
+    for (const auto& line : lines) {
+        QString text = line ? line->getErstelletext(mask) : QString();
+        if (withoutBlanks)
+            text.remove(QLatin1Char(' '));
+        cells += QLatin1Char(';') + exportCell(text);
+    }
+    return cells;
+}
+
+// The same text in n cells.
+QString sameInEveryCell(std::size_t n, const QString& text) {
+    QString cells;
+    const QString cell = QLatin1Char(';') + exportCell(text);
+    for (std::size_t i = 0; i < n; ++i)
+        cells += cell;
+    return cells;
 }
 
 }  // namespace
@@ -135,13 +158,20 @@ QString TOneExportFile::BuildRealFileName(std::int32_t time) const {
 QString TOneExportFile::fileNameIn(const QString& folder, std::int32_t time) const {
     QString base = cleanedBaseName(baseName_);
     QString period;
+    // Only a data file's name brings an extension to replace. A base name is a name of its own: a
+    // period in it stays, so the export of the kept part "26_12_16.1.VRG" is "26_12_16.1.txt" and not
+    // the file of the part "26_12_16.VRG".
+    bool withExtension = false;
     if (kind_ == ExportFileKind::OneFile) {
-        if (base.isEmpty())
+        if (base.isEmpty()) {
             base = QFileInfo(currentDataFile()).fileName();
+            withExtension = true;
+        }
     } else {
         std::int32_t from = 0;
         std::int32_t to = 0;
         period = ft::ErmittleDateiname(static_cast<int>(kind_) - 1, time, from, to);
+        withExtension = true;
     }
     QString name;
     if (base.isEmpty() || base.compare(period, Qt::CaseInsensitive) == 0)
@@ -151,7 +181,7 @@ QString TOneExportFile::fileNameIn(const QString& folder, std::int32_t time) con
     else
         name = base;
     const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
-    if (dot >= 0)
+    if (withExtension && dot >= 0)
         name.truncate(dot);
     return folder + name + QStringLiteral(".txt");
 }
@@ -182,10 +212,18 @@ void TOneExportFile::DoIt(int& counter, const std::function<void(int counter)>& 
 
 void TOneExportFile::OnlineRun() {
     file_.close();
+    // A mean line stores its running mean at the end of its interval (a day mean at 23:59:59), ahead of
+    // the cycle; such a sample counts at the cycle's time, where it is found as the next later sample,
+    // so the row carries the cycle's values of every line and not only the mean's.
+    const std::int32_t cycle = ft::rlm().GetTimeHolded();
     std::int32_t latest = ft::kInvalidTime;
     for (const auto& line : currentLines()) {
-        if (line && line->HasDatas())
-            latest = latest == ft::kInvalidTime ? line->GetLastTime() : std::max(latest, line->GetLastTime());
+        if (!line || !line->HasDatas())
+            continue;
+        std::int32_t last = line->GetLastTime();
+        if (cycle != ft::kInvalidTime && last > cycle)
+            last = cycle;
+        latest = latest == ft::kInvalidTime ? last : std::max(latest, last);
     }
     if (latest == ft::kInvalidTime)
         return;
@@ -198,12 +236,48 @@ void TOneExportFile::OnlineRun() {
 
 void TOneExportFile::OeffneDatei(bool online) {
     file_.close();
-    file_.setFileName(currentName_);
-    const bool isNew = !QFileInfo(currentName_).isReadable();
+    const QString name = fileOfLayout(currentName_, online);
+    file_.setFileName(name);
+    const bool isNew = QFileInfo(name).size() == 0;
     if (!file_.open(QIODevice::WriteOnly | QIODevice::Append))
-        throw ExportFileError(QStringLiteral("%1: %2").arg(currentName_, file_.errorString()));
+        throw ExportFileError(QStringLiteral("%1: %2").arg(name, file_.errorString()));
     if (isNew)
         WriteHeader(online);
+}
+
+QString TOneExportFile::fileOfLayout(const QString& name, bool online) const {
+    const QFileInfo info(name);
+    const QString stem = QDir(info.path()).filePath(info.completeBaseName());
+    QString candidate = name;
+    for (int n = 1; QFileInfo(candidate).size() > 0 && !holdsLayout(candidate, online); ++n)
+        candidate = stem + QStringLiteral("_%1.").arg(n) + info.suffix();
+    return candidate;
+}
+
+bool TOneExportFile::holdsLayout(const QString& name, bool online) const {
+    // The rows that tell one layout from another: which lines the columns hold (address, device and
+    // channel) and where the header ends, which differs between offline and online files.
+    const int lastHeaderRow = online ? 8 : 11;
+    QFile file(name);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    QStringList rows;
+    while (rows.size() <= lastHeaderRow && !file.atEnd()) {
+        QByteArray row = file.readLine();
+        while (row.endsWith('\n') || row.endsWith('\r'))
+            row.chop(1);
+        rows.append(foundation::util::fromAnsi(row));
+    }
+    if (rows.size() <= lastHeaderRow)
+        return false;
+    const auto lines = currentLines();
+    return rows.at(2) == QLatin1Char(';') + exportCell(GetText(1166, QStringLiteral("StResNEWLISTPAS397"))) +
+                             lineTextCells(lines, 1, false) &&
+           rows.at(3) == QLatin1Char(';') + exportCell(GetText(1312, QStringLiteral("StResBeschr"))) +
+                             lineTextCells(lines, 3, true) &&
+           rows.at(lastHeaderRow) ==
+               QLatin1Char(';') + exportCell(GetText(1171, QStringLiteral("StResNEWLISTPAS407"))) +
+                   sameInEveryCell(lines.size(), GetText(1172, QStringLiteral("StResNEWLISTPAS438")));
 }
 
 void TOneExportFile::write(const QString& row) {
@@ -238,21 +312,9 @@ QString TOneExportFile::statisticCells(int field) {
 void TOneExportFile::WriteHeader(bool online) {
     const auto lines = currentLines();
     const auto lineTexts = [&lines](std::int32_t mask, bool withoutBlanks) {
-        QString cells;
-        for (const auto& line : lines) {
-            QString text = line ? line->getErstelletext(mask) : QString();
-            if (withoutBlanks)
-                text.remove(QLatin1Char(' '));
-            cells += QLatin1Char(';') + exportCell(text);
-        }
-        return cells;
+        return lineTextCells(lines, mask, withoutBlanks);
     };
-    const auto sameInEvery = [&lines](const QString& text) {
-        QString cells;
-        for (std::size_t i = 0; i < lines.size(); ++i)
-            cells += QLatin1Char(';') + exportCell(text);
-        return cells;
-    };
+    const auto sameInEvery = [&lines](const QString& text) { return sameInEveryCell(lines.size(), text); };
     const QString none = sameInEvery(QString());
     const auto labelled = [](int id, const char* name) {
         return exportCell(GetText(id, QString::fromLatin1(name)));
@@ -284,6 +346,8 @@ QString TOneExportFile::valueCell(const std::optional<TDLineView>& line, bool wi
     measuring::line::TWertAnZeitRecord r;
     if (withMs && row_.ms != ft::kInvalidTime && row_.ms != 0)
         line->getWertAnZeitZBmSec(0, row_.secs, r, row_.ms);
+    else if (!withMs && line->GetLastTime() > row_.secs)
+        line->getWertAnZeitZB(0, line->GetLastTime(), r);  // online: a mean ahead of the cycle, as of now
     else
         line->getWertAnZeitZB(0, row_.secs, r);
     if (r.found == 0)

@@ -1,7 +1,8 @@
 #pragma once
 // `TOneExportFile`: one set of data lines written into text files, one row per time stamp with ";"
 // between the cells and CR LF at the end, a block of header rows at the top of every new file. The
-// files may be split by day, week or month; an existing file is appended to.
+// files may be split by day, week or month; an existing file is appended to when it holds rows of the
+// same layout, never with rows of another.
 //
 // Offline the set writes every sample time of its lines in (start, end]; online it writes one row per
 // cycle at the latest sample of its lines. Lines are kept by handle and looked up again for every
@@ -81,6 +82,11 @@ private:
     QString fileNameIn(const QString& folder, std::int32_t time) const;
     std::vector<std::optional<measuring::line::TDLineView>> currentLines() const;
     void OeffneDatei(bool online);
+    // The file the rows of `name` go to: `name` itself unless it holds rows of another layout (the
+    // other of offline and online, other lines); then the first of "<name>_1", "<name>_2" ... that is
+    // new or holds this layout.
+    QString fileOfLayout(const QString& name, bool online) const;
+    bool holdsLayout(const QString& name, bool online) const;
     void WriteHeader(bool online);
     void WriteLine(bool online);
     void write(const QString& row);

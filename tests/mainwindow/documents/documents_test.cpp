@@ -352,7 +352,7 @@ TEST_F(Documents, AWriteThatFailsKeepsThePreviousFileAndTellsTheWindow) {
 }
 
 // The online text export: the first row after a start carries the head, also into a file that exists;
-// later rows are appended without it; a part switch starts the file afresh.
+// later rows are appended without it; a part switch appends a new head.
 TEST_F(Documents, TheFirstOnlineExportRowAfterAStartCarriesTheHead) {
     buildSetUp(1);
     const QString document = folder() + "online.VRG";
@@ -372,10 +372,16 @@ TEST_F(Documents, TheFirstOnlineExportRowAfterAStartCarriesTheHead) {
         EXPECT_TRUE(rows[r].startsWith(';')) << r;  // the head: line texts
     for (int r = 4; r <= 5; ++r)
         EXPECT_FALSE(rows[r].startsWith(';')) << r;  // date and time first
-    // A part switch creates the file anew, with its head.
+    // A part switch to a file that exists (a new start in the same document) puts a new head after
+    // the rows written so far; none is lost.
     onlineExport.PrepareOnlineAscii(document, QString(), true);
+    const QList<QByteArray> before = rows;
     rows = readFile(target).trimmed().split('\n');
-    EXPECT_EQ(rows.size(), 3 + 1);
+    ASSERT_EQ(rows.size(), 1 + 3 + 2 + 3 + 1);
+    for (qsizetype r = 0; r < before.size(); ++r)
+        EXPECT_EQ(rows[r].trimmed(), before[r].trimmed()) << r;
+    EXPECT_TRUE(rows[6].startsWith(';'));
+    EXPECT_FALSE(rows[9].startsWith(';'));
     lines.BeendeMessung();
 }
 

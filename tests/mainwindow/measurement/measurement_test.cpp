@@ -42,6 +42,7 @@
 #include <QFileInfo>
 #include <QScopeGuard>
 
+#include <cctype>
 #include <cstring>
 
 #include <gtest/gtest.h>
@@ -272,6 +273,47 @@ TEST_F(Measurement, EachNewMeasurementOfADayKeepsThePartFileOfTheRunBefore) {
         EXPECT_FALSE(runs[runIndex].empty());
         EXPECT_EQ(mainwindow_test::allSamples(), runs[runIndex]) << file.toStdString();
     }
+    EXPECT_EQ(fileErrors, 0);
+}
+
+// With the online text export on, the export file of the day goes with the part file that is kept:
+// a second measurement of the day starts its own file and every row of the first stays as written.
+TEST_F(Measurement, ASecondMeasurementOfADayKeepsTheExportRowsOfTheFirst) {
+    foundation::settings::INIsetSave({5, true, true});
+    foundation::settings::INIgetSave();
+    foundation::settings::DaylySetSave(ft::kPeriodDay, true, QString(), false);
+    foundation::settings::DaylyGetSave();
+    std::int32_t from = 0;
+    std::int32_t to = 0;
+    const QString today = TDocuments::ErmittleDateiname(ft::kPeriodDay, dayEnd - 5, from, to);
+    const auto at = [this](int k) { return dayEnd + 1 - 300 + k * kCycle; };
+    const auto run = [&](int firstCycle, int count) {
+        documents->setName(folder() + "m.VRG");
+        measuring::list::MultiLine().deleteAllDaten();  // a fresh program start
+        clock.now_ = at(firstCycle) - 5;
+        start();
+        for (int k = firstCycle; k < firstCycle + count; ++k)
+            cycleAt(at(k), cycles + 1);
+        measurement->MessungstoppenClick();
+        ASSERT_TRUE(testsupport::pumpUntil([this] { return !measurement->measuring(); }, 20000));
+    };
+    const auto dataRows = [](const QString& file) {
+        QStringList rows;
+        for (const QByteArray& row : readFile(file).split('\n')) {
+            if (!row.isEmpty() && std::isdigit(static_cast<unsigned char>(row.at(0))))
+                rows << QString::fromLatin1(row.left(19));
+        }
+        return rows;
+    };
+    const QString exportFile = OnlineTextExport::targetOf(today);
+    run(1, 3);
+    const QByteArray firstRun = readFile(exportFile);
+    ASSERT_EQ(dataRows(exportFile).size(), 3) << firstRun.toStdString();
+    run(10, 2);
+
+    const QString kept = OnlineTextExport::targetOf(numberedPartName(today, 1));
+    EXPECT_EQ(readFile(kept), firstRun);
+    EXPECT_EQ(dataRows(exportFile).size(), 2) << readFile(exportFile).toStdString();
     EXPECT_EQ(fileErrors, 0);
 }
 

@@ -13,12 +13,17 @@
 #include "reports/print/ui/my_vpe.h"
 #include "reports/print/ui/preview_form.h"
 
+#include <QAction>
+#include <QApplication>
 #include <QDirIterator>
 #include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QSpinBox>
+#include <QTest>
 #include <QTimer>
+#include <QToolBar>
 
 #include <gtest/gtest.h>
 
@@ -153,6 +158,65 @@ TEST_F(SystemEditorWiring, TheDocumentationButtonWantsADeviceImage) {
     }
     // The tables in name order: "Halle" with the logger, then "Zentrale".
     EXPECT_EQ(enabled, (std::vector<bool>{true, false}));
+    tables.Neu();
+}
+
+// "Ixon-Protokoll" in the modal editor: the documentation's preview belongs to the editor, so the
+// user's clicks reach it (not the window beneath); it opens at its first page and its page counter
+// follows the page buttons.
+TEST_F(SystemEditorWiring, TheDocumentationPreviewOfTheModalEditorTakesTheUsersClicks) {
+    dialogs_test::ensureApplication();
+    ProgramObjects objects{QStringList{}};
+    logger::tables::TSystemtabelle& tables = logger::tables::SystemTables();
+    tableWithDevice(12, 1);
+    tableWithDevice(13, 1);
+
+    logger::tables::ui::TfrmAllSystem list(tables, logger::setup::MeasurementSetup());
+    attachSystemEditor(list);
+    struct Seen {
+        bool shown = false;
+        int pages = 0;
+        int firstPage = 0;
+        std::vector<int> counter;
+    } seen;
+    QTimer user;
+    user.setInterval(5);
+    QObject::connect(&user, &QTimer::timeout, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (modal && modal->objectName() == QLatin1String("frmIxonReport") && modal->isActiveWindow()) {
+            QMetaObject::invokeMethod(modal, "accept");
+            return;
+        }
+        reports::print::tMyVPE* document = reports::print::MyVPE();
+        if (document == nullptr || !document->PreviewForm()->isVisible())
+            return;
+        user.stop();
+        reports::print::TfrmPreviewForm& preview = *document->PreviewForm();
+        seen.shown = true;
+        seen.pages = preview.pageCount();
+        seen.firstPage = preview.currentPage();
+        auto* counter = preview.findChild<QSpinBox*>(QStringLiteral("PageEdit"));
+        for (const char* button : {"actNext", "actNext", "actLast", "actPrevious", "actFirst"}) {
+            QWidget* arrow =
+                preview.toolBar()->widgetForAction(preview.findChild<QAction*>(QString::fromLatin1(button)));
+            // As the window system delivers a click: a window blocked by a modal one never gets it.
+            QTest::mouseClick(preview.windowHandle(), Qt::LeftButton, {},
+                              arrow->mapTo(&preview, arrow->rect().center()));
+            seen.counter.push_back(counter->value());
+        }
+        EXPECT_EQ(counter->value(), preview.currentPage());
+        preview.close();
+    });
+    dialogs_test::whenModal([&](QWidget* editor) {
+        user.start();
+        editor->findChild<QPushButton*>(QStringLiteral("Button1"))->click();
+        editor->close();
+    });
+    list.CallSysEdit(0);
+    ASSERT_TRUE(seen.shown);
+    ASSERT_GE(seen.pages, 4);
+    EXPECT_EQ(seen.firstPage, 1);
+    EXPECT_EQ(seen.counter, (std::vector<int>{2, 3, seen.pages, seen.pages - 1, 1}));
     tables.Neu();
 }
 

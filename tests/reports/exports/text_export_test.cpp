@@ -283,6 +283,78 @@ TEST_F(TextExport, AnOnlineRowStartsOneCellLeftOfTheHeader) {
               "15.01.2026 08:00:02;-;7,0\r\n");
 }
 
+// A day-mean line holds its running mean at the end of the day, ahead of the cycle: the online row is
+// still stamped with the cycle and carries every line's value, the mean's as its next later sample.
+TEST_F(TextExport, AnOnlineRowIsStampedWithTheCycleWhenAMeanLineLooksAhead) {
+    TDLine& a = valueLine(1, QStringLiteral("Vorlauf"), 2);
+    TDLine& mean = valueLine(2, QStringLiteral("Tagesmittel"), 2);
+    sample(a, t0, 12.5);
+    sample(a, t0 + 1, 13);
+    sample(mean, secs(15, 1, 2026, 23, 59, 59), 12.75);
+    ft::rlm().Set_GMD(t0 + 1);
+    collection(true)->OnlineRun();
+    EXPECT_TRUE(exported(QStringLiteral("Halle.txt")).endsWith("\r\n15.01.2026 08:00:01;13,00;12,75\r\n"))
+        << exported(QStringLiteral("Halle.txt")).toStdString();
+}
+
+// The cells of every row of a file as the export writes them: header rows and offline rows n + 2,
+// online data rows n + 1 (they begin with the time, not with an empty cell).
+void expectLayout(const QByteArray& file, int lines, bool online) {
+    const QList<QByteArray> rows = file.split('\n');
+    ASSERT_GT(rows.size(), 1);
+    EXPECT_TRUE(rows.last().isEmpty()) << "every row ends with CR LF";
+    const int headerRows = online ? 9 : 12;
+    for (int i = 0; i + 1 < rows.size(); ++i) {
+        ASSERT_TRUE(rows.at(i).endsWith('\r')) << i;
+        const bool dataRow = i >= headerRows;
+        const int cells = static_cast<int>(rows.at(i).count(';')) + 1;
+        EXPECT_EQ(cells, dataRow && online ? lines + 1 : lines + 2)
+            << "row " << i << ": " << rows.at(i).toStdString();
+        if (dataRow) {
+            EXPECT_NE(rows.at(i).startsWith(';'), online) << "row " << i;
+        }
+    }
+}
+
+// The document of a second measurement of the day is the kept part "26_01_15.1.VRG": its offline
+// export is a file of its own. And wherever the name rules meet a file of another layout (the online
+// day file of the part "26_01_15.VRG"), the rows go to a file beside it, never into it.
+TEST_F(TextExport, OfflineRowsNeverJoinAFileOfAnotherLayout) {
+    twoLines();
+    ft::rlm().Set_GMD(t0 + 2);
+    setExport(1, 1);
+    collection(true)->OnlineRun();
+    const QByteArray onlineDay = exported(QStringLiteral("26_01_15.txt"));
+    expectLayout(onlineDay, 2, true);
+
+    setExport(1, 0);
+    foundation::app::GlobalNotify()->setCurrentFile(QStringLiteral("/daten/26_01_15.1.VRG"));
+    collection(false)->Run();
+    EXPECT_EQ(exportFiles(), (QStringList{QStringLiteral("26_01_15.1.txt"), QStringLiteral("26_01_15.txt")}));
+    expectLayout(exported(QStringLiteral("26_01_15.1.txt")), 2, false);
+
+    foundation::app::GlobalNotify()->setCurrentFile(QStringLiteral("/daten/26_01_15.VRG"));
+    for (const auto& line : rig.lines.snapshot())
+        line->SetLastExportTime(ft::kInvalidTime);
+    collection(false)->Run();
+    EXPECT_EQ(exported(QStringLiteral("26_01_15.txt")), onlineDay);
+    const QByteArray offline = exported(QStringLiteral("26_01_15_1.txt"));
+    expectLayout(offline, 2, false);
+
+    // Each file goes on with its own rows.
+    sample(*rig.lines.snapshot().at(0), t0 + 3, 14);
+    sample(*rig.lines.snapshot().at(1), t0 + 3, 8);
+    ft::rlm().Set_GMD(t0 + 3);
+    collection(false)->Run();
+    setExport(1, 1);
+    collection(true)->OnlineRun();
+    EXPECT_EQ(exportFiles(), (QStringList{QStringLiteral("26_01_15.1.txt"), QStringLiteral("26_01_15.txt"),
+                                          QStringLiteral("26_01_15_1.txt")}));
+    EXPECT_EQ(exported(QStringLiteral("26_01_15_1.txt")), offline + ";15.01.2026 08:00:03;14,00;8,0\r\n")
+        << exported(QStringLiteral("26_01_15_1.txt")).toStdString();
+    EXPECT_EQ(exported(QStringLiteral("26_01_15.txt")), onlineDay + "15.01.2026 08:00:03;14,00;8,0\r\n");
+}
+
 TEST_F(TextExport, APlainFileInPlaceOfTheFolderFailsAndTheNextRunRepeatsTheRows) {
     twoLines();
     const QString folder = fs::welcherPfad(3, false);

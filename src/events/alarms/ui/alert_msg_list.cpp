@@ -49,6 +49,20 @@ void tAlertMsgList::AlertDestroy() {
     }
 }
 
+int tAlertMsgList::BringForward() {
+    int brought = 0;
+    for (const auto& window : snapshot()) {
+        if (!window || !window->isVisible())
+            continue;
+        if (window->isMinimized())
+            window->showNormal();
+        window->raise();
+        window->activateWindow();
+        ++brought;
+    }
+    return brought;
+}
+
 tAlertMsgList& AlertMsgList() {
     static tAlertMsgList list;
     return list;

@@ -30,6 +30,9 @@ public:
     // AutoQuit of every window but the given one, from the last to the first.
     void QuittiereAlle(TfrmAlertMessage* except, const QString& text);
     void AlertDestroy();
+    // Brings every shown window in front of the others (a minimised one restored), in opening order, so
+    // the newest ends on top; windows of lines that show none stay hidden. Answers how many came.
+    int BringForward();
     int count() const { return int(windows_.size()); }
     TfrmAlertMessage* at(int index) const { return windows_.at(std::size_t(index)); }
 

@@ -61,6 +61,9 @@ TfrmQSVExport::TfrmQSVExport(QWidget* parent, tExportCollection* collection, Lin
     combo_->setObjectName(QStringLiteral("ComboBox1"));
     combo_->setEditable(true);
     combo_->setInsertPolicy(QComboBox::NoInsert);
+    // The typed keys and the focus reach the combo box; it hands them to its line edit directly, past
+    // any filter there, so the name rules watch both.
+    combo_->installEventFilter(this);
     combo_->lineEdit()->installEventFilter(this);
     all_ = new QListWidget;
     all_->setObjectName(QStringLiteral("All_Lines"));
@@ -211,7 +214,7 @@ void TfrmQSVExport::ComboBox1Exit() {
 }
 
 bool TfrmQSVExport::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == combo_->lineEdit()) {
+    if (watched == combo_ || watched == combo_->lineEdit()) {
         if (event->type() == QEvent::KeyPress) {
             const auto* key = static_cast<QKeyEvent*>(event);
             const QString text = key->text();
@@ -220,7 +223,7 @@ bool TfrmQSVExport::eventFilter(QObject* watched, QEvent* event) {
                                  key->key() == Qt::Key_Home || key->key() == Qt::Key_End ||
                                  (key->modifiers() & Qt::ControlModifier);
             if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-                ComboBox1Exit();
+                ComboBox1Exit();  // takes the name instead of closing the dialog by its default button
                 return true;
             }
             if (!editing && !text.isEmpty() && !(text.size() == 1 && admittedNameCharacter(text[0]))) {

@@ -73,6 +73,7 @@ void DrawPreparedReport(tMyVPE& document, const form::PreparedReport& report) {
             }
         }
     }
+    e.SetCurrentPage(1);  // a report is read from its first page
 }
 
 bool WriteReportPdf(const form::PreparedReport& report, const QString& caption, const QString& file,

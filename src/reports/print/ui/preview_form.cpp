@@ -91,6 +91,8 @@ TfrmPreviewForm::TfrmPreviewForm(QWidget* parent)
     layout->addWidget(view_, 1);
 
     connect(view_, &QPrintPreviewWidget::paintRequested, this, &TfrmPreviewForm::paintPages);
+    // The view reports a page change only when it scrolls there itself; the page commands update the
+    // counter themselves.
     connect(view_, &QPrintPreviewWidget::previewChanged, this, &TfrmPreviewForm::pageChanged);
     connect(pageEdit_, &QSpinBox::valueChanged, this, [this](int page) {
         if (page != view_->currentPage()) {
@@ -175,18 +177,22 @@ void TfrmPreviewForm::pageChanged() {
 
 void TfrmPreviewForm::firstPage() {
     view_->setCurrentPage(1);
+    pageChanged();
 }
 
 void TfrmPreviewForm::previousPage() {
     view_->setCurrentPage(std::max(1, view_->currentPage() - 1));
+    pageChanged();
 }
 
 void TfrmPreviewForm::nextPage() {
     view_->setCurrentPage(std::min(view_->pageCount(), view_->currentPage() + 1));
+    pageChanged();
 }
 
 void TfrmPreviewForm::lastPage() {
     view_->setCurrentPage(view_->pageCount());
+    pageChanged();
 }
 
 void TfrmPreviewForm::zoomIn() {

@@ -310,3 +310,20 @@ TEST_F(AlertWindow, WindowsOpenCascadedInsideTheAreaTheyMayCover) {
     for (const Case& c : cases)
         EXPECT_EQ(alarmWindowPlace(area, c.window, c.open), c.place) << c.window.width() << " " << c.open;
 }
+
+// Closing the program refused over unacknowledged alarms brings their windows in front of the main
+// window: a minimised one restored, the newest active.
+TEST_F(AlertWindow, BringingForwardRestoresTheShownWindowsAndActivatesTheNewest) {
+    TfrmAlertMessage* first = raise(newLine().alarm(10, 12));
+    TfrmAlertMessage* second = raise(newLine().alarm(11, 13));
+    ASSERT_TRUE(first->isVisible() && second->isVisible());
+    first->showMinimized();
+    QWidget main;
+    main.show();
+    main.activateWindow();
+    ASSERT_TRUE(settle([&] { return main.isActiveWindow(); }));
+
+    EXPECT_EQ(AlertMsgList().BringForward(), 2);
+    EXPECT_FALSE(first->isMinimized());
+    EXPECT_TRUE(settle([&] { return second->isActiveWindow(); }));
+}

@@ -9,8 +9,10 @@
 #include "reports/exports/ui/ext_export_form.h"
 #include "reports/exports/ui/qsv_export_form.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -149,6 +151,32 @@ TEST_F(ExportForms, DefinitionsAreNamedChosenInAnyCaseAndFilledWithLines) {
               QStringLiteral("Halle1"));
     EXPECT_EQ(readFile(folder() + QStringLiteral("Halle1.EXP")), QByteArray::fromHex("01000000"
                                                                                      "0d000000"));
+}
+
+// Keys and focus go to the combo box itself, as a user's typing reaches it: the name is taken by
+// Return (which must not close the dialog through its default button) and by leaving the field.
+TEST_F(ExportForms, ANameTypedIntoTheComboBoxCreatesADefinitionOnReturnAndOnLeaving) {
+    ThreeLines list;
+    tExportCollection collection(folder(), list.lines());
+    TfrmQSVExport dialog(nullptr, &collection, list.source());
+    dialog.show();
+    QTest::keyClicks(dialog.names(), QStringLiteral("Hal/le"));
+    QTest::keyClick(dialog.names(), Qt::Key_Return);
+    EXPECT_TRUE(dialog.isVisible()) << "Return closed the dialog";
+    ASSERT_NE(dialog.current(), nullptr);
+    EXPECT_EQ(collection.GetName(0), QStringLiteral("Halle"));
+    dialog.available()->item(1)->setSelected(true);
+    child<QPushButton>(dialog, "BitBtn4")->click();
+    EXPECT_EQ(dialog.current()->handles(), std::vector<std::int32_t>{12});
+
+    dialog.names()->setEditText(QString());
+    QTest::keyClicks(dialog.names(), QStringLiteral("Keller"));
+    QFocusEvent leave(QEvent::FocusOut, Qt::TabFocusReason);
+    QApplication::sendEvent(dialog.names(), &leave);
+    EXPECT_EQ(collection.GetCount(), 2);
+    ASSERT_NE(dialog.current(), nullptr);
+    EXPECT_TRUE(dialog.current()->handles().empty()) << "the new definition is the current one";
+    EXPECT_EQ(dialog.names()->count(), 2);
 }
 
 }  // namespace
