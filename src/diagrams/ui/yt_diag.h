@@ -420,7 +420,7 @@ private:
     void placeOverview();
     // The overview takes this diagram's axes and scales itself to all data.
     void overviewTakesAxes();
-    // yt_diag_lines.cpp: the statistics between the two cursors change the line's statistics window.
+    // yt_diag_lines.cpp: the values at both cursors and the statistics between them.
     TwoCursorValues twoCursorValues(TDLine& line) const;
     // yt_zoom.cpp
     ZoomAxes zoomAxes() const;

@@ -60,22 +60,12 @@ TwoCursorValues TDiag::twoCursorValues(TDLine& line) const {
         return v;
     v.atLeft = valueAt(line, l);
     v.atRight = valueAt(line, r);
-    // The statistics between the cursors use the line's statistics window. A cursor between two
-    // samples shows the later one's value; the window ends with that sample too, so the maximum and
-    // minimum take the value shown at the right cursor.
-    const std::uint8_t zeroBased = getZeroBased() ? 1 : 0;
-    std::int32_t high = r;
-    measuring::line::TWertAnZeitRecord shown;
-    view.getWertAnZeitZB(zeroBased, r, shown);
-    if (shown.found == 0 && shown.index >= 1 && shown.index <= view.getAnzahl())
-        high = view.getDatenTime(shown.index) - view.GetOffset(zeroBased);
-    line.setLow(zeroBased, l);
-    line.setHigh(zeroBased, high);
-    measuring::line::TStatistics stats{};
-    line.GetStatistics(0, stats);
-    v.minimum = stats[measuring::line::kStatMin];
-    v.maximum = stats[measuring::line::kStatMax];
-    v.mean = stats[measuring::line::kStatMean];
+    // Over the samples both cursors show, the right one's included. Read from the store's summaries
+    // in one pass: the table is drawn anew at every step of a cursor drag, over millions of samples.
+    const measuring::line::TRangeStatistics stats = line.statisticsBetween(getZeroBased() ? 1 : 0, l, r);
+    v.minimum = stats.minimum;
+    v.maximum = stats.maximum;
+    v.mean = stats.mean;
     view.getLVRecord(v.lowerLimit, v.upperLimit);
     return v;
 }

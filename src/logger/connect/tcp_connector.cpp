@@ -5,6 +5,10 @@
 #include <QTcpSocket>
 #include <QTimer>
 
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
+
 #include <algorithm>
 #include <climits>
 
@@ -46,6 +50,23 @@ std::int32_t winsockCode(QAbstractSocket::SocketError error) {
 // A send on a data socket that is not connected.
 constexpr std::int32_t kNotConnectedCode = 10057;
 
+// Asks the kernel to acknowledge received segments at once instead of holding the acknowledgement
+// back for a reply to carry it. The server sends a reply in pieces; with Nagle's algorithm on its side,
+// a later piece waits for the acknowledgement of the first, and a held acknowledgement costs the
+// exchange up to 40 ms. Linux drops the request after it has acknowledged, so it is made again after
+// every read.
+void askQuickAcks(const QTcpSocket& socket) {
+#ifdef TCP_QUICKACK
+    const qintptr fd = socket.socketDescriptor();
+    if (fd < 0)
+        return;
+    const int on = 1;
+    ::setsockopt(static_cast<int>(fd), IPPROTO_TCP, TCP_QUICKACK, &on, sizeof on);
+#else
+    (void)socket;
+#endif
+}
+
 }  // namespace
 
 // The two sockets and what only the I/O thread touches.
@@ -61,6 +82,9 @@ public:
             owner_.changed_.wake();
         });
         QObject::connect(&data, &QTcpSocket::connected, &data, [this] {
+            // Our sends are whole requests: they go out at once, not held back for an acknowledgement.
+            data.setSocketOption(QAbstractSocket::LowDelayOption, 1);
+            askQuickAcks(data);
             everConnected = true;
             owner_.connected_ = true;
             owner_.changed_.wake();
@@ -72,7 +96,10 @@ public:
         QObject::connect(
             &data, &QTcpSocket::errorOccurred, &data,
             [this](QAbstractSocket::SocketError error) { dataError(winsockCode(error), !everConnected); });
-        QObject::connect(&data, &QTcpSocket::readyRead, &data, [this] { announce(); });
+        QObject::connect(&data, &QTcpSocket::readyRead, &data, [this] {
+            askQuickAcks(data);
+            announce();
+        });
         // Errors of the reset socket raise nothing; a failed connect closes it so that the next
         // reset connects anew.
         QObject::connect(&reset, &QTcpSocket::errorOccurred, &reset, [this] {
@@ -241,6 +268,11 @@ void TTCPIPConnector::RemoteResetComServerPort(bool longWait) {
 
 bool TTCPIPConnector::CharReady() {
     return bytesWaiting() > 0;
+}
+
+bool TTCPIPConnector::sendsWithoutDelay() const {
+    return io_.call(
+        [this] { return sockets_->data.socketOption(QAbstractSocket::LowDelayOption).toInt() != 0; });
 }
 
 int TTCPIPConnector::bytesWaiting() {

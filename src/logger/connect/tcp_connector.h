@@ -46,6 +46,8 @@ public:
     // Opens (waits until connected, an error, or 5 s) or closes the data socket.
     void SetOpen(bool open);
     bool isBroken() const { return broken_.load(); }
+    // The connected data socket sends each write at once (no Nagle delay).
+    bool sendsWithoutDelay() const;
 
     // Makes the server reset its serial port: connects the reset socket and waits 18 ticks (long) or
     // 9 ticks.

@@ -211,7 +211,9 @@ void TDLine::decodeWith(const SampleEntry& e, TWertRecord& r, const Range& range
 }
 
 void TDLine::decode(const SampleEntry& e, TWertRecord& r) const {
-    decodeWith(e, r, wordRange(), true);
+    // Only words need the range; working it out reads the channel object, for every sample read.
+    const bool words = store_.encoding() == SampleStore::Encoding::Words;
+    decodeWith(e, r, words ? wordRange() : Range{0.0f, 0.0f}, true);
 }
 
 void TDLine::countIntoStatistics(const TWertRecord& r) {

@@ -436,6 +436,11 @@ public:
     // Computing fills the cache and the past-violation marks, both derived from the stored samples
     // (readers ask through the const view, line_view.h).
     void GetStatistics(std::uint8_t extendByLimits, TStatistics& out);
+    // Minimum, maximum and mean of the valid values from the sample at or after `from` to the one at
+    // or after `to` (both included: the samples that getWertAnZeit shows at the two times), read
+    // under one lock from the store's summaries, so that it stays cheap over millions of samples.
+    // The statistics window and its cache are left alone.
+    TRangeStatistics statisticsBetween(std::uint8_t zeroBased, std::int32_t from, std::int32_t to) const;
     // Completes variance, standard deviation and turbulence (spread.h); returns the turbulence.
     double BerechneVarianz(TStatistics& out);
     void GetVarianzStatistics(TStatistics& out) { BerechneVarianz(out); }

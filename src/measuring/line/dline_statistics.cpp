@@ -6,6 +6,7 @@
 #include "logger/setup/cycle_settings.h"
 #include "measuring/line/dline.h"
 #include "measuring/line/spread.h"
+#include "measuring/line/word_scale.h"
 #include "measuring/stats/linear_regression.h"
 
 #include <cmath>
@@ -255,6 +256,62 @@ void TDLine::GetStatistics(std::uint8_t extendByLimits, TStatistics& out) {
         }
     }
     out = rec;
+}
+
+TRangeStatistics TDLine::statisticsBetween(std::uint8_t zeroBased, std::int32_t from, std::int32_t to) const {
+    const std::lock_guard<std::recursive_mutex> guard(Lock());
+    TRangeStatistics out;
+    const std::int32_t offset = GetOffset(zeroBased);
+    std::int32_t first = 0;
+    std::int32_t last = 0;
+    Suche(std::min(from, to) + offset, first);
+    Suche(std::max(from, to) + offset, last);
+    last = std::min(last, store_.count());
+    if (first > last) {
+        return out;
+    }
+    // The samples that are no plain value (gaps, markers) are decoded one by one, as GetStatistics
+    // reads every sample; the plain ones come as totals of stored quantities.
+    Running others;
+    long double otherSum = 0;
+    const SampleStore::HeldReads reads(store_, guard);
+    const PlainTotals plain = reads.plainTotals(first, last, [&](const SampleEntry& e) {
+        TWertRecord r;
+        decode(e, r);
+        if (isValid(r)) {
+            others.add(r.Wert);
+            otherSum += r.Wert;
+        }
+    });
+    out.count = plain.count + others.count;
+    if (out.count == 0) {
+        return out;
+    }
+    long double sum = otherSum;
+    double low = others.minimum;
+    double high = others.maximum;
+    if (plain.count > 0) {
+        double plainLow = plain.low;
+        double plainHigh = plain.high;
+        if (store_.encoding() == SampleStore::Encoding::Words) {
+            const Range range = wordRange();
+            const WordScale scale(range.low, range.high);
+            plainLow = scale.measured(static_cast<std::uint16_t>(plain.low));
+            plainHigh = scale.measured(static_cast<std::uint16_t>(plain.high));
+            sum += scale.sumOf(plain.count, plain.sum);
+        } else {
+            sum += plain.sum;
+        }
+        // A scale running downwards turns the lowest word into the highest value.
+        const double a = std::min(plainLow, plainHigh);
+        const double b = std::max(plainLow, plainHigh);
+        low = others.count == 0 ? a : std::min(low, a);
+        high = others.count == 0 ? b : std::max(high, b);
+    }
+    out.minimum = low;
+    out.maximum = high;
+    out.mean = static_cast<double>(sum / out.count);
+    return out;
 }
 
 double TDLine::BerechneVarianz(TStatistics& out) {

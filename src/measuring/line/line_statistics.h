@@ -33,6 +33,14 @@ enum StatisticsField : int {
     kStatTurbulence = 6,     // deviation / mean * 100, only for a line in "m/s"
 };
 
+// What statisticsBetween answers: over the valid values, 1.7e308 where there is none.
+struct TRangeStatistics {
+    std::int32_t count = 0;
+    double minimum = foundation::time::kNoValue;
+    double maximum = foundation::time::kNoValue;
+    double mean = foundation::time::kNoValue;
+};
+
 // What getWertAnZeit answers.
 struct TWertAnZeitRecord {
     double value = foundation::time::kNoValue;

@@ -1,5 +1,7 @@
 #include "measuring/line/sample_store.h"
 
+#include "measuring/line/sample_store_block.h"
+
 #include "foundation/time/markers.h"
 #include "foundation/util/le_bytes.h"
 #include "measuring/line/value_record.h"
@@ -13,116 +15,7 @@ namespace fu = foundation::util;
 
 namespace measuring::line {
 
-namespace {
-// The summary levels inside a block, coarsest first: a run reads whole blocks, then groups of 256
-// and cells of 16 entries, and entry by entry only what is left at its ends. Below the whole block
-// a summary is packed into 13 bytes, so that the levels cost under one byte a sample.
-constexpr int kGroupEntries = 256;
-constexpr int levelCount(int entries) {
-    return (kEntriesPerBlock + entries - 1) / entries;
-}
-constexpr int kGroups = levelCount(kGroupEntries);
-constexpr int kCells = levelCount(SampleStore::kCellEntries);
-
-// The lowest and highest stored quantities of a packed summary. Word lines keep the words of value,
-// minimum and maximum (low, high, in that order); none is a low above the high, as no quantity
-// reaches 0xFFFF. Float lines keep the value only (their minimum and maximum are never summarised),
-// as two floats in the first eight bytes, +infinity and -infinity when none.
-using PackedBounds = std::array<std::uint16_t, 6>;
-
-PackedBounds noBounds(SampleStore::Encoding encoding) {
-    if (encoding == SampleStore::Encoding::Words) {
-        return {0xFFFF, 0, 0xFFFF, 0, 0xFFFF, 0};
-    }
-    PackedBounds b{};
-    const std::array<float, 2> none{RunSummary::kNone, -RunSummary::kNone};
-    std::memcpy(b.data(), none.data(), sizeof none);
-    return b;
-}
-
-// Widens packed bounds by a summary (of one entry, as the store is filled).
-void widenBounds(PackedBounds& b, SampleStore::Encoding encoding, const RunSummary& s) {
-    if (encoding == SampleStore::Encoding::Words) {
-        for (std::size_t q = 0; q < 3; ++q) {
-            if (s.any[q]) {
-                b[2 * q] = std::min(b[2 * q], static_cast<std::uint16_t>(s.low[q]));
-                b[2 * q + 1] = std::max(b[2 * q + 1], static_cast<std::uint16_t>(s.high[q]));
-            }
-        }
-        return;
-    }
-    if (s.any[0]) {
-        std::array<float, 2> range{};
-        std::memcpy(range.data(), b.data(), sizeof range);
-        range = {std::min(range[0], s.low[0]), std::max(range[1], s.high[0])};
-        std::memcpy(b.data(), range.data(), sizeof range);
-    }
-}
-
-// Merges packed bounds into a summary.
-void mergeBounds(RunSummary& out, SampleStore::Encoding encoding, const PackedBounds& b) {
-    if (encoding == SampleStore::Encoding::Words) {
-        for (std::size_t q = 0; q < 3; ++q) {
-            if (b[2 * q] <= b[2 * q + 1]) {
-                out.any[q] = true;
-                out.low[q] = std::min(out.low[q], float(b[2 * q]));
-                out.high[q] = std::max(out.high[q], float(b[2 * q + 1]));
-            }
-        }
-        return;
-    }
-    std::array<float, 2> range{};
-    std::memcpy(range.data(), b.data(), sizeof range);
-    if (range[0] <= range[1]) {
-        out.any[0] = true;
-        out.low[0] = std::min(out.low[0], range[0]);
-        out.high[0] = std::max(out.high[0], range[1]);
-    }
-}
-
-// One level of packed summaries: the flags apart from the bounds, so that nothing is padded.
-template <int N>
-struct SummaryLevel {
-    std::array<std::uint8_t, N> flags{};
-    std::array<PackedBounds, N> bounds{};
-
-    void reset(SampleStore::Encoding encoding) {
-        flags.fill(0);
-        bounds.fill(noBounds(encoding));
-    }
-    void widen(int n, SampleStore::Encoding encoding, const RunSummary& s) {
-        flags[static_cast<std::size_t>(n)] |= s.flags;
-        widenBounds(bounds[static_cast<std::size_t>(n)], encoding, s);
-    }
-};
-
-}  // namespace
-
-struct SampleStore::Block {
-    explicit Block(Encoding encoding) { resetSummaries(encoding); }
-
-    std::array<std::uint8_t, kBlockSize> bytes{};
-    RunSummary whole;              // the finer summary of the filled entries
-    SummaryLevel<kGroups> groups;  // ... per 256 entries
-    SummaryLevel<kCells> cells;    // ... per 16 entries
-
-    void resetSummaries(Encoding encoding) {
-        whole = {};
-        groups.reset(encoding);
-        cells.reset(encoding);
-    }
-    std::int32_t highest() const { return fu::getLE<std::int32_t>(bytes, kHighestIndexOffset); }
-    void setHighest(std::int32_t index) { fu::putLE<std::int32_t>(bytes, kHighestIndexOffset, index); }
-    std::span<std::uint8_t, kEntrySize> slot(int n) {
-        return std::span<std::uint8_t, kEntrySize>(bytes.data() + n * kEntrySize, kEntrySize);
-    }
-    std::span<const std::uint8_t, kEntrySize> slot(int n) const {
-        return std::span<const std::uint8_t, kEntrySize>(bytes.data() + n * kEntrySize, kEntrySize);
-    }
-    std::int32_t timeOf(int n) const {
-        return fu::getLE<std::int32_t>(bytes, n * kEntrySize + SampleEntry::kZeit);
-    }
-};
+using namespace store_parts;
 
 SampleStore::SampleStore(Encoding encoding) : encoding_(encoding) {}
 
@@ -251,6 +144,11 @@ void SampleStore::widenAt(Block& b, int slot, const SampleEntry& entry) const {
     b.whole.merge(s);
     b.groups.widen(slot / kGroupEntries, encoding_, s);
     b.cells.widen(slot / kCellEntries, encoding_, s);
+    if ((s.flags & kNotPlain) == 0) {
+        const auto g = static_cast<std::size_t>(slot / kGroupEntries);
+        ++b.plainCounts[g];
+        b.plainSums[g] += s.low[0];
+    }
 }
 
 void SampleStore::rescan(Block& b) const {

@@ -30,6 +30,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <mutex>
@@ -93,6 +94,15 @@ struct RunSummary {
         low[q] = std::min(low[q], v);
         high[q] = std::max(high[q], v);
     }
+};
+
+// The plain entries of a run (no gap, a value that is no marker): how many, the sum of their stored
+// quantities (words or floats) and the lowest and highest of them (kNone and -kNone when none).
+struct PlainTotals {
+    std::int32_t count = 0;
+    double sum = 0;
+    float low = RunSummary::kNone;
+    float high = -RunSummary::kNone;
 };
 
 // Why blocks read from a document were not taken.
@@ -186,6 +196,10 @@ public:
         std::int32_t firstFlagged(std::int32_t first, std::int32_t last, std::uint8_t mask) const {
             return store_.firstFlaggedLocked(first, last, mask);
         }
+        // The plain entries of first..last (clamped) from whole groups of 256 where every entry is
+        // plain, else entry by entry; every entry that is not plain goes to `other`, in order.
+        PlainTotals plainTotals(std::int32_t first, std::int32_t last,
+                                const std::function<void(const SampleEntry&)>& other) const;
 
     private:
         const SampleStore& store_;

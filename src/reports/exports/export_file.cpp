@@ -30,13 +30,17 @@ using measuring::line::TTimeEntry;
 
 constexpr int kExportFolderKind = 3;
 
-// A number in fixed-point notation with the locale's decimal separator and no group separators.
-QString exportNumber(double value, int decimals) {
+// A number in fixed-point notation with the given decimal separator and no group separators.
+QString exportNumber(double value, int decimals, const QString& point) {
     QString text = QString::number(value, 'f', decimals);
-    const QString point = QLocale().decimalPoint();
     if (point != QLatin1String("."))
         text.replace(QLatin1Char('.'), point);
     return text;
+}
+
+// The same with the locale's decimal separator.
+QString exportNumber(double value, int decimals) {
+    return exportNumber(value, decimals, QLocale().decimalPoint());
 }
 
 QString rowTimeText(std::int32_t secs, std::int32_t ms) {
@@ -340,7 +344,7 @@ void TOneExportFile::WriteHeader(bool online) {
     write(block);
 }
 
-QString TOneExportFile::valueCell(const std::optional<TDLineView>& line, bool withMs) const {
+QString TOneExportFile::valueCell(const std::optional<TDLineView>& line, bool withMs, const QString& point) const {
     if (!line)
         return {};
     measuring::line::TWertAnZeitRecord r;
@@ -354,7 +358,7 @@ QString TOneExportFile::valueCell(const std::optional<TDLineView>& line, bool wi
         return {};
     if (ft::compWrongData(r.value))
         return QStringLiteral("-");
-    return exportNumber(r.value, line->getNkStellen());
+    return exportNumber(r.value, line->getNkStellen(), point);
 }
 
 void TOneExportFile::WriteLine(bool online) {
@@ -362,8 +366,12 @@ void TOneExportFile::WriteLine(bool online) {
         pendingEvents_();
     QString text = online ? rowTimeText(row_.secs, ft::kInvalidTime)
                           : QLatin1Char(';') + rowTimeText(row_.secs, row_.ms);
-    for (const auto& line : currentLines())
-        text += QLatin1Char(';') + valueCell(line, !online);
+    // Once a row, not once a value: making a locale costs more than formatting the number.
+    const QString point = QLocale().decimalPoint();
+    for (const auto& line : currentLines()) {
+        text += QLatin1Char(';');
+        text += valueCell(line, !online, point);
+    }
     write(text);
 }
 

@@ -90,7 +90,7 @@ private:
     void WriteHeader(bool online);
     void WriteLine(bool online);
     void write(const QString& row);
-    QString valueCell(const std::optional<measuring::line::TDLineView>& line, bool withMs) const;
+    QString valueCell(const std::optional<measuring::line::TDLineView>& line, bool withMs, const QString& point) const;
     QString statisticCells(int field);
 
     ExportLineSource& source_;

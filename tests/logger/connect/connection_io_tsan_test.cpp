@@ -162,6 +162,22 @@ TEST_F(ConnectTest, ServerPortTextsAndChangesWhileOpen) {
     EXPECT_EQ(connector.port(), 8123);
 }
 
+// A request goes out whole at once and is never held back by Nagle's algorithm, after every opening.
+TEST_F(ConnectTest, TcpDataSocketSendsWithoutDelayEachTimeItOpens) {
+    TTCPIPConnector connector(manager_->io());
+    EXPECT_FALSE(connector.sendsWithoutDelay()) << "no socket yet";
+    rig::PtyPeer peer(scratch_, rig::toolPath("echopeer"));
+    rig::Ser2Net server(scratch_, peer.path());
+    connector.SetHost("127.0.0.1");
+    connector.SetPort(QString::number(server.port()));
+    for (int opening = 1; opening <= 2; ++opening) {
+        connector.SetOpen(true);
+        ASSERT_TRUE(connector.getOpen()) << opening;
+        EXPECT_TRUE(connector.sendsWithoutDelay()) << opening;
+        connector.SetOpen(false);
+    }
+}
+
 TEST_F(ConnectTest, SendAfterServerRestartReopensAndResetsTheServerPortOnce) {
     rig::PtyPeer peer(scratch_, rig::toolPath("echopeer"));
     rig::Ser2Net server(scratch_, peer.path());
