@@ -194,8 +194,12 @@ void programsWhileMeasuring(const Row& row) {
     QAbstractButton* start = mainWindow()->speedBar()->getSpeed(diagrams::toolbar::kTagStart);
     entry(QString::fromLatin1(row.entry));  // the way to the button
     ASSERT_TRUE(start && start->isEnabled());
-    start->click();
-    ASSERT_TRUE(waitFor([] { return foundation::app::GlobalNotify()->MessungLaeuft(); }));
+    {
+        // Lines that hold samples of an earlier measurement of the day are continued.
+        dialogs_test::BoxAnswerer append("YES");
+        start->click();
+        ASSERT_TRUE(waitFor([] { return foundation::app::GlobalNotify()->MessungLaeuft(); }));
+    }
     Programming p;
     throughTheEditor(row, p, false);
     checkProgrammed(p);
