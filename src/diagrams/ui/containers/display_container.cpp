@@ -15,6 +15,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPicture>
 #include <QtEndian>
 
 #include <algorithm>
@@ -444,12 +445,43 @@ void TDisplayContainer::Preparepopup(QMenu& menu) {
 
 void TDisplayContainer::MyPaint(QPainter* painter) {
     TDiaWithTop::MyPaint(painter);
-    if (!painter || printing_)
+    if (printing_) {
+        printItems();
+        return;
+    }
+    if (!painter)
         return;
     // The sunken frame around the item area (placed by layoutWindow, not here).
     QRect frame = geometry_.frame.adjusted(0, 0, 1, 1);
     Frame3D(*painter, frame, QColor(0x80, 0x80, 0x80), QColor(0xFF, 0xFF, 0xFF), 1);
     paintAfter(*painter);
+}
+
+// The items keep one paint routine for screen and paper: each paints as it shows, recorded, and the
+// recording goes onto the page below the header, the items' arrangement scaled to fit.
+void TDisplayContainer::printItems() {
+    auto* doc = reports::print::MyVPE();
+    if (!doc)
+        return;
+    QPicture picture;
+    QRect source;
+    {
+        QPainter p(&picture);
+        for (int i = 0; i < itemCount(); ++i) {
+            TDiaBasis* it = item(i);
+            if (!it || it->geometry().isEmpty())
+                continue;
+            source = source.united(it->geometry());
+            p.save();
+            p.translate(it->geometry().topLeft());
+            p.setClipRect(QRect(QPoint(0, 0), it->size()));
+            p.setFont(it->font());
+            it->MyPaint(&p);
+            p.restore();
+        }
+    }
+    const QRect area = RectAnpassen(GetClientRect(), true);
+    doc->VPEngine.Drawing(area.left(), area.top(), area.right(), area.bottom(), picture, source);
 }
 
 // ---- set-up printout ------------------------------------------------------------------------------

@@ -16,7 +16,6 @@
 #include "diagrams/ui/dia_with_top.h"
 #include "diagrams/ui/speed_bar.h"
 
-
 #include <functional>
 #include <vector>
 
@@ -106,6 +105,8 @@ protected:
     virtual bool freesItemsWithoutLine() const { return true; }
     // Drawn after the container (the function panel's lamp).
     virtual void paintAfter(QPainter&) {}
+    // The items onto the current print document.
+    void printItems();
     // An item's part of UpdateVisibles (the function-panel displays' buttons).
     virtual void updateItemVisibles(TDiaBasis&) {}
 

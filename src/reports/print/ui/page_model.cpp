@@ -63,6 +63,11 @@ QString itemLine(const QString& prefix, const PageItem& item) {
     if (const auto* p = std::get_if<PictureItem>(&item)) {
         return prefix + QStringLiteral(" PICT %1 '%2'").arg(rectText(p->rect), p->file);
     }
+    if (const auto* d = std::get_if<DrawingItem>(&item)) {
+        const UnitRect from{d->source.left(), d->source.top(), d->source.left() + d->source.width(),
+                            d->source.top() + d->source.height()};
+        return prefix + QStringLiteral(" DRAW %1 from %2").arg(rectText(d->rect), rectText(from));
+    }
     const auto& b = std::get<BoxItem>(item);
     return prefix + QStringLiteral(" BOX %1 %2 %3 hatch %4")
                         .arg(rectText(b.rect), b.pen ? penText(*b.pen) : QStringLiteral("pen -"),

@@ -6,7 +6,9 @@
 // and drawn only at the end.
 
 #include <QImage>
+#include <QPicture>
 #include <QPoint>
+#include <QRect>
 #include <QSize>
 #include <QString>
 #include <QStringList>
@@ -108,7 +110,16 @@ struct PictureItem {
     QImage image;
 };
 
-using PageItem = std::variant<TextItem, LineItem, PolylineItem, BoxItem, PictureItem>;
+// Drawing recorded by a window's own paint code (in its pixels, `source` the part of it to show),
+// scaled into rect with its proportions kept, centred. Replayed, not rasterised: its texts stay
+// texts on paper and in a PDF.
+struct DrawingItem {
+    UnitRect rect;
+    QRect source;
+    QPicture picture;
+};
+
+using PageItem = std::variant<TextItem, LineItem, PolylineItem, BoxItem, PictureItem, DrawingItem>;
 
 struct Page {
     std::vector<PageItem> items;
@@ -127,6 +138,7 @@ struct PageModel {
 //   p1 POLY 3 100,100 200,150 300,100 pen 1 solid #000000
 //   p1 BOX 100,100-500,300 pen 1 solid #000000 bkg #c8c8c8 hatch 3 #000000
 //   p1 PICT 100,100-500,300 '/data/logo.bmp'
+//   p1 DRAW 100,100-500,300 from 0,0-400,200
 // Headers and footers come after the pages as "H" and "F" lines. Colours are written #rrggbb.
 QStringList dumpPageModel(const PageModel& model);
 

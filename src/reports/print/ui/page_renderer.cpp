@@ -5,7 +5,10 @@
 
 #include <QPageLayout>
 #include <QPagedPaintDevice>
+#include <QPaintDevice>
 #include <QPainter>
+#include <QPicture>
+#include <QRect>
 
 #include <algorithm>
 
@@ -120,6 +123,29 @@ void drawPicture(QPainter& painter, const PictureItem& p) {
     painter.drawImage(target, p.image);
 }
 
+void drawDrawing(QPainter& painter, const DrawingItem& d) {
+    if (d.source.isEmpty() || d.rect.width() <= 0 || d.rect.height() <= 0) {
+        return;
+    }
+    QSizeF size = QSizeF(d.source.size());
+    size.scale(d.rect.width(), d.rect.height(), Qt::KeepAspectRatio);
+    painter.save();
+    painter.translate(d.rect.left + (d.rect.width() - size.width()) / 2,
+                      d.rect.top + (d.rect.height() - size.height()) / 2);
+    painter.scale(size.width() / d.source.width(), size.height() / d.source.height());
+    painter.translate(-d.source.topLeft());
+    painter.setClipRect(d.source);
+    // Playing a recording scales it from its resolution to the device's; the mapping above already
+    // places its pixels, so that scaling is taken back.
+    if (const QPaintDevice* device = painter.device();
+        device && device->logicalDpiX() > 0 && device->logicalDpiY() > 0) {
+        painter.scale(double(d.picture.logicalDpiX()) / device->logicalDpiX(),
+                      double(d.picture.logicalDpiY()) / device->logicalDpiY());
+    }
+    painter.drawPicture(0, 0, d.picture);
+    painter.restore();
+}
+
 void drawItem(QPainter& painter, const PageItem& item) {
     if (const auto* t = std::get_if<TextItem>(&item)) {
         drawText(painter, *t);
@@ -133,6 +159,8 @@ void drawItem(QPainter& painter, const PageItem& item) {
         }
     } else if (const auto* picture = std::get_if<PictureItem>(&item)) {
         drawPicture(painter, *picture);
+    } else if (const auto* drawing = std::get_if<DrawingItem>(&item)) {
+        drawDrawing(painter, *drawing);
     } else {
         const auto& b = std::get<BoxItem>(item);
         if (b.background.opaque) {

@@ -3,6 +3,8 @@
 #include "reports/print/ui/text_layout.h"
 
 #include <QImage>
+#include <QPicture>
+#include <QRect>
 #include <QtGlobal>
 
 #include <algorithm>
@@ -241,6 +243,14 @@ bool PrintEngine::Picture(int x1, int y1, int x2, int y2, const QString& file) {
     picture.file = file;
     addItem(std::move(item));
     return true;
+}
+
+void PrintEngine::Drawing(int x1, int y1, int x2, int y2, const QPicture& picture, const QRect& source) {
+    if (!needsDocument("Drawing") || source.isEmpty()) {
+        return;
+    }
+    addItem(DrawingItem{UnitRect{x1, y1, x2, y2}, source, picture});
+    last_ = UnitRect{x1, y1, x2, y2};
 }
 
 int PrintEngine::Polyline(int count) {

@@ -120,6 +120,9 @@ public:
     // The picture of a file into the rectangle, its proportions kept; false (nothing added) when the
     // file cannot be read as a picture.
     bool Picture(int x1, int y1, int x2, int y2, const QString& file);
+    // A recorded drawing's part `source` into the rectangle, its proportions kept; nothing for an
+    // empty source.
+    void Drawing(int x1, int y1, int x2, int y2, const QPicture& picture, const QRect& source);
     // Texts drawn on every page, also on pages made before.
     void DefineHeader(int x, int y, int x2, int y2, const QString& text);
     void DefineFooter(int x, int y, int x2, int y2, const QString& text);

@@ -7,12 +7,14 @@
 #include "foundation/settings/ini.h"
 #include "reports/print/printer_settings.h"
 #include "reports/print/ui/my_vpe.h"
-#include "reports/print/ui/printer_setup.h"
 #include "reports/print/ui/preview_form.h"
+#include "reports/print/ui/printer_setup.h"
 
 #include <QApplication>
 #include <QFile>
 #include <QLabel>
+#include <QPainter>
+#include <QPicture>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QRegularExpression>
@@ -21,6 +23,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
 
 namespace reports::print {
 namespace {
@@ -219,8 +222,10 @@ TEST_F(DocumentPdfTest, WithoutAnyPrinterEachPrintoutIsANewPdfFileWithItsText) {
         buildThreePages(*job);
         EXPECT_TRUE(job->Print()) << c.written.toStdString();
         EXPECT_EQ(messages.count(), 0) << messages.lastText().toStdString();
-        const QString text = runTool(QStringLiteral("pdftotext"), {folder() + c.written, QStringLiteral("-")});
-        EXPECT_TRUE(text.contains(QStringLiteral("3 / 3"))) << c.written.toStdString() << ": " << text.toStdString();
+        const QString text =
+            runTool(QStringLiteral("pdftotext"), {folder() + c.written, QStringLiteral("-")});
+        EXPECT_TRUE(text.contains(QStringLiteral("3 / 3")))
+            << c.written.toStdString() << ": " << text.toStdString();
     }
 }
 
@@ -255,6 +260,63 @@ TEST_F(DocumentPdfTest, WithoutThePrinterPrintingFailsWithAMessageAndTheDocument
         EXPECT_TRUE(shown.contains(c.own)) << shown.toStdString();
         EXPECT_EQ(job->GetPageCount(), 3);
         EXPECT_FALSE(job->VPEngine.IsPrinting());
+    }
+}
+
+// A window's recorded painting goes onto the page as drawing, not as a picture: its words stay text in
+// the PDF, and the recording's part fills the rectangle with its proportions kept, centred.
+TEST_F(DocumentPdfTest, ARecordedDrawingKeepsItsTextsAndFitsItsRectangleCentred) {
+    const QRect source(100, 50, 400, 100);  // 4 : 1
+    QPicture picture;
+    {
+        QPainter p(&picture);
+        p.drawText(QRect(source.left(), source.top(), 200, 100), Qt::AlignLeft | Qt::AlignVCenter,
+                   QStringLiteral("Links"));
+        p.drawText(QRect(source.left() + 200, source.top(), 200, 100), Qt::AlignRight | Qt::AlignVCenter,
+                   QStringLiteral("Rechts"));
+    }
+    struct Case {
+        UnitRect rect;
+        UnitRect fitted;  // where the recording's part lands
+    };
+    const Case cases[] = {
+        {{300, 300, 1300, 1300}, {300, 675, 1300, 925}},  // as wide as the rectangle, centred in height
+        {{300, 300, 2300, 500}, {900, 300, 1700, 500}},   // as high as the rectangle, centred in width
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(rectText(c.rect).toStdString());
+        const QTemporaryDir dir;
+        const QString pdf = dir.filePath(QStringLiteral("drawing.pdf"));
+        PrintJob job;
+        job->BeginDoc();
+        job->VPEngine.Drawing(c.rect.left, c.rect.top, c.rect.right, c.rect.bottom, picture, source);
+        EXPECT_EQ(job->VPEngine.Dump().filter(QStringLiteral(" DRAW ")),
+                  QStringList(QStringLiteral("p1 DRAW %1 from 100,50-500,150").arg(rectText(c.rect))));
+        ASSERT_TRUE(job->VPEngine.WritePdf(pdf));
+
+        const QString boxes =
+            runTool(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
+        const QRegularExpression word(
+            QStringLiteral("<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" "
+                           "yMax=\"([0-9.]+)\">([^<]*)</word>"));
+        std::map<QString, QRectF> found;
+        for (auto it = word.globalMatch(boxes); it.hasNext();) {
+            const QRegularExpressionMatch m = it.next();
+            found[m.captured(5)] = QRectF(QPointF(m.captured(1).toDouble(), m.captured(2).toDouble()),
+                                          QPointF(m.captured(3).toDouble(), m.captured(4).toDouble()));
+        }
+        ASSERT_EQ(found.count(QStringLiteral("Links")), 1u) << boxes.toStdString();
+        ASSERT_EQ(found.count(QStringLiteral("Rechts")), 1u) << boxes.toStdString();
+        const auto pt = [](int units) { return units * 72.0 / 254.0; };
+        const QRectF fitted(QPointF(pt(c.fitted.left), pt(c.fitted.top)),
+                            QPointF(pt(c.fitted.right), pt(c.fitted.bottom)));
+        const double slack = pt(c.fitted.width()) / 25;  // the glyphs' side bearings
+        EXPECT_NEAR(found[QStringLiteral("Links")].left(), fitted.left(), slack);
+        EXPECT_NEAR(found[QStringLiteral("Rechts")].right(), fitted.right(), slack);
+        for (const QRectF& box : {found[QStringLiteral("Links")], found[QStringLiteral("Rechts")]}) {
+            EXPECT_GT(box.top(), fitted.top());
+            EXPECT_LT(box.bottom(), fitted.bottom());
+        }
     }
 }
 
