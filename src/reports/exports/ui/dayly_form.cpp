@@ -173,8 +173,8 @@ void TfrmDayly::BitBtn1Click() {
     foundation::dialogs::FileKind asciiFiles{{QStringLiteral("Ascii-Dateien (*.TXT)")}, QStringLiteral("TXT")};
     auto dialog = foundation::dialogs::makeFileDialog(this, foundation::dialogs::FileDialogMode::Save,
                                                       fileName_->text(), asciiFiles);
-    // The online file is written again every cycle; choosing it replaces nothing now.
-    dialog->setOption(QFileDialog::DontConfirmOverwrite, true);
+    // No written file is chosen without asking: the online export writes the chosen file anew every
+    // cycle, so what it held is gone after the first cycle of a measurement.
     if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty())
         return;
     const QString chosen = dialog->selectedFiles().constFirst();

@@ -8,11 +8,17 @@
 #include "foundation/settings/ini.h"
 #include "foundation/settings/program_dir_fixture.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDir>
+#include <QFile>
+#include <QFileDialog>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QRadioButton>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -94,6 +100,66 @@ TEST_F(DaylyForm, TheFixedFilePageStoresTheFileTheBackupFolderAndItsFlag) {
     EXPECT_EQ(fs::welcherPfad(3, false), folder() + QStringLiteral("neu.TXT"));
     EXPECT_EQ(zyklus("BACKUPPATH"), folder() + QStringLiteral("Alt"));
     EXPECT_EQ(zyklus("USEBACKUP"), "0");
+}
+
+// The online export writes the fixed file anew every cycle: "Wählen" asks before it takes a file that
+// exists, and taking it writes nothing yet.
+TEST_F(DaylyForm, ChoosingAnExistingFixedFileAsksBeforeItIsTaken) {
+    const QString existing = folder() + QStringLiteral("Messwerte.TXT");
+    {
+        QFile file(existing);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("alt\n");
+    }
+    const QString before = folder() + QStringLiteral("online.TXT");
+    struct Case {
+        const char* name;
+        QString chosen;
+        QMessageBox::StandardButton answer;
+        int asked;
+        QString field;
+    };
+    const Case cases[] = {
+        {"an existing file, replacing it refused", existing, QMessageBox::No, 1, before},
+        {"an existing file, replacing it agreed", existing, QMessageBox::Yes, 1, existing},
+        {"a new file", folder() + QStringLiteral("neu.TXT"), QMessageBox::No, 0,
+         folder() + QStringLiteral("neu.TXT")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::SetWelcherPfad(3, before);
+        TfrmDayly dialog({.tolvarVariant = true});
+        dialog.show();
+        // The file dialog gets the name and "Speichern"; a question is answered; a file dialog left
+        // open after a refusal is cancelled.
+        int asked = 0;
+        bool named = false;
+        QTimer user;
+        QObject::connect(&user, &QTimer::timeout, [&] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (auto* box = qobject_cast<QMessageBox*>(modal); box && box->isVisible()) {
+                ++asked;
+                box->button(c.answer)->click();
+            } else if (auto* files = qobject_cast<QFileDialog*>(modal); files && files->isVisible()) {
+                if (named) {
+                    files->reject();
+                    return;
+                }
+                named = true;
+                files->selectFile(c.chosen);
+                // Outside this handler: the question runs its own loop, in which this timer must fire.
+                QTimer::singleShot(0, files, [files] { static_cast<QDialog*>(files)->accept(); });
+            }
+        });
+        user.start(1);
+        child<QPushButton>(dialog, "BitBtn1")->click();
+        user.stop();
+        EXPECT_EQ(asked, c.asked);
+        EXPECT_EQ(child<QLineEdit>(dialog, "edDateiname")->text().toStdString(), c.field.toStdString());
+    }
+    QFile file(existing);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), "alt\n") << "choosing the file writes nothing";
 }
 
 TEST_F(DaylyForm, ThePrintOptionNeedsTheVariantsAndAnAdministratorOfAnOpenSystem) {

@@ -227,6 +227,45 @@ TEST_F(ReportWindowTest, TheTimeChoiceSetsTheStartAndKeepsItsSettings) {
     EXPECT_EQ(year.StartDate(), reportDateValue(1995, 1, 1));
 }
 
+// The day the time choice offers first is today: the hours measured so far show their means, the
+// hours not yet reached stay empty. The hour running now is left out (it may hold one sample yet).
+TEST_F(ReportWindowTest, TheDayReportOfTheRunningDayShowsTheHoursMeasuredSoFar) {
+    TSelbrookReportClass day;
+    day.SetReportTyp(kDayReport);
+    {
+        TTimeReportsForm form;
+        form.SetMrc(&day);
+    }
+    foundation::time::TRlm& rlm = foundation::time::rlm();
+    const std::int32_t midnight = rlm.ConvertDateTimeValueToSecs(day.StartDate());
+    const std::int32_t now = rlm.GetMomentanesDatum();
+    if (now < midnight || now - midnight >= 86400)
+        GTEST_SKIP() << "the day changed while the test ran";
+    // A measurement since midnight, one sample a minute, valued by its hour (1 from 00:00, 2 from 01:00 ...).
+    measuring::TKanalRecord& record = rig_.record(-1, -99);
+    record.setUnitIndex(2);
+    record.setDecimals(2);
+    rig_.lines.Add(&record);
+    measuring::line::TDLine& line = *rig_.lines.FindALineByDeviceAndChannel(-1, record.channel());
+    for (std::int32_t t = midnight; t <= now; t += 60) {
+        measuring::line::TWertRecord w;
+        measuring::line::BelegeWertRecord(w, t, 0, 1 + (t - midnight) / 3600);
+        line.AddDaten(line.getAnzahl() + 1, w);
+    }
+    TFrmBerichte* report = window(kDayReport, day.StartDate(), {&line});
+    const int running = (now - midnight) / 3600;
+    const ReportTable& table = report->table();
+    ASSERT_EQ(table.rowCount(), 24 + kReportHeaderRows + kReportFooterRows);
+    for (int hour = 0; hour < 24; ++hour) {
+        if (hour == running)
+            continue;
+        const QString value = table.cell(kReportHeaderRows + hour, kReportFirstLineColumn).text;
+        const QString expected = hour < running ? QStringLiteral("%1,00").arg(hour + 1) : QString();
+        EXPECT_EQ(value, expected) << "the hour from " << hour << ":00, now " << running << ":xx";
+    }
+    report->close();
+}
+
 TEST_F(ReportWindowTest, TheLineChoiceAppliesTheCheckedLinesOnOk) {
     ReportLineList chosen;
     TfrmKanSelectBericht dialog({march[0], march[1]});
