@@ -227,8 +227,14 @@ void offlineExportOfAKeptPartWritesItsOwnFile(const Row&) {
     EXPECT_TRUE(waitFor([&] { return rowsOf(dayFile) >= 9 + 2; })) << dayFile.toStdString();
     stopMeasuring();
 
-    const QString kept = QFileInfo(mainwindow::ui::programDocuments()->name()).absolutePath() +
-                         QLatin1Char('/') + part + QStringLiteral(".1.VRG");
+    // The first part number no earlier measurement of the day has taken (the rows before may have kept
+    // part files of their own).
+    const QString folder = QFileInfo(mainwindow::ui::programDocuments()->name()).absolutePath();
+    int number = 1;
+    while (QFileInfo::exists(folder + QLatin1Char('/') + part + QStringLiteral(".%1.VRG").arg(number)))
+        ++number;
+    const QString partNumber = QStringLiteral(".%1").arg(number);
+    const QString kept = folder + QLatin1Char('/') + part + partNumber + QStringLiteral(".VRG");
     const Opened saved = openModal(entry(QStringLiteral("Speichernunter")),
                                    QStringLiteral("save_as_kept_part"), [&](QWidget* modal) {
                                        auto* dialog = qobject_cast<QFileDialog*>(modal);
@@ -257,7 +263,7 @@ void offlineExportOfAKeptPartWritesItsOwnFile(const Row&) {
     logger::writeAutoReadoutAscii(false);
     setExport(0, 0);
 
-    const QString own = QDir(exportFolder()).filePath(part + QStringLiteral(".1.txt"));
+    const QString own = QDir(exportFolder()).filePath(part + partNumber + QStringLiteral(".txt"));
     ASSERT_TRUE(QFileInfo(own).isFile())
         << QDir(exportFolder()).entryList(QDir::Files).join(' ').toStdString();
     expectLayout(bytesOf(own), false, "the read-out's file");

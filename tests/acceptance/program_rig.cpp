@@ -110,6 +110,10 @@ DemoRig::DemoRig() : parts_(std::make_unique<Parts>()) {
     }
     settings.write(fileBytes(QStringLiteral(VRG_SOURCE_DIR "/data/demo/VRG7.INI"))
                        .replace("@COM@", QFile::encodeName(parts_->simulator->ptyPath())));
+    // The rows press buttons and trigger menu entries without input events and wait for cycles,
+    // so the demo's minute of open system without user activity would lock the program between
+    // rows. The rows that lock it do so by "Verriegeln".
+    settings.write("\n[Zeit]\nSystem=240\n");
     settings.close();
     qputenv("VRG_PROGRAM_DIR", QFile::encodeName(folder));
     qputenv("XDG_RUNTIME_DIR", QFile::encodeName(folder + "/run"));  // this program is the only instance

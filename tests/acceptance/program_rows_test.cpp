@@ -202,9 +202,9 @@ std::vector<Row> tableRows() {
         rows.push_back(std::move(row));
     for (Row& row : webRows())
         rows.push_back(std::move(row));
-    for (Row& row : deviceProgrammingRows())
-        rows.push_back(std::move(row));
     for (Row& row : alarmWindowRows())
+        rows.push_back(std::move(row));
+    for (Row& row : deviceProgrammingRows())
         rows.push_back(std::move(row));
     for (Row& row : liveRows())
         rows.push_back(std::move(row));
