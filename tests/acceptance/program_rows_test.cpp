@@ -202,11 +202,13 @@ std::vector<Row> tableRows() {
         rows.push_back(std::move(row));
     for (Row& row : webRows())
         rows.push_back(std::move(row));
+    // The alarm rows need the demo's values of its first minutes; the live rows count the samples of
+    // the demo's logger as the demo sets it up, before the programming rows give it a new storage rate.
     for (Row& row : alarmWindowRows())
         rows.push_back(std::move(row));
-    for (Row& row : deviceProgrammingRows())
-        rows.push_back(std::move(row));
     for (Row& row : liveRows())
+        rows.push_back(std::move(row));
+    for (Row& row : deviceProgrammingRows())
         rows.push_back(std::move(row));
     for (Row& row : exportRows())
         rows.push_back(std::move(row));
