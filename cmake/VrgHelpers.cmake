@@ -332,3 +332,52 @@ function(vrg_benchmarks prefix)
     vrg_apply_flags(${exe})
   endforeach()
 endfunction()
+
+# Simulated peers and the catalogue builder run as programs of their own: nothing in them is checked by
+# a sanitizer tree, and making them again there cost a fifth of the tree. A tree that sets
+# VRG_PEERS_PRESET takes them from that preset's tree (built there when needed) and links each into its
+# own tools folder, where the tests look for them. Libraries of the simulators that tests link stay in
+# every tree.
+#   vrg_peer_program(<name> <sources>... [LIBS <libraries>...])
+function(vrg_peer_program name)
+  cmake_parse_arguments(P "" "" "LIBS" ${ARGN})
+  if(VRG_PEERS_PRESET)
+    vrg_peer_from(${name} ${name})
+    return()
+  endif()
+  add_executable(${name} ${P_UNPARSED_ARGUMENTS})
+  target_link_libraries(${name} PRIVATE ${P_LIBS})
+  vrg_apply_flags(${name})
+endfunction()
+
+# vrg_peer_from(<target> <file>): <target> of this folder is <file> made in the peers' tree.
+function(vrg_peer_from target file)
+  file(RELATIVE_PATH rel ${PROJECT_BINARY_DIR} ${CMAKE_CURRENT_BINARY_DIR}/${file})
+  set_property(GLOBAL APPEND PROPERTY VRG_PEER_FILES "${target}:${rel}")
+endfunction()
+
+# The one target that makes every peer in the peers' tree and links it here, and a target of each
+# peer's name for what waits for it. Called once, from a folder above the peers' own: Ninja names a
+# target by its folder, and in the peer's folder that name would be the linked file itself.
+function(vrg_peers_target)
+  get_property(peers GLOBAL PROPERTY VRG_PEER_FILES)
+  if(NOT peers)
+    return()
+  endif()
+  set(byproducts)
+  foreach(p IN LISTS peers)
+    string(REGEX REPLACE "^[^:]*:" "" rel "${p}")
+    list(APPEND byproducts ${PROJECT_BINARY_DIR}/${rel})
+  endforeach()
+  add_custom_target(vrg_peers
+      COMMAND sh ${PROJECT_SOURCE_DIR}/cmake/build_peers.sh ${PROJECT_SOURCE_DIR} ${VRG_PEERS_PRESET}
+              ${PROJECT_BINARY_DIR} ${peers}
+      BYPRODUCTS ${byproducts}
+      COMMENT "Taking the simulated peers from the ${VRG_PEERS_PRESET} tree"
+      VERBATIM)
+  foreach(p IN LISTS peers)
+    string(REGEX REPLACE ":.*$" "" target "${p}")
+    add_custom_target(${target})
+    add_dependencies(${target} vrg_peers)
+  endforeach()
+endfunction()
