@@ -30,6 +30,31 @@ if(VRG_HAVE_LLD)
   add_link_options(-fuse-ld=lld)
 endif()
 
+# The compiler cache serves a clone in another folder what it compiled for this one: it makes the
+# include paths relative, and this keeps the folder out of the file names that __FILE__ writes into
+# the code (every test assertion holds one). The plain tree writes no code.
+if(NOT VRG_COMPILE_ONLY)
+  add_compile_options(-fmacro-prefix-map=${PROJECT_SOURCE_DIR}/=)
+endif()
+
+# Folders and programs compiled into tests and benchmarks. The plain tree runs none of them, so there
+# they read the same in every clone and the cache keeps its checks for a clone in another folder.
+if(VRG_COMPILE_ONLY)
+  set(VRG_RUN_SOURCE_DIR /not-run)
+  set(VRG_RUN_BINARY_DIR /not-run)
+else()
+  set(VRG_RUN_SOURCE_DIR ${PROJECT_SOURCE_DIR})
+  set(VRG_RUN_BINARY_DIR ${PROJECT_BINARY_DIR})
+endif()
+# vrg_run_file(<variable> <target>): where <target>'s file is, for a test to run or load.
+function(vrg_run_file var target)
+  if(VRG_COMPILE_ONLY)
+    set(${var} /not-run/${target} PARENT_SCOPE)
+  else()
+    set(${var} $<TARGET_FILE:${target}> PARENT_SCOPE)
+  endif()
+endfunction()
+
 if(VRG_SANITIZE)
   add_compile_options(-fsanitize=${VRG_SANITIZE} -fno-omit-frame-pointer -fno-sanitize-recover=all)
   add_link_options(-fsanitize=${VRG_SANITIZE})
@@ -243,10 +268,10 @@ endfunction()
 function(_vrg_test_flags target)
   target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR}/tests ${PROJECT_SOURCE_DIR}/src)
   target_compile_definitions(${target} PRIVATE
-      VRG_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
-      VRG_TEST_DATA_DIR="${PROJECT_SOURCE_DIR}/tests/data"
-      VRG_BINARY_DIR="${PROJECT_BINARY_DIR}"
-      VRG_TOOLS_DIR="${PROJECT_BINARY_DIR}/tools")
+      VRG_SOURCE_DIR="${VRG_RUN_SOURCE_DIR}"
+      VRG_TEST_DATA_DIR="${VRG_RUN_SOURCE_DIR}/tests/data"
+      VRG_BINARY_DIR="${VRG_RUN_BINARY_DIR}"
+      VRG_TOOLS_DIR="${VRG_RUN_BINARY_DIR}/tools")
   set_target_properties(${target} PROPERTIES AUTOMOC ON)
   vrg_apply_flags(${target})
   target_compile_options(${target} PRIVATE ${VRG_TEST_COMPILE_OPTIONS})
