@@ -54,6 +54,20 @@ LedDigitRow::LedDigitRow(DigitCounts digits) : digits_(clampDigits(digits.vk, di
 
 void LedDigitRow::show(double value) { spread(ledDisplayText(value, digits_)); }
 
+QString LedDigitRow::reading() const {
+    static constexpr char16_t kFigures[] = u"0123456789 -rEFdK";
+    QString text;
+    for (int i = 0; i < count(); ++i) {
+        if (pointPos_ == i + 1)
+            text += u'.';
+        const std::uint8_t s = symbols_[static_cast<std::size_t>(i)];
+        text += s < kSymbolCount ? QChar(kFigures[s]) : QChar(u' ');
+    }
+    if (pointPos_ == count() + 1)
+        text += u'.';
+    return text.trimmed();
+}
+
 void LedDigitRow::spread(const QString& text) {
     if (isNumberText(text))
         spreadNumber(text);

@@ -35,6 +35,9 @@ public:
     std::uint8_t symbolAt(int i) const { return symbols_[static_cast<std::size_t>(i)]; }
     // The decimal point's place: it lies between digit pointPos - 1 and pointPos (1-based); 0 none.
     std::uint8_t pointPos() const { return pointPos_; }
+    // The row read as text, left to right: each digit's figure, minus sign or letter (r E F d K), the
+    // point in its place, blanks at either end left out ("12.50", "Err", "K-Err").
+    QString reading() const;
 
 private:
     void spreadLetters(const QString& text);

@@ -212,6 +212,10 @@ public:
     virtual void zeichneZoomViereck(QPainter*) {}
     // The drawing onto the print document, then EndDruck.
     virtual void PreviewNow();
+    // Screen paint code onto the current print document: recorded, its part `source` fitted into
+    // `area` (proportions kept, centred); its texts stay texts. Nothing without a document.
+    static void printRecording(const QRect& area, const QRect& source,
+                               const std::function<void(QPainter&)>& paint);
     // The overview diagram that mirrors this window (null when none), and an overview's host.
     TDiaBasis* overviewDiagram() const { return overview_; }
     TDiaBasis* hostDiagram() const { return host_; }

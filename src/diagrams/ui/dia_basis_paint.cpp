@@ -16,6 +16,7 @@
 #include <QFontInfo>
 #include <QMenu>
 #include <QPainter>
+#include <QPicture>
 
 namespace diagrams::ui {
 
@@ -194,9 +195,26 @@ void TDiaBasis::PrintOrPreview(bool newPage) {
         doc->NewPage();
     doc->Font.setName(font().family());
     doc->Font.setSize(font().pointSize());
+    // The pass sizes with the paper's layout units; the screen's windows size with theirs between
+    // paints (an optimal size, a layout), so they come back.
+    const DiaUnits screenUnits = diaUnits();
     printing_ = true;
     PreviewNow();
     printing_ = false;
+    diaUnits() = screenUnits;
+}
+
+void TDiaBasis::printRecording(const QRect& area, const QRect& source,
+                               const std::function<void(QPainter&)>& paint) {
+    auto* doc = MyVPE();
+    if (!doc || source.isEmpty())
+        return;
+    QPicture picture;
+    {
+        QPainter p(&picture);
+        paint(p);
+    }
+    doc->VPEngine.Drawing(area.left(), area.top(), area.right(), area.bottom(), picture, source);
 }
 
 void TDiaBasis::PreviewNow() {

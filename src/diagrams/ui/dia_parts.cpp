@@ -6,6 +6,7 @@
 #include "reports/print/ui/my_vpe.h"
 
 #include <QFontMetrics>
+#include <QPaintDevice>
 #include <QPainter>
 
 #include <cmath>
@@ -24,6 +25,11 @@ void bevelColours(std::uint8_t bevel, const QPalette& palette, QColor& top, QCol
 }
 
 }  // namespace
+
+bool paintsForPaper(const QPainter& painter) {
+    const QPaintDevice* device = painter.device();
+    return device && device->devType() == QInternal::Picture;
+}
 
 void frame3D(QPainter& p, QRect& r, const QColor& top, const QColor& bottom, int width) {
     for (int i = 0; i < width; ++i) {

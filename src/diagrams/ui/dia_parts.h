@@ -20,6 +20,11 @@ namespace diagrams::ui {
 // bottom. r shrinks by the width on every side.
 void frame3D(QPainter& p, QRect& r, const QColor& top, const QColor& bottom, int width = 1);
 
+// True while the painting goes into a recording: windows record their painting only to put it on
+// the print document, so a part that draws what a reader of the printout cannot read as text (the
+// seven-segment digits) adds that text there, unseen.
+bool paintsForPaper(const QPainter& painter);
+
 class TDiaPartsBasis {
 public:
     virtual ~TDiaPartsBasis() = default;

@@ -27,37 +27,38 @@ struct DigitCase {
     int vk, nk;
     const char* digits;
     int pointPos;
+    const char* reads;  // the row read as text, as a printout carries it
 };
 
 const DigitCase kCases[] = {
-    {"pi", {}, 3.14159, 6, 2, "     314", 7},
-    {"minus half keeps the zero before the point", {}, -0.5, 6, 2, "    -050", 7},
-    {"zero without decimals", {}, 0.0, 6, 0, "     0", 0},
-    {"eight integer digits use the point after the last", {}, 12345678.9, 6, 2, "12345678", 9},
-    {"no value on 8", {}, 1.7e308, 6, 2, "     Err", 0},
-    {"no value on 5", {}, 1.7e308, 3, 2, "  Err", 0},
-    {"no value on 4", {}, 1.7e308, 2, 2, " Err", 0},
-    {"no number on 8", {}, 1.7e307, 6, 2, "     ---", 0},
-    {"no number on 4", {}, 1.7e307, 2, 2, " ---", 0},
-    {"K on 8", {}, 1.7e306, 6, 2, "   K-Err", 0},
-    {"K on 5", {}, 1.7e306, 3, 2, "K-Err", 0},
-    {"K on 4", {}, 1.7e306, 2, 2, "-Err", 0},
-    {"D on 8", {}, 1.7e305, 6, 2, "     dEF", 0},
-    {"D on 4", {}, 1.7e305, 2, 2, " dEF", 0},
-    {"X on 8", {}, 1.7e304, 6, 2, "  E2-Err", 0},
-    {"X on 5", {}, 1.7e304, 3, 2, "2-Err", 0},
-    {"X on 4", {}, 1.7e304, 2, 2, "-Err", 0},
-    {"O on 8", {}, 1.7e303, 6, 2, "     0FF", 0},
-    {"O on 5", {}, 1.7e303, 3, 2, "  0FF", 0},
-    {"pump start", {}, 1.7e302, 6, 2, "     ---", 0},
-    {"pump stop on 5", {}, 1.7e301, 3, 2, "  ---", 0},
-    {"marker after 12.34 keeps the point", 12.34, 1.7e308, 6, 2, "     Err", 7},
-    {"too many integer digits", 12.34, 123456789.0, 6, 2, "--------", 0},
-    {"too many integer digits, negative", {}, -123456789.0, 6, 2, "--------", 0},
-    {"negative filling every position", {}, -12345678.0, 8, 0, "--------", 0},
-    {"negative just fitting", {}, -1234567.0, 8, 0, "-1234567", 0},
-    {"negative with decimals just fitting", {}, -1234567.5, 6, 2, "-1234567", 9},
-    {"not a number", {}, std::nan(""), 6, 2, "     Err", 0},
+    {"pi", {}, 3.14159, 6, 2, "     314", 7, "3.14"},
+    {"minus half keeps the zero before the point", {}, -0.5, 6, 2, "    -050", 7, "-0.50"},
+    {"zero without decimals", {}, 0.0, 6, 0, "     0", 0, "0"},
+    {"eight integer digits use the point after the last", {}, 12345678.9, 6, 2, "12345678", 9, "12345678."},
+    {"no value on 8", {}, 1.7e308, 6, 2, "     Err", 0, "Err"},
+    {"no value on 5", {}, 1.7e308, 3, 2, "  Err", 0, "Err"},
+    {"no value on 4", {}, 1.7e308, 2, 2, " Err", 0, "Err"},
+    {"no number on 8", {}, 1.7e307, 6, 2, "     ---", 0, "---"},
+    {"no number on 4", {}, 1.7e307, 2, 2, " ---", 0, "---"},
+    {"K on 8", {}, 1.7e306, 6, 2, "   K-Err", 0, "K-Err"},
+    {"K on 5", {}, 1.7e306, 3, 2, "K-Err", 0, "K-Err"},
+    {"K on 4", {}, 1.7e306, 2, 2, "-Err", 0, "-Err"},
+    {"D on 8", {}, 1.7e305, 6, 2, "     dEF", 0, "dEF"},
+    {"D on 4", {}, 1.7e305, 2, 2, " dEF", 0, "dEF"},
+    {"X on 8", {}, 1.7e304, 6, 2, "  E2-Err", 0, "E2-Err"},
+    {"X on 5", {}, 1.7e304, 3, 2, "2-Err", 0, "2-Err"},
+    {"X on 4", {}, 1.7e304, 2, 2, "-Err", 0, "-Err"},
+    {"O on 8", {}, 1.7e303, 6, 2, "     0FF", 0, "0FF"},
+    {"O on 5", {}, 1.7e303, 3, 2, "  0FF", 0, "0FF"},
+    {"pump start", {}, 1.7e302, 6, 2, "     ---", 0, "---"},
+    {"pump stop on 5", {}, 1.7e301, 3, 2, "  ---", 0, "---"},
+    {"marker after 12.34 keeps the point", 12.34, 1.7e308, 6, 2, "     Err", 7, "E.rr"},
+    {"too many integer digits", 12.34, 123456789.0, 6, 2, "--------", 0, "--------"},
+    {"too many integer digits, negative", {}, -123456789.0, 6, 2, "--------", 0, "--------"},
+    {"negative filling every position", {}, -12345678.0, 8, 0, "--------", 0, "--------"},
+    {"negative just fitting", {}, -1234567.0, 8, 0, "-1234567", 0, "-1234567"},
+    {"negative with decimals just fitting", {}, -1234567.5, 6, 2, "-1234567", 9, "-1234567."},
+    {"not a number", {}, std::nan(""), 6, 2, "     Err", 0, "Err"},
 };
 
 void expectTable() {
@@ -68,6 +69,7 @@ void expectTable() {
         row.show(c.value);
         EXPECT_EQ(shown(row), c.digits);
         EXPECT_EQ(row.pointPos(), c.pointPos);
+        EXPECT_EQ(row.reading().toStdString(), c.reads);
     }
 }
 

@@ -15,7 +15,6 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPicture>
 #include <QtEndian>
 
 #include <algorithm>
@@ -460,18 +459,16 @@ void TDisplayContainer::MyPaint(QPainter* painter) {
 // The items keep one paint routine for screen and paper: each paints as it shows, recorded, and the
 // recording goes onto the page below the header, the items' arrangement scaled to fit.
 void TDisplayContainer::printItems() {
-    auto* doc = reports::print::MyVPE();
-    if (!doc)
-        return;
-    QPicture picture;
     QRect source;
-    {
-        QPainter p(&picture);
+    for (int i = 0; i < itemCount(); ++i) {
+        if (const TDiaBasis* it = item(i); it && !it->geometry().isEmpty())
+            source = source.united(it->geometry());
+    }
+    printRecording(RectAnpassen(GetClientRect(), true), source, [this](QPainter& p) {
         for (int i = 0; i < itemCount(); ++i) {
             TDiaBasis* it = item(i);
             if (!it || it->geometry().isEmpty())
                 continue;
-            source = source.united(it->geometry());
             p.save();
             p.translate(it->geometry().topLeft());
             p.setClipRect(QRect(QPoint(0, 0), it->size()));
@@ -479,9 +476,7 @@ void TDisplayContainer::printItems() {
             it->MyPaint(&p);
             p.restore();
         }
-    }
-    const QRect area = RectAnpassen(GetClientRect(), true);
-    doc->VPEngine.Drawing(area.left(), area.top(), area.right(), area.bottom(), picture, source);
+    });
 }
 
 // ---- set-up printout ------------------------------------------------------------------------------

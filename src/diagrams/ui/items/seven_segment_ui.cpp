@@ -121,6 +121,21 @@ void TLEDControl::takeSymbols() {
 void TLEDControl::Draw(QPainter& painter, const QRect& r, const LedColours& colours) const {
     for (const auto& digit : digits_) digit->Draw(painter, r.topLeft(), colours);
     drawpunkt(painter, r, colours);
+    if (paintsForPaper(painter))
+        drawReading(painter, r);
+}
+
+// Segments are shapes to a PDF reader: the row's reading goes over them as text nobody sees, so the
+// value can be found and copied in the printout.
+void TLEDControl::drawReading(QPainter& painter, const QRect& r) const {
+    painter.save();
+    QFont f = painter.font();
+    f.setPixelSize(GetHeight());
+    painter.setFont(f);
+    painter.setPen(QColor(0, 0, 0, 0));
+    painter.drawText(QRect(r.left(), r.top(), GetWidth(), GetHeight()), Qt::AlignRight | Qt::AlignVCenter,
+                     row_.reading());
+    painter.restore();
 }
 
 void TLEDControl::drawpunkt(QPainter& painter, const QRect& r, const LedColours& colours) const {

@@ -76,6 +76,7 @@ public:
 private:
     void takeSymbols();
     void drawpunkt(QPainter& painter, const QRect& r, const LedColours& colours) const;
+    void drawReading(QPainter& painter, const QRect& r) const;
 
     items::LedDigitRow row_;
     bool large_;

@@ -53,9 +53,9 @@ void tSquareView::paintSquare(QPainter& painter, int index) const {
         di::squareColours(newest.present, foundation::time::compWrongData(newest.value), newest.limitState);
     const QRect r = di::squareRect(index);
     painter.save();
-    painter.setPen(Qt::black);
-    painter.setBrush(Qt::NoBrush);
-    painter.drawRect(r.adjusted(0, 0, -1, -1));
+    // The frame as the ring the fill leaves: a pen's stroke would straddle the edge once the row is
+    // scaled onto paper.
+    painter.fillRect(r, Qt::black);
     const QRect inner = r.adjusted(1, 1, -1, -1);
     painter.fillRect(inner, c.buttonFace ? palette().color(QPalette::Button) : fromColorRef(c.back));
     const QString sign = TDLineView(line).display().SignChar;
@@ -72,11 +72,24 @@ void tSquareView::paintSquare(QPainter& painter, int index) const {
 
 void tSquareView::MyPaint(QPainter* painter) {
     TDiaBasis::MyPaint(painter);
-    if (!painter)
+    if (!painter) {
+        if (printing())
+            printSquares();
         return;
+    }
     // After the frame, every square in order.
     for (int i = 0; i < GetLineCount(); ++i)
         paintSquare(*painter, i);
+}
+
+// On paper the squares are the screen's, scaled into the framed page.
+void tSquareView::printSquares() const {
+    const int n = GetLineCount();
+    const QRect squares(0, 0, di::squareRowWidth(n), di::kSquareSize);
+    printRecording(RectAnpassen(GetClientRect(), false), n > 0 ? squares : QRect(), [this, n](QPainter& p) {
+        for (int i = 0; i < n; ++i)
+            paintSquare(p, i);
+    });
 }
 
 void tSquareView::UpdateForAdded(TDLine& line, std::int32_t first, std::int32_t last) {

@@ -36,6 +36,7 @@ protected:
 
 private:
     void paintSquare(QPainter& painter, int index) const;
+    void printSquares() const;
 
     SquareEvent svDblClick_;
     bool pressed_ = false;

@@ -18,6 +18,7 @@ TVNLineSelectList::TVNLineSelectList(QWidget* parent)
       model_(new LineSelectModel(this)),
       toolbar_(new TVNToolbar(this)),
       tree_(new QTreeView(this)),
+      style_(new LineListStyle),
       glyphs_(std::make_unique<TCustomListGlyphs>(*toolbar_)) {
     setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
     auto* layout = new QVBoxLayout(this);
@@ -47,6 +48,10 @@ TVNLineSelectList::TVNLineSelectList(QWidget* parent)
 }
 
 void TVNLineSelectList::buildTree() {
+    // The style lives as long as the list; the tree goes first, as a child made before it.
+    style_->setParent(this);
+    tree_->setStyle(style_);
+    tree_->header()->setStyle(style_);
     tree_->setModel(model_);
     tree_->setFrameShape(QFrame::NoFrame);
     tree_->setRootIsDecorated(false);
@@ -99,6 +104,16 @@ void TVNLineSelectList::SetToolbarColor(const QColor& color) {
     QPalette palette = toolbar_->palette();
     palette.setColor(QPalette::Button, color);
     toolbar_->setPalette(palette);
+}
+
+void TVNLineSelectList::SetCheckImageKind(CheckImage kind) {
+    style_->checkImage = kind;
+    tree_->viewport()->update();
+}
+
+void TVNLineSelectList::SetColumnHeaderStyle(HeaderStyle style) {
+    style_->headerStyle = style;
+    tree_->header()->viewport()->update();
 }
 
 void TVNLineSelectList::wireToolbar() {

@@ -14,6 +14,7 @@
 
 #include "measuring/lineselect/header_save.h"
 #include "measuring/lineselect/line_select_model.h"
+#include "measuring/ui/lineselect/line_list_style.h"
 #include "measuring/ui/lineselect/list_glyphs.h"
 #include "measuring/ui/lineselect/vn_toolbar.h"
 
@@ -94,6 +95,12 @@ public:
     void SetHeaderFont(const QFont& font);
     QColor ToolbarColor() const;
     void SetToolbarColor(const QColor& color);
+    // The tree's check boxes (the program style's own until a dialog sets another) and its column
+    // headings (flat buttons until set).
+    CheckImage CheckImageKind() const { return style_->checkImage; }
+    void SetCheckImageKind(CheckImage kind);
+    HeaderStyle ColumnHeaderStyle() const { return style_->headerStyle; }
+    void SetColumnHeaderStyle(HeaderStyle style);
     const TCustomListGlyphs& ListGlyphs() const { return *glyphs_; }
     // Copies the glyphs into the tool bar.
     void SetListGlyphs(const TCustomListGlyphs& glyphs) { *glyphs_ = glyphs; }
@@ -139,6 +146,7 @@ private:
     LineSelectModel* model_;
     TVNToolbar* toolbar_;
     QTreeView* tree_;
+    LineListStyle* style_;
     std::unique_ptr<TCustomListGlyphs> glyphs_;
     std::unique_ptr<HeaderLayout> headerLayout_;
     GetTextEvent onGetText_;

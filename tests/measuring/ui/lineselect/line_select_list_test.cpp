@@ -12,14 +12,18 @@
 #include "measuring/lineselect/selection_lines.h"
 #include "measuring/ui/lineselect/list_glyphs.h"
 
+#include <QApplication>
 #include <QDialog>
 #include <QEnterEvent>
 #include <QFile>
 #include <QHeaderView>
 #include <QImage>
 #include <QItemSelectionModel>
+#include <QPainter>
 #include <QPalette>
 #include <QStringList>
+#include <QStyle>
+#include <QStyleOption>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeView>
@@ -339,12 +343,46 @@ TEST_F(LineSelectList, HeadingsChecksAndTextsInTheWindow) {
 }
 
 // The header's font and the tool bar's colour start as the list's own and follow what a dialog sets.
-TEST_F(LineSelectList, TheHeaderFontAndTheToolBarColourAreTheListsAndCanBeSet) {
+// A check box or a column heading as a style draws it for the list's tree.
+QImage drawnCheck(const QStyle& style, const QTreeView& tree, bool checked) {
+    QImage image(13, 13, QImage::Format_RGB32);
+    image.fill(Qt::magenta);
+    QPainter p(&image);
+    QStyleOptionViewItem option;
+    option.initFrom(&tree);
+    option.rect = image.rect();
+    option.state |= checked ? QStyle::State_On : QStyle::State_Off;
+    style.drawPrimitive(QStyle::PE_IndicatorItemViewItemCheck, &option, &p, &tree);
+    return image;
+}
+
+QImage drawnHeading(const QStyle& style, const QHeaderView& header) {
+    QImage image(60, 20, QImage::Format_RGB32);
+    image.fill(Qt::magenta);
+    QPainter p(&image);
+    QStyleOptionHeader option;
+    option.initFrom(&header);
+    option.rect = image.rect();
+    style.drawControl(QStyle::CE_HeaderSection, &option, &p, &header);
+    return image;
+}
+
+int pixelsOf(const QImage& image, QRgb colour) {
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            n += image.pixel(x, y) == colour ? 1 : 0;
+    return n;
+}
+
+TEST_F(LineSelectList, TheLookSettingsAreTheListsAndCanBeSet) {
     ListDialog d(QStringLiteral("Look"));
     TVNLineSelectList& list = *d.list;
     EXPECT_EQ(list.HeaderFont().family(), QStringLiteral("MS Sans Serif"));
     EXPECT_EQ(list.HeaderFont().pixelSize(), 11);
     EXPECT_EQ(list.ToolbarColor(), list.palette().color(QPalette::Button));
+    EXPECT_EQ(list.CheckImageKind(), CheckImage::Modern);
+    EXPECT_EQ(list.ColumnHeaderStyle(), HeaderStyle::FlatButtons);
 
     QFont bold(QStringLiteral("Arial"));
     bold.setPixelSize(14);
@@ -357,6 +395,61 @@ TEST_F(LineSelectList, TheHeaderFontAndTheToolBarColourAreTheListsAndCanBeSet) {
     d.open();
     const QImage bar = list.toolbar()->grab().toImage();
     EXPECT_EQ(QColor(bar.pixel(bar.width() - 3, bar.height() / 2)), QColor(0xAA, 0xEF, 0xF2));
+
+    // Check boxes and headings: the program style's own, or drawn flat by the list.
+    QTreeView& tree = *list.tree();
+    QHeaderView& header = *tree.header();
+    const QStyle& program = *QApplication::style();
+    const QPalette& palette = tree.palette();
+    struct Case {
+        const char* name;
+        CheckImage check;
+        HeaderStyle heading;
+    };
+    const Case cases[] = {
+        {"the settings at start", CheckImage::Modern, HeaderStyle::FlatButtons},
+        {"flat check boxes, raised headings", CheckImage::Flat, HeaderStyle::Buttons},
+        {"both flat", CheckImage::Flat, HeaderStyle::FlatButtons},
+        {"both the program style's", CheckImage::Modern, HeaderStyle::Buttons},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        list.SetCheckImageKind(c.check);
+        list.SetColumnHeaderStyle(c.heading);
+        EXPECT_EQ(list.CheckImageKind(), c.check);
+        EXPECT_EQ(list.ColumnHeaderStyle(), c.heading);
+        ASSERT_EQ(header.style(), tree.style()) << "the tree and its header draw alike";
+        const QStyle& style = *tree.style();
+        for (const bool checked : {false, true}) {
+            SCOPED_TRACE(checked ? "checked" : "unchecked");
+            const QImage box = drawnCheck(style, tree, checked);
+            if (c.check == CheckImage::Modern) {
+                EXPECT_EQ(box, drawnCheck(program, tree, checked));
+                continue;
+            }
+            EXPECT_EQ(box.pixel(0, 6), palette.color(QPalette::Dark).rgb()) << "a thin frame";
+            EXPECT_EQ(box.pixel(12, 6), palette.color(QPalette::Dark).rgb());
+            EXPECT_EQ(box.pixel(2, 2), palette.color(QPalette::Base).rgb()) << "a white box";
+            const int tick = pixelsOf(box, palette.color(QPalette::Text).rgb());
+            if (checked)
+                EXPECT_GE(tick, 8);
+            else
+                EXPECT_EQ(tick, 0);
+        }
+        const QImage heading = drawnHeading(style, header);
+        if (c.heading == HeaderStyle::Buttons) {
+            EXPECT_EQ(heading, drawnHeading(program, header));
+            continue;
+        }
+        EXPECT_EQ(heading.pixel(30, 10), palette.color(QPalette::Button).rgb());
+        EXPECT_EQ(heading.pixel(0, 0), palette.color(QPalette::Button).rgb()) << "no raised edge";
+        EXPECT_EQ(heading.pixel(59, 10), palette.color(QPalette::Mid).rgb()) << "the line between headings";
+        EXPECT_EQ(heading.pixel(30, 19), palette.color(QPalette::Mid).rgb());
+        // The shown header: the first heading's top row, above its text, in the button colour.
+        const QImage shown = header.grab().toImage();
+        EXPECT_EQ(shown.pixelColor(header.sectionViewportPosition(0) + 3, 0),
+                  header.palette().color(QPalette::Button));
+    }
 }
 
 TEST_F(LineSelectList, ScreenshotOfAListWithItsToolBarAndALineDestroyedMeanwhile) {
