@@ -2,13 +2,40 @@
 
 #include <QLocale>
 
+#include <array>
+#include <charconv>
 #include <cmath>
+#include <cstdint>
 
 namespace foundation::util {
 
 namespace {
 constexpr int kPrecision = 15;
+
+constexpr std::array<double, 10> kPowersOfTen{1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
+constexpr double kExactIntegers = 4503599627370496.0;  // 2^52: below it every double's floor is exact
+
+// |value| * 10^decimals rounded to an integer as Qt rounds it: to the nearest, a tie away from zero,
+// judged on the exact product. False when it does not fit the exact range.
+bool scaledMagnitude(double value, int decimals, std::uint64_t& scaled) {
+    const double power = kPowersOfTen[static_cast<std::size_t>(decimals)];
+    const double magnitude = std::fabs(value);
+    const double high = magnitude * power;
+    if (!(high < kExactIntegers)) {
+        return false;
+    }
+    // The exact product is high + low (the multiplication's rounding error, which a fused
+    // multiply-add gives exactly).
+    const double low = std::fma(magnitude, power, -high);
+    const double whole = std::floor(high);
+    const double fraction = high - whole;  // exact: both are multiples of high's last place
+    // fraction - 0.5 is exact from 0.25 on (Sterbenz); below it the product is far from a tie.
+    const bool up = fraction >= 0.25 && fraction - 0.5 >= -low;
+    scaled = static_cast<std::uint64_t>(whole) + (up ? 1 : 0);
+    return true;
 }
+
+}  // namespace
 
 QString fixedText(double value, int decimals) {
     if (std::isnan(value))
@@ -21,6 +48,32 @@ QString fixedText(double value, int decimals) {
     if (point != QLatin1String("."))
         text.replace(QLatin1Char('.'), point);
     return text;
+}
+
+void appendFixedNumber(std::string& out, double value, int decimals, std::string_view point) {
+    std::uint64_t scaled = 0;
+    if (decimals < 0 || decimals >= static_cast<int>(kPowersOfTen.size()) || !std::isfinite(value) ||
+        !scaledMagnitude(value, decimals, scaled)) {
+        QByteArray text = QString::number(value, 'f', decimals).toLatin1();
+        if (point != ".")
+            text.replace('.', QByteArrayView(point.data(), static_cast<qsizetype>(point.size())));
+        out.append(text.constData(), static_cast<std::size_t>(text.size()));
+        return;
+    }
+    // Qt writes a minus for every negative value, one that rounds to zero as well, but not for -0.
+    if (value < 0)
+        out.push_back('-');
+    const auto power = static_cast<std::uint64_t>(kPowersOfTen[static_cast<std::size_t>(decimals)]);
+    std::array<char, 24> digits{};
+    char* end = std::to_chars(digits.data(), digits.data() + digits.size(), scaled / power).ptr;
+    out.append(digits.data(), static_cast<std::size_t>(end - digits.data()));
+    if (decimals == 0)
+        return;
+    out.append(point);
+    end = std::to_chars(digits.data(), digits.data() + digits.size(), scaled % power).ptr;
+    const auto written = static_cast<std::size_t>(end - digits.data());
+    out.append(static_cast<std::size_t>(decimals) - written, '0');
+    out.append(digits.data(), static_cast<std::size_t>(end - digits.data()));
 }
 
 }  // namespace foundation::util
