@@ -24,14 +24,13 @@ bool scaledMagnitude(double value, int decimals, std::uint64_t& scaled) {
     if (!(high < kExactIntegers)) {
         return false;
     }
-    // The exact product is high + low (the multiplication's rounding error, which a fused
-    // multiply-add gives exactly).
-    const double low = std::fma(magnitude, power, -high);
-    const double whole = std::floor(high);
-    const double fraction = high - whole;  // exact: both are multiples of high's last place
-    // fraction - 0.5 is exact from 0.25 on (Sterbenz); below it the product is far from a tie.
-    const bool up = fraction >= 0.25 && fraction - 0.5 >= -low;
-    scaled = static_cast<std::uint64_t>(whole) + (up ? 1 : 0);
+    const auto whole = static_cast<std::uint64_t>(high);
+    // Exact: both are multiples of high's last place, as 0.5 is from high = 0.5 on. The exact
+    // product differs from high by at most half that place, so only a fraction of exactly 0.5 needs
+    // the rounding error of the multiplication (which a fused multiply-add gives exactly).
+    const double fraction = high - static_cast<double>(whole);
+    const bool up = fraction > 0.5 || (fraction == 0.5 && std::fma(magnitude, power, -high) >= 0);
+    scaled = whole + (up ? 1 : 0);
     return true;
 }
 

@@ -33,6 +33,8 @@ using measuring::line::TDLineView;
 using measuring::line::TTimeEntry;
 
 constexpr int kExportFolderKind = 3;
+// Offline rows go to their file in pieces of about this size, not one write a row.
+constexpr std::size_t kFlushBytes = 65536;
 
 // A number in fixed-point notation with the given decimal separator and no group separators.
 QString exportNumber(double value, int decimals, const QString& point) {
@@ -120,10 +122,15 @@ void TOneExportFile::Add(TDLineView line) {
 
 std::vector<std::optional<TDLineView>> TOneExportFile::currentLines() const {
     std::vector<std::optional<TDLineView>> lines;
+    currentLinesInto(lines);
+    return lines;
+}
+
+void TOneExportFile::currentLinesInto(std::vector<std::optional<TDLineView>>& lines) const {
+    lines.clear();
     lines.reserve(handles_.size());
     for (const std::int32_t handle : handles_)
         lines.push_back(source_.FindALineByHandle(handle));
-    return lines;
 }
 
 void TOneExportFile::PrepareDoIt() {
@@ -219,6 +226,10 @@ void TOneExportFile::DoIt(int& counter, const std::function<void(int counter)>& 
         times_.clear();
         runStatistics_.clear();
         currentName_.clear();
+        // Rows written before a failure reach their file, as a write per row would have left them.
+        if (!rowBytes_.empty() && file_.isOpen())
+            file_.write(rowBytes_.data(), static_cast<qint64>(rowBytes_.size()));
+        rowBytes_.clear();
         file_.close();
     });
     const std::vector<RowTime> times = times_;
@@ -247,15 +258,29 @@ void TOneExportFile::DoIt(int& counter, const std::function<void(int counter)>& 
             if (!(nameFrom <= row_.secs && row_.secs <= nameTo))
                 name = fileNameIn(folder, row_.secs, &nameFrom, &nameTo);
             if (name.compare(currentName_, Qt::CaseInsensitive) != 0) {
+                flushRows();
                 currentName_ = name;
                 OeffneDatei(false);
             }
             writeOfflineRow(lines, cells, r, point);
+            if (rowBytes_.size() >= kFlushBytes)
+                flushRows();
             ++counter;
             if (afterRow)
                 afterRow(counter);
         }
     }
+    flushRows();
+}
+
+void TOneExportFile::flushRows() {
+    if (rowBytes_.empty())
+        return;
+    const auto size = static_cast<qint64>(rowBytes_.size());
+    const qint64 written = file_.write(rowBytes_.data(), size);
+    rowBytes_.clear();
+    if (written != size)
+        throw ExportFileError(QStringLiteral("%1: %2").arg(currentName_, file_.errorString()));
 }
 
 void TOneExportFile::OnlineRun() {
@@ -410,10 +435,11 @@ void TOneExportFile::writeOfflineRow(const std::vector<std::optional<TDLineView>
                                      const std::string& point) {
     if (pendingEvents_)
         pendingEvents_();
-    rowBytes_.assign(1, ';');
+    rowBytes_ += ';';
     std::array<char, ft::kStampTextChars> stamp;
     rowBytes_.append(stamp.data(), stampWriter_.write({row_.secs, row_.ms, false}, stamp));
-    const auto lines = currentLines();
+    currentLinesInto(rowLines_);
+    const auto& lines = rowLines_;
     for (std::size_t k = 0; k < lines.size(); ++k) {
         rowBytes_ += ';';
         if (!lines[k])
@@ -431,9 +457,6 @@ void TOneExportFile::writeOfflineRow(const std::vector<std::optional<TDLineView>
             foundation::util::appendFixedNumber(rowBytes_, cell.value, lines[k]->getNkStellen(), point);
     }
     rowBytes_ += "\r\n";
-    const auto size = static_cast<qint64>(rowBytes_.size());
-    if (file_.write(rowBytes_.data(), size) != size)
-        throw ExportFileError(QStringLiteral("%1: %2").arg(currentName_, file_.errorString()));
 }
 
 void TOneExportFile::WriteLine(bool online) {

@@ -85,6 +85,7 @@ private:
     QString fileNameIn(const QString& folder, std::int32_t time, std::int32_t* spanFrom = nullptr,
                        std::int32_t* spanTo = nullptr) const;
     std::vector<std::optional<measuring::line::TDLineView>> currentLines() const;
+    void currentLinesInto(std::vector<std::optional<measuring::line::TDLineView>>& lines) const;
     void OeffneDatei(bool online);
     // The file the rows of `name` go to: `name` itself unless it holds rows of another layout (the
     // other of offline and online, other lines); then the first of "<name>_1", "<name>_2" ... that is
@@ -93,8 +94,10 @@ private:
     bool holdsLayout(const QString& name, bool online) const;
     void WriteHeader(bool online);
     void WriteLine(bool online);
-    // An offline row from the cells read for its batch; a line that is gone since gives empty
-    // cells, a line that came or changed since is looked up.
+    // An offline row from the cells read for its batch, appended to the rows to write; a line that
+    // is gone since gives empty cells, a line that came or changed since is looked up.
+    // Hands the offline rows gathered so far to the file. Throws ExportFileError.
+    void flushRows();
     void writeOfflineRow(const std::vector<std::optional<measuring::line::TDLineView>>& batchLines,
                          const std::vector<std::vector<ExportCell>>& batchCells, std::size_t row,
                          const std::string& point);
@@ -114,6 +117,7 @@ private:
     // Per line (as handles_): its walk over the rows.
     std::vector<ExportLineCells> cells_;
     std::string rowBytes_;
+    std::vector<std::optional<measuring::line::TDLineView>> rowLines_;
     foundation::time::StampTextWriter stampWriter_;
     bool msUsed_ = false;
     RowTime row_;
