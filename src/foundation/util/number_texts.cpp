@@ -2,6 +2,7 @@
 
 #include <QLocale>
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -14,6 +15,7 @@ constexpr int kPrecision = 15;
 
 constexpr std::array<double, 10> kPowersOfTen{1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
 constexpr double kExactIntegers = 4503599627370496.0;  // 2^52: below it every double's floor is exact
+constexpr std::size_t kMaxPoint = 8;                   // bytes of a decimal separator written in place
 
 // |value| * 10^decimals rounded to an integer as Qt rounds it: to the nearest, a tie away from zero,
 // judged on the exact product. False when it does not fit the exact range.
@@ -51,28 +53,34 @@ QString fixedText(double value, int decimals) {
 
 void appendFixedNumber(std::string& out, double value, int decimals, std::string_view point) {
     std::uint64_t scaled = 0;
-    if (decimals < 0 || decimals >= static_cast<int>(kPowersOfTen.size()) || !std::isfinite(value) ||
-        !scaledMagnitude(value, decimals, scaled)) {
+    if (decimals < 0 || decimals >= static_cast<int>(kPowersOfTen.size()) || point.size() > kMaxPoint ||
+        !std::isfinite(value) || !scaledMagnitude(value, decimals, scaled)) {
         QByteArray text = QString::number(value, 'f', decimals).toLatin1();
         if (point != ".")
             text.replace('.', QByteArrayView(point.data(), static_cast<qsizetype>(point.size())));
         out.append(text.constData(), static_cast<std::size_t>(text.size()));
         return;
     }
+    // Sign, 16 digits before the point, the point and 9 decimals fit.
+    std::array<char, 1 + 20 + kMaxPoint + 20> text;
+    char* at = text.data();
     // Qt writes a minus for every negative value, one that rounds to zero as well, but not for -0.
     if (value < 0)
-        out.push_back('-');
+        *at++ = '-';
     const auto power = static_cast<std::uint64_t>(kPowersOfTen[static_cast<std::size_t>(decimals)]);
-    std::array<char, 24> digits{};
-    char* end = std::to_chars(digits.data(), digits.data() + digits.size(), scaled / power).ptr;
-    out.append(digits.data(), static_cast<std::size_t>(end - digits.data()));
-    if (decimals == 0)
-        return;
-    out.append(point);
-    end = std::to_chars(digits.data(), digits.data() + digits.size(), scaled % power).ptr;
-    const auto written = static_cast<std::size_t>(end - digits.data());
-    out.append(static_cast<std::size_t>(decimals) - written, '0');
-    out.append(digits.data(), static_cast<std::size_t>(end - digits.data()));
+    char* const end = text.data() + text.size();
+    at = std::to_chars(at, end, scaled / power).ptr;
+    if (decimals > 0) {
+        at = std::copy(point.begin(), point.end(), at);
+        char* const fraction = at;
+        at = std::to_chars(at, end, scaled % power).ptr;
+        // The decimals right-aligned behind leading zeros.
+        const auto written = at - fraction;
+        std::copy_backward(fraction, at, fraction + decimals);
+        std::fill(fraction, fraction + (decimals - written), '0');
+        at = fraction + decimals;
+    }
+    out.append(text.data(), static_cast<std::size_t>(at - text.data()));
 }
 
 }  // namespace foundation::util
