@@ -127,10 +127,14 @@ std::vector<std::optional<TDLineView>> TOneExportFile::currentLines() const {
 }
 
 void TOneExportFile::currentLinesInto(std::vector<std::optional<TDLineView>>& lines) const {
-    lines.clear();
-    lines.reserve(handles_.size());
-    for (const std::int32_t handle : handles_)
-        lines.push_back(source_.FindALineByHandle(handle));
+    // One walk over the line list answers every handle as a lookup by handle would (the first line
+    // of the handle), where a lookup per handle would walk the list once each.
+    lines.assign(handles_.size(), std::nullopt);
+    for (const TDLineView line : source_.lines()) {
+        const auto k = std::find(handles_.begin(), handles_.end(), line.LineHandle());
+        if (k != handles_.end() && !lines[static_cast<std::size_t>(k - handles_.begin())])
+            lines[static_cast<std::size_t>(k - handles_.begin())] = line;
+    }
 }
 
 void TOneExportFile::PrepareDoIt() {
