@@ -8,6 +8,7 @@
 #include "measuring/line/word_scale.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <utility>
 
@@ -337,10 +338,17 @@ std::int32_t TDLine::getDatenChunk(std::int32_t first, std::span<TWertRecord> ou
     const Range range = words ? wordRange() : Range{0.0f, 0.0f};
     const bool intervals = !services().options.isHalvorSpec && samples_.HasIntervalSamples != 0;
     const SampleStore::HeldReads reads(store_, guard);
-    for (std::int32_t k = 0; k < n; ++k) {
-        TWertRecord& r = out[static_cast<std::size_t>(k)];
-        decodeWith(reads.get(first + k), r, range, true);
-        stampIntervalMiddle(r, intervals);
+    std::array<SampleEntry, 64> entries;
+    for (std::int32_t done = 0; done < n;) {
+        const std::int32_t m = reads.getRun(
+            first + done,
+            std::span(entries.data(), static_cast<std::size_t>(std::min<std::int32_t>(n - done, 64))));
+        for (std::int32_t k = 0; k < m; ++k) {
+            TWertRecord& r = out[static_cast<std::size_t>(done + k)];
+            decodeWith(entries[static_cast<std::size_t>(k)], r, range, true);
+            stampIntervalMiddle(r, intervals);
+        }
+        done += m;
     }
     return n;
 }
