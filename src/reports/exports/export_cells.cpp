@@ -49,15 +49,18 @@ void ExportLineCells::checkNext(const TWertRecord& r) {
     lastMs_ = ms;
 }
 
+void ExportLineCells::startCheck(TDLineView line) {
+    checked_ = line;
+    checkedCount_ = 0;
+    ordered_ = true;
+    lastTime_ = ft::kInvalidTime;
+    lastMs_ = 0;
+}
+
 bool ExportLineCells::inOrder(TDLineView line) {
     const std::int32_t count = line.getAnzahl();
-    if (!checked_ || !(*checked_ == line) || count < checkedCount_) {
-        checked_ = line;
-        checkedCount_ = 0;
-        ordered_ = true;
-        lastTime_ = ft::kInvalidTime;
-        lastMs_ = 0;
-    }
+    if (!checked_ || !(*checked_ == line) || count < checkedCount_)
+        startCheck(line);
     chunk_.resize(kChunk);
     while (ordered_ && checkedCount_ < count) {
         const std::int32_t n = line.getDatenChunk(checkedCount_ + 1, chunk_);
@@ -75,11 +78,7 @@ void ExportLineCells::collectTimes(TDLineView line, std::vector<measuring::line:
     const std::lock_guard guard(line.Lock());
     const std::int32_t offset = line.GetOffset(0);
     const std::int32_t count = line.getAnzahl();
-    checked_ = line;
-    checkedCount_ = 0;
-    ordered_ = true;
-    lastTime_ = ft::kInvalidTime;
-    lastMs_ = 0;
+    startCheck(line);
     chunk_.resize(kChunk);
     for (std::int32_t first = 1; first <= count;) {
         // A long walk during a measurement must not count as a lost connection.

@@ -48,6 +48,8 @@ private:
     // Whether the samples keep time order (seconds, then milliseconds, none counting as 0), checked
     // for the samples added since the last call. Under the line's lock.
     bool inOrder(measuring::line::TDLineView line);
+    // Starts the order check of the line from its first sample.
+    void startCheck(measuring::line::TDLineView line);
     // Takes the next checked sample into the order check.
     void checkNext(const measuring::line::TWertRecord& r);
     // The sample at an index of the walk, read a chunk at a time; nullptr beyond the last.
