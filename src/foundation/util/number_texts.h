@@ -5,11 +5,19 @@
 
 #include <QString>
 
+#include <string>
+#include <string_view>
+
 namespace foundation::util {
 
 // The value with `decimals` decimals; a value with more than 15 digits before the point is written in
 // scientific notation with 15 significant digits instead. NaN and the infinities read "NAN", "INF",
 // "-INF".
 QString fixedText(double value, int decimals = 2);
+
+// The characters of QString::number(value, 'f', decimals), with `point` in place of ".", appended
+// to out. A sample's value (below 2^52 once scaled, at most 9 decimals) is worked out here without
+// a QString, which a writer of millions of numbers notices; any other goes through Qt.
+void appendFixedNumber(std::string& out, double value, int decimals, std::string_view point = ".");
 
 }  // namespace foundation::util

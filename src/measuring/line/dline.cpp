@@ -8,6 +8,7 @@
 #include "measuring/line/word_scale.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <utility>
 
@@ -304,16 +305,52 @@ void TDLine::LowGetDaten(std::int32_t index, TWertRecord& record) const {
     decode(store_.get(index), record);
 }
 
-void TDLine::getDaten(std::int32_t index, TWertRecord& record) const {
-    std::lock_guard guard(Lock());
-    LowGetDaten(index, record);
-    if (services().options.isHalvorSpec || ft::compWrongData(record.Wert) ||
-        samples_.HasIntervalSamples == 0 || record.ZeitTag != kZeitTagIntervalEnd ||
+namespace {
+
+// An interval sample is read at the middle of its interval (intervals: the line holds interval
+// samples and the middle is not switched off), halves to the even second.
+void stampIntervalMiddle(TWertRecord& record, bool intervals) {
+    if (!intervals || ft::compWrongData(record.Wert) || record.ZeitTag != kZeitTagIntervalEnd ||
         record.Zeit2 == ft::kInvalidTime) {
         return;
     }
-    // The middle of the interval, halves to the even second.
     record.Zeit = static_cast<std::int32_t>(std::nearbyint(record.Zeit2 / 2.0 + record.Zeit / 2.0));
+}
+
+}  // namespace
+
+void TDLine::getDaten(std::int32_t index, TWertRecord& record) const {
+    std::lock_guard guard(Lock());
+    LowGetDaten(index, record);
+    stampIntervalMiddle(record, !services().options.isHalvorSpec && samples_.HasIntervalSamples != 0);
+}
+
+std::int32_t TDLine::getDatenChunk(std::int32_t first, std::span<TWertRecord> out) const {
+    std::lock_guard guard(Lock());
+    const std::int32_t count = store_.count();
+    if (first < 1 || first > count) {
+        return 0;
+    }
+    const auto n =
+        static_cast<std::int32_t>(std::min<std::int64_t>(std::ssize(out), std::int64_t{count} - first + 1));
+    // What getDaten works out per sample, worked out once for the chunk.
+    const bool words = store_.encoding() == SampleStore::Encoding::Words;
+    const Range range = words ? wordRange() : Range{0.0f, 0.0f};
+    const bool intervals = !services().options.isHalvorSpec && samples_.HasIntervalSamples != 0;
+    const SampleStore::HeldReads reads(store_, guard);
+    std::array<SampleEntry, 64> entries;
+    for (std::int32_t done = 0; done < n;) {
+        const std::int32_t m = reads.getRun(
+            first + done,
+            std::span(entries.data(), static_cast<std::size_t>(std::min<std::int32_t>(n - done, 64))));
+        for (std::int32_t k = 0; k < m; ++k) {
+            TWertRecord& r = out[static_cast<std::size_t>(done + k)];
+            decodeWith(entries[static_cast<std::size_t>(k)], r, range, true);
+            stampIntervalMiddle(r, intervals);
+        }
+        done += m;
+    }
+    return n;
 }
 
 double TDLine::getDatenWert(std::int32_t index) const {

@@ -39,6 +39,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <span>
 #include <vector>
 
 namespace measuring::line {
@@ -148,6 +149,10 @@ public:
     // A sample; outside 1..count value, minimum and maximum 1.7e308, no time, Fehler 1. getDaten
     // stamps an interval sample with the middle of its interval (unless isHalvorSpec is on).
     void getDaten(std::int32_t index, TWertRecord& record) const;
+    // Samples first, first + 1 ... as getDaten reads them, as many as out holds and the line has,
+    // under one lock: for readers that walk many samples. Answers how many were read (0 when first
+    // lies outside 1..count).
+    std::int32_t getDatenChunk(std::int32_t first, std::span<TWertRecord> out) const;
     void LowGetDaten(std::int32_t index, TWertRecord& record) const;
     SampleEntry GetIxonDaten(std::int32_t index) const { return store_.get(index); }
     SampleEntry LowGetIxonDaten(std::int32_t index) const { return store_.get(index); }

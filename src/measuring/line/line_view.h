@@ -24,6 +24,7 @@
 
 #include <cstdint>
 #include <mutex>
+#include <span>
 
 namespace measuring::line {
 
@@ -81,6 +82,7 @@ public:
     std::int32_t getAnzahl() const;
     bool HasDatas() const { return getAnzahl() > 0; }
     void getDaten(std::int32_t index, TWertRecord& record) const;
+    std::int32_t getDatenChunk(std::int32_t first, std::span<TWertRecord> out) const;
     void LowGetDaten(std::int32_t index, TWertRecord& record) const;
     double getDatenWert(std::int32_t index) const;
     std::int32_t getDatenTime(std::int32_t index) const;

@@ -1,10 +1,13 @@
 // The report values of a line over one interval. The samples of the interval are copied out under
-// the line's lock and evaluated afterwards, so no two lines' locks are held together.
+// the line's lock and evaluated afterwards, so no two lines' locks are held together. The MKT, which
+// reads one line alone, walks its interval in place.
 #include "measuring/line/report_values.h"
 
 #include "measuring/line/dline.h"
 
+#include <algorithm>
 #include <cmath>
+#include <mutex>
 #include <vector>
 
 namespace ft = foundation::time;
@@ -35,6 +38,7 @@ ReportInterval reportInterval(const TDLine& line, std::int32_t start, std::int32
     r.overlaps = true;
     r.first = line.FindIndex(start, 0);
     r.last = line.FindIndex(end, 1);
+    r.samples.reserve(static_cast<std::size_t>(std::max(r.last - r.first + 1, 0)));
     for (std::int32_t i = r.first; i <= r.last; ++i) {
         line.getDaten(i, r.samples.emplace_back());
     }
@@ -243,9 +247,52 @@ void berechneTInK(const TDLine& line, std::int32_t start, std::int32_t end, cons
     values.minimumOrMean = ft::kNoValue;
     values.maximum = ft::kNoValue;
     values.found = 0;
-    const ReportInterval interval = reportInterval(line, start, end);
-    if (!interval.overlaps || interval.first >= interval.last) {
-        return;
+    // A year of minute samples is half a million intervals' worth of copies: the MKT walks its
+    // interval in place under the lock and keeps only the running values.
+    std::int32_t frontTime = ft::kInvalidTime;
+    std::int32_t backTime = ft::kInvalidTime;
+    std::int32_t firstStamped = ft::kInvalidTime;
+    std::int32_t lastStamped = ft::kInvalidTime;
+    std::int32_t n = 0;
+    double mean = ft::kNoValue;
+    double minimum = ft::kNoValue;
+    double maximum = ft::kNoValue;
+    {
+        std::lock_guard guard(line.Lock());
+        const std::int32_t count = line.getAnzahl();
+        if (count == 0 || end < line.getDatenTime(1) || start > line.getDatenTime(count)) {
+            return;
+        }
+        const std::int32_t first = line.FindIndex(start, 0);
+        const std::int32_t last = line.FindIndex(end, 1);
+        if (first >= last) {
+            return;
+        }
+        TWertRecord r;
+        for (std::int32_t i = first; i <= last; ++i) {
+            line.getDaten(i, r);
+            if (i == first) {
+                frontTime = r.Zeit;
+            }
+            backTime = r.Zeit;
+            if (r.Zeit != ft::kInvalidTime) {
+                if (firstStamped == ft::kInvalidTime) {
+                    firstStamped = r.Zeit;
+                }
+                lastStamped = r.Zeit;
+            }
+            if (isReportMarker(r.Wert)) {
+                continue;
+            }
+            ++n;
+            mean = n == 1 ? r.Wert : mean + (r.Wert - mean) / n;
+            if (n == 1 || r.Wert < minimum) {
+                minimum = r.Wert;
+            }
+            if (n == 1 || r.Wert > maximum) {
+                maximum = r.Wert;
+            }
+        }
     }
     if (how.checkGaps && (how.checkEnd || how.checkStart)) {
         std::int32_t allowed = 0;
@@ -257,35 +304,18 @@ void berechneTInK(const TDLine& line, std::int32_t start, std::int32_t end, cons
             allowed =
                 static_cast<std::int32_t>((channel != nullptr ? channel->getSpeicherRate() : 1000) / 1000);
         }
-        if (how.checkStart && std::int64_t{interval.samples.front().Zeit} - start > allowed) {
+        if (how.checkStart && std::int64_t{frontTime} - start > allowed) {
             return;
         }
-        if (how.checkEnd && std::int64_t{end} - interval.samples.back().Zeit > allowed) {
+        if (how.checkEnd && std::int64_t{end} - backTime > allowed) {
             return;
         }
     }
-    std::int32_t n = 0;
-    double mean = ft::kNoValue;
-    double minimum = ft::kNoValue;
-    double maximum = ft::kNoValue;
-    for (const TWertRecord& r : interval.samples) {
-        if (r.Zeit != ft::kInvalidTime) {
-            if (values.firstTime == ft::kInvalidTime) {
-                values.firstTime = r.Zeit;
-            }
-            values.lastTime = r.Zeit;
+    if (firstStamped != ft::kInvalidTime) {
+        if (values.firstTime == ft::kInvalidTime) {
+            values.firstTime = firstStamped;
         }
-        if (isReportMarker(r.Wert)) {
-            continue;
-        }
-        ++n;
-        mean = n == 1 ? r.Wert : mean + (r.Wert - mean) / n;
-        if (n == 1 || r.Wert < minimum) {
-            minimum = r.Wert;
-        }
-        if (n == 1 || r.Wert > maximum) {
-            maximum = r.Wert;
-        }
+        values.lastTime = lastStamped;
     }
     if (how.meanType == 1 || how.meanType == 3) {
         if (isReportMarker(minimum) || isReportMarker(maximum)) {

@@ -200,6 +200,28 @@ SampleEntry SampleStore::getLocked(std::int32_t index) const {
     return SampleEntry(b->slot(at.slot));
 }
 
+std::int32_t SampleStore::getRunLocked(std::int32_t first, std::span<SampleEntry> out) const {
+    const std::int32_t count = countLocked();
+    if (first < 1 || first > count) {
+        return 0;
+    }
+    const auto n =
+        static_cast<std::int32_t>(std::min<std::int64_t>(std::ssize(out), std::int64_t{count} - first + 1));
+    for (std::int32_t done = 0; done < n;) {
+        const BlockSlot at = KalkulierePufferIndizies(first + done);
+        const Block* b = block(at.block);
+        const std::int32_t inBlock = std::min(n - done, kEntriesPerBlock - at.slot);
+        for (std::int32_t k = 0; k < inBlock; ++k) {
+            // As getLocked: an index beyond its block's highest reads as missing.
+            out[static_cast<std::size_t>(done + k)] = b == nullptr || b->highest() < first + done + k
+                                                          ? SampleEntry::missing()
+                                                          : SampleEntry(b->slot(at.slot + k));
+        }
+        done += inBlock;
+    }
+    return n;
+}
+
 std::int32_t SampleStore::timeLocked(std::int32_t index) const {
     const BlockSlot at = KalkulierePufferIndizies(index);
     const Block* b = block(at.block);

@@ -34,6 +34,7 @@
 #include <limits>
 #include <memory>
 #include <mutex>
+#include <span>
 #include <vector>
 
 namespace measuring::line {
@@ -185,6 +186,11 @@ public:
     public:
         HeldReads(const SampleStore& store, const std::lock_guard<std::recursive_mutex>& held);
         SampleEntry get(std::int32_t index) const { return store_.getLocked(index); }
+        // The entries from index `first` on into out, as get answers them, as many as out holds and
+        // the store has, a block at a time; answers how many (0 when first lies outside 1..count).
+        std::int32_t getRun(std::int32_t first, std::span<SampleEntry> out) const {
+            return store_.getRunLocked(first, out);
+        }
         std::int32_t timeAt(std::int32_t index) const { return store_.timeAtLocked(index); }
         std::int32_t findFirstAtOrAfter(std::int32_t time, std::int32_t from, std::int32_t guess) const {
             return store_.guessLocked(time, from, guess);
@@ -230,6 +236,7 @@ private:
     std::int32_t countLocked() const;
     // The public reads of the same names, the lock held.
     SampleEntry getLocked(std::int32_t index) const;
+    std::int32_t getRunLocked(std::int32_t first, std::span<SampleEntry> out) const;
     std::int32_t timeAtLocked(std::int32_t index) const;
     std::int32_t guessLocked(std::int32_t time, std::int32_t from, std::int32_t guess) const;
     // The bounds of the quantities of the set (a bit per Quantity) only.

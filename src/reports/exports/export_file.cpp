@@ -6,9 +6,10 @@
 #include "foundation/time/markers.h"
 #include "foundation/time/periods.h"
 #include "foundation/time/rlm.h"
+#include "foundation/time/stamp_text.h"
 #include "foundation/util/ansi.h"
 #include "foundation/util/file_names.h"
-#include "measuring/stats/monster_list.h"
+#include "foundation/util/number_texts.h"
 #include "reports/exports/export_lines.h"
 
 #include <QDate>
@@ -18,6 +19,9 @@
 #include <QScopeGuard>
 
 #include <algorithm>
+#include <iterator>
+#include <limits>
+#include <string>
 
 namespace reports::exports {
 
@@ -29,6 +33,8 @@ using measuring::line::TDLineView;
 using measuring::line::TTimeEntry;
 
 constexpr int kExportFolderKind = 3;
+// Offline rows go to their file in pieces of about this size, not one write a row.
+constexpr std::size_t kFlushBytes = 65536;
 
 // A number in fixed-point notation with the given decimal separator and no group separators.
 QString exportNumber(double value, int decimals, const QString& point) {
@@ -116,10 +122,19 @@ void TOneExportFile::Add(TDLineView line) {
 
 std::vector<std::optional<TDLineView>> TOneExportFile::currentLines() const {
     std::vector<std::optional<TDLineView>> lines;
-    lines.reserve(handles_.size());
-    for (const std::int32_t handle : handles_)
-        lines.push_back(source_.FindALineByHandle(handle));
+    currentLinesInto(lines);
     return lines;
+}
+
+void TOneExportFile::currentLinesInto(std::vector<std::optional<TDLineView>>& lines) const {
+    // One walk over the line list answers every handle as a lookup by handle would (the first line
+    // of the handle), where a lookup per handle would walk the list once each.
+    lines.assign(handles_.size(), std::nullopt);
+    for (const TDLineView line : source_.lines()) {
+        const auto k = std::find(handles_.begin(), handles_.end(), line.LineHandle());
+        if (k != handles_.end() && !lines[static_cast<std::size_t>(k - handles_.begin())])
+            lines[static_cast<std::size_t>(k - handles_.begin())] = line;
+    }
 }
 
 void TOneExportFile::PrepareDoIt() {
@@ -130,53 +145,73 @@ void TOneExportFile::PrepareDoIt() {
     const auto msOf = [msUsed](const TTimeEntry& e) {
         return e.ms != ft::kInvalidTime ? e.ms : (msUsed ? 0 : ft::kInvalidTime);
     };
-    measuring::stats::tMonsterList<TTimeEntry> list;
-    list.Sorted = true;
-    list.Duplicates = false;
-    list.OnCompare = [&msOf](const TTimeEntry* a, const TTimeEntry* b) -> std::int16_t {
-        if (a->time != b->time)
-            return a->time < b->time ? -1 : 1;
-        const std::int32_t am = msOf(*a);
-        const std::int32_t bm = msOf(*b);
-        return am == bm ? 0 : (am < bm ? -1 : 1);
+    const auto earlier = [](const RowTime& a, const RowTime& b) {
+        return a.secs != b.secs ? a.secs < b.secs : a.ms < b.ms;
     };
-    const std::int32_t start = start_;
-    const std::int32_t end = end_;
-    list.OnAccept = [start, end](const TTimeEntry* e) {
-        return (start == ft::kInvalidTime || start < e->time) && e->time <= end;
-    };
-    for (const auto& line : lines) {
-        if (line)
-            line->TimeMonsterListFuellen(0, list, 0);
+    const auto same = [](const RowTime& a, const RowTime& b) { return a.secs == b.secs && a.ms == b.ms; };
+    // Each line's times sorted, then merged into the times so far, each time once.
+    cells_.assign(handles_.size(), ExportLineCells{});
+    std::vector<RowTime> times;
+    std::vector<TTimeEntry> entries;
+    std::vector<RowTime> own;
+    std::vector<RowTime> merged;
+    for (std::size_t k = 0; k < lines.size(); ++k) {
+        if (!lines[k])
+            continue;
+        entries.clear();
+        cells_[k].collectTimes(*lines[k], entries);
+        own.clear();
+        own.reserve(entries.size());
+        for (const TTimeEntry& e : entries) {
+            if ((start_ == ft::kInvalidTime || start_ < e.time) && e.time <= end_)
+                own.push_back({e.time, msOf(e)});
+        }
+        if (!std::is_sorted(own.begin(), own.end(), earlier))
+            std::sort(own.begin(), own.end(), earlier);
+        own.erase(std::unique(own.begin(), own.end(), same), own.end());
+        // Lines sampled together bring the same times.
+        if (std::equal(own.begin(), own.end(), times.begin(), times.end(), same))
+            continue;
+        merged.clear();
+        merged.reserve(times.size() + own.size());
+        std::merge(times.begin(), times.end(), own.begin(), own.end(), std::back_inserter(merged), earlier);
+        merged.erase(std::unique(merged.begin(), merged.end(), same), merged.end());
+        times.swap(merged);
     }
-    times_.clear();
-    times_.reserve(static_cast<std::size_t>(list.Count()));
-    for (int i = 0; i < list.Count(); ++i)
-        times_.push_back({list[i]->time, msOf(*list[i])});
+    times_ = std::move(times);
 }
 
 QString TOneExportFile::BuildRealFileName(std::int32_t time) const {
     return fileNameIn(exportFolder(), time);
 }
 
-QString TOneExportFile::fileNameIn(const QString& folder, std::int32_t time) const {
+QString TOneExportFile::fileNameIn(const QString& folder, std::int32_t time, std::int32_t* spanFrom,
+                                   std::int32_t* spanTo) const {
     QString base = cleanedBaseName(baseName_);
     QString period;
     // Only a data file's name brings an extension to replace. A base name is a name of its own: a
     // period in it stays, so the export of the kept part "26_12_16.1.VRG" is "26_12_16.1.txt" and not
     // the file of the part "26_12_16.VRG".
     bool withExtension = false;
+    // The times that share the name: a period's, every time for a fixed base name, none for the
+    // data file's name (pending events may open another file before the next row).
+    std::int32_t from = std::numeric_limits<std::int32_t>::min();
+    std::int32_t to = std::numeric_limits<std::int32_t>::max();
     if (kind_ == ExportFileKind::OneFile) {
         if (base.isEmpty()) {
             base = QFileInfo(currentDataFile()).fileName();
             withExtension = true;
+            from = 1;
+            to = 0;
         }
     } else {
-        std::int32_t from = 0;
-        std::int32_t to = 0;
         period = ft::ErmittleDateiname(static_cast<int>(kind_) - 1, time, from, to);
         withExtension = true;
     }
+    if (spanFrom != nullptr)
+        *spanFrom = from;
+    if (spanTo != nullptr)
+        *spanTo = to;
     QString name;
     if (base.isEmpty() || base.compare(period, Qt::CaseInsensitive) == 0)
         name = period;
@@ -195,23 +230,61 @@ void TOneExportFile::DoIt(int& counter, const std::function<void(int counter)>& 
         times_.clear();
         runStatistics_.clear();
         currentName_.clear();
+        // Rows written before a failure reach their file, as a write per row would have left them.
+        if (!rowBytes_.empty() && file_.isOpen())
+            file_.write(rowBytes_.data(), static_cast<qint64>(rowBytes_.size()));
+        rowBytes_.clear();
         file_.close();
     });
     const std::vector<RowTime> times = times_;
     // The folder is read once per run, not per row.
     const QString folder = exportFolder();
-    for (const RowTime& t : times) {
-        row_ = t;
-        const QString name = fileNameIn(folder, t.secs);
-        if (name.compare(currentName_, Qt::CaseInsensitive) != 0) {
-            currentName_ = name;
-            OeffneDatei(false);
+    std::int32_t nameFrom = 1;
+    std::int32_t nameTo = 0;
+    QString name;
+    // The cells of a batch of rows are read a line at a time under its lock; the rows are written
+    // one by one, each after the pending events.
+    constexpr std::size_t kBatch = 256;
+    std::vector<std::vector<ExportCell>> cells(handles_.size());
+    for (std::size_t first = 0; first < times.size(); first += kBatch) {
+        const std::size_t n = std::min(kBatch, times.size() - first);
+        const std::span<const RowTime> rows(times.data() + first, n);
+        const auto lines = currentLines();
+        for (std::size_t k = 0; k < lines.size(); ++k) {
+            cells[k].resize(n);
+            if (lines[k])
+                cells_[k].read(*lines[k], rows, cells[k]);
         }
-        WriteLine(false);
-        ++counter;
-        if (afterRow)
-            afterRow(counter);
+        // Once a batch, not once a value: making a locale costs more than formatting the number.
+        const std::string point = foundation::util::toAnsi(QLocale().decimalPoint()).toStdString();
+        for (std::size_t r = 0; r < n; ++r) {
+            row_ = rows[r];
+            if (!(nameFrom <= row_.secs && row_.secs <= nameTo))
+                name = fileNameIn(folder, row_.secs, &nameFrom, &nameTo);
+            if (name.compare(currentName_, Qt::CaseInsensitive) != 0) {
+                flushRows();
+                currentName_ = name;
+                OeffneDatei(false);
+            }
+            writeOfflineRow(lines, cells, r, point);
+            if (rowBytes_.size() >= kFlushBytes)
+                flushRows();
+            ++counter;
+            if (afterRow)
+                afterRow(counter);
+        }
     }
+    flushRows();
+}
+
+void TOneExportFile::flushRows() {
+    if (rowBytes_.empty())
+        return;
+    const auto size = static_cast<qint64>(rowBytes_.size());
+    const qint64 written = file_.write(rowBytes_.data(), size);
+    rowBytes_.clear();
+    if (written != size)
+        throw ExportFileError(QStringLiteral("%1: %2").arg(currentName_, file_.errorString()));
 }
 
 void TOneExportFile::OnlineRun() {
@@ -359,6 +432,35 @@ QString TOneExportFile::valueCell(const std::optional<TDLineView>& line, bool wi
     if (ft::compWrongData(r.value))
         return QStringLiteral("-");
     return exportNumber(r.value, line->getNkStellen(), point);
+}
+
+void TOneExportFile::writeOfflineRow(const std::vector<std::optional<TDLineView>>& batchLines,
+                                     const std::vector<std::vector<ExportCell>>& batchCells, std::size_t row,
+                                     const std::string& point) {
+    if (pendingEvents_)
+        pendingEvents_();
+    rowBytes_ += ';';
+    std::array<char, ft::kStampTextChars> stamp;
+    rowBytes_.append(stamp.data(), stampWriter_.write({row_.secs, row_.ms, false}, stamp));
+    currentLinesInto(rowLines_);
+    const auto& lines = rowLines_;
+    for (std::size_t k = 0; k < lines.size(); ++k) {
+        rowBytes_ += ';';
+        if (!lines[k])
+            continue;
+        ExportCell cell;
+        if (batchLines[k] && *batchLines[k] == *lines[k])
+            cell = batchCells[k][row];
+        else
+            ExportLineCells::lookUp(*lines[k], std::span(&row_, 1), std::span(&cell, 1));
+        if (!cell.found)
+            continue;
+        if (ft::compWrongData(cell.value))
+            rowBytes_ += '-';
+        else
+            foundation::util::appendFixedNumber(rowBytes_, cell.value, lines[k]->getNkStellen(), point);
+    }
+    rowBytes_ += "\r\n";
 }
 
 void TOneExportFile::WriteLine(bool online) {

@@ -6,12 +6,16 @@
 //
 // Offline the set writes every sample time of its lines in (start, end]; online it writes one row per
 // cycle at the latest sample of its lines. Lines are kept by handle and looked up again for every
-// row, so a line removed while pending events run gives empty cells instead of a stale read.
+// row, so a line removed while pending events run gives empty cells instead of a stale read. Offline
+// the values of a batch of rows are read a line at a time before the batch is written
+// (export_cells.h).
 //
 // Main thread.
 
+#include "foundation/time/stamp_text.h"
 #include "foundation/time/time_scale.h"
 #include "measuring/line/line_view.h"
+#include "reports/exports/export_cells.h"
 
 #include <QFile>
 #include <QString>
@@ -20,6 +24,7 @@
 #include <functional>
 #include <optional>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 namespace reports::exports {
@@ -74,13 +79,13 @@ public:
     QString BuildRealFileName(std::int32_t time) const;
 
 private:
-    struct RowTime {
-        std::int32_t secs = 0;
-        std::int32_t ms = 0;  // kInvalidTime: the row has no milliseconds
-    };
+    using RowTime = ExportRow;
 
-    QString fileNameIn(const QString& folder, std::int32_t time) const;
+    // The file name of a row at `time`; the span of times that share it, when asked for.
+    QString fileNameIn(const QString& folder, std::int32_t time, std::int32_t* spanFrom = nullptr,
+                       std::int32_t* spanTo = nullptr) const;
     std::vector<std::optional<measuring::line::TDLineView>> currentLines() const;
+    void currentLinesInto(std::vector<std::optional<measuring::line::TDLineView>>& lines) const;
     void OeffneDatei(bool online);
     // The file the rows of `name` go to: `name` itself unless it holds rows of another layout (the
     // other of offline and online, other lines); then the first of "<name>_1", "<name>_2" ... that is
@@ -89,6 +94,13 @@ private:
     bool holdsLayout(const QString& name, bool online) const;
     void WriteHeader(bool online);
     void WriteLine(bool online);
+    // An offline row from the cells read for its batch, appended to the rows to write; a line that
+    // is gone since gives empty cells, a line that came or changed since is looked up.
+    // Hands the offline rows gathered so far to the file. Throws ExportFileError.
+    void flushRows();
+    void writeOfflineRow(const std::vector<std::optional<measuring::line::TDLineView>>& batchLines,
+                         const std::vector<std::vector<ExportCell>>& batchCells, std::size_t row,
+                         const std::string& point);
     void write(const QString& row);
     QString valueCell(const std::optional<measuring::line::TDLineView>& line, bool withMs, const QString& point) const;
     QString statisticCells(int field);
@@ -102,6 +114,11 @@ private:
     std::int32_t end_ = foundation::time::kInvalidTime;
     ExportFileKind kind_ = ExportFileKind::OneFile;
     std::vector<RowTime> times_;
+    // Per line (as handles_): its walk over the rows.
+    std::vector<ExportLineCells> cells_;
+    std::string rowBytes_;
+    std::vector<std::optional<measuring::line::TDLineView>> rowLines_;
+    foundation::time::StampTextWriter stampWriter_;
     bool msUsed_ = false;
     RowTime row_;
     std::function<void()> pendingEvents_;

@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <limits>
+#include <random>
+#include <string>
 
 namespace foundation::util {
 namespace {
@@ -31,6 +34,68 @@ TEST(NumberTexts, FixedPointWithTheLocalesSeparatorAndScientificBeyondFifteenDig
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
     EXPECT_EQ(fixedText(-1.5), QStringLiteral("-1,50"));
     QLocale::setDefault(saved);
+}
+
+// Qt rounds a tie away from zero where printf and std::to_chars round it to even, and drops the minus
+// of -0 but not of a negative value that rounds to zero: the texts must be Qt's to the character.
+TEST(NumberTexts, AppendedFixedNumbersAreQtsOwnTexts) {
+    const auto qt = [](double v, int d, const char* point) {
+        return QString::number(v, 'f', d).replace(QLatin1Char('.'), QLatin1String(point)).toStdString();
+    };
+    const auto ours = [](double v, int d, const char* point) {
+        std::string out = "x";
+        appendFixedNumber(out, v, d, point);
+        return out.substr(1);
+    };
+    const auto same = [&](double v, int d, const char* point = ".") {
+        const std::string expected = qt(v, d, point);
+        const std::string got = ours(v, d, point);
+        if (got != expected)
+            ADD_FAILURE() << std::hexfloat << v << " with " << d << " decimals: " << got << " for "
+                          << expected;
+        return got == expected;
+    };
+    const double special[] = {0.0,
+                              -0.0,
+                              -0.001,
+                              -0.005,
+                              0.005,
+                              0.5,
+                              -0.5,
+                              2.5,
+                              1e-320,
+                              -1e-320,
+                              4503599627370495.0,
+                              4503599627370496.0,
+                              1e15,
+                              1e300,
+                              -1e300,
+                              1.7e308,
+                              std::numeric_limits<double>::infinity(),
+                              std::numeric_limits<double>::quiet_NaN()};
+    for (const double v : special) {
+        for (int d = 0; d <= 11; ++d)
+            same(v, d);
+    }
+    std::mt19937_64 random(95);
+    std::uniform_real_distribution<double> spread(-2000, 2000);
+    std::uniform_int_distribution<int> decimals(0, 9);
+    int failures = 0;
+    for (int i = 0; i < 100000 && failures < 10; ++i) {
+        const double v = spread(random);
+        const int d = decimals(random);
+        // Any value, the same as a stored float, a tie of d decimals and its two neighbours, and a
+        // value scaled towards the edge of the exact range.
+        // (2k + 1) / 2^(d + 1) ends in a 5 at decimal d + 1.
+        const double exactTie = std::ldexp(2 * std::floor(std::ldexp(v, d)) + 1, -(d + 1));
+        for (const double x :
+             {v, static_cast<double>(static_cast<float>(v)), exactTie, std::nextafter(exactTie, 0.0),
+              std::nextafter(exactTie, 1e9), std::ldexp(v, 40 - 4 * d)}) {
+            failures += same(x, d) ? 0 : 1;
+        }
+    }
+    EXPECT_TRUE(same(-1234.5678, 2, ","));
+    EXPECT_TRUE(same(1e300, 1, ","));
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace ft = foundation::time;
@@ -157,6 +158,46 @@ TEST(DataLineSamples, IntervalSamplesAreStampedWithTheMiddleOfTheirInterval) {
     services().options.isHalvorSpec = true;
     EXPECT_EQ(line.getDatenTime(1), 100);
     EXPECT_EQ(line.FindIndex(200, 0), 3);
+}
+
+// A chunk is read as getDaten reads each sample: scaled words, markers, milliseconds and interval
+// samples at the middle of their interval, across block ends, and nothing outside 1..count.
+TEST(DataLineSamples, AChunkReadsEachSampleAsGetDatenDoes) {
+    measuring::testing::ScopedServices scoped;
+    FakeChannel channel;
+    TKanalRecord deviceRecord = measuring::testing::deviceRecord(channel, 5, 1);
+    TDLine device(&deviceRecord);
+    TKanalRecord derivedRecord = measuring::testing::derivedRecord(-3, -1);
+    TDLine derived(&derivedRecord);
+    for (std::int32_t i = 1; i <= 2500; ++i) {
+        TWertRecord r = sample(i % 97 == 0 ? ft::kNoValue : (i % 200) * 0.7 - 40, 1000 + 2 * i);
+        if (i % 3 == 0)
+            BelegeWertRecordMilliSec(r, (i * 37) % 1000);
+        device.AddDaten(i, r);
+        TWertRecord interval = sample(i % 89 == 0 ? ft::kNoValue : i * 0.25, 1000 + 10 * i);
+        if (i % 2 == 0)
+            BelegeWertRecordEx(interval, interval.Zeit, interval.Zeit + i % 7);
+        derived.AddDaten(i, interval);
+    }
+    ASSERT_EQ(derived.getHasIntervalSamples(), 1);
+    for (const TDLine* line : {&device, &derived}) {
+        for (const std::int32_t first : {0, 1, 700, 999, 1000, 1001, 2400, 2500, 2501}) {
+            SCOPED_TRACE(::testing::Message() << "from " << first);
+            std::vector<TWertRecord> chunk(300);
+            const std::int32_t n = line->getDatenChunk(first, chunk);
+            EXPECT_EQ(n, first < 1 || first > 2500 ? 0 : std::min(300, 2501 - first));
+            for (std::int32_t k = 0; k < n; ++k) {
+                TWertRecord one;
+                line->getDaten(first + k, one);
+                const TWertRecord& r = chunk[static_cast<std::size_t>(k)];
+                EXPECT_TRUE(r.Wert == one.Wert && r.Zeit == one.Zeit && r.Min == one.Min &&
+                            r.Max == one.Max && r.Flag1 == one.Flag1 && r.Flag2 == one.Flag2 &&
+                            r.Fehler == one.Fehler && r.ZeitTag == one.ZeitTag && r.Zeit2 == one.Zeit2 &&
+                            r.Art == one.Art)
+                    << "sample " << first + k;
+            }
+        }
+    }
 }
 
 TEST(DataLineSamples, ATextLineStoresNothingAndStaysUnchanged) {

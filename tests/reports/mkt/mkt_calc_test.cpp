@@ -1,16 +1,21 @@
 // The mean kinetic temperature of lines over day and week intervals, against an independent long
 // double computation; the intervals of a period, the report texts and the validation file.
 #include "mkt_fixture.h"
+#include "reports/mkt/mkt_calc.h"
 #include "reports/mkt/mkt_executor.h"
 
 #include "foundation/settings/folders.h"
+#include "foundation/time/markers.h"
 
 #include <QFile>
 #include <QFileInfo>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <random>
+#include <vector>
 
 namespace reports::mkt {
 namespace {
@@ -140,6 +145,89 @@ TEST_F(MktCalcTest, TableOfLinesAndPeriods) {
         EXPECT_EQ(calc->GetMKTAsString(0), QString::fromUtf8(c.text));
     }
     logger::setup::Zyklus().SetZyklusZeit(0);
+}
+
+// Ten days of irregular samples with markers and a day of a single sample, against a pass over the
+// samples written out here: each day with two samples or more gives its mean (or the middle of its
+// extremes), the period's actual span runs from the first to the last sample of those days.
+TEST_F(MktCalcTest, RandomDaysMatchADirectPassOverTheirSamples) {
+    const std::int32_t mar1 = secs(1, 3, 2024);
+    const std::int32_t day = 86400;
+    std::mt19937 random(95);
+    std::uniform_int_distribution<std::int32_t> step(1, 1800);
+    std::uniform_real_distribution<double> celsius(-10.0, 40.0);
+    std::uniform_int_distribution<int> percent(0, 99);
+    Samples samples;
+    for (std::int32_t t = mar1 + step(random); t < mar1 + 10 * day; t += step(random)) {
+        if (t >= mar1 + 4 * day && t < mar1 + 5 * day && !samples.empty() &&
+            samples.back().first >= mar1 + 4 * day) {
+            continue;  // the fifth day holds one sample
+        }
+        const int p = percent(random);
+        samples.emplace_back(t, p < 3   ? foundation::time::kNoValue
+                                : p < 5 ? foundation::time::kDeviceErrorK
+                                        : static_cast<double>(static_cast<float>(celsius(random))));
+    }
+    const TDLine& line = valueLine("°C", samples);
+    TTimeList days;
+    for (int d = 0; d < 10; ++d) {
+        days.push_back({mar1 + d * day, mar1 + d * day + day - 1});
+    }
+    const TTimeList periods{{mar1, mar1 + 10 * day - 1}};
+    const std::vector<TTimeList> intervals{days};
+    for (const std::uint8_t meanType : {kDayMean, kDayMinMax}) {
+        SCOPED_TRACE(meanType);
+        long double sum = 0;
+        int n = 0;
+        std::int32_t first = foundation::time::kInvalidTime;
+        std::int32_t last = foundation::time::kInvalidTime;
+        for (const TTimeRecord& d : days) {
+            std::vector<std::pair<std::int32_t, double>> inDay;
+            for (const auto& s : samples) {
+                if (s.first >= d.start && s.first <= d.end) {
+                    inDay.push_back(s);
+                }
+            }
+            if (inDay.size() < 2) {
+                continue;
+            }
+            if (first == foundation::time::kInvalidTime) {
+                first = inDay.front().first;
+            }
+            last = inDay.back().first;
+            std::vector<double> values;
+            for (const auto& s : inDay) {
+                if (!foundation::time::compWrongData(s.second)) {
+                    values.push_back(s.second);
+                }
+            }
+            if (values.empty()) {
+                continue;
+            }
+            long double c = 0;
+            if (meanType == kDayMinMax) {
+                const auto [low, high] = std::minmax_element(values.begin(), values.end());
+                c = (static_cast<long double>(*low) + *high) / 2;
+            } else {
+                for (double v : values) {
+                    c += v;
+                }
+                c /= static_cast<long double>(values.size());
+            }
+            sum += std::exp(-83.144L / (0.0083144L * (c + 273.1L)));
+            ++n;
+        }
+        ASSERT_GT(n, 5);
+        const long double expected = 83.144L / 0.0083144L / -std::log(sum / n) - 273.1L;
+        MktParameters p;
+        p.meanType = meanType;
+        TMKTCalc calc(p, periods, intervals);
+        calc.SetLine(measuring::line::TDLineView(line));
+        calc.Run();
+        EXPECT_NEAR(calc.GetMKT(0), static_cast<double>(expected), 1e-9);
+        EXPECT_EQ(calc.GetTatStart(0), first);
+        EXPECT_EQ(calc.GetTatEnde(0), last);
+    }
 }
 
 TEST_F(MktCalcTest, IntervalsOfPeriods) {
