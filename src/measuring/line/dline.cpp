@@ -191,11 +191,15 @@ SampleEntry TDLine::encode(const TWertRecord& r) const {
     return e;
 }
 
-void TDLine::decodeWith(const SampleEntry& e, TWertRecord& r, const Range& range, bool noValueForFFFD) const {
+void TDLine::decodeWith(const SampleEntry& e, TWertRecord& r, const WordScale& scale, bool noValueForFFFD) const {
     if (store_.encoding() == SampleStore::Encoding::Words) {
-        r.Wert = wordToValue(e.word(), range.low, range.high, noValueForFFFD);
-        r.Min = wordToValue(e.minWord(), range.low, range.high, noValueForFFFD);
-        r.Max = wordToValue(e.maxWord(), range.low, range.high, noValueForFFFD);
+        // Minimum and maximum mostly repeat the value's word: its conversion serves them.
+        const std::uint16_t word = e.word();
+        const std::uint16_t minWord = e.minWord();
+        const std::uint16_t maxWord = e.maxWord();
+        r.Wert = scale.value(word, noValueForFFFD);
+        r.Min = minWord == word ? r.Wert : scale.value(minWord, noValueForFFFD);
+        r.Max = maxWord == word ? r.Wert : maxWord == minWord ? r.Min : scale.value(maxWord, noValueForFFFD);
     } else {
         r.Wert = floatToValue(e.floatValue());
         r.Min = ft::kNoValue;
@@ -213,7 +217,8 @@ void TDLine::decodeWith(const SampleEntry& e, TWertRecord& r, const Range& range
 void TDLine::decode(const SampleEntry& e, TWertRecord& r) const {
     // Only words need the range; working it out reads the channel object, for every sample read.
     const bool words = store_.encoding() == SampleStore::Encoding::Words;
-    decodeWith(e, r, words ? wordRange() : Range{0.0f, 0.0f}, true);
+    const Range range = words ? wordRange() : Range{0.0f, 0.0f};
+    decodeWith(e, r, WordScale(range.low, range.high), true);
 }
 
 void TDLine::countIntoStatistics(const TWertRecord& r) {
@@ -293,20 +298,26 @@ void TDLine::AddCopyDaten(std::int32_t index, const TWertRecord& record) {
     markChanged();
 }
 
+namespace {
+
+void setMissing(TWertRecord& record) {
+    record.Wert = record.Min = record.Max = ft::kNoValue;
+    record.Zeit = ft::kInvalidTime;
+    record.Fehler = 1;
+}
+
+}  // namespace
+
 void TDLine::LowGetDaten(std::int32_t index, TWertRecord& record) const {
     std::lock_guard guard(Lock());
     if (index < 1 || index > store_.count()) {
-        record.Wert = record.Min = record.Max = ft::kNoValue;
-        record.Zeit = ft::kInvalidTime;
-        record.Fehler = 1;
+        setMissing(record);
         return;
     }
     decode(store_.get(index), record);
 }
 
-void TDLine::getDaten(std::int32_t index, TWertRecord& record) const {
-    std::lock_guard guard(Lock());
-    LowGetDaten(index, record);
+void TDLine::toIntervalMiddle(TWertRecord& record) const {
     if (services().options.isHalvorSpec || ft::compWrongData(record.Wert) ||
         samples_.HasIntervalSamples == 0 || record.ZeitTag != kZeitTagIntervalEnd ||
         record.Zeit2 == ft::kInvalidTime) {
@@ -314,6 +325,35 @@ void TDLine::getDaten(std::int32_t index, TWertRecord& record) const {
     }
     // The middle of the interval, halves to the even second.
     record.Zeit = static_cast<std::int32_t>(std::nearbyint(record.Zeit2 / 2.0 + record.Zeit / 2.0));
+}
+
+void TDLine::getDaten(std::int32_t index, TWertRecord& record) const {
+    std::lock_guard guard(Lock());
+    LowGetDaten(index, record);
+    toIntervalMiddle(record);
+}
+
+void TDLine::getDatenRange(std::int32_t first, std::span<TWertRecord> out, bool storedTimes) const {
+    std::lock_guard guard(Lock());
+    const SampleStore::HeldReads store(store_, guard);
+    const std::int32_t count = store_.count();
+    const bool words = store_.encoding() == SampleStore::Encoding::Words;
+    const Range range = words ? wordRange() : Range{0.0f, 0.0f};
+    const WordScale scale(range.low, range.high);
+    // toIntervalMiddle's own test, of what is the same for every sample first.
+    const bool middles = !storedTimes && !services().options.isHalvorSpec && samples_.HasIntervalSamples != 0;
+    std::int32_t index = first;
+    for (TWertRecord& record : out) {
+        if (index < 1 || index > count) {
+            setMissing(record);
+        } else {
+            decodeWith(store.get(index), record, scale, true);
+            if (middles) {
+                toIntervalMiddle(record);
+            }
+        }
+        ++index;
+    }
 }
 
 double TDLine::getDatenWert(std::int32_t index) const {
@@ -544,7 +584,7 @@ SampleEntry TDLine::GetIxonMergeDaten(std::int32_t index) const {
 
 void TDLine::GetMergeDaten(std::int32_t index, TWertRecord& record) const {
     const auto s = samples();
-    decodeWith(mergeStore_->get(index), record, Range{s->MergeDarstMin, s->MergeDarstMax}, false);
+    decodeWith(mergeStore_->get(index), record, WordScale(s->MergeDarstMin, s->MergeDarstMax), false);
 }
 
 void TDLine::DelSourceListe() {

@@ -25,6 +25,7 @@
 #include "measuring/line/reply_values.h"
 #include "measuring/line/sample_store.h"
 #include "measuring/line/value_record.h"
+#include "measuring/line/word_scale.h"
 #include "measuring/services.h"
 #include "measuring/stats/monster_list.h"
 
@@ -39,6 +40,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <span>
 #include <vector>
 
 namespace measuring::line {
@@ -149,6 +151,10 @@ public:
     // stamps an interval sample with the middle of its interval (unless isHalvorSpec is on).
     void getDaten(std::int32_t index, TWertRecord& record) const;
     void LowGetDaten(std::int32_t index, TWertRecord& record) const;
+    // The samples first, first + 1, ... into out, each as getDaten gives it (as LowGetDaten with
+    // storedTimes), under one hold of the lock and with the word range worked out once: for readers
+    // of many samples, to whom a lock and a range per sample cost more than the sample itself.
+    void getDatenRange(std::int32_t first, std::span<TWertRecord> out, bool storedTimes = false) const;
     SampleEntry GetIxonDaten(std::int32_t index) const { return store_.get(index); }
     SampleEntry LowGetIxonDaten(std::int32_t index) const { return store_.get(index); }
     double getDatenWert(std::int32_t index) const;
@@ -494,8 +500,10 @@ public:
 private:
     SampleEntry encode(const TWertRecord& record) const;
     void decode(const SampleEntry& entry, TWertRecord& record) const;
-    void decodeWith(const SampleEntry& entry, TWertRecord& record, const Range& range,
+    void decodeWith(const SampleEntry& entry, TWertRecord& record, const WordScale& scale,
                     bool noValueForFFFD) const;
+    // Where an interval sample stands for getDaten: the middle of its interval.
+    void toIntervalMiddle(TWertRecord& record) const;
     void countIntoStatistics(const TWertRecord& record);
     QString saveRefusal(bool wholeStore) const;
     QString sensorText() const;

@@ -24,6 +24,7 @@
 
 #include <cstdint>
 #include <mutex>
+#include <span>
 
 namespace measuring::line {
 
@@ -82,6 +83,8 @@ public:
     bool HasDatas() const { return getAnzahl() > 0; }
     void getDaten(std::int32_t index, TWertRecord& record) const;
     void LowGetDaten(std::int32_t index, TWertRecord& record) const;
+    // Many samples under one hold of the lock (dline.h).
+    void getDatenRange(std::int32_t first, std::span<TWertRecord> out, bool storedTimes = false) const;
     double getDatenWert(std::int32_t index) const;
     std::int32_t getDatenTime(std::int32_t index) const;
     std::int32_t getMSecTime(std::int32_t index) const;
