@@ -191,7 +191,8 @@ SampleEntry TDLine::encode(const TWertRecord& r) const {
     return e;
 }
 
-void TDLine::decodeWith(const SampleEntry& e, TWertRecord& r, const WordScale& scale, bool noValueForFFFD) const {
+void TDLine::decodeWith(const SampleEntry& e, TWertRecord& r, const WordScale& scale,
+                        bool noValueForFFFD) const {
     if (store_.encoding() == SampleStore::Encoding::Words) {
         // Minimum and maximum mostly repeat the value's word: its conversion serves them.
         const std::uint16_t word = e.word();

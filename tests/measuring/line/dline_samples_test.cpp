@@ -330,10 +330,10 @@ namespace {
 
 bool sameRecord(const TWertRecord& a, const TWertRecord& b) {
     // Bitwise for the values, so that markers and the scaled words compare exactly.
-    return std::memcmp(&a.Wert, &b.Wert, sizeof a.Wert) == 0 && std::memcmp(&a.Min, &b.Min, sizeof a.Min) == 0 &&
-           std::memcmp(&a.Max, &b.Max, sizeof a.Max) == 0 && a.Zeit == b.Zeit && a.Flag1 == b.Flag1 &&
-           a.Flag2 == b.Flag2 && a.Fehler == b.Fehler && a.ZeitTag == b.ZeitTag && a.Zeit2 == b.Zeit2 &&
-           a.Art == b.Art;
+    return std::memcmp(&a.Wert, &b.Wert, sizeof a.Wert) == 0 &&
+           std::memcmp(&a.Min, &b.Min, sizeof a.Min) == 0 && std::memcmp(&a.Max, &b.Max, sizeof a.Max) == 0 &&
+           a.Zeit == b.Zeit && a.Flag1 == b.Flag1 && a.Flag2 == b.Flag2 && a.Fehler == b.Fehler &&
+           a.ZeitTag == b.ZeitTag && a.Zeit2 == b.Zeit2 && a.Art == b.Art;
 }
 
 // A reader of many samples gets each as getDaten (with stored times: LowGetDaten) gives it, also
@@ -342,7 +342,8 @@ bool sameRecord(const TWertRecord& a, const TWertRecord& b) {
 void expectRangeReadsAsSingleReads(const TDLine& line) {
     const std::int32_t count = line.getAnzahl();
     for (const bool storedTimes : {false, true}) {
-        for (const auto& [first, size] : {std::pair{1, count}, std::pair{-1, 4}, std::pair{count - 1, 3}, std::pair{3, 0}}) {
+        for (const auto& [first, size] :
+             {std::pair{1, count}, std::pair{-1, 4}, std::pair{count - 1, 3}, std::pair{3, 0}}) {
             std::vector<TWertRecord> bulk(static_cast<std::size_t>(size));
             line.getDatenRange(first, bulk, storedTimes);
             for (std::int32_t k = 0; k < size; ++k) {
