@@ -26,14 +26,32 @@ void bevelColours(std::uint8_t bevel, const QPalette& palette, QColor& top, QCol
 }  // namespace
 
 void frame3D(QPainter& p, QRect& r, const QColor& top, const QColor& bottom, int width) {
+    // Each ring as four filled rectangles where they give the pixels of the four lines: setting up a
+    // line for every edge costs a display that paints dozens of edges a refresh more than its digits.
+    // Only where the painter moves by whole pixels and paints over: not turned, scaled or antialiased,
+    // no other composition and no translucent colours or opacity (the lines paint the corners twice),
+    // and not on a ring of one pixel's width or height.
+    const QTransform& m = p.transform();
+    const bool fills = m.type() <= QTransform::TxTranslate && m.dx() == std::floor(m.dx()) &&
+                       m.dy() == std::floor(m.dy()) && !p.testRenderHint(QPainter::Antialiasing) &&
+                       p.compositionMode() == QPainter::CompositionMode_SourceOver && p.opacity() == 1.0 &&
+                       top.alpha() == 255 && bottom.alpha() == 255;
     for (int i = 0; i < width; ++i) {
         const int l = r.left(), t = r.top(), rr = r.right(), b = r.bottom();
-        p.setPen(top);
-        p.drawLine(l, b, l, t);
-        p.drawLine(l, t, rr, t);
-        p.setPen(bottom);
-        p.drawLine(rr, t, rr, b);
-        p.drawLine(rr, b, l, b);
+        if (fills && rr > l && b > t) {
+            p.fillRect(QRect(l, t, rr - l, 1), top);
+            p.fillRect(QRect(l, t + 1, 1, b - t - 1), top);
+            p.fillRect(QRect(rr, t, 1, b - t + 1), bottom);
+            p.fillRect(QRect(l, b, rr - l, 1), bottom);
+            p.setPen(bottom);  // the pen the lines leave
+        } else {
+            p.setPen(top);
+            p.drawLine(l, b, l, t);
+            p.drawLine(l, t, rr, t);
+            p.setPen(bottom);
+            p.drawLine(rr, t, rr, b);
+            p.drawLine(rr, b, l, b);
+        }
         r.adjust(1, 1, -1, -1);
     }
 }
@@ -59,13 +77,28 @@ int TMyTop::headerHeight(QPainter* painter, bool printing) const {
         MyVPE()->Font.setSize(font_.pointSize());
         h = MyVPE()->TextHeight(QStringLiteral("EqWg"));
     } else if (painter) {
-        h = QFontMetrics(font_, painter->device()).height();
+        return headerHeightOn(*painter->device());
     }
     return h + diaUnits().u3;
 }
 
+int TMyTop::headerHeightOn(const QPaintDevice& device) const {
+    return metricsOn(device).height + diaUnits().u3;
+}
+
 void TMyTop::ReturnCanvasRect(QPainter* painter, QRect& r, bool printing) const {
     r.setTop(r.top() + headerHeight(painter, printing));
+}
+
+const TMyTop::TextMetrics& TMyTop::metricsOn(const QPaintDevice& device) const {
+    const int dpiX = device.logicalDpiX();
+    const int dpiY = device.logicalDpiY();
+    if (!metrics_ || metrics_->text != text || metrics_->font != font_ || metrics_->dpiX != dpiX ||
+        metrics_->dpiY != dpiY) {
+        const QFontMetrics fm(font_, &device);
+        metrics_ = TextMetrics{text, font_, dpiX, dpiY, fm.height(), fm.horizontalAdvance(text)};
+    }
+    return *metrics_;
 }
 
 void TMyTop::DrawDirect(QPainter* painter, QRect& r, const QPalette& palette) {
@@ -78,11 +111,11 @@ void TMyTop::DrawDirect(QPainter* painter, QRect& r, const QPalette& palette) {
     int a = 0;
     int textWidth = 0;
     if (painter) {
-        const QFontMetrics fm(font_, painter->device());
+        const TextMetrics& m = metricsOn(*painter->device());
         if (!text.isEmpty())
-            th = fm.height();
-        a = fm.height();
-        textWidth = fm.horizontalAdvance(text);
+            th = m.height;
+        a = m.height;
+        textWidth = m.width;
     } else {
         doc->Font.setName(font_.family());
         doc->Font.setSize(font_.pointSize());

@@ -5,11 +5,13 @@
 // date-time axis. Main thread only.
 
 #include <QFont>
+#include <QPaintDevice>
 #include <QPalette>
 #include <QRect>
 #include <QString>
 
 #include <cstdint>
+#include <optional>
 
 class QColor;
 class QPainter;
@@ -50,13 +52,29 @@ public:
 
     // The header's height: the text height of "EqWg" (15 without a painter) plus DiaUnit3.
     int headerHeight(QPainter* painter, bool printing) const;
+    // The same for a painter on that device.
+    int headerHeightOn(const QPaintDevice& device) const;
     // Moves the rectangle's top below the header.
     void ReturnCanvasRect(QPainter* painter, QRect& r, bool printing) const;
     // Draws the bar at the top of r and moves r's top below it; rect() is then the text band.
     void DrawDirect(QPainter* painter, QRect& r, const QPalette& palette);
 
 private:
+    // The font's height and the text's width on a device of a resolution, measured once for as long
+    // as text, font and resolution stay: measuring shapes the text, and a live display paints its
+    // header at every new value.
+    struct TextMetrics {
+        QString text;
+        QFont font;
+        int dpiX = 0;
+        int dpiY = 0;
+        int height = 0;
+        int width = 0;
+    };
+    const TextMetrics& metricsOn(const QPaintDevice& device) const;
+
     QFont font_;
+    mutable std::optional<TextMetrics> metrics_;
 };
 
 // The framed plot area.
