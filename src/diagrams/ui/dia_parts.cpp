@@ -127,18 +127,6 @@ void TMyTop::DrawDirect(QPainter* painter, QRect& r, const QPalette& palette) {
     }
     QRect bar(r.left(), r.top(), r.width(), th + u.u3);
     r.setTop(bar.bottom() + 1);
-    if (painter) {
-        QPainter& p = *painter;
-        p.save();
-        QRect inner = bar;
-        if (bevel != 0) {
-            QColor top, bottom;
-            bevelColours(bevel, palette, top, bottom);
-            frame3D(p, inner, top, bottom);
-        }
-        p.fillRect(inner, toQColor(startColor, palette));
-        p.restore();
-    }
     const int barBottom = bar.top() + bar.height();
     const int bandTop = (barBottom + bar.top() - a) / 2;
     QRect band(QPoint(bar.left() + u.u6, bandTop), QPoint(bar.right() - u.u6, bandTop + a - 1));
@@ -150,17 +138,86 @@ void TMyTop::DrawDirect(QPainter* painter, QRect& r, const QPalette& palette) {
     else if (alignment == 2)
         x = (band.width() - textWidth) / 2 + band.left();
     if (painter) {
-        QPainter& p = *painter;
-        p.save();
-        p.setClipRect(band);
-        p.setFont(font_);
-        p.setPen(toQColor(textColor, palette));
-        p.drawText(QRect(x, y, textWidth + 1, th), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, text);
-        p.restore();
+        BarLook look;
+        look.textRect = QRect(x, y, textWidth + 1, th);
+        look.band = band;
+        look.fill = toQColor(startColor, palette);
+        look.ink = toQColor(textColor, palette);
+        look.bevelled = bevel != 0;
+        if (look.bevelled)
+            bevelColours(bevel, palette, look.top, look.bottom);
+        if (!paintFromPicture(*painter, bar, look))
+            paintBar(*painter, bar, look);
     } else {
         doc->Write(std::max(x, band.left()), y, band.right(), band.bottom(), text);
     }
     changed_ = false;
+}
+
+void TMyTop::paintBar(QPainter& p, const QRect& bar, const BarLook& look) const {
+    p.save();
+    QRect inner = bar;
+    if (look.bevelled)
+        frame3D(p, inner, look.top, look.bottom);
+    p.fillRect(inner, look.fill);
+    p.restore();
+    p.save();
+    p.setClipRect(look.band);
+    p.setFont(font_);
+    p.setPen(look.ink);
+    p.drawText(look.textRect, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, text);
+    p.restore();
+}
+
+bool TMyTop::paintFromPicture(QPainter& p, const QRect& bar, const BarLook& look) {
+    QPaintDevice* device = p.device();
+    if (device == nullptr || device->devType() != QInternal::Image || bar.isEmpty())
+        return false;
+    const QImage& target = *static_cast<QImage*>(device);
+    const QTransform& m = p.transform();
+    const bool opaque = look.fill.alpha() == 255 &&
+                        (!look.bevelled || (look.top.alpha() == 255 && look.bottom.alpha() == 255));
+    if ((target.format() != QImage::Format_RGB32 && target.format() != QImage::Format_ARGB32_Premultiplied) ||
+        target.devicePixelRatio() != 1.0 || m.type() > QTransform::TxTranslate ||
+        m.dx() != std::floor(m.dx()) || m.dy() != std::floor(m.dy()) || p.hasClipping() ||
+        p.opacity() != 1.0 || p.compositionMode() != QPainter::CompositionMode_SourceOver ||
+        p.backgroundMode() != Qt::TransparentMode || !opaque || (!text.isEmpty() && !bar.contains(look.band)))
+        return false;
+    const QPoint origin = bar.topLeft();
+    BarPicture key;
+    key.look = look;
+    key.look.band.translate(-origin);
+    key.look.textRect.translate(-origin);
+    key.size = bar.size();
+    key.text = text;
+    key.font = font_;
+    key.format = target.format();
+    key.dotsPerMeterX = target.dotsPerMeterX();
+    key.dotsPerMeterY = target.dotsPerMeterY();
+    key.hints = p.renderHints();
+    key.direction = p.layoutDirection();
+    if (!picture_ || !picture_->sameLook(key)) {
+        key.picture = QImage(bar.size(), target.format());
+        key.picture.setDotsPerMeterX(target.dotsPerMeterX());
+        key.picture.setDotsPerMeterY(target.dotsPerMeterY());
+        QPainter c(&key.picture);
+        c.setRenderHints(key.hints);
+        c.setLayoutDirection(key.direction);
+        c.translate(-origin);
+        paintBar(c, bar, look);
+        c.end();
+        picture_ = std::move(key);
+    }
+    p.drawImage(origin, picture_->picture);
+    return true;
+}
+
+bool TMyTop::BarPicture::sameLook(const BarPicture& o) const {
+    return look.textRect == o.look.textRect && look.band == o.look.band && look.fill == o.look.fill &&
+           look.ink == o.look.ink && look.bevelled == o.look.bevelled && look.top == o.look.top &&
+           look.bottom == o.look.bottom && size == o.size && text == o.text && font == o.font &&
+           format == o.format && dotsPerMeterX == o.dotsPerMeterX && dotsPerMeterY == o.dotsPerMeterY &&
+           hints == o.hints && direction == o.direction;
 }
 
 // ---- TDiaFlaeche ------------------------------------------------------------------------------

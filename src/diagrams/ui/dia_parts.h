@@ -4,17 +4,17 @@
 // document. `TMyTop` is the header bar, `TDiaFlaeche` the plot area, `TXAchse` the numeric or
 // date-time axis. Main thread only.
 
+#include <QColor>
 #include <QFont>
+#include <QImage>
 #include <QPaintDevice>
+#include <QPainter>
 #include <QPalette>
 #include <QRect>
 #include <QString>
 
 #include <cstdint>
 #include <optional>
-
-class QColor;
-class QPainter;
 
 namespace diagrams::ui {
 
@@ -73,8 +73,40 @@ private:
     };
     const TextMetrics& metricsOn(const QPaintDevice& device) const;
 
+    // What the bar shows besides text and font, in the colours of the palette.
+    struct BarLook {
+        QRect textRect;
+        QRect band;
+        QColor fill;
+        QColor ink;
+        bool bevelled = false;
+        QColor top;
+        QColor bottom;
+    };
+    void paintBar(QPainter& p, const QRect& bar, const BarLook& look) const;
+    // The bar copied from a picture of it, painted again when anything it shows changes: a live
+    // display paints its unchanged header at every new value, and laying out the text costs more than
+    // the rest of the display. Only where the copy gives the pixels of painting the bar: on a picture
+    // of a plain format, moved by whole pixels, nothing clipped, the bar opaque and the text inside
+    // it. False where it does not.
+    bool paintFromPicture(QPainter& p, const QRect& bar, const BarLook& look);
+    struct BarPicture {
+        BarLook look;  // the rectangles relative to the bar
+        QSize size;
+        QString text;
+        QFont font;
+        QImage::Format format = QImage::Format_Invalid;
+        int dotsPerMeterX = 0;
+        int dotsPerMeterY = 0;
+        QPainter::RenderHints hints;
+        Qt::LayoutDirection direction = Qt::LeftToRight;
+        QImage picture;
+        bool sameLook(const BarPicture& other) const;
+    };
+
     QFont font_;
     mutable std::optional<TextMetrics> metrics_;
+    std::optional<BarPicture> picture_;
 };
 
 // The framed plot area.

@@ -1,6 +1,6 @@
 // What the display items keep or take short between two paintings gives the pictures of the full
 // work: frame rings filled instead of drawn as lines, the header's text measured once, the text
-// panel's widths measured once.
+// panel's widths measured once, and the header copied from a picture of it.
 #include "dia_ui_support.h"
 #include "diagrams/layout_units.h"
 #include "diagrams/ui/dia_parts.h"
@@ -137,34 +137,53 @@ struct Header {
     QRect band;
 };
 
-Header paintHeader(TMyTop& top, int dotsPerMeter) {
-    Header out{QImage(220, 60, QImage::Format_RGB32), QRect(4, 5, 200, 50), {}};
-    out.image.setDotsPerMeterX(dotsPerMeter);
-    out.image.setDotsPerMeterY(dotsPerMeter);
+// How a header is painted: on a picture of a format and resolution, moved, and painted directly
+// (a clip keeps it from copying a picture of the bar).
+struct HeaderSetting {
+    int dotsPerMeter = 3780;
+    QImage::Format format = QImage::Format_RGB32;
+    QPoint moved;
+    bool direct = false;
+};
+
+Header paintHeader(TMyTop& top, const HeaderSetting& setting) {
+    Header out{QImage(220, 60, setting.format), QRect(4, 5, 200, 50), {}};
+    out.image.setDotsPerMeterX(setting.dotsPerMeter);
+    out.image.setDotsPerMeterY(setting.dotsPerMeter);
     out.image.fill(Qt::white);
     QPainter p(&out.image);
+    p.translate(setting.moved);
+    if (setting.direct)
+        p.setClipRect(QRect(-50, -50, 400, 400));
     top.DrawDirect(&p, out.below, QPalette());
     out.band = top.rect();
     return out;
 }
 
-// Painted again after each change, a header gives what a new header of that state gives.
-TEST_F(PaintShortcuts, AHeaderMeasuresItsTextAgainWhenTextFontOrResolutionChange) {
+// Painted again after each change, a header gives what a new header of that state painted directly
+// gives.
+TEST_F(PaintShortcuts, AHeaderPaintsAsNewAfterEveryChange) {
     QFont large(QStringLiteral("Arial"));
     large.setPointSize(14);
     struct Step {
         const char* what;
         std::function<void(TMyTop&)> change;
-        int dotsPerMeter;
+        HeaderSetting setting;
     };
     const Step steps[] = {
-        {"first", [](TMyTop& t) { t.text = QStringLiteral("Digitalanzeige"); }, 3780},
-        {"again", [](TMyTop&) {}, 3780},
-        {"longer text", [](TMyTop& t) { t.text = QStringLiteral("Digitalanzeige WWWWWW"); }, 3780},
-        {"right aligned", [](TMyTop& t) { t.alignment = 1; }, 3780},
-        {"larger font", [&](TMyTop& t) { t.SetHeaderFont(large); }, 3780},
-        {"finer picture", [](TMyTop&) {}, 5906},
-        {"no text", [](TMyTop& t) { t.text.clear(); }, 5906},
+        {"first", [](TMyTop& t) { t.text = QStringLiteral("Digitalanzeige"); }, {}},
+        {"again", [](TMyTop&) {}, {}},
+        {"longer text", [](TMyTop& t) { t.text = QStringLiteral("Digitalanzeige WWWWWW"); }, {}},
+        {"right aligned", [](TMyTop& t) { t.alignment = 1; }, {}},
+        {"other colours", [](TMyTop& t) { t.startColor = 0x00FF00, t.textColor = 0x0000FF; }, {}},
+        {"raised", [](TMyTop& t) { t.bevel = 2; }, {}},
+        {"moved", [](TMyTop&) {}, {3780, QImage::Format_RGB32, {7, 3}, false}},
+        {"premultiplied", [](TMyTop&) {}, {3780, QImage::Format_ARGB32_Premultiplied, {}, false}},
+        {"other format", [](TMyTop&) {}, {3780, QImage::Format_RGB888, {}, false}},
+        {"larger font", [&](TMyTop& t) { t.SetHeaderFont(large); }, {}},
+        {"finer picture", [](TMyTop&) {}, {5906, QImage::Format_RGB32, {}, false}},
+        {"no bevel", [](TMyTop& t) { t.bevel = 0; }, {5906, QImage::Format_RGB32, {}, false}},
+        {"no text", [](TMyTop& t) { t.text.clear(); }, {5906, QImage::Format_RGB32, {}, false}},
     };
     TMyTop kept;
     TMyTop fresh;
@@ -173,14 +192,16 @@ TEST_F(PaintShortcuts, AHeaderMeasuresItsTextAgainWhenTextFontOrResolutionChange
         s.change(kept);
         s.change(fresh);
         TMyTop once = fresh;  // never painted before
-        const Header again = paintHeader(kept, s.dotsPerMeter);
-        const Header first = paintHeader(once, s.dotsPerMeter);
+        HeaderSetting direct = s.setting;
+        direct.direct = true;
+        const Header again = paintHeader(kept, s.setting);
+        const Header first = paintHeader(once, direct);
         EXPECT_EQ(again.below, first.below);
         EXPECT_EQ(again.band, first.band);
         EXPECT_EQ(again.image, first.image);
         QImage device(1, 1, QImage::Format_RGB32);
-        device.setDotsPerMeterX(s.dotsPerMeter);
-        device.setDotsPerMeterY(s.dotsPerMeter);
+        device.setDotsPerMeterX(s.setting.dotsPerMeter);
+        device.setDotsPerMeterY(s.setting.dotsPerMeter);
         EXPECT_EQ(kept.headerHeightOn(device),
                   QFontMetrics(kept.getHeaderFont(), &device).height() + diagrams::diaUnits().u3);
     }
