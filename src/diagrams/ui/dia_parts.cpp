@@ -200,6 +200,7 @@ bool TMyTop::paintFromPicture(QPainter& p, const QRect& bar, const BarLook& look
         key.picture = QImage(bar.size(), target.format());
         key.picture.setDotsPerMeterX(target.dotsPerMeterX());
         key.picture.setDotsPerMeterY(target.dotsPerMeterY());
+        key.picture.fill(look.fill);  // the bar covers it whole; no pixel is left undefined
         QPainter c(&key.picture);
         c.setRenderHints(key.hints);
         c.setLayoutDirection(key.direction);
