@@ -410,36 +410,57 @@ void drawSegment(std::int16_t& drawCounter, const DrawParams& p, std::int32_t pa
 }
 
 // The X line's value at exactly a time, found by walking forward through its samples (the Y line's
-// times rise, so one walk serves the whole curve); a step back in time searches again.
+// times rise, so one walk serves the whole curve); a step back in time searches again. The samples
+// are read a chunk at a time, a small one first, so that the newest segment reads few.
 class XMatcher {
 public:
     explicit XMatcher(TDLineView x) : x_(x) {}
     // False when no valid, measured sample of the X line has exactly that time.
     bool valueAt(std::int32_t time, double& value) {
-        const std::int32_t count = x_.getAnzahl();
+        const TWertRecord* r = nullptr;
         if (fresh_ || time < lastTime_) {
             index_ = x_.findIndexAtOrAfter(time);
             fresh_ = false;
+            r = at(index_);
         } else {
-            while (index_ <= count && x_.store().timeAt(index_) < time) {
+            while ((r = at(index_)) != nullptr && r->Zeit < time) {
                 ++index_;
             }
         }
         lastTime_ = time;
-        if (index_ > count || x_.store().timeAt(index_) != time) {
+        if (r == nullptr || r->Zeit != time) {
             return false;
         }
-        TWertRecord r;
-        x_.getDaten(index_, r);
-        value = r.Wert;
-        return !ft::compWrongData(r.Wert) && r.Flag2 != 0;
+        value = r->Wert;
+        return !ft::compWrongData(r->Wert) && r->Flag2 != 0;
     }
 
 private:
+    static constexpr std::int32_t kLargestChunk = 1024;
+
+    // The sample at an index as stored (its stored time), nullptr past the last one.
+    const TWertRecord* at(std::int32_t index) {
+        const std::int32_t held = static_cast<std::int32_t>(records_.size());
+        if (index < first_ || index >= first_ + held) {
+            const std::int32_t count = x_.getAnzahl();
+            if (index < 1 || index > count) {
+                return nullptr;
+            }
+            records_.resize(static_cast<std::size_t>(std::min(chunk_, count - index + 1)));
+            chunk_ = std::min(chunk_ * 2, kLargestChunk);
+            x_.getDatenRange(index, records_, true);
+            first_ = index;
+        }
+        return &records_[static_cast<std::size_t>(index - first_)];
+    }
+
     const TDLineView x_;
     std::int32_t index_ = 1;
     std::int32_t lastTime_ = INT32_MIN;
     bool fresh_ = true;
+    std::vector<TWertRecord> records_;
+    std::int32_t first_ = 0;
+    std::int32_t chunk_ = 16;
 };
 
 }  // namespace
@@ -533,30 +554,17 @@ void DrawXYLine(LinePainter& painter, TDLineView line, TDLineView xLine, const D
     const std::int32_t count = line.getAnzahl();
     XMatcher matcher(xLine);
     std::vector<TWertRecord> chunk;
-    std::vector<Step> steps;
     for (std::int32_t from = 1; from <= count; from += 1000) {
         const std::int32_t to = std::min(count, from + 999);
         chunk.resize(static_cast<std::size_t>(to - from + 1));
-        {
-            std::lock_guard guard(line.Lock());
-            for (std::int32_t i = from; i <= to; ++i) {
-                line.getDaten(i, chunk[static_cast<std::size_t>(i - from)]);
+        line.getDatenRange(from, chunk);
+        for (const TWertRecord& r : chunk) {
+            double u = 0;
+            if (ft::compWrongData(r.Wert) || r.Flag2 == 0 || !matcher.valueAt(r.Zeit, u)) {
+                takeStep(painter, line, p, {true, {}}, false);
+                continue;
             }
-        }
-        steps.clear();
-        {
-            std::lock_guard guard(xLine.Lock());
-            for (const TWertRecord& r : chunk) {
-                double u = 0;
-                if (ft::compWrongData(r.Wert) || r.Flag2 == 0 || !matcher.valueAt(r.Zeit, u)) {
-                    steps.push_back({true, {}});
-                    continue;
-                }
-                steps.push_back({false, {pixelX(p, u), pixelY(p, r.Wert)}});
-            }
-        }
-        for (const Step& s : steps) {
-            takeStep(painter, line, p, s, false);
+            takeStep(painter, line, p, {false, {pixelX(p, u), pixelY(p, r.Wert)}}, false);
         }
     }
     finish(painter, line, p);

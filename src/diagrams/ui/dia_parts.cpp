@@ -32,14 +32,32 @@ bool paintsForPaper(const QPainter& painter) {
 }
 
 void frame3D(QPainter& p, QRect& r, const QColor& top, const QColor& bottom, int width) {
+    // Each ring as four filled rectangles where they give the pixels of the four lines: setting up a
+    // line for every edge costs a display that paints dozens of edges a refresh more than its digits.
+    // Only where the painter moves by whole pixels and paints over: not turned, scaled or antialiased,
+    // no other composition and no translucent colours or opacity (the lines paint the corners twice),
+    // and not on a ring of one pixel's width or height.
+    const QTransform& m = p.transform();
+    const bool fills = m.type() <= QTransform::TxTranslate && m.dx() == std::floor(m.dx()) &&
+                       m.dy() == std::floor(m.dy()) && !p.testRenderHint(QPainter::Antialiasing) &&
+                       p.compositionMode() == QPainter::CompositionMode_SourceOver && p.opacity() == 1.0 &&
+                       top.alpha() == 255 && bottom.alpha() == 255;
     for (int i = 0; i < width; ++i) {
         const int l = r.left(), t = r.top(), rr = r.right(), b = r.bottom();
-        p.setPen(top);
-        p.drawLine(l, b, l, t);
-        p.drawLine(l, t, rr, t);
-        p.setPen(bottom);
-        p.drawLine(rr, t, rr, b);
-        p.drawLine(rr, b, l, b);
+        if (fills && rr > l && b > t) {
+            p.fillRect(QRect(l, t, rr - l, 1), top);
+            p.fillRect(QRect(l, t + 1, 1, b - t - 1), top);
+            p.fillRect(QRect(rr, t, 1, b - t + 1), bottom);
+            p.fillRect(QRect(l, b, rr - l, 1), bottom);
+            p.setPen(bottom);  // the pen the lines leave
+        } else {
+            p.setPen(top);
+            p.drawLine(l, b, l, t);
+            p.drawLine(l, t, rr, t);
+            p.setPen(bottom);
+            p.drawLine(rr, t, rr, b);
+            p.drawLine(rr, b, l, b);
+        }
         r.adjust(1, 1, -1, -1);
     }
 }
@@ -65,13 +83,28 @@ int TMyTop::headerHeight(QPainter* painter, bool printing) const {
         MyVPE()->Font.setSize(font_.pointSize());
         h = MyVPE()->TextHeight(QStringLiteral("EqWg"));
     } else if (painter) {
-        h = QFontMetrics(font_, painter->device()).height();
+        return headerHeightOn(*painter->device());
     }
     return h + diaUnits().u3;
 }
 
+int TMyTop::headerHeightOn(const QPaintDevice& device) const {
+    return metricsOn(device).height + diaUnits().u3;
+}
+
 void TMyTop::ReturnCanvasRect(QPainter* painter, QRect& r, bool printing) const {
     r.setTop(r.top() + headerHeight(painter, printing));
+}
+
+const TMyTop::TextMetrics& TMyTop::metricsOn(const QPaintDevice& device) const {
+    const int dpiX = device.logicalDpiX();
+    const int dpiY = device.logicalDpiY();
+    if (!metrics_ || metrics_->text != text || metrics_->font != font_ || metrics_->dpiX != dpiX ||
+        metrics_->dpiY != dpiY) {
+        const QFontMetrics fm(font_, &device);
+        metrics_ = TextMetrics{text, font_, dpiX, dpiY, fm.height(), fm.horizontalAdvance(text)};
+    }
+    return *metrics_;
 }
 
 void TMyTop::DrawDirect(QPainter* painter, QRect& r, const QPalette& palette) {
@@ -84,11 +117,11 @@ void TMyTop::DrawDirect(QPainter* painter, QRect& r, const QPalette& palette) {
     int a = 0;
     int textWidth = 0;
     if (painter) {
-        const QFontMetrics fm(font_, painter->device());
+        const TextMetrics& m = metricsOn(*painter->device());
         if (!text.isEmpty())
-            th = fm.height();
-        a = fm.height();
-        textWidth = fm.horizontalAdvance(text);
+            th = m.height;
+        a = m.height;
+        textWidth = m.width;
     } else {
         doc->Font.setName(font_.family());
         doc->Font.setSize(font_.pointSize());
@@ -100,18 +133,6 @@ void TMyTop::DrawDirect(QPainter* painter, QRect& r, const QPalette& palette) {
     }
     QRect bar(r.left(), r.top(), r.width(), th + u.u3);
     r.setTop(bar.bottom() + 1);
-    if (painter) {
-        QPainter& p = *painter;
-        p.save();
-        QRect inner = bar;
-        if (bevel != 0) {
-            QColor top, bottom;
-            bevelColours(bevel, palette, top, bottom);
-            frame3D(p, inner, top, bottom);
-        }
-        p.fillRect(inner, toQColor(startColor, palette));
-        p.restore();
-    }
     const int barBottom = bar.top() + bar.height();
     const int bandTop = (barBottom + bar.top() - a) / 2;
     QRect band(QPoint(bar.left() + u.u6, bandTop), QPoint(bar.right() - u.u6, bandTop + a - 1));
@@ -123,17 +144,87 @@ void TMyTop::DrawDirect(QPainter* painter, QRect& r, const QPalette& palette) {
     else if (alignment == 2)
         x = (band.width() - textWidth) / 2 + band.left();
     if (painter) {
-        QPainter& p = *painter;
-        p.save();
-        p.setClipRect(band);
-        p.setFont(font_);
-        p.setPen(toQColor(textColor, palette));
-        p.drawText(QRect(x, y, textWidth + 1, th), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, text);
-        p.restore();
+        BarLook look;
+        look.textRect = QRect(x, y, textWidth + 1, th);
+        look.band = band;
+        look.fill = toQColor(startColor, palette);
+        look.ink = toQColor(textColor, palette);
+        look.bevelled = bevel != 0;
+        if (look.bevelled)
+            bevelColours(bevel, palette, look.top, look.bottom);
+        if (!paintFromPicture(*painter, bar, look))
+            paintBar(*painter, bar, look);
     } else {
         doc->Write(std::max(x, band.left()), y, band.right(), band.bottom(), text);
     }
     changed_ = false;
+}
+
+void TMyTop::paintBar(QPainter& p, const QRect& bar, const BarLook& look) const {
+    p.save();
+    QRect inner = bar;
+    if (look.bevelled)
+        frame3D(p, inner, look.top, look.bottom);
+    p.fillRect(inner, look.fill);
+    p.restore();
+    p.save();
+    p.setClipRect(look.band);
+    p.setFont(font_);
+    p.setPen(look.ink);
+    p.drawText(look.textRect, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, text);
+    p.restore();
+}
+
+bool TMyTop::paintFromPicture(QPainter& p, const QRect& bar, const BarLook& look) {
+    QPaintDevice* device = p.device();
+    if (device == nullptr || device->devType() != QInternal::Image || bar.isEmpty())
+        return false;
+    const QImage& target = *static_cast<QImage*>(device);
+    const QTransform& m = p.transform();
+    const bool opaque = look.fill.alpha() == 255 &&
+                        (!look.bevelled || (look.top.alpha() == 255 && look.bottom.alpha() == 255));
+    if ((target.format() != QImage::Format_RGB32 && target.format() != QImage::Format_ARGB32_Premultiplied) ||
+        target.devicePixelRatio() != 1.0 || m.type() > QTransform::TxTranslate ||
+        m.dx() != std::floor(m.dx()) || m.dy() != std::floor(m.dy()) || p.hasClipping() ||
+        p.opacity() != 1.0 || p.compositionMode() != QPainter::CompositionMode_SourceOver ||
+        p.backgroundMode() != Qt::TransparentMode || !opaque || (!text.isEmpty() && !bar.contains(look.band)))
+        return false;
+    const QPoint origin = bar.topLeft();
+    BarPicture key;
+    key.look = look;
+    key.look.band.translate(-origin);
+    key.look.textRect.translate(-origin);
+    key.size = bar.size();
+    key.text = text;
+    key.font = font_;
+    key.format = target.format();
+    key.dotsPerMeterX = target.dotsPerMeterX();
+    key.dotsPerMeterY = target.dotsPerMeterY();
+    key.hints = p.renderHints();
+    key.direction = p.layoutDirection();
+    if (!picture_ || !picture_->sameLook(key)) {
+        key.picture = QImage(bar.size(), target.format());
+        key.picture.setDotsPerMeterX(target.dotsPerMeterX());
+        key.picture.setDotsPerMeterY(target.dotsPerMeterY());
+        key.picture.fill(look.fill);  // the bar covers it whole; no pixel is left undefined
+        QPainter c(&key.picture);
+        c.setRenderHints(key.hints);
+        c.setLayoutDirection(key.direction);
+        c.translate(-origin);
+        paintBar(c, bar, look);
+        c.end();
+        picture_ = std::move(key);
+    }
+    p.drawImage(origin, picture_->picture);
+    return true;
+}
+
+bool TMyTop::BarPicture::sameLook(const BarPicture& o) const {
+    return look.textRect == o.look.textRect && look.band == o.look.band && look.fill == o.look.fill &&
+           look.ink == o.look.ink && look.bevelled == o.look.bevelled && look.top == o.look.top &&
+           look.bottom == o.look.bottom && size == o.size && text == o.text && font == o.font &&
+           format == o.format && dotsPerMeterX == o.dotsPerMeterX && dotsPerMeterY == o.dotsPerMeterY &&
+           hints == o.hints && direction == o.direction;
 }
 
 // ---- TDiaFlaeche ------------------------------------------------------------------------------

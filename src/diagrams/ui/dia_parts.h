@@ -4,15 +4,17 @@
 // document. `TMyTop` is the header bar, `TDiaFlaeche` the plot area, `TXAchse` the numeric or
 // date-time axis. Main thread only.
 
+#include <QColor>
 #include <QFont>
+#include <QImage>
+#include <QPaintDevice>
+#include <QPainter>
 #include <QPalette>
 #include <QRect>
 #include <QString>
 
 #include <cstdint>
-
-class QColor;
-class QPainter;
+#include <optional>
 
 namespace diagrams::ui {
 
@@ -55,13 +57,61 @@ public:
 
     // The header's height: the text height of "EqWg" (15 without a painter) plus DiaUnit3.
     int headerHeight(QPainter* painter, bool printing) const;
+    // The same for a painter on that device.
+    int headerHeightOn(const QPaintDevice& device) const;
     // Moves the rectangle's top below the header.
     void ReturnCanvasRect(QPainter* painter, QRect& r, bool printing) const;
     // Draws the bar at the top of r and moves r's top below it; rect() is then the text band.
     void DrawDirect(QPainter* painter, QRect& r, const QPalette& palette);
 
 private:
+    // The font's height and the text's width on a device of a resolution, measured once for as long
+    // as text, font and resolution stay: measuring shapes the text, and a live display paints its
+    // header at every new value.
+    struct TextMetrics {
+        QString text;
+        QFont font;
+        int dpiX = 0;
+        int dpiY = 0;
+        int height = 0;
+        int width = 0;
+    };
+    const TextMetrics& metricsOn(const QPaintDevice& device) const;
+
+    // What the bar shows besides text and font, in the colours of the palette.
+    struct BarLook {
+        QRect textRect;
+        QRect band;
+        QColor fill;
+        QColor ink;
+        bool bevelled = false;
+        QColor top;
+        QColor bottom;
+    };
+    void paintBar(QPainter& p, const QRect& bar, const BarLook& look) const;
+    // The bar copied from a picture of it, painted again when anything it shows changes: a live
+    // display paints its unchanged header at every new value, and laying out the text costs more than
+    // the rest of the display. Only where the copy gives the pixels of painting the bar: on a picture
+    // of a plain format, moved by whole pixels, nothing clipped, the bar opaque and the text inside
+    // it. False where it does not.
+    bool paintFromPicture(QPainter& p, const QRect& bar, const BarLook& look);
+    struct BarPicture {
+        BarLook look;  // the rectangles relative to the bar
+        QSize size;
+        QString text;
+        QFont font;
+        QImage::Format format = QImage::Format_Invalid;
+        int dotsPerMeterX = 0;
+        int dotsPerMeterY = 0;
+        QPainter::RenderHints hints;
+        Qt::LayoutDirection direction = Qt::LeftToRight;
+        QImage picture;
+        bool sameLook(const BarPicture& other) const;
+    };
+
     QFont font_;
+    mutable std::optional<TextMetrics> metrics_;
+    std::optional<BarPicture> picture_;
 };
 
 // The framed plot area.

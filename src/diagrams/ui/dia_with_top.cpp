@@ -126,12 +126,11 @@ QString TDiaWithTop::GetHeaderHint() const {
     return foundation::text::GetText(1074, QStringLiteral("StResDiagTopBar"));
 }
 
-int TDiaWithTop::getHeaderHeight() {
+int TDiaWithTop::getHeaderHeight() const {
     if (printing_)
         return top_.headerHeight(nullptr, true);
-    QImage probe(1, 1, QImage::Format_RGB32);
-    QPainter p(&probe);
-    return top_.headerHeight(&p, false);
+    const QImage probe(1, 1, QImage::Format_RGB32);
+    return top_.headerHeightOn(probe);
 }
 
 QString TDiaWithTop::hintAt(QPoint pos) const {
@@ -156,11 +155,8 @@ void TDiaWithTop::OverViewDiaAnschalten(int) {
 
 QRect TDiaWithTop::RectAnpassen(const QRect& rect, bool withHeader) const {
     QRect r = TDiaBasis::RectAnpassen(rect, withHeader);
-    if (withHeader && showHeader_) {
-        QImage probe(1, 1, QImage::Format_RGB32);
-        QPainter p(&probe);
-        top_.ReturnCanvasRect(printing_ ? nullptr : &p, r, printing_);
-    }
+    if (withHeader && showHeader_)
+        r.setTop(r.top() + getHeaderHeight());
     return r;
 }
 

@@ -43,7 +43,7 @@ public:
 
     virtual bool HasButtons() const { return true; }
     virtual QString GetHeaderHint() const;
-    int getHeaderHeight();
+    int getHeaderHeight() const;
     const TMyTop& headerPart() const { return top_; }
 
     foundation::controls::TMultiDiaSpeedButton* closeButton() const { return close_; }

@@ -192,11 +192,16 @@ SampleEntry TDLine::encode(const TWertRecord& r) const {
     return e;
 }
 
-void TDLine::decodeWith(const SampleEntry& e, TWertRecord& r, const Range& range, bool noValueForFFFD) const {
+void TDLine::decodeWith(const SampleEntry& e, TWertRecord& r, const WordScale& scale,
+                        bool noValueForFFFD) const {
     if (store_.encoding() == SampleStore::Encoding::Words) {
-        r.Wert = wordToValue(e.word(), range.low, range.high, noValueForFFFD);
-        r.Min = wordToValue(e.minWord(), range.low, range.high, noValueForFFFD);
-        r.Max = wordToValue(e.maxWord(), range.low, range.high, noValueForFFFD);
+        // Minimum and maximum mostly repeat the value's word: its conversion serves them.
+        const std::uint16_t word = e.word();
+        const std::uint16_t minWord = e.minWord();
+        const std::uint16_t maxWord = e.maxWord();
+        r.Wert = scale.value(word, noValueForFFFD);
+        r.Min = minWord == word ? r.Wert : scale.value(minWord, noValueForFFFD);
+        r.Max = maxWord == word ? r.Wert : maxWord == minWord ? r.Min : scale.value(maxWord, noValueForFFFD);
     } else {
         r.Wert = floatToValue(e.floatValue());
         r.Min = ft::kNoValue;
@@ -214,7 +219,8 @@ void TDLine::decodeWith(const SampleEntry& e, TWertRecord& r, const Range& range
 void TDLine::decode(const SampleEntry& e, TWertRecord& r) const {
     // Only words need the range; working it out reads the channel object, for every sample read.
     const bool words = store_.encoding() == SampleStore::Encoding::Words;
-    decodeWith(e, r, words ? wordRange() : Range{0.0f, 0.0f}, true);
+    const Range range = words ? wordRange() : Range{0.0f, 0.0f};
+    decodeWith(e, r, WordScale(range.low, range.high), true);
 }
 
 void TDLine::countIntoStatistics(const TWertRecord& r) {
@@ -294,35 +300,38 @@ void TDLine::AddCopyDaten(std::int32_t index, const TWertRecord& record) {
     markChanged();
 }
 
+namespace {
+
+void setMissing(TWertRecord& record) {
+    record.Wert = record.Min = record.Max = ft::kNoValue;
+    record.Zeit = ft::kInvalidTime;
+    record.Fehler = 1;
+}
+
+}  // namespace
+
 void TDLine::LowGetDaten(std::int32_t index, TWertRecord& record) const {
     std::lock_guard guard(Lock());
     if (index < 1 || index > store_.count()) {
-        record.Wert = record.Min = record.Max = ft::kNoValue;
-        record.Zeit = ft::kInvalidTime;
-        record.Fehler = 1;
+        setMissing(record);
         return;
     }
     decode(store_.get(index), record);
 }
 
-namespace {
-
-// An interval sample is read at the middle of its interval (intervals: the line holds interval
-// samples and the middle is not switched off), halves to the even second.
-void stampIntervalMiddle(TWertRecord& record, bool intervals) {
-    if (!intervals || ft::compWrongData(record.Wert) || record.ZeitTag != kZeitTagIntervalEnd ||
+void TDLine::toIntervalMiddle(TWertRecord& record) const {
+    if (services().options.isHalvorSpec || ft::compWrongData(record.Wert) ||
+        samples_.HasIntervalSamples == 0 || record.ZeitTag != kZeitTagIntervalEnd ||
         record.Zeit2 == ft::kInvalidTime) {
         return;
     }
     record.Zeit = static_cast<std::int32_t>(std::nearbyint(record.Zeit2 / 2.0 + record.Zeit / 2.0));
 }
 
-}  // namespace
-
 void TDLine::getDaten(std::int32_t index, TWertRecord& record) const {
     std::lock_guard guard(Lock());
     LowGetDaten(index, record);
-    stampIntervalMiddle(record, !services().options.isHalvorSpec && samples_.HasIntervalSamples != 0);
+    toIntervalMiddle(record);
 }
 
 std::int32_t TDLine::getDatenChunk(std::int32_t first, std::span<TWertRecord> out) const {
@@ -333,24 +342,40 @@ std::int32_t TDLine::getDatenChunk(std::int32_t first, std::span<TWertRecord> ou
     }
     const auto n =
         static_cast<std::int32_t>(std::min<std::int64_t>(std::ssize(out), std::int64_t{count} - first + 1));
-    // What getDaten works out per sample, worked out once for the chunk.
+    getDatenRange(first, out.first(static_cast<std::size_t>(n)));
+    return n;
+}
+
+void TDLine::getDatenRange(std::int32_t first, std::span<TWertRecord> out, bool storedTimes) const {
+    std::lock_guard guard(Lock());
+    const SampleStore::HeldReads store(store_, guard);
+    const std::int32_t count = store_.count();
     const bool words = store_.encoding() == SampleStore::Encoding::Words;
     const Range range = words ? wordRange() : Range{0.0f, 0.0f};
-    const bool intervals = !services().options.isHalvorSpec && samples_.HasIntervalSamples != 0;
-    const SampleStore::HeldReads reads(store_, guard);
+    const WordScale scale(range.low, range.high);
+    // toIntervalMiddle's own test, of what is the same for every sample first.
+    const bool middles = !storedTimes && !services().options.isHalvorSpec && samples_.HasIntervalSamples != 0;
     std::array<SampleEntry, 64> entries;
-    for (std::int32_t done = 0; done < n;) {
-        const std::int32_t m = reads.getRun(
-            first + done,
-            std::span(entries.data(), static_cast<std::size_t>(std::min<std::int32_t>(n - done, 64))));
-        for (std::int32_t k = 0; k < m; ++k) {
-            TWertRecord& r = out[static_cast<std::size_t>(done + k)];
-            decodeWith(entries[static_cast<std::size_t>(k)], r, range, true);
-            stampIntervalMiddle(r, intervals);
+    for (std::size_t done = 0; done < out.size();) {
+        const std::int64_t index = std::int64_t{first} + static_cast<std::int64_t>(done);
+        const std::int32_t read =
+            index < 1 || index > count
+                ? 0
+                : store.getRun(static_cast<std::int32_t>(index),
+                               std::span(entries.data(), std::min(entries.size(), out.size() - done)));
+        if (read == 0) {
+            setMissing(out[done++]);
+            continue;
         }
-        done += m;
+        for (std::int32_t k = 0; k < read; ++k) {
+            TWertRecord& record = out[done + static_cast<std::size_t>(k)];
+            decodeWith(entries[static_cast<std::size_t>(k)], record, scale, true);
+            if (middles) {
+                toIntervalMiddle(record);
+            }
+        }
+        done += static_cast<std::size_t>(read);
     }
-    return n;
 }
 
 double TDLine::getDatenWert(std::int32_t index) const {
@@ -581,7 +606,7 @@ SampleEntry TDLine::GetIxonMergeDaten(std::int32_t index) const {
 
 void TDLine::GetMergeDaten(std::int32_t index, TWertRecord& record) const {
     const auto s = samples();
-    decodeWith(mergeStore_->get(index), record, Range{s->MergeDarstMin, s->MergeDarstMax}, false);
+    decodeWith(mergeStore_->get(index), record, WordScale(s->MergeDarstMin, s->MergeDarstMax), false);
 }
 
 void TDLine::DelSourceListe() {

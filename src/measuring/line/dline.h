@@ -25,6 +25,7 @@
 #include "measuring/line/reply_values.h"
 #include "measuring/line/sample_store.h"
 #include "measuring/line/value_record.h"
+#include "measuring/line/word_scale.h"
 #include "measuring/services.h"
 #include "measuring/stats/monster_list.h"
 
@@ -154,6 +155,10 @@ public:
     // lies outside 1..count).
     std::int32_t getDatenChunk(std::int32_t first, std::span<TWertRecord> out) const;
     void LowGetDaten(std::int32_t index, TWertRecord& record) const;
+    // The samples first, first + 1, ... into out, each as getDaten gives it (as LowGetDaten with
+    // storedTimes), under one hold of the lock and with the word range worked out once: for readers
+    // of many samples, to whom a lock and a range per sample cost more than the sample itself.
+    void getDatenRange(std::int32_t first, std::span<TWertRecord> out, bool storedTimes = false) const;
     SampleEntry GetIxonDaten(std::int32_t index) const { return store_.get(index); }
     SampleEntry LowGetIxonDaten(std::int32_t index) const { return store_.get(index); }
     double getDatenWert(std::int32_t index) const;
@@ -499,8 +504,10 @@ public:
 private:
     SampleEntry encode(const TWertRecord& record) const;
     void decode(const SampleEntry& entry, TWertRecord& record) const;
-    void decodeWith(const SampleEntry& entry, TWertRecord& record, const Range& range,
+    void decodeWith(const SampleEntry& entry, TWertRecord& record, const WordScale& scale,
                     bool noValueForFFFD) const;
+    // Where an interval sample stands for getDaten: the middle of its interval.
+    void toIntervalMiddle(TWertRecord& record) const;
     void countIntoStatistics(const TWertRecord& record);
     QString saveRefusal(bool wholeStore) const;
     QString sensorText() const;

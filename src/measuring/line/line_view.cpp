@@ -84,6 +84,10 @@ void TDLineView::LowGetDaten(std::int32_t index, TWertRecord& record) const {
     line_->LowGetDaten(index, record);
 }
 
+void TDLineView::getDatenRange(std::int32_t first, std::span<TWertRecord> out, bool storedTimes) const {
+    line_->getDatenRange(first, out, storedTimes);
+}
+
 double TDLineView::getDatenWert(std::int32_t index) const {
     return line_->getDatenWert(index);
 }

@@ -84,6 +84,8 @@ public:
     void getDaten(std::int32_t index, TWertRecord& record) const;
     std::int32_t getDatenChunk(std::int32_t first, std::span<TWertRecord> out) const;
     void LowGetDaten(std::int32_t index, TWertRecord& record) const;
+    // Many samples under one hold of the lock (dline.h).
+    void getDatenRange(std::int32_t first, std::span<TWertRecord> out, bool storedTimes = false) const;
     double getDatenWert(std::int32_t index) const;
     std::int32_t getDatenTime(std::int32_t index) const;
     std::int32_t getMSecTime(std::int32_t index) const;

@@ -62,6 +62,16 @@ std::uint16_t valueToWord(double value, float low, float high) {
 }
 
 double wordToValue(std::uint16_t word, float low, float high, bool noValueForFFFD) {
+    return WordScale(low, high).value(word, noValueForFFFD);
+}
+
+WordScale::WordScale(float low, float high)
+    : low_(low), step_((static_cast<long double>(high) - static_cast<long double>(low)) / ft::kRawFullScale) {}
+
+double WordScale::value(std::uint16_t word, bool noValueForFFFD) const {
+    if (word <= ft::kRawFullScale) {  // every marker word lies above full scale
+        return measured(word);
+    }
     for (const MarkerWord& m : kMarkerWords) {
         if (word == m.word) {
             return m.value;
@@ -70,11 +80,8 @@ double wordToValue(std::uint16_t word, float low, float high, bool noValueForFFF
     if (word == kWordFFFD && noValueForFFFD) {
         return ft::kNoValue;
     }
-    return WordScale(low, high).measured(word);
+    return measured(word);
 }
-
-WordScale::WordScale(float low, float high)
-    : low_(low), step_((static_cast<long double>(high) - static_cast<long double>(low)) / ft::kRawFullScale) {}
 
 float valueToFloat(double value) {
     if (std::isnan(value) || ft::compWrongData(value)) {

@@ -28,6 +28,8 @@ class WordScale {
 public:
     WordScale(float low, float high);
     double measured(std::uint16_t word) const { return static_cast<double>(low_ + step_ * word); }
+    // wordToValue of any word of the range, markers included.
+    double value(std::uint16_t word, bool noValueForFFFD) const;
     // The sum of `count` measured values whose words add up to wordSum, in extended precision.
     long double sumOf(std::int32_t count, double wordSum) const { return low_ * count + step_ * wordSum; }
 

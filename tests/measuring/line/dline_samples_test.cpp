@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
+#include <utility>
 #include <vector>
 
 namespace ft = foundation::time;
@@ -364,3 +366,69 @@ TEST_F(DeviceLine, MergingAFileKeepsTimeOrderAndTheLinesOwnSampleAtEqualTimes) {
 }
 
 }  // namespace
+
+namespace {
+
+bool sameRecord(const TWertRecord& a, const TWertRecord& b) {
+    // Bitwise for the values, so that markers and the scaled words compare exactly.
+    return std::memcmp(&a.Wert, &b.Wert, sizeof a.Wert) == 0 &&
+           std::memcmp(&a.Min, &b.Min, sizeof a.Min) == 0 && std::memcmp(&a.Max, &b.Max, sizeof a.Max) == 0 &&
+           a.Zeit == b.Zeit && a.Flag1 == b.Flag1 && a.Flag2 == b.Flag2 && a.Fehler == b.Fehler &&
+           a.ZeitTag == b.ZeitTag && a.Zeit2 == b.Zeit2 && a.Art == b.Art;
+}
+
+// A reader of many samples gets each as getDaten (with stored times: LowGetDaten) gives it, also
+// outside the store, on word and float lines with markers, minimum and maximum words of their own,
+// interval samples and milliseconds, and with the interval middles switched off.
+void expectRangeReadsAsSingleReads(const TDLine& line) {
+    const std::int32_t count = line.getAnzahl();
+    for (const bool storedTimes : {false, true}) {
+        for (const auto& [first, size] :
+             {std::pair{1, count}, std::pair{-1, 4}, std::pair{count - 1, 3}, std::pair{3, 0}}) {
+            std::vector<TWertRecord> bulk(static_cast<std::size_t>(size));
+            line.getDatenRange(first, bulk, storedTimes);
+            for (std::int32_t k = 0; k < size; ++k) {
+                TWertRecord single;
+                if (storedTimes)
+                    line.LowGetDaten(first + k, single);
+                else
+                    line.getDaten(first + k, single);
+                EXPECT_TRUE(sameRecord(bulk[static_cast<std::size_t>(k)], single))
+                    << "index " << first + k << (storedTimes ? " stored times" : "");
+            }
+        }
+    }
+}
+
+void fillMixed(TDLine& line) {
+    const double values[] = {12.5, ft::kNoValue, -50.0, 150.0, ft::kPumpStart, 33.3, ft::kDeviceErrorD, 0.1};
+    std::int32_t i = 0;
+    for (const double v : values) {
+        TWertRecord r = sample(v, 1000 + 10 * i);
+        r.Min = i % 3 == 0 ? v : v - 1;
+        r.Max = i % 2 == 0 ? r.Min : v + 2;
+        if (i % 3 == 1)
+            BelegeWertRecordEx(r, r.Zeit, r.Zeit + 7);
+        else if (i % 3 == 2)
+            BelegeWertRecordMilliSec(r, 250);
+        line.AddDaten(++i, r);
+    }
+}
+
+}  // namespace
+
+TEST(DataLineSamples, ARangeReadGivesEverySampleAsAReadOfItsOwn) {
+    measuring::testing::ScopedServices scoped;
+    FakeChannel channel;
+    TKanalRecord deviceRecord = measuring::testing::deviceRecord(channel, 5, 1);
+    TDLine device(&deviceRecord);
+    TKanalRecord derived = measuring::testing::derivedRecord(-3, -1);
+    TDLine floats(&derived);
+    for (TDLine* line : {&device, &floats}) {
+        fillMixed(*line);
+        ASSERT_EQ(line->getHasIntervalSamples(), 1);
+        expectRangeReadsAsSingleReads(*line);
+    }
+    services().options.isHalvorSpec = true;
+    expectRangeReadsAsSingleReads(device);
+}

@@ -24,7 +24,21 @@ QFont panelFont(const QFont& base, int pointSize, bool bold) {
 }  // namespace
 
 int PanelTextWidths::width(const QString& text, int pointSize, bool bold) const {
-    return QFontMetrics(panelFont(font_, pointSize, bold)).horizontalAdvance(text);
+    auto key = std::make_tuple(text, pointSize, bold);
+    if (const auto found = widths_.find(key); found != widths_.end())
+        return found->second;
+    if (widths_.size() >= 512)  // a live value gives a new text at every sample
+        widths_.clear();
+    const int w = QFontMetrics(panelFont(font_, pointSize, bold)).horizontalAdvance(text);
+    widths_.emplace(std::move(key), w);
+    return w;
+}
+
+void PanelTextWidths::setFont(const QFont& font) {
+    if (font == font_)
+        return;
+    font_ = font;
+    widths_.clear();
 }
 
 TSimpleDigiPanel::TSimpleDigiPanel(QWidget* parent) : TDiaBasis(parent, false) {
@@ -39,8 +53,8 @@ TSimpleDigiPanel::~TSimpleDigiPanel() {
 }
 
 void TSimpleDigiPanel::CalcTextWidths(int& titleSize, int& valueSize) const {
-    const di::PanelFontSizes sizes =
-        di::fitPanelFontSizes(size(), titleText_, valueText_, PanelTextWidths(font()));
+    widths_.setFont(font());
+    const di::PanelFontSizes sizes = di::fitPanelFontSizes(size(), titleText_, valueText_, widths_);
     titleSize = sizes.title;
     valueSize = sizes.value;
 }
@@ -153,14 +167,17 @@ void TSimpleDigiPanel::DrawTextFelder(QPainter& painter) {
     const QFont title = panelFont(font(), titleSize_, false);
     painter.setFont(title);
     painter.setPen(Qt::black);
-    titleAt_ = QPoint(width() / 2 - QFontMetrics(title).horizontalAdvance(titleText_) / 2, di::panelTitleTop(height()));
+    widths_.setFont(font());
+    titleAt_ =
+        QPoint(width() / 2 - widths_.width(titleText_, titleSize_, false) / 2, di::panelTitleTop(height()));
     painter.drawText(QRect(titleAt_, QSize(width(), height())), Qt::AlignLeft | Qt::AlignTop, titleText_);
     const QFont value = panelFont(font(), valueSize_, true);
     painter.setFont(value);
     painter.setPen(limitState_ >= 1 && limitState_ <= 4
                        ? foundation::util::fromColorRef(di::limitStateColour(limitState_))
                        : QColor(Qt::black));
-    valueAt_ = QPoint(width() / 2 - QFontMetrics(value).horizontalAdvance(valueText_) / 2, di::panelValueTop(height()));
+    valueAt_ =
+        QPoint(width() / 2 - widths_.width(valueText_, valueSize_, true) / 2, di::panelValueTop(height()));
     painter.drawText(QRect(valueAt_, QSize(width(), height())), Qt::AlignLeft | Qt::AlignTop, valueText_);
     painter.restore();
 }

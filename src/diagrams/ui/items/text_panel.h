@@ -8,9 +8,29 @@
 #include "diagrams/items/square_rules.h"
 #include "diagrams/ui/dia_basis.h"
 
+#include <QFont>
+#include <QString>
+
 #include <functional>
+#include <map>
+#include <tuple>
 
 namespace diagrams::ui {
+
+// Text widths measured with the panel's font at a point size. Each width is measured once: fitting
+// the sizes tries several for every text at every new size or value, and each measure shapes the
+// text.
+class PanelTextWidths final : public items::TextWidths {
+public:
+    explicit PanelTextWidths(const QFont& font) : font_(font) {}
+    int width(const QString& text, int pointSize, bool bold) const override;
+    // A font other than the one measured with forgets the widths.
+    void setFont(const QFont& font);
+
+private:
+    QFont font_;
+    mutable std::map<std::tuple<QString, int, bool>, int> widths_;
+};
 
 class TSimpleDigiPanel : public TDiaBasis {
     Q_OBJECT
@@ -72,16 +92,7 @@ private:
     NotifyEvent needsNewFontSizes_;
     QPoint titleAt_;
     QPoint valueAt_;
-};
-
-// Text widths measured with the panel's font at a point size.
-class PanelTextWidths final : public items::TextWidths {
-public:
-    explicit PanelTextWidths(const QFont& font) : font_(font) {}
-    int width(const QString& text, int pointSize, bool bold) const override;
-
-private:
-    QFont font_;
+    mutable PanelTextWidths widths_{QFont()};
 };
 
 }  // namespace diagrams::ui
