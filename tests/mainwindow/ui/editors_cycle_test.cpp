@@ -26,7 +26,9 @@
 #include "platform/tick_clock.h"
 #include "program_wiring_fixture.h"
 
+#include <QAbstractButton>
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QTableWidget>
@@ -206,6 +208,57 @@ TEST_F(EditedMeasurement, AVariableChangedInTheEditorIsComputedByItsFormulaLineI
         EXPECT_NEAR(values.line, measured(), 0.01);
         EXPECT_NEAR(values.formula, c.factor * values.line + 1.0, 1e-4);  // stored as singles
     }
+}
+
+// While a measurement runs, the variables editor is the formula entry's ("Auswerten > Formeln
+// eingeben/editieren", "&Variablen"): a variable changed there is computed by its formula line from the
+// next cycle on, in the same measurement.
+TEST_F(EditedMeasurement, AVariableChangedWhileMeasuringIsComputedFromTheNextCycleOn) {
+    const QString line = source->getFormelNameForVarTab();
+    TDLine* formula = makeFormulaLine(QStringLiteral("A+1;"));
+    ASSERT_NE(formula, nullptr);
+    measuring::formula::VarsObject().AddVar(std::make_unique<measuring::formula::TVarRecord>(
+        measuring::formula::TVarRecord{true, QStringLiteral("A"), line + QStringLiteral("*2"), nullptr}));
+    {
+        dialogs_test::BoxAnswerer append("YES");
+        window->runCommand(QStringLiteral("Messungstarten"));
+    }
+    ASSERT_TRUE(programMeasurement()->measuring());
+    ASSERT_TRUE(testsupport::pumpUntil([&] { return newestValue(*formula, 0) > 0; }, 60000)) << "no cycle";
+    EXPECT_NEAR(formula->getDatenWert(newestValue(*formula, 0)), 2.0 * measured() + 1.0, 1e-4);
+
+    window->core().wmUpdateMenuItems();
+    QAction* entry = window->menuAction(QStringLiteral("SpeedBarEditFormula"));
+    ASSERT_TRUE(entry && entry->isEnabled());
+    ASSERT_FALSE(window->menuAction(QStringLiteral("SpeedBarEditVars"))->isEnabled());
+    bool edited = false;
+    dialogs_test::whenModal([&](QWidget* formulaEntry) {
+        dialogs_test::whenModal([&](QWidget* dialog) {
+            if (auto* editor = qobject_cast<TfrmVarsSelect*>(dialog)) {
+                editor->grid()->selectRow(0);
+                editor->rowSelected(0);
+                editor->formulaEdit()->setText(line + QStringLiteral("*3"));
+                editor->CheckAndAcceptClick();
+                edited = measuring::formula::VarsObject().GetVar(0)->formula.endsWith(QStringLiteral("*3"));
+            }
+            if (auto* d = qobject_cast<QDialog*>(dialog))
+                d->reject();
+        });
+        if (auto* button = formulaEntry->findChild<QAbstractButton*>(QStringLiteral("VariablenBtn")))
+            button->click();
+        if (auto* d = qobject_cast<QDialog*>(formulaEntry))
+            d->reject();
+    });
+    entry->trigger();
+    ASSERT_TRUE(testsupport::pumpUntil([&] { return edited && !QApplication::activeModalWidget(); }, 30000));
+    ASSERT_TRUE(programMeasurement()->measuring());
+
+    // A cycle that ran while the editor was open may still bring the old value; the one after it not.
+    const std::int32_t changed = formula->getAnzahl();
+    ASSERT_TRUE(testsupport::pumpUntil([&] { return newestValue(*formula, changed + 1) > 0; }, 60000))
+        << "no cycle";
+    stop();
+    EXPECT_NEAR(formula->getDatenWert(newestValue(*formula, changed + 1)), 3.0 * measured() + 1.0, 1e-4);
 }
 
 // A rule entered, changed and deleted: from the next cycle on, the line it names takes the value of
