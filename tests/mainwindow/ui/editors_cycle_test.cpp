@@ -63,7 +63,8 @@ struct CycleValues {
 class EditedMeasurement : public WiredProgramTest {
 protected:
     void beforeTheProgram() override {
-        foundation::settings::WriteIniBoolean(QStringLiteral("Variant"), QStringLiteral("isHalvorSpec"), true);
+        foundation::settings::WriteIniBoolean(QStringLiteral("Variant"), QStringLiteral("isHalvorSpec"),
+                                              true);
     }
     void SetUp() override {
         // Engine time-outs count only while nobody works: a busy machine does not run them out.
@@ -97,8 +98,9 @@ protected:
     TDLine* makeFormulaLine(const QString& formula) {
         logger::setup::DArudezo& setup = logger::setup::MeasurementSetup();
         measuring::TKanalRecord* record = nullptr;
-        setup.AddToKanalListe(-1, -1, -2, -1, 0.0, 1.0, foundation::time::kNoValue, foundation::time::kNoValue,
-                              0, QStringLiteral("F1"), QString(), QStringLiteral("Formel"), formula, 0, &record);
+        setup.AddToKanalListe(-1, -1, -2, -1, 0.0, 1.0, foundation::time::kNoValue,
+                              foundation::time::kNoValue, 0, QStringLiteral("F1"), QString(),
+                              QStringLiteral("Formel"), formula, 0, &record);
         setup.createLines();
         return measuring::list::MultiLine().findeKanal(record);
     }
