@@ -51,5 +51,9 @@ std::vector<Row> liveRows();
 // device documentation from the system tables, "Beenden" over an alarm window (export_rows_test.cpp).
 // They run after the web rows and before "Datei > Neu".
 std::vector<Row> exportRows();
+// A variable entered in the variables editor and a formula line over it measured
+// (editors_rows_test.cpp). They need the demo's logger measuring as the demo sets it up, so they run
+// after the alarm rows and before the live rows.
+std::vector<Row> editorRows();
 
 }  // namespace acceptance

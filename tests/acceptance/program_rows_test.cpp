@@ -206,6 +206,8 @@ std::vector<Row> tableRows() {
     // the demo's logger as the demo sets it up, before the programming rows give it a new storage rate.
     for (Row& row : alarmWindowRows())
         rows.push_back(std::move(row));
+    for (Row& row : editorRows())
+        rows.push_back(std::move(row));
     for (Row& row : liveRows())
         rows.push_back(std::move(row));
     for (Row& row : deviceProgrammingRows())

@@ -163,10 +163,18 @@ int tVarsObject::compile(FormulaContext& context, TVarRecord* record, VarTabPtr&
 }
 
 int tVarsObject::TestAVar(FormulaContext& context, TVarRecord& record, VarTabPtr& table, int index) {
+    // A listed record's code slot is the one a running measurement compiles into and runs.
+    Guard g(lock_);
     const int code = compile(context, &record, table, index);
     KillExpression(record.compiled);
     TestAllOthers(context, table);
     return code;
+}
+
+void tVarsObject::setTexts(TVarRecord& record, const QString& name, const QString& formula) {
+    Guard g(lock_);
+    record.name = name;
+    record.formula = formula;
 }
 
 void tVarsObject::TestAllOthers(FormulaContext& context, VarTabPtr& table) {

@@ -54,6 +54,8 @@ public:
     void FreeVars(TVarTab* table);
     void NeuerZustand(TVarTab* table);
 
+    // Gives a record, listed or not, its name and formula; a running measurement reads a listed one's.
+    void setTexts(TVarRecord& record, const QString& name, const QString& formula);
     // Compiles record (index -1: not in the list yet), frees the code again, re-checks every
     // variable; the record's compile code.
     int TestAVar(FormulaContext& context, TVarRecord& record, VarTabPtr& table, int index);

@@ -25,6 +25,18 @@
 namespace mainwindow::ui {
 namespace {
 
+// Runs the averaging or sum dialog on every line it offers; their count (0 for another window).
+template <class Dialog>
+int runOnEveryOfferedLine(QWidget* window) {
+    auto* dialog = qobject_cast<Dialog*>(window);
+    if (!dialog)
+        return 0;
+    const int offered = dialog->lineList()->topLevelItemCount();
+    dialog->lineList()->selectAll();
+    dialog->AusfuehrenClick();
+    return offered;
+}
+
 class EvaluationMenu : public ProgramWindowTest {
 protected:
     void SetUp() override {
@@ -145,29 +157,11 @@ TEST_F(EvaluationMenu, TheAveragingAndSumDialogsMakeTheirLinesInTheProgram) {
     struct Case {
         const char* entry;
         std::int8_t mode;
-        std::function<int(QWidget*)> run;  // runs the dialog on every line it offers; their count
+        int (*run)(QWidget*);  // runs the dialog on every line it offers; their count
     };
     const Case cases[] = {
-        {"SpeedBarCalcMittel", -3,
-         [](QWidget* w) {
-             auto* d = qobject_cast<measuring::editors::TfrmMittelPara*>(w);
-             if (!d)
-                 return 0;
-             const int offered = d->lineList()->topLevelItemCount();
-             d->lineList()->selectAll();
-             d->AusfuehrenClick();
-             return offered;
-         }},
-        {"SpeedbarCalcSumme", -7,
-         [](QWidget* w) {
-             auto* d = qobject_cast<measuring::editors::TfrmSummePara*>(w);
-             if (!d)
-                 return 0;
-             const int offered = d->lineList()->topLevelItemCount();
-             d->lineList()->selectAll();
-             d->AusfuehrenClick();
-             return offered;
-         }},
+        {"SpeedBarCalcMittel", -3, runOnEveryOfferedLine<measuring::editors::TfrmMittelPara>},
+        {"SpeedbarCalcSumme", -7, runOnEveryOfferedLine<measuring::editors::TfrmSummePara>},
     };
     // The sum dialog offers the average line made before it as well: one sum line for each.
     for (const Case& c : cases) {

@@ -30,6 +30,7 @@ protected:
     void SetUp() override {
         ProgramDirTest::SetUp();
         withoutUserAccounts();
+        beforeTheProgram();
         // This process is the only instance: its marker lies in a folder of its own.
         qputenv("XDG_RUNTIME_DIR", QFile::encodeName(folder()));
         mainServices() = MainServices{};
@@ -53,6 +54,8 @@ protected:
         qunsetenv("XDG_RUNTIME_DIR");
         ProgramDirTest::TearDown();
     }
+    // The installation's settings a derived fixture writes before the program reads them.
+    virtual void beforeTheProgram() {}
     // The program's connections go; the protocol engine takes the next ones on its next use.
     static void freeConnections() {
         logger::connect::FreeConnectionManager();

@@ -213,8 +213,7 @@ void TfrmVarsSelect::CheckAndAcceptClick() {
         name_->setFocus();
         return;
     }
-    current_->name = name.left(kMaxNameLength);
-    current_->formula = formula_->text();
+    vars_.setTexts(*current_, name.left(kMaxNameLength), formula_->text());
     formula::DelFromVarTab(table().get(), oldName_);
     const int code = vars_.TestAVar(context_, *current_, table(), index);
     if (code != tVarsObject::kCompiled) {
