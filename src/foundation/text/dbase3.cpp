@@ -187,28 +187,43 @@ void TDBase3Plus::clearSlots() {
     }
 }
 
+const char* TDBase3Plus::recordBytes(std::int32_t n) const {
+    const qint64 at = headerLength_ + qint64(n) * recordLength_;
+    return n >= 0 && at + recordLength_ <= image_.size() ? image_.constData() + at : nullptr;
+}
+
+QString TDBase3Plus::fieldText(const char* record, std::size_t field) const {
+    QByteArrayView bytes(record + fields_[field].offset, fields_[field].width);
+    qsizetype len = bytes.size();
+    // Blanks and control characters at the end are padding.
+    while (len > 0 && static_cast<std::uint8_t>(bytes[len - 1]) < 33) {
+        --len;
+    }
+    return fromCp850(bytes.first(len));
+}
+
 void TDBase3Plus::Seek(std::int32_t n) {
     if (!isOpen()) {
         return;
     }
     current_ = n;
     clearSlots();
-    const qint64 at = headerLength_ + qint64(n) * recordLength_;
-    if (n >= 0 && at + recordLength_ <= image_.size()) {
-        const char* record = image_.constData() + at;
+    if (const char* record = recordBytes(n)) {
         for (std::size_t i = 0; i < fields_.size(); ++i) {
-            QByteArrayView bytes(record + fields_[i].offset, fields_[i].width);
-            qsizetype len = bytes.size();
-            // Blanks and control characters at the end are padding.
-            while (len > 0 && static_cast<std::uint8_t>(bytes[len - 1]) < 33) {
-                --len;
-            }
-            slots_[i + 1] = fromCp850(bytes.first(len));
+            slots_[i + 1] = fieldText(record, i);
         }
     }
     if (OnSeek) {
         OnSeek();
     }
+}
+
+QString TDBase3Plus::FieldOf(std::int32_t n, int i) const {
+    const char* record = isOpen() ? recordBytes(n) : nullptr;
+    if (record == nullptr || i < 1 || i > FieldCount()) {
+        return {};
+    }
+    return fieldText(record, static_cast<std::size_t>(i - 1));
 }
 
 void TDBase3Plus::Write(std::int32_t n) {

@@ -61,6 +61,9 @@ public:
 
     // Slot i (1-based, as the fields are numbered) of the current record.
     QString Field(int i) const;
+    // Field i of record n as Seek(n) would fill its slot, without positioning there (no OnSeek, the
+    // slots stay): a pass over one column need not decode every field of every record.
+    QString FieldOf(std::int32_t n, int i) const;
     void SetField(int i, const QString& text);
 
     // Fired after every positioning.
@@ -85,6 +88,9 @@ private:
         bool operator==(const Stamp&) const = default;
     };
 
+    // The bytes of record n, or nullptr for a record beyond the end of the file or a short one.
+    const char* recordBytes(std::int32_t n) const;
+    QString fieldText(const char* record, std::size_t field) const;
     bool readStructure();
     void boundRecordCount();
     void clearSlots();

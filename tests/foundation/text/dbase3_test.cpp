@@ -266,3 +266,30 @@ TEST(DBase3, WrittenRecordsReadTheSameFromTheKeptBytesAndFromTheFile) {
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.size(), 321 + 3 * 1819 + 1);
 }
+
+// A field read without positioning is the slot that positioning on its record fills, for every
+// field of every record of the generated database and for records beyond either end.
+TEST(DBase3, AFieldReadWithoutPositioningIsTheSlotOfItsRecord) {
+    TDBase3Plus table;
+    table.SetFileName(generatedDatabase());
+    ASSERT_TRUE(table.Open());
+    const int count = table.RecordCount();
+    ASSERT_GT(count, 100);
+    int seeks = 0;
+    table.OnSeek = [&] { ++seeks; };
+    std::vector<int> records;
+    for (int n = -1; n <= count + 1; ++n)
+        records.push_back(n);
+    for (int n : records) {
+        std::vector<QString> direct;
+        for (int f = 0; f <= kLanguageFieldCount + 1; ++f)
+            direct.push_back(table.FieldOf(n, f));
+        EXPECT_EQ(seeks, 0) << n;
+        table.Seek(n);
+        seeks = 0;
+        for (int f = 0; f <= kLanguageFieldCount + 1; ++f)
+            EXPECT_EQ(direct[static_cast<std::size_t>(f)], table.Field(f)) << "record " << n << " field " << f;
+    }
+    table.Close();
+    EXPECT_TRUE(table.FieldOf(0, 1).isEmpty()) << "a closed table has no fields";
+}
