@@ -288,7 +288,8 @@ TEST(DBase3, AFieldReadWithoutPositioningIsTheSlotOfItsRecord) {
         table.Seek(n);
         seeks = 0;
         for (int f = 0; f <= kLanguageFieldCount + 1; ++f)
-            EXPECT_EQ(direct[static_cast<std::size_t>(f)], table.Field(f)) << "record " << n << " field " << f;
+            EXPECT_EQ(direct[static_cast<std::size_t>(f)], table.Field(f))
+                << "record " << n << " field " << f;
     }
     table.Close();
     EXPECT_TRUE(table.FieldOf(0, 1).isEmpty()) << "a closed table has no fields";
