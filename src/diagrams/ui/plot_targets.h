@@ -7,12 +7,14 @@
 #include "diagrams/plot/plot_target.h"
 
 #include <QLine>
+#include <QRect>
+
+#include <algorithm>
 
 #include <vector>
 
 class QImage;
 class QPainter;
-class QRect;
 
 namespace diagrams::ui {
 
@@ -29,6 +31,41 @@ private:
     QImage* plainPicture(QRect& clip) const;
     QPainter& painter_;
     std::vector<QLine> lines_;
+};
+
+// Passes everything to another target and keeps the rectangle the pen reached: the part of a picture
+// that a drawing of new segments changed, and all of the window that needs painting again.
+class ReachTarget final : public ScreenTarget {
+public:
+    explicit ReachTarget(ScreenTarget& inner) : inner_(inner) {}
+    void setPen(std::uint32_t colour, int width) override {
+        width_ = std::max(width, 1);
+        inner_.setPen(colour, width);
+    }
+    void polyline(std::span<const PlotPoint> points) override {
+        for (const PlotPoint& pt : points)
+            reach(pt.x, pt.y);
+        inner_.polyline(points);
+    }
+    void line(int x1, int y1, int x2, int y2) override {
+        reach(x1, y1);
+        reach(x2, y2);
+        inner_.line(x1, y1, x2, y2);
+    }
+    void clipTo(int left, int top, int right, int bottom) override {
+        inner_.clipTo(left, top, right, bottom);
+    }
+    void unclip() override { inner_.unclip(); }
+    const QRect& reached() const { return reached_; }
+
+private:
+    void reach(int x, int y) {
+        const int w = width_ + 1;
+        reached_ = reached_.united(QRect(x - w, y - w, 2 * w + 1, 2 * w + 1));
+    }
+    ScreenTarget& inner_;
+    int width_ = 1;
+    QRect reached_;
 };
 
 // Installs the paper target over the current print document (reports::print::MyVPE); while no print

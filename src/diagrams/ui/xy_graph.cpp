@@ -14,42 +14,6 @@
 
 namespace diagrams::ui {
 
-namespace {
-
-// Passes everything to the picture's target and keeps the rectangle the pen reached.
-class ReachTarget final : public ScreenTarget {
-public:
-    explicit ReachTarget(ScreenTarget& inner) : inner_(inner) {}
-    void setPen(std::uint32_t colour, int width) override {
-        width_ = std::max(width, 1);
-        inner_.setPen(colour, width);
-    }
-    void polyline(std::span<const PlotPoint> points) override {
-        for (const PlotPoint& pt : points)
-            reach(pt.x, pt.y);
-        inner_.polyline(points);
-    }
-    void line(int x1, int y1, int x2, int y2) override {
-        reach(x1, y1);
-        reach(x2, y2);
-        inner_.line(x1, y1, x2, y2);
-    }
-    void clipTo(int left, int top, int right, int bottom) override { inner_.clipTo(left, top, right, bottom); }
-    void unclip() override { inner_.unclip(); }
-    const QRect& reached() const { return reached_; }
-
-private:
-    void reach(int x, int y) {
-        const int w = width_ + 1;
-        reached_ = reached_.united(QRect(x - w, y - w, 2 * w + 1, 2 * w + 1));
-    }
-    ScreenTarget& inner_;
-    int width_ = 1;
-    QRect reached_;
-};
-
-}  // namespace
-
 std::pair<double, double> TXYGraph::rangeOfAllSamples(TDLine& line) {
     const TDLineView view(line);
     if (view.getAnzahl() == 0)

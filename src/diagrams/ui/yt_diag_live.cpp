@@ -220,8 +220,10 @@ void TDiag::UpdateForAdded(TDLine& notified, std::int32_t first, std::int32_t la
         SetNTS(true);
         full = true;
     }
+    // Whether the axis follows comes first: counting the axis's lines walks every shown line, which
+    // a notice of each line would make a walk of all lines squared per cycle.
     TNeueYAchse& axis = getTYAchse(GetAchse(notified));
-    if (AchseHasLines(GetAchse(notified)) && axis.getVerfolgung()) {
+    if (axis.getVerfolgung() && AchseHasLines(GetAchse(notified))) {
         measuring::line::TDisplayRecord received;
         line.getLastReceived(received);
         const YAxisSet s = axis.getYAxisSet();
@@ -242,19 +244,18 @@ void TDiag::UpdateForAdded(TDLine& notified, std::int32_t first, std::int32_t la
     if (!canDrawIntoPicture())
         return;  // a full render is on its way and draws these samples with the rest
     QPainter p(&cache_);
-    PainterTarget target(p);
+    PainterTarget picture(p);
+    ReachTarget target(picture);
     DrawParams params;
     params.canvas = &target;
     fillParams(notified, params);
     DrawLast(line, params, drawCounters_.of(notified), first, newest);
     SetNTS(true);
-    // Columns from the sample before the first new one on change; the pen may reach a few pixels to
-    // the left.
-    const std::int32_t from = std::max(first, 2) - 1;
-    const std::int32_t previous = from < newest ? line.getDatenTimeZB(zeroBased, from) : last;
-    const int x0 = pixelX(params, previous) - line.display().LineDicke - 1;
-    markPictureChanged(
-        QRect(QPoint(std::max(x0, plot_.left()), plot_.top()), plot_.bottomRight()).adjusted(0, 0, 1, 1));
+    // Only what the pen reached is shown again: the window copies that much of the picture, not the
+    // plot's width right of the newest sample, once a cycle.
+    const QRect changed = target.reached().intersected(plot_.adjusted(0, 0, 1, 1));
+    if (!changed.isEmpty())
+        markPictureChanged(changed);
 }
 
 bool TDiag::canDrawIntoPicture() const {

@@ -47,29 +47,83 @@ bool TDBase3Plus::Open() {
     if (fileName_.isEmpty()) {
         return false;
     }
-    file_.setFileName(fileName_);
-    if (!file_.exists() && !CreateFile()) {
-        return false;
+    Stamp stamp = stampOf(fileName_);
+    if (stamp.size < 0) {
+        if (!CreateFile()) {
+            return false;
+        }
+        stamp = stampOf(fileName_);
     }
-    // The running program only reads the catalogue; an installation that write-protects it must
-    // still show its texts.
-    if (!file_.open(QIODevice::ReadWrite | QIODevice::ExistingOnly) &&
-        !file_.open(QIODevice::ReadOnly | QIODevice::ExistingOnly)) {
+    if (!(imageTrusted_ && stamp == imageStamp_) && !takeImage(stamp)) {
         return false;
     }
     if (!readStructure()) {
         qWarning().noquote() << "language database" << fileName_ << "is no usable dBase III table";
-        file_.close();
         fields_.clear();
         return false;
     }
+    open_ = true;
     boundRecordCount();
     Seek(0);
     return true;
 }
 
+TDBase3Plus::Stamp TDBase3Plus::stampOf(const QString& path) {
+    const QFileInfo info(path);
+    if (!info.exists()) {
+        return {path, -1, {}, {}};
+    }
+    // The time of the last status change moves with every write, also one that sets the time of
+    // change back (a copy keeping the times of its source).
+    return {path, info.size(), info.lastModified().toUTC(), info.metadataChangeTime().toUTC()};
+}
+
+bool TDBase3Plus::takeImage(const Stamp& stamp) {
+    imageTrusted_ = false;
+    imageStamp_ = {};
+    image_.clear();
+    QFile file(stamp.path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        return false;
+    }
+    image_ = file.readAll();
+    imageStamp_ = stamp;
+    // A change within the file system's resolution of the time of change would keep the stamp: the
+    // bytes are taken again until the stamp is old enough to tell.
+    imageTrusted_ = image_.size() == stamp.size && stamp.changed.isValid() &&
+                    stamp.changed.msecsTo(QDateTime::currentDateTimeUtc()) > 2000;
+    return true;
+}
+
+void TDBase3Plus::keepStamp() {
+    imageStamp_ = stampOf(fileName_);
+    imageTrusted_ = false;  // changed just now: see takeImage
+}
+
+bool TDBase3Plus::openForWriting() {
+    if (file_.isOpen()) {
+        return true;
+    }
+    file_.setFileName(fileName_);
+    return file_.open(QIODevice::ReadWrite | QIODevice::ExistingOnly);
+}
+
+bool TDBase3Plus::writeAt(qint64 offset, const QByteArray& bytes) {
+    if (!openForWriting() || !file_.seek(offset) || file_.write(bytes) != bytes.size() || !file_.flush()) {
+        imageTrusted_ = false;
+        imageStamp_ = {};
+        return false;
+    }
+    if (image_.size() < offset) {
+        image_.append(QByteArray(offset - image_.size(), '\0'));
+    }
+    image_.replace(offset, std::min<qint64>(bytes.size(), image_.size() - offset), bytes);
+    keepStamp();
+    return true;
+}
+
 void TDBase3Plus::boundRecordCount() {
-    const qint64 whole = std::min<qint64>(std::max<qint64>(file_.size() - headerLength_, 0) / recordLength_,
+    const qint64 whole = std::min<qint64>(std::max<qint64>(image_.size() - headerLength_, 0) / recordLength_,
                                           std::numeric_limits<std::int32_t>::max());
     const auto declared = getLE<std::uint32_t>(header_, 4);
     if (declared <= whole) {
@@ -89,16 +143,16 @@ void TDBase3Plus::boundRecordCount() {
 
 bool TDBase3Plus::readStructure() {
     fields_.clear();
-    if (file_.read(reinterpret_cast<char*>(header_.data()), kHeaderSize) != kHeaderSize) {
+    if (image_.size() < kHeaderSize) {
         return false;
     }
+    std::copy_n(reinterpret_cast<const std::uint8_t*>(image_.constData()), kHeaderSize, header_.begin());
     headerLength_ = getLE<std::uint16_t>(header_, 8);
     recordLength_ = getLE<std::uint16_t>(header_, 10);
     int offset = 1;  // byte 0 of a record is the deletion flag
-    for (;;) {
-        std::array<std::uint8_t, kDescriptorSize> d{};
-        const qint64 got = file_.read(reinterpret_cast<char*>(d.data()), kDescriptorSize);
-        if (got < 1 || d[0] == kDescriptorEnd) {
+    for (qsizetype at = kHeaderSize;; at += kDescriptorSize) {
+        const qsizetype got = std::min<qsizetype>(kDescriptorSize, image_.size() - at);
+        if (got < 1 || static_cast<std::uint8_t>(image_[at]) == kDescriptorEnd) {
             break;
         }
         if (got < kDescriptorSize) {
@@ -107,8 +161,9 @@ bool TDBase3Plus::readStructure() {
         if (fields_.size() == kMaxFields) {
             return false;  // more fields than the slots can take
         }
-        fields_.push_back({offset, d[16]});
-        offset += d[16];
+        const int width = static_cast<std::uint8_t>(image_[at + 16]);
+        fields_.push_back({offset, width});
+        offset += width;
     }
     const int descriptorsEnd = kHeaderSize + kDescriptorSize * static_cast<int>(fields_.size());
     return !fields_.empty() && recordLength_ >= offset && headerLength_ > descriptorsEnd;
@@ -118,6 +173,7 @@ void TDBase3Plus::Close() {
     if (file_.isOpen()) {
         file_.close();
     }
+    open_ = false;
     fields_.clear();
 }
 
@@ -131,30 +187,43 @@ void TDBase3Plus::clearSlots() {
     }
 }
 
+const char* TDBase3Plus::recordBytes(std::int32_t n) const {
+    const qint64 at = headerLength_ + qint64(n) * recordLength_;
+    return n >= 0 && at + recordLength_ <= image_.size() ? image_.constData() + at : nullptr;
+}
+
+QString TDBase3Plus::fieldText(const char* record, std::size_t field) const {
+    QByteArrayView bytes(record + fields_[field].offset, fields_[field].width);
+    qsizetype len = bytes.size();
+    // Blanks and control characters at the end are padding.
+    while (len > 0 && static_cast<std::uint8_t>(bytes[len - 1]) < 33) {
+        --len;
+    }
+    return fromCp850(bytes.first(len));
+}
+
 void TDBase3Plus::Seek(std::int32_t n) {
     if (!isOpen()) {
         return;
     }
     current_ = n;
-    QByteArray record;
-    if (n >= 0 && file_.seek(headerLength_ + qint64(n) * recordLength_)) {
-        record = file_.read(recordLength_);
-    }
     clearSlots();
-    if (record.size() == recordLength_) {
+    if (const char* record = recordBytes(n)) {
         for (std::size_t i = 0; i < fields_.size(); ++i) {
-            QByteArrayView bytes(record.constData() + fields_[i].offset, fields_[i].width);
-            qsizetype len = bytes.size();
-            // Blanks and control characters at the end are padding.
-            while (len > 0 && static_cast<std::uint8_t>(bytes[len - 1]) < 33) {
-                --len;
-            }
-            slots_[i + 1] = fromCp850(bytes.first(len));
+            slots_[i + 1] = fieldText(record, i);
         }
     }
     if (OnSeek) {
         OnSeek();
     }
+}
+
+QString TDBase3Plus::FieldOf(std::int32_t n, int i) const {
+    const char* record = isOpen() ? recordBytes(n) : nullptr;
+    if (record == nullptr || i < 1 || i > FieldCount()) {
+        return {};
+    }
+    return fieldText(record, static_cast<std::size_t>(i - 1));
 }
 
 void TDBase3Plus::Write(std::int32_t n) {
@@ -167,7 +236,7 @@ void TDBase3Plus::Write(std::int32_t n) {
         const QByteArray bytes = toCp850(slots_[i + 1]).left(fields_[i].width);
         record.replace(fields_[i].offset, bytes.size(), bytes);
     }
-    if (!file_.seek(headerLength_ + qint64(n) * recordLength_) || file_.write(record) != record.size()) {
+    if (!writeAt(headerLength_ + qint64(n) * recordLength_, record)) {
         qWarning().noquote() << "language database" << fileName_ << "record" << n << "not written";
     }
 }
@@ -179,15 +248,13 @@ void TDBase3Plus::NewRecord() {
     clearSlots();
     const std::int32_t count = RecordCount() + 1;
     putLE<std::int32_t>(header_, 4, count);
-    if (!file_.seek(0) ||
-        file_.write(reinterpret_cast<const char*>(header_.data()), kHeaderSize) != kHeaderSize) {
+    if (!writeAt(0, QByteArray(reinterpret_cast<const char*>(header_.data()), kHeaderSize))) {
         qWarning().noquote() << "language database" << fileName_ << "header not written";
         return;
     }
     Write(count - 1);
-    const char eof = static_cast<char>(kEndOfFile);
-    file_.write(&eof, 1);  // keeps the table readable by other dBase programs
-    file_.flush();
+    // Keeps the table readable by other dBase programs.
+    writeAt(headerLength_ + qint64(count) * recordLength_, QByteArray(1, static_cast<char>(kEndOfFile)));
     Seek(count - 1);
 }
 

@@ -2,6 +2,8 @@
 // A small dBase III table of character fields: the container of the language database. Texts are
 // stored in code page 850 and handed out as QString, one slot per field of the current record.
 
+#include <QByteArray>
+#include <QDateTime>
 #include <QFile>
 #include <QString>
 
@@ -30,13 +32,18 @@ public:
     // The path that SetFileName(name) stores.
     static QString DbfFileName(const QString& name);
 
-    // Opens the table for reading and writing (for reading only when the file is write-protected).
-    // A missing or malformed file leaves the table closed; nothing is reported to the user. A header
+    // Opens the table for reading and writing (writes fail when the file is write-protected). A
+    // missing or malformed file leaves the table closed; nothing is reported to the user. A header
     // that counts more records than the file holds is not trusted: the table has the whole records,
     // and the log device is told (once per table and file).
+    //
+    // The table keeps the file's bytes as it last read or wrote them: an Open that finds the file
+    // of the same size and time of change as then reads nothing (the catalogue is opened again for
+    // every text). A file changed so soon after it was read that its time of change could hide a
+    // second change is read again at every Open.
     virtual bool Open();
     virtual void Close();
-    bool isOpen() const { return file_.isOpen(); }
+    bool isOpen() const { return open_; }
 
     // Positions on record n and fills the field slots; a record beyond the end of the file (or a
     // short one) gives empty slots. Deleted records are read like any other.
@@ -54,6 +61,9 @@ public:
 
     // Slot i (1-based, as the fields are numbered) of the current record.
     QString Field(int i) const;
+    // Field i of record n as Seek(n) would fill its slot, without positioning there (no OnSeek, the
+    // slots stay): a pass over one column need not decode every field of every record.
+    QString FieldOf(std::int32_t n, int i) const;
     void SetField(int i, const QString& text);
 
     // Fired after every positioning.
@@ -69,12 +79,36 @@ private:
         int width = 0;
     };
 
+    // What the file was when its bytes were taken.
+    struct Stamp {
+        QString path;
+        qint64 size = -1;
+        QDateTime changed;
+        QDateTime statusChanged;
+        bool operator==(const Stamp&) const = default;
+    };
+
+    // The bytes of record n, or nullptr for a record beyond the end of the file or a short one.
+    const char* recordBytes(std::int32_t n) const;
+    QString fieldText(const char* record, std::size_t field) const;
     bool readStructure();
     void boundRecordCount();
     void clearSlots();
+    static Stamp stampOf(const QString& path);
+    bool takeImage(const Stamp& stamp);
+    void keepStamp();
+    // Opens the file for the writes of this Open (the reads come from the image).
+    bool openForWriting();
+    // Writes bytes at offset into the file and the image alike.
+    bool writeAt(qint64 offset, const QByteArray& bytes);
 
     QString fileName_;
     QFile file_;
+    bool open_ = false;
+    QByteArray image_;
+    Stamp imageStamp_;
+    // The image's stamp cannot tell a later change within the file system's time resolution.
+    bool imageTrusted_ = false;
     std::array<std::uint8_t, kHeaderSize> header_{};
     std::uint16_t headerLength_ = 0;
     std::uint16_t recordLength_ = 0;

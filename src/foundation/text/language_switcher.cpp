@@ -130,8 +130,7 @@ void TLanguageSwitcher::BuildIndexList() {
     const std::int32_t count = TDBase3Plus::RecordCount();
     index_.reserve(static_cast<std::size_t>(std::max(count, 0)));
     for (std::int32_t n = 0; n < count; ++n) {
-        TDBase3Plus::Seek(n);
-        const QString text = Field(kCompIndexField);
+        const QString text = TDBase3Plus::FieldOf(n, kCompIndexField);
         if (text.isEmpty()) {
             continue;
         }

@@ -26,7 +26,10 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QFile>
+#include <QGuiApplication>
+#include <QPixmap>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -334,6 +337,15 @@ TEST_F(YtDiagTest, LiveSamplesRedrawOnlyTheNewestColumnsOnePaintPerCycle) {
         const int changed = firstChangedColumn(before, d->plotImage());
         EXPECT_GE(changed, previousColumn) << "cycle " << k;
         EXPECT_GT(changed, 0) << "the newest segments were drawn";
+        // Only the pixels the new segments reached are painted again; the window must still show
+        // every pixel of the picture (a part left out would show the old picture there).
+        const QRect plot = d->plotRect();
+        const QImage shown = QGuiApplication::primaryScreen()
+                                 ->grabWindow(parent.winId())
+                                 .toImage()
+                                 .copy(QRect(d->mapTo(&parent, plot.topLeft()), plot.size()))
+                                 .convertToFormat(QImage::Format_RGB32);
+        EXPECT_EQ(shown, d->plotImage().copy(plot).convertToFormat(QImage::Format_RGB32)) << "cycle " << k;
     }
     EXPECT_EQ(allAddedRuns, cycles);
     EXPECT_FALSE(offMain);

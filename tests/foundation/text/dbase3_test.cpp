@@ -181,3 +181,116 @@ TEST(DBase3, AWriteProtectedTableIsStillRead) {
     ASSERT_TRUE(table.Open());
     EXPECT_EQ(table.Field(kLanguageField), "a");
 }
+
+// The table keeps the file's bytes between two opens; what another writer changed must still be
+// read at the next open, whether the change shows in the file's size, in its time of change, or in
+// neither (a change within the same second as the first read).
+TEST(DBase3, AnOpenAfterAnotherWritersChangeReadsTheNewTexts) {
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    const QDateTime hourAgo = now.addSecs(-3600);
+    const QByteArray one = languageDatabaseImage({makeLanguageRecord("A", {"a"})});
+    const QByteArray changed = languageDatabaseImage({makeLanguageRecord("A", {"b"})});
+    const QByteArray appended =
+        languageDatabaseImage({makeLanguageRecord("A", {"b"}), makeLanguageRecord("B", {"c"})});
+    struct Case {
+        const char* what;
+        QDateTime firstChange;
+        QByteArray then;         // empty: left as it is
+        QDateTime secondChange;  // invalid: the file is not touched
+        QString expected;
+        int records;
+    };
+    const Case cases[] = {
+        {"unchanged", hourAgo, {}, {}, QStringLiteral("a"), 1},
+        {"changed in place", hourAgo, changed, now.addSecs(-1800), QStringLiteral("b"), 1},
+        {"appended", hourAgo, appended, hourAgo, QStringLiteral("b"), 2},
+        {"changed in place within the same second", now, changed, now, QStringLiteral("b"), 1},
+    };
+    for (const Case& c : cases) {
+        QTemporaryDir dir;
+        const QString path = writeBytes(dir.filePath("LSWITCH.DBF"), one);
+        const auto setChanged = [&](const QDateTime& when) {
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+            ASSERT_TRUE(f.setFileTime(when, QFileDevice::FileModificationTime));
+        };
+        setChanged(c.firstChange);
+        TDBase3Plus table;
+        table.SetFileName(path);
+        ASSERT_TRUE(table.Open()) << c.what;
+        EXPECT_EQ(table.Field(kLanguageField), "a") << c.what;
+        table.Close();
+        if (!c.then.isEmpty())
+            writeBytes(path, c.then);
+        if (c.secondChange.isValid())
+            setChanged(c.secondChange);
+        ASSERT_TRUE(table.Open()) << c.what;
+        EXPECT_EQ(table.RecordCount(), c.records) << c.what;
+        EXPECT_EQ(table.Field(kLanguageField), c.expected) << c.what;
+        table.GotoEnd();
+        EXPECT_EQ(table.Field(kCompNameField), c.records == 2 ? "B" : "A") << c.what;
+    }
+}
+
+// Writes through the table reach the file and the kept bytes alike: a second table on the file and
+// the same table opened again read the same records.
+TEST(DBase3, WrittenRecordsReadTheSameFromTheKeptBytesAndFromTheFile) {
+    QTemporaryDir dir;
+    const QString path = writeDatabase(dir.path(), {{"A", {"a"}}, {"B", {"b"}}});
+    TDBase3Plus table;
+    table.SetFileName(path);
+    ASSERT_TRUE(table.Open());
+    table.Seek(1);
+    table.SetField(kLanguageField, QStringLiteral("neu"));
+    table.Write(1);
+    table.NewRecord();
+    table.SetField(kCompNameField, QStringLiteral("C"));
+    table.SetField(kLanguageField, QStringLiteral("c"));
+    table.Write(2);
+    table.Close();
+    ASSERT_TRUE(table.Open());
+    TDBase3Plus fresh;
+    fresh.SetFileName(path);
+    ASSERT_TRUE(fresh.Open());
+    ASSERT_EQ(table.RecordCount(), 3);
+    ASSERT_EQ(fresh.RecordCount(), 3);
+    for (int n = 0; n < 3; ++n) {
+        table.Seek(n);
+        fresh.Seek(n);
+        for (int f = 1; f <= kLanguageFieldCount; ++f)
+            EXPECT_EQ(table.Field(f), fresh.Field(f)) << "record " << n << " field " << f;
+    }
+    fresh.Seek(1);
+    EXPECT_EQ(fresh.Field(kLanguageField), "neu");
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.size(), 321 + 3 * 1819 + 1);
+}
+
+// A field read without positioning is the slot that positioning on its record fills, for every
+// field of every record of the generated database and for records beyond either end.
+TEST(DBase3, AFieldReadWithoutPositioningIsTheSlotOfItsRecord) {
+    TDBase3Plus table;
+    table.SetFileName(generatedDatabase());
+    ASSERT_TRUE(table.Open());
+    const int count = table.RecordCount();
+    ASSERT_GT(count, 100);
+    int seeks = 0;
+    table.OnSeek = [&] { ++seeks; };
+    std::vector<int> records;
+    for (int n = -1; n <= count + 1; ++n)
+        records.push_back(n);
+    for (int n : records) {
+        std::vector<QString> direct;
+        for (int f = 0; f <= kLanguageFieldCount + 1; ++f)
+            direct.push_back(table.FieldOf(n, f));
+        EXPECT_EQ(seeks, 0) << n;
+        table.Seek(n);
+        seeks = 0;
+        for (int f = 0; f <= kLanguageFieldCount + 1; ++f)
+            EXPECT_EQ(direct[static_cast<std::size_t>(f)], table.Field(f))
+                << "record " << n << " field " << f;
+    }
+    table.Close();
+    EXPECT_TRUE(table.FieldOf(0, 1).isEmpty()) << "a closed table has no fields";
+}

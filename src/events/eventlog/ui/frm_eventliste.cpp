@@ -86,14 +86,16 @@ TfrmEventliste::TfrmEventliste(QWidget* parent) : QWidget(parent, Qt::Window) {
         view->setObjectName(QString::fromLatin1(tableNames[page]));
         auto* model = new EventTableModel(kind, view);
         model->setLogTimeouts(logTimeouts && kind == kSensorBreak);
+        // The row height is set before the rows come: set after, the header would resize (and
+        // announce) each of a million rows when the window opens.
+        view->verticalHeader()->hide();
+        view->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+        view->verticalHeader()->setDefaultSectionSize(17);
         view->setModel(model);
         view->setSelectionBehavior(QAbstractItemView::SelectRows);
         view->setSelectionMode(QAbstractItemView::SingleSelection);
         view->setEditTriggers(QAbstractItemView::NoEditTriggers);
         view->setWordWrap(false);
-        view->verticalHeader()->hide();
-        view->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-        view->verticalHeader()->setDefaultSectionSize(17);
         view->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
         view->horizontalHeader()->setHighlightSections(false);
         const auto columns = columnsOf(kind);

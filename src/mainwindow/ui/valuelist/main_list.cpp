@@ -83,10 +83,12 @@ QTableView* makeMainListHeaderRowsView(QWidget* parent, QAbstractItemModel* mode
 QTableView* makeMainListRowsView(QWidget* parent, QAbstractItemModel* model, const QString& name) {
     auto* v = new QTableView(parent);
     v->setObjectName(name);
-    v->setModel(model);
+    // The row height is set before the rows come: set after, the header would resize (and announce)
+    // each row of a long list when the window opens.
     v->verticalHeader()->hide();
     v->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     v->verticalHeader()->setDefaultSectionSize(kMainListRowHeight);
+    v->setModel(model);
     v->horizontalHeader()->hide();
     v->setSelectionMode(QAbstractItemView::ExtendedSelection);
     v->setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);

@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QTabWidget>
+#include <QHeaderView>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -141,6 +142,12 @@ TEST_F(EventLogTest, ALoadedEventFileOpensAndScrollsToItsLastEvent) {
     QCoreApplication::processEvents();
     auto* model = static_cast<EventTableModel*>(view->model());
     ASSERT_EQ(model->rowCount(), kEvents);
+    // The row height, given before the rows came (the style may raise it to its least), holds for
+    // every row.
+    const int height = view->rowHeight(0);
+    EXPECT_GE(height, 17);
+    EXPECT_EQ(view->rowHeight(kEvents - 1), height);
+    EXPECT_EQ(view->verticalHeader()->length(), height * kEvents);
     EXPECT_EQ(view->rowAt(view->viewport()->height() - 2), kEvents - 1);
     QStringList lastRow;
     for (int column = 0; column < model->columnCount(); ++column)
