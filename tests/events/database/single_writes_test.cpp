@@ -7,6 +7,8 @@
 
 #include "platform/tick_clock.h"
 
+#include <memory>
+
 using namespace events;
 using namespace events::database;
 using namespace events::database::test;
@@ -140,6 +142,8 @@ TEST_F(SingleWrites, TheTransactionOfSingleWritesEndsWhenItsTimeIsOver) {
     // starts another, so that the server holds one at a time.
     platform::ManualTickClock ticks;
     platform::setTickClock(&ticks);
+    const std::unique_ptr<platform::ManualTickClock, void (*)(platform::ManualTickClock*)> installed(
+        &ticks, [](platform::ManualTickClock*) { platform::setTickClock(nullptr); });
     {
         ModuleOptions o = moduleOptions();
         o.writeTransactionMs = 1000;
@@ -167,7 +171,6 @@ TEST_F(SingleWrites, TheTransactionOfSingleWritesEndsWhenItsTimeIsOver) {
         EXPECT_EQ(openAutoCommitTransactions(), 1);
         EXPECT_NE(started(), first) << "still the first one";
     }
-    platform::setTickClock(nullptr);
     EXPECT_EQ(openAutoCommitTransactions(), 0);
     EXPECT_EQ(rows().size(), 4u);
 }
