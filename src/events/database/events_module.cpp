@@ -6,6 +6,7 @@
 #include "foundation/text/lang.h"
 #include "foundation/util/log_device.h"
 #include "platform/message_target.h"
+#include "platform/tick_clock.h"
 
 #include <QFile>
 
@@ -57,6 +58,9 @@ TdmEventsModul::TdmEventsModul(ModuleOptions options)
     QObject::connect(&signalTimer_, &QTimer::timeout, [this] { SetzeSignal(); });
     reconnectTimer_.setInterval(options_.reconnectIntervalMs);
     QObject::connect(&reconnectTimer_, &QTimer::timeout, [this] { reconnect(); });
+    writeTrEnd_.setSingleShot(true);
+    writeTrEnd_.setInterval(options_.writeTransactionMs);
+    QObject::connect(&writeTrEnd_, &QTimer::timeout, [this] { endWriteTransaction(); });
 
     // Connect; when that fails, create the database and run its creation script.
     const fb::ConnectParams params = options_.connection.params();
@@ -103,6 +107,7 @@ TdmEventsModul::~TdmEventsModul() {
         signalTimer_.stop();
         SetzeSignal();
     }
+    endWriteTransaction();
     watch_.reset();
     generatorTr_.reset();
     statements_.reset();
@@ -196,6 +201,8 @@ void TdmEventsModul::goOffline() {
             queueRecord(r);
         b->written.clear();
     }
+    writeTrEnd_.stop();
+    writeTr_.reset();
     generatorTr_.reset();
     statements_.reset();
     db_.detach();
@@ -361,16 +368,46 @@ void TdmEventsModul::write(const EventRecord& original, bool upsert, Bracket& br
             writeRow(*bracket.tr, record, upsert);
             bracket.written.push_back(record);
         } else {
-            fb::Transaction tr(db_);
-            tr.start();
-            writeRow(tr, record, upsert);
-            tr.commit();
+            // Committed by the server as the statement ends.
+            writeRow(writeTransaction(), record, upsert);
             ++commits_;
+            if (options_.writeTransactionMs <= 0)
+                endWriteTransaction();
         }
     } catch (const fb::Error& e) {
+        // What failed was undone with its statement; the writes before it stay committed.
+        endWriteTransaction();
         writeFailed(e);
         queueRecord(record);
     }
+}
+
+fb::Transaction& TdmEventsModul::writeTransaction() {
+    const std::int64_t servedTicks =
+        (std::int64_t{options_.writeTransactionMs} + platform::kTickMilliseconds - 1) /
+        platform::kTickMilliseconds;
+    if (writeTr_ && platform::tickClock().now() - writeTrStartTick_ > servedTicks)
+        endWriteTransaction();
+    if (!writeTr_) {
+        auto tr = std::make_unique<fb::Transaction>(db_, fb::Transaction::Mode::AutoCommit);
+        tr->start();
+        writeTr_ = std::move(tr);
+        writeTrStartTick_ = platform::tickClock().now();
+        writeTrEnd_.start();
+    }
+    return *writeTr_;
+}
+
+void TdmEventsModul::endWriteTransaction() noexcept {
+    writeTrEnd_.stop();
+    if (!writeTr_)
+        return;
+    try {
+        writeTr_->commit();
+    } catch (const fb::Error&) {
+        // Every write in it was committed when it ran; a lost connection shows at the next write.
+    }
+    writeTr_.reset();
 }
 
 void TdmEventsModul::queueRecord(const EventRecord& record) {

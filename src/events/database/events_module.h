@@ -13,6 +13,12 @@
 // event gets a provisional (negative) handle and a real one when it is written; reads and changes by
 // the provisional handle then reach the written row.
 //
+// Single writes (outside a mass insert or update) run in one transaction that the server commits
+// after every statement that changed rows: each write is committed, and seen by every other
+// connection, before its call returns, and takes one exchange with the server instead of three
+// (start, write, commit). That transaction ends at most writeTransactionMs after its start (at the
+// next write or by a timer), so that it never holds up the server's clean-up of old row versions.
+//
 // Change signal: a write starts (or restarts) a 1 s single-shot timer; when it runs out the module
 // runs EVENTTABLE_D, which posts the database event, so a burst of writes gives one post. Each
 // notification carries how many posts the server merged into it; the module's own posts are taken
@@ -51,6 +57,10 @@ struct ModuleOptions {
     int handleReserve = 1000;
     int reconnectIntervalMs = 2000;
     int signalDelayMs = 1000;
+    // How long one auto-committing transaction serves the single writes before it is ended (by a
+    // timer, or at the next write once the program's tick clock has gone beyond it); 0 ends it after
+    // each write.
+    int writeTransactionMs = 1000;
     // Told once when writes start to fail and once when the waiting writes reached the database; the
     // log window when empty. The texts never hold the password.
     std::function<void(const QString& text)> report;
@@ -113,6 +123,9 @@ private:
     void startListening();
     void onNotification(const std::vector<unsigned char>& updated);
     void SetzeSignal();
+    // The transaction of single writes, started when there is none or it served its time.
+    fb::Transaction& writeTransaction();
+    void endWriteTransaction() noexcept;
     void drawReserve();
     std::int32_t generatorNext(std::int64_t step);
     std::int32_t finalHandle(std::int32_t handle) const;
@@ -131,6 +144,9 @@ private:
     fb::Attachment db_;
     std::unique_ptr<Statements> statements_;
     std::unique_ptr<fb::Transaction> generatorTr_;
+    std::unique_ptr<fb::Transaction> writeTr_;
+    std::int64_t writeTrStartTick_ = 0;
+    QTimer writeTrEnd_;
     std::unique_ptr<fb::EventWatch> watch_;
     std::unique_ptr<WriteQueue> queue_;
     std::unique_ptr<Bracket> massInsert_;

@@ -151,10 +151,19 @@ void Transaction::start() {
                                      isc_tpb_rec_version, isc_tpb_wait};
     static const char readOnly[] = {isc_tpb_version3, isc_tpb_read, isc_tpb_read_committed,
                                     isc_tpb_rec_version, isc_tpb_wait};
-    const bool write = mode_ == Mode::ReadWrite;
+    static const char autoCommit[] = {isc_tpb_version3,    isc_tpb_write, isc_tpb_read_committed,
+                                      isc_tpb_rec_version, isc_tpb_wait,  isc_tpb_autocommit};
+    const char* tpb = readWrite;
+    unsigned short length = sizeof readWrite;
+    if (mode_ == Mode::ReadOnly) {
+        tpb = readOnly;
+        length = sizeof readOnly;
+    } else if (mode_ == Mode::AutoCommit) {
+        tpb = autoCommit;
+        length = sizeof autoCommit;
+    }
     ISC_STATUS_ARRAY status{};
-    isc_start_transaction(status, &handle_, 1, db_.handle(), static_cast<unsigned short>(sizeof readWrite),
-                          write ? readWrite : readOnly);
+    isc_start_transaction(status, &handle_, 1, db_.handle(), length, tpb);
     if (status[0] == 1 && status[1] != 0) {
         handle_ = 0;
         check(status);

@@ -72,7 +72,11 @@ private:
 
 class Transaction {
 public:
-    enum class Mode { ReadWrite, ReadOnly };
+    // AutoCommit: read-write, and the server commits the work of each statement that changed rows as
+    // the statement ends (keeping the transaction for the next one), so a write needs neither a start
+    // nor a commit of its own. The transaction is still open until commit(): the server cannot clean
+    // up row versions behind it, so it must not be kept for long.
+    enum class Mode { ReadWrite, ReadOnly, AutoCommit };
     explicit Transaction(Attachment& db, Mode mode = Mode::ReadWrite);
     // Rolls back when still active (never throws).
     ~Transaction();
