@@ -42,10 +42,8 @@ ReportInterval reportInterval(const TDLine& line, std::int32_t start, std::int32
     r.overlaps = true;
     r.first = line.FindIndex(start, 0);
     r.last = line.FindIndex(end, 1);
-    r.samples.reserve(static_cast<std::size_t>(std::max(r.last - r.first + 1, 0)));
-    for (std::int32_t i = r.first; i <= r.last; ++i) {
-        line.getDaten(i, r.samples.emplace_back());
-    }
+    r.samples.resize(static_cast<std::size_t>(std::max(r.last - r.first + 1, 0)));
+    line.getDatenRange(r.first, r.samples);
     return r;
 }
 
@@ -206,13 +204,8 @@ WindReport BerechneNormalReportWind(const TDLine& speedLine, const TDLine* direc
     }
     const double factor =
         speedLine.getErstelletext(0x08).trimmed().toUpper() == QStringLiteral("KM/H") ? 1 / 3.6 : 1.0;
-    std::vector<TWertRecord> directions;
-    {
-        std::lock_guard guard(directionLine->Lock());
-        for (std::int32_t i = interval.first; i <= interval.last; ++i) {
-            directionLine->getDaten(i, directions.emplace_back());
-        }
-    }
+    std::vector<TWertRecord> directions(interval.samples.size());
+    directionLine->getDatenRange(interval.first, directions);
     std::int32_t count = 0;
     double sumCos = 0;
     double sumSin = 0;
