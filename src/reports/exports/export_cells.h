@@ -52,8 +52,9 @@ private:
     void startCheck(measuring::line::TDLineView line);
     // Takes the next checked sample into the order check.
     void checkNext(const measuring::line::TWertRecord& r);
-    // The sample at an index of the walk, read a chunk at a time; nullptr beyond the last.
-    const measuring::line::TWertRecord* at(measuring::line::TDLineView line, std::int32_t index);
+    // The sample at an index of the walk, read a chunk at a time; nullptr outside 1..count.
+    const measuring::line::TWertRecord* at(measuring::line::TDLineView line, std::int32_t index,
+                                           std::int32_t count);
 
     std::optional<measuring::line::TDLineView> checked_;
     std::int32_t checkedCount_ = 0;
