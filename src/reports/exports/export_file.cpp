@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <iterator>
 #include <limits>
+#include <span>
 #include <string>
 
 namespace reports::exports {
@@ -34,7 +35,9 @@ using measuring::line::TTimeEntry;
 
 constexpr int kExportFolderKind = 3;
 // Offline rows go to their file in pieces of about this size, not one write a row.
-constexpr std::size_t kFlushBytes = 65536;
+constexpr std::size_t kFlushBytes = 262144;
+// Up to this many lines a row's lines are found by handle, each alone.
+constexpr std::size_t kHandlesLookedUpAlone = 16;
 
 // A number in fixed-point notation with the given decimal separator and no group separators.
 QString exportNumber(double value, int decimals, const QString& point) {
@@ -127,9 +130,15 @@ std::vector<std::optional<TDLineView>> TOneExportFile::currentLines() const {
 }
 
 void TOneExportFile::currentLinesInto(std::vector<std::optional<TDLineView>>& lines) const {
-    // One walk over the line list answers every handle as a lookup by handle would (the first line
-    // of the handle), where a lookup per handle would walk the list once each.
     lines.assign(handles_.size(), std::nullopt);
+    // Each row asks this again. A few handles are looked up one by one, which walks the list without
+    // copying it; for more, one walk over a copy answers every handle as a lookup by handle would (the
+    // first line of the handle), where a lookup per handle would walk the list once each.
+    if (handles_.size() <= kHandlesLookedUpAlone) {
+        for (std::size_t k = 0; k < handles_.size(); ++k)
+            lines[k] = source_.FindALineByHandle(handles_[k]);
+        return;
+    }
     for (const TDLineView line : source_.lines()) {
         const auto k = std::find(handles_.begin(), handles_.end(), line.LineHandle());
         if (k != handles_.end() && !lines[static_cast<std::size_t>(k - handles_.begin())])
@@ -439,13 +448,18 @@ void TOneExportFile::writeOfflineRow(const std::vector<std::optional<TDLineView>
                                      const std::string& point) {
     if (pendingEvents_)
         pendingEvents_();
-    rowBytes_ += ';';
-    std::array<char, ft::kStampTextChars> stamp;
-    rowBytes_.append(stamp.data(), stampWriter_.write({row_.secs, row_.ms, false}, stamp));
     currentLinesInto(rowLines_);
     const auto& lines = rowLines_;
+    // Room for the cells still to come when each is a sample's number, and the row's end.
+    const auto roomFrom = [&lines](std::size_t k) {
+        return (lines.size() - k) * (1 + foundation::util::kFixedNumberChars) + 2;
+    };
+    char* at = rowBytes_.room(1 + ft::kStampTextChars + roomFrom(0));
+    *at++ = ';';
+    at += stampWriter_.write({row_.secs, row_.ms, false},
+                             std::span<char, ft::kStampTextChars>(at, ft::kStampTextChars));
     for (std::size_t k = 0; k < lines.size(); ++k) {
-        rowBytes_ += ';';
+        *at++ = ';';
         if (!lines[k])
             continue;
         ExportCell cell;
@@ -455,12 +469,24 @@ void TOneExportFile::writeOfflineRow(const std::vector<std::optional<TDLineView>
             ExportLineCells::lookUp(*lines[k], std::span(&row_, 1), std::span(&cell, 1));
         if (!cell.found)
             continue;
-        if (ft::compWrongData(cell.value))
-            rowBytes_ += '-';
-        else
-            foundation::util::appendFixedNumber(rowBytes_, cell.value, lines[k]->getNkStellen(), point);
+        if (ft::compWrongData(cell.value)) {
+            *at++ = '-';
+            continue;
+        }
+        const int decimals = lines[k]->getNkStellen();
+        if (char* end = foundation::util::writeFixedNumber(at, cell.value, decimals, point)) {
+            at = end;
+            continue;
+        }
+        // A number only Qt writes may be longer than its room.
+        std::string text;
+        foundation::util::appendFixedNumber(text, cell.value, decimals, point);
+        rowBytes_.setEnd(at);
+        at = std::copy(text.begin(), text.end(), rowBytes_.room(text.size() + roomFrom(k + 1)));
     }
-    rowBytes_ += "\r\n";
+    *at++ = '\r';
+    *at++ = '\n';
+    rowBytes_.setEnd(at);
 }
 
 void TOneExportFile::WriteLine(bool online) {

@@ -391,6 +391,42 @@ TEST_F(TextExport, CallsWhileARowIsWrittenAreRefused) {
     EXPECT_EQ(exported(QStringLiteral("Halle.txt")), kGermanOfflineFile);
 }
 
+// A line removed while the pending events of a row run leaves its cells empty from that row on:
+// beside one line, whose row finds its lines by handle each, and beside 17, whose row finds them all
+// in one walk over the list.
+TEST_F(TextExport, ALineRemovedWhileEventsRunLeavesItsCellsEmpty) {
+    for (const int kept : {1, 17}) {
+        SCOPED_TRACE(kept);
+        rig.lines.FreeListe();
+        QDir(exportFolder()).removeRecursively();
+        QByteArray keptCells;
+        for (int c = 1; c <= kept; ++c) {
+            TDLine& line = valueLine(static_cast<std::int16_t>(c), QStringLiteral("Halle"), 1);
+            for (int s = 0; s < 3; ++s)
+                sample(line, t0 + s, c);
+            keptCells += ';' + QByteArray::number(c) + ",0";
+        }
+        TDLine& removed = valueLine(1, QStringLiteral("Tor"), 1, 8);
+        for (int s = 0; s < 3; ++s)
+            sample(removed, t0 + s, 9);
+        int passes = 0;
+        ExportRunHooks hooks;
+        hooks.pendingEvents = [&] {
+            if (++passes == 2) {
+                removed.kanalRecord()->setUnusable(1);
+                rig.lines.loescheAlleNichtBelegte();
+            }
+        };
+        collection(false, hooks)->Run();
+
+        const QList<QByteArray> rows = exported(QStringLiteral("Halle.txt")).split('\n');
+        ASSERT_EQ(rows.size(), 12 + 3 + 1);
+        EXPECT_EQ(rows.at(12), ";15.01.2026 08:00:00" + keptCells + ";9,0\r");
+        EXPECT_EQ(rows.at(13), ";15.01.2026 08:00:01" + keptCells + ";\r");
+        EXPECT_EQ(rows.at(14), ";15.01.2026 08:00:02" + keptCells + ";\r");
+    }
+}
+
 TEST(ExportCells, SemicolonsAndLineBreaksCannotSplitACell) {
     EXPECT_EQ(exportCell(QStringLiteral("  a;b\r\nc\t ")), QStringLiteral("a,b  c"));
     EXPECT_EQ(exportCell(QStringLiteral("°C")), QStringLiteral("°C"));
