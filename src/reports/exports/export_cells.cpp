@@ -103,16 +103,14 @@ void ExportLineCells::collectTimes(TDLineView line, std::vector<measuring::line:
     chunkCount_ = 0;
 }
 
-const TWertRecord* ExportLineCells::at(TDLineView line, std::int32_t index, std::int32_t count) {
-    if (index < chunkFirst_ || index >= chunkFirst_ + chunkCount_) {
-        if (index < 1 || index > count)
-            return nullptr;
-        chunk_.resize(kChunk);
-        chunkFirst_ = index;
-        chunkCount_ = chunkSize(index, count);
-        line.getDatenRange(index, std::span(chunk_).first(static_cast<std::size_t>(chunkCount_)));
-    }
-    return &chunk_[static_cast<std::size_t>(index - chunkFirst_)];
+const TWertRecord* ExportLineCells::readChunkAt(TDLineView line, std::int32_t index, std::int32_t count) {
+    if (index < 1 || index > count)
+        return nullptr;
+    chunk_.resize(kChunk);
+    chunkFirst_ = index;
+    chunkCount_ = chunkSize(index, count);
+    line.getDatenRange(index, std::span(chunk_).first(static_cast<std::size_t>(chunkCount_)));
+    return &chunk_[0];
 }
 
 void ExportLineCells::lookUp(TDLineView line, std::span<const ExportRow> rows, std::span<ExportCell> out) {

@@ -54,7 +54,14 @@ private:
     void checkNext(const measuring::line::TWertRecord& r);
     // The sample at an index of the walk, read a chunk at a time; nullptr outside 1..count.
     const measuring::line::TWertRecord* at(measuring::line::TDLineView line, std::int32_t index,
-                                           std::int32_t count);
+                                           std::int32_t count) {
+        if (index >= chunkFirst_ && index < chunkFirst_ + chunkCount_)
+            return &chunk_[static_cast<std::size_t>(index - chunkFirst_)];
+        return readChunkAt(line, index, count);
+    }
+    // Reads the chunk from index on and answers its first sample; nullptr outside 1..count.
+    const measuring::line::TWertRecord* readChunkAt(measuring::line::TDLineView line, std::int32_t index,
+                                                    std::int32_t count);
 
     std::optional<measuring::line::TDLineView> checked_;
     std::int32_t checkedCount_ = 0;

@@ -130,15 +130,16 @@ std::vector<std::optional<TDLineView>> TOneExportFile::currentLines() const {
 }
 
 void TOneExportFile::currentLinesInto(std::vector<std::optional<TDLineView>>& lines) const {
-    lines.assign(handles_.size(), std::nullopt);
     // Each row asks this again. A few handles are looked up one by one, which walks the list without
     // copying it; for more, one walk over a copy answers every handle as a lookup by handle would (the
     // first line of the handle), where a lookup per handle would walk the list once each.
+    lines.resize(handles_.size());
     if (handles_.size() <= kHandlesLookedUpAlone) {
         for (std::size_t k = 0; k < handles_.size(); ++k)
             lines[k] = source_.FindALineByHandle(handles_[k]);
         return;
     }
+    std::fill(lines.begin(), lines.end(), std::nullopt);
     for (const TDLineView line : source_.lines()) {
         const auto k = std::find(handles_.begin(), handles_.end(), line.LineHandle());
         if (k != handles_.end() && !lines[static_cast<std::size_t>(k - handles_.begin())])
