@@ -252,18 +252,22 @@ void TOneExportFile::DoIt(int& counter, const std::function<void(int counter)>& 
     std::int32_t nameFrom = 1;
     std::int32_t nameTo = 0;
     QString name;
-    // The cells of a batch of rows are read a line at a time under its lock; the rows are written
-    // one by one, each after the pending events.
+    // The cells and decimals of a batch of rows are read a line at a time under its lock; the rows
+    // are written one by one, each after the pending events.
     constexpr std::size_t kBatch = 256;
-    std::vector<std::vector<ExportCell>> cells(handles_.size());
+    RowBatch batch;
+    batch.cells.resize(handles_.size());
+    batch.decimals.resize(handles_.size());
     for (std::size_t first = 0; first < times.size(); first += kBatch) {
         const std::size_t n = std::min(kBatch, times.size() - first);
         const std::span<const RowTime> rows(times.data() + first, n);
-        const auto lines = currentLines();
-        for (std::size_t k = 0; k < lines.size(); ++k) {
-            cells[k].resize(n);
-            if (lines[k])
-                cells_[k].read(*lines[k], rows, cells[k]);
+        currentLinesInto(batch.lines);
+        for (std::size_t k = 0; k < batch.lines.size(); ++k) {
+            batch.cells[k].resize(n);
+            if (batch.lines[k]) {
+                cells_[k].read(*batch.lines[k], rows, batch.cells[k]);
+                batch.decimals[k] = batch.lines[k]->getNkStellen();
+            }
         }
         // Once a batch, not once a value: making a locale costs more than formatting the number.
         const std::string point = foundation::util::toAnsi(QLocale().decimalPoint()).toStdString();
@@ -276,7 +280,7 @@ void TOneExportFile::DoIt(int& counter, const std::function<void(int counter)>& 
                 currentName_ = name;
                 OeffneDatei(false);
             }
-            writeOfflineRow(lines, cells, r, point);
+            writeOfflineRow(batch, r, point);
             if (rowBytes_.size() >= kFlushBytes)
                 flushRows();
             ++counter;
@@ -444,9 +448,7 @@ QString TOneExportFile::valueCell(const std::optional<TDLineView>& line, bool wi
     return exportNumber(r.value, line->getNkStellen(), point);
 }
 
-void TOneExportFile::writeOfflineRow(const std::vector<std::optional<TDLineView>>& batchLines,
-                                     const std::vector<std::vector<ExportCell>>& batchCells, std::size_t row,
-                                     const std::string& point) {
+void TOneExportFile::writeOfflineRow(const RowBatch& batch, std::size_t row, const std::string& point) {
     if (pendingEvents_)
         pendingEvents_();
     currentLinesInto(rowLines_);
@@ -464,8 +466,9 @@ void TOneExportFile::writeOfflineRow(const std::vector<std::optional<TDLineView>
         if (!lines[k])
             continue;
         ExportCell cell;
-        if (batchLines[k] && *batchLines[k] == *lines[k])
-            cell = batchCells[k][row];
+        const bool ofTheBatch = batch.lines[k] && *batch.lines[k] == *lines[k];
+        if (ofTheBatch)
+            cell = batch.cells[k][row];
         else
             ExportLineCells::lookUp(*lines[k], std::span(&row_, 1), std::span(&cell, 1));
         if (!cell.found)
@@ -474,7 +477,7 @@ void TOneExportFile::writeOfflineRow(const std::vector<std::optional<TDLineView>
             *at++ = '-';
             continue;
         }
-        const int decimals = lines[k]->getNkStellen();
+        const int decimals = ofTheBatch ? batch.decimals[k] : lines[k]->getNkStellen();
         if (char* end = foundation::util::writeFixedNumber(at, cell.value, decimals, point)) {
             at = end;
             continue;

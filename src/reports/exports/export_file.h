@@ -7,7 +7,7 @@
 // Offline the set writes every sample time of its lines in (start, end]; online it writes one row per
 // cycle at the latest sample of its lines. Lines are kept by handle and looked up again for every
 // row, so a line removed while pending events run gives empty cells instead of a stale read. Offline
-// the values of a batch of rows are read a line at a time before the batch is written
+// the values and decimals of a batch of rows are read a line at a time before the batch is written
 // (export_cells.h).
 //
 // Main thread.
@@ -122,9 +122,14 @@ private:
     // is gone since gives empty cells, a line that came or changed since is looked up.
     // Hands the offline rows gathered so far to the file. Throws ExportFileError.
     void flushRows();
-    void writeOfflineRow(const std::vector<std::optional<measuring::line::TDLineView>>& batchLines,
-                         const std::vector<std::vector<ExportCell>>& batchCells, std::size_t row,
-                         const std::string& point);
+    // What a batch of offline rows read of its lines before its rows are written: the lines, their
+    // cells at the batch's rows and their decimals.
+    struct RowBatch {
+        std::vector<std::optional<measuring::line::TDLineView>> lines;
+        std::vector<std::vector<ExportCell>> cells;
+        std::vector<int> decimals;
+    };
+    void writeOfflineRow(const RowBatch& batch, std::size_t row, const std::string& point);
     void write(const QString& row);
     QString valueCell(const std::optional<measuring::line::TDLineView>& line, bool withMs, const QString& point) const;
     QString statisticCells(int field);
