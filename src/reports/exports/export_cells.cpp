@@ -38,9 +38,11 @@ bool before(std::int32_t time, std::int32_t ms, std::int32_t key, const ExportRo
     return byMilliseconds(row) && comparedMs(ms) < row.ms;
 }
 
-// The samples of a chunk read from first (1..count): a full chunk or the rest of the line.
-std::int32_t chunkSize(std::int32_t first, std::int32_t count) {
-    return static_cast<std::int32_t>(std::min<std::int64_t>(kChunk, std::int64_t{count} - first + 1));
+// The samples of a chunk read from first (1..count): a full chunk (or the given size) or the rest of
+// the line.
+std::int32_t chunkSize(std::int32_t first, std::int32_t count, std::size_t size = kChunk) {
+    return static_cast<std::int32_t>(std::min<std::int64_t>(static_cast<std::int64_t>(std::min(size, kChunk)),
+                                                            std::int64_t{count} - first + 1));
 }
 
 }  // namespace
@@ -108,7 +110,7 @@ const TWertRecord* ExportLineCells::readChunkAt(TDLineView line, std::int32_t in
         return nullptr;
     chunk_.resize(kChunk);
     chunkFirst_ = index;
-    chunkCount_ = chunkSize(index, count);
+    chunkCount_ = chunkSize(index, count, walkChunk_);
     line.getDatenRange(index, std::span(chunk_).first(static_cast<std::size_t>(chunkCount_)));
     return &chunk_[0];
 }
@@ -135,6 +137,9 @@ void ExportLineCells::read(TDLineView line, std::span<const ExportRow> rows, std
     }
     const std::int32_t offset = line.GetOffset(0);
     const std::int32_t count = line.getAnzahl();
+    // A line has at most one sample a row mostly, and the walk looks one sample beyond the last row:
+    // a chunk of that size serves the batch, where a full one would be read again by the next.
+    walkChunk_ = rows.size() + 1;
     // Index 0, which the search reads as the no-time value, lies before every key of a real time.
     const auto search = [&line](std::int32_t key) {
         std::int32_t index = 0;

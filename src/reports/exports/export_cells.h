@@ -71,6 +71,8 @@ private:
     std::vector<measuring::line::TWertRecord> chunk_;
     std::int32_t chunkFirst_ = 0;
     std::int32_t chunkCount_ = 0;
+    // The size of the walk's chunks (at most a full chunk).
+    std::size_t walkChunk_ = 0;
 };
 
 }  // namespace reports::exports
