@@ -57,7 +57,7 @@ constexpr std::array<char, 200> kDigitPairs = [] {
 }();
 
 // The last `count` decimal digits of n at out, leading zeros where n has fewer.
-void writeDigits(char* out, std::uint64_t n, int count) {
+inline void writeDigits(char* out, std::uint64_t n, int count) {
     char* at = out + count;
     while (at - out >= 2) {
         const std::size_t pair = 2 * static_cast<std::size_t>(n % 100);
@@ -69,6 +69,31 @@ void writeDigits(char* out, std::uint64_t n, int count) {
     if (at != out)
         *--at = static_cast<char>('0' + n % 10);
 }
+
+// A scaled magnitude with Decimals decimals behind the point, the digits before it as many as it
+// has. A divisor the compiler knows becomes a multiplication.
+template <std::size_t Decimals>
+char* writeScaled(char* at, std::uint64_t scaled, std::string_view point) {
+    constexpr std::uint64_t power = kPowersOfTen64[Decimals];
+    const std::uint64_t whole = scaled / power;
+    int digits = 1;
+    while (digits < 20 && whole >= kPowersOfTen64[static_cast<std::size_t>(digits)])
+        ++digits;
+    writeDigits(at, whole, digits);
+    at += digits;
+    if constexpr (Decimals > 0) {
+        at = std::copy(point.begin(), point.end(), at);
+        // The decimals right-aligned behind leading zeros.
+        writeDigits(at, scaled % power, Decimals);
+        at += Decimals;
+    }
+    return at;
+}
+
+using ScaledWriter = char* (*)(char*, std::uint64_t, std::string_view);
+constexpr std::array<ScaledWriter, kPowersOfTen.size()> kScaledWriters{
+    &writeScaled<0>, &writeScaled<1>, &writeScaled<2>, &writeScaled<3>, &writeScaled<4>,
+    &writeScaled<5>, &writeScaled<6>, &writeScaled<7>, &writeScaled<8>, &writeScaled<9>};
 
 }  // namespace
 
@@ -94,20 +119,7 @@ char* writeFixedNumber(char* at, double value, int decimals, std::string_view po
     // Qt writes a minus for every negative value, one that rounds to zero as well, but not for -0.
     if (value < 0)
         *at++ = '-';
-    const auto power = static_cast<std::uint64_t>(kPowersOfTen[static_cast<std::size_t>(decimals)]);
-    const std::uint64_t whole = scaled / power;
-    int digits = 1;
-    while (digits < 20 && whole >= kPowersOfTen64[static_cast<std::size_t>(digits)])
-        ++digits;
-    writeDigits(at, whole, digits);
-    at += digits;
-    if (decimals > 0) {
-        at = std::copy(point.begin(), point.end(), at);
-        // The decimals right-aligned behind leading zeros.
-        writeDigits(at, scaled % power, decimals);
-        at += decimals;
-    }
-    return at;
+    return kScaledWriters[static_cast<std::size_t>(decimals)](at, scaled, point);
 }
 
 void appendFixedNumber(std::string& out, double value, int decimals, std::string_view point) {
