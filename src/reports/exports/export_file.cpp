@@ -36,8 +36,6 @@ using measuring::line::TTimeEntry;
 constexpr int kExportFolderKind = 3;
 // Offline rows go to their file in pieces of about this size, not one write a row.
 constexpr std::size_t kFlushBytes = 262144;
-// Up to this many lines a row's lines are found by handle, each alone.
-constexpr std::size_t kHandlesLookedUpAlone = 16;
 
 // A number in fixed-point notation with the given decimal separator and no group separators.
 QString exportNumber(double value, int decimals, const QString& point) {
@@ -130,16 +128,9 @@ std::vector<std::optional<TDLineView>> TOneExportFile::currentLines() const {
 }
 
 void TOneExportFile::currentLinesInto(std::vector<std::optional<TDLineView>>& lines) const {
-    // Each row asks this again. A few handles are looked up one by one, which walks the list without
-    // copying it; for more, one walk over a copy answers every handle as a lookup by handle would (the
-    // first line of the handle), where a lookup per handle would walk the list once each.
-    lines.resize(handles_.size());
-    if (handles_.size() <= kHandlesLookedUpAlone) {
-        for (std::size_t k = 0; k < handles_.size(); ++k)
-            lines[k] = source_.FindALineByHandle(handles_[k]);
-        return;
-    }
-    std::fill(lines.begin(), lines.end(), std::nullopt);
+    // One walk over the line list answers every handle as a lookup by handle would (the first line
+    // of the handle), where a lookup per handle would walk the list once each.
+    lines.assign(handles_.size(), std::nullopt);
     for (const TDLineView line : source_.lines()) {
         const auto k = std::find(handles_.begin(), handles_.end(), line.LineHandle());
         if (k != handles_.end() && !lines[static_cast<std::size_t>(k - handles_.begin())])

@@ -391,9 +391,8 @@ TEST_F(TextExport, CallsWhileARowIsWrittenAreRefused) {
     EXPECT_EQ(exported(QStringLiteral("Halle.txt")), kGermanOfflineFile);
 }
 
-// A line removed while the pending events of a row run leaves its cells empty from that row on:
-// beside one line, whose row finds its lines by handle each, and beside 17, whose row finds them all
-// in one walk over the list.
+// A line removed while the pending events of a row run leaves its cells empty from that row on, the
+// cells of the lines before it in the list unchanged: beside one line and beside 17.
 TEST_F(TextExport, ALineRemovedWhileEventsRunLeavesItsCellsEmpty) {
     for (const int kept : {1, 17}) {
         SCOPED_TRACE(kept);
