@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <cmath>
 #include <cstdint>
 
@@ -36,6 +35,66 @@ bool scaledMagnitude(double value, int decimals, std::uint64_t& scaled) {
     return true;
 }
 
+// The powers of ten an unsigned 64-bit number reaches: 10^digits is the first it lies below.
+constexpr std::array<std::uint64_t, 20> kPowersOfTen64 = [] {
+    std::array<std::uint64_t, 20> powers{};
+    std::uint64_t p = 1;
+    for (auto& power : powers) {
+        power = p;
+        p *= 10;
+    }
+    return powers;
+}();
+
+// "00" "01" ... "99".
+constexpr std::array<char, 200> kDigitPairs = [] {
+    std::array<char, 200> pairs{};
+    for (std::size_t i = 0; i < 100; ++i) {
+        pairs[2 * i] = static_cast<char>('0' + i / 10);
+        pairs[2 * i + 1] = static_cast<char>('0' + i % 10);
+    }
+    return pairs;
+}();
+
+// The last `count` decimal digits of n at out, leading zeros where n has fewer.
+inline void writeDigits(char* out, std::uint64_t n, int count) {
+    char* at = out + count;
+    while (at - out >= 2) {
+        const std::size_t pair = 2 * static_cast<std::size_t>(n % 100);
+        n /= 100;
+        at -= 2;
+        at[0] = kDigitPairs[pair];
+        at[1] = kDigitPairs[pair + 1];
+    }
+    if (at != out)
+        *--at = static_cast<char>('0' + n % 10);
+}
+
+// A scaled magnitude with Decimals decimals behind the point, the digits before it as many as it
+// has. A divisor the compiler knows becomes a multiplication.
+template <std::size_t Decimals>
+char* writeScaled(char* at, std::uint64_t scaled, std::string_view point) {
+    constexpr std::uint64_t power = kPowersOfTen64[Decimals];
+    const std::uint64_t whole = scaled / power;
+    int digits = 1;
+    while (digits < 20 && whole >= kPowersOfTen64[static_cast<std::size_t>(digits)])
+        ++digits;
+    writeDigits(at, whole, digits);
+    at += digits;
+    if constexpr (Decimals > 0) {
+        at = std::copy(point.begin(), point.end(), at);
+        // The decimals right-aligned behind leading zeros.
+        writeDigits(at, scaled % power, Decimals);
+        at += Decimals;
+    }
+    return at;
+}
+
+using ScaledWriter = char* (*)(char*, std::uint64_t, std::string_view);
+constexpr std::array<ScaledWriter, kPowersOfTen.size()> kScaledWriters{
+    &writeScaled<0>, &writeScaled<1>, &writeScaled<2>, &writeScaled<3>, &writeScaled<4>,
+    &writeScaled<5>, &writeScaled<6>, &writeScaled<7>, &writeScaled<8>, &writeScaled<9>};
+
 }  // namespace
 
 QString fixedText(double value, int decimals) {
@@ -51,36 +110,28 @@ QString fixedText(double value, int decimals) {
     return text;
 }
 
-void appendFixedNumber(std::string& out, double value, int decimals, std::string_view point) {
+char* writeFixedNumber(char* at, double value, int decimals, std::string_view point) {
     std::uint64_t scaled = 0;
     if (decimals < 0 || decimals >= static_cast<int>(kPowersOfTen.size()) || point.size() > kMaxPoint ||
         !std::isfinite(value) || !scaledMagnitude(value, decimals, scaled)) {
-        QByteArray text = QString::number(value, 'f', decimals).toLatin1();
-        if (point != ".")
-            text.replace('.', QByteArrayView(point.data(), static_cast<qsizetype>(point.size())));
-        out.append(text.constData(), static_cast<std::size_t>(text.size()));
-        return;
+        return nullptr;
     }
-    // Sign, 16 digits before the point, the point and 9 decimals fit.
-    std::array<char, 1 + 20 + kMaxPoint + 20> text;
-    char* at = text.data();
     // Qt writes a minus for every negative value, one that rounds to zero as well, but not for -0.
     if (value < 0)
         *at++ = '-';
-    const auto power = static_cast<std::uint64_t>(kPowersOfTen[static_cast<std::size_t>(decimals)]);
-    char* const end = text.data() + text.size();
-    at = std::to_chars(at, end, scaled / power).ptr;
-    if (decimals > 0) {
-        at = std::copy(point.begin(), point.end(), at);
-        char* const fraction = at;
-        at = std::to_chars(at, end, scaled % power).ptr;
-        // The decimals right-aligned behind leading zeros.
-        const auto written = at - fraction;
-        std::copy_backward(fraction, at, fraction + decimals);
-        std::fill(fraction, fraction + (decimals - written), '0');
-        at = fraction + decimals;
+    return kScaledWriters[static_cast<std::size_t>(decimals)](at, scaled, point);
+}
+
+void appendFixedNumber(std::string& out, double value, int decimals, std::string_view point) {
+    std::array<char, kFixedNumberChars> text;
+    if (const char* end = writeFixedNumber(text.data(), value, decimals, point)) {
+        out.append(text.data(), static_cast<std::size_t>(end - text.data()));
+        return;
     }
-    out.append(text.data(), static_cast<std::size_t>(at - text.data()));
+    QByteArray qtText = QString::number(value, 'f', decimals).toLatin1();
+    if (point != ".")
+        qtText.replace('.', QByteArrayView(point.data(), static_cast<qsizetype>(point.size())));
+    out.append(qtText.constData(), static_cast<std::size_t>(qtText.size()));
 }
 
 }  // namespace foundation::util

@@ -5,6 +5,7 @@
 
 #include <QString>
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -19,5 +20,13 @@ QString fixedText(double value, int decimals = 2);
 // to out. A sample's value (below 2^52 once scaled, at most 9 decimals) is worked out here without
 // a QString, which a writer of millions of numbers notices; any other goes through Qt.
 void appendFixedNumber(std::string& out, double value, int decimals, std::string_view point = ".");
+
+// The most characters writeFixedNumber writes.
+inline constexpr std::size_t kFixedNumberChars = 40;
+
+// appendFixedNumber's text of a sample's value written at `at` (room for kFixedNumberChars), for a
+// writer that builds its rows in place; answers the text's end. Answers nullptr and writes nothing
+// for a value that needs Qt (appendFixedNumber writes those too).
+char* writeFixedNumber(char* at, double value, int decimals, std::string_view point = ".");
 
 }  // namespace foundation::util

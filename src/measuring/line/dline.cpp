@@ -334,18 +334,6 @@ void TDLine::getDaten(std::int32_t index, TWertRecord& record) const {
     toIntervalMiddle(record);
 }
 
-std::int32_t TDLine::getDatenChunk(std::int32_t first, std::span<TWertRecord> out) const {
-    std::lock_guard guard(Lock());
-    const std::int32_t count = store_.count();
-    if (first < 1 || first > count) {
-        return 0;
-    }
-    const auto n =
-        static_cast<std::int32_t>(std::min<std::int64_t>(std::ssize(out), std::int64_t{count} - first + 1));
-    getDatenRange(first, out.first(static_cast<std::size_t>(n)));
-    return n;
-}
-
 void TDLine::getDatenRange(std::int32_t first, std::span<TWertRecord> out, bool storedTimes) const {
     std::lock_guard guard(Lock());
     const SampleStore::HeldReads store(store_, guard);

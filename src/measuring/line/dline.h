@@ -150,10 +150,6 @@ public:
     // A sample; outside 1..count value, minimum and maximum 1.7e308, no time, Fehler 1. getDaten
     // stamps an interval sample with the middle of its interval (unless isHalvorSpec is on).
     void getDaten(std::int32_t index, TWertRecord& record) const;
-    // Samples first, first + 1 ... as getDaten reads them, as many as out holds and the line has,
-    // under one lock: for readers that walk many samples. Answers how many were read (0 when first
-    // lies outside 1..count).
-    std::int32_t getDatenChunk(std::int32_t first, std::span<TWertRecord> out) const;
     void LowGetDaten(std::int32_t index, TWertRecord& record) const;
     // The samples first, first + 1, ... into out, each as getDaten gives it (as LowGetDaten with
     // storedTimes), under one hold of the lock and with the word range worked out once: for readers

@@ -76,10 +76,6 @@ void TDLineView::getDaten(std::int32_t index, TWertRecord& record) const {
     line_->getDaten(index, record);
 }
 
-std::int32_t TDLineView::getDatenChunk(std::int32_t first, std::span<TWertRecord> out) const {
-    return line_->getDatenChunk(first, out);
-}
-
 void TDLineView::LowGetDaten(std::int32_t index, TWertRecord& record) const {
     line_->LowGetDaten(index, record);
 }

@@ -82,7 +82,6 @@ public:
     std::int32_t getAnzahl() const;
     bool HasDatas() const { return getAnzahl() > 0; }
     void getDaten(std::int32_t index, TWertRecord& record) const;
-    std::int32_t getDatenChunk(std::int32_t first, std::span<TWertRecord> out) const;
     void LowGetDaten(std::int32_t index, TWertRecord& record) const;
     // Many samples under one hold of the lock (dline.h).
     void getDatenRange(std::int32_t first, std::span<TWertRecord> out, bool storedTimes = false) const;

@@ -6,8 +6,10 @@
 #include "measuring/line/dline.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <mutex>
+#include <span>
 #include <vector>
 
 namespace ft = foundation::time;
@@ -18,6 +20,8 @@ namespace {
 
 constexpr double kReportDegToRad = 0.017453292519943295;
 constexpr double kReportRadToDeg = 57.29577951308232;
+// Samples the MKT reads at a time, on the stack.
+constexpr std::size_t kMktChunk = 256;
 
 // The samples of [start, end] with their indices; overlaps is false when the line has no samples or
 // the interval lies wholly before the first or after the newest sample.
@@ -38,10 +42,8 @@ ReportInterval reportInterval(const TDLine& line, std::int32_t start, std::int32
     r.overlaps = true;
     r.first = line.FindIndex(start, 0);
     r.last = line.FindIndex(end, 1);
-    r.samples.reserve(static_cast<std::size_t>(std::max(r.last - r.first + 1, 0)));
-    for (std::int32_t i = r.first; i <= r.last; ++i) {
-        line.getDaten(i, r.samples.emplace_back());
-    }
+    r.samples.resize(static_cast<std::size_t>(std::max(r.last - r.first + 1, 0)));
+    line.getDatenRange(r.first, r.samples);
     return r;
 }
 
@@ -202,13 +204,8 @@ WindReport BerechneNormalReportWind(const TDLine& speedLine, const TDLine* direc
     }
     const double factor =
         speedLine.getErstelletext(0x08).trimmed().toUpper() == QStringLiteral("KM/H") ? 1 / 3.6 : 1.0;
-    std::vector<TWertRecord> directions;
-    {
-        std::lock_guard guard(directionLine->Lock());
-        for (std::int32_t i = interval.first; i <= interval.last; ++i) {
-            directionLine->getDaten(i, directions.emplace_back());
-        }
-    }
+    std::vector<TWertRecord> directions(interval.samples.size());
+    directionLine->getDatenRange(interval.first, directions);
     std::int32_t count = 0;
     double sumCos = 0;
     double sumSin = 0;
@@ -268,30 +265,37 @@ void berechneTInK(const TDLine& line, std::int32_t start, std::int32_t end, cons
         if (first >= last) {
             return;
         }
-        TWertRecord r;
-        for (std::int32_t i = first; i <= last; ++i) {
-            line.getDaten(i, r);
-            if (i == first) {
-                frontTime = r.Zeit;
-            }
-            backTime = r.Zeit;
-            if (r.Zeit != ft::kInvalidTime) {
-                if (firstStamped == ft::kInvalidTime) {
-                    firstStamped = r.Zeit;
+        // Read a chunk at a time: one range read works out the word range once for all its samples.
+        std::array<TWertRecord, kMktChunk> chunk;
+        for (std::int32_t from = first; from <= last;) {
+            const auto size =
+                static_cast<std::size_t>(std::min<std::int64_t>(kMktChunk, std::int64_t{last} - from + 1));
+            line.getDatenRange(from, std::span(chunk.data(), size));
+            for (std::size_t k = 0; k < size; ++k) {
+                const TWertRecord& r = chunk[k];
+                if (from == first && k == 0) {
+                    frontTime = r.Zeit;
                 }
-                lastStamped = r.Zeit;
+                backTime = r.Zeit;
+                if (r.Zeit != ft::kInvalidTime) {
+                    if (firstStamped == ft::kInvalidTime) {
+                        firstStamped = r.Zeit;
+                    }
+                    lastStamped = r.Zeit;
+                }
+                if (isReportMarker(r.Wert)) {
+                    continue;
+                }
+                ++n;
+                mean = n == 1 ? r.Wert : mean + (r.Wert - mean) / n;
+                if (n == 1 || r.Wert < minimum) {
+                    minimum = r.Wert;
+                }
+                if (n == 1 || r.Wert > maximum) {
+                    maximum = r.Wert;
+                }
             }
-            if (isReportMarker(r.Wert)) {
-                continue;
-            }
-            ++n;
-            mean = n == 1 ? r.Wert : mean + (r.Wert - mean) / n;
-            if (n == 1 || r.Wert < minimum) {
-                minimum = r.Wert;
-            }
-            if (n == 1 || r.Wert > maximum) {
-                maximum = r.Wert;
-            }
+            from += static_cast<std::int32_t>(size);
         }
     }
     if (how.checkGaps && (how.checkEnd || how.checkStart)) {

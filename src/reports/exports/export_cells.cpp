@@ -38,6 +38,13 @@ bool before(std::int32_t time, std::int32_t ms, std::int32_t key, const ExportRo
     return byMilliseconds(row) && comparedMs(ms) < row.ms;
 }
 
+// The samples of a chunk read from first (1..count): a full chunk (or the given size) or the rest of
+// the line.
+std::int32_t chunkSize(std::int32_t first, std::int32_t count, std::size_t size = kChunk) {
+    return static_cast<std::int32_t>(std::min<std::int64_t>(static_cast<std::int64_t>(std::min(size, kChunk)),
+                                                            std::int64_t{count} - first + 1));
+}
+
 }  // namespace
 
 void ExportLineCells::checkNext(const TWertRecord& r) {
@@ -63,12 +70,11 @@ bool ExportLineCells::inOrder(TDLineView line) {
         startCheck(line);
     chunk_.resize(kChunk);
     while (ordered_ && checkedCount_ < count) {
-        const std::int32_t n = line.getDatenChunk(checkedCount_ + 1, chunk_);
+        const std::int32_t n = chunkSize(checkedCount_ + 1, count);
+        line.getDatenRange(checkedCount_ + 1, std::span(chunk_).first(static_cast<std::size_t>(n)));
         for (std::int32_t k = 0; k < n && ordered_; ++k)
             checkNext(chunk_[static_cast<std::size_t>(k)]);
         checkedCount_ += n;
-        if (n == 0)
-            break;
     }
     chunkCount_ = 0;  // the chunk now holds samples of the check
     return ordered_;
@@ -84,9 +90,8 @@ void ExportLineCells::collectTimes(TDLineView line, std::vector<measuring::line:
         // A long walk during a measurement must not count as a lost connection.
         if (first > 1 && measuring::services().resetMessTimer)
             measuring::services().resetMessTimer();
-        const std::int32_t n = line.getDatenChunk(first, chunk_);
-        if (n == 0)
-            break;
+        const std::int32_t n = chunkSize(first, count);
+        line.getDatenRange(first, std::span(chunk_).first(static_cast<std::size_t>(n)));
         for (std::int32_t k = 0; k < n; ++k) {
             const TWertRecord& r = chunk_[static_cast<std::size_t>(k)];
             if (ordered_)
@@ -100,15 +105,14 @@ void ExportLineCells::collectTimes(TDLineView line, std::vector<measuring::line:
     chunkCount_ = 0;
 }
 
-const TWertRecord* ExportLineCells::at(TDLineView line, std::int32_t index) {
-    if (index < chunkFirst_ || index >= chunkFirst_ + chunkCount_) {
-        chunk_.resize(kChunk);
-        chunkFirst_ = index;
-        chunkCount_ = line.getDatenChunk(index, chunk_);
-        if (chunkCount_ == 0)
-            return nullptr;
-    }
-    return &chunk_[static_cast<std::size_t>(index - chunkFirst_)];
+const TWertRecord* ExportLineCells::readChunkAt(TDLineView line, std::int32_t index, std::int32_t count) {
+    if (index < 1 || index > count)
+        return nullptr;
+    chunk_.resize(kChunk);
+    chunkFirst_ = index;
+    chunkCount_ = chunkSize(index, count, walkChunk_);
+    line.getDatenRange(index, std::span(chunk_).first(static_cast<std::size_t>(chunkCount_)));
+    return &chunk_[0];
 }
 
 void ExportLineCells::lookUp(TDLineView line, std::span<const ExportRow> rows, std::span<ExportCell> out) {
@@ -132,6 +136,10 @@ void ExportLineCells::read(TDLineView line, std::span<const ExportRow> rows, std
         return;
     }
     const std::int32_t offset = line.GetOffset(0);
+    const std::int32_t count = line.getAnzahl();
+    // A line has at most one sample a row mostly, and the walk looks one sample beyond the last row:
+    // a chunk of that size serves the batch, where a full one would be read again by the next.
+    walkChunk_ = rows.size() + 1;
     // Index 0, which the search reads as the no-time value, lies before every key of a real time.
     const auto search = [&line](std::int32_t key) {
         std::int32_t index = 0;
@@ -156,12 +164,12 @@ void ExportLineCells::read(TDLineView line, std::span<const ExportRow> rows, std
             index = search(key);
             passed = false;
         }
-        const TWertRecord* r = at(line, index);
+        const TWertRecord* r = at(line, index, count);
         while (r != nullptr && before(r->Zeit, millisecondsOf(*r), key, row)) {
             passed = true;
             passedTime = r->Zeit;
             passedMs = millisecondsOf(*r);
-            r = at(line, ++index);
+            r = at(line, ++index, count);
         }
         const bool found = r != nullptr && r->Zeit == key &&
                            (!byMilliseconds(row) || comparedMs(millisecondsOf(*r)) == row.ms);

@@ -52,8 +52,16 @@ private:
     void startCheck(measuring::line::TDLineView line);
     // Takes the next checked sample into the order check.
     void checkNext(const measuring::line::TWertRecord& r);
-    // The sample at an index of the walk, read a chunk at a time; nullptr beyond the last.
-    const measuring::line::TWertRecord* at(measuring::line::TDLineView line, std::int32_t index);
+    // The sample at an index of the walk, read a chunk at a time; nullptr outside 1..count.
+    const measuring::line::TWertRecord* at(measuring::line::TDLineView line, std::int32_t index,
+                                           std::int32_t count) {
+        if (index >= chunkFirst_ && index < chunkFirst_ + chunkCount_)
+            return &chunk_[static_cast<std::size_t>(index - chunkFirst_)];
+        return readChunkAt(line, index, count);
+    }
+    // Reads the chunk from index on and answers its first sample; nullptr outside 1..count.
+    const measuring::line::TWertRecord* readChunkAt(measuring::line::TDLineView line, std::int32_t index,
+                                                    std::int32_t count);
 
     std::optional<measuring::line::TDLineView> checked_;
     std::int32_t checkedCount_ = 0;
@@ -63,6 +71,8 @@ private:
     std::vector<measuring::line::TWertRecord> chunk_;
     std::int32_t chunkFirst_ = 0;
     std::int32_t chunkCount_ = 0;
+    // The size of the walk's chunks (at most a full chunk).
+    std::size_t walkChunk_ = 0;
 };
 
 }  // namespace reports::exports

@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <iterator>
 #include <limits>
+#include <span>
 #include <string>
 
 namespace reports::exports {
@@ -34,7 +35,7 @@ using measuring::line::TTimeEntry;
 
 constexpr int kExportFolderKind = 3;
 // Offline rows go to their file in pieces of about this size, not one write a row.
-constexpr std::size_t kFlushBytes = 65536;
+constexpr std::size_t kFlushBytes = 262144;
 
 // A number in fixed-point notation with the given decimal separator and no group separators.
 QString exportNumber(double value, int decimals, const QString& point) {
@@ -242,18 +243,22 @@ void TOneExportFile::DoIt(int& counter, const std::function<void(int counter)>& 
     std::int32_t nameFrom = 1;
     std::int32_t nameTo = 0;
     QString name;
-    // The cells of a batch of rows are read a line at a time under its lock; the rows are written
-    // one by one, each after the pending events.
+    // The cells and decimals of a batch of rows are read a line at a time under its lock; the rows
+    // are written one by one, each after the pending events.
     constexpr std::size_t kBatch = 256;
-    std::vector<std::vector<ExportCell>> cells(handles_.size());
+    RowBatch batch;
+    batch.cells.resize(handles_.size());
+    batch.decimals.resize(handles_.size());
     for (std::size_t first = 0; first < times.size(); first += kBatch) {
         const std::size_t n = std::min(kBatch, times.size() - first);
         const std::span<const RowTime> rows(times.data() + first, n);
-        const auto lines = currentLines();
-        for (std::size_t k = 0; k < lines.size(); ++k) {
-            cells[k].resize(n);
-            if (lines[k])
-                cells_[k].read(*lines[k], rows, cells[k]);
+        currentLinesInto(batch.lines);
+        for (std::size_t k = 0; k < batch.lines.size(); ++k) {
+            batch.cells[k].resize(n);
+            if (batch.lines[k]) {
+                cells_[k].read(*batch.lines[k], rows, batch.cells[k]);
+                batch.decimals[k] = batch.lines[k]->getNkStellen();
+            }
         }
         // Once a batch, not once a value: making a locale costs more than formatting the number.
         const std::string point = foundation::util::toAnsi(QLocale().decimalPoint()).toStdString();
@@ -266,7 +271,7 @@ void TOneExportFile::DoIt(int& counter, const std::function<void(int counter)>& 
                 currentName_ = name;
                 OeffneDatei(false);
             }
-            writeOfflineRow(lines, cells, r, point);
+            writeOfflineRow(batch, r, point);
             if (rowBytes_.size() >= kFlushBytes)
                 flushRows();
             ++counter;
@@ -434,33 +439,49 @@ QString TOneExportFile::valueCell(const std::optional<TDLineView>& line, bool wi
     return exportNumber(r.value, line->getNkStellen(), point);
 }
 
-void TOneExportFile::writeOfflineRow(const std::vector<std::optional<TDLineView>>& batchLines,
-                                     const std::vector<std::vector<ExportCell>>& batchCells, std::size_t row,
-                                     const std::string& point) {
+void TOneExportFile::writeOfflineRow(const RowBatch& batch, std::size_t row, const std::string& point) {
     if (pendingEvents_)
         pendingEvents_();
-    rowBytes_ += ';';
-    std::array<char, ft::kStampTextChars> stamp;
-    rowBytes_.append(stamp.data(), stampWriter_.write({row_.secs, row_.ms, false}, stamp));
     currentLinesInto(rowLines_);
     const auto& lines = rowLines_;
+    // Room for the cells still to come when each is a sample's number, and the row's end.
+    const auto roomFrom = [&lines](std::size_t k) {
+        return (lines.size() - k) * (1 + foundation::util::kFixedNumberChars) + 2;
+    };
+    char* at = rowBytes_.room(1 + ft::kStampTextChars + roomFrom(0));
+    *at++ = ';';
+    at += stampWriter_.write({row_.secs, row_.ms, false},
+                             std::span<char, ft::kStampTextChars>(at, ft::kStampTextChars));
     for (std::size_t k = 0; k < lines.size(); ++k) {
-        rowBytes_ += ';';
+        *at++ = ';';
         if (!lines[k])
             continue;
         ExportCell cell;
-        if (batchLines[k] && *batchLines[k] == *lines[k])
-            cell = batchCells[k][row];
+        const bool ofTheBatch = batch.lines[k] && *batch.lines[k] == *lines[k];
+        if (ofTheBatch)
+            cell = batch.cells[k][row];
         else
             ExportLineCells::lookUp(*lines[k], std::span(&row_, 1), std::span(&cell, 1));
         if (!cell.found)
             continue;
-        if (ft::compWrongData(cell.value))
-            rowBytes_ += '-';
-        else
-            foundation::util::appendFixedNumber(rowBytes_, cell.value, lines[k]->getNkStellen(), point);
+        if (ft::compWrongData(cell.value)) {
+            *at++ = '-';
+            continue;
+        }
+        const int decimals = ofTheBatch ? batch.decimals[k] : lines[k]->getNkStellen();
+        if (char* end = foundation::util::writeFixedNumber(at, cell.value, decimals, point)) {
+            at = end;
+            continue;
+        }
+        // A number only Qt writes may be longer than its room.
+        std::string text;
+        foundation::util::appendFixedNumber(text, cell.value, decimals, point);
+        rowBytes_.setEnd(at);
+        at = std::copy(text.begin(), text.end(), rowBytes_.room(text.size() + roomFrom(k + 1)));
     }
-    rowBytes_ += "\r\n";
+    *at++ = '\r';
+    *at++ = '\n';
+    rowBytes_.setEnd(at);
 }
 
 void TOneExportFile::WriteLine(bool online) {

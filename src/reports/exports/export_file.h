@@ -7,7 +7,7 @@
 // Offline the set writes every sample time of its lines in (start, end]; online it writes one row per
 // cycle at the latest sample of its lines. Lines are kept by handle and looked up again for every
 // row, so a line removed while pending events run gives empty cells instead of a stale read. Offline
-// the values of a batch of rows are read a line at a time before the batch is written
+// the values and decimals of a batch of rows are read a line at a time before the batch is written
 // (export_cells.h).
 //
 // Main thread.
@@ -20,6 +20,8 @@
 #include <QFile>
 #include <QString>
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -35,6 +37,28 @@ class ExportLineSource;
 class ExportFileError : public std::runtime_error {
 public:
     explicit ExportFileError(const QString& text) : std::runtime_error(text.toLocal8Bit().toStdString()) {}
+};
+
+// Bytes gathered for a file, written in place: the buffer grows and is kept between rows, so a row
+// costs no allocation and no append per cell.
+class RowBytes {
+public:
+    // At least n free bytes at the end of the gathered ones; valid until the next call.
+    char* room(std::size_t n) {
+        if (bytes_.size() - used_ < n)
+            bytes_.resize(used_ + std::max(n, bytes_.size()));
+        return bytes_.data() + used_;
+    }
+    // Takes the bytes written into the room up to end.
+    void setEnd(const char* end) { used_ = static_cast<std::size_t>(end - bytes_.data()); }
+    const char* data() const { return bytes_.data(); }
+    std::size_t size() const { return used_; }
+    bool empty() const { return used_ == 0; }
+    void clear() { used_ = 0; }
+
+private:
+    std::vector<char> bytes_;
+    std::size_t used_ = 0;
 };
 
 // [EXTEXPORT] EXTFORMAT: the period of the files.
@@ -98,9 +122,14 @@ private:
     // is gone since gives empty cells, a line that came or changed since is looked up.
     // Hands the offline rows gathered so far to the file. Throws ExportFileError.
     void flushRows();
-    void writeOfflineRow(const std::vector<std::optional<measuring::line::TDLineView>>& batchLines,
-                         const std::vector<std::vector<ExportCell>>& batchCells, std::size_t row,
-                         const std::string& point);
+    // What a batch of offline rows read of its lines before its rows are written: the lines, their
+    // cells at the batch's rows and their decimals.
+    struct RowBatch {
+        std::vector<std::optional<measuring::line::TDLineView>> lines;
+        std::vector<std::vector<ExportCell>> cells;
+        std::vector<int> decimals;
+    };
+    void writeOfflineRow(const RowBatch& batch, std::size_t row, const std::string& point);
     void write(const QString& row);
     QString valueCell(const std::optional<measuring::line::TDLineView>& line, bool withMs, const QString& point) const;
     QString statisticCells(int field);
@@ -116,7 +145,7 @@ private:
     std::vector<RowTime> times_;
     // Per line (as handles_): its walk over the rows.
     std::vector<ExportLineCells> cells_;
-    std::string rowBytes_;
+    RowBytes rowBytes_;
     std::vector<std::optional<measuring::line::TDLineView>> rowLines_;
     foundation::time::StampTextWriter stampWriter_;
     bool msUsed_ = false;

@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <random>
 #include <string>
 
@@ -47,13 +48,26 @@ TEST(NumberTexts, AppendedFixedNumbersAreQtsOwnTexts) {
         appendFixedNumber(out, v, d, point);
         return out.substr(1);
     };
+    // The writer in place must give the same text, and must not leave a sample's value (at most 9
+    // decimals, below 2^52 once scaled) to Qt.
+    const auto inPlace = [](double v, int d, const char* point) -> std::optional<std::string> {
+        std::string out(kFixedNumberChars + 2, '#');
+        const char* end = writeFixedNumber(out.data() + 1, v, d, point);
+        if (end == nullptr)
+            return std::nullopt;
+        if (out.back() != '#')
+            ADD_FAILURE() << "wrote beyond its room for " << v;
+        return out.substr(1, static_cast<std::size_t>(end - out.data() - 1));
+    };
     const auto same = [&](double v, int d, const char* point = ".") {
         const std::string expected = qt(v, d, point);
         const std::string got = ours(v, d, point);
-        if (got != expected)
-            ADD_FAILURE() << std::hexfloat << v << " with " << d << " decimals: " << got << " for "
-                          << expected;
-        return got == expected;
+        const std::optional<std::string> written = inPlace(v, d, point);
+        const bool sample = d >= 0 && d <= 9 && std::isfinite(v) && std::fabs(v) * std::pow(10.0, d) < 0x1p52;
+        if (got != expected || (written && *written != expected) || (sample && !written))
+            ADD_FAILURE() << std::hexfloat << v << " with " << d << " decimals: " << got << " and "
+                          << written.value_or("(left to Qt)") << " for " << expected;
+        return got == expected && written.value_or(expected) == expected;
     };
     const double special[] = {0.0,
                               -0.0,
@@ -65,8 +79,26 @@ TEST(NumberTexts, AppendedFixedNumbersAreQtsOwnTexts) {
                               2.5,
                               1e-320,
                               -1e-320,
+                              0.125,
+                              -0.125,
+                              0.25,
+                              1.005,
+                              2.675,
+                              9.995,
+                              99.5,
+                              -999999.5,
+                              0.95,
+                              1e-9,
+                              5e-10,
+                              -5e-10,
+                              0.123456789,
+                              123456.7890125,
+                              9999999.9999999995,
+                              4503599.6273704955,
+                              123456789012.345,
                               4503599627370495.0,
                               4503599627370496.0,
+                              -9007199254740993.0,
                               1e15,
                               1e300,
                               -1e300,
@@ -96,6 +128,9 @@ TEST(NumberTexts, AppendedFixedNumbersAreQtsOwnTexts) {
     }
     EXPECT_TRUE(same(-1234.5678, 2, ","));
     EXPECT_TRUE(same(1e300, 1, ","));
+    EXPECT_TRUE(same(-0.0, 3, ","));
+    EXPECT_TRUE(same(0.5, 1, ""));
+    EXPECT_TRUE(same(-12.25, 1, " dec "));
 }
 
 }  // namespace

@@ -162,8 +162,9 @@ TEST(DataLineSamples, IntervalSamplesAreStampedWithTheMiddleOfTheirInterval) {
     EXPECT_EQ(line.FindIndex(200, 0), 3);
 }
 
-// A chunk is read as getDaten reads each sample: scaled words, markers, milliseconds and interval
-// samples at the middle of their interval, across block ends, and nothing outside 1..count.
+// A chunk read by getDatenRange is read as getDaten reads each sample: scaled words, markers,
+// milliseconds and interval samples at the middle of their interval, across block ends, and a
+// missing sample outside 1..count.
 TEST(DataLineSamples, AChunkReadsEachSampleAsGetDatenDoes) {
     measuring::testing::ScopedServices scoped;
     FakeChannel channel;
@@ -186,17 +187,20 @@ TEST(DataLineSamples, AChunkReadsEachSampleAsGetDatenDoes) {
         for (const std::int32_t first : {0, 1, 700, 999, 1000, 1001, 2400, 2500, 2501}) {
             SCOPED_TRACE(::testing::Message() << "from " << first);
             std::vector<TWertRecord> chunk(300);
-            const std::int32_t n = line->getDatenChunk(first, chunk);
-            EXPECT_EQ(n, first < 1 || first > 2500 ? 0 : std::min(300, 2501 - first));
-            for (std::int32_t k = 0; k < n; ++k) {
-                TWertRecord one;
-                line->getDaten(first + k, one);
+            line->getDatenRange(first, chunk);
+            for (std::int32_t k = 0; k < 300; ++k) {
+                const std::int32_t index = first + k;
                 const TWertRecord& r = chunk[static_cast<std::size_t>(k)];
+                const bool stored = index >= 1 && index <= 2500;
+                EXPECT_EQ(r.Fehler == 1 && r.Zeit == ft::kInvalidTime && r.Wert == ft::kNoValue, !stored)
+                    << "sample " << index;
+                TWertRecord one;
+                line->getDaten(index, one);
                 EXPECT_TRUE(r.Wert == one.Wert && r.Zeit == one.Zeit && r.Min == one.Min &&
                             r.Max == one.Max && r.Flag1 == one.Flag1 && r.Flag2 == one.Flag2 &&
                             r.Fehler == one.Fehler && r.ZeitTag == one.ZeitTag && r.Zeit2 == one.Zeit2 &&
                             r.Art == one.Art)
-                    << "sample " << first + k;
+                    << "sample " << index;
             }
         }
     }

@@ -391,6 +391,60 @@ TEST_F(TextExport, CallsWhileARowIsWrittenAreRefused) {
     EXPECT_EQ(exported(QStringLiteral("Halle.txt")), kGermanOfflineFile);
 }
 
+// Cells the row writer leaves to Qt (more decimals than it writes itself) are Qt's texts, and the
+// cells after them follow as usual.
+TEST_F(TextExport, CellsWithManyDecimalsAreQtsTextsAmongTheOthers) {
+    TDLine& many = valueLine(1, QStringLiteral("Fein"), 12);
+    TDLine& few = valueLine(2, QStringLiteral("Grob"), 2);
+    sample(many, t0, -2.125);
+    sample(few, t0, 3.5);
+    sample(few, t0 + 1, -0.25);
+    sample(many, t0 + 2, 1);
+    sample(few, t0 + 2, 7);
+    collection(false)->Run();
+
+    const QList<QByteArray> rows = exported(QStringLiteral("Halle.txt")).split('\n');
+    ASSERT_EQ(rows.size(), 12 + 3 + 1);
+    EXPECT_EQ(rows.at(12), ";15.01.2026 08:00:00;-2,125000000000;3,50\r");
+    EXPECT_EQ(rows.at(13), ";15.01.2026 08:00:01;;-0,25\r");
+    EXPECT_EQ(rows.at(14), ";15.01.2026 08:00:02;1,000000000000;7,00\r");
+}
+
+// A line removed while the pending events of a row run leaves its cells empty from that row on, the
+// cells of the lines before it in the list unchanged: beside one line and beside 17.
+TEST_F(TextExport, ALineRemovedWhileEventsRunLeavesItsCellsEmpty) {
+    for (const int kept : {1, 17}) {
+        SCOPED_TRACE(kept);
+        rig.lines.FreeListe();
+        QDir(exportFolder()).removeRecursively();
+        QByteArray keptCells;
+        for (int c = 1; c <= kept; ++c) {
+            TDLine& line = valueLine(static_cast<std::int16_t>(c), QStringLiteral("Halle"), 1);
+            for (int s = 0; s < 3; ++s)
+                sample(line, t0 + s, c);
+            keptCells += ';' + QByteArray::number(c) + ",0";
+        }
+        TDLine& removed = valueLine(1, QStringLiteral("Tor"), 1, 8);
+        for (int s = 0; s < 3; ++s)
+            sample(removed, t0 + s, 9);
+        int passes = 0;
+        ExportRunHooks hooks;
+        hooks.pendingEvents = [&] {
+            if (++passes == 2) {
+                removed.kanalRecord()->setUnusable(1);
+                rig.lines.loescheAlleNichtBelegte();
+            }
+        };
+        collection(false, hooks)->Run();
+
+        const QList<QByteArray> rows = exported(QStringLiteral("Halle.txt")).split('\n');
+        ASSERT_EQ(rows.size(), 12 + 3 + 1);
+        EXPECT_EQ(rows.at(12), ";15.01.2026 08:00:00" + keptCells + ";9,0\r");
+        EXPECT_EQ(rows.at(13), ";15.01.2026 08:00:01" + keptCells + ";\r");
+        EXPECT_EQ(rows.at(14), ";15.01.2026 08:00:02" + keptCells + ";\r");
+    }
+}
+
 TEST(ExportCells, SemicolonsAndLineBreaksCannotSplitACell) {
     EXPECT_EQ(exportCell(QStringLiteral("  a;b\r\nc\t ")), QStringLiteral("a,b  c"));
     EXPECT_EQ(exportCell(QStringLiteral("°C")), QStringLiteral("°C"));
