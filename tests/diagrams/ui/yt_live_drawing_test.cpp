@@ -1,10 +1,10 @@
 // A Y/t diagram draws the new segments of a measurement into its cached picture with one painter
 // that the lines and cycles share. The picture must be the one a painter opened for each line draws,
 // through full renders, and a copy of it must keep its pixels when later segments come.
-#include "diagrams/ui/yt_diag.h"
 #include "../line_fixture_list.h"
 #include "dia_ui_support.h"
 #include "diagrams/ui/plot_targets.h"
+#include "diagrams/ui/yt_diag.h"
 
 #include <QApplication>
 #include <QImage>
@@ -75,9 +75,8 @@ TEST_F(YtLiveDrawingTest, TheSharedPainterDrawsThePixelsOfAPainterPerLine) {
     // Heard after each diagram's own listener, so after each line's segments.
     std::vector<measuring::line::SampleNotices::ListenerId> ends;
     for (int i = 0; i < 4; ++i)
-        ends.push_back(lines.notices.listen(*lines.line(i), [&](TDLine&, std::int32_t, std::int32_t) {
-            perLine->handOutPicture();
-        }));
+        ends.push_back(lines.notices.listen(
+            *lines.line(i), [&](TDLine&, std::int32_t, std::int32_t) { perLine->handOutPicture(); }));
 
     QImage handedOut;
     QImage handedOutPixels;
