@@ -13,6 +13,7 @@
 #include "measuring/line/line_statistics.h"
 
 #include <QIODevice>
+#include <QPainter>
 
 #include <algorithm>
 

@@ -355,7 +355,7 @@ protected:
     // New segments may be drawn straight into the cached picture: the lines are shown, no paint runs
     // and no full render is due.
     bool canDrawIntoPicture() const;
-    QImage& cachedPicture() { return cache_; }
+    QImage& cachedPicture();
     // A rectangle of the cached picture changed outside a render: shown at the next turn of the
     // event loop, together with every other change until then.
     void markPictureChanged(const QRect& changed);
@@ -391,6 +391,12 @@ private:
     void freeMeasuringButtons();
     void applyButtonStates();
     void flushDirty();
+    // The painter that draws new segments into the cached picture, opened at the first of them and
+    // shared by the lines and cycles that follow. Reading the picture needs no end of it (a copy of
+    // a picture being painted is a deep one); it ends before the picture is rendered anew, replaced
+    // or handed to another painter.
+    QPainter& livePainter();
+    void endLivePainter();
     void paintUnitLabels(QPainter* painter, int y, const std::array<bool, 3>& used);
     // yt_legend.cpp
     LegendPlace legendPlace() const;
@@ -488,6 +494,8 @@ private:
     QImage overviewBackground_;
     bool destroying_ = false;
     QImage cache_;
+    // Declared after the picture, so that it ends before the picture goes.
+    std::unique_ptr<QPainter> livePainter_;
     QRect dirty_;
     DrawCounters drawCounters_;
     // The highest sample index each line had when the diagram last heard of it: a notice that starts

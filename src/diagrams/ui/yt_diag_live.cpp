@@ -243,8 +243,7 @@ void TDiag::UpdateForAdded(TDLine& notified, std::int32_t first, std::int32_t la
     }
     if (!canDrawIntoPicture())
         return;  // a full render is on its way and draws these samples with the rest
-    QPainter p(&cache_);
-    PainterTarget picture(p);
+    PainterTarget picture(livePainter());
     ReachTarget target(picture);
     DrawParams params;
     params.canvas = &target;
@@ -277,6 +276,23 @@ void TDiag::flushDirty() {
     if (!dirty_.isEmpty())
         update(dirty_);
     dirty_ = QRect();
+}
+
+QPainter& TDiag::livePainter() {
+    // Opening a painter costs more than drawing a few lines' new segments: the lines and cycles
+    // share one until the picture is rendered anew.
+    if (!livePainter_)
+        livePainter_ = std::make_unique<QPainter>(&cache_);
+    return *livePainter_;
+}
+
+void TDiag::endLivePainter() {
+    livePainter_.reset();
+}
+
+QImage& TDiag::cachedPicture() {
+    endLivePainter();
+    return cache_;
 }
 
 // ---- the local measuring buttons -----------------------------------------------------------------

@@ -84,6 +84,7 @@ void TDiag::paintEvent(QPaintEvent*) {
     const bool wasShown = HideFCRect();
     if (!frameDragging()) {
         if (cache_.size() != size() || repaintNeeded_) {
+            endLivePainter();
             if (cache_.size() != size())
                 cache_ = QImage(size(), QImage::Format_RGB32);
             QPainter b(&cache_);

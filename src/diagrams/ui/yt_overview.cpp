@@ -243,6 +243,7 @@ void TDiag::paintOverview(QPainter& painter) {
     // The overview has no background of its own: it lies over the host's picture.
     const QImage under = cache_.copy(strip);
     if (o->repaintNeeded_ || o->EmbeddedBackground || under != overviewBackground_) {
+        o->endLivePainter();
         o->cache_ = QImage(strip.bottomRight().x() + 1, strip.bottomRight().y() + 1, QImage::Format_RGB32);
         {
             QPainter b(&o->cache_);

@@ -33,6 +33,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <utility>
 
 VRG_REGISTER_FORM("valuelist", mainwindow::ui::TfrmMainList)
@@ -191,13 +192,7 @@ TfrmMainList::TfrmMainList(QWidget* parent)
         applyHeaderRows();
         applyColumnWidths();
     });
-    connect(model_, &MainListModel::scrollToEndRequested, this, [this] {
-        // The views lay out new rows later; lay them out now so that the end is the new end.
-        view_->doItemsLayout();
-        lockedView_->doItemsLayout();
-        view_->scrollToBottom();
-        lockedView_->verticalScrollBar()->setValue(view_->verticalScrollBar()->value());
-    });
+    connect(model_, &MainListModel::scrollToEndRequested, this, [this] { showEnd(); });
     lockedView_->installEventFilter(this);
     view_->installEventFilter(this);
     connect(view_, &QTableView::doubleClicked, this, [this](const QModelIndex& i) { cellDoubleClicked(i); });
@@ -400,6 +395,22 @@ void TfrmMainList::wmShowOnTopOfCV() {
     show();
     raise();
     activateWindow();
+}
+
+void TfrmMainList::showEnd() {
+    // The views lay out new rows later; they lay them out now so that the end is the new end. A table
+    // view with hidden rows (the header rows here) finds the place of a scroll position by walking
+    // every row before it, except at its end: each view is moved beyond its end before it lays out,
+    // so that it stands at its end throughout, and a list of a million rows takes a new row at once.
+    const int beyond = model_->rowCount();
+    for (QTableView* rows : {view_, lockedView_}) {
+        QScrollBar* bar = rows->verticalScrollBar();
+        bar->setMaximum(std::max(bar->maximum(), beyond));
+        bar->setValue(bar->maximum());
+        rows->doItemsLayout();
+    }
+    view_->scrollToBottom();
+    lockedView_->verticalScrollBar()->setValue(view_->verticalScrollBar()->value());
 }
 
 void TfrmMainList::applyHeaderRows() {

@@ -110,6 +110,8 @@ private:
     void buildButtons();
     void layoutButtons();
     void applyHeaderRows();
+    // Both row views lay out their rows and show the end.
+    void showEnd();
     void applyColumnWidths();
     // Columns 0 and 1 only in the locked views, the line columns only in the scrolling ones.
     void applyLockedColumns();

@@ -173,6 +173,52 @@ TEST_F(MainListWindowTest, ReadOutLockHoldsTheRowCountAndUnlockingScrollsToTheEn
     delete w;
 }
 
+// Wherever the user left the rows, new rows bring both parts to the end: the newest row and the
+// statistics below it in full view, the number and time columns beside their values.
+TEST_F(MainListWindowTest, NewRowsShowTheEndInBothPartsFromWhereverTheRowsStood) {
+    struct Case {
+        const char* name;
+        int firstRow;  // the table row scrolled to the top before; -1: left at the end
+        int newRows;
+    };
+    const Case cases[] = {
+        {"at the end, one row", -1, 1}, {"at the end, rows in turn", -1, 4},    {"at the top", 3, 1},
+        {"in the middle", 40, 1},       {"in the middle, rows in turn", 40, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto& a = line(1, 80);
+        TfrmMainList* w = open({a.get()});
+        QTableView* rows = w->view();
+        QTableView* locked = w->lockedView();
+        QAbstractItemModel* model = rows->model();
+        if (c.firstRow >= 0) {
+            rows->scrollTo(model->index(c.firstRow, 2), QAbstractItemView::PositionAtTop);
+            ASSERT_EQ(rows->rowAt(0), c.firstRow);
+            ASSERT_EQ(locked->rowAt(0), c.firstRow);
+        }
+        for (int i = 0; i < c.newRows; ++i) {
+            a.add(t0 + 80 + i, 500.0 + i);
+            deliverNotices();
+        }
+        QCoreApplication::processEvents();
+        const int count = model->rowCount();
+        ASSERT_EQ(count, 80 + c.newRows + 6);
+        EXPECT_EQ(rows->verticalScrollBar()->value(), rows->verticalScrollBar()->maximum());
+        EXPECT_EQ(locked->verticalScrollBar()->value(), rows->verticalScrollBar()->value());
+        const QRect viewport = rows->viewport()->rect();
+        const QRect newest = rows->visualRect(model->index(count - 4, 2));
+        const QRect mean = rows->visualRect(model->index(count - 1, 2));
+        EXPECT_TRUE(viewport.contains(newest)) << "the newest row in full view";
+        EXPECT_TRUE(viewport.contains(mean)) << "the statistics below it as well";
+        EXPECT_GE(mean.bottom(), viewport.bottom() - mean.height()) << "and nothing below the end";
+        EXPECT_EQ(locked->visualRect(model->index(count - 4, 1)).top(), newest.top());
+        EXPECT_EQ(locked->rowAt(0), rows->rowAt(0));
+        delete w;
+        lines.clear();
+    }
+}
+
 TEST_F(MainListWindowTest, HeaderChoiceTogglesRowsAndHidingAllShowsRowZero) {
     auto& a = line(1, 3);
     TfrmMainList* w = open({a.get()});
