@@ -6,10 +6,13 @@
 #include "reports/print/ui/my_vpe.h"
 
 #include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QPaintDevice>
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace diagrams::ui {
 
@@ -29,6 +32,111 @@ void bevelColours(std::uint8_t bevel, const QPalette& palette, QColor& top, QCol
 bool paintsForPaper(const QPainter& painter) {
     const QPaintDevice* device = painter.device();
     return device && device->devType() == QInternal::Picture;
+}
+
+const QImage* plainPictureUnder(const QPainter& p) {
+    const QPaintDevice* device = p.device();
+    if (device == nullptr || device->devType() != QInternal::Image)
+        return nullptr;
+    const auto& target = *static_cast<const QImage*>(device);
+    const QTransform& m = p.transform();
+    if ((target.format() != QImage::Format_RGB32 && target.format() != QImage::Format_ARGB32_Premultiplied) ||
+        target.devicePixelRatio() != 1.0 || m.type() > QTransform::TxTranslate ||
+        m.dx() != std::floor(m.dx()) || m.dy() != std::floor(m.dy()) || p.hasClipping() ||
+        p.opacity() != 1.0 || p.compositionMode() != QPainter::CompositionMode_SourceOver ||
+        p.backgroundMode() != Qt::TransparentMode)
+        return nullptr;
+    return &target;
+}
+
+namespace {
+
+struct FlatText {
+    QString text;
+    QFont font;
+    int flags = 0;
+    QColor ink;
+    QColor background;
+    QSize box;
+    QRect area;  // the picture's place relative to the box
+    QImage::Format format = QImage::Format_Invalid;
+    int dotsPerMeterX = 0;
+    int dotsPerMeterY = 0;
+    QPainter::RenderHints hints;
+    Qt::LayoutDirection direction = Qt::LeftToRight;
+    QImage picture;
+
+    bool sameAs(const FlatText& o) const {
+        return text == o.text && flags == o.flags && ink == o.ink && background == o.background &&
+               box == o.box && format == o.format && dotsPerMeterX == o.dotsPerMeterX &&
+               dotsPerMeterY == o.dotsPerMeterY && hints == o.hints && direction == o.direction &&
+               font == o.font;
+    }
+};
+
+bool singleLine(const QString& text) {
+    for (const QChar c : text) {
+        if (c == QLatin1Char('\n') || c == QLatin1Char('\r') || c == QChar::LineSeparator ||
+            c == QChar::ParagraphSeparator || c == QLatin1Char('\t'))
+            return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool drawTextOnFlat(QPainter& p, const QRect& box, int flags, const QString& text, const QColor& ink,
+                    const QColor& background, const QRect& flat) {
+    const QImage* target = plainPictureUnder(p);
+    if (!target || ink.alpha() != 255 || background.alpha() != 255 || box.isEmpty() || !singleLine(text) ||
+        (flags & ~(Qt::AlignLeft | Qt::AlignTop)) != 0)
+        return false;
+    FlatText key;
+    key.text = text;
+    key.font = p.font();
+    key.flags = flags;
+    key.ink = ink;
+    key.background = background;
+    key.box = box.size();
+    key.format = target->format();
+    key.dotsPerMeterX = target->dotsPerMeterX();
+    key.dotsPerMeterY = target->dotsPerMeterY();
+    key.hints = p.renderHints();
+    key.direction = p.layoutDirection();
+    // A few texts at a time (units, mostly the same on every display): the oldest goes first.
+    static std::vector<FlatText> kept;
+    auto it = std::find_if(kept.begin(), kept.end(), [&key](const FlatText& k) { return k.sameAs(key); });
+    if (it == kept.end()) {
+        // The ink from the top left, the baseline one ascent below, with room for smoothed edges; the
+        // text box clips it as drawText does.
+        const QFontMetricsF fm(key.font, target);
+        const QRectF inkRect = fm.boundingRect(text)
+                                   .translated(0, fm.ascent())
+                                   .united(QRectF(0, 0, fm.horizontalAdvance(text), fm.height()));
+        key.area = inkRect.toAlignedRect().adjusted(-2, -2, 2, 2).intersected(QRect(QPoint(0, 0), key.box));
+        if (key.area.isEmpty())
+            return false;
+        key.picture = QImage(key.area.size(), key.format);
+        key.picture.setDotsPerMeterX(key.dotsPerMeterX);
+        key.picture.setDotsPerMeterY(key.dotsPerMeterY);
+        key.picture.fill(background);
+        QPainter c(&key.picture);
+        c.setRenderHints(key.hints);
+        c.setLayoutDirection(key.direction);
+        c.setFont(key.font);
+        c.setPen(ink);
+        c.drawText(QRect(-key.area.topLeft(), key.box), flags, text);
+        c.end();
+        if (kept.size() >= 16)
+            kept.erase(kept.begin());
+        kept.push_back(std::move(key));
+        it = kept.end() - 1;
+    }
+    const QRect area = it->area.translated(box.topLeft());
+    if (!flat.contains(area))
+        return false;
+    p.drawImage(area.topLeft(), it->picture);
+    return true;
 }
 
 void frame3D(QPainter& p, QRect& r, const QColor& top, const QColor& bottom, int width) {
@@ -132,6 +240,7 @@ void TMyTop::DrawDirect(QPainter* painter, QRect& r, const QPalette& palette) {
         textWidth = doc->TextWidth(text);
     }
     QRect bar(r.left(), r.top(), r.width(), th + u.u3);
+    bar_ = bar;
     r.setTop(bar.bottom() + 1);
     const int barBottom = bar.top() + bar.height();
     const int bandTop = (barBottom + bar.top() - a) / 2;
@@ -176,18 +285,13 @@ void TMyTop::paintBar(QPainter& p, const QRect& bar, const BarLook& look) const 
 }
 
 bool TMyTop::paintFromPicture(QPainter& p, const QRect& bar, const BarLook& look) {
-    QPaintDevice* device = p.device();
-    if (device == nullptr || device->devType() != QInternal::Image || bar.isEmpty())
+    const QImage* plain = plainPictureUnder(p);
+    if (plain == nullptr || bar.isEmpty())
         return false;
-    const QImage& target = *static_cast<QImage*>(device);
-    const QTransform& m = p.transform();
+    const QImage& target = *plain;
     const bool opaque = look.fill.alpha() == 255 &&
                         (!look.bevelled || (look.top.alpha() == 255 && look.bottom.alpha() == 255));
-    if ((target.format() != QImage::Format_RGB32 && target.format() != QImage::Format_ARGB32_Premultiplied) ||
-        target.devicePixelRatio() != 1.0 || m.type() > QTransform::TxTranslate ||
-        m.dx() != std::floor(m.dx()) || m.dy() != std::floor(m.dy()) || p.hasClipping() ||
-        p.opacity() != 1.0 || p.compositionMode() != QPainter::CompositionMode_SourceOver ||
-        p.backgroundMode() != Qt::TransparentMode || !opaque || (!text.isEmpty() && !bar.contains(look.band)))
+    if (!opaque || (!text.isEmpty() && !bar.contains(look.band)))
         return false;
     const QPoint origin = bar.topLeft();
     BarPicture key;

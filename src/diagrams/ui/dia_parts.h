@@ -27,6 +27,21 @@ void frame3D(QPainter& p, QRect& r, const QColor& top, const QColor& bottom, int
 // seven-segment digits) adds that text there, unseen.
 bool paintsForPaper(const QPainter& painter);
 
+// The picture a painter paints on where a copy of a picture painted alike gives the very pixels of
+// painting there: a plain RGB32 or premultiplied picture of one device pixel per pixel, moved by
+// whole pixels, nothing clipped, full opacity, painting over, no background behind text. Null where
+// a copy could differ.
+const QImage* plainPictureUnder(const QPainter& painter);
+
+// Draws text as `QPainter::drawText(box, flags, text)` in the painter's font and the colour ink,
+// where the painter's picture holds nothing but the opaque colour background inside flat: copied
+// from a picture of the same text on the same background, kept for all who draw it. Laying out and
+// shaping a text costs more than the rest of a display that repeats it at every new value. False,
+// with nothing drawn, where the copy could differ: not a plain picture (plainPictureUnder), ink or
+// background not opaque, more than one line, or the text's ink not well inside flat.
+bool drawTextOnFlat(QPainter& painter, const QRect& box, int flags, const QString& text, const QColor& ink,
+                    const QColor& background, const QRect& flat);
+
 class TDiaPartsBasis {
 public:
     virtual ~TDiaPartsBasis() = default;
@@ -63,6 +78,8 @@ public:
     void ReturnCanvasRect(QPainter* painter, QRect& r, bool printing) const;
     // Draws the bar at the top of r and moves r's top below it; rect() is then the text band.
     void DrawDirect(QPainter* painter, QRect& r, const QPalette& palette);
+    // The whole bar of the last drawing.
+    QRect barRect() const { return bar_; }
 
 private:
     // The font's height and the text's width on a device of a resolution, measured once for as long
@@ -110,6 +127,7 @@ private:
     };
 
     QFont font_;
+    QRect bar_;
     mutable std::optional<TextMetrics> metrics_;
     std::optional<BarPicture> picture_;
 };

@@ -3,6 +3,7 @@
 #include "diagrams/items/item_line.h"
 #include "diagrams/layout_units.h"
 #include "diagrams/ui/bitmap_cache.h"
+#include "diagrams/ui/colours.h"
 #include "diagrams/ui/diagram_settings.h"
 #include "foundation/controls/speed_buttons.h"
 #include "foundation/text/lang.h"
@@ -155,8 +156,13 @@ void TLED::drawUnitText(QPainter* painter, const QRect& ledTop) {
     QFont f = font();
     f.setBold(true);
     painter->setFont(f);
-    painter->setPen(foundation::util::fromColorRef(colour));
-    painter->drawText(QRect(at, QSize(200, 40)), Qt::AlignLeft | Qt::AlignTop, unit);
+    const QColor ink = foundation::util::fromColorRef(colour);
+    const QRect box(at, QSize(200, 40));
+    const int flags = Qt::AlignLeft | Qt::AlignTop;
+    if (!drawTextOnFlat(*painter, box, flags, unit, ink, toQColor(BackGroundColor, palette()), plainArea())) {
+        painter->setPen(ink);
+        painter->drawText(box, flags, unit);
+    }
     painter->restore();
 }
 

@@ -5,9 +5,11 @@
 
 #include <QPainter>
 
+#include <algorithm>
 #include <cstdlib>
 #include <map>
 #include <tuple>
+#include <vector>
 
 namespace diagrams::ui {
 
@@ -199,14 +201,13 @@ LedColours TCustomLED::GetColor() const {
     return owner_ ? owner_->ledColours() : own_;
 }
 
-void TCustomLED::DrawDirectBack(QPainter& painter, const QRect& r) {
-    const LedColours colours = GetColor();
-    const QRect inner = r.adjusted(4, 4, -4, -4);
-    const QRect area(inner.left(), inner.top(), GetWidth() + 9, GetHeight() + 8);
-    const QColor back = fromColorRef(colours.off);
-    painter.fillRect(area, back);
+namespace {
+
+// The display's background: the unlit colour with a dot on every second pixel of every second row,
+// sunk by a grey and white edge.
+void paintBack(QPainter& painter, const QRect& area, const LedColours& colours) {
+    painter.fillRect(area, fromColorRef(colours.off));
     if (colours.back != colours.off) {
-        // A dot on every second pixel of every second row.
         std::vector<QPoint> dots;
         for (int y = area.top(); y <= area.bottom(); y += 2)
             for (int x = area.left() + (area.top() & 1); x <= area.right(); x += 2) dots.emplace_back(x, y);
@@ -218,6 +219,56 @@ void TCustomLED::DrawDirectBack(QPainter& painter, const QRect& r) {
     painter.fillRect(QRect(area.left(), area.top(), 1, area.height() - 1), grey);
     painter.fillRect(QRect(area.right(), area.top(), 1, area.height()), white);
     painter.fillRect(QRect(area.left(), area.bottom(), area.width(), 1), white);
+}
+
+// The background copied from a picture of it, kept for every display of the same size and colours:
+// it covers its area whole, so the copy gives its pixels wherever the painter paints on a plain
+// picture. The dots' pattern follows the area's top row; the same parity gives the same picture.
+bool paintBackFromPicture(QPainter& painter, const QRect& area, const LedColours& colours) {
+    const QImage* target = plainPictureUnder(painter);
+    if (!target || area.isEmpty())
+        return false;
+    struct Back {
+        QSize size;
+        int parity = 0;
+        std::uint32_t off = 0;
+        std::uint32_t back = 0;
+        QImage::Format format = QImage::Format_Invalid;
+        QPainter::RenderHints hints;
+        QImage picture;
+        bool sameAs(const Back& o) const {
+            return size == o.size && parity == o.parity && off == o.off && back == o.back &&
+                   format == o.format && hints == o.hints;
+        }
+    };
+    static std::vector<Back> kept;
+    Back key{area.size(),      area.top() & 1,        colours.off, colours.back,
+             target->format(), painter.renderHints(), {}};
+    auto it = std::find_if(kept.begin(), kept.end(), [&key](const Back& b) { return b.sameAs(key); });
+    if (it == kept.end()) {
+        key.picture = QImage(area.size(), key.format);
+        QPainter c(&key.picture);
+        c.setRenderHints(key.hints);
+        c.translate(-area.left(), -area.top());
+        paintBack(c, area, colours);
+        c.end();
+        if (kept.size() >= 16)
+            kept.erase(kept.begin());
+        kept.push_back(std::move(key));
+        it = kept.end() - 1;
+    }
+    painter.drawImage(area.topLeft(), it->picture);
+    return true;
+}
+
+}  // namespace
+
+void TCustomLED::DrawDirectBack(QPainter& painter, const QRect& r) {
+    const LedColours colours = GetColor();
+    const QRect inner = r.adjusted(4, 4, -4, -4);
+    const QRect area(inner.left(), inner.top(), GetWidth() + 9, GetHeight() + 8);
+    if (!paintBackFromPicture(painter, area, colours))
+        paintBack(painter, area, colours);
     digitArea_ = area.adjusted(3, 3, -3, -3);
     rect_ = area;
 }
