@@ -307,6 +307,15 @@ bool TMyTop::paintFromPicture(QPainter& p, const QRect& bar, const BarLook& look
     key.hints = p.renderHints();
     key.direction = p.layoutDirection();
     if (!picture_ || !picture_->sameLook(key)) {
+        // Painted where it goes and copied out of the picture: the bar covers its place whole, so the
+        // copy holds nothing of what was under it, and no second painter is set up for it.
+        const QRect place = bar.translated(int(p.transform().dx()), int(p.transform().dy()));
+        if (target.rect().contains(place)) {
+            paintBar(p, bar, look);
+            key.picture = target.copy(place);
+            picture_ = std::move(key);
+            return true;
+        }
         key.picture = QImage(bar.size(), target.format());
         key.picture.setDotsPerMeterX(target.dotsPerMeterX());
         key.picture.setDotsPerMeterY(target.dotsPerMeterY());

@@ -182,8 +182,11 @@ void TDiaWithTop::MyPaint(QPainter* painter) {
 
 void TDiaWithTop::PositionSpeedButton() {
     const bool show = showHeader_ && HasButtons();
+    // Enabling walks the button's children and sends events even when nothing changes: a live
+    // display paints dozens of times a second.
     for (auto* button : {close_, zoom_, large_, minimize_})
-        button->setEnabled(show);
+        if (button->testAttribute(Qt::WA_ForceDisabled) == show || button->isEnabled() != show)
+            button->setEnabled(show);
     if (!show) {
         close_->hide();
         zoom_->hide();

@@ -6,7 +6,9 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
+#include <cstring>
 #include <map>
 #include <tuple>
 #include <vector>
@@ -74,7 +76,7 @@ void TSiebenSegment::paintSegments(QPainter& painter, QPoint at, const LedColour
     }
 }
 
-void TSiebenSegment::Draw(QPainter& painter, QPoint offset, const LedColours& colours) const {
+const QImage& TSiebenSegment::picture(const LedColours& colours) const {
     // A display repaints its digits at every cycle: each symbol is drawn segment by segment once per
     // size and colours, then copied; transparent where no segment lies, so the dot grid shows there.
     using Key = std::tuple<int, std::uint8_t, std::uint32_t, std::uint32_t>;
@@ -92,7 +94,11 @@ void TSiebenSegment::Draw(QPainter& painter, QPoint offset, const LedColours& co
         p.end();
         it = pictures.emplace(key, std::move(picture)).first;
     }
-    painter.drawImage(offset + origin_, it->second);
+    return it->second;
+}
+
+void TSiebenSegment::Draw(QPainter& painter, QPoint offset, const LedColours& colours) const {
+    painter.drawImage(offset + origin_, picture(colours));
 }
 
 // ---- the row ------------------------------------------------------------------------------------
@@ -120,8 +126,45 @@ void TLEDControl::takeSymbols() {
     for (int i = 0; i < row_.count(); ++i) digits_[static_cast<std::size_t>(i)]->neuezahl(row_.symbolAt(i));
 }
 
+// The digits' pictures copied side by side into one picture of the row, transparent between them,
+// and that blended once: on a plain picture this gives the pixels of blending each digit, as long as
+// no two digits overlap. Setting up each copy costs a display more than blending its few pixels.
+bool TLEDControl::drawRow(QPainter& painter, QPoint offset, const LedColours& colours) const {
+    if (digits_.empty() || digits_.size() > 32 || plainPictureUnder(painter) == nullptr)
+        return false;
+    std::array<const QImage*, 32> pictures{};
+    QRect bounds;
+    QRect previous;
+    for (std::size_t i = 0; i < digits_.size(); ++i) {
+        pictures[i] = &digits_[i]->picture(colours);
+        const QRect place(digits_[i]->origin(), pictures[i]->size());
+        if (place.intersects(previous))
+            return false;
+        bounds = bounds.united(place);
+        previous = place;
+    }
+    static QImage row;  // main thread only, blended before the next row is copied into it
+    if (row.size() != bounds.size())
+        row = QImage(bounds.size(), QImage::Format_ARGB32_Premultiplied);
+    row.fill(Qt::transparent);
+    uchar* const rowBits = row.bits();
+    const qsizetype rowStride = row.bytesPerLine();
+    for (std::size_t i = 0; i < digits_.size(); ++i) {
+        const QImage& picture = *pictures[i];
+        const QPoint at = digits_[i]->origin() - bounds.topLeft();
+        const uchar* from = picture.constBits();
+        const qsizetype stride = picture.bytesPerLine();
+        const auto bytes = static_cast<std::size_t>(picture.width()) * 4;
+        uchar* to = rowBits + at.y() * rowStride + static_cast<qsizetype>(at.x()) * 4;
+        for (int y = picture.height(); y > 0; --y, from += stride, to += rowStride) std::memcpy(to, from, bytes);
+    }
+    painter.drawImage(offset + bounds.topLeft(), row);
+    return true;
+}
+
 void TLEDControl::Draw(QPainter& painter, const QRect& r, const LedColours& colours) const {
-    for (const auto& digit : digits_) digit->Draw(painter, r.topLeft(), colours);
+    if (!drawRow(painter, r.topLeft(), colours))
+        for (const auto& digit : digits_) digit->Draw(painter, r.topLeft(), colours);
     drawpunkt(painter, r, colours);
     if (paintsForPaper(painter))
         drawReading(painter, r);
