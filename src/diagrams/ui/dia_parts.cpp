@@ -5,6 +5,7 @@
 #include "foundation/time/rlm.h"
 #include "reports/print/ui/my_vpe.h"
 
+#include <QCoreApplication>
 #include <QFontMetrics>
 #include <QFontMetricsF>
 #include <QPaintDevice>
@@ -74,6 +75,17 @@ struct FlatText {
     }
 };
 
+// Kept until the application ends, not until the program's statics go: a font must not outlive the
+// font machinery it was loaded from.
+std::vector<FlatText>& keptTexts() {
+    static std::vector<FlatText> kept;
+    return kept;
+}
+
+void forgetKeptTexts() {
+    keptTexts().clear();
+}
+
 bool singleLine(const QString& text) {
     for (const QChar c : text) {
         if (c == QLatin1Char('\n') || c == QLatin1Char('\r') || c == QChar::LineSeparator ||
@@ -104,7 +116,7 @@ bool drawTextOnFlat(QPainter& p, const QRect& box, int flags, const QString& tex
     key.hints = p.renderHints();
     key.direction = p.layoutDirection();
     // A few texts at a time (units, mostly the same on every display): the oldest goes first.
-    static std::vector<FlatText> kept;
+    std::vector<FlatText>& kept = keptTexts();
     auto it = std::find_if(kept.begin(), kept.end(), [&key](const FlatText& k) { return k.sameAs(key); });
     if (it == kept.end()) {
         // The ink from the top left, the baseline one ascent below, with room for smoothed edges; the
@@ -127,6 +139,8 @@ bool drawTextOnFlat(QPainter& p, const QRect& box, int flags, const QString& tex
         c.setPen(ink);
         c.drawText(QRect(-key.area.topLeft(), key.box), flags, text);
         c.end();
+        if (kept.empty())
+            qAddPostRoutine(forgetKeptTexts);
         if (kept.size() >= 16)
             kept.erase(kept.begin());
         kept.push_back(std::move(key));
