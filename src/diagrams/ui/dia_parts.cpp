@@ -97,15 +97,15 @@ bool singleLine(const QString& text) {
 
 }  // namespace
 
-bool drawTextOnFlat(QPainter& p, const QRect& box, int flags, const QString& text, const QColor& ink,
-                    const QColor& background, const QRect& flat) {
+bool drawTextOnFlat(QPainter& p, const QFont& font, const QRect& box, int flags, const QString& text,
+                    const QColor& ink, const QColor& background, const QRect& flat) {
     const QImage* target = plainPictureUnder(p);
     if (!target || ink.alpha() != 255 || background.alpha() != 255 || box.isEmpty() || !singleLine(text) ||
         (flags & ~(Qt::AlignLeft | Qt::AlignTop)) != 0)
         return false;
     FlatText key;
     key.text = text;
-    key.font = p.font();
+    key.font = font;
     key.flags = flags;
     key.ink = ink;
     key.background = background;

@@ -33,14 +33,14 @@ bool paintsForPaper(const QPainter& painter);
 // a copy could differ.
 const QImage* plainPictureUnder(const QPainter& painter);
 
-// Draws text as `QPainter::drawText(box, flags, text)` in the painter's font and the colour ink,
-// where the painter's picture holds nothing but the opaque colour background inside flat: copied
-// from a picture of the same text on the same background, kept for all who draw it. Laying out and
-// shaping a text costs more than the rest of a display that repeats it at every new value. False,
-// with nothing drawn, where the copy could differ: not a plain picture (plainPictureUnder), ink or
-// background not opaque, more than one line, or the text's ink not well inside flat.
-bool drawTextOnFlat(QPainter& painter, const QRect& box, int flags, const QString& text, const QColor& ink,
-                    const QColor& background, const QRect& flat);
+// Draws text as `QPainter::drawText(box, flags, text)` in the font and the colour ink, where the
+// painter's picture holds nothing but the opaque colour background inside flat: copied from a picture
+// of the same text on the same background, kept for all who draw it. Laying out and shaping a text
+// costs more than the rest of a display that repeats it at every new value. False, with nothing
+// drawn, where the copy could differ: not a plain picture (plainPictureUnder), ink or background not
+// opaque, more than one line, or the text's ink not well inside flat. The painter's state is kept.
+bool drawTextOnFlat(QPainter& painter, const QFont& font, const QRect& box, int flags, const QString& text,
+                    const QColor& ink, const QColor& background, const QRect& flat);
 
 class TDiaPartsBasis {
 public:

@@ -152,17 +152,21 @@ void TLED::drawUnitText(QPainter* painter, const QRect& ledTop) {
         }
         return;
     }
-    painter->save();
-    QFont f = font();
-    f.setBold(true);
-    painter->setFont(f);
+    if (unitFont_.first != font()) {
+        QFont bold = font();
+        bold.setBold(true);
+        unitFont_ = {font(), bold};
+    }
     const QColor ink = foundation::util::fromColorRef(colour);
     const QRect box(at, QSize(200, 40));
     const int flags = Qt::AlignLeft | Qt::AlignTop;
-    if (!drawTextOnFlat(*painter, box, flags, unit, ink, toQColor(BackGroundColor, palette()), plainArea())) {
-        painter->setPen(ink);
-        painter->drawText(box, flags, unit);
-    }
+    if (drawTextOnFlat(*painter, unitFont_.second, box, flags, unit, ink, toQColor(BackGroundColor, palette()),
+                       plainArea()))
+        return;
+    painter->save();
+    painter->setFont(unitFont_.second);
+    painter->setPen(ink);
+    painter->drawText(box, flags, unit);
     painter->restore();
 }
 
