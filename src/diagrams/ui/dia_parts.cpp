@@ -86,6 +86,16 @@ void forgetKeptTexts() {
     keptTexts().clear();
 }
 
+// Where a text drawn from (0, 0) aligned left and top puts its ink: the baseline one ascent down,
+// with room for smoothed edges.
+QRect inkAround(const QFont& font, const QPaintDevice* device, const QString& text) {
+    const QFontMetricsF fm(font, device);
+    const QRectF ink = fm.boundingRect(text)
+                           .translated(0, fm.ascent())
+                           .united(QRectF(0, 0, fm.horizontalAdvance(text), fm.height()));
+    return ink.toAlignedRect().adjusted(-2, -2, 2, 2);
+}
+
 bool singleLine(const QString& text) {
     for (const QChar c : text) {
         if (c == QLatin1Char('\n') || c == QLatin1Char('\r') || c == QChar::LineSeparator ||
@@ -119,13 +129,7 @@ bool drawTextOnFlat(QPainter& p, const QFont& font, const QRect& box, int flags,
     std::vector<FlatText>& kept = keptTexts();
     auto it = std::find_if(kept.begin(), kept.end(), [&key](const FlatText& k) { return k.sameAs(key); });
     if (it == kept.end()) {
-        // The ink from the top left, the baseline one ascent below, with room for smoothed edges; the
-        // text box clips it as drawText does.
-        const QFontMetricsF fm(key.font, target);
-        const QRectF inkRect = fm.boundingRect(text)
-                                   .translated(0, fm.ascent())
-                                   .united(QRectF(0, 0, fm.horizontalAdvance(text), fm.height()));
-        key.area = inkRect.toAlignedRect().adjusted(-2, -2, 2, 2).intersected(QRect(QPoint(0, 0), key.box));
+        key.area = inkAround(key.font, target, text).intersected(QRect(QPoint(0, 0), key.box));
         if (key.area.isEmpty())
             return false;
         key.picture = QImage(key.area.size(), key.format);
@@ -305,7 +309,7 @@ bool TMyTop::paintFromPicture(QPainter& p, const QRect& bar, const BarLook& look
     const QImage& target = *plain;
     const bool opaque = look.fill.alpha() == 255 &&
                         (!look.bevelled || (look.top.alpha() == 255 && look.bottom.alpha() == 255));
-    if (!opaque || (!text.isEmpty() && !bar.contains(look.band)))
+    if (!opaque || (!text.isEmpty() && !bar.contains(look.band)) || !singleLine(text))
         return false;
     const QPoint origin = bar.topLeft();
     BarPicture key;
@@ -320,29 +324,37 @@ bool TMyTop::paintFromPicture(QPainter& p, const QRect& bar, const BarLook& look
     key.dotsPerMeterY = target.dotsPerMeterY();
     key.hints = p.renderHints();
     key.direction = p.layoutDirection();
-    if (!picture_ || !picture_->sameLook(key)) {
-        // Painted where it goes and copied out of the picture: the bar covers its place whole, so the
-        // copy holds nothing of what was under it, and no second painter is set up for it.
-        const QRect place = bar.translated(int(p.transform().dx()), int(p.transform().dy()));
-        if (target.rect().contains(place)) {
-            paintBar(p, bar, look);
+    // The bar's ground is filled at every painting; of the text only its own pixels are kept, painted
+    // where they go on the flat fill and copied out of the picture: a copy of the whole bar for every
+    // header costs its memory's first use more than the fill saves.
+    p.save();
+    QRect inner = bar;
+    if (look.bevelled)
+        frame3D(p, inner, look.top, look.bottom);
+    p.fillRect(inner, look.fill);
+    p.restore();
+    if (picture_ && picture_->sameLook(key)) {
+        if (!picture_->picture.isNull())
+            p.drawImage(picture_->area.topLeft() + origin, picture_->picture);
+        return true;
+    }
+    picture_.reset();
+    p.save();
+    p.setClipRect(look.band);
+    p.setFont(font_);
+    p.setPen(look.ink);
+    p.drawText(look.textRect, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, text);
+    p.restore();
+    // What the text can touch: its ink inside the band, all on the fill.
+    const QRect area = text.isEmpty() ? QRect()
+                                      : inkAround(font_, &target, text).translated(look.textRect.topLeft()).intersected(look.band);
+    const QRect place = area.translated(int(p.transform().dx()), int(p.transform().dy()));
+    if (text.isEmpty() || (inner.contains(area) && target.rect().contains(place))) {
+        key.area = area.translated(-origin);
+        if (!area.isEmpty())
             key.picture = target.copy(place);
-            picture_ = std::move(key);
-            return true;
-        }
-        key.picture = QImage(bar.size(), target.format());
-        key.picture.setDotsPerMeterX(target.dotsPerMeterX());
-        key.picture.setDotsPerMeterY(target.dotsPerMeterY());
-        key.picture.fill(look.fill);  // the bar covers it whole; no pixel is left undefined
-        QPainter c(&key.picture);
-        c.setRenderHints(key.hints);
-        c.setLayoutDirection(key.direction);
-        c.translate(-origin);
-        paintBar(c, bar, look);
-        c.end();
         picture_ = std::move(key);
     }
-    p.drawImage(origin, picture_->picture);
     return true;
 }
 

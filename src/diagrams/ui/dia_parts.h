@@ -106,15 +106,16 @@ private:
         QColor bottom;
     };
     void paintBar(QPainter& p, const QRect& bar, const BarLook& look) const;
-    // The bar copied from a picture of it, painted again when anything it shows changes: a live
-    // display paints its unchanged header at every new value, and laying out the text costs more than
-    // the rest of the display. Only where the copy gives the pixels of painting the bar: on a picture
-    // of a plain format, moved by whole pixels, nothing clipped, the bar opaque and the text inside
-    // it. False where it does not.
+    // The bar with its text copied from the pixels it painted before, the text painted again when
+    // anything the bar shows changes: a live display paints its unchanged header at every new value,
+    // and laying out the text costs more than the rest of the display. Only where the copy gives the
+    // pixels of painting the bar: on a plain picture (plainPictureUnder), the bar opaque, the text
+    // inside it on one line. False where it does not.
     bool paintFromPicture(QPainter& p, const QRect& bar, const BarLook& look);
     struct BarPicture {
         BarLook look;  // the rectangles relative to the bar
         QSize size;
+        QRect area;  // where the kept pixels of the text go, relative to the bar
         QString text;
         QFont font;
         QImage::Format format = QImage::Format_Invalid;
