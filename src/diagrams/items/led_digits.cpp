@@ -13,8 +13,34 @@ namespace {
 
 namespace mk = foundation::time;
 
+// The form the row's own formatting gives, short enough to be a number for sure: a minus or not,
+// digits, and a point with digits or not. Parsing it as a number costs a display more than the rest
+// of taking a new value.
+bool isPlainDecimal(const QString& text) {
+    const qsizetype n = text.size();
+    if (n > 30)
+        return false;
+    const auto digitsFrom = [&text, n](qsizetype i) {
+        while (i < n && text[i] >= u'0' && text[i] <= u'9') ++i;
+        return i;
+    };
+    const qsizetype first = n > 0 && text[0] == u'-' ? 1 : 0;
+    qsizetype i = digitsFrom(first);
+    if (i == first)
+        return false;
+    if (i == n)
+        return true;
+    if (text[i] != u'.')
+        return false;
+    const qsizetype decimals = i + 1;
+    i = digitsFrom(decimals);
+    return i == n && i > decimals;
+}
+
 // A text the row reads as a number: digits with at most one leading minus and one point.
 bool isNumberText(const QString& text) {
+    if (isPlainDecimal(text))
+        return true;
     bool ok = false;
     static_cast<void>(text.toDouble(&ok));
     if (!ok) return false;

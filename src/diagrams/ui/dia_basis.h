@@ -252,6 +252,8 @@ protected:
 
     // Draws the frame, bevels and background (screen) or the black frame and file name (paper).
     void paintFrame(QPainter* painter);
+    // What the last paintFrame filled with the background colour alone (empty if nothing).
+    QRect filledArea() const { return filledArea_; }
     // `FocusFrame3D`.
     static void FocusFrame3D(QPainter& p, const QRect& r, int width, const QColor& bottom, const QColor& top);
     static void Frame3D(QPainter& p, QRect& r, const QColor& top, const QColor& bottom, int width);
@@ -303,6 +305,7 @@ private:
     bool areaSet_ = false;
     int updateCount_ = 0;
     QImage bitmap_;
+    QRect filledArea_;
 };
 
 }  // namespace diagrams::ui

@@ -63,6 +63,7 @@ void TDiaBasis::FocusFrame3D(QPainter& p, const QRect& r, int width, const QColo
 
 void TDiaBasis::paintFrame(QPainter* painter) {
     QRect r = GetClientRect();
+    filledArea_ = QRect();
     const QFontInfo info(font());
     recomputeDiaUnits(printing_ && MyVPE() ? MyVPE()->TextHeight(QStringLiteral("EqWg")) : info.pixelSize());
     if (painter) {
@@ -87,6 +88,7 @@ void TDiaBasis::paintFrame(QPainter* painter) {
                 Frame3D(p, r, lowered ? shadow : light, lowered ? light : shadow, BevelWidth);
             }
             p.fillRect(r, background);
+            filledArea_ = r;
         }
         p.setBrush(Qt::NoBrush);
     } else if (auto* doc = MyVPE(); doc && !NoFrame) {

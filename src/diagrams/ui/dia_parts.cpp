@@ -5,11 +5,15 @@
 #include "foundation/time/rlm.h"
 #include "reports/print/ui/my_vpe.h"
 
+#include <QCoreApplication>
 #include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QPaintDevice>
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace diagrams::ui {
 
@@ -29,6 +33,128 @@ void bevelColours(std::uint8_t bevel, const QPalette& palette, QColor& top, QCol
 bool paintsForPaper(const QPainter& painter) {
     const QPaintDevice* device = painter.device();
     return device && device->devType() == QInternal::Picture;
+}
+
+const QImage* plainPictureUnder(const QPainter& p) {
+    const QPaintDevice* device = p.device();
+    if (device == nullptr || device->devType() != QInternal::Image)
+        return nullptr;
+    const auto& target = *static_cast<const QImage*>(device);
+    const QTransform& m = p.transform();
+    if ((target.format() != QImage::Format_RGB32 && target.format() != QImage::Format_ARGB32_Premultiplied) ||
+        target.devicePixelRatio() != 1.0 || m.type() > QTransform::TxTranslate ||
+        m.dx() != std::floor(m.dx()) || m.dy() != std::floor(m.dy()) || p.hasClipping() ||
+        p.opacity() != 1.0 || p.compositionMode() != QPainter::CompositionMode_SourceOver ||
+        p.backgroundMode() != Qt::TransparentMode)
+        return nullptr;
+    return &target;
+}
+
+namespace {
+
+struct FlatText {
+    QString text;
+    QFont font;
+    int flags = 0;
+    QColor ink;
+    QColor background;
+    QSize box;
+    QRect area;  // the picture's place relative to the box
+    QImage::Format format = QImage::Format_Invalid;
+    int dotsPerMeterX = 0;
+    int dotsPerMeterY = 0;
+    QPainter::RenderHints hints;
+    Qt::LayoutDirection direction = Qt::LeftToRight;
+    QImage picture;
+
+    bool sameAs(const FlatText& o) const {
+        return text == o.text && flags == o.flags && ink == o.ink && background == o.background &&
+               box == o.box && format == o.format && dotsPerMeterX == o.dotsPerMeterX &&
+               dotsPerMeterY == o.dotsPerMeterY && hints == o.hints && direction == o.direction &&
+               font == o.font;
+    }
+};
+
+// Kept until the application ends, not until the program's statics go: a font must not outlive the
+// font machinery it was loaded from.
+std::vector<FlatText>& keptTexts() {
+    static std::vector<FlatText> kept;
+    return kept;
+}
+
+void forgetKeptTexts() {
+    keptTexts().clear();
+}
+
+// Where a text drawn from (0, 0) aligned left and top puts its ink: the baseline one ascent down,
+// with room for smoothed edges.
+QRect inkAround(const QFont& font, const QPaintDevice* device, const QString& text) {
+    const QFontMetricsF fm(font, device);
+    const QRectF ink = fm.boundingRect(text)
+                           .translated(0, fm.ascent())
+                           .united(QRectF(0, 0, fm.horizontalAdvance(text), fm.height()));
+    return ink.toAlignedRect().adjusted(-2, -2, 2, 2);
+}
+
+bool singleLine(const QString& text) {
+    for (const QChar c : text) {
+        if (c == QLatin1Char('\n') || c == QLatin1Char('\r') || c == QChar::LineSeparator ||
+            c == QChar::ParagraphSeparator || c == QLatin1Char('\t'))
+            return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool drawTextOnFlat(QPainter& p, const QFont& font, const QRect& box, int flags, const QString& text,
+                    const QColor& ink, const QColor& background, const QRect& flat) {
+    const QImage* target = plainPictureUnder(p);
+    if (!target || ink.alpha() != 255 || background.alpha() != 255 || box.isEmpty() || !singleLine(text) ||
+        (flags & ~(Qt::AlignLeft | Qt::AlignTop)) != 0)
+        return false;
+    FlatText key;
+    key.text = text;
+    key.font = font;
+    key.flags = flags;
+    key.ink = ink;
+    key.background = background;
+    key.box = box.size();
+    key.format = target->format();
+    key.dotsPerMeterX = target->dotsPerMeterX();
+    key.dotsPerMeterY = target->dotsPerMeterY();
+    key.hints = p.renderHints();
+    key.direction = p.layoutDirection();
+    // A few texts at a time (units, mostly the same on every display): the oldest goes first.
+    std::vector<FlatText>& kept = keptTexts();
+    auto it = std::find_if(kept.begin(), kept.end(), [&key](const FlatText& k) { return k.sameAs(key); });
+    if (it == kept.end()) {
+        key.area = inkAround(key.font, target, text).intersected(QRect(QPoint(0, 0), key.box));
+        if (key.area.isEmpty())
+            return false;
+        key.picture = QImage(key.area.size(), key.format);
+        key.picture.setDotsPerMeterX(key.dotsPerMeterX);
+        key.picture.setDotsPerMeterY(key.dotsPerMeterY);
+        key.picture.fill(background);
+        QPainter c(&key.picture);
+        c.setRenderHints(key.hints);
+        c.setLayoutDirection(key.direction);
+        c.setFont(key.font);
+        c.setPen(ink);
+        c.drawText(QRect(-key.area.topLeft(), key.box), flags, text);
+        c.end();
+        if (kept.empty())
+            qAddPostRoutine(forgetKeptTexts);
+        if (kept.size() >= 16)
+            kept.erase(kept.begin());
+        kept.push_back(std::move(key));
+        it = kept.end() - 1;
+    }
+    const QRect area = it->area.translated(box.topLeft());
+    if (!flat.contains(area))
+        return false;
+    p.drawImage(area.topLeft(), it->picture);
+    return true;
 }
 
 void frame3D(QPainter& p, QRect& r, const QColor& top, const QColor& bottom, int width) {
@@ -132,6 +258,7 @@ void TMyTop::DrawDirect(QPainter* painter, QRect& r, const QPalette& palette) {
         textWidth = doc->TextWidth(text);
     }
     QRect bar(r.left(), r.top(), r.width(), th + u.u3);
+    bar_ = bar;
     r.setTop(bar.bottom() + 1);
     const int barBottom = bar.top() + bar.height();
     const int bandTop = (barBottom + bar.top() - a) / 2;
@@ -176,18 +303,13 @@ void TMyTop::paintBar(QPainter& p, const QRect& bar, const BarLook& look) const 
 }
 
 bool TMyTop::paintFromPicture(QPainter& p, const QRect& bar, const BarLook& look) {
-    QPaintDevice* device = p.device();
-    if (device == nullptr || device->devType() != QInternal::Image || bar.isEmpty())
+    const QImage* plain = plainPictureUnder(p);
+    if (plain == nullptr || bar.isEmpty())
         return false;
-    const QImage& target = *static_cast<QImage*>(device);
-    const QTransform& m = p.transform();
+    const QImage& target = *plain;
     const bool opaque = look.fill.alpha() == 255 &&
                         (!look.bevelled || (look.top.alpha() == 255 && look.bottom.alpha() == 255));
-    if ((target.format() != QImage::Format_RGB32 && target.format() != QImage::Format_ARGB32_Premultiplied) ||
-        target.devicePixelRatio() != 1.0 || m.type() > QTransform::TxTranslate ||
-        m.dx() != std::floor(m.dx()) || m.dy() != std::floor(m.dy()) || p.hasClipping() ||
-        p.opacity() != 1.0 || p.compositionMode() != QPainter::CompositionMode_SourceOver ||
-        p.backgroundMode() != Qt::TransparentMode || !opaque || (!text.isEmpty() && !bar.contains(look.band)))
+    if (!opaque || (!text.isEmpty() && !bar.contains(look.band)) || !singleLine(text))
         return false;
     const QPoint origin = bar.topLeft();
     BarPicture key;
@@ -202,20 +324,37 @@ bool TMyTop::paintFromPicture(QPainter& p, const QRect& bar, const BarLook& look
     key.dotsPerMeterY = target.dotsPerMeterY();
     key.hints = p.renderHints();
     key.direction = p.layoutDirection();
-    if (!picture_ || !picture_->sameLook(key)) {
-        key.picture = QImage(bar.size(), target.format());
-        key.picture.setDotsPerMeterX(target.dotsPerMeterX());
-        key.picture.setDotsPerMeterY(target.dotsPerMeterY());
-        key.picture.fill(look.fill);  // the bar covers it whole; no pixel is left undefined
-        QPainter c(&key.picture);
-        c.setRenderHints(key.hints);
-        c.setLayoutDirection(key.direction);
-        c.translate(-origin);
-        paintBar(c, bar, look);
-        c.end();
+    // The bar's ground is filled at every painting; of the text only its own pixels are kept, painted
+    // where they go on the flat fill and copied out of the picture: a copy of the whole bar for every
+    // header costs its memory's first use more than the fill saves.
+    p.save();
+    QRect inner = bar;
+    if (look.bevelled)
+        frame3D(p, inner, look.top, look.bottom);
+    p.fillRect(inner, look.fill);
+    p.restore();
+    if (picture_ && picture_->sameLook(key)) {
+        if (!picture_->picture.isNull())
+            p.drawImage(picture_->area.topLeft() + origin, picture_->picture);
+        return true;
+    }
+    picture_.reset();
+    p.save();
+    p.setClipRect(look.band);
+    p.setFont(font_);
+    p.setPen(look.ink);
+    p.drawText(look.textRect, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, text);
+    p.restore();
+    // What the text can touch: its ink inside the band, all on the fill.
+    const QRect area = text.isEmpty() ? QRect()
+                                      : inkAround(font_, &target, text).translated(look.textRect.topLeft()).intersected(look.band);
+    const QRect place = area.translated(int(p.transform().dx()), int(p.transform().dy()));
+    if (text.isEmpty() || (inner.contains(area) && target.rect().contains(place))) {
+        key.area = area.translated(-origin);
+        if (!area.isEmpty())
+            key.picture = target.copy(place);
         picture_ = std::move(key);
     }
-    p.drawImage(origin, picture_->picture);
     return true;
 }
 

@@ -27,6 +27,21 @@ void frame3D(QPainter& p, QRect& r, const QColor& top, const QColor& bottom, int
 // seven-segment digits) adds that text there, unseen.
 bool paintsForPaper(const QPainter& painter);
 
+// The picture a painter paints on where a copy of a picture painted alike gives the very pixels of
+// painting there: a plain RGB32 or premultiplied picture of one device pixel per pixel, moved by
+// whole pixels, nothing clipped, full opacity, painting over, no background behind text. Null where
+// a copy could differ.
+const QImage* plainPictureUnder(const QPainter& painter);
+
+// Draws text as `QPainter::drawText(box, flags, text)` in the font and the colour ink, where the
+// painter's picture holds nothing but the opaque colour background inside flat: copied from a picture
+// of the same text on the same background, kept for all who draw it. Laying out and shaping a text
+// costs more than the rest of a display that repeats it at every new value. False, with nothing
+// drawn, where the copy could differ: not a plain picture (plainPictureUnder), ink or background not
+// opaque, more than one line, or the text's ink not well inside flat. The painter's state is kept.
+bool drawTextOnFlat(QPainter& painter, const QFont& font, const QRect& box, int flags, const QString& text,
+                    const QColor& ink, const QColor& background, const QRect& flat);
+
 class TDiaPartsBasis {
 public:
     virtual ~TDiaPartsBasis() = default;
@@ -63,6 +78,8 @@ public:
     void ReturnCanvasRect(QPainter* painter, QRect& r, bool printing) const;
     // Draws the bar at the top of r and moves r's top below it; rect() is then the text band.
     void DrawDirect(QPainter* painter, QRect& r, const QPalette& palette);
+    // The whole bar of the last drawing.
+    QRect barRect() const { return bar_; }
 
 private:
     // The font's height and the text's width on a device of a resolution, measured once for as long
@@ -89,15 +106,16 @@ private:
         QColor bottom;
     };
     void paintBar(QPainter& p, const QRect& bar, const BarLook& look) const;
-    // The bar copied from a picture of it, painted again when anything it shows changes: a live
-    // display paints its unchanged header at every new value, and laying out the text costs more than
-    // the rest of the display. Only where the copy gives the pixels of painting the bar: on a picture
-    // of a plain format, moved by whole pixels, nothing clipped, the bar opaque and the text inside
-    // it. False where it does not.
+    // The bar with its text copied from the pixels it painted before, the text painted again when
+    // anything the bar shows changes: a live display paints its unchanged header at every new value,
+    // and laying out the text costs more than the rest of the display. Only where the copy gives the
+    // pixels of painting the bar: on a plain picture (plainPictureUnder), the bar opaque, the text
+    // inside it on one line. False where it does not.
     bool paintFromPicture(QPainter& p, const QRect& bar, const BarLook& look);
     struct BarPicture {
         BarLook look;  // the rectangles relative to the bar
         QSize size;
+        QRect area;  // where the kept pixels of the text go, relative to the bar
         QString text;
         QFont font;
         QImage::Format format = QImage::Format_Invalid;
@@ -110,6 +128,7 @@ private:
     };
 
     QFont font_;
+    QRect bar_;
     mutable std::optional<TextMetrics> metrics_;
     std::optional<BarPicture> picture_;
 };

@@ -11,8 +11,11 @@
 #include "platform/message_target.h"
 
 #include <QIODevice>
+#include <QImage>
 #include <QMouseEvent>
 #include <QPainter>
+
+#include <algorithm>
 
 namespace diagrams::ui {
 
@@ -129,7 +132,7 @@ QString TDiaWithTop::GetHeaderHint() const {
 int TDiaWithTop::getHeaderHeight() const {
     if (printing_)
         return top_.headerHeight(nullptr, true);
-    const QImage probe(1, 1, QImage::Format_RGB32);
+    static const QImage probe(1, 1, QImage::Format_RGB32);  // a screen picture's resolution
     return top_.headerHeightOn(probe);
 }
 
@@ -162,11 +165,14 @@ QRect TDiaWithTop::RectAnpassen(const QRect& rect, bool withHeader) const {
 
 void TDiaWithTop::MyPaint(QPainter* painter) {
     TDiaBasis::MyPaint(painter);
+    plainArea_ = filledArea();
     const bool rubberBandResize = direction::isResize(direction()) && !DrawOnSizeing();
     if (!rubberBandResize) {
         QRect inner = TDiaBasis::RectAnpassen(GetClientRect(), false);
-        if (showHeader_)
+        if (showHeader_) {
             top_.DrawDirect(painter, inner, palette());
+            plainArea_.setTop(std::max(plainArea_.top(), top_.barRect().bottom() + 1));
+        }
         if (!printing_)
             PositionSpeedButton();
     }
@@ -176,8 +182,11 @@ void TDiaWithTop::MyPaint(QPainter* painter) {
 
 void TDiaWithTop::PositionSpeedButton() {
     const bool show = showHeader_ && HasButtons();
+    // Enabling walks the button's children and sends events even when nothing changes: a live
+    // display paints dozens of times a second.
     for (auto* button : {close_, zoom_, large_, minimize_})
-        button->setEnabled(show);
+        if (button->testAttribute(Qt::WA_ForceDisabled) == show || button->isEnabled() != show)
+            button->setEnabled(show);
     if (!show) {
         close_->hide();
         zoom_->hide();

@@ -67,6 +67,8 @@ protected:
     virtual std::int32_t buttonsHandle() const { return Diahandle; }
     // The header setters go to the overview as well.
     TDiaWithTop* headerOverview() const;
+    // Right after MyPaint: what it filled with the background colour and left so (below the header).
+    QRect plainArea() const { return plainArea_; }
     // Takes a read header record (the containers read their blocks ahead).
     void applyHeader(const HeaderRecord& record);
 
@@ -77,6 +79,7 @@ private:
 
     TMyTop top_;
     bool showHeader_ = true;
+    QRect plainArea_;
     foundation::controls::TMultiDiaSpeedButton* close_ = nullptr;
     foundation::controls::TMultiDiaSpeedButton* zoom_ = nullptr;
     foundation::controls::TMultiDiaSpeedButton* large_ = nullptr;

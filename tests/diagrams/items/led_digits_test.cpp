@@ -102,3 +102,35 @@ TEST(LedDigits, RowClampsItsDigitCounts) {
 }
 
 }  // namespace
+
+// Texts given to the row itself read as numbers exactly where they parse as one and hold nothing
+// but digits, a minus and a point: the plain form and the near misses around it.
+TEST(LedDigits, TextsReadAsNumbersOnlyWhereTheyParseAsOne) {
+    struct {
+        const char* text;
+        const char* reads;
+    } const cases[] = {
+        {"12.5", "12.5"},
+        {"-0.25", "-0.25"},
+        {"007", "7"},
+        {"5.", "5."},
+        {".5", ".5"},
+        {"-.5", "-.5"},
+        {"-", "---"},
+        {".", "Err"},
+        {"1.2.3", "Err"},
+        {"--1", "Err"},
+        {"1-2", "Err"},
+        {"1e5", "Err"},
+        {"\u0661\u0662", "Err"},
+        {"", "Err"},
+        {"123456789012345678901234567890", "--------"},
+        {"1234567890123456789012345678901", "--------"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        LedDigitRow row(clampDigits(6, 2));
+        row.spread(QString::fromUtf8(c.text));
+        EXPECT_EQ(row.reading().toStdString(), c.reads);
+    }
+}

@@ -3,6 +3,7 @@
 #include "diagrams/items/item_line.h"
 #include "diagrams/layout_units.h"
 #include "diagrams/ui/bitmap_cache.h"
+#include "diagrams/ui/colours.h"
 #include "diagrams/ui/diagram_settings.h"
 #include "foundation/controls/speed_buttons.h"
 #include "foundation/text/lang.h"
@@ -151,12 +152,21 @@ void TLED::drawUnitText(QPainter* painter, const QRect& ledTop) {
         }
         return;
     }
+    if (unitFont_.first != font()) {
+        QFont bold = font();
+        bold.setBold(true);
+        unitFont_ = {font(), bold};
+    }
+    const QColor ink = foundation::util::fromColorRef(colour);
+    const QRect box(at, QSize(200, 40));
+    const int flags = Qt::AlignLeft | Qt::AlignTop;
+    if (drawTextOnFlat(*painter, unitFont_.second, box, flags, unit, ink, toQColor(BackGroundColor, palette()),
+                       plainArea()))
+        return;
     painter->save();
-    QFont f = font();
-    f.setBold(true);
-    painter->setFont(f);
-    painter->setPen(foundation::util::fromColorRef(colour));
-    painter->drawText(QRect(at, QSize(200, 40)), Qt::AlignLeft | Qt::AlignTop, unit);
+    painter->setFont(unitFont_.second);
+    painter->setPen(ink);
+    painter->drawText(box, flags, unit);
     painter->restore();
 }
 

@@ -9,7 +9,10 @@
 #include "diagrams/items/led_record.h"
 #include "diagrams/ui/items/bar_led_basis.h"
 
+#include <QFont>
+
 #include <functional>
+#include <utility>
 
 namespace diagrams::ui {
 
@@ -70,6 +73,8 @@ private:
     // `ShowvNormal`, `ShowVMin`, `ShowvMax`: mode 0, 1 or 2, only with a line and a new mode.
     void showReading(std::uint8_t mode);
 
+    // The item's font and the bold one of the unit text made from it.
+    std::pair<QFont, QFont> unitFont_;
     foundation::controls::TMultiDiaSpeedButton* valueButton_ = nullptr;
     foundation::controls::TMultiDiaSpeedButton* minButton_ = nullptr;
     foundation::controls::TMultiDiaSpeedButton* maxButton_ = nullptr;

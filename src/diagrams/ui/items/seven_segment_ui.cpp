@@ -5,9 +5,13 @@
 
 #include <QPainter>
 
+#include <algorithm>
+#include <array>
 #include <cstdlib>
+#include <cstring>
 #include <map>
 #include <tuple>
+#include <vector>
 
 namespace diagrams::ui {
 
@@ -72,7 +76,7 @@ void TSiebenSegment::paintSegments(QPainter& painter, QPoint at, const LedColour
     }
 }
 
-void TSiebenSegment::Draw(QPainter& painter, QPoint offset, const LedColours& colours) const {
+const QImage& TSiebenSegment::picture(const LedColours& colours) const {
     // A display repaints its digits at every cycle: each symbol is drawn segment by segment once per
     // size and colours, then copied; transparent where no segment lies, so the dot grid shows there.
     using Key = std::tuple<int, std::uint8_t, std::uint32_t, std::uint32_t>;
@@ -90,7 +94,11 @@ void TSiebenSegment::Draw(QPainter& painter, QPoint offset, const LedColours& co
         p.end();
         it = pictures.emplace(key, std::move(picture)).first;
     }
-    painter.drawImage(offset + origin_, it->second);
+    return it->second;
+}
+
+void TSiebenSegment::Draw(QPainter& painter, QPoint offset, const LedColours& colours) const {
+    painter.drawImage(offset + origin_, picture(colours));
 }
 
 // ---- the row ------------------------------------------------------------------------------------
@@ -118,8 +126,45 @@ void TLEDControl::takeSymbols() {
     for (int i = 0; i < row_.count(); ++i) digits_[static_cast<std::size_t>(i)]->neuezahl(row_.symbolAt(i));
 }
 
+// The digits' pictures copied side by side into one picture of the row, transparent between them,
+// and that blended once: on a plain picture this gives the pixels of blending each digit, as long as
+// no two digits overlap. Setting up each copy costs a display more than blending its few pixels.
+bool TLEDControl::drawRow(QPainter& painter, QPoint offset, const LedColours& colours) const {
+    if (digits_.empty() || digits_.size() > 32 || plainPictureUnder(painter) == nullptr)
+        return false;
+    std::array<const QImage*, 32> pictures{};
+    QRect bounds;
+    QRect previous;
+    for (std::size_t i = 0; i < digits_.size(); ++i) {
+        pictures[i] = &digits_[i]->picture(colours);
+        const QRect place(digits_[i]->origin(), pictures[i]->size());
+        if (place.intersects(previous))
+            return false;
+        bounds = bounds.united(place);
+        previous = place;
+    }
+    static QImage row;  // main thread only, blended before the next row is copied into it
+    if (row.size() != bounds.size())
+        row = QImage(bounds.size(), QImage::Format_ARGB32_Premultiplied);
+    row.fill(Qt::transparent);
+    uchar* const rowBits = row.bits();
+    const qsizetype rowStride = row.bytesPerLine();
+    for (std::size_t i = 0; i < digits_.size(); ++i) {
+        const QImage& picture = *pictures[i];
+        const QPoint at = digits_[i]->origin() - bounds.topLeft();
+        const uchar* from = picture.constBits();
+        const qsizetype stride = picture.bytesPerLine();
+        const auto bytes = static_cast<std::size_t>(picture.width()) * 4;
+        uchar* to = rowBits + at.y() * rowStride + static_cast<qsizetype>(at.x()) * 4;
+        for (int y = picture.height(); y > 0; --y, from += stride, to += rowStride) std::memcpy(to, from, bytes);
+    }
+    painter.drawImage(offset + bounds.topLeft(), row);
+    return true;
+}
+
 void TLEDControl::Draw(QPainter& painter, const QRect& r, const LedColours& colours) const {
-    for (const auto& digit : digits_) digit->Draw(painter, r.topLeft(), colours);
+    if (!drawRow(painter, r.topLeft(), colours))
+        for (const auto& digit : digits_) digit->Draw(painter, r.topLeft(), colours);
     drawpunkt(painter, r, colours);
     if (paintsForPaper(painter))
         drawReading(painter, r);
@@ -199,14 +244,13 @@ LedColours TCustomLED::GetColor() const {
     return owner_ ? owner_->ledColours() : own_;
 }
 
-void TCustomLED::DrawDirectBack(QPainter& painter, const QRect& r) {
-    const LedColours colours = GetColor();
-    const QRect inner = r.adjusted(4, 4, -4, -4);
-    const QRect area(inner.left(), inner.top(), GetWidth() + 9, GetHeight() + 8);
-    const QColor back = fromColorRef(colours.off);
-    painter.fillRect(area, back);
+namespace {
+
+// The display's background: the unlit colour with a dot on every second pixel of every second row,
+// sunk by a grey and white edge.
+void paintBack(QPainter& painter, const QRect& area, const LedColours& colours) {
+    painter.fillRect(area, fromColorRef(colours.off));
     if (colours.back != colours.off) {
-        // A dot on every second pixel of every second row.
         std::vector<QPoint> dots;
         for (int y = area.top(); y <= area.bottom(); y += 2)
             for (int x = area.left() + (area.top() & 1); x <= area.right(); x += 2) dots.emplace_back(x, y);
@@ -218,6 +262,56 @@ void TCustomLED::DrawDirectBack(QPainter& painter, const QRect& r) {
     painter.fillRect(QRect(area.left(), area.top(), 1, area.height() - 1), grey);
     painter.fillRect(QRect(area.right(), area.top(), 1, area.height()), white);
     painter.fillRect(QRect(area.left(), area.bottom(), area.width(), 1), white);
+}
+
+// The background copied from a picture of it, kept for every display of the same size and colours:
+// it covers its area whole, so the copy gives its pixels wherever the painter paints on a plain
+// picture. The dots' pattern follows the area's top row; the same parity gives the same picture.
+bool paintBackFromPicture(QPainter& painter, const QRect& area, const LedColours& colours) {
+    const QImage* target = plainPictureUnder(painter);
+    if (!target || area.isEmpty())
+        return false;
+    struct Back {
+        QSize size;
+        int parity = 0;
+        std::uint32_t off = 0;
+        std::uint32_t back = 0;
+        QImage::Format format = QImage::Format_Invalid;
+        QPainter::RenderHints hints;
+        QImage picture;
+        bool sameAs(const Back& o) const {
+            return size == o.size && parity == o.parity && off == o.off && back == o.back &&
+                   format == o.format && hints == o.hints;
+        }
+    };
+    static std::vector<Back> kept;
+    Back key{area.size(),      area.top() & 1,        colours.off, colours.back,
+             target->format(), painter.renderHints(), {}};
+    auto it = std::find_if(kept.begin(), kept.end(), [&key](const Back& b) { return b.sameAs(key); });
+    if (it == kept.end()) {
+        key.picture = QImage(area.size(), key.format);
+        QPainter c(&key.picture);
+        c.setRenderHints(key.hints);
+        c.translate(-area.left(), -area.top());
+        paintBack(c, area, colours);
+        c.end();
+        if (kept.size() >= 16)
+            kept.erase(kept.begin());
+        kept.push_back(std::move(key));
+        it = kept.end() - 1;
+    }
+    painter.drawImage(area.topLeft(), it->picture);
+    return true;
+}
+
+}  // namespace
+
+void TCustomLED::DrawDirectBack(QPainter& painter, const QRect& r) {
+    const LedColours colours = GetColor();
+    const QRect inner = r.adjusted(4, 4, -4, -4);
+    const QRect area(inner.left(), inner.top(), GetWidth() + 9, GetHeight() + 8);
+    if (!paintBackFromPicture(painter, area, colours))
+        paintBack(painter, area, colours);
     digitArea_ = area.adjusted(3, 3, -3, -3);
     rect_ = area;
 }

@@ -9,6 +9,7 @@
 #include "diagrams/items/led_digits.h"
 #include "diagrams/ui/dia_parts.h"
 
+#include <QImage>
 #include <QPoint>
 #include <QRect>
 
@@ -39,6 +40,8 @@ public:
     void neuezahl(std::uint8_t symbolIndex) { symbol_ = symbolIndex; }
     // Draws segments a..i at offset + origin.
     void Draw(QPainter& painter, QPoint offset, const LedColours& colours) const;
+    // The digit's segments in the colours, transparent elsewhere (kept for all digits alike).
+    const QImage& picture(const LedColours& colours) const;
 
 protected:
     virtual std::span<const items::SegmentLine> segmentLines(int segment) const;
@@ -75,6 +78,7 @@ public:
 
 private:
     void takeSymbols();
+    bool drawRow(QPainter& painter, QPoint offset, const LedColours& colours) const;
     void drawpunkt(QPainter& painter, const QRect& r, const LedColours& colours) const;
     void drawReading(QPainter& painter, const QRect& r) const;
 
