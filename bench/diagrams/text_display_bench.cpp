@@ -49,9 +49,6 @@ void BM_TextDisplayAgainstFixedText(benchmark::State& state) {
     display.SettDLineList(list);
     display.layoutWindow();
     QImage picture(display.scrollArea()->viewport()->size(), QImage::Format_RGB32);
-    // Written once before timing: the first writes into a new picture's memory wait for the system to
-    // provide its pages, a cost of neither path that the path painting first would bear alone.
-    picture.fill(Qt::white);
     QFont title = display.font();
     title.setPointSize(10);
     QFont value = title;
