@@ -267,11 +267,9 @@ endfunction()
 # What every test source and test helper is compiled with.
 function(_vrg_test_flags target)
   target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR}/tests ${PROJECT_SOURCE_DIR}/src)
-  target_compile_definitions(${target} PRIVATE
-      VRG_SOURCE_DIR="${VRG_RUN_SOURCE_DIR}"
-      VRG_TEST_DATA_DIR="${VRG_RUN_SOURCE_DIR}/tests/data"
-      VRG_BINARY_DIR="${VRG_RUN_BINARY_DIR}"
-      VRG_TOOLS_DIR="${VRG_RUN_BINARY_DIR}/tools")
+  # The folders of the checkout and the build tree come from support/test_paths.h at run time, not as
+  # definitions: those would make every test source differ from one clone to the next.
+  target_link_libraries(${target} PRIVATE vrg_test_rig)
   set_target_properties(${target} PROPERTIES AUTOMOC ON)
   vrg_apply_flags(${target})
   target_compile_options(${target} PRIVATE ${VRG_TEST_COMPILE_OPTIONS})

@@ -2,6 +2,7 @@
 
 #include "foundation/backup_client/backup_names.h"
 #include "support/session_bus.h"
+#include "support/test_paths_qt.h"
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
@@ -31,7 +32,7 @@ struct BackupBus::Parts {
 BackupBus::BackupBus() : parts_(std::make_unique<Parts>()) {
     const QString module = parts_->module();
     if (!QDir().mkpath(module + "/backup") || !QDir().mkpath(module + "/run") ||
-        !QFile::copy(QStringLiteral(VRG_BINARY_DIR "/bin/LSWITCH.DBF"), module + "/LSWITCH.DBF")) {
+        !QFile::copy(testpaths::qBinary("/bin/LSWITCH.DBF"), module + "/LSWITCH.DBF")) {
         error_ = "no program folder for the backup module";
         return;
     }

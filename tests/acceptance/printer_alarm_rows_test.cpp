@@ -16,6 +16,7 @@
 #include "program_rig.h"
 #include "reports/print/printer_settings.h"
 #include "reports/print/ui/printer_setup.h"
+#include "support/test_paths_qt.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -119,8 +120,8 @@ void screenshotWithAlarmWindows(const std::vector<events::alarms::TfrmAlertMessa
     for (events::alarms::TfrmAlertMessage* w : windows)
         painter.drawPixmap(main->mapFromGlobal(w->mapToGlobal(QPoint(0, 0))), w->grab());
     painter.end();
-    QDir().mkpath(QStringLiteral(VRG_BINARY_DIR "/acceptance"));
-    picture.save(QStringLiteral(VRG_BINARY_DIR "/acceptance/demo_alarm_windows.png"));
+    QDir().mkpath(testpaths::qBinary("/acceptance"));
+    picture.save(testpaths::qBinary("/acceptance/demo_alarm_windows.png"));
 }
 
 // Measuring the demo: its first channel crosses its limit and the eight-channel logger's channel its

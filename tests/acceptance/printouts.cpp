@@ -2,6 +2,7 @@
 
 #include "foundation/settings/ini.h"
 #include "program_rig.h"
+#include "support/test_paths_qt.h"
 
 #include <QDir>
 #include <QFile>
@@ -38,7 +39,7 @@ QStringList printedFiles() {
 }
 
 void keepPrintout(const QString& file, const QString& name) {
-    const QString copy = QStringLiteral(VRG_BINARY_DIR "/acceptance/") + name + QStringLiteral(".pdf");
+    const QString copy = testpaths::qBinary("/acceptance/") + name + QStringLiteral(".pdf");
     QFile::remove(copy);
     QFile::copy(file, copy);
 }

@@ -8,6 +8,7 @@
 #include "mainwindow/ui/main_window.h"
 #include "platform/qt_test_app.h"
 #include "sim_process_support.h"
+#include "support/test_paths_qt.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -82,13 +83,13 @@ struct DemoRig::Parts {
 
 DemoRig::DemoRig() : parts_(std::make_unique<Parts>()) {
     const QString folder = parts_->program.path();
-    const QString demo = QStringLiteral(VRG_BINARY_DIR "/demo/");
+    const QString demo = testpaths::qBinary("/demo/");
     if (!QDir(folder).mkpath("Data") || !QDir(folder).mkpath("run")) {
         error_ = "no program folder";
         return;
     }
     QFile::setPermissions(folder + "/run", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    bool copied = copyInto(QStringLiteral(VRG_BINARY_DIR "/bin/LSWITCH.DBF"), folder) &&
+    bool copied = copyInto(testpaths::qBinary("/bin/LSWITCH.DBF"), folder) &&
                   copyInto(demo + "Demo.VRG", folder + "/Data");
     for (const char* table : {"DefSens.Dat", "VRGFUEHL.DAT", "VRGEINH.DAT"})
         copied = copied && copyInto(demo + table, folder);
@@ -108,7 +109,7 @@ DemoRig::DemoRig() : parts_(std::make_unique<Parts>()) {
         error_ = "cannot write the settings";
         return;
     }
-    settings.write(fileBytes(QStringLiteral(VRG_SOURCE_DIR "/data/demo/VRG7.INI"))
+    settings.write(fileBytes(testpaths::qSource("/data/demo/VRG7.INI"))
                        .replace("@COM@", QFile::encodeName(parts_->simulator->ptyPath())));
     // The rows press buttons and trigger menu entries without input events and wait for cycles,
     // so the demo's minute of open system without user activity would lock the program between
@@ -221,7 +222,7 @@ ModalAnswer::ModalAnswer(const char* name, std::function<void(QWidget*)> handle)
 }
 
 QString screenshot(QWidget* widget, const QString& name) {
-    return dialogs_test::saveScreenshot(widget, name, QStringLiteral(VRG_BINARY_DIR "/acceptance"));
+    return dialogs_test::saveScreenshot(widget, name, testpaths::qBinary("/acceptance"));
 }
 
 Opened openModal(QAction* action, const QString& shot, const std::function<void(QWidget*)>& handle) {

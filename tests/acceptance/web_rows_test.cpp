@@ -8,6 +8,7 @@
 #include "foundation/dialogs/dialog_test_support.h"
 #include "mainwindow/web/curl_support.h"
 #include "program_rig.h"
+#include "support/test_paths_qt.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -76,8 +77,8 @@ QString chromium(const QStringList& what, const QString& url) {
 
 // Chromium's screenshot of the page in <build>/acceptance/<name>.png; the picture as loaded.
 QImage pageShot(const QString& document, const QString& name) {
-    const QString path = QStringLiteral(VRG_BINARY_DIR "/acceptance/") + name + QStringLiteral(".png");
-    QDir().mkpath(QStringLiteral(VRG_BINARY_DIR "/acceptance"));
+    const QString path = testpaths::qBinary("/acceptance/") + name + QStringLiteral(".png");
+    QDir().mkpath(testpaths::qBinary("/acceptance"));
     QFile::remove(path);
     chromium({QStringLiteral("--screenshot=") + path}, pageUrl(document));
     return QImage(path);

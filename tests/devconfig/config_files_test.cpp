@@ -6,6 +6,7 @@
 #include "logger/images/image_factory.h"
 
 #include "../foundation/settings/program_dir_fixture.h"
+#include "support/test_paths_qt.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -117,7 +118,7 @@ TEST_F(ServicePassword, AClearWordInTheSettingIsReplacedByItsHashAndAcceptsExact
 
 TEST(ServicePasswordSources, NoShippedFileHoldsTheClearWord) {
     for (const char* top : {"src", "data"}) {
-        QDirIterator it(QStringLiteral(VRG_SOURCE_DIR "/") + QLatin1String(top), QDir::Files,
+        QDirIterator it(testpaths::qSource("/") + QLatin1String(top), QDir::Files,
                         QDirIterator::Subdirectories);
         while (it.hasNext()) {
             QFile f(it.next());

@@ -10,6 +10,7 @@
 #include "foundation/util/ansi.h"
 #include "platform/qt_test_app.h"
 #include "sim_process_support.h"
+#include "support/test_paths_qt.h"
 
 #include <QDir>
 #include <QFile>
@@ -81,10 +82,10 @@ protected:
 
     void start(const QByteArray& extraSettings = {}) {
         ASSERT_TRUE(program.isValid());
-        const QString demo = QStringLiteral(VRG_BINARY_DIR "/demo/");
+        const QString demo = testpaths::qBinary("/demo/");
         ASSERT_TRUE(QDir(folder).mkpath("Data") && QDir(folder).mkpath("run"));
         QFile::setPermissions(folder + "/run", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        ASSERT_TRUE(copyInto(QStringLiteral(VRG_BINARY_DIR "/bin/LSWITCH.DBF"), folder));
+        ASSERT_TRUE(copyInto(testpaths::qBinary("/bin/LSWITCH.DBF"), folder));
         ASSERT_TRUE(copyInto(demo + "Demo.VRG", folder + "/Data"));
         for (const char* table : {"DefSens.Dat", "VRGFUEHL.DAT", "VRGEINH.DAT"})
             ASSERT_TRUE(copyInto(demo + table, folder)) << table;
@@ -94,7 +95,7 @@ protected:
         ASSERT_TRUE(sim->ok()) << sim->error().toStdString();
         QFile settings(folder + "/VRG7.INI");
         ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
-        settings.write(withExtraSettings(fileBytes(QStringLiteral(VRG_SOURCE_DIR "/data/demo/VRG7.INI"))
+        settings.write(withExtraSettings(fileBytes(testpaths::qSource("/data/demo/VRG7.INI"))
                                              .replace("@COM@", QFile::encodeName(sim->ptyPath())),
                                          extraSettings));
         settings.close();
@@ -105,7 +106,7 @@ protected:
         env.insert("XDG_RUNTIME_DIR", folder + "/run");  // this program is the only instance
         vrg7.setProcessEnvironment(env);
         vrg7.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        vrg7.start(QStringLiteral(VRG_BINARY_DIR "/bin/VRG7"), {"/I", folder + "/Data/Demo.VRG"});
+        vrg7.start(testpaths::qBinary("/bin/VRG7"), {"/I", folder + "/Data/Demo.VRG"});
         ASSERT_TRUE(vrg7.waitForStarted());
     }
     void stop() {

@@ -39,6 +39,7 @@
 #include "platform/qt_test_app.h"
 #include "platform/tick_clock.h"
 #include "sim_process_support.h"
+#include "support/test_paths_qt.h"
 
 #include <QApplication>
 #include <QDir>
@@ -264,9 +265,9 @@ TEST_F(MeasuringEndToEnd, StartCyclesStopWhilePollingSaveAndOpenAgain) {
 // demo's limits within the first cycles. (The sensor and unit tables are the process's first ones, so
 // their names in the export are checked with the program itself, demo_program_e2e_test.cpp.)
 TEST_F(MeasuringEndToEnd, TheDemoShowsItsLinesAndRaisesItsAlarms) {
-    QFile settings(QStringLiteral(VRG_SOURCE_DIR "/data/demo/VRG7.INI"));
+    QFile settings(testpaths::qSource("/data/demo/VRG7.INI"));
     ASSERT_TRUE(settings.open(QIODevice::ReadOnly));
-    SimulatorProcess sim(Route::SocatPty, {readFile(QStringLiteral(VRG_BINARY_DIR "/demo/network.json")),
+    SimulatorProcess sim(Route::SocatPty, {readFile(testpaths::qBinary("/demo/network.json")),
                                            {},
                                            {"--baud", "9600", "--turnaround-ms", "2"}});
     ASSERT_TRUE(sim.ok()) << sim.error().toStdString();
@@ -284,9 +285,9 @@ TEST_F(MeasuringEndToEnd, TheDemoShowsItsLinesAndRaisesItsAlarms) {
     foundation::settings::INIgetSave();
     foundation::settings::DaylyGetSave();
     QDir().mkpath(folder() + "Data");
-    ASSERT_TRUE(QFile::copy(QStringLiteral(VRG_BINARY_DIR "/demo/Demo.VRG"), folder() + "Data/Demo.VRG"));
+    ASSERT_TRUE(QFile::copy(testpaths::qBinary("/demo/Demo.VRG"), folder() + "Data/Demo.VRG"));
     for (const char* table : {"DefSens.Dat", "VRGFUEHL.DAT", "VRGEINH.DAT"})
-        ASSERT_TRUE(QFile::copy(QStringLiteral(VRG_BINARY_DIR "/demo/") + table, folder() + table)) << table;
+        ASSERT_TRUE(QFile::copy(testpaths::qBinary("/demo/") + table, folder() + table)) << table;
 
     // The active-alarm client, as the program entry makes it.
     events::alarms::InitAlertClient();

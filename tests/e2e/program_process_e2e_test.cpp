@@ -6,6 +6,7 @@
 #include "foundation/settings/program_dir_fixture.h"
 #include "platform/qt_test_app.h"
 #include "sim_process_support.h"
+#include "support/test_paths_qt.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -78,7 +79,7 @@ protected:
         fixture.close();
         document = folder() + "Data/Demo.VRG";
         QProcess mkdemo;
-        mkdemo.start(QStringLiteral(VRG_TOOLS_DIR "/demodoc/mkdemo"),
+        mkdemo.start(testpaths::qTools("/demodoc/mkdemo"),
                      {"--fixture", fixture.fileName(), "--folder", folder() + "demo", "--document", document,
                       "--cycle", QString::number(cycleSeconds)});
         ASSERT_TRUE(mkdemo.waitForFinished(30000));
@@ -90,7 +91,7 @@ protected:
                                                  ixonsim::testing::SimulatorSetup{images.readAll(), {}, {}});
         ASSERT_TRUE(sim->ok()) << sim->error().toStdString();
 
-        ASSERT_TRUE(QFile::copy(QStringLiteral(VRG_BINARY_DIR "/bin/LSWITCH.DBF"), folder() + "LSWITCH.DBF"));
+        ASSERT_TRUE(QFile::copy(testpaths::qBinary("/bin/LSWITCH.DBF"), folder() + "LSWITCH.DBF"));
         QFile ini(folder() + "VRG7.INI");
         ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
         ini.write(QStringLiteral("[COMSETTINGS]\r\nCom=%1\r\nTCPIP=0\r\n[WEBEXT]\r\nACTIVE=1\r\nPORT=%2\r\n")
@@ -108,7 +109,7 @@ protected:
         environment.insert("QT_QPA_PLATFORM", "offscreen");
         program->setProcessEnvironment(environment);
         program->setProcessChannelMode(QProcess::ForwardedChannels);
-        program->start(QStringLiteral(VRG_BINARY_DIR "/bin/VRG7"), {"/I", document});
+        program->start(testpaths::qBinary("/bin/VRG7"), {"/I", document});
         ASSERT_TRUE(program->waitForStarted(10000));
     }
 

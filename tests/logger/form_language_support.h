@@ -5,6 +5,7 @@
 
 #include "foundation/text/lang.h"
 #include "foundation/text/ui/widget_texts.h"
+#include "support/test_paths_qt.h"
 
 #include <QFile>
 #include <QString>
@@ -17,7 +18,7 @@ namespace form_language {
 
 // Copies the database the build made from the catalogue into folder (ending in a separator).
 inline bool installBuiltDatabase(const QString& folder) {
-    return QFile::copy(QStringLiteral(VRG_BINARY_DIR "/bin/LSWITCH.DBF"),
+    return QFile::copy(testpaths::qBinary("/bin/LSWITCH.DBF"),
                        folder + QStringLiteral("LSWITCH.DBF"));
 }
 

@@ -1,4 +1,5 @@
 #include "plugins/plugin_test_support.h"
+#include "support/test_paths_qt.h"
 
 #include <cstdlib>
 
@@ -24,15 +25,15 @@ ScopedEnv::~ScopedEnv() {
 }
 
 QString pluginFolder() {
-    return QStringLiteral(VRG_BINARY_DIR "/bin/Plugin");
+    return testpaths::qBinary("/bin/Plugin");
 }
 
 QString capisimLibrary() {
-    return QStringLiteral(VRG_TOOLS_DIR "/capisim/libcapisim.so");
+    return testpaths::qTools("/capisim/libcapisim.so");
 }
 
 QString capisimDaemon() {
-    return QStringLiteral(VRG_TOOLS_DIR "/capisim/capisimd");
+    return testpaths::qTools("/capisim/capisimd");
 }
 
 }  // namespace plugins::testing

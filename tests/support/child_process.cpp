@@ -1,4 +1,5 @@
 #include "support/child_process.h"
+#include "support/test_paths.h"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -121,7 +122,7 @@ void ChildProcess::killAtOnce() {
 }
 
 std::string toolPath(const std::string& tool) {
-    return std::string(VRG_TOOLS_DIR) + "/" + tool + "/" + tool;
+    return testpaths::tools("/" + tool + "/" + tool);
 }
 
 }  // namespace rig

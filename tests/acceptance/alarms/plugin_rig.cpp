@@ -2,6 +2,8 @@
 
 #include "plugins/sms/sms_tables.h"
 #include "support/child_process.h"
+#include "support/test_paths_qt.h"
+#include "support/test_paths.h"
 
 #include <QDir>
 #include <QFile>
@@ -65,10 +67,10 @@ struct PlugInRig::Parts {
 PlugInRig::PlugInRig(const QString& programFolder) : parts_(std::make_unique<Parts>()) {
     const QDir program(programFolder);
     if (!program.mkpath("Plugin") ||
-        !copyInto(QStringLiteral(VRG_BINARY_DIR "/bin/Plugin/libisdn.so"), program.filePath("Plugin")) ||
-        !copyInto(QStringLiteral(VRG_BINARY_DIR "/bin/Plugin/libsms.so"), program.filePath("Plugin")) ||
-        !copyInto(QStringLiteral(VRG_BINARY_DIR "/bin/vrg_plugin_probe"), programFolder)) {
-        error_ = "the plug-ins or their probe are missing under " VRG_BINARY_DIR "/bin";
+        !copyInto(testpaths::qBinary("/bin/Plugin/libisdn.so"), program.filePath("Plugin")) ||
+        !copyInto(testpaths::qBinary("/bin/Plugin/libsms.so"), program.filePath("Plugin")) ||
+        !copyInto(testpaths::qBinary("/bin/vrg_plugin_probe"), programFolder)) {
+        error_ = "the plug-ins or their probe are missing under " + testpaths::qBinary("/bin");
         return;
     }
     // The announcement: four levels, an eighth of a second each.
@@ -94,7 +96,7 @@ PlugInRig::PlugInRig(const QString& programFolder) : parts_(std::make_unique<Par
         return;
     }
     parts_->controller = std::make_unique<rig::ChildProcess>(
-        VRG_TOOLS_DIR "/capisim/capisimd",
+        testpaths::tools("/capisim/capisimd"),
         std::vector<std::string>{"--socket", socket.toStdString(), "--script",
                                  parts_->file("script.json").toStdString(), "--log",
                                  parts_->file("log.jsonl").toStdString()},
@@ -121,7 +123,7 @@ PlugInRig::PlugInRig(const QString& programFolder) : parts_(std::make_unique<Par
             "[Software\\Varnel\\FM\\ZIV-Plugins\\SMS\\Prefix]\n0171=\"D1\"\n"
             "[Software\\Varnel\\FM\\ZIV-Plugins\\SMS\\Provider\\D1]\nPhone=\"%6\"\nProtocol=\"TAP\"\n"
             "MaxMsg=dword:000000a0\nXlateTable=hex:%7\n")
-            .arg(QStringLiteral(VRG_TOOLS_DIR "/capisim/libcapisim.so"), wave, QString::fromUtf8(kVoiceNumber),
+            .arg(testpaths::qTools("/capisim/libcapisim.so"), wave, QString::fromUtf8(kVoiceNumber),
                  QLatin1String(kSmsReceiver), QString::fromUtf8(kSmsText), QLatin1String(kSmsCentre),
                  QString::fromLatin1(plugins::sms::translationTableA().toHex()));
     const QString config = parts_->file("config");

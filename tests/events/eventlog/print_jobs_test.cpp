@@ -5,6 +5,7 @@
 #include "foundation/settings/program_dir_fixture.h"
 #include "foundation/time/rlm.h"
 #include "platform/qt_test_app.h"
+#include "support/test_paths_qt.h"
 
 #include <QFile>
 
@@ -53,7 +54,7 @@ protected:
         ASSERT_TRUE(channel);
         starter = std::make_unique<tProcessStarter>();
         jobs = std::make_unique<TDlineEventPrint>(
-            *starter, QStringLiteral(VRG_TOOLS_DIR "/evpr_copy/evpr_copy"), channel->name());
+            *starter, testpaths::qTools("/evpr_copy/evpr_copy"), channel->name());
         jobs->setClock([this] { return clockMs; });
         channel->setHandler([this](const platform::ChannelMessage& m) {
             if (m.kind == 20) {

@@ -7,6 +7,7 @@
 #include "events/store/event_file_facade.h"
 #include "foundation/settings/program_dir_fixture.h"
 #include "platform/qt_test_app.h"
+#include "support/test_paths_qt.h"
 
 #include <QDir>
 #include <QFile>
@@ -17,7 +18,7 @@
 namespace events::plugin_host::test {
 
 inline QString variantFile(const QString& variant) {
-    return QStringLiteral(VRG_TOOLS_DIR "/test_plugin/lib%1.so").arg(variant);
+    return testpaths::qTools("/test_plugin/lib%1.so").arg(variant);
 }
 
 // One line of the plug-in log: "<menu name> <call> <process id> <thread id>".
@@ -60,7 +61,7 @@ protected:
         HostSetup setup;
         setup.programFolder = folder();
         setup.programPath = QStringLiteral("/opt/vrg/VRG7");
-        setup.probeProgram = QStringLiteral(VRG_BINARY_DIR "/bin/vrg_plugin_probe");
+        setup.probeProgram = testpaths::qBinary("/bin/vrg_plugin_probe");
         setup.probeTimeoutMs = probeTimeoutMs;
         setup.report = [this](const QString& line) { reported << line; };
         return PCinitialize(setup);

@@ -5,6 +5,8 @@
 
 #include "events/plugin_host/plugin_library.h"
 #include "support/child_process.h"
+#include "support/test_paths_qt.h"
+#include "support/test_paths.h"
 
 #include <gtest/gtest.h>
 
@@ -23,7 +25,7 @@ namespace {
 TEST_F(PlugInHostTest, TheProgramsOwnPlugInsAreListedWithVersion20AndWaitForTheirJobs) {
     // The program's folder itself, with its probe beside it (an empty probe means that one).
     HostSetup setup;
-    setup.programFolder = QStringLiteral(VRG_BINARY_DIR "/bin/");
+    setup.programFolder = testpaths::qBinary("/bin/");
     setup.programPath = setup.programFolder + QStringLiteral("VRG7");
     setup.report = [this](const QString& line) { reported << line; };
     ASSERT_TRUE(PCinitialize(setup));
@@ -66,7 +68,7 @@ protected:
                                    {"number": "0301111", "centre": "tap"}]})");
         script.close();
         daemon = std::make_unique<rig::ChildProcess>(
-            VRG_TOOLS_DIR "/capisim/capisimd",
+            testpaths::tools("/capisim/capisimd"),
             std::vector<std::string>{"--socket", socket.toStdString(), "--script",
                                      script.fileName().toStdString(), "--log",
                                      home.filePath("log.jsonl").toStdString()});
@@ -99,7 +101,7 @@ protected:
                 "[Software\\Varnel\\FM\\ZIV-Plugins\\SMS\\Provider\\D1]\nPhone=\"0301111\"\nProtocol="
                 "\"TAP\"\n"
                 "MaxMsg=dword:000000a0\nXlateTable=hex:%3\n")
-                .arg(QStringLiteral(VRG_TOOLS_DIR "/capisim/libcapisim.so"), w.fileName(),
+                .arg(testpaths::qTools("/capisim/libcapisim.so"), w.fileName(),
                      QString::fromLatin1(table.toHex()));
         QDir().mkpath(home.filePath(".config/Varnel"));
         QFile settings(home.filePath(".config/Varnel/ZIV-Plugins.ini"));
@@ -136,7 +138,7 @@ protected:
 
 TEST_F(RealPlugInsOnTheSimulator, BothAreReadyAndAnAlarmRunsBothWithoutSharingTheLine) {
     HostSetup setup;
-    setup.programFolder = QStringLiteral(VRG_BINARY_DIR "/bin/");
+    setup.programFolder = testpaths::qBinary("/bin/");
     setup.programPath = setup.programFolder + QStringLiteral("VRG7");
     setup.report = [this](const QString& line) { reported << line; };
     ASSERT_TRUE(PCinitialize(setup));

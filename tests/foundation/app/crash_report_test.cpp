@@ -5,6 +5,7 @@
 #include "foundation/settings/program_dir_fixture.h"
 #include "foundation/settings/program_folder.h"
 #include "platform/qt_test_app.h"
+#include "support/test_paths_qt.h"
 
 #include <QDir>
 #include <QRegularExpression>
@@ -243,7 +244,7 @@ TEST_F(CrashingChild, LeavesAReportAsTheSettingsAsk) {
         EXPECT_GT(facts, modules);
         EXPECT_TRUE(text.mid(stack, modules - stack).contains("appsvc_probe"));
         EXPECT_TRUE(text.mid(modules).contains("libc.so"));
-        EXPECT_TRUE(text.contains(QStringLiteral("Program: " VRG_TOOLS_DIR "/appsvc_probe/appsvc_probe\n")));
+        EXPECT_TRUE(text.contains(QStringLiteral("Program: ") + testpaths::qTools("/appsvc_probe/appsvc_probe\n")));
         EXPECT_TRUE(text.contains("\nSystem: "));
     }
 }

@@ -1,4 +1,5 @@
 #include "foundation/app/probe_process_support.h"
+#include "support/test_paths_qt.h"
 
 #include <QProcessEnvironment>
 
@@ -6,7 +7,7 @@ namespace appsvc_test {
 
 namespace {
 
-const QString kProbe = QStringLiteral(VRG_TOOLS_DIR "/appsvc_probe/appsvc_probe");
+const QString kProbe = testpaths::qTools("/appsvc_probe/appsvc_probe");
 
 }  // namespace
 

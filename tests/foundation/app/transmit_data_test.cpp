@@ -2,6 +2,7 @@
 
 #include "foundation/util/ansi.h"
 #include "platform/qt_test_app.h"
+#include "support/test_paths_qt.h"
 
 #include <QFile>
 #include <QProcess>
@@ -18,7 +19,7 @@ namespace {
 using testsupport::coreApp;
 using testsupport::pumpUntil;
 
-const QString kSender = QStringLiteral(VRG_TOOLS_DIR "/instance_sender/instance_sender");
+const QString kSender = testpaths::qTools("/instance_sender/instance_sender");
 
 // Runs the second instance with the arguments while this instance keeps handling its events.
 int runSecondInstance(const QStringList& arguments) {

@@ -1,6 +1,7 @@
 #include "dialog_test_support.h"
 
 #include "foundation/app/global_notify.h"
+#include "support/test_paths_qt.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>
@@ -62,7 +63,7 @@ void whenModal(std::function<void(QWidget* dialog)> action) {
 }
 
 QString saveScreenshot(QWidget* widget, const QString& name) {
-    return saveScreenshot(widget, name, QStringLiteral(VRG_BINARY_DIR "/screenshots"));
+    return saveScreenshot(widget, name, testpaths::qBinary("/screenshots"));
 }
 
 namespace {

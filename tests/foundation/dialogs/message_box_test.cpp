@@ -4,6 +4,7 @@
 #include "foundation/dialogs/help_topic.h"
 #include "foundation/settings/program_dir_fixture.h"
 #include "foundation/text/catalogue_user.h"
+#include "support/test_paths_qt.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -138,7 +139,7 @@ TEST_F(MessageBoxTest, CustomTypeHasNoIconAndTheProgramNameAsCaption) {
 TEST_F(MessageBoxTest, CaptionsFollowTheCatalogueLanguage) {
     using namespace foundation::text;
     CatalogueUser user(QStringLiteral("frmTest"), nullptr);
-    user.switcher().SetFileName(QStringLiteral(VRG_BINARY_DIR "/bin/LSWITCH.DBF"));
+    user.switcher().SetFileName(testpaths::qBinary("/bin/LSWITCH.DBF"));
     ASSERT_TRUE(user.switcher().Open());
     const auto captions = [] {
         const auto form =

@@ -7,6 +7,7 @@
 #include "foundation/app/global_notify.h"
 #include "foundation/dialogs/dialog_test_support.h"
 #include "foundation/settings/program_dir_fixture.h"
+#include "support/test_paths_qt.h"
 
 #include <QFile>
 #include <QLabel>
@@ -171,7 +172,7 @@ TEST_F(StatusWindowTest, MissingFramesAreSkippedAndNoneAtAllIsNoFailure) {
 }
 
 TEST_F(StatusWindowTest, WindowsFollowTheCatalogueLanguage) {
-    ASSERT_TRUE(QFile::copy(QStringLiteral(VRG_BINARY_DIR "/bin/LSWITCH.DBF"), folder() + "LSWITCH.DBF"));
+    ASSERT_TRUE(QFile::copy(testpaths::qBinary("/bin/LSWITCH.DBF"), folder() + "LSWITCH.DBF"));
     writeFile(foundation::settings::returnIniFile(), "[Language]\nDatabase=LSWITCH\nLanguage=lEnglish\n");
     TfrmPrinterStatus status;
     EXPECT_EQ(status.windowTitle(), QStringLiteral("Printing"));

@@ -1,4 +1,5 @@
 #include "catalogue_fixture.h"
+#include "support/test_paths_qt.h"
 
 #include <QFile>
 
@@ -23,11 +24,11 @@ QString writeDatabase(const QString& folder, const std::vector<Text>& texts, con
 }
 
 QString generatedDatabase() {
-    return QStringLiteral(VRG_BINARY_DIR "/bin/LSWITCH.DBF");
+    return testpaths::qBinary("/bin/LSWITCH.DBF");
 }
 
 QString catalogueFolder() {
-    return QStringLiteral(VRG_SOURCE_DIR "/data/catalogue");
+    return testpaths::qSource("/data/catalogue");
 }
 
 }  // namespace catalogue_test

@@ -1,5 +1,6 @@
 #include "foundation/text/catalogue_source.h"
 #include "catalogue_fixture.h"
+#include "support/test_paths_qt.h"
 
 #include <gtest/gtest.h>
 
@@ -172,7 +173,7 @@ TEST(ProjectCatalogue, HasARowForEveryNameTheCodeLooksUp) {
     }
     int found = 0;
     QStringList missing;
-    QDirIterator it(QStringLiteral(VRG_SOURCE_DIR "/src"), {"*.cpp", "*.h"}, QDir::Files,
+    QDirIterator it(testpaths::qSource("/src"), {"*.cpp", "*.h"}, QDir::Files,
                     QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString path = it.next();
@@ -180,7 +181,7 @@ TEST(ProjectCatalogue, HasARowForEveryNameTheCodeLooksUp) {
         ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << path.toStdString();
         for (const Lookup& l : lookupsIn(QString::fromUtf8(f.readAll()))) {
             ++found;
-            const QString where = QStringLiteral("%1:%2: ").arg(path.mid(sizeof(VRG_SOURCE_DIR))).arg(l.line);
+            const QString where = QStringLiteral("%1:%2: ").arg(path.mid(qsizetype(testpaths::sourceDir().size()) + 1)).arg(l.line);
             const auto row = ids.find(l.name);
             if (row == ids.end()) {
                 missing << where + l.name + " has no row in data/catalogue";

@@ -2,6 +2,7 @@
 // ("Pt 100" number 0, "Feuchte" number 7) and one user sensor ("Eigener Fühler" number 160).
 
 #include "logger/images/sensor_list.h"
+#include "support/test_paths_qt.h"
 
 #include <QDir>
 #include <QFile>
@@ -38,7 +39,7 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
         path = dir.filePath("DefSens.Dat");
-        ASSERT_TRUE(QFile::copy(QStringLiteral(VRG_TEST_DATA_DIR "/logger/DefSens.Dat"), path));
+        ASSERT_TRUE(QFile::copy(testpaths::qTestData("/logger/DefSens.Dat"), path));
         QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
         fixture = fileBytes(path);
         ASSERT_EQ(fixture.size(), 3 * 66);

@@ -3,6 +3,7 @@
 
 #include "logger/setup/sensor_table.h"
 #include "foundation/text/lang.h"
+#include "support/test_paths_qt.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -12,7 +13,7 @@
 namespace logger::setup {
 namespace {
 
-const QString kFixture = QStringLiteral(VRG_TEST_DATA_DIR "/logger/VRGFUEHL.DAT");
+const QString kFixture = testpaths::qTestData("/logger/VRGFUEHL.DAT");
 
 TEST(SensorTable, RecordsByPositionAndByNumber) {
     TFuehlerDat table(kFixture);

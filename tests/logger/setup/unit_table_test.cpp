@@ -2,6 +2,7 @@
 // 2 "°C" (code "°C"), 7 "mbar" (code "mb") and 3 "m/s" (code "ms").
 
 #include "logger/setup/unit_table.h"
+#include "support/test_paths_qt.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -38,7 +39,7 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
         path = dir.filePath("VRGEINH.DAT");
-        ASSERT_TRUE(QFile::copy(QStringLiteral(VRG_TEST_DATA_DIR "/logger/VRGEINH.DAT"), path));
+        ASSERT_TRUE(QFile::copy(testpaths::qTestData("/logger/VRGEINH.DAT"), path));
         QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
         fixture = fileBytes(path);
         ASSERT_EQ(fixture.size(), 4 * 20);

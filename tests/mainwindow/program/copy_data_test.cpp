@@ -6,6 +6,7 @@
 #include "foundation/services.h"
 #include "mainwindow/program/main_services.h"
 #include "platform/qt_test_app.h"
+#include "support/test_paths_qt.h"
 
 #include <QProcess>
 
@@ -17,7 +18,7 @@ namespace {
 using namespace mainwindow;
 namespace kind = foundation::transmit_kind;
 
-const QString kSender = QStringLiteral(VRG_TOOLS_DIR "/instance_sender/instance_sender");
+const QString kSender = testpaths::qTools("/instance_sender/instance_sender");
 
 using CopyData = ProgramTest;
 

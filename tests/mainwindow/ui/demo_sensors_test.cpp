@@ -3,6 +3,7 @@
 #include "demo_tables.h"
 #include "devconfig/sensor_rules.h"
 #include "logger/images/sensor_list.h"
+#include "support/test_paths_qt.h"
 
 #include <QDir>
 #include <QFile>
@@ -16,7 +17,7 @@
 namespace {
 
 TEST(DemoSensors, EverySensorOfTheDemoIsOfferedOnEveryChannelAndTakenAlone) {
-    QFile fixture(QStringLiteral(VRG_SOURCE_DIR "/data/demo/network.json"));
+    QFile fixture(testpaths::qSource("/data/demo/network.json"));
     ASSERT_TRUE(fixture.open(QIODevice::ReadOnly));
     const QJsonObject demo = QJsonDocument::fromJson(fixture.readAll()).object();
     QTemporaryDir folder;

@@ -1,6 +1,7 @@
 // The program VRG7 itself, started as a second process.
 
 #include <QProcess>
+#include "support/test_paths_qt.h"
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
 
@@ -8,7 +9,7 @@
 
 namespace {
 
-const QString kProgram = QStringLiteral(VRG_BINARY_DIR "/bin/VRG7");
+const QString kProgram = testpaths::qBinary("/bin/VRG7");
 
 TEST(Entry, AValueListInstanceWithoutItsExchangeFileEndsAtOnceWithExitCode0) {
     QTemporaryDir folder;

@@ -17,6 +17,7 @@
 #include "mainwindow/documents/documents.h"
 #include "mainwindow/program/main_services.h"
 #include "mainwindow/program/program_objects.h"
+#include "support/test_paths_qt.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -31,7 +32,7 @@
 namespace mainwindow_test {
 namespace {
 
-const QString kJobProgram = QStringLiteral(VRG_BINARY_DIR "/bin/VRG7");
+const QString kJobProgram = testpaths::qBinary("/bin/VRG7");
 
 class JobProgram : public ProgramDirTest {
 protected:

@@ -22,6 +22,7 @@
 #include "mainwindow/program/program_flags.h"
 #include "mainwindow/program/program_objects.h"
 #include "mainwindow/ui/main_window.h"
+#include "support/test_paths_qt.h"
 
 #include <QDir>
 #include <QTest>
@@ -44,7 +45,7 @@ protected:
         // This process is the only instance: its marker lies in a folder of its own.
         qputenv("XDG_RUNTIME_DIR", QFile::encodeName(folder()));
         ASSERT_TRUE(QDir(folder()).mkdir("Plugin"));
-        const QString bin = QStringLiteral(VRG_BINARY_DIR "/bin/");
+        const QString bin = testpaths::qBinary("/bin/");
         for (const QString& file : {QStringLiteral("Plugin/libisdn.so"), QStringLiteral("Plugin/libsms.so"),
                                     QStringLiteral("vrg_plugin_probe")}) {
             ASSERT_TRUE(QFile::copy(bin + file, folder() + file)) << file.toStdString();

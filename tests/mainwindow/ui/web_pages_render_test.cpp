@@ -4,6 +4,7 @@
 #include "mainwindow/web/web_server_support.h"
 
 #include "foundation/settings/ini.h"
+#include "support/test_paths_qt.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -21,7 +22,7 @@ using namespace mainwindow::web;
 class WebPagesInABrowser : public WebServerFixture {
 protected:
     QString screenshot(const QByteArray& path, const QString& name) {
-        const QString folder = QStringLiteral(VRG_BINARY_DIR "/screenshots");
+        const QString folder = testpaths::qBinary("/screenshots");
         QDir().mkpath(folder);
         const QString file = folder + QStringLiteral("/web_") + name + QStringLiteral(".png");
         QFile::remove(file);

@@ -5,6 +5,7 @@
 #include "mainwindow/valuelist/cell_writers.h"
 
 #include "mainwindow/valuelist/sheet_records.h"
+#include "support/test_paths_qt.h"
 
 #include <QDir>
 #include <QFile>
@@ -105,7 +106,7 @@ QStringList runPython(const QStringList& arguments) {
     python.setProcessEnvironment(env);
     python.start(
         debianPython(),
-        QStringList{QStringLiteral(VRG_SOURCE_DIR "/tests/mainwindow/valuelist/read_sheet.py")} + arguments);
+        QStringList{testpaths::qSource("/tests/mainwindow/valuelist/read_sheet.py")} + arguments);
     EXPECT_TRUE(python.waitForFinished(120000));
     EXPECT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
     return QString::fromUtf8(python.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);

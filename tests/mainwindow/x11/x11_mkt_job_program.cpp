@@ -26,6 +26,7 @@
 #include "reports/mkt/mkt_definition.h"
 #include "reports/mkt/mkt_lines.h"
 #include "reports/print/ui/preview_form.h"
+#include "support/test_paths_qt.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -51,7 +52,7 @@ namespace kind = foundation::transmit_kind;
 namespace mkt = reports::mkt;
 using foundation::text::GetText;
 
-const QString kVrg7 = QStringLiteral(VRG_BINARY_DIR "/bin/VRG7");
+const QString kVrg7 = testpaths::qBinary("/bin/VRG7");
 // Generous bounds: they only end a failing run on a loaded machine.
 constexpr int kStepLimitMs = 120000;
 

@@ -1,6 +1,7 @@
 // The developer command formula_eval prints the postfix code and the value, or the error window's
 // lines with an exit code.
 #include <QProcess>
+#include "support/test_paths_qt.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +15,7 @@ struct EvalRun {
 
 EvalRun formulaEval(const QStringList& args) {
     QProcess p;
-    p.start(QStringLiteral(VRG_TOOLS_DIR "/formula_eval/formula_eval"), args);
+    p.start(testpaths::qTools("/formula_eval/formula_eval"), args);
     p.waitForFinished(30000);
     return {p.exitCode(), QString::fromLocal8Bit(p.readAllStandardOutput()),
             QString::fromLocal8Bit(p.readAllStandardError())};

@@ -6,6 +6,7 @@
 #include "foundation/app/global_notify.h"
 #include "foundation/text/lang.h"
 #include "reports/tables/report_rig.h"
+#include "support/test_paths_qt.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -50,7 +51,7 @@ protected:
     static QStringList xlrdCells(const QString& file) {
         QProcess python;
         python.start(QStringLiteral("/usr/bin/python3"),
-                     {QStringLiteral(VRG_SOURCE_DIR "/tests/mainwindow/valuelist/read_sheet.py"), file});
+                     {testpaths::qSource("/tests/mainwindow/valuelist/read_sheet.py"), file});
         EXPECT_TRUE(python.waitForFinished(120000));
         QStringList cells;
         for (const QString& line : QString::fromUtf8(python.readAllStandardOutput()).split(QLatin1Char('\n'))) {

@@ -1,4 +1,5 @@
 #include "modem_ui_support.h"
+#include "support/test_paths_qt.h"
 
 #include <QApplication>
 #include <QDir>
@@ -76,7 +77,7 @@ void clickThroughWindow(QWidget* button) {
 }
 
 QString saveScreenshot(QWidget* widget, const QString& name) {
-    const QString folder = QStringLiteral(VRG_BINARY_DIR "/screenshots");
+    const QString folder = testpaths::qBinary("/screenshots");
     QDir().mkpath(folder);
     const QString path = folder + QLatin1Char('/') + name + QStringLiteral(".png");
     widget->grab().toImage().save(path);

@@ -13,6 +13,7 @@
 #include "logger/tables/ixon_entry.h"
 #include "logger/tables/ui/device_documentation_report.h"
 #include "reports/print/ui/form_output.h"
+#include "support/test_paths_qt.h"
 
 #include <QDir>
 #include <QProcess>
@@ -115,8 +116,8 @@ TEST_F(DocumentationReport, EveryKindPrintsItsSections) {
     EXPECT_GE(report.pageCount, 6);
 
     // Kept for review beside the screenshots.
-    QDir().mkpath(QStringLiteral(VRG_BINARY_DIR "/screenshots"));
-    const QString pdf = QStringLiteral(VRG_BINARY_DIR "/screenshots/device_documentation.pdf");
+    QDir().mkpath(testpaths::qBinary("/screenshots"));
+    const QString pdf = testpaths::qBinary("/screenshots/device_documentation.pdf");
     ASSERT_TRUE(reports::print::WriteReportPdf(report, QStringLiteral("Ixon-Protokoll"), pdf));
     QProcess tool;
     tool.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});

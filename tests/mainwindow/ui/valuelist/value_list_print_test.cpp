@@ -11,6 +11,7 @@
 #include "reports/print/ui/preview_form.h"
 #include "reports/print/ui/printer_setup.h"
 #include "support/german_dates.h"
+#include "support/test_paths_qt.h"
 
 #include <QDir>
 #include <QImage>
@@ -167,7 +168,7 @@ TEST_F(ValueListPrintTest, WithoutColoursAValueAboveItsMaximumIsBlackOnGrey) {
             EXPECT_TRUE(dark) << "black text";
             EXPECT_EQ(above, QColor(231, 231, 231));
             QImage copy = page.copy();
-            copy.save(QStringLiteral(VRG_BINARY_DIR "/screenshots/value_list_printout.png"));
+            copy.save(testpaths::qBinary("/screenshots/value_list_printout.png"));
         } else {
             EXPECT_EQ(above, QColor(Qt::white)) << "with colours the value itself is coloured";
         }

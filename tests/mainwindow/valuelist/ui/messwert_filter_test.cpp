@@ -20,6 +20,7 @@
 #include "mainwindow/valuelist/process_starter.h"
 #include "mainwindow/valuelist/ui/messwert_filter.h"
 #include "platform/instance_channel.h"
+#include "support/test_paths_qt.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -35,7 +36,7 @@ using namespace mainwindow::valuelist;
 using foundation::time::rlm;
 using mainwindow::valuelist::ui::TfrmMesswertFilter;
 
-const QString kValueListProgram = QStringLiteral(VRG_BINARY_DIR "/bin/VRG7");
+const QString kValueListProgram = testpaths::qBinary("/bin/VRG7");
 
 std::int32_t filterTestSecs(int year, int month, int day, int hour, int minute, int second) {
     return rlm().ConvertDateTimeToSecs(month, day, second, minute, hour, year);

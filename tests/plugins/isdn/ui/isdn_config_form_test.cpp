@@ -9,6 +9,7 @@
 #include "plugins/isdn/isdn_wrapper.h"
 #include "plugins/isdn/number_list.h"
 #include "plugins/sim_rig_support.h"
+#include "support/test_paths_qt.h"
 
 #include <gtest/gtest.h>
 
@@ -29,7 +30,7 @@ QApplication& app() {
 }
 
 void screenshot(QWidget* w, const QString& name) {
-    const QString folder = QStringLiteral(VRG_BINARY_DIR "/screenshots");
+    const QString folder = testpaths::qBinary("/screenshots");
     QDir().mkpath(folder);
     w->grab().toImage().save(folder + u'/' + name + QStringLiteral(".png"));
 }

@@ -7,6 +7,7 @@
 #include "plugins/common/ui/plugin_ui_app.h"
 #include "plugins/sim_rig_support.h"
 #include "plugins/sms/sms_wrapper.h"
+#include "support/test_paths_qt.h"
 
 #include <gtest/gtest.h>
 
@@ -27,7 +28,7 @@ QApplication& app() {
 }
 
 void screenshot(QWidget* w, const QString& name) {
-    const QString folder = QStringLiteral(VRG_BINARY_DIR "/screenshots");
+    const QString folder = testpaths::qBinary("/screenshots");
     QDir().mkpath(folder);
     w->grab().toImage().save(folder + u'/' + name + QStringLiteral(".png"));
 }

@@ -10,6 +10,7 @@
 #include "reports/print/ui/form_output.h"
 #include "reports/print/ui/my_vpe.h"
 #include "reports/print/ui/printer_setup.h"
+#include "support/test_paths_qt.h"
 
 #include <QFile>
 #include <QImage>
@@ -37,7 +38,7 @@ QString runTool(const QString& program, const QStringList& arguments) {
 }
 
 QString screenshotFolder() {
-    const QString folder = QStringLiteral(VRG_BINARY_DIR "/screenshots");
+    const QString folder = testpaths::qBinary("/screenshots");
     QDir().mkpath(folder);
     return folder;
 }

@@ -2,6 +2,7 @@
 
 #include "foundation/dialogs/dialog_test_support.h"
 #include "reports/print/ui/my_vpe.h"
+#include "support/test_paths_qt.h"
 
 #include <QDir>
 #include <QLocale>
@@ -29,7 +30,7 @@ void PrintLayerTest::installPrinters(const QStringList& names, const QString& sy
 }
 
 QString PrintLayerTest::screenshotFolder() {
-    const QString folder = QStringLiteral(VRG_BINARY_DIR "/screenshots");
+    const QString folder = testpaths::qBinary("/screenshots");
     QDir().mkpath(folder);
     return folder;
 }
