@@ -32,28 +32,8 @@ endif()
 
 # The compiler cache serves a clone in another folder what it compiled for this one: it makes the
 # include paths relative, and this keeps the folder out of the file names that __FILE__ writes into
-# the code (every test assertion holds one). The plain tree writes no code.
-if(NOT VRG_COMPILE_ONLY)
-  add_compile_options(-fmacro-prefix-map=${PROJECT_SOURCE_DIR}/=)
-endif()
-
-# Folders and programs compiled into tests and benchmarks. The plain tree runs none of them, so there
-# they read the same in every clone and the cache keeps its checks for a clone in another folder.
-if(VRG_COMPILE_ONLY)
-  set(VRG_RUN_SOURCE_DIR /not-run)
-  set(VRG_RUN_BINARY_DIR /not-run)
-else()
-  set(VRG_RUN_SOURCE_DIR ${PROJECT_SOURCE_DIR})
-  set(VRG_RUN_BINARY_DIR ${PROJECT_BINARY_DIR})
-endif()
-# vrg_run_file(<variable> <target>): where <target>'s file is, for a test to run or load.
-function(vrg_run_file var target)
-  if(VRG_COMPILE_ONLY)
-    set(${var} /not-run/${target} PARENT_SCOPE)
-  else()
-    set(${var} $<TARGET_FILE:${target}> PARENT_SCOPE)
-  endif()
-endfunction()
+# the code (every test assertion holds one).
+add_compile_options(-fmacro-prefix-map=${PROJECT_SOURCE_DIR}/=)
 
 if(VRG_SANITIZE)
   add_compile_options(-fsanitize=${VRG_SANITIZE} -fno-omit-frame-pointer -fno-sanitize-recover=all)
@@ -301,47 +281,6 @@ function(_vrg_test_program exe labels pch_kind sources)
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${label_script})
 endfunction()
 
-# vrg_compile_check_target(): compile_check, which compiles the object files of every target that is
-# part of the whole build and links nothing (VRG_COMPILE_ONLY). Targets of one source (property
-# VRG_SINGLE_SOURCE, the benchmarks) are left out: the ci tree's unity file of such a target holds
-# that source alone, so the ci build already compiles it alone.
-function(_vrg_targets_with_objects dir out)
-  get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
-  get_property(subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
-  set(found)
-  foreach(t IN LISTS targets)
-    get_target_property(type ${t} TYPE)
-    get_target_property(excluded ${t} EXCLUDE_FROM_ALL)
-    get_target_property(single_source ${t} VRG_SINGLE_SOURCE)
-    if(type MATCHES "^(STATIC_LIBRARY|SHARED_LIBRARY|MODULE_LIBRARY|OBJECT_LIBRARY|EXECUTABLE)$" AND NOT excluded
-       AND NOT single_source)
-      list(APPEND found ${t})
-    endif()
-  endforeach()
-  foreach(sub IN LISTS subdirs)
-    _vrg_targets_with_objects(${sub} sub_found)
-    list(APPEND found ${sub_found})
-  endforeach()
-  set(${out} ${found} PARENT_SCOPE)
-endfunction()
-
-function(vrg_compile_check_target)
-  _vrg_targets_with_objects(${PROJECT_SOURCE_DIR} targets)
-  set(objects)
-  foreach(t IN LISTS targets)
-    list(APPEND objects $<TARGET_OBJECTS:${t}>)
-    # Nothing is linked either (an empty file stands for what other targets wait for), except the
-    # tools whose output the build compiles (property VRG_REAL_LINK).
-    get_target_property(real_link ${t} VRG_REAL_LINK)
-    if(NOT real_link)
-      set_target_properties(${t} PROPERTIES
-          CXX_LINKER_LAUNCHER ${PROJECT_SOURCE_DIR}/cmake/compile_only_link.sh
-          C_LINKER_LAUNCHER ${PROJECT_SOURCE_DIR}/cmake/compile_only_link.sh)
-    endif()
-  endforeach()
-  add_custom_target(compile_check DEPENDS ${objects})
-endfunction()
-
 # vrg_benchmark(<name> <libs...>): every .cpp in the current folder is one Google Benchmark program.
 function(vrg_benchmarks prefix)
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
@@ -351,7 +290,6 @@ function(vrg_benchmarks prefix)
     add_executable(${exe} ${src})
     target_link_libraries(${exe} PRIVATE ${ARGN} benchmark::benchmark benchmark::benchmark_main)
     target_include_directories(${exe} PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/bench)
-    set_target_properties(${exe} PROPERTIES VRG_SINGLE_SOURCE ON)
     vrg_apply_flags(${exe})
   endforeach()
 endfunction()

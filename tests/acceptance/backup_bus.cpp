@@ -59,7 +59,7 @@ BackupBus::BackupBus() : parts_(std::make_unique<Parts>()) {
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     environment.insert(QStringLiteral("XDG_DATA_HOME"), QString::fromStdString(parts_->bus->dataHome()));
     registration.setProcessEnvironment(environment);
-    registration.start(QStringLiteral(VRG_RLMBACK), {QStringLiteral("--register")});
+    registration.start(testpaths::qBinary("/bin/rlmback"), {QStringLiteral("--register")});
     if (!registration.waitForFinished(60000) || registration.exitCode() != 0) {
         error_ = "rlmback --register failed";
         return;

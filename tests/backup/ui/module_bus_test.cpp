@@ -5,6 +5,7 @@
 #include "backup/pending_file.h"
 #include "backup/service_file.h"
 #include "foundation/backup_client/backup_names.h"
+#include "support/test_paths_qt.h"
 
 #include <QDBusVariant>
 #include <QFile>
@@ -91,7 +92,7 @@ TEST_F(Module, StartedByHandItShowsNothingAndLeavesTheQueueFileAsItIs) {
 TEST_F(Module, RegisteringWritesTheServiceFileAndUnregisteringRemovesIt) {
     const QString file = backup::serviceFileName(QString::fromStdString(bus.bus().servicesFolder()));
     EXPECT_EQ(runModule({QStringLiteral("--register")}), 0);
-    EXPECT_EQ(QString::fromUtf8(readBytes(file)), backup::serviceFileText(QStringLiteral(VRG_RLMBACK)));
+    EXPECT_EQ(QString::fromUtf8(readBytes(file)), backup::serviceFileText(testpaths::qBinary("/bin/rlmback")));
     EXPECT_TRUE(readBytes(file).contains(" --dbus-activated\n"));
     EXPECT_EQ(runModule({QStringLiteral("--UNREGISTER")}), 0);  // switches are whole words in any case
     EXPECT_FALSE(QFile::exists(file));

@@ -2,6 +2,7 @@
 
 #include "foundation/backup_client/backup_names.h"
 #include "foundation/dialogs/dialog_test_support.h"
+#include "support/test_paths_qt.h"
 
 #include <QDir>
 #include <QFile>
@@ -32,7 +33,7 @@ bool processEnded(pid_t pid) {
 ModuleTest::ModuleTest() : bus(folder.path(), moduleEnvironment(folder.path())) {
     QDir(folder.path()).mkdir(QStringLiteral("backup"));
     QDir(folder.path()).mkdir(QStringLiteral("data"));
-    QFile::copy(QStringLiteral(VRG_LANGUAGE_DATABASE), folder.file(QStringLiteral("LSWITCH.DBF")));
+    QFile::copy(testpaths::qBinary("/bin/LSWITCH.DBF"), folder.file(QStringLiteral("LSWITCH.DBF")));
 }
 
 int ModuleTest::runModule(const QStringList& arguments, const QProcessEnvironment& extra) {
@@ -45,7 +46,7 @@ int ModuleTest::runModule(const QStringList& arguments, const QProcessEnvironmen
     environment.insert(extra);
     module.setProcessEnvironment(environment);
     module.setProcessChannelMode(QProcess::ForwardedChannels);
-    module.start(QStringLiteral(VRG_RLMBACK), arguments);
+    module.start(testpaths::qBinary("/bin/rlmback"), arguments);
     if (!module.waitForFinished(30000)) {
         module.kill();
         module.waitForFinished();

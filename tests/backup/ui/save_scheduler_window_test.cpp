@@ -11,6 +11,7 @@
 #include "foundation/dialogs/dialog_test_support.h"
 #include "foundation/settings/ini.h"
 #include "foundation/text/lang.h"
+#include "support/test_paths_qt.h"
 
 #include <gtest/gtest.h>
 
@@ -226,7 +227,7 @@ TEST_F(Window, TheChosenFolderBecomesTheBackupFolder) {
 
 TEST_F(Window, ALanguageChangeRelabelsTheWindow) {
     ASSERT_TRUE(
-        QFile::copy(QStringLiteral(VRG_LANGUAGE_DATABASE), folder.file(QStringLiteral("LSWITCH.DBF"))));
+        QFile::copy(testpaths::qBinary("/bin/LSWITCH.DBF"), folder.file(QStringLiteral("LSWITCH.DBF"))));
     settings(true);
     open();
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Backupmodul"));

@@ -2,6 +2,7 @@
 // and its own writes do not make it reload.
 
 #include "db_fixture.h"
+#include "support/test_paths_qt.h"
 
 #include <QDeadlineTimer>
 #include <QProcess>
@@ -17,7 +18,7 @@ protected:
     // Runs the peer instance to add one alarm; answers its handle once it has posted the change.
     std::int32_t peerAdds(const QString& channel, std::int32_t time) {
         QProcess peer;
-        peer.start(QStringLiteral(VRG_EVENT_DB_PEER),
+        peer.start(testpaths::qBinary("/tests/events/event_db_peer"),
                    {QStringLiteral("add"), QString::fromStdString(folder), channel, QString::number(time)});
         EXPECT_TRUE(testsupport::pumpUntil([&peer] { return peer.state() == QProcess::NotRunning; }, 30000));
         EXPECT_EQ(peer.exitCode(), 0) << peer.readAllStandardError().toStdString();

@@ -3,6 +3,7 @@
 // cannot reach the server keeps the view. These tests stop the shared test server, so they run alone.
 
 #include "db_fixture.h"
+#include "support/test_paths_qt.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -89,7 +90,7 @@ TEST_F(ServerRestart, AProgramEndedWhileTheServerWasAwayWritesItsQueueAtTheNextS
         ASSERT_TRUE(create.connected());
     }
     QProcess peer;
-    peer.start(QStringLiteral(VRG_EVENT_DB_PEER),
+    peer.start(testpaths::qBinary("/tests/events/event_db_peer"),
                {QStringLiteral("queue"), QString::fromStdString(folder), "3"});
     ASSERT_TRUE(testsupport::pumpUntil([&peer] { return peer.canReadLine(); }, 30000));
     ASSERT_EQ(peer.readLine().trimmed(), "ready");
