@@ -50,6 +50,11 @@ const QImage* plainPictureUnder(const QPainter& p) {
     return &target;
 }
 
+PictureTarget PictureTarget::of(const QPainter& painter, const QImage& picture) {
+    return {picture.format(), picture.dotsPerMeterX(), picture.dotsPerMeterY(), painter.renderHints(),
+            painter.layoutDirection()};
+}
+
 namespace {
 
 struct FlatText {
@@ -60,18 +65,12 @@ struct FlatText {
     QColor background;
     QSize box;
     QRect area;  // the picture's place relative to the box
-    QImage::Format format = QImage::Format_Invalid;
-    int dotsPerMeterX = 0;
-    int dotsPerMeterY = 0;
-    QPainter::RenderHints hints;
-    Qt::LayoutDirection direction = Qt::LeftToRight;
+    PictureTarget target;
     QImage picture;
 
     bool sameAs(const FlatText& o) const {
         return text == o.text && flags == o.flags && ink == o.ink && background == o.background &&
-               box == o.box && format == o.format && dotsPerMeterX == o.dotsPerMeterX &&
-               dotsPerMeterY == o.dotsPerMeterY && hints == o.hints && direction == o.direction &&
-               font == o.font;
+               box == o.box && target == o.target && font == o.font;
     }
 };
 
@@ -120,11 +119,7 @@ bool drawTextOnFlat(QPainter& p, const QFont& font, const QRect& box, int flags,
     key.ink = ink;
     key.background = background;
     key.box = box.size();
-    key.format = target->format();
-    key.dotsPerMeterX = target->dotsPerMeterX();
-    key.dotsPerMeterY = target->dotsPerMeterY();
-    key.hints = p.renderHints();
-    key.direction = p.layoutDirection();
+    key.target = PictureTarget::of(p, *target);
     // A few texts at a time (units, mostly the same on every display): the oldest goes first.
     std::vector<FlatText>& kept = keptTexts();
     auto it = std::find_if(kept.begin(), kept.end(), [&key](const FlatText& k) { return k.sameAs(key); });
@@ -132,13 +127,13 @@ bool drawTextOnFlat(QPainter& p, const QFont& font, const QRect& box, int flags,
         key.area = inkAround(key.font, target, text).intersected(QRect(QPoint(0, 0), key.box));
         if (key.area.isEmpty())
             return false;
-        key.picture = QImage(key.area.size(), key.format);
-        key.picture.setDotsPerMeterX(key.dotsPerMeterX);
-        key.picture.setDotsPerMeterY(key.dotsPerMeterY);
+        key.picture = QImage(key.area.size(), key.target.format);
+        key.picture.setDotsPerMeterX(key.target.dotsPerMeterX);
+        key.picture.setDotsPerMeterY(key.target.dotsPerMeterY);
         key.picture.fill(background);
         QPainter c(&key.picture);
-        c.setRenderHints(key.hints);
-        c.setLayoutDirection(key.direction);
+        c.setRenderHints(key.target.hints);
+        c.setLayoutDirection(key.target.direction);
         c.setFont(key.font);
         c.setPen(ink);
         c.drawText(QRect(-key.area.topLeft(), key.box), flags, text);
@@ -288,12 +283,21 @@ void TMyTop::DrawDirect(QPainter* painter, QRect& r, const QPalette& palette) {
 }
 
 void TMyTop::paintBar(QPainter& p, const QRect& bar, const BarLook& look) const {
+    paintGround(p, bar, look);
+    paintText(p, look);
+}
+
+QRect TMyTop::paintGround(QPainter& p, const QRect& bar, const BarLook& look) {
     p.save();
     QRect inner = bar;
     if (look.bevelled)
         frame3D(p, inner, look.top, look.bottom);
     p.fillRect(inner, look.fill);
     p.restore();
+    return inner;
+}
+
+void TMyTop::paintText(QPainter& p, const BarLook& look) const {
     p.save();
     p.setClipRect(look.band);
     p.setFont(font_);
@@ -319,32 +323,18 @@ bool TMyTop::paintFromPicture(QPainter& p, const QRect& bar, const BarLook& look
     key.size = bar.size();
     key.text = text;
     key.font = font_;
-    key.format = target.format();
-    key.dotsPerMeterX = target.dotsPerMeterX();
-    key.dotsPerMeterY = target.dotsPerMeterY();
-    key.hints = p.renderHints();
-    key.direction = p.layoutDirection();
+    key.target = PictureTarget::of(p, target);
     // The bar's ground is filled at every painting; of the text only its own pixels are kept, painted
     // where they go on the flat fill and copied out of the picture: a copy of the whole bar for every
     // header costs its memory's first use more than the fill saves.
-    p.save();
-    QRect inner = bar;
-    if (look.bevelled)
-        frame3D(p, inner, look.top, look.bottom);
-    p.fillRect(inner, look.fill);
-    p.restore();
+    const QRect inner = paintGround(p, bar, look);
     if (picture_ && picture_->sameLook(key)) {
         if (!picture_->picture.isNull())
             p.drawImage(picture_->area.topLeft() + origin, picture_->picture);
         return true;
     }
     picture_.reset();
-    p.save();
-    p.setClipRect(look.band);
-    p.setFont(font_);
-    p.setPen(look.ink);
-    p.drawText(look.textRect, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, text);
-    p.restore();
+    paintText(p, look);
     // What the text can touch: its ink inside the band, all on the fill.
     const QRect area = text.isEmpty() ? QRect()
                                       : inkAround(font_, &target, text).translated(look.textRect.topLeft()).intersected(look.band);
@@ -362,8 +352,7 @@ bool TMyTop::BarPicture::sameLook(const BarPicture& o) const {
     return look.textRect == o.look.textRect && look.band == o.look.band && look.fill == o.look.fill &&
            look.ink == o.look.ink && look.bevelled == o.look.bevelled && look.top == o.look.top &&
            look.bottom == o.look.bottom && size == o.size && text == o.text && font == o.font &&
-           format == o.format && dotsPerMeterX == o.dotsPerMeterX && dotsPerMeterY == o.dotsPerMeterY &&
-           hints == o.hints && direction == o.direction;
+           target == o.target;
 }
 
 // ---- TDiaFlaeche ------------------------------------------------------------------------------

@@ -33,6 +33,19 @@ bool paintsForPaper(const QPainter& painter);
 // a copy could differ.
 const QImage* plainPictureUnder(const QPainter& painter);
 
+// What of a painter and its picture, besides text, font and colours, decides the pixels a text is
+// painted in: a kept picture of a text serves only a target alike.
+struct PictureTarget {
+    QImage::Format format = QImage::Format_Invalid;
+    int dotsPerMeterX = 0;
+    int dotsPerMeterY = 0;
+    QPainter::RenderHints hints;
+    Qt::LayoutDirection direction = Qt::LeftToRight;
+
+    static PictureTarget of(const QPainter& painter, const QImage& picture);
+    bool operator==(const PictureTarget&) const = default;
+};
+
 // Draws text as `QPainter::drawText(box, flags, text)` in the font and the colour ink, where the
 // painter's picture holds nothing but the opaque colour background inside flat: copied from a picture
 // of the same text on the same background, kept for all who draw it. Laying out and shaping a text
@@ -106,6 +119,10 @@ private:
         QColor bottom;
     };
     void paintBar(QPainter& p, const QRect& bar, const BarLook& look) const;
+    // The bevel and the flat fill inside it; answers the fill's rectangle.
+    static QRect paintGround(QPainter& p, const QRect& bar, const BarLook& look);
+    // The text, clipped to its band.
+    void paintText(QPainter& p, const BarLook& look) const;
     // The bar with its text copied from the pixels it painted before, the text painted again when
     // anything the bar shows changes: a live display paints its unchanged header at every new value,
     // and laying out the text costs more than the rest of the display. Only where the copy gives the
@@ -118,11 +135,7 @@ private:
         QRect area;  // where the kept pixels of the text go, relative to the bar
         QString text;
         QFont font;
-        QImage::Format format = QImage::Format_Invalid;
-        int dotsPerMeterX = 0;
-        int dotsPerMeterY = 0;
-        QPainter::RenderHints hints;
-        Qt::LayoutDirection direction = Qt::LeftToRight;
+        PictureTarget target;
         QImage picture;
         bool sameLook(const BarPicture& other) const;
     };
