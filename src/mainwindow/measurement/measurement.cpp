@@ -161,6 +161,8 @@ void TMeasurement::setHoldCycle(bool hold) {
     {
         std::lock_guard guard(holdLock_);
         holdCycle_ = hold;
+        if (hold)
+            ++holdsSet_;
     }
     holdWake_.notify_all();
 }
@@ -381,14 +383,17 @@ void TMeasurement::preWaitAndMeasure() {
         const std::int32_t cycle = logger::setup::Zyklus().getZyklusZeit();
         const std::int32_t wait = cycle < delay ? cycle - kShortCycleMargin : delay;
         const std::int32_t end = clock.now() + std::max(wait, 0);
+        const std::uint64_t holdsBefore = holdsSet_;
         publishColour(kPanelPreWait);
         std::unique_lock lock(holdLock_);
+        // A stop or a clock jump ends the cycle at once, also one whose hold is already released.
+        const auto held = [&] { return holdCycle_ || holdsSet_ != holdsBefore; };
         while (clock.now() < end) {
-            if (holdCycle_)
-                return;  // a stop or a clock jump ends the cycle at once
+            if (held())
+                return;
             holdWake_.wait_for(lock, kPreWaitSlice);
         }
-        if (holdCycle_)
+        if (held())
             return;
         lock.unlock();
         publishColour(kPanelButtonFace);
