@@ -17,7 +17,8 @@ inline constexpr int kBusyWaitLimitMs = 10 * 60 * 1000;
 
 // Runs the main thread's events until done() holds; false when the clock has ticked limitTicks times
 // first.
-inline bool pumpUntil(const std::function<bool()>& done, const IdleTickClock& clock, std::int64_t limitTicks) {
+inline bool pumpUntil(const std::function<bool()>& done, const IdleTickClock& clock,
+                      std::int64_t limitTicks) {
     const std::int64_t end = clock.now() + limitTicks;
     pumpUntil([&] { return done() || clock.now() >= end; }, kBusyWaitLimitMs);
     return done();

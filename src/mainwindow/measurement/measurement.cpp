@@ -599,7 +599,10 @@ void TMeasurement::WMMessungstopppenClick() {
     engine.setStopMeasurement(true);
     engine.UserCancelsMessung();
     foundation::app::tGlobalNotifyObject* hub = measurementHub();
-    if (hub && hub->SteuerCallMessung()) {
+    // A cycle that began before the hold still measures and has the main thread lock the value tables,
+    // so the cycle thread is joined only once it is idle. The hub's flag alone does not tell: the
+    // after-cycle work of the cycle before clears it when it ends after the next cycle began.
+    if (cycleBusy_ || (hub && hub->SteuerCallMessung())) {
         endeTimer_.start();  // the stop comes again until no cycle is in progress
         return;
     }

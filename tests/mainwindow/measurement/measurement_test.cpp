@@ -31,6 +31,7 @@
 #include "mainwindow/measurement/part_backup.h"
 #include "mainwindow/program/program_objects.h"
 #include "measuring/cycle/cycle_clock.h"
+#include "measuring/list/cycle_hooks.h"
 #include "measuring/list/multi_line.h"
 #include "platform/idle_tick_clock.h"
 #include "platform/idle_wait.h"
@@ -44,8 +45,11 @@
 #include <QScopeGuard>
 
 #include <cctype>
+#include <condition_variable>
 #include <cstring>
 #include <functional>
+#include <mutex>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -440,6 +444,48 @@ TEST_F(Measurement, AClockJumpDuringThePreWaitEndsTheCycle) {
         return std::find(host.colours.begin(), host.colours.end(), kPanelPreWait) != host.colours.end();
     }));
     cycleAt(grid(1) + 5, 1);
+}
+
+// A stop while a cycle measures, after the after-cycle work of the cycle before has cleared the hub's
+// cycle flag (on a starved machine the two overlap), waits for the cycle with the main thread free:
+// the cycle has the main thread lock the value tables, so a main thread waiting for the cycle thread
+// would never see it end. (The value tables are not locked here, so that a wrong stop fails the test
+// instead of hanging it.)
+TEST_F(Measurement, AStopDuringACycleLeavesTheMainThreadFreeUntilTheCycleEnds) {
+    measuring::cycle::ValueTableLock* const tableLock = measuring::list::cycleHooks().valueTableLock;
+    measuring::list::cycleHooks().valueTableLock = nullptr;
+    const auto restore =
+        qScopeGuard([tableLock] { measuring::list::cycleHooks().valueTableLock = tableLock; });
+    std::mutex gate;
+    std::condition_variable opened;
+    bool open = false;
+    std::atomic<bool> inCycle{false};
+    measurement->peers().diagramsBeforeCycle = [&] {
+        measuring::list::MultiLine().BeforeCycle();
+        inCycle = true;
+        std::unique_lock lock(gate);
+        opened.wait(lock, [&] { return open; });
+    };
+    start();
+    clock.now_ = grid(1);
+    ASSERT_TRUE(until([&] { return inCycle.load(); }));
+    foundation::app::GlobalNotify()->SetSteuerCallMessung(false);
+    measurement->MessungstoppenClick();
+    // The main thread answers a call posted behind the stop while the cycle still runs; the cycle is
+    // let go once it has, or after a limit of idle ticks.
+    std::atomic<bool> answered{false};
+    std::atomic<bool> answeredDuringTheCycle{false};
+    target.postCall([&] { answered = true; });
+    std::jthread opener([&] {
+        const std::int64_t end = shortTicks.now() + 1000;
+        testsupport::eventually([&] { return answered || shortTicks.now() >= end; });
+        answeredDuringTheCycle = answered.load();
+        std::lock_guard lock(gate);
+        open = true;
+        opened.notify_all();
+    });
+    ASSERT_TRUE(until([this] { return !measurement->measuring(); }));
+    EXPECT_TRUE(answeredDuringTheCycle);
 }
 
 TEST_F(Measurement, ARestartWithAStampReportsTheInterruptionAndStartsWithoutAsking) {
