@@ -5,10 +5,16 @@
 
 #include <sys/types.h>
 
+#include <chrono>
 #include <string>
 #include <vector>
 
 namespace rig {
+
+// How long the rig waits for a helper it started to be ready (a pty made, a pid or port file written,
+// a port listening). Only a safety net for a broken rig: on a machine whose every core is busy a
+// helper at low priority can take many seconds to start, and a limit it misses fails a sound test.
+inline constexpr std::chrono::milliseconds kHelperStartLimit{60000};
 
 class ChildProcess {
 public:

@@ -1,4 +1,5 @@
 #include "support/peer_files.h"
+#include "support/child_process.h"
 
 #include <chrono>
 #include <fstream>
@@ -17,7 +18,7 @@ void writeFile(const std::string& path, std::string_view bytes) {
 }
 
 std::string awaitFile(const std::string& path, const std::string& peer) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    const auto end = std::chrono::steady_clock::now() + kHelperStartLimit;
     while (std::chrono::steady_clock::now() < end) {
         std::ifstream in(path, std::ios::binary);
         if (in) {

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <stdexcept>
 #include <thread>
 
@@ -40,14 +41,29 @@ std::string ScratchDir::uniquePath(const std::string& stem) const {
     return path_ + "/" + stem + std::to_string(getpid()) + "_" + std::to_string(++nameCounter);
 }
 
-bool waitForPath(const std::string& path, int limitMs) {
-    const auto limit = std::chrono::steady_clock::now() + std::chrono::milliseconds(limitMs);
+namespace {
+
+bool waitForPathWhile(const std::string& path, std::chrono::milliseconds limit,
+                      const std::function<bool()>& makerAlive) {
+    const auto end = std::chrono::steady_clock::now() + limit;
     while (!std::filesystem::exists(path)) {
-        if (std::chrono::steady_clock::now() > limit)
+        if (!makerAlive())
+            return std::filesystem::exists(path);
+        if (std::chrono::steady_clock::now() > end)
             return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
     return true;
+}
+
+}  // namespace
+
+bool waitForPath(const std::string& path, int limitMs) {
+    return waitForPathWhile(path, std::chrono::milliseconds(limitMs), [] { return true; });
+}
+
+bool waitForPath(const std::string& path, ChildProcess& maker) {
+    return waitForPathWhile(path, kHelperStartLimit, [&maker] { return maker.running(); });
 }
 
 PtyPeer::PtyPeer(const ScratchDir& dir, const std::string& program, const std::vector<std::string>& args)
@@ -57,14 +73,14 @@ PtyPeer::PtyPeer(const ScratchDir& dir, const std::string& program, const std::v
         command += " " + a;
     socat_ = std::make_unique<ChildProcess>(
         "socat", std::vector<std::string>{ptyAddress(path_), "EXEC:" + command}, path_ + ".log");
-    if (!waitForPath(path_))
+    if (!waitForPath(path_, *socat_))
         throw std::runtime_error("rig: socat made no pty at " + path_);
 }
 
 PtyPair::PtyPair(const ScratchDir& dir) : a_(dir.uniquePath("ttyRigA")), b_(dir.uniquePath("ttyRigB")) {
     socat_ = std::make_unique<ChildProcess>("socat", std::vector<std::string>{ptyAddress(a_), ptyAddress(b_)},
                                             a_ + ".log");
-    if (!waitForPath(a_) || !waitForPath(b_))
+    if (!waitForPath(a_, *socat_) || !waitForPath(b_, *socat_))
         throw std::runtime_error("rig: socat made no pty pair at " + a_);
 }
 

@@ -59,6 +59,8 @@ private:
 int openRawTty(const std::string& path);
 
 // Waits until path exists (a pty link that socat makes); false after the limit.
-bool waitForPath(const std::string& path, int limitMs = 5000);
+bool waitForPath(const std::string& path, int limitMs = int(kHelperStartLimit.count()));
+// The same for a path that maker makes: false at once when maker has ended without making it.
+bool waitForPath(const std::string& path, ChildProcess& maker);
 
 }  // namespace rig

@@ -1,4 +1,5 @@
 #include "support/session_bus.h"
+#include "support/child_process.h"
 
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -67,7 +68,7 @@ SessionBus::SessionBus(const std::string& folder, const std::vector<std::string>
     daemon_ = std::make_unique<ChildProcess>(
         "dbus-daemon", std::vector<std::string>{"--config-file=" + config, "--nofork", "--nopidfile"},
         folder_ + "/dbus-daemon.log", env);
-    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    const auto limit = std::chrono::steady_clock::now() + kHelperStartLimit;
     while (!accepts(socketPath)) {
         if (!daemon_->running() || std::chrono::steady_clock::now() > limit)
             throw std::runtime_error("rig: dbus-daemon did not start, see " + folder_ + "/dbus-daemon.log");

@@ -108,7 +108,7 @@ void Ser2Net::start() {
     // servers never meet.
     process_ = std::make_unique<ChildProcess>(
         "ser2net", std::vector<std::string>{"-n", "-u", "-c", config_, "-P", pidFile_}, log_);
-    if (!waitForPath(pidFile_))
+    if (!waitForPath(pidFile_, *process_))
         throw std::runtime_error("rig: ser2net does not start (see " + log_ + ")");
     const std::uint16_t listening = listeningPortOf(process_->pid());
     if (listening == 0)

@@ -79,6 +79,6 @@ private:
 std::uint16_t refusedPort();
 
 // The TCP port a process listens on (the first one found); 0 when none appears within the limit.
-std::uint16_t listeningPortOf(pid_t pid, int limitMs = 5000);
+std::uint16_t listeningPortOf(pid_t pid, int limitMs = int(kHelperStartLimit.count()));
 
 }  // namespace rig

@@ -161,6 +161,8 @@ void TMeasurement::setHoldCycle(bool hold) {
     {
         std::lock_guard guard(holdLock_);
         holdCycle_ = hold;
+        if (hold)
+            ++holdsSet_;
     }
     holdWake_.notify_all();
 }
@@ -381,14 +383,17 @@ void TMeasurement::preWaitAndMeasure() {
         const std::int32_t cycle = logger::setup::Zyklus().getZyklusZeit();
         const std::int32_t wait = cycle < delay ? cycle - kShortCycleMargin : delay;
         const std::int32_t end = clock.now() + std::max(wait, 0);
+        const std::uint64_t holdsBefore = holdsSet_;
         publishColour(kPanelPreWait);
         std::unique_lock lock(holdLock_);
+        // A stop or a clock jump ends the cycle at once, also one whose hold is already released.
+        const auto held = [&] { return holdCycle_ || holdsSet_ != holdsBefore; };
         while (clock.now() < end) {
-            if (holdCycle_)
-                return;  // a stop or a clock jump ends the cycle at once
+            if (held())
+                return;
             holdWake_.wait_for(lock, kPreWaitSlice);
         }
-        if (holdCycle_)
+        if (held())
             return;
         lock.unlock();
         publishColour(kPanelButtonFace);
@@ -594,7 +599,10 @@ void TMeasurement::WMMessungstopppenClick() {
     engine.setStopMeasurement(true);
     engine.UserCancelsMessung();
     foundation::app::tGlobalNotifyObject* hub = measurementHub();
-    if (hub && hub->SteuerCallMessung()) {
+    // A cycle that began before the hold still measures and has the main thread lock the value tables,
+    // so the cycle thread is joined only once it is idle. The hub's flag alone does not tell: the
+    // after-cycle work of the cycle before clears it when it ends after the next cycle began.
+    if (cycleBusy_ || (hub && hub->SteuerCallMessung())) {
         endeTimer_.start();  // the stop comes again until no cycle is in progress
         return;
     }

@@ -177,6 +177,9 @@ private:
     QTimer endeTimer_;
 
     std::atomic<bool> holdCycle_{false};
+    // Counts the holds: a pre-wait ends on a hold that was set and released again before the cycle
+    // thread got a processor to see it.
+    std::atomic<std::uint64_t> holdsSet_{0};  // changed under holdLock_
     std::mutex holdLock_;
     std::condition_variable holdWake_;
     std::atomic<bool> cycleBusy_{false};

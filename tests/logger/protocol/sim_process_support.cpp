@@ -1,5 +1,6 @@
 #include "sim_process_support.h"
 
+#include "support/child_process.h"
 #include "support/peer_files.h"
 
 #include <QDir>
@@ -65,7 +66,7 @@ void SimulatorProcess::setFaults(const QByteArray& script) {
         return;
     ::kill(simulatorPid_, SIGHUP);
     // The simulator notes in its log when it has read the script.
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    const auto end = std::chrono::steady_clock::now() + rig::kHelperStartLimit;
     while (notes() == before && std::chrono::steady_clock::now() < end)
         QThread::msleep(5);
 }

@@ -2,9 +2,11 @@
 // with the simulator behind it, and its TCP connection through ser2net. The engine's clock has short
 // ticks (5 ms instead of 55; tick counts stay as they are) that count only while no process on the
 // route has work to do, so a dead logger costs a fraction of a second and a slow machine never makes
-// a living one miss its time-out. The RealTime cases keep the program's 55 ms ticks and system seconds.
+// a living one miss its time-out. The RealTime case keeps the program's 55 ms ticks (counted the same
+// way) and the system's seconds.
 #include "foundation/settings/ini.h"
 #include "foundation/settings/program_dir_fixture.h"
+#include "foundation/time/rlm.h"
 #include "logger/connect/connection_manager.h"
 #include "logger/protocol/dect_settings.h"
 #include "platform/idle_tick_clock.h"
@@ -14,6 +16,12 @@
 #include "sim_process_support.h"
 #include "support/tcp_rig.h"
 #include "wire_bytes.h"
+
+#include <QScopeGuard>
+
+#include <algorithm>
+#include <chrono>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -270,31 +278,68 @@ TEST_F(RouteTest, OpeningAsksThePhoneBookAndGivesUpWithoutANumber) {
     setCurrentDialNumber({});
 }
 
-// Real time: the wake-up byte goes out at most once in three seconds of system time (about 4 s of
-// queries), and never on a modem line (1 s of queries).
+// Real time: the wake-up byte goes out once three seconds of system time have passed since the last
+// one, and never on a modem line. The test reads the system seconds before and after each query and
+// judges each query by them, so a slow machine changes which queries are due a wake-up, not whether
+// the rule holds. The ticks are the program's 55 ms, counted only while nobody works, so that no reply
+// that is on its way times out.
 TEST_F(RouteTest, RealTimeWakeUpSpacingFromTheSimulatorsLog) {
+    testsupport::IdleTickClock programTicks{std::chrono::milliseconds(55)};
+    platform::setTickClock(&programTicks);
+    const auto realTicks = qScopeGuard([] { platform::setTickClock(nullptr); });
+    const auto systemSecond = [] { return foundation::time::rlm().GetMomentanesDatum(); };
+    struct QuerySeconds {
+        std::int32_t before = 0;
+        std::int32_t after = 0;
+    };
     for (bool modem : {false, true}) {
         SCOPED_TRACE(modem ? "modem line" : "serial line");
         SimulatorProcess sim(Route::SocatPty, {kLoggerNetwork, {}, {"--baud", "9600"}});
         ASSERT_TRUE(sim.ok()) << sim.error().toStdString();
         open(Route::SocatPty, sim, modem);
-        const auto start = std::chrono::steady_clock::now();
-        const auto span = std::chrono::milliseconds(modem ? 1000 : 4200);
-        while (std::chrono::steady_clock::now() - start < span) {
+        // Until a query starts three seconds after the first one ended: a second wake-up is then due.
+        std::vector<QuerySeconds> queries;
+        do {
+            QuerySeconds q;
+            q.before = systemSecond();
             const MeasurementRecord r = query();
+            q.after = systemSecond();
             EXPECT_FALSE(r.timedOut());
-        }
-        const auto log = sim.log();
-        const auto wakeUps = ixonsim::framesOf(log, true, "+");
-        EXPECT_GT(ixonsim::framesOf(log, true, "?N").size(), 10u);
-        if (modem) {
-            EXPECT_TRUE(wakeUps.empty());
-        } else {
-            ASSERT_EQ(wakeUps.size(), 2u);
-            // Whole seconds of system time: three apart, so never less than two in real time.
-            EXPECT_GT(wakeUps[1].startUs - wakeUps[0].startUs, 2'000'000);
-        }
+            queries.push_back(q);
+        } while (queries.size() <= 10 || queries.back().before < queries.front().after + 3);
         engine->SetOpen(false);
+
+        // The n-th query telegram of the log is the n-th query; a wake-up byte before it is that query's.
+        std::vector<bool> woken(queries.size(), false);
+        std::size_t sent = 0;
+        for (const ixonsim::LogEntry& e : sim.log()) {
+            if (!e.fromProgram)
+                continue;
+            if (e.kind == "?N")
+                ++sent;
+            else if (e.kind == "+" && sent < woken.size())
+                woken[sent] = true;
+            else if (e.kind == "+")
+                ADD_FAILURE() << "a wake-up byte after the last query";
+        }
+        ASSERT_EQ(sent, queries.size());  // one try each
+        const auto wakeUps = std::count(woken.begin(), woken.end(), true);
+        if (modem) {
+            EXPECT_EQ(wakeUps, 0);
+            continue;
+        }
+        EXPECT_TRUE(woken[0]);
+        EXPECT_GE(wakeUps, 2);
+        std::size_t last = 0;
+        for (std::size_t i = 1; i < queries.size(); ++i) {
+            if (woken[i]) {
+                // The last wake-up was sent at queries[last].before or later.
+                EXPECT_GE(queries[i].after, queries[last].before + 3) << "too soon, query " << i;
+                last = i;
+            } else {
+                EXPECT_LE(queries[i].before, queries[last].after + 2) << "due but not sent, query " << i;
+            }
+        }
     }
 }
 

@@ -31,8 +31,10 @@
 #include "mainwindow/measurement/part_backup.h"
 #include "mainwindow/program/program_objects.h"
 #include "measuring/cycle/cycle_clock.h"
+#include "measuring/list/cycle_hooks.h"
 #include "measuring/list/multi_line.h"
 #include "platform/idle_tick_clock.h"
+#include "platform/idle_wait.h"
 #include "platform/qt_test_app.h"
 #include "platform/tick_clock.h"
 #include "mainwindow/recording_export_collection.h"
@@ -43,7 +45,11 @@
 #include <QScopeGuard>
 
 #include <cctype>
+#include <condition_variable>
 #include <cstring>
+#include <functional>
+#include <mutex>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -117,7 +123,7 @@ protected:
     void TearDown() override {
         if (measurement && measurement->measuring()) {
             measurement->MessungstoppenClick();
-            testsupport::pumpUntil([this] { return !measurement->measuring(); }, 20000);
+            until([this] { return !measurement->measuring(); });
         }
         measurement.reset();
         sim.reset();
@@ -141,10 +147,14 @@ protected:
     // to have taken its next due time from the clock (just after the cycle, on the cycle thread).
     void cycleAt(std::int32_t time, int expected) {
         clock.now_ = time;
-        ASSERT_TRUE(testsupport::pumpUntil([&] { return cycles >= expected; }, 20000)) << expected;
-        ASSERT_TRUE(
-            testsupport::pumpUntil([] { return !foundation::app::GlobalNotify()->SteuerCallMessung(); }));
+        ASSERT_TRUE(until([&] { return cycles >= expected; })) << expected;
+        ASSERT_TRUE(until([] { return !foundation::app::GlobalNotify()->SteuerCallMessung(); }));
         idle();
+    }
+    // Runs the main thread's events until done() holds; false after 20 s of ticks of the short clock,
+    // which stand while the test's processes have work, so a starved machine does not run it out.
+    bool until(const std::function<bool()>& done) const {
+        return testsupport::pumpUntil(done, shortTicks, 1000);
     }
     // Lets the cycle thread and the main thread run a while without moving the clock.
     static void idle() {
@@ -244,7 +254,7 @@ TEST_F(Measurement, EachNewMeasurementOfADayKeepsThePartFileOfTheRunBefore) {
         for (int k = firstCycle; k < firstCycle + count; ++k)
             cycleAt(at(k), cycles + 1);
         measurement->MessungstoppenClick();
-        ASSERT_TRUE(testsupport::pumpUntil([this] { return !measurement->measuring(); }, 20000));
+        ASSERT_TRUE(until([this] { return !measurement->measuring(); }));
         runs.push_back(mainwindow_test::allSamples());
     };
     run(1, 3);
@@ -295,7 +305,7 @@ TEST_F(Measurement, ASecondMeasurementOfADayKeepsTheExportRowsOfTheFirst) {
         for (int k = firstCycle; k < firstCycle + count; ++k)
             cycleAt(at(k), cycles + 1);
         measurement->MessungstoppenClick();
-        ASSERT_TRUE(testsupport::pumpUntil([this] { return !measurement->measuring(); }, 20000));
+        ASSERT_TRUE(until([this] { return !measurement->measuring(); }));
     };
     const auto dataRows = [](const QString& file) {
         QStringList rows;
@@ -393,7 +403,7 @@ TEST_F(Measurement, TheExtendedOnlineExportWritesEachCycleInsteadOfThePlainOne) 
     cycleAt(grid(1), 1);
     cycleAt(grid(2), 2);
     measurement->MessungstoppenClick();
-    ASSERT_TRUE(testsupport::pumpUntil([this] { return !measurement->measuring(); }, 20000));
+    ASSERT_TRUE(until([this] { return !measurement->measuring(); }));
     EXPECT_EQ(calls, (QStringList{"prepare online", "online " + today, "online " + today, "freed"}));
     EXPECT_FALSE(QFileInfo::exists(OnlineTextExport::targetOf(today)));
 }
@@ -403,7 +413,7 @@ TEST_F(Measurement, APreWaitLongerThanTheCycleWaitsTheCycleLessThreeSeconds) {
     foundation::settings::RequeryZeit();
     start();
     clock.now_ = grid(1);
-    ASSERT_TRUE(testsupport::pumpUntil([&] {
+    ASSERT_TRUE(until([&] {
         return std::find(host.colours.begin(), host.colours.end(), kPanelPreWait) != host.colours.end();
     }));
     clock.now_ = grid(1) + kCycle - 4;
@@ -417,12 +427,12 @@ TEST_F(Measurement, AClockJumpDuringThePreWaitEndsTheCycle) {
     foundation::settings::RequeryZeit();
     start();
     clock.now_ = grid(1);
-    ASSERT_TRUE(testsupport::pumpUntil([&] {
+    ASSERT_TRUE(until([&] {
         return std::find(host.colours.begin(), host.colours.end(), kPanelPreWait) != host.colours.end();
     }));
     host.colours.clear();
     target.post(msg::kClockJumped);
-    ASSERT_TRUE(testsupport::pumpUntil([&] {
+    ASSERT_TRUE(until([&] {
         return !foundation::app::GlobalNotify()->SteuerCallMessung() &&
                std::find(host.colours.begin(), host.colours.end(), kPanelButtonFace) != host.colours.end();
     }));
@@ -430,10 +440,52 @@ TEST_F(Measurement, AClockJumpDuringThePreWaitEndsTheCycle) {
     EXPECT_EQ(measuring::list::MultiLine().FindALineByDeviceAndChannel(1, 1)->getAnzahl(), 0);
     // The controller starts again from the grid point; its pre-wait now runs to the end.
     host.colours.clear();
-    ASSERT_TRUE(testsupport::pumpUntil([&] {
+    ASSERT_TRUE(until([&] {
         return std::find(host.colours.begin(), host.colours.end(), kPanelPreWait) != host.colours.end();
     }));
     cycleAt(grid(1) + 5, 1);
+}
+
+// A stop while a cycle measures, after the after-cycle work of the cycle before has cleared the hub's
+// cycle flag (on a starved machine the two overlap), waits for the cycle with the main thread free:
+// the cycle has the main thread lock the value tables, so a main thread waiting for the cycle thread
+// would never see it end. (The value tables are not locked here, so that a wrong stop fails the test
+// instead of hanging it.)
+TEST_F(Measurement, AStopDuringACycleLeavesTheMainThreadFreeUntilTheCycleEnds) {
+    measuring::cycle::ValueTableLock* const tableLock = measuring::list::cycleHooks().valueTableLock;
+    measuring::list::cycleHooks().valueTableLock = nullptr;
+    const auto restore =
+        qScopeGuard([tableLock] { measuring::list::cycleHooks().valueTableLock = tableLock; });
+    std::mutex gate;
+    std::condition_variable opened;
+    bool open = false;
+    std::atomic<bool> inCycle{false};
+    measurement->peers().diagramsBeforeCycle = [&] {
+        measuring::list::MultiLine().BeforeCycle();
+        inCycle = true;
+        std::unique_lock lock(gate);
+        opened.wait(lock, [&] { return open; });
+    };
+    start();
+    clock.now_ = grid(1);
+    ASSERT_TRUE(until([&] { return inCycle.load(); }));
+    foundation::app::GlobalNotify()->SetSteuerCallMessung(false);
+    measurement->MessungstoppenClick();
+    // The main thread answers a call posted behind the stop while the cycle still runs; the cycle is
+    // let go once it has, or after a limit of idle ticks.
+    std::atomic<bool> answered{false};
+    std::atomic<bool> answeredDuringTheCycle{false};
+    target.postCall([&] { answered = true; });
+    std::jthread opener([&] {
+        const std::int64_t end = shortTicks.now() + 1000;
+        testsupport::eventually([&] { return answered || shortTicks.now() >= end; });
+        answeredDuringTheCycle = answered.load();
+        std::lock_guard lock(gate);
+        open = true;
+        opened.notify_all();
+    });
+    ASSERT_TRUE(until([this] { return !measurement->measuring(); }));
+    EXPECT_TRUE(answeredDuringTheCycle);
 }
 
 TEST_F(Measurement, ARestartWithAStampReportsTheInterruptionAndStartsWithoutAsking) {
@@ -500,7 +552,7 @@ TEST_P(ActuatorMeasurement, TheCentralActuatorIsSupervisedResetBeatenAndMutedAtT
     cycleAt(grid(1), 1);
     cycleAt(grid(2), 2);
     measurement->MessungstoppenClick();
-    ASSERT_TRUE(testsupport::pumpUntil([this] { return !measurement->measuring(); }, 20000));
+    ASSERT_TRUE(until([this] { return !measurement->measuring(); }));
 
     const std::vector<ixonsim::LogEntry> log = sim->log();
     QStringList sent;

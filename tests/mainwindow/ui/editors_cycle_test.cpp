@@ -22,6 +22,7 @@
 #include "measuring/ui/editors/rules_select.h"
 #include "measuring/ui/editors/vars_select.h"
 #include "platform/idle_tick_clock.h"
+#include "platform/idle_wait.h"
 #include "platform/qt_test_app.h"
 #include "platform/tick_clock.h"
 #include "program_wiring_fixture.h"
@@ -137,7 +138,7 @@ protected:
             window->runCommand(QStringLiteral("Messungstarten"));
         }
         EXPECT_TRUE(programMeasurement()->measuring());
-        EXPECT_TRUE(testsupport::pumpUntil([&] { return newestValue(formula, before) > 0; }, 60000))
+        EXPECT_TRUE(until([&] { return newestValue(formula, before) > 0; }))
             << "no cycle";
         stop();
         CycleValues values;
@@ -162,7 +163,13 @@ protected:
 
     void stop() {
         window->runCommand(QStringLiteral("Messungbeenden1"));
-        EXPECT_TRUE(testsupport::pumpUntil([] { return !programMeasurement()->measuring(); }, 30000));
+        EXPECT_TRUE(until([] { return !programMeasurement()->measuring(); }));
+    }
+
+    // Runs the main thread's events until done() holds; false after a minute of ticks of the engine's
+    // clock, which stand while the test's processes have work, so a starved machine does not run it out.
+    bool until(const std::function<bool()>& done) const {
+        return testsupport::pumpUntil(done, shortTicks_, 3000);
     }
 
     TDLine* source = nullptr;
@@ -226,7 +233,7 @@ TEST_F(EditedMeasurement, AVariableChangedWhileMeasuringIsComputedFromTheNextCyc
         window->runCommand(QStringLiteral("Messungstarten"));
     }
     ASSERT_TRUE(programMeasurement()->measuring());
-    ASSERT_TRUE(testsupport::pumpUntil([&] { return newestValue(*formula, 0) > 0; }, 60000)) << "no cycle";
+    ASSERT_TRUE(until([&] { return newestValue(*formula, 0) > 0; })) << "no cycle";
     EXPECT_NEAR(formula->getDatenWert(newestValue(*formula, 0)), 2.0 * measured() + 1.0, 1e-4);
 
     window->core().wmUpdateMenuItems();
@@ -252,12 +259,12 @@ TEST_F(EditedMeasurement, AVariableChangedWhileMeasuringIsComputedFromTheNextCyc
             d->reject();
     });
     entry->trigger();
-    ASSERT_TRUE(testsupport::pumpUntil([&] { return edited && !QApplication::activeModalWidget(); }, 30000));
+    ASSERT_TRUE(until([&] { return edited && !QApplication::activeModalWidget(); }));
     ASSERT_TRUE(programMeasurement()->measuring());
 
     // A cycle that ran while the editor was open may still bring the old value; the one after it not.
     const std::int32_t changed = formula->getAnzahl();
-    ASSERT_TRUE(testsupport::pumpUntil([&] { return newestValue(*formula, changed + 1) > 0; }, 60000))
+    ASSERT_TRUE(until([&] { return newestValue(*formula, changed + 1) > 0; }))
         << "no cycle";
     stop();
     EXPECT_NEAR(formula->getDatenWert(newestValue(*formula, changed + 1)), 3.0 * measured() + 1.0, 1e-4);
