@@ -51,7 +51,10 @@ set(VRG_TEST_COMPILE_OPTIONS "" CACHE STRING "Compile options added to the test 
 # the standard, Qt and test-framework headers are parsed once per tree instead of once per source.
 # A target kind shares its compile flags with its host (static libraries are position independent,
 # programs are not), which is what lets GCC take the host's precompiled header.
-# Off until its cold-build saving is measured on a two-core machine.
+# The ci tree, which compiles each source alone, spends two thirds of each compile on these headers:
+# with them precompiled a source costs about half the CPU time. A source that misses one of the
+# headers listed here still compiles there; a missing include of the project's own headers, or of any
+# other, fails as before. The unity trees gain nothing from them (a unit parses them once anyway).
 option(VRG_PCH "Precompile the common standard, Qt and test headers" OFF)
 set(VRG_PCH_LOGIC_HEADERS
     <algorithm> <array> <atomic> <chrono> <cstdint> <cstring> <functional> <map> <memory> <mutex>
@@ -60,7 +63,7 @@ set(VRG_PCH_LOGIC_HEADERS
 set(VRG_PCH_UI_HEADERS
     <QApplication> <QCheckBox> <QDialog> <QHBoxLayout> <QLabel> <QLineEdit> <QPainter> <QPushButton>
     <QTimer> <QVBoxLayout> <QWidget>)
-set(VRG_PCH_TEST_HEADERS <gmock/gmock.h> <gtest/gtest.h> <QTemporaryDir>)
+set(VRG_PCH_TEST_HEADERS <gtest/gtest.h> <QTemporaryDir>)
 
 # _vrg_pch_host(<kind>): the target holding the precompiled header of one kind, made at first use.
 #   lib, ui_lib: static libraries (logic, windows); test, ui_test: test programs (logic, windows).
@@ -79,7 +82,7 @@ function(_vrg_pch_host kind out)
   endif()
   if(kind MATCHES "test")
     list(APPEND headers ${VRG_PCH_TEST_HEADERS})
-    list(APPEND libs GTest::gtest GTest::gmock)
+    list(APPEND libs GTest::gtest)
     if(kind MATCHES "ui")
       list(APPEND libs Qt6::Test)
     endif()

@@ -103,8 +103,10 @@ public:
         httplib::Response response;
         RequestHandler::errorPage(response, status, refusalReason(status));
         std::string head = "HTTP/1.1 " + std::to_string(status) + " " + refusalReason(status) + "\r\n";
-        head += std::string("Server: ") + kServerName + "\r\nContent-Type: text/html\r\nContent-Length: " +
-                std::to_string(response.body.size()) + "\r\nConnection: close\r\n\r\n";
+        head += "Server: ";
+        head += kServerName;
+        head += "\r\nContent-Type: text/html\r\nContent-Length: " + std::to_string(response.body.size()) +
+                "\r\nConnection: close\r\n\r\n";
         out_ += head + response.body;
         flush();
     }

@@ -72,21 +72,28 @@ RequestHandler::RequestHandler(QString webRoot, THttpServer::Hooks hooks,
 
 void RequestHandler::errorPage(httplib::Response& response, int status, const char* reason) {
     response.status = status;
-    response.set_content(std::string(kErrorHead) + reason + "</h1></body></html>", "text/html");
+    std::string page = kErrorHead;
+    page += reason;
+    page += "</h1></body></html>";
+    response.set_content(page, "text/html");
 }
 
 void RequestHandler::AuthFailed(httplib::Response& response) {
     response.status = 401;
-    response.set_header("WWW-Authenticate", std::string("Basic realm=\"") + kRealm + "\"");
-    response.set_content(std::string(kErrorHead) + "Authentication failed</h1>\r</body></html>", "text/html");
+    std::string challenge = "Basic realm=\"";
+    challenge += kRealm;
+    challenge += '"';
+    response.set_header("WWW-Authenticate", challenge);
+    std::string page = kErrorHead;
+    page += "Authentication failed</h1>\r</body></html>";
+    response.set_content(page, "text/html");
 }
 
 void RequestHandler::AccessDenied(httplib::Response& response) {
     response.status = 403;
-    response.set_content(std::string(kErrorHead) +
-                             "Access denied</h1>\rYou do not have sufficient priviligies to access this "
-                             "document.</body></html>",
-                         "text/html");
+    std::string page = kErrorHead;
+    page += "Access denied</h1>\rYou do not have sufficient priviligies to access this document.</body></html>";
+    response.set_content(page, "text/html");
 }
 
 void RequestHandler::NotFound(httplib::Response& response) {
