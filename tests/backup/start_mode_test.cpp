@@ -8,6 +8,8 @@
 
 #include <QFile>
 
+#include <utility>
+
 namespace backup {
 namespace {
 
@@ -26,9 +28,24 @@ TEST(StartModes, SwitchesAreWholeArgumentsInAnyCase) {
         {{"--register"}, {}, StartMode::Register},
         {{"--Unregister"}, "session", StartMode::Unregister},
         {{"--registered"}, {}, StartMode::ByHand},
+        {{"--help"}, "session", StartMode::Help},
+        {{"--register", "-H"}, {}, StartMode::Help},
+        {{"/home/user/--help"}, {}, StartMode::ByHand},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(startMode(c.arguments, c.starterBusType), c.mode) << c.arguments.join(' ').toStdString();
+    }
+}
+
+TEST(StartModes, SwitchesTheModuleDoesNotKnowAreNamed) {
+    const std::pair<QStringList, QStringList> cases[] = {
+        {{}, {}},
+        {{"--register", "--DBUS-ACTIVATED", "--help", "-h", "--unregister"}, {}},
+        {{"--show", "/tmp/a.vrg", "-x"}, {"--show", "-x"}},
+        {{"--registered"}, {"--registered"}},
+    };
+    for (const auto& [arguments, unknown] : cases) {
+        EXPECT_EQ(unknownSwitches(arguments), unknown) << arguments.join(' ').toStdString();
     }
 }
 

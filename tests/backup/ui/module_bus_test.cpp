@@ -83,10 +83,38 @@ TEST_F(Module, StartedByHandItShowsNothingAndLeavesTheQueueFileAsItIs) {
                                          {dataFile(QStringLiteral("b.vrg")), 7, QStringLiteral("gone")}});
     writeBytes(pending(), readBytes(pending()) + "partial");
     const QByteArray before = readBytes(pending());
-    EXPECT_EQ(runModule({}), 0);
+    QByteArray said;
+    EXPECT_EQ(runModule({}, {}, &said), 0);
+    EXPECT_TRUE(said.contains("rlmback --register")) << "a start by hand ends without saying why:\n"
+                                                     << said.toStdString();
     EXPECT_EQ(readBytes(pending()), before);
     EXPECT_FALSE(moduleOnBus());
     EXPECT_FALSE(QFile::exists(folder.moduleIniFile()));  // no window was made, nothing was stored
+}
+
+TEST_F(Module, HelpSaysHowTheModuleIsStartedAndAStartThatCannotWorkSaysWhy) {
+    struct Case {
+        QStringList arguments;
+        int exitCode;
+        const char* said;  // a piece of what the module writes
+    };
+    const Case cases[] = {
+        {{QStringLiteral("--help")}, 0, "Einstellungen > Backupmodul"},
+        {{QStringLiteral("-H")}, 0, "--register"},
+        {{QStringLiteral("--show")}, 2, "rlmback: unknown switch --show"},
+        {{QStringLiteral("--register"), QStringLiteral("--quiet")}, 2, "rlmback: unknown switch --quiet"},
+        // Serving with no session bus to serve on.
+        {{QStringLiteral("--dbus-activated")}, 1, "rlmback: no session bus"},
+    };
+    for (const Case& c : cases) {
+        QProcessEnvironment noBus;
+        if (c.exitCode == 1)
+            noBus.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QStringLiteral("unix:path=/nonexistent/bus"));
+        QByteArray said;
+        EXPECT_EQ(runModule(c.arguments, noBus, &said), c.exitCode) << c.arguments.join(' ').toStdString();
+        EXPECT_TRUE(said.contains(c.said)) << c.arguments.join(' ').toStdString() << ":\n" << said.toStdString();
+    }
+    EXPECT_FALSE(moduleOnBus());
 }
 
 TEST_F(Module, RegisteringWritesTheServiceFileAndUnregisteringRemovesIt) {

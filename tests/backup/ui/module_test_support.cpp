@@ -36,7 +36,7 @@ ModuleTest::ModuleTest() : bus(folder.path(), moduleEnvironment(folder.path())) 
     QFile::copy(testpaths::qBinary("/bin/LSWITCH.DBF"), folder.file(QStringLiteral("LSWITCH.DBF")));
 }
 
-int ModuleTest::runModule(const QStringList& arguments, const QProcessEnvironment& extra) {
+int ModuleTest::runModule(const QStringList& arguments, const QProcessEnvironment& extra, QByteArray* output) {
     QProcess module;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("VRG_PROGRAM_DIR"), folder.path());
@@ -45,13 +45,15 @@ int ModuleTest::runModule(const QStringList& arguments, const QProcessEnvironmen
     environment.remove(QStringLiteral("DBUS_STARTER_BUS_TYPE"));
     environment.insert(extra);
     module.setProcessEnvironment(environment);
-    module.setProcessChannelMode(QProcess::ForwardedChannels);
+    module.setProcessChannelMode(output ? QProcess::MergedChannels : QProcess::ForwardedChannels);
     module.start(testpaths::qBinary("/bin/rlmback"), arguments);
     if (!module.waitForFinished(30000)) {
         module.kill();
         module.waitForFinished();
         return -1;
     }
+    if (output)
+        *output = module.readAll();
     return module.exitStatus() == QProcess::NormalExit ? module.exitCode() : -1;
 }
 

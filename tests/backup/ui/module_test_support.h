@@ -22,7 +22,9 @@ protected:
     ModuleTest();
 
     // Runs rlmback with arguments to its end in the module's environment; answers its exit code.
-    int runModule(const QStringList& arguments, const QProcessEnvironment& extra = {});
+    // output: when given, what the module wrote (standard and error output), else they are forwarded.
+    int runModule(const QStringList& arguments, const QProcessEnvironment& extra = {},
+                  QByteArray* output = nullptr);
     // Writes the service file into the bus's services folder as an installation does.
     void registerModule();
     QDBusConnection client(const QString& name = QStringLiteral("client")) { return bus.connect(name); }

@@ -4,7 +4,9 @@
 //   rlmback --register      write the bus's service file for this executable, end
 //   rlmback --unregister    remove it, end
 //   rlmback --dbus-activated (or started by the bus)   serve the callers until the last has left
-//   rlmback                 started by hand: no window, the queue stays as it is, end at once
+//   rlmback --help          say how the module is started, end
+//   rlmback                 started by hand: no window, the queue stays as it is, end at once (saying
+//                           why on the error output)
 
 #include "backup/caller_watch.h"
 #include "backup/pending_file.h"
@@ -48,9 +50,14 @@ int registration(int argc, char** argv, backup::StartMode mode) {
     return 0;
 }
 
-// Nobody to serve: the queue file is only read (a damaged end is reported) and left as it is.
+// Nobody to serve: the queue file is only read (a damaged end is reported) and left as it is. A user
+// who expected a window learns why there is none and how the module is started.
 int startedByHand(int argc, char** argv) {
     QCoreApplication app(argc, argv);
+    std::fprintf(stderr,
+                 "rlmback: started by hand, the backup module has nobody to serve: its queue stays as it\n"
+                 "is and it ends. VRG7 has the session bus start it; register it with the bus once with\n"
+                 "\"rlmback --register\" (rlmback --help tells more).\n");
     const backup::PendingContents contents = backup::readPendingFile(backup::pendingFileName());
     if (contents.ignoredBytes > 0) {
         qWarning().noquote() << "backup: the last" << contents.ignoredBytes << "bytes of"
@@ -100,9 +107,20 @@ int serve(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const backup::StartMode mode =
-        backup::startMode(argumentsOf(argc, argv), qEnvironmentVariable("DBUS_STARTER_BUS_TYPE"));
+    const QStringList arguments = argumentsOf(argc, argv);
+    const backup::StartMode mode = backup::startMode(arguments, qEnvironmentVariable("DBUS_STARTER_BUS_TYPE"));
+    if (mode == backup::StartMode::Help) {
+        std::fputs(qPrintable(backup::usageText()), stdout);
+        return 0;
+    }
+    if (const QStringList unknown = backup::unknownSwitches(arguments); !unknown.isEmpty()) {
+        std::fprintf(stderr, "rlmback: unknown switch %s\n\n%s", qPrintable(unknown.first()),
+                     qPrintable(backup::usageText()));
+        return 2;
+    }
     switch (mode) {
+        case backup::StartMode::Help:
+            return 0;
         case backup::StartMode::Register:
         case backup::StartMode::Unregister:
             return registration(argc, argv, mode);
