@@ -55,5 +55,8 @@ std::vector<Row> exportRows();
 // (editors_rows_test.cpp). They need the demo's logger measuring as the demo sets it up, so they run
 // after the alarm rows and before the live rows.
 std::vector<Row> editorRows();
+// "Alarmierung" of the system tables' list (system_tables_rows_test.cpp). It needs the demo's lines and
+// runs before "Datei > Neu".
+std::vector<Row> systemTableRows();
 
 }  // namespace acceptance

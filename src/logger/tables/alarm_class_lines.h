@@ -1,12 +1,11 @@
 #pragma once
 // What the alarm-class dialog needs of the data lines: their number, each line by number, whether
 // its channel is active, its designation parts, and its three alarm-class flags. The line list
-// implements it (measuring); the program entry plugs it in; tests plug in fakes.
+// implements it (measuring); the program's opener of the dialog hands it in; tests hand in fakes.
 
 #include <QString>
 
 #include <cstdint>
-#include <functional>
 
 namespace logger::tables {
 
@@ -30,9 +29,5 @@ public:
     virtual int GetLineCount() const = 0;
     virtual AlarmClassLine* FindALineByNumber(int index) = 0;
 };
-
-// The program's data lines for the alarm classes; none until the line list is plugged in.
-AlarmClassLines* alarmClassLines();
-void setAlarmClassLines(AlarmClassLines* lines);
 
 }  // namespace logger::tables

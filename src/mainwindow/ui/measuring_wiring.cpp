@@ -10,6 +10,7 @@
 #include "foundation/util/colorref.h"
 #include "logger/connect/ui/transfer_window.h"
 #include "logger/services.h"
+#include "logger/setup/cycle_settings.h"
 #include "logger/tables/systemtabelle.h"
 #include "mainwindow/readout/clock_sync.h"
 #include "mainwindow/documents/documents.h"
@@ -340,6 +341,8 @@ void attachMeasuring(TfrmMain& window) {
     const InstallationOptions options = readInstallationOptions();
     m.setFileChangePrintVariants({options.talvenorVariant, options.dunmoreVariant});
     s.jobs.takeFileChangePrint = [&m] { return m.takeFileChangePrint(); };
+    // A new measuring cycle while measuring re-initialises the cycle controller.
+    logger::setup::Zyklus().setCycleChangeObserver([&m] { m.CycleChange(); });
     s.commands[QStringLiteral("Messungstarten")] = [&m](QWidget*) { m.MessungstartenClick(); };
     s.commands[QStringLiteral("Messungbeenden1")] = [&m](QWidget*) { m.MessungstoppenClick(); };
     s.commands[QStringLiteral("Messungbeenden2")] = [&m](QWidget*) { m.MessungstoppenClick(); };
@@ -373,6 +376,7 @@ void unwireMeasuring() {
         detachWindowOwners(*g_wiring->window);
         g_wiring->window->core().target().setHandler(msg::kHistoryAdd, {});
     }
+    logger::setup::Zyklus().setCycleChangeObserver({});
     g_wiring->measurement.reset();
     g_wiring->measurementHost.reset();
     // The diagram manager goes with the window.

@@ -4,6 +4,8 @@
 // foundation/app/slot_walk.h); the check walks them all after the program entry has wired everything.
 // A required slot that is still empty, and a member a struct declares without listing it, are
 // reported: one line each in the log window and the text log, and a debug build stops with the list.
+// Windows made later, on demand, take their openers and observers through setters, which this walk
+// cannot see: tools/check_hook_setters.py (a test) finds every such setter the program never calls.
 //
 // Main thread, after the main window is attached (attachMeasuring).
 

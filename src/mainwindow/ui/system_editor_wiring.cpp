@@ -8,9 +8,11 @@
 #include "devconfig/ui/serial_settings_dialog.h"
 #include "logger/protocol/transfer.h"
 #include "logger/tables/systemtabelle.h"
+#include "logger/tables/ui/alarm_classes.h"
 #include "logger/tables/ui/device_documentation_report.h"
 #include "logger/tables/ui/saved_files_report.h"
 #include "logger/tables/ui/system_list.h"
+#include "measuring/list/alarm_class_list.h"
 #include "measuring/list/multi_line.h"
 
 #include <QApplication>
@@ -73,6 +75,13 @@ void attachSystemEditor(logger::tables::ui::TfrmAllSystem& list) {
                                               programSystemEditorHooks(), &list);
         editor.setTableHandle(handle);
         editor.exec();
+    });
+    // "Alarmierung": the alarm classes of the data lines that exist now (the list registered the
+    // channels just before).
+    list.setAlarmClassOpener([&list] {
+        measuring::list::AlarmClassList lines;
+        logger::tables::ui::TfrmAlarmKlassifizierung dialog(&lines, &list);
+        dialog.exec();
     });
 }
 

@@ -12,7 +12,7 @@ class TfrmAllSystem;
 namespace mainwindow::ui {
 
 logger::tables::ui::SystemEditorHooks programSystemEditorHooks();
-// The list opens the editor modally, over the list.
+// The list opens the editor modally, over the list, and "Alarmierung" the alarm classes of the lines.
 void attachSystemEditor(logger::tables::ui::TfrmAllSystem& list);
 
 }  // namespace mainwindow::ui

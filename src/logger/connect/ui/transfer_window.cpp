@@ -2,6 +2,7 @@
 
 #include "foundation/dialogs/logwin.h"
 #include "foundation/dialogs/message_box.h"
+#include "foundation/dialogs/trans_meldung.h"
 #include "foundation/text/ui/form_registry.h"
 #include "foundation/text/ui/language_wizard.h"
 #include "foundation/text/ui/widget_texts.h"
@@ -20,6 +21,7 @@
 #include <QStyle>
 
 #include <cmath>
+#include <memory>
 
 VRG_REGISTER_FORM("logger", logger::connect::TfrmBrannorTrans)
 
@@ -450,12 +452,29 @@ public:
 };
 }  // namespace
 
+namespace {
+// The message window of the programming for measuring on its own: title and lines only, no "Stop Scan"
+// (the programming has nothing to stop), from its start to its end.
+class ProgrammingMessageWindow final : public protocol::TransferDisplay {
+public:
+    ProgrammingMessageWindow() { window_.unSetStopScan(); }
+    void SetMldString(const QString& text) override { window_.SetMldString(text); }
+    void InitializeGetBlocks(int) override {}
+    void ProgressgetBlocks(int) override {}
+    void repaintNow() override { window_.repaint(); }
+
+private:
+    foundation::dialogs::TfrmTransMeldung window_;
+};
+}  // namespace
+
 void installTransferWindow(protocol::TTransfer& engine) {
     sharedEngine = &engine;
     if (TfrmBrannorTrans* w = shared())
         w->setEngine(&engine);
     engine.setSharedTransferWindow(
         []() -> protocol::TransferDisplay* { return getBrannorTrans(false, false); });
+    engine.setProgramMessageWindow([] { return std::make_unique<ProgrammingMessageWindow>(); });
     static BrannorTransProgrammer programmer;
     if (!tables::networkServices().displays)
         tables::networkServices().displays = &programmer;

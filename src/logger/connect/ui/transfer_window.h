@@ -147,7 +147,8 @@ public:
 };
 
 // Plugs the window in: the engine's shared transfer window (whose cancel button then ends that
-// engine's read-outs), and the networks' display programmer when none is plugged in. The program
+// engine's read-outs), the message window of its programming for measuring on its own, and the
+// networks' display programmer when none is plugged in. The program
 // entry calls it once the application object exists.
 void installTransferWindow(protocol::TTransfer& engine);
 
