@@ -1,6 +1,7 @@
 // The alarm acceptance table: an alarm of the demo, as a user meets it, reaches the alarm plug-ins and
 // through the simulated ISDN controller the SMS centre and a voice call. The master logs on, turns on
-// external alarms in the options and looks at the plug-in list, configures the automatic alarm
+// external alarms in the options, enters the SMS's receiver and text in the SMS plug-in's window
+// (the demo's plug-in settings leave them to the user), looks at the plug-in list, configures the automatic alarm
 // printout, starts measuring: the demo's first channel crosses its upper limit, the alarm window
 // opens and stores the alarm's event, the plug-ins run (each run stored as a plug-in event); the
 // controller logs the short message the centre got and the call the voice line answered and heard.
@@ -28,9 +29,12 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
+#include <QFile>
 #include <QJsonObject>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTabWidget>
@@ -78,6 +82,109 @@ std::vector<events::EventRecord> plugInEvents() {
             out.push_back(*e);
     store->UnlockList();
     return out;
+}
+
+// Options, page "Ereignisse": "Externe Alarmierung" on, "Konfigurieren..." lists the plug-ins; the SMS
+// plug-in is not ready until the user enters a receiver and a message in its own window ("SMS" and
+// "&Konfigurieren"), turns it on and its log too; then the list marks it ready. OK stores the options.
+void configuresTheSmsPlugIn(const Row& row) {
+    QAction* action = enabledEntry(row);
+    if (!action)
+        return;
+    bool readyBefore = true;
+    bool readyAfter = false;
+    bool windowShown = false;
+    const Opened opened = openModal(action, QStringLiteral("sms_options"), [&](QWidget* options) {
+        auto* tabs = options->findChild<QTabWidget*>(QStringLiteral("PageControl1"));
+        auto* events = options->findChild<QWidget*>(QStringLiteral("TabEreignisse"));
+        auto* useEvents = options->findChild<QCheckBox*>(QStringLiteral("cbUseEV"));
+        auto* external = options->findChild<QCheckBox*>(QStringLiteral("cbEMail"));
+        auto* configure = options->findChild<QPushButton*>(QStringLiteral("btnEMailConfig"));
+        auto* ok = options->findChild<QPushButton*>(QStringLiteral("OkBtn"));
+        if (!tabs || !events || !useEvents || !external || !configure || !ok) {
+            ADD_FAILURE() << "the options lack the external alarm controls";
+            options->close();
+            return;
+        }
+        tabs->setCurrentWidget(events);
+        if (!useEvents->isChecked())
+            useEvents->click();
+        if (!external->isChecked())
+            external->click();
+        // The plug-in's window, modal over the list: filled and confirmed while its own loop runs.
+        QTimer smsPoll;
+        QObject::connect(&smsPoll, &QTimer::timeout, [&] {
+            QWidget* sms = QApplication::activeModalWidget();
+            if (!sms || sms->objectName() != QLatin1String("frmSMSConfig") || !sms->isVisible())
+                return;
+            smsPoll.stop();
+            windowShown = true;
+            auto* receiver = sms->findChild<QLineEdit*>(QStringLiteral("Edit1"));
+            auto* message = sms->findChild<QPlainTextEdit*>(QStringLiteral("Memo2"));
+            auto* enabled = sms->findChild<QCheckBox*>(QStringLiteral("CheckBox1"));
+            auto* protocol = sms->findChild<QCheckBox*>(QStringLiteral("CheckBox2"));
+            auto* confirm = sms->findChild<QPushButton*>(QStringLiteral("Button2"));
+            if (!receiver || !message || !enabled || !protocol || !confirm) {
+                ADD_FAILURE() << "the SMS window lacks its fields";
+                sms->close();
+                return;
+            }
+            receiver->setText(QLatin1String(kSmsReceiver));
+            message->setPlainText(QString::fromUtf8(kSmsText));
+            if (!enabled->isChecked())
+                enabled->click();
+            if (!protocol->isChecked())
+                protocol->click();
+            screenshot(sms, QStringLiteral("sms_plugin_window"));
+            confirm->click();
+        });
+        // The plug-in list, modal over the options.
+        QTimer listPoll;
+        QObject::connect(&listPoll, &QTimer::timeout, [&] {
+            QWidget* list = QApplication::activeModalWidget();
+            if (!list || list->objectName() != QLatin1String("frmPenConfig") || !list->isVisible())
+                return;
+            listPoll.stop();
+            auto* items = list->findChild<QListWidget*>(QStringLiteral("chkList"));
+            auto* configureOne = list->findChild<QPushButton*>(QStringLiteral("Button1"));
+            QListWidgetItem* sms = nullptr;
+            for (int i = 0; items && i < items->count(); ++i)
+                if (items->item(i)->text() == QLatin1String("SMS"))
+                    sms = items->item(i);
+            if (sms && configureOne) {
+                readyBefore = sms->checkState() == Qt::Checked;
+                items->clearSelection();
+                sms->setSelected(true);
+                smsPoll.start(5);
+                configureOne->click();
+                readyAfter = sms->checkState() == Qt::Checked;
+            } else {
+                ADD_FAILURE() << "the plug-in list has no SMS entry or no Konfigurieren";
+            }
+            screenshot(list, QStringLiteral("alarm_plugins_sms_configured"));
+            if (auto* close = list->findChild<QPushButton*>(QStringLiteral("btnButton1")))
+                close->click();
+            else
+                list->close();
+        });
+        listPoll.start(5);
+        configure->click();
+        ok->click();
+    });
+    EXPECT_EQ(opened.name, "frmOptionen");
+    EXPECT_TRUE(windowShown) << "the SMS plug-in showed no window";
+    EXPECT_FALSE(readyBefore) << "the SMS plug-in was ready before it was configured";
+    EXPECT_TRUE(readyAfter) << "the SMS plug-in is not ready after its window";
+}
+
+// The SMS plug-in's own log ("Protokoll erstellen" in its window): "SMS.LOG" in the program folder
+// tells of the send to the demo's centre.
+void logsTheSms(const Row&) {
+    QFile log(QDir(rig().folder()).filePath(QStringLiteral("SMS.LOG")));
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly)) << "no SMS.LOG in the program folder";
+    const QString text = QString::fromLatin1(log.readAll());
+    EXPECT_TRUE(text.contains(QStringLiteral("TAP"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QLatin1String(kSmsCentre))) << text.toStdString();
 }
 
 // Options, page "Ereignisse": "Externe Alarmierung" on; its "Konfigurieren..." lists both plug-ins,
@@ -386,6 +493,10 @@ void acknowledgesTheAlarms(const Row&) {
 const Row kRows[] = {
     {"the logon window after the start screen: master, initial password", "SpeedBarPassworteingabe",
      "the system starts locked", [](const Row&) { logOnAsMaster(); }},
+    {"Optionen > Systemeinstellungen... > Ereignisse: Externe Alarmierung, Konfigurieren..., SMS, "
+     "&Konfigurieren: the SMS plug-in's window",
+     "Speedbarzeitvorgabe", "logged on; the plug-ins in the Plugin folder as the demo sets them up",
+     configuresTheSmsPlugIn},
     {"Optionen > Systemeinstellungen... > Ereignisse: Externe Alarmierung, Konfigurieren...",
      "Speedbarzeitvorgabe", "logged on; the plug-ins in the Plugin folder, set up", turnsOnExternalAlarms},
     {"Optionen > Systemeinstellungen... > Ereignisse: Automatischer Alarmausdruck, Konfigurieren...",
@@ -395,6 +506,7 @@ const Row kRows[] = {
      opensTheAlarmWindow},
     {"the plug-in runs of the alarm", "Messungstarten", "an alarm; external alarms on", runsThePlugIns},
     {"the SMS at the SMS centre", "Messungstarten", "the SMS plug-in ran", deliversTheShortMessage},
+    {"the SMS plug-in's log", "Messungstarten", "the SMS plug-in ran with its log on", logsTheSms},
     {"the voice call", "Messungstarten", "the voice plug-in ran", callsAndPlaysTheAnnouncement},
     {"the alarm window: description, Alle Alarme quittieren, Quittieren", "Messungstarten",
      "open alarm windows, logged on", acknowledgesTheAlarms},

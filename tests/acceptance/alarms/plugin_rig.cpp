@@ -1,6 +1,5 @@
 #include "plugin_rig.h"
 
-#include "plugins/sms/sms_tables.h"
 #include "support/child_process.h"
 #include "support/test_paths_qt.h"
 #include "support/test_paths.h"
@@ -8,6 +7,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QJsonDocument>
 #include <QTemporaryDir>
 #include <QThread>
@@ -41,6 +42,11 @@ QByteArray waveFile(const QList<qint16>& samples) {
     };
     return "RIFF" + dword(36 + data.size()) + "WAVE" + "fmt " + dword(16) + word(1) + word(1) + dword(8000) +
            dword(16000) + word(2) + word(16) + "data" + dword(data.size()) + data;
+}
+
+QByteArray readFile(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 bool writeFile(const QString& path, const QByteArray& bytes) {
@@ -83,15 +89,17 @@ PlugInRig::PlugInRig(const QString& programFolder) : parts_(std::make_unique<Par
         return;
     }
 
-    // The network behind the controller: the voice line answers and hears the announcement, the SMS
-    // centre of D1 speaks TAP.
-    const QString script = QStringLiteral(R"({"peers": [
-        {"number": "%1", "action": "answer", "afterMs": 300, "record": "%2"},
-        {"number": "%3", "centre": "tap"}]})")
-                               .arg(QLatin1String(kVoiceDialled), parts_->file("voice.raw"),
-                                    QLatin1String(kSmsCentre));
+    // The network behind the controller: the demo's (its SMS centre of D1, which speaks TAP) and a voice
+    // line that answers and hears the announcement.
+    QJsonObject script = QJsonDocument::fromJson(readFile(testpaths::qSource("/data/demo/capisim.json"))).object();
+    QJsonArray peers = script.value(QStringLiteral("peers")).toArray();
+    peers.append(QJsonObject{{"number", QLatin1String(kVoiceDialled)},
+                             {"action", "answer"},
+                             {"afterMs", 300},
+                             {"record", parts_->file("voice.raw")}});
+    script.insert(QStringLiteral("peers"), peers);
     const QString socket = parts_->file("capi.sock");
-    if (!writeFile(parts_->file("script.json"), script.toUtf8())) {
+    if (peers.size() < 2 || !writeFile(parts_->file("script.json"), QJsonDocument(script).toJson())) {
         error_ = "cannot write the controller's script";
         return;
     }
@@ -109,23 +117,21 @@ PlugInRig::PlugInRig(const QString& programFolder) : parts_(std::make_unique<Par
         return;
     }
 
-    // The plug-ins' settings ("registry" of the current user): the CAPI library is the simulator's,
-    // the voice plug-in calls one number and plays the announcement, the SMS plug-in sends the text
-    // to a D1 number through D1's centre.
-    const QString settings =
-        QStringLiteral(
-            "[Software\\Varnel\\FM\\ZIV-Plugins]\nCapiLibrary=\"%1\"\n"
-            "[Software\\Varnel\\FM\\ZIV-Plugins\\VoiceOverIsdn]\nEnabled=dword:00000001\n"
-            "WaveFile=\"%2\"\nTimeOut=dword:0000005a\nLoopCount=dword:00000001\nDialCount=dword:00000001\n"
-            "[Software\\Varnel\\FM\\ZIV-Plugins\\VoiceOverIsdn\\Call]\nItems=dword:00000001\n1=\"%3,4\"\n"
-            "[Software\\Varnel\\FM\\ZIV-Plugins\\SMS]\nSet=dword:00000001\nEnabled=dword:00000001\n"
-            "Receiver=\"%4\"\nMsg=\"%5\"\n"
-            "[Software\\Varnel\\FM\\ZIV-Plugins\\SMS\\Prefix]\n0171=\"D1\"\n"
-            "[Software\\Varnel\\FM\\ZIV-Plugins\\SMS\\Provider\\D1]\nPhone=\"%6\"\nProtocol=\"TAP\"\n"
-            "MaxMsg=dword:000000a0\nXlateTable=hex:%7\n")
-            .arg(testpaths::qTools("/capisim/libcapisim.so"), wave, QString::fromUtf8(kVoiceNumber),
-                 QLatin1String(kSmsReceiver), QString::fromUtf8(kSmsText), QLatin1String(kSmsCentre),
-                 QString::fromLatin1(plugins::sms::translationTableA().toHex()));
+    // The plug-ins' settings ("registry" of the current user) as ./x run gives the demo: the CAPI
+    // library is the simulator's, the SMS provider D1 reaches the demo's centre; the user enters the
+    // SMS's receiver and text in the plug-in's window (a row). The voice plug-in calls one number and
+    // plays the announcement.
+    QString settings;
+    for (const QString& line : QString::fromUtf8(readFile(testpaths::qSource("/data/demo/ZIV-Plugins.ini")))
+                                   .split(QLatin1Char('\n')))
+        if (!line.startsWith(QLatin1Char('#')))
+            settings += QString(line).replace(QStringLiteral("@CAPILIB@"), testpaths::qTools("/capisim/libcapisim.so")) +
+                        QLatin1Char('\n');
+    settings += QStringLiteral(
+                    "[Software\\Varnel\\FM\\ZIV-Plugins\\VoiceOverIsdn]\nEnabled=dword:00000001\n"
+                    "WaveFile=\"%1\"\nTimeOut=dword:0000005a\nLoopCount=dword:00000001\nDialCount=dword:00000001\n"
+                    "[Software\\Varnel\\FM\\ZIV-Plugins\\VoiceOverIsdn\\Call]\nItems=dword:00000001\n1=\"%2,4\"\n")
+                    .arg(wave, QString::fromUtf8(kVoiceNumber));
     const QString config = parts_->file("config");
     if (!QDir().mkpath(config + "/Varnel") ||
         !writeFile(config + "/Varnel/ZIV-Plugins.ini", settings.toUtf8())) {
