@@ -1,6 +1,7 @@
 #include "backup_bus.h"
 
 #include "foundation/backup_client/backup_names.h"
+#include "support/child_process.h"
 #include "support/session_bus.h"
 #include "support/test_paths_qt.h"
 
@@ -9,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <stdexcept>
@@ -26,6 +28,7 @@ const QString kBusConnection = QStringLiteral("acceptance-observer");
 struct BackupBus::Parts {
     QTemporaryDir folder;  // the bus's own files, and the module's program folder below it
     std::unique_ptr<rig::SessionBus> bus;
+    std::unique_ptr<rig::ChildProcess> monitor;  // every message on the bus, into monitor.log
     QString module() const { return folder.filePath(QStringLiteral("rlmback")); }
 };
 
@@ -53,6 +56,9 @@ BackupBus::BackupBus() : parts_(std::make_unique<Parts>()) {
         error_ = QString::fromStdString(e.what());
         return;
     }
+    parts_->monitor = std::make_unique<rig::ChildProcess>(
+        "dbus-monitor", std::vector<std::string>{"--address", parts_->bus->address()},
+        parts_->folder.filePath(QStringLiteral("monitor.log")).toStdString());
     QProcess registration;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("VRG_PROGRAM_DIR"), module);
@@ -88,6 +94,30 @@ bool BackupBus::moduleOnBus() const {
     return observer.interface() && observer.interface()
                                        ->isServiceRegistered(QString(foundation::backup_client::kServiceName))
                                        .value();
+}
+
+int BackupBus::showsAnswered() const {
+    QFile log(parts_->folder.filePath(QStringLiteral("monitor.log")));
+    if (!log.open(QIODevice::ReadOnly))
+        return 0;
+    // "method call ... sender=:1.5 -> destination=Ruzoruruz.vnbackup serial=12 path=/vnbackup;
+    // interface=Ruzoruruz.Ivnbackup; member=Show", answered by "method return ... -> destination=:1.5
+    // serial=8 reply_serial=12".
+    static const QRegularExpression call(
+        QStringLiteral("^method call .* sender=(\\S+) -> destination=%1 serial=(\\d+) .*member=Show$")
+            .arg(QRegularExpression::escape(QString(foundation::backup_client::kServiceName))));
+    static const QRegularExpression answer(
+        QStringLiteral("^method return .* -> destination=(\\S+) serial=\\d+ reply_serial=(\\d+)$"));
+    QStringList calls;
+    int answered = 0;
+    for (const QString& line : QString::fromUtf8(log.readAll()).split(QLatin1Char('\n'))) {
+        if (const QRegularExpressionMatch m = call.match(line); m.hasMatch())
+            calls << m.captured(1) + QLatin1Char('/') + m.captured(2);
+        else if (const QRegularExpressionMatch r = answer.match(line);
+                 r.hasMatch() && calls.removeOne(r.captured(1) + QLatin1Char('/') + r.captured(2)))
+            ++answered;
+    }
+    return answered;
 }
 
 BackupBus* backupBus() {

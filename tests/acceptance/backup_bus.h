@@ -21,6 +21,9 @@ public:
     QString backupFolder() const;
     // Whether the module serves its automation object on the bus now.
     bool moduleOnBus() const;
+    // How many "Show" calls (the module's window brought up) the module answered without an error,
+    // as the bus's monitor saw them.
+    int showsAnswered() const;
 
 private:
     struct Parts;

@@ -67,4 +67,17 @@ void backsUpTheSavedPart() {
                                  << saved.size() << " bytes)";
 }
 
+void opensTheModuleAndBacksUpTheSavedPart() {
+    BackupBus* bus = backupBus();
+    ASSERT_NE(bus, nullptr) << "the program runs without the backup module's bus";
+    QAction* moduleCommand = entry(QStringLiteral("Backupmodul1"));
+    ASSERT_NE(moduleCommand, nullptr);
+    ASSERT_TRUE(moduleCommand->isEnabled()) << "Einstellungen > Backupmodul... is greyed";
+    const int before = bus->showsAnswered();
+    moduleCommand->trigger();
+    EXPECT_TRUE(waitFor([&] { return bus->showsAnswered() > before; }))
+        << "the module did not bring up its window";
+    backsUpTheSavedPart();
+}
+
 }  // namespace acceptance

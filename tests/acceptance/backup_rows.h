@@ -8,4 +8,8 @@ namespace acceptance {
 // Needs channels switched on, not measuring.
 void backsUpTheSavedPart();
 
+// "Einstellungen > Backupmodul...": the module, on the bus since the program's start, brings up its
+// window with its queue (it answers the program's "Show"); then backsUpTheSavedPart.
+void opensTheModuleAndBacksUpTheSavedPart();
+
 }  // namespace acceptance

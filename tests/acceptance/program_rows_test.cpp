@@ -185,8 +185,9 @@ const Row kRows[] = {
     {"Messung > Uhren stellen", "mnuUhr", "channels switched on, not measuring", setsTheClocks},
     {"tool bar: Start (tag 20)", "Messungstarten", "channels switched on", startsMeasuring},
     {"Messung beenden!", "Messungbeenden2", "measuring", stopsMeasuring},
-    {"tool bar: Start, then Messung beenden! with [SYSTEM] Backup on", "Messungstarten",
-     "channels switched on; the backup module on the bus", [](const Row&) { backsUpTheSavedPart(); }},
+    {"Einstellungen > Backupmodul..., tool bar: Start, Messung beenden! with [SYSTEM] Backup on",
+     "Backupmodul1", "channels switched on; the backup module on the bus",
+     [](const Row&) { opensTheModuleAndBacksUpTheSavedPart(); }},
     {"Datei > Neu", "Neu", "a document, not measuring", startsANewDocument},
 };
 
