@@ -58,24 +58,38 @@ TEST_F(Module, AClientOnTheBusStartsItByItsFirstCallAndIsServed) {
     EXPECT_FALSE(QFile::exists(pending()));
 }
 
+// One call by dbus-send, which leaves the bus when it has the answer; its exit code.
+int sendAlone(const rig::SessionBus& bus, QLatin1StringView member, const QStringList& arguments = {}) {
+    QProcess send;
+    send.setProcessChannelMode(QProcess::ForwardedChannels);
+    send.start(QStringLiteral("dbus-send"),
+               QStringList{QStringLiteral("--bus=") + QString::fromStdString(bus.address()),
+                           QStringLiteral("--print-reply"), QStringLiteral("--dest=") + bc::kServiceName,
+                           bc::kObjectPath, bc::kInterfaceName + QLatin1Char('.') + member} +
+                   arguments);
+    return send.waitForFinished(30000) ? send.exitCode() : -1;
+}
+
 TEST_F(Module, AJobSentByDbusSendAloneIsInTheQueueFileOnceTheModuleEnded) {
     registerModule();
     moduleSettings(true);  // copying stopped: the job stays queued
     const QString file = dataFile(QStringLiteral("b.vrg"));
-    QProcess send;
-    send.start(
-        QStringLiteral("dbus-send"),
-        {QStringLiteral("--bus=") + QString::fromStdString(bus.bus().address()),
-         QStringLiteral("--print-reply"), QStringLiteral("--dest=") + bc::kServiceName, bc::kObjectPath,
-         bc::kInterfaceName + QLatin1Char('.') + bc::kAddFileToBackup, QStringLiteral("string:") + file});
-    ASSERT_TRUE(send.waitForFinished(30000));
-    EXPECT_EQ(send.exitCode(), 0) << send.readAllStandardError().toStdString();
+    EXPECT_EQ(sendAlone(bus.bus(), bc::kAddFileToBackup, {QStringLiteral("string:") + file}), 0);
 
     // dbus-send has left the bus, and with it the module's last caller.
     EXPECT_TRUE(waitForModuleEnd());
     const std::vector<backup::TBackupJob> jobs = backup::readPendingFile(pending()).jobs;
     ASSERT_EQ(jobs.size(), 1u);
     EXPECT_EQ(jobs[0], (backup::TBackupJob{file, backup::kToDo, QString()}));
+}
+
+// The window the caller brought up refuses to be closed by the user; it does not keep the module
+// running once its last caller has left.
+TEST_F(Module, ItsShownWindowEndsWithItOnceTheLastCallerLeft) {
+    registerModule();
+    moduleSettings(true);
+    EXPECT_EQ(sendAlone(bus.bus(), bc::kShow), 0);
+    EXPECT_TRUE(waitForModuleEnd()) << "the module stays with its window after its last caller left";
 }
 
 TEST_F(Module, StartedByHandItShowsNothingAndLeavesTheQueueFileAsItIs) {

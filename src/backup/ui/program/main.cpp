@@ -87,8 +87,11 @@ int serve(int argc, char** argv) {
 
     backup::CallerWatch callers(bus);
     QObject::connect(&object, &backup::Tvnbackup::called, &callers, &backup::CallerWatch::add);
-    QObject::connect(&callers, &backup::CallerWatch::lastCallerLeft, &app, &QCoreApplication::quit,
-                     Qt::QueuedConnection);
+    // exit, not quit: quit asks the windows first, and the window a caller brought up refuses to close,
+    // which would keep the module running with nobody left to serve.
+    QObject::connect(
+        &callers, &backup::CallerWatch::lastCallerLeft, &app, [] { QCoreApplication::exit(0); },
+        Qt::QueuedConnection);
 
     // The object first, then the name: a call that started the module is delivered once the name is
     // taken, and must find the object.
