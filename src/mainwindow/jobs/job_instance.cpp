@@ -61,9 +61,9 @@ void loadJobFiles(const JobDocumentOps& ops, const QStringList& files) {
 // The parts kept of a document by later measurements of its period: "<name>.1.vrg", "<name>.2.vrg"
 // ... in the data folder (any case), by their number.
 QStringList keptPartsOf(const QString& baseName, const QString& dataFolder) {
-    const QRegularExpression pattern(QStringLiteral("^") + QRegularExpression::escape(baseName) +
-                                         QStringLiteral("\\.(\\d+)\\.vrg$"),
-                                     QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpression pattern(
+        QStringLiteral("^") + QRegularExpression::escape(baseName) + QStringLiteral("\\.(\\d+)\\.vrg$"),
+        QRegularExpression::CaseInsensitiveOption);
     std::map<int, QString> byNumber;
     const QDir folder(dataFolder);
     for (const QString& name : folder.entryList(QDir::Files)) {

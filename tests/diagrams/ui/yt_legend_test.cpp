@@ -324,8 +324,10 @@ TEST_F(YtLegendTest, TheSingleCursorShowsTheValueOfEachLineAtItsTimeOnPaper) {
     const QString dump = print().join('\n');
     for (int i = 0; i < 2; ++i) {
         const QString value =
-            legendValueText(10 + i + sample % 7, measuring::line::TDLineView(*lines.line(i)).getNkStellen()).trimmed();
-        EXPECT_TRUE(dump.contains(value)) << "line " << i << ": " << value.toStdString() << "\n" << qPrintable(dump);
+            legendValueText(10 + i + sample % 7, measuring::line::TDLineView(*lines.line(i)).getNkStellen())
+                .trimmed();
+        EXPECT_TRUE(dump.contains(value)) << "line " << i << ": " << value.toStdString() << "\n"
+                                          << qPrintable(dump);
     }
 }
 

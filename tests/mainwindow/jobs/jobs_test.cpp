@@ -314,10 +314,11 @@ TEST_F(MktJob, TheFirstExistingFileIsOpenedAndKeepsTheReportsChannelsTheOthersAr
 // day's report reads every part of it after the day file, each once (also when the current document
 // named first is itself a kept part), and a part left after a deleted one.
 TEST_F(MktJob, ThePartsKeptOfADayAreLoadedWithItOnce) {
-    for (const char* name : {"Data/26_12_16.VRG", "Data/26_12_16.1.VRG", "Data/26_12_16.2.vrg", "Data/26_12_16.4.VRG",
-                             "Data/26_12_17.VRG"})
+    for (const char* name : {"Data/26_12_16.VRG", "Data/26_12_16.1.VRG", "Data/26_12_16.2.vrg",
+                             "Data/26_12_16.4.VRG", "Data/26_12_17.VRG"})
         touchJobFile(folder() + name);
-    const QStringList files = mktDataFiles({"26_12_16.1", "26_12_16", "26_12_17", "26_12_18"}, folder() + "Data");
+    const QStringList files =
+        mktDataFiles({"26_12_16.1", "26_12_16", "26_12_17", "26_12_18"}, folder() + "Data");
     QStringList names;
     for (const QString& f : files)
         names << QFileInfo(f).fileName();

@@ -271,7 +271,8 @@ TEST_F(ReportWindowTest, TheDayReportOfTheRunningDayShowsTheHoursMeasuredSoFar) 
 TEST_F(ReportWindowTest, TheWindowSaysWhichStretchOfItsPeriodTheSamplesCover) {
     // Samples of 10 to 12 March only, as a part file of those days holds them.
     measuring::line::TDLine* part = &hourlyLine(3, 3, 2024, 10, 12, [](int day) { return 10.0 * day; });
-    const QString label = foundation::text::GetText(0, QStringLiteral("TfrmMKTReportTfrReportMKTReportMemo22"));
+    const QString label =
+        foundation::text::GetText(0, QStringLiteral("TfrmMKTReportTfrReportMKTReportMemo22"));
     struct Case {
         std::uint8_t type;
         double start;
@@ -279,16 +280,28 @@ TEST_F(ReportWindowTest, TheWindowSaysWhichStretchOfItsPeriodTheSamplesCover) {
         QString covered;
     };
     const Case cases[] = {
-        {kDayReport, reportDateValue(2024, 3, 5), {march[0]}, QStringLiteral("05.03.2024 00:15:00 -> 05.03.2024 23:45:00")},
-        {kDayReport, reportDateValue(2024, 3, 11), {part}, QStringLiteral("11.03.2024 00:15:00 -> 11.03.2024 23:45:00")},
+        {kDayReport,
+         reportDateValue(2024, 3, 5),
+         {march[0]},
+         QStringLiteral("05.03.2024 00:15:00 -> 05.03.2024 23:45:00")},
+        {kDayReport,
+         reportDateValue(2024, 3, 11),
+         {part},
+         QStringLiteral("11.03.2024 00:15:00 -> 11.03.2024 23:45:00")},
         {kDayReport, reportDateValue(2024, 3, 5), {part}, QStringLiteral("- - - - - - -")},
-        {kMonthReport, reportDateValue(2024, 3, 1), {part}, QStringLiteral("10.03.2024 00:15:00 -> 12.03.2024 23:45:00")},
-        {kYearReport, reportDateValue(2024, 1, 1), {part, march[1]},
+        {kMonthReport,
+         reportDateValue(2024, 3, 1),
+         {part},
+         QStringLiteral("10.03.2024 00:15:00 -> 12.03.2024 23:45:00")},
+        {kYearReport,
+         reportDateValue(2024, 1, 1),
+         {part, march[1]},
          QStringLiteral("01.03.2024 00:15:00 -> 31.03.2024 23:45:00")},
     };
     for (const Case& c : cases) {
         TFrmBerichte* w = window(c.type, c.start, c.lines);
-        EXPECT_EQ(w->coverageLabel()->text(), label + QLatin1Char(' ') + c.covered) << w->windowTitle().toStdString();
+        EXPECT_EQ(w->coverageLabel()->text(), label + QLatin1Char(' ') + c.covered)
+            << w->windowTitle().toStdString();
         EXPECT_FALSE(w->coverageLabel()->geometry().intersects(w->button("btnVor")->geometry()));
         delete w;
     }
@@ -375,7 +388,8 @@ TEST_F(ReportPrintTest, PagesHoldTheirCellsInOrderWithTheirHeaders) {
     EXPECT_TRUE(third.contains(w->windowTitle()));
     // What of the month the samples cover, on every page.
     for (const QString& page : {first, second, third})
-        EXPECT_TRUE(page.contains(QStringLiteral("01.03.2024 00:15:00 -> 31.03.2024 23:45:00"))) << page.toStdString();
+        EXPECT_TRUE(page.contains(QStringLiteral("01.03.2024 00:15:00 -> 31.03.2024 23:45:00")))
+            << page.toStdString();
     delete w;
 }
 
