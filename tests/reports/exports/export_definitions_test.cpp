@@ -177,10 +177,11 @@ bool writtenSinceAged(const QString& path) {
 // what its line list still holds (a definition loses the lines that are gone); a copy that ran a job
 // for another holds only the job's lines, under handles of its own, and writes no file at all.
 TEST_F(ExportDefinitions, AtItsEndOnlyTheCopyTheUserWorksInWritesTheDefinitions) {
-    const QByteArray halle = QByteArray::fromHex("03000000"
-                                                 "01000000"
-                                                 "02000000"
-                                                 "03000000");
+    const QByteArray halle = QByteArray::fromHex(
+        "03000000"
+        "01000000"
+        "02000000"
+        "03000000");
     const QByteArray ini = "[EXPORTDEFINITIONS]\r\nCOUNT=1\r\n0=Halle\r\n";
     for (const bool jobCopy : {false, true}) {
         SCOPED_TRACE(jobCopy ? "job copy" : "the user's copy");
