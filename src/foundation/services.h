@@ -230,6 +230,10 @@ inline std::atomic<bool> g_automaticRestart{false};
 // Set by the main window's close query once closing goes ahead; while set, nothing raises the
 // need-to-save notification.
 inline std::atomic<bool> g_shuttingDown{false};
+// Set at start when this process is a copy of the program started to run one job for another (a
+// report, a print job). Such a copy changes no settings or definitions of the user, so what it holds
+// of them in memory is never written back at its end.
+inline std::atomic<bool> g_jobCopy{false};
 
 // ---------------------------------------------------------------------------------------------
 

@@ -23,6 +23,10 @@ QAction* enabledEntry(const Row& row);
 // Printouts to PDF, the display diagrams, the views panel and layouts (print_rows_test.cpp). They
 // need the demo's document with its diagrams, so they run before "Datei > Neu".
 std::vector<Row> printAndViewRows();
+// A report run in a copy of the program that leaves the user's definitions and settings alone
+// (report_copy_rows_test.cpp); it needs today's samples saved, as the MKT printout does, and runs
+// right after printAndViewRows.
+std::vector<Row> reportCopyRows();
 
 // The web server and its pages in a browser (web_rows_test.cpp); they need the demo's diagrams and run after the tool bar's rows.
 std::vector<Row> webRows();

@@ -199,6 +199,8 @@ std::vector<Row> tableRows() {
         rows.push_back(std::move(row));
     for (Row& row : printAndViewRows())
         rows.push_back(std::move(row));
+    for (Row& row : reportCopyRows())
+        rows.push_back(std::move(row));
     for (Row& row : toolbarRows())
         rows.push_back(std::move(row));
     for (Row& row : webRows())

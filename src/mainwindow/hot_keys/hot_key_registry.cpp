@@ -1,5 +1,7 @@
 #include "mainwindow/hot_keys/hot_key_registry.h"
 
+#include "foundation/services.h"
+
 #include <QFile>
 #include <QSaveFile>
 
@@ -27,7 +29,8 @@ TCVHotKeyProcs::TCVHotKeyProcs(std::unique_ptr<HotKeyManager> manager, Host host
 }
 
 TCVHotKeyProcs::~TCVHotKeyProcs() {
-    if (!SaveProcList() && host_.log)
+    // A copy that ran a job for another leaves the file to the copy the user works in.
+    if (!foundation::g_jobCopy && !SaveProcList() && host_.log)
         host_.log(QStringLiteral("The hot keys could not be saved to %1").arg(host_.file));
     change_ = {};
     SetActive(false);

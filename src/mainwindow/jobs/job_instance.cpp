@@ -7,12 +7,15 @@
 #include "mainwindow/jobs/event_print_job.h"
 #include "mainwindow/jobs/job_files.h"
 
+#include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <cxxabi.h>
 
 #include <cstdlib>
 #include <exception>
+#include <map>
 #include <memory>
 #include <typeinfo>
 
@@ -55,18 +58,42 @@ void loadJobFiles(const JobDocumentOps& ops, const QStringList& files) {
     }
 }
 
+// The parts kept of a document by later measurements of its period: "<name>.1.vrg", "<name>.2.vrg"
+// ... in the data folder (any case), by their number.
+QStringList keptPartsOf(const QString& baseName, const QString& dataFolder) {
+    const QRegularExpression pattern(
+        QStringLiteral("^") + QRegularExpression::escape(baseName) + QStringLiteral("\\.(\\d+)\\.vrg$"),
+        QRegularExpression::CaseInsensitiveOption);
+    std::map<int, QString> byNumber;
+    const QDir folder(dataFolder);
+    for (const QString& name : folder.entryList(QDir::Files)) {
+        const QRegularExpressionMatch match = pattern.match(name);
+        if (match.hasMatch())
+            byNumber.emplace(match.captured(1).toInt(), folder.filePath(name));
+    }
+    QStringList parts;
+    for (const auto& [number, file] : byNumber)
+        parts << file;
+    return parts;
+}
+
 }  // namespace
 
 QStringList mktDataFiles(const QStringList& entries, const QString& dataFolder) {
     QStringList files;
+    const auto add = [&files](const QString& file) {
+        if (QFileInfo(file).isFile() && !files.contains(file, Qt::CaseInsensitive))
+            files << file;
+    };
     for (const QString& entry : entries) {
         const QFileInfo info(QString(entry).replace(QLatin1Char('\\'), QLatin1Char('/')));
         // Documents are written as ".VRG" and the extension's case differs between the names: the
         // file is found without regard to case.
-        const QString file =
-            foundation::util::findFileNoCase(dataFolder, info.completeBaseName() + QStringLiteral(".vrg"));
-        if (QFileInfo(file).isFile())
-            files << file;
+        add(foundation::util::findFileNoCase(dataFolder, info.completeBaseName() + QStringLiteral(".vrg")));
+        // A second measurement of a period keeps the earlier part beside it: its samples belong to
+        // the period as well.
+        for (const QString& part : keptPartsOf(info.completeBaseName(), dataFolder))
+            add(part);
     }
     return files;
 }

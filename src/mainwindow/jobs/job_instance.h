@@ -101,8 +101,9 @@ struct JobAnswer {
 inline constexpr int kMktJobSucceeded = 0;
 inline constexpr int kMktJobFailed = 100;
 
-// The names the MKT job loads: each entry's file name with ".vrg" in the data folder; missing files
-// are left out.
+// The names the MKT job loads: each entry's file name with ".vrg" in the data folder, followed by the
+// parts kept of it by later measurements of its period ("<name>.1.vrg", "<name>.2.vrg" ...); missing
+// files are left out, and a file is listed once.
 QStringList mktDataFiles(const QStringList& entries, const QString& dataFolder);
 
 // The MKT job; returns the exit code. Errors are reported to the first instance (code 8).

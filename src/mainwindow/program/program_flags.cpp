@@ -12,6 +12,7 @@ bool jobInstance() {
 
 void setJobInstance(bool value) {
     gJobInstance = value;
+    foundation::g_jobCopy = value;
 }
 
 }  // namespace mainwindow

@@ -1,6 +1,7 @@
 #include "measuring/lineselect/header_save.h"
 
 #include "foundation/app/user_messages.h"
+#include "foundation/services.h"
 #include "foundation/settings/program_folder.h"
 #include "foundation/util/qja_file_stream.h"
 #include "measuring/text_log.h"
@@ -136,6 +137,11 @@ void FreeHeaderSaveClass() {
     std::unique_ptr<THeaderSaveClass>& store = storeSlot();
     if (!store)
         return;
+    // A copy that ran a job for another writes no layouts back: the other copy's may be newer.
+    if (foundation::g_jobCopy) {
+        store.reset();
+        return;
+    }
     const QString fileName = THeaderSaveClass::HeaderFileName();
     if (!store->SaveToFile(fileName))
         LogFile().WriteLn(QStringLiteral("The column layouts could not be written to ") + fileName);

@@ -89,7 +89,8 @@ private:
 // The program's one store, made and read from its file at the first call.
 THeaderSaveClass& HeaderSaveClass();
 // Program end: writes the store to its file (a failure is written to the program's log) and frees it;
-// nothing when no list has used it. The next HeaderSaveClass() reads the file again.
+// nothing when no list has used it, or in a copy of the program that ran a job for another
+// (foundation::g_jobCopy). The next HeaderSaveClass() reads the file again.
 void FreeHeaderSaveClass();
 
 }  // namespace measuring::lineselect

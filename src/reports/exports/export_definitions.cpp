@@ -1,5 +1,6 @@
 #include "reports/exports/export_definitions.h"
 
+#include "foundation/services.h"
 #include "foundation/settings/folders.h"
 #include "foundation/settings/ini.h"
 #include "foundation/settings/ini_file.h"
@@ -32,7 +33,9 @@ std::unique_ptr<tExportCollection> g_program;
 // --- TOneExpConf ---
 
 TOneExpConf::~TOneExpConf() {
-    SaveToFile();
+    if (saveAtEnd_) {
+        SaveToFile();
+    }
 }
 
 void TOneExpConf::SetName(const QString& name) {
@@ -143,7 +146,9 @@ tExportCollection::tExportCollection(QString folder, DefinitionLines lines)
 
 tExportCollection::~tExportCollection() {
     try {
-        SaveToFile();
+        if (saveAtEnd_) {
+            SaveToFile();
+        }
     } catch (const std::exception& e) {
         foundation::util::LogDevice().WriteLn(iniFileName() + QStringLiteral(": ") +
                                               QString::fromLocal8Bit(e.what()));
@@ -198,6 +203,13 @@ void tExportCollection::SaveToFile() {
     });
     for (const auto& conf : list_) {
         conf->SaveToFile();
+    }
+}
+
+void tExportCollection::LeaveFilesAsTheyAre() {
+    saveAtEnd_ = false;
+    for (const auto& conf : list_) {
+        conf->LeaveFileAsItIs();
     }
 }
 
@@ -281,6 +293,9 @@ tExportCollection& ExportCollection() {
 }
 
 void FreeExportCollection() {
+    if (g_program && foundation::g_jobCopy) {
+        g_program->LeaveFilesAsTheyAre();
+    }
     g_program.reset();
 }
 

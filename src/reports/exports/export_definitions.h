@@ -30,7 +30,7 @@ struct DefinitionLines {
 class TOneExpConf {
 public:
     TOneExpConf(QString folder, const DefinitionLines& lines) : folder_(std::move(folder)), lines_(lines) {}
-    // Saves the handles when the definition has a name.
+    // Saves the handles when the definition has a name (unless told to leave its file alone).
     ~TOneExpConf();
     TOneExpConf(const TOneExpConf&) = delete;
     TOneExpConf& operator=(const TOneExpConf&) = delete;
@@ -59,10 +59,13 @@ public:
     void LoadFromFile();
     // Writes the file through a temporary file and a rename; a file that cannot be written is skipped.
     void SaveToFile() const;
+    // The definition's end leaves its file as it is.
+    void LeaveFileAsItIs() { saveAtEnd_ = false; }
 
 private:
     QString folder_;
     const DefinitionLines& lines_;
+    bool saveAtEnd_ = true;
     QString name_;
     std::vector<std::int32_t> handles_;
 };
@@ -78,7 +81,7 @@ public:
     // Only one collection may live at a time; a second raises eExportCollectionError. Loads the
     // definitions of folder.
     tExportCollection(QString folder, DefinitionLines lines);
-    // Saves the definitions.
+    // Saves the definitions, unless told to leave the files alone.
     ~tExportCollection();
     tExportCollection(const tExportCollection&) = delete;
     tExportCollection& operator=(const tExportCollection&) = delete;
@@ -86,6 +89,9 @@ public:
     void LoadFromFile();
     // Removes the definitions left empty, then writes "ExtExport.INI" and every ".EXP" file.
     void SaveToFile();
+    // The collection's end writes nothing and deletes no file: for a process whose line list is not
+    // the one the handles were stored for.
+    void LeaveFilesAsTheyAre();
 
     // The definition of that name (letter case ignored) and its index; a new one when there is none.
     // An empty or unusable name gives none and index -1.
@@ -113,13 +119,16 @@ public:
 private:
     QString folder_;
     DefinitionLines lines_;
+    bool saveAtEnd_ = true;
     std::vector<std::unique_ptr<TOneExpConf>> list_;
 };
 
 // The program's collection in the export-definition folder, created on the first call. Its line
 // hooks are plugged in by the program entry.
 tExportCollection& ExportCollection();
-// Program end: saves and frees the collection, if it was created.
+// Program end: saves and frees the collection, if it was created. A copy of the program that runs a
+// job for another (foundation::g_jobCopy) frees it without saving: its line list holds only the
+// job's lines, under handles of its own, so saving would strip the definitions of their lines.
 void FreeExportCollection();
 
 }  // namespace reports::exports

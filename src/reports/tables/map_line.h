@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace reports::tables {
@@ -108,6 +109,12 @@ public:
     double overallMax(int i) const { return validColumn(i) ? overallMax_[i] : foundation::time::kNoValue; }
     std::int32_t overallMinAt(int i) const;
     std::int32_t overallMaxAt(int i) const;
+
+    // The times of the first and the last sample that the report's lines hold within its slots: the
+    // stretch of the period the loaded data cover (a report reads the samples in memory, which after
+    // a part switch are those of one part of the day). Both the invalid-time marker when no line
+    // holds a sample there.
+    std::pair<std::int32_t, std::int32_t> coveredTimes() const;
 
 private:
     // map_line_slots.cpp

@@ -1,8 +1,10 @@
 // The evaluations of tMapLine: standard, table (with wind pairs) and sum.
+#include "foundation/time/time_scale.h"
 #include "measuring/line/report_values.h"
 #include "reports/tables/map_line.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <mutex>
 
 namespace ft = foundation::time;
@@ -42,6 +44,38 @@ void takeMaximum(double v, std::int32_t at, double& slot, std::int32_t& time) {
 }
 
 }  // namespace
+
+std::pair<std::int32_t, std::int32_t> tMapLine::coveredTimes() const {
+    std::int32_t first = ft::kInvalidTime;
+    std::int32_t last = ft::kInvalidTime;
+    if (slots_.empty()) {
+        return {first, last};
+    }
+    const std::int32_t from = slots_.front().Start;
+    const std::int32_t until = slots_.back().Ende;
+    for (int i = 0; i < GetColCount(); ++i) {
+        const auto line = lineOf(i);
+        if (!line) {
+            continue;
+        }
+        std::lock_guard guard(line->Lock());
+        const std::int32_t count = line->getAnzahl();
+        const std::int32_t a = line->findIndexAtOrAfter(from);
+        const std::int32_t b = line->findIndexAtOrAfter(until == INT32_MAX ? until : until + 1) - 1;
+        if (a > count || b < a) {
+            continue;  // no sample within the period
+        }
+        const std::int32_t at = line->getDatenTime(a);
+        const std::int32_t to = line->getDatenTime(b);
+        if (first == ft::kInvalidTime || at < first) {
+            first = at;
+        }
+        if (last == ft::kInvalidTime || to > last) {
+            last = to;
+        }
+    }
+    return {first, last};
+}
 
 std::optional<TDLineView> tMapLine::lineOf(int column) const {
     if (mrc_ == nullptr || column < 0 || column >= mrc_->getKanalCount()) {

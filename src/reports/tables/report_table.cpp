@@ -2,6 +2,7 @@
 
 #include "foundation/text/lang.h"
 #include "foundation/time/rlm.h"
+#include "foundation/time/time_scale.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -122,6 +123,16 @@ QString reportCaption(const TSelbrookReportClass& definition) {
         default:
             return GetText(1820, QStringLiteral("StResBericht6")) + QLatin1Char(' ') + QString::number(date.year());
     }
+}
+
+QString reportCoverageText(const tMapLine& engine) {
+    const auto [first, last] = engine.coveredTimes();
+    const QString label = GetText(0, QStringLiteral("TfrmMKTReportTfrReportMKTReportMemo22"));
+    if (first == foundation::time::kInvalidTime)
+        return label + QStringLiteral(" - - - - - - -");
+    foundation::time::TRlm& clock = foundation::time::rlm();
+    return label + QLatin1Char(' ') + clock.ReturnDateTimeString(first) + QStringLiteral(" -> ") +
+           clock.ReturnDateTimeString(last);
 }
 
 double steppedReportStart(double start, std::uint8_t reportType, int direction) {

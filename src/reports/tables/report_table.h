@@ -62,6 +62,11 @@ private:
 // day report, 1819 with "month / year" of a month report, 1820 with the year of a year report.
 QString reportCaption(const TSelbrookReportClass& definition);
 
+// What the report covers of its period: the label of the MKT report's actual period and the date and
+// time of the first and the last sample within the report's slots ("first -> last"), dashes when
+// there is none.
+QString reportCoverageText(const tMapLine& engine);
+
 // The start of the previous (direction -1) or next (+1) period of a day, month or year report, kept
 // within 1.1.1992 and the last period of 2127.
 double steppedReportStart(double start, std::uint8_t reportType, int direction);

@@ -114,6 +114,19 @@ TEST_F(MeridianTest, ANewValueTakesTheLinesWholeRangeAndTheHeaderHasNoHint) {
     EXPECT_TRUE(d->GetHint(d->headerPart().rect().center()).isEmpty());
 }
 
+TEST_F(MeridianTest, AtTheEndOfAMeasurementTheBarsShowTheRangeAndNotTheNewestSample) {
+    auto d = withLines(1);
+    d->StartMessung();
+    // The newest sample is neither the minimum, the maximum nor the mean of A.
+    addSample(*lines.line(0), kMeridianT0 + 300, 3.5);
+    QApplication::processEvents();
+    QApplication::processEvents();
+    d->BeendeMessung();
+    EXPECT_NEAR(d->GetBar(0)->GetZahl(), 1.0, 0.01) << "minimum";
+    EXPECT_NEAR(d->GetBar(1)->GetZahl(), 5.0, 0.01) << "maximum";
+    EXPECT_NEAR(d->GetBar(2)->GetZahl(), 18.5 / 6, 0.01) << "mean of the six samples";
+}
+
 TEST_F(MeridianTest, TheStoredIndexIsClampedAndBlocksWithoutResolvedLinesAreReadPast) {
     auto d = withLines(3);
     d->setNowLine(3);

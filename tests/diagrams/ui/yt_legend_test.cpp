@@ -7,6 +7,7 @@
 #include "diagrams/ui/marker_panel.h"
 #include "diagrams/ui/multi_dia.h"
 #include "diagrams/ui/yt_diag.h"
+#include "diagrams/yt/legend_layout.h"
 #include "foundation/controls/ext_list_box.h"
 #include "foundation/dialogs/dialog_test_support.h"
 #include "foundation/text/lang.h"
@@ -309,6 +310,25 @@ TEST_F(YtLegendTest, PrintingDrawsTheSingleCursorRedAndLeavesTheScreensCursor) {
     paint();
     EXPECT_EQ(d->cursorTime(), time);
     EXPECT_NEAR(d->cursorColumn(), x, 1);
+}
+
+// With the value column in the legend, the single cursor shows each line's value at its time (the first
+// sample at or after it); the screen's rows and the printout draw the same rows.
+TEST_F(YtLegendTest, TheSingleCursorShowsTheValueOfEachLineAtItsTimeOnPaper) {
+    addLines(2);
+    enlarge();
+    paint();
+    d->DrawTheMarker(d->plotRect().left() + 200);
+    const std::int32_t time = d->cursorTime();
+    const int sample = (time - kLegendT0 + 9) / 10;
+    const QString dump = print().join('\n');
+    for (int i = 0; i < 2; ++i) {
+        const QString value =
+            legendValueText(10 + i + sample % 7, measuring::line::TDLineView(*lines.line(i)).getNkStellen())
+                .trimmed();
+        EXPECT_TRUE(dump.contains(value)) << "line " << i << ": " << value.toStdString() << "\n"
+                                          << qPrintable(dump);
+    }
 }
 
 // The way the program gets there: the manager enlarges a Y/t diagram on its diagram area, the legend

@@ -310,6 +310,22 @@ TEST_F(MktJob, TheFirstExistingFileIsOpenedAndKeepsTheReportsChannelsTheOthersAr
                                 "merge Tag 4.VRG", "replace on", "finish"}));
 }
 
+// A second measurement of a day keeps the earlier part as "<day>.1.VRG" (the first free number): the
+// day's report reads every part of it after the day file, each once (also when the current document
+// named first is itself a kept part), and a part left after a deleted one.
+TEST_F(MktJob, ThePartsKeptOfADayAreLoadedWithItOnce) {
+    for (const char* name : {"Data/26_12_16.VRG", "Data/26_12_16.1.VRG", "Data/26_12_16.2.vrg",
+                             "Data/26_12_16.4.VRG", "Data/26_12_17.VRG"})
+        touchJobFile(folder() + name);
+    const QStringList files =
+        mktDataFiles({"26_12_16.1", "26_12_16", "26_12_17", "26_12_18"}, folder() + "Data");
+    QStringList names;
+    for (const QString& f : files)
+        names << QFileInfo(f).fileName();
+    EXPECT_EQ(names, (QStringList{"26_12_16.VRG", "26_12_16.1.VRG", "26_12_16.2.vrg", "26_12_16.4.VRG",
+                                  "26_12_17.VRG"}));
+}
+
 // Document operations that record what a job does.
 struct RecordedJobDocuments {
     QStringList ops;

@@ -1,10 +1,14 @@
 #include "reports/exports/export_definitions.h"
 
+#include "foundation/services.h"
+#include "foundation/settings/folders.h"
 #include "foundation/settings/ini.h"
 #include "foundation/util/log_device.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -156,6 +160,56 @@ TEST_F(ExportDefinitions, NamesThatLeaveTheFolderWriteAndDeleteNothing) {
     EXPECT_EQ(fileBytes(outside), QByteArray::fromHex("01000000"
                                                       "05000000"));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("x.EXP")});
+}
+
+// Sets a file's time of last change back, so that any later write shows.
+void ageFile(const QString& path) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(f.setFileTime(QDateTime(QDate(2020, 1, 1), QTime(12, 0)), QFileDevice::FileModificationTime));
+}
+
+bool writtenSinceAged(const QString& path) {
+    return QFileInfo(path).lastModified() != QDateTime(QDate(2020, 1, 1), QTime(12, 0));
+}
+
+// The program's collection at the end of a copy of the program: the copy the user works in saves
+// what its line list still holds (a definition loses the lines that are gone); a copy that ran a job
+// for another holds only the job's lines, under handles of its own, and writes no file at all.
+TEST_F(ExportDefinitions, AtItsEndOnlyTheCopyTheUserWorksInWritesTheDefinitions) {
+    const QByteArray halle = QByteArray::fromHex(
+        "03000000"
+        "01000000"
+        "02000000"
+        "03000000");
+    const QByteArray ini = "[EXPORTDEFINITIONS]\r\nCOUNT=1\r\n0=Halle\r\n";
+    for (const bool jobCopy : {false, true}) {
+        SCOPED_TRACE(jobCopy ? "job copy" : "the user's copy");
+        QTemporaryDir program;
+        ASSERT_TRUE(program.isValid());
+        qputenv("VRG_PROGRAM_DIR", QFile::encodeName(program.path()));
+        const QString folder = foundation::settings::welcherPfad(13, true);
+        ASSERT_TRUE(QDir().mkpath(folder));
+        const QString exp = QDir(folder).filePath(QStringLiteral("Halle.EXP"));
+        const QString iniFile = QDir(folder).filePath(QStringLiteral("ExtExport.INI"));
+        writeFile(exp, halle);
+        writeFile(iniFile, ini);
+        ageFile(exp);
+        ageFile(iniFile);
+        existing = {2};  // this copy's line list holds one of the three handles
+        foundation::g_jobCopy = jobCopy;
+        ExportCollection().lines() = lines();
+        ASSERT_EQ(ExportCollection().GetOneExpConf(0)->GetCount(), 3);
+        FreeExportCollection();
+        foundation::g_jobCopy = false;
+        EXPECT_EQ(fileBytes(exp), jobCopy ? halle
+                                          : QByteArray::fromHex("01000000"
+                                                                "02000000"));
+        EXPECT_EQ(writtenSinceAged(exp), !jobCopy);
+        EXPECT_EQ(writtenSinceAged(iniFile), !jobCopy);
+        EXPECT_TRUE(QFile::exists(iniFile));
+    }
+    qunsetenv("VRG_PROGRAM_DIR");
 }
 
 }  // namespace

@@ -97,6 +97,11 @@ void TCustomMeridianBarGraph::UpdateForAdded(TDLine& line, std::int32_t, std::in
     CmdForMeridianDia(*this, 2, first, last, isCallerZeroBased());
 }
 
+void TCustomMeridianBarGraph::BeendeMessung() {
+    TCustomBarGraph::BeendeMessung();
+    recompute();
+}
+
 void TCustomMeridianBarGraph::DataDeleted() {
     recompute();
 }

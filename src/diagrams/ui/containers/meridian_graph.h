@@ -34,6 +34,8 @@ public:
                            bool zeroBased) override;
     // A new value sets the range to all data of the line that received it.
     void UpdateForAdded(TDLine& line, std::int32_t first, std::int32_t last) override;
+    // The bars show the statistics of the range again, over the samples the measurement left.
+    void BeendeMessung() override;
     void DataDeleted();
     QString GetHint(QPoint pos) const override;
 

@@ -172,6 +172,12 @@ void TBar::UpdateForAdded(TDLine&, std::int32_t, std::int32_t) {
     SetNTS(true);
 }
 
+void TBar::BeendeMessung() {
+    TBarLedBasis::BeendeMessung();
+    if (barType_ != di::kBarValue)
+        NewValues();
+}
+
 void TBar::RunConfChanged() {
     whole_ = {};
     TBarLedBasis::RunConfChanged();

@@ -55,6 +55,9 @@ public:
     QRect axisRect() const { return axis_.rect(); }
 
     void UpdateForAdded(TDLine& line, std::int32_t first, std::int32_t last) override;
+    // A value bar shows the newest sample again; a statistics bar its quantity over the line's range,
+    // never a single sample under the heading of a minimum, maximum or mean.
+    void BeendeMessung() override;
     void RunConfChanged() override;
     void MyPaint(QPainter* painter) override;
     QString GetHint(QPoint pos) const override;

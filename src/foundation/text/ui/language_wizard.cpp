@@ -1,5 +1,6 @@
 #include "foundation/text/ui/language_wizard.h"
 
+#include "foundation/services.h"
 #include "foundation/settings/program_folder.h"
 #include "foundation/text/build_long.h"
 #include "foundation/text/lang.h"
@@ -87,8 +88,10 @@ TLanguageWizard::TLanguageWizard(QWidget* form, const QString& formClass)
 
 TLanguageWizard::~TLanguageWizard() {
     TLanguageList::Delete(this);
-    // The last wizard of the process keeps the language choice for the next start.
-    if (!iniFile_.isEmpty() && TLanguageList::rtBool(false, this) == nullptr) {
+    // The last wizard of the process keeps the language choice for the next start; a copy of the
+    // program that ran a job for another leaves it to the copy the user works in, who may have
+    // chosen another language meanwhile.
+    if (!iniFile_.isEmpty() && !foundation::g_jobCopy && TLanguageList::rtBool(false, this) == nullptr) {
         writeLanguageSettings();
     }
     user_.reset();

@@ -12,6 +12,7 @@
 #include <QCoreApplication>
 #include <QDate>
 #include <QFileInfo>
+#include <QLabel>
 
 #include <cmath>
 
@@ -86,9 +87,16 @@ private:
         const QDate today = QDate(1899, 12, 30).addDays(
             static_cast<qint64>(std::floor(foundation::app::tGlobalNotifyObject::Now())));
         doc_.TextOut(client.left + 10, client.top + 10, foundation::text::dateInWords(today));
-        doc_.TextOut(client.left + 10, client.top + h12 + 10,
-                     GetText(1825, QStringLiteral("StResBericht11")) + QLatin1Char(' ') +
-                         QFileInfo(src_.dataFile).fileName());
+        const QString fileLine = GetText(1825, QStringLiteral("StResBericht11")) + QLatin1Char(' ') +
+                                 QFileInfo(src_.dataFile).fileName();
+        doc_.TextOut(client.left + 10, client.top + h12 + 10, fileLine);
+        if (!src_.coverage.isEmpty()) {
+            // Smaller, after the data file, on the same base line: the band above the table is full.
+            const int x = client.left + 10 + doc_.TextWidth(fileLine + QStringLiteral("WW"));
+            setPrintFont(doc_, 8, false);
+            doc_.TextOut(x, client.top + 2 * h12 + 10 - doc_.TextHeight(QStringLiteral("QWgqy")),
+                         src_.coverage);
+        }
         setPrintFont(doc_, 16, true);
         doc_.VPEngine.SetAlignment(TextAlign::Right);
         doc_.Write(client.left + 10, client.top + 10, client.right - 10, client.top + kReportPrintHeaderBand,
@@ -165,6 +173,7 @@ void printReportTable(TFrmBerichte& window) {
     source.table = &window.table();
     source.caption = window.windowTitle();
     source.dataFile = hub ? hub->currentFile() : QString();
+    source.coverage = window.coverageLabel()->text();
     bool complete = false;
     {
         print::TfrmPageIngStatus progress(&window);

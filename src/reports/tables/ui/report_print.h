@@ -1,8 +1,9 @@
 #pragma once
 // The printout of a report table: the table cut into pages of k value columns and m rows, each page
-// with its header (date, data file, caption, "- p / n -"), every page's rows led by their number and
-// label cells; then the preview. One report-table printout at a time in the program, and none while
-// another print job (a value-list printout, say) holds the print document. Main thread only.
+// with its header (date, data file, what of the period its samples cover, caption, "- p / n -"), every page's
+// rows led by their number and label cells; then the preview. One report-table printout at a time in the
+// program, and none while another print job (a value-list printout, say) holds the print document. Main
+// thread only.
 
 #include "reports/tables/report_table.h"
 
@@ -23,6 +24,7 @@ struct ReportPrintSource {
     const ReportTable* table = nullptr;
     QString caption;   // the window's caption
     QString dataFile;  // the current data file; its name without folder is printed
+    QString coverage;  // what of the period the samples cover (reportCoverageText)
 };
 
 // The layout of the document (Arial 10 bold measured on it).

@@ -174,6 +174,10 @@ void TFrmBerichte::buildToolbar() {
     hiddenLabel_->setObjectName(QStringLiteral("Label1"));
     hiddenLabel_->setProperty("Tag", foundation::text::ui::kKeepDesignedTexts);
     hiddenLabel_->hide();
+    coverageLabel_ = new QLabel(toolbar_);
+    coverageLabel_->setObjectName(QStringLiteral("lblZeitraum"));
+    coverageLabel_->setProperty("Tag", foundation::text::ui::kKeepDesignedTexts);
+    coverageLabel_->move(next->x() + kReportButtonSize + 10, 7);
 }
 
 QToolButton* TFrmBerichte::button(const char* name) const {
@@ -202,6 +206,8 @@ void TFrmBerichte::setupTable() {
     hiddenLabel_->adjustSize();
     if (QToolButton* previous = button("btnZurueck"))
         hiddenLabel_->move(previous->x() - 10 - hiddenLabel_->width(), 6);
+    coverageLabel_->setText(reportCoverageText(*engine_));
+    coverageLabel_->adjustSize();
     setWindowTitle(caption);
     foundation::app::ui::AllWindowList().CaptionChanged(caption, this);
     model_->refresh();

@@ -8,6 +8,8 @@
 // The window joins the window list, carries the report-window marker (isReportWindow) by which the
 // main window finds and closes every report window, keeps its place in [BERICHTLIST] and frees itself
 // when closed. It cannot close while it prints or exports; Esc then cancels at the next cell.
+// The report reads the samples the lines hold, which after a part switch are those of one part of
+// the day only; so the window says which stretch of the period they cover.
 // Main thread only.
 
 #include "reports/tables/map_line.h"
@@ -82,6 +84,9 @@ public:
     QTableView* lockedHeaderView() const { return lockedHeaderView_; }
     QWidget* toolbarPanel() const { return toolbar_; }
     QLabel* hiddenLabel() const { return hiddenLabel_; }
+    // Beside the stepping buttons: what of the period the lines' samples cover (reportCoverageText);
+    // the printout's header carries the same line.
+    QLabel* coverageLabel() const { return coverageLabel_; }
     QToolButton* button(const char* name) const;
 
 protected:
@@ -101,6 +106,7 @@ private:
     ReportTableModel* model_;
     QWidget* toolbar_ = nullptr;
     QLabel* hiddenLabel_ = nullptr;
+    QLabel* coverageLabel_ = nullptr;
     QTableView* headerView_ = nullptr;
     QTableView* lockedHeaderView_ = nullptr;
     QTableView* view_ = nullptr;

@@ -1,4 +1,6 @@
 #include "foundation/text/ui/language_wizard.h"
+
+#include "foundation/services.h"
 #include "foundation/settings/ini.h"
 #include "foundation/settings/program_folder.h"
 #include "foundation/text/build_long.h"
@@ -243,6 +245,22 @@ TEST_F(WizardTest, OnlyTheFirstTranslatorReadsTheLanguageAndTheLastOneWritesIt) 
     EXPECT_EQ(fReadIniString(ini, "Language", "Language", ""), "LEnglish");
     EXPECT_EQ(fReadIniString(ini, "Language", "Database", ""), dir.filePath("LSWITCH.DBF"));
     EXPECT_EQ(LangClass().Switcher(), nullptr) << "the catalogue goes with the last translator";
+}
+
+// A copy of the program that runs a job for another reads the language but never writes it back: the
+// user may have chosen another one in the copy they work in meanwhile.
+TEST_F(WizardTest, ACopyThatRunsAJobForAnotherLeavesTheLanguageChoiceAlone) {
+    writeCatalogue();
+    using namespace foundation::settings;
+    const QString ini = returnIniFile();
+    fWriteIniString(ini, "Language", "Language", "lENGLISH");
+    foundation::g_jobCopy = true;
+    auto form = std::make_unique<TestForm>();
+    EXPECT_EQ(form->ok->text(), "Okay");
+    fWriteIniString(ini, "Language", "Language", "LFrench");
+    form.reset();
+    foundation::g_jobCopy = false;
+    EXPECT_EQ(fReadIniString(ini, "Language", "Language", ""), "LFrench");
 }
 
 TEST_F(WizardTest, TheDatabaseIsTakenFromTheProgramFolderWhateverTheSettingSays) {

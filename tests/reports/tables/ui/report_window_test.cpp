@@ -266,6 +266,47 @@ TEST_F(ReportWindowTest, TheDayReportOfTheRunningDayShowsTheHoursMeasuredSoFar) 
     report->close();
 }
 
+// A report reads the samples the lines hold: after a part switch, those of one part of the day. The
+// window says which stretch of its period they cover, from the first to the last sample of its lines.
+TEST_F(ReportWindowTest, TheWindowSaysWhichStretchOfItsPeriodTheSamplesCover) {
+    // Samples of 10 to 12 March only, as a part file of those days holds them.
+    measuring::line::TDLine* part = &hourlyLine(3, 3, 2024, 10, 12, [](int day) { return 10.0 * day; });
+    const QString label =
+        foundation::text::GetText(0, QStringLiteral("TfrmMKTReportTfrReportMKTReportMemo22"));
+    struct Case {
+        std::uint8_t type;
+        double start;
+        std::vector<measuring::line::TDLine*> lines;
+        QString covered;
+    };
+    const Case cases[] = {
+        {kDayReport,
+         reportDateValue(2024, 3, 5),
+         {march[0]},
+         QStringLiteral("05.03.2024 00:15:00 -> 05.03.2024 23:45:00")},
+        {kDayReport,
+         reportDateValue(2024, 3, 11),
+         {part},
+         QStringLiteral("11.03.2024 00:15:00 -> 11.03.2024 23:45:00")},
+        {kDayReport, reportDateValue(2024, 3, 5), {part}, QStringLiteral("- - - - - - -")},
+        {kMonthReport,
+         reportDateValue(2024, 3, 1),
+         {part},
+         QStringLiteral("10.03.2024 00:15:00 -> 12.03.2024 23:45:00")},
+        {kYearReport,
+         reportDateValue(2024, 1, 1),
+         {part, march[1]},
+         QStringLiteral("01.03.2024 00:15:00 -> 31.03.2024 23:45:00")},
+    };
+    for (const Case& c : cases) {
+        TFrmBerichte* w = window(c.type, c.start, c.lines);
+        EXPECT_EQ(w->coverageLabel()->text(), label + QLatin1Char(' ') + c.covered)
+            << w->windowTitle().toStdString();
+        EXPECT_FALSE(w->coverageLabel()->geometry().intersects(w->button("btnVor")->geometry()));
+        delete w;
+    }
+}
+
 TEST_F(ReportWindowTest, TheLineChoiceAppliesTheCheckedLinesOnOk) {
     ReportLineList chosen;
     TfrmKanSelectBericht dialog({march[0], march[1]});
@@ -294,7 +335,7 @@ protected:
         EXPECT_TRUE(static_cast<bool>(job));
         job->BeginDoc();
         layout = reportPrintLayout(*job, table.lineCount(), table.rowCount());
-        ReportPrintSource source{&table, caption, QStringLiteral("/daten/Kühlhaus.vrg")};
+        ReportPrintSource source{&table, caption, QStringLiteral("/daten/Kühlhaus.vrg"), coverage};
         EXPECT_TRUE(buildReportPages(*job, source, cancelled));
         EXPECT_TRUE(job->VPEngine.WritePdf(pdf));
         return job->GetPageCount();
@@ -305,6 +346,7 @@ protected:
                     QString::number(page), pdf, QStringLiteral("-")});
     }
     QString pdf;
+    QString coverage;
     ReportPrintLayout layout;
 };
 
@@ -321,6 +363,7 @@ TEST_F(ReportPrintTest, PagesHoldTheirCellsInOrderWithTheirHeaders) {
     for (int j = 3; j <= across + 1; ++j)
         march.push_back(&hourlyLine(j, 3, 2024, 1, 31, [j](int day) { return 1000.0 * j + day; }));
     TFrmBerichte* w = window(kMonthReport, reportDateValue(2024, 3, 1), march);
+    coverage = w->coverageLabel()->text();
     ASSERT_EQ(printToPdf(w->table(), w->windowTitle()), 4);
     ASSERT_EQ(layout.pagesDown, 2);
     const int m = layout.rowsPerPage;
@@ -343,6 +386,10 @@ TEST_F(ReportPrintTest, PagesHoldTheirCellsInOrderWithTheirHeaders) {
     EXPECT_TRUE(QString(second).remove(QLatin1Char(' ')).contains(QStringLiteral("-2/4-"))) << second.toStdString();
     EXPECT_TRUE(first.contains(foundation::text::GetText(1825, "StResBericht11") + QStringLiteral(" Kühlhaus.vrg")));
     EXPECT_TRUE(third.contains(w->windowTitle()));
+    // What of the month the samples cover, on every page.
+    for (const QString& page : {first, second, third})
+        EXPECT_TRUE(page.contains(QStringLiteral("01.03.2024 00:15:00 -> 31.03.2024 23:45:00")))
+            << page.toStdString();
     delete w;
 }
 
