@@ -55,5 +55,8 @@ std::vector<Row> exportRows();
 // (editors_rows_test.cpp). They need the demo's logger measuring as the demo sets it up, so they run
 // after the alarm rows and before the live rows.
 std::vector<Row> editorRows();
+// Dialogs cancelled after changes they write at once (cancel_rows_test.cpp). They run after the export
+// rows and before "Datei > Neu".
+std::vector<Row> cancelRows();
 
 }  // namespace acceptance

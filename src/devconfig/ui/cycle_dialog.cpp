@@ -2,6 +2,9 @@
 
 #include "foundation/controls/named_widget.h"
 #include "foundation/dialogs/help_topic.h"
+#include "foundation/dialogs/message_box.h"
+#include "foundation/settings/accessors.h"
+#include "foundation/settings/ini_document.h"
 #include "foundation/text/ui/language_wizard.h"
 #include "logger/setup/cycle_settings.h"
 #include "logger/tables/systemtabelle.h"
@@ -17,6 +20,8 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
+#include <vector>
+
 namespace devconfig::ui {
 
 using foundation::controls::named;
@@ -25,6 +30,17 @@ namespace {
 
 constexpr std::int32_t kCycleHelpContext = 16000;
 constexpr int kLongestCycleSeconds = 86400;
+
+// What the dialog and the time-related files dialog it opens write before OK: the saving, the
+// periodic files, the export folder and the printout at a file change.
+std::vector<foundation::settings::SettingsKey> savingKeys() {
+    const QString cycle = QStringLiteral("ZYKLUS");
+    return {{cycle, QStringLiteral("Save_After")},     {cycle, QStringLiteral("Save_After_Init")},
+            {cycle, QStringLiteral("SAVE_ASPART")},    {cycle, QStringLiteral("TYPE")},
+            {cycle, QStringLiteral("USEASCII")},       {cycle, QStringLiteral("BACKUPPATH")},
+            {cycle, QStringLiteral("USEBACKUP")},      {QStringLiteral("PATHS"), QStringLiteral("EXPORT")},
+            {QStringLiteral("GWL"), QStringLiteral("PRINT")}};
+}
 
 // The field's look for "enabled and white" or "disabled and grey", in or out of the tab order.
 void setFieldActive(QLineEdit* field, bool active) {
@@ -39,7 +55,7 @@ void setFieldActive(QLineEdit* field, bool active) {
 
 TfrmIxonZyklus::TfrmIxonZyklus(const logger::tables::TSystemtabelle& tables,
                                PeriodicFilesDialog periodicFiles, QWidget* parent)
-    : QDialog(parent), periodicFiles_(std::move(periodicFiles)) {
+    : QDialog(parent), periodicFiles_(std::move(periodicFiles)), opened_(savingKeys()) {
     setObjectName(QStringLiteral("frmIxonZyklus"));
     setWindowTitle(QStringLiteral("Zyklus-Einstellungen"));
     auto* top = new QVBoxLayout(this);
@@ -168,6 +184,18 @@ void TfrmIxonZyklus::writeSettings() {
 void TfrmIxonZyklus::BitBtn4Click() {
     logger::setup::Zyklus().SetZyklusZeit(cycle_->value());
     accept();
+}
+
+void TfrmIxonZyklus::reject() {
+    try {
+        opened_.restore();
+    } catch (const foundation::settings::IniWriteError& error) {
+        foundation::dialogs::ShowExceptionBox(error);
+    }
+    // The program saves by the values it holds: they follow the file again.
+    foundation::settings::INIgetSave();
+    foundation::settings::DaylyGetSave();
+    QDialog::reject();
 }
 
 void showCycleSettings(const TfrmIxonZyklus::PeriodicFilesDialog& periodicFiles) {

@@ -74,7 +74,7 @@ QWidget* page(QTabWidget* tabs, const char* name, const char* caption) {
 TfrmOptionen::TfrmOptionen(QWidget* parent) : TfrmOptionen(app::currentOptionsAccess(), parent) {}
 
 TfrmOptionen::TfrmOptionen(const app::OptionsAccess& access, QWidget* parent)
-    : QDialog(parent), access_(access) {
+    : QDialog(parent), access_(access), opened_({{QStringLiteral("RPDUNMORE"), QString()}}) {
     setObjectName(QStringLiteral("frmOptionen"));
     setWindowTitle(QStringLiteral("Optionen"));
     build();
@@ -420,6 +420,18 @@ void TfrmOptionen::OkClick() {
         return;
     }
     accept();
+}
+
+void TfrmOptionen::reject() {
+    try {
+        // The automatic printout follows its settings again.
+        AlarmServices* alarms = services().alarms;
+        if (opened_.restore() && alarms)
+            alarms->reloadAlarmPrintoutRules();
+    } catch (const settings::IniWriteError& error) {
+        ShowExceptionBox(error);
+    }
+    QDialog::reject();
 }
 
 bool ShowOptionsDialog(QWidget* parent) {

@@ -1,9 +1,11 @@
 #pragma once
 // The options dialog ("Optionen"): the program-wide settings on seven pages. OK writes every key and
-// has the program re-read its held settings; "Abbrechen" writes nothing. The main window and the
+// has the program re-read its held settings; "Abbrechen" leaves the settings as the dialog found
+// them, also those the automatic printout's dialog stored on its own OK. The main window and the
 // diagram tool bar open it modally (ShowOptionsDialog).
 
 #include "foundation/app/options_rules.h"
+#include "foundation/settings/settings_checkpoint.h"
 
 #include <QDialog>
 
@@ -32,6 +34,8 @@ public:
 
     // OK: checks the name lengths; when they are accepted writes everything and closes with Accepted.
     void OkClick();
+    // "Abbrechen" (also Esc and the window's close).
+    void reject() override;
 
 private:
     void build();
@@ -47,6 +51,7 @@ private:
     void nameLengthChanged(QSpinBox* changed, QSpinBox* other, int& last);
 
     app::OptionsAccess access_;
+    settings::SettingsCheckpoint opened_;
     bool filled_ = false;
     int lastDeviceLength_ = 0;
     int lastChannelLength_ = 0;

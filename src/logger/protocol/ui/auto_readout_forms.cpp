@@ -3,11 +3,14 @@
 #include "foundation/dialogs/message_box.h"
 #include "foundation/services.h"
 #include "foundation/settings/accessors.h"
+#include "foundation/settings/ini_document.h"
 #include "foundation/text/lang.h"
 #include "foundation/text/ui/form_registry.h"
 #include "foundation/text/ui/language_wizard.h"
 #include "foundation/time/rlm.h"
 #include "logger/logger_settings.h"
+#include "logger/protocol/dect_settings.h"
+#include "logger/protocol/readout_stream.h"
 #include "logger/protocol/transfer.h"
 #include "platform/message_target.h"
 
@@ -27,6 +30,8 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <vector>
 
 namespace {
 // Opened without hooks for the text-collecting command.
@@ -50,8 +55,33 @@ void postToMain(int message) {
 
 // --- settings dialog ----------------------------------------------------------------------------------
 
+namespace {
+
+// What "Modem benutzen" and the dialogs opened from here (serial settings with its modem choice,
+// radio modem and time-out; export settings; phone book) store before "Starten".
+std::vector<foundation::settings::SettingsKey> keysStoredBeforeStart() {
+    const auto whole = [](const char* section) {
+        return foundation::settings::SettingsKey{QString::fromLatin1(section), QString()};
+    };
+    return {whole("COMSETTINGS"),
+            whole("CURRENTMODEM"),
+            whole("MODEM"),
+            whole("DECT"),
+            {QStringLiteral("DOPADELAY"), QStringLiteral("SPLESENDELAY")},
+            whole("EXTEXPORT"),
+            {QStringLiteral("AUTOSP"), QStringLiteral("ASCII")},
+            {QStringLiteral("ZYKLUS"), QStringLiteral("TYPE")},
+            {QStringLiteral("ZYKLUS"), QStringLiteral("USEASCII")},
+            {QStringLiteral("ZYKLUS"), QStringLiteral("BACKUPPATH")},
+            {QStringLiteral("ZYKLUS"), QStringLiteral("USEBACKUP")},
+            {QStringLiteral("PATHS"), QStringLiteral("EXPORT")},
+            whole("LASTUSEDNUMBER")};
+}
+
+}  // namespace
+
 TfrmAutoSpLesen::TfrmAutoSpLesen(AutoReadoutHooks hooks, QWidget* parent)
-    : QDialog(parent), hooks_(std::move(hooks)) {
+    : QDialog(parent), hooks_(std::move(hooks)), opened_(keysStoredBeforeStart()) {
     setObjectName(QStringLiteral("frmAutoSpLesen"));
     setWindowTitle(QStringLiteral("Automatische Abfrage definieren"));
     auto* layout = new QVBoxLayout(this);
@@ -185,6 +215,20 @@ void TfrmAutoSpLesen::modemClicked() {
     smallNumberButton_->setEnabled(on && hooks_.choosePhoneNumber);
     numberPanel_->setEnabled(on);
     foundation::settings::writeUseModem(on);
+}
+
+void TfrmAutoSpLesen::reject() {
+    try {
+        if (opened_.restore()) {
+            // The program's held values follow the file again.
+            foundation::settings::DaylyGetSave();
+            LoadDectSettings();
+            setSpLeseDelay(readReadoutDelaySeconds());
+        }
+    } catch (const foundation::settings::IniWriteError& error) {
+        foundation::dialogs::ShowExceptionBox(error);
+    }
+    QDialog::reject();
 }
 
 void TfrmAutoSpLesen::Starten() {
