@@ -29,6 +29,7 @@ namespace {
 
 constexpr std::int32_t kPageHelp[app::kOptionPageCount] = {1310, 980, 1270, 222, 221, 220, 225};
 constexpr int kButtonIndent = 15;
+constexpr int kXmlPage = 6;
 
 using foundation::controls::named;
 
@@ -71,13 +72,15 @@ QWidget* page(QTabWidget* tabs, const char* name, const char* caption) {
 
 }  // namespace
 
-TfrmOptionen::TfrmOptionen(QWidget* parent) : TfrmOptionen(app::currentOptionsAccess(), parent) {}
+TfrmOptionen::TfrmOptionen(QWidget* parent, bool xmlExportOffered)
+    : TfrmOptionen(app::currentOptionsAccess(), parent, xmlExportOffered) {}
 
-TfrmOptionen::TfrmOptionen(const app::OptionsAccess& access, QWidget* parent)
+TfrmOptionen::TfrmOptionen(const app::OptionsAccess& access, QWidget* parent, bool xmlExportOffered)
     : QDialog(parent), access_(access), opened_({{QStringLiteral("RPDUNMORE"), QString()}}) {
     setObjectName(QStringLiteral("frmOptionen"));
     setWindowTitle(QStringLiteral("Optionen"));
     build();
+    PageControl1->setTabVisible(kXmlPage, xmlExportOffered);
     auto* wizard = new text::ui::TLanguageWizard(this, QStringLiteral("TfrmOptionen"));
     wizard->Loaded();
     fill(settings::readOptionValues());
@@ -434,8 +437,8 @@ void TfrmOptionen::reject() {
     QDialog::reject();
 }
 
-bool ShowOptionsDialog(QWidget* parent) {
-    TfrmOptionen dialog(parent);
+bool ShowOptionsDialog(QWidget* parent, bool xmlExportOffered) {
+    TfrmOptionen dialog(parent, xmlExportOffered);
     return dialog.exec() == QDialog::Accepted;
 }
 

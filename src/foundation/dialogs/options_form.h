@@ -22,9 +22,10 @@ class TfrmOptionen : public QDialog {
     Q_OBJECT
 public:
     // Reads the settings into the controls and sets the enabling for the accounts as they are now
-    // (or as given).
-    explicit TfrmOptionen(QWidget* parent = nullptr);
-    TfrmOptionen(const app::OptionsAccess& access, QWidget* parent = nullptr);
+    // (or as given). The page "&XML" is shown only where the installation has the XML export
+    // (xmlExportOffered): elsewhere its switch would export nothing.
+    explicit TfrmOptionen(QWidget* parent = nullptr, bool xmlExportOffered = false);
+    TfrmOptionen(const app::OptionsAccess& access, QWidget* parent = nullptr, bool xmlExportOffered = false);
 
     QTabWidget* pages() const { return PageControl1; }
     // The help topic of the page shown (the Help button opens it).
@@ -104,6 +105,6 @@ private:
 };
 
 // Opens the dialog modally; true when it was closed with OK.
-bool ShowOptionsDialog(QWidget* parent = nullptr);
+bool ShowOptionsDialog(QWidget* parent, bool xmlExportOffered);
 
 }  // namespace foundation::dialogs
