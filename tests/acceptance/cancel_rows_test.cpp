@@ -42,29 +42,30 @@ void cancelLeavesTheSavingAsFound(const Row& row) {
     bool changedInside = false;
     int periodicConfirmed = 0;
 
-    const Opened opened = openModal(enabledEntry(row), QStringLiteral("cycle_dialog_cancel"), [&](QWidget* w) {
-        auto* after = w->findChild<QRadioButton*>(QStringLiteral("SaveAfter"));
-        auto* part = w->findChild<QRadioButton*>(QStringLiteral("SavePart"));
-        if (!after || !part || !part->isEnabled()) {
-            ADD_FAILURE() << "no saving choices";
-            w->close();
-            return;
-        }
-        after->click();
-        const ModalAnswer periodic("frmDayly", [](QWidget* dayly) {
-            if (auto* months = dayly->findChild<QRadioButton*>(QStringLiteral("rbMonate")))
-                months->click();
-            screenshot(dayly, QStringLiteral("cycle_dialog_periodic_files"));
-            clickButton(dayly, "OKBtn");
+    const Opened opened =
+        openModal(enabledEntry(row), QStringLiteral("cycle_dialog_cancel"), [&](QWidget* w) {
+            auto* after = w->findChild<QRadioButton*>(QStringLiteral("SaveAfter"));
+            auto* part = w->findChild<QRadioButton*>(QStringLiteral("SavePart"));
+            if (!after || !part || !part->isEnabled()) {
+                ADD_FAILURE() << "no saving choices";
+                w->close();
+                return;
+            }
+            after->click();
+            const ModalAnswer periodic("frmDayly", [](QWidget* dayly) {
+                if (auto* months = dayly->findChild<QRadioButton*>(QStringLiteral("rbMonate")))
+                    months->click();
+                screenshot(dayly, QStringLiteral("cycle_dialog_periodic_files"));
+                clickButton(dayly, "OKBtn");
+            });
+            part->click();
+            waitFor([&] { return periodic.count() == 1 && QApplication::activeModalWidget() == w; });
+            periodicConfirmed = periodic.count();
+            // The program follows the dialog at once: it saves in periodic month files now.
+            changedInside = fs::keptSaveSettings().saveAsPart && fs::keptPeriodicSettings().period == 2 &&
+                            savingSettings() != before;
+            clickButton(w, "BitBtn5");  // "Abbrechen"
         });
-        part->click();
-        waitFor([&] { return periodic.count() == 1 && QApplication::activeModalWidget() == w; });
-        periodicConfirmed = periodic.count();
-        // The program follows the dialog at once: it saves in periodic month files now.
-        changedInside = fs::keptSaveSettings().saveAsPart && fs::keptPeriodicSettings().period == 2 &&
-                        savingSettings() != before;
-        clickButton(w, "BitBtn5");  // "Abbrechen"
-    });
 
     EXPECT_EQ(opened.name, QStringLiteral("frmIxonZyklus"));
     EXPECT_EQ(periodicConfirmed, 1);

@@ -8,6 +8,7 @@
 #include "foundation/text/ui/language_wizard.h"
 #include "logger/setup/cycle_settings.h"
 #include "logger/tables/systemtabelle.h"
+#include "reports/exports/export_settings.h"
 
 #include <QApplication>
 #include <QGridLayout>
@@ -20,8 +21,6 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
-#include <vector>
-
 namespace devconfig::ui {
 
 using foundation::controls::named;
@@ -30,17 +29,6 @@ namespace {
 
 constexpr std::int32_t kCycleHelpContext = 16000;
 constexpr int kLongestCycleSeconds = 86400;
-
-// What the dialog and the time-related files dialog it opens write before OK: the saving, the
-// periodic files, the export folder and the printout at a file change.
-std::vector<foundation::settings::SettingsKey> savingKeys() {
-    const QString cycle = QStringLiteral("ZYKLUS");
-    return {{cycle, QStringLiteral("Save_After")},     {cycle, QStringLiteral("Save_After_Init")},
-            {cycle, QStringLiteral("SAVE_ASPART")},    {cycle, QStringLiteral("TYPE")},
-            {cycle, QStringLiteral("USEASCII")},       {cycle, QStringLiteral("BACKUPPATH")},
-            {cycle, QStringLiteral("USEBACKUP")},      {QStringLiteral("PATHS"), QStringLiteral("EXPORT")},
-            {QStringLiteral("GWL"), QStringLiteral("PRINT")}};
-}
 
 // The field's look for "enabled and white" or "disabled and grey", in or out of the tab order.
 void setFieldActive(QLineEdit* field, bool active) {
@@ -55,7 +43,10 @@ void setFieldActive(QLineEdit* field, bool active) {
 
 TfrmIxonZyklus::TfrmIxonZyklus(const logger::tables::TSystemtabelle& tables,
                                PeriodicFilesDialog periodicFiles, QWidget* parent)
-    : QDialog(parent), periodicFiles_(std::move(periodicFiles)), opened_(savingKeys()) {
+    : QDialog(parent),
+      periodicFiles_(std::move(periodicFiles)),
+      // The saving this dialog writes is among what the time-related files dialog writes.
+      opened_(reports::exports::periodicFilesDialogKeys()) {
     setObjectName(QStringLiteral("frmIxonZyklus"));
     setWindowTitle(QStringLiteral("Zyklus-Einstellungen"));
     auto* top = new QVBoxLayout(this);

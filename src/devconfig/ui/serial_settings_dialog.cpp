@@ -66,10 +66,7 @@ QPushButton* barButton(QWidget* owner, QHBoxLayout* bar, const char* name, const
 TfrmSeriell::TfrmSeriell(QWidget* parent, std::function<bool(int)> portExists)
     : QDialog(parent),
       // What the modem choice, the radio-modem dialog and the time-out dialog store before this OK.
-      opened_({{QStringLiteral("CURRENTMODEM"), QString()},
-               {QStringLiteral("MODEM"), QString()},
-               {QStringLiteral("DECT"), QString()},
-               {QStringLiteral("DOPADELAY"), QStringLiteral("SPLESENDELAY")}}) {
+      opened_(serialSubDialogKeys()) {
     setObjectName(QStringLiteral("frmSeriell"));
     setWindowTitle(QStringLiteral("Einstellungen der seriellen Schnittstelle"));
     const ConnectionSettings stored = readConnectionSettings();

@@ -6,6 +6,7 @@
 #include "foundation/dialogs/message_box.h"
 #include "foundation/services.h"
 #include "foundation/settings/ini_document.h"
+#include "foundation/settings/option_keys.h"
 #include "foundation/text/ui/form_registry.h"
 #include "foundation/text/ui/language_wizard.h"
 
@@ -76,7 +77,7 @@ TfrmOptionen::TfrmOptionen(QWidget* parent, bool xmlExportOffered)
     : TfrmOptionen(app::currentOptionsAccess(), parent, xmlExportOffered) {}
 
 TfrmOptionen::TfrmOptionen(const app::OptionsAccess& access, QWidget* parent, bool xmlExportOffered)
-    : QDialog(parent), access_(access), opened_({{QStringLiteral("RPDUNMORE"), QString()}}) {
+    : QDialog(parent), access_(access), opened_(settings::autoAlarmPrintKeys()) {
     setObjectName(QStringLiteral("frmOptionen"));
     setWindowTitle(QStringLiteral("Optionen"));
     build();

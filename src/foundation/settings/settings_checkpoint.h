@@ -8,18 +8,13 @@
 // that was first made for one of them goes again).
 
 #include "foundation/settings/ini_document.h"
+#include "foundation/settings/settings_key.h"
 
 #include <QString>
 
 #include <vector>
 
 namespace foundation::settings {
-
-// One key, or with an empty key every key of the section.
-struct SettingsKey {
-    QString section;
-    QString key;
-};
 
 class SettingsCheckpoint {
 public:

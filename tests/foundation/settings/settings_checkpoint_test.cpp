@@ -18,7 +18,8 @@ class SettingsCheckpointTest : public ProgramDirTest {};
 
 // Hand-written, with a comment, blanks around "=", CR LF and no line end at the close: no writer of
 // ours lays a file out like that, so only the kept bytes can bring it back.
-const QByteArray kOpened = "; kept as typed\r\n[ZYKLUS]\r\nSave_After = 5\r\nSAVE_ASPART=1\r\n\r\n[Other]\r\nA=1";
+const QByteArray kOpened =
+    "; kept as typed\r\n[ZYKLUS]\r\nSave_After = 5\r\nSAVE_ASPART=1\r\n\r\n[Other]\r\nA=1";
 
 TEST_F(SettingsCheckpointTest, CancelBringsBackTheFileAsItWasWhenOnlyTheKeptKeysChanged) {
     struct Case {
@@ -60,7 +61,7 @@ TEST_F(SettingsCheckpointTest, WhatOthersWroteMeanwhileStays) {
     WriteIniBoolean("GWL", "PRINT", true);
     WriteIniBoolean("ZYKLUS", "USEASCII", true);
     WriteIniString("DECT", "PauseNachAbfrage", "40");
-    WriteIniString("Other", "A", "2");        // the program, not the dialog
+    WriteIniString("Other", "A", "2");  // the program, not the dialog
     WriteIniString("Other", "LastExport", "7");
     opened.restore();
     EXPECT_EQ(ReadIniString("ZYKLUS", "SAVE_ASPART", "-"), "1");

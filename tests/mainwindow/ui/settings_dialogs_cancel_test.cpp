@@ -5,6 +5,8 @@
 // follows at once; their Cancel has to write back what they found.
 #include "mainwindow/ui/devconfig_wiring.h"
 
+#include "devconfig/connection_settings.h"
+#include "devconfig/ui/cycle_dialog.h"
 #include "devconfig/ui/read_time_dialog.h"
 #include "devconfig/ui/serial_settings_dialog.h"
 #include "foundation/dialogs/autoalarm_form.h"
@@ -12,10 +14,11 @@
 #include "foundation/dialogs/options_form.h"
 #include "foundation/settings/program_dir_fixture.h"
 #include "foundation/settings/program_folder.h"
+#include "foundation/settings/settings_key.h"
 #include "logger/protocol/ui/auto_readout_forms.h"
 #include "logger/tables/systemtabelle.h"
-#include "devconfig/ui/cycle_dialog.h"
 #include "mainwindow/ui/valuelist/value_list_config.h"
+#include "reports/exports/export_settings.h"
 #include "reports/exports/ui/dayly_form.h"
 #include "reports/exports/ui/ext_export_form.h"
 #include "reports/print/ui/auto_auswertung_form.h"
@@ -131,7 +134,8 @@ public:
 private:
     static void pressOk(QWidget* dialog) {
         for (QPushButton* b : dialog->findChildren<QPushButton*>()) {
-            if (b->isVisible() && b->isEnabled() && plainText(b).compare(QStringLiteral("ok"), Qt::CaseInsensitive) == 0) {
+            if (b->isVisible() && b->isEnabled() &&
+                plainText(b).compare(QStringLiteral("ok"), Qt::CaseInsensitive) == 0) {
                 b->click();
                 return;
             }
@@ -177,16 +181,22 @@ protected:
 };
 
 TEST_F(SettingsDialogsCancel, AbbrechenAfterChangingEveryFieldLeavesTheSettingsFileAsItWas) {
-    const auto seriell = [] { return std::make_unique<devconfig::ui::TfrmSeriell>(nullptr, [](int) { return true; }); };
+    const auto seriell = [] {
+        return std::make_unique<devconfig::ui::TfrmSeriell>(nullptr, [](int) { return true; });
+    };
     logger::protocol::ui::AutoReadoutHooks readoutHooks;
     readoutHooks.exportDefinitions = [] {
-        reports::exports::ui::TfrmExtExport dialog(QApplication::activeModalWidget(), [](QWidget*) { return 1; });
+        reports::exports::ui::TfrmExtExport dialog(QApplication::activeModalWidget(),
+                                                   [](QWidget*) { return 1; });
         dialog.exec();
     };
     readoutHooks.serialSettings = [] {
         devconfig::ui::TfrmSeriell dialog(QApplication::activeModalWidget(), [](int) { return true; });
         dialog.exec();
     };
+    readoutHooks.storedByDialogs = devconfig::serialSettingsKeys();
+    for (const foundation::settings::SettingsKey& key : reports::exports::exportSettingsKeys())
+        readoutHooks.storedByDialogs.push_back(key);
     foundation::app::OptionsAccess administrator;
     administrator.withAccounts = true;
 
@@ -199,14 +209,21 @@ TEST_F(SettingsDialogsCancel, AbbrechenAfterChangingEveryFieldLeavesTheSettingsF
          [administrator] { return std::make_unique<foundation::dialogs::TfrmOptionen>(administrator); },
          {"btnAutoPrintConfig"},
          {QStringLiteral("foundation::dialogs::TfrmAutoalarmkonfig")}},
-        {"Einstellungen der seriellen Schnittstelle", seriell, {"btnDectmodem", "BitBtn4"},
-         {QStringLiteral("logger::protocol::TSiemensModemSettingsForm"), QStringLiteral("devconfig::ui::TfrmTimeout")}},
+        {"Einstellungen der seriellen Schnittstelle",
+         seriell,
+         {"btnDectmodem", "BitBtn4"},
+         {QStringLiteral("logger::protocol::TSiemensModemSettingsForm"),
+          QStringLiteral("devconfig::ui::TfrmTimeout")}},
         {"Automatische Abfrage definieren",
          [readoutHooks] { return std::make_unique<logger::protocol::ui::TfrmAutoSpLesen>(readoutHooks); },
          {"btnConfigure", "btnInterface"},
-         {QStringLiteral("reports::exports::ui::TfrmExtExport"), QStringLiteral("devconfig::ui::TfrmSeriell")}},
+         {QStringLiteral("reports::exports::ui::TfrmExtExport"),
+          QStringLiteral("devconfig::ui::TfrmSeriell")}},
         {"Definition der Exporte",
-         [] { return std::make_unique<reports::exports::ui::TfrmExtExport>(nullptr, [](QWidget*) { return 1; }); },
+         [] {
+             return std::make_unique<reports::exports::ui::TfrmExtExport>(nullptr,
+                                                                          [](QWidget*) { return 1; });
+         },
          {},
          {}},
         {"Dateien zeitbezogen speichern als...",
@@ -214,16 +231,19 @@ TEST_F(SettingsDialogsCancel, AbbrechenAfterChangingEveryFieldLeavesTheSettingsF
          {},
          {}},
         {"Timeout-Settings", [] { return std::make_unique<devconfig::ui::TfrmTimeout>(); }, {}, {}},
-        {"Zeiteingabe", [] { return std::make_unique<devconfig::ui::TfrmZeiteingabe>(1'000'000'000); }, {}, {}},
+        {"Zeiteingabe",
+         [] { return std::make_unique<devconfig::ui::TfrmZeiteingabe>(1'000'000'000); },
+         {},
+         {}},
         {"Konfiguration der automatischen Ausdrucke",
          [] { return std::make_unique<foundation::dialogs::TfrmAutoalarmkonfig>(); },
          {},
          {}},
-        {"Automatische Auswertung", [] { return std::make_unique<reports::print::TfrmAutoAuswertung>(); }, {}, {}},
-        {"Dokumentation der Meßdatenliste",
-         [] { return std::make_unique<TfrmValueListConfig>(); },
+        {"Automatische Auswertung",
+         [] { return std::make_unique<reports::print::TfrmAutoAuswertung>(); },
          {},
          {}},
+        {"Dokumentation der Meßdatenliste", [] { return std::make_unique<TfrmValueListConfig>(); }, {}, {}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.dialog);

@@ -57,31 +57,19 @@ void postToMain(int message) {
 
 namespace {
 
-// What "Modem benutzen" and the dialogs opened from here (serial settings with its modem choice,
-// radio modem and time-out; export settings; phone book) store before "Starten".
-std::vector<foundation::settings::SettingsKey> keysStoredBeforeStart() {
-    const auto whole = [](const char* section) {
-        return foundation::settings::SettingsKey{QString::fromLatin1(section), QString()};
-    };
-    return {whole("COMSETTINGS"),
-            whole("CURRENTMODEM"),
-            whole("MODEM"),
-            whole("DECT"),
-            {QStringLiteral("DOPADELAY"), QStringLiteral("SPLESENDELAY")},
-            whole("EXTEXPORT"),
-            {QStringLiteral("AUTOSP"), QStringLiteral("ASCII")},
-            {QStringLiteral("ZYKLUS"), QStringLiteral("TYPE")},
-            {QStringLiteral("ZYKLUS"), QStringLiteral("USEASCII")},
-            {QStringLiteral("ZYKLUS"), QStringLiteral("BACKUPPATH")},
-            {QStringLiteral("ZYKLUS"), QStringLiteral("USEBACKUP")},
-            {QStringLiteral("PATHS"), QStringLiteral("EXPORT")},
-            whole("LASTUSEDNUMBER")};
+// What "Modem benutzen" (at each click), the phone book and the dialogs of the hooks store before
+// "Starten".
+std::vector<foundation::settings::SettingsKey> keysStoredBeforeStart(const AutoReadoutHooks& hooks) {
+    std::vector<foundation::settings::SettingsKey> keys = hooks.storedByDialogs;
+    keys.push_back(foundation::settings::useModemKey());
+    keys.push_back(lastUsedPhoneKey());
+    return keys;
 }
 
 }  // namespace
 
 TfrmAutoSpLesen::TfrmAutoSpLesen(AutoReadoutHooks hooks, QWidget* parent)
-    : QDialog(parent), hooks_(std::move(hooks)), opened_(keysStoredBeforeStart()) {
+    : QDialog(parent), hooks_(std::move(hooks)), opened_(keysStoredBeforeStart(hooks_)) {
     setObjectName(QStringLiteral("frmAutoSpLesen"));
     setWindowTitle(QStringLiteral("Automatische Abfrage definieren"));
     auto* layout = new QVBoxLayout(this);

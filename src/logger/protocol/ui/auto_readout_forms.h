@@ -14,6 +14,7 @@
 #include <QDialog>
 
 #include <functional>
+#include <vector>
 
 class QButtonGroup;
 class QCheckBox;
@@ -38,6 +39,9 @@ struct AutoReadoutHooks {
     std::function<void(std::function<void()>)> watchAccess;
     // The main window's close event.
     std::function<void()> closed;
+    // The settings keys the dialogs above store on their own OK (the export settings and the serial
+    // settings with what they open); a cancel writes them back as they were.
+    std::vector<foundation::settings::SettingsKey> storedByDialogs;
 };
 
 class TfrmAutoSpLesen : public QDialog {

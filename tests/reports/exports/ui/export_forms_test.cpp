@@ -87,7 +87,8 @@ TEST_F(ExportForms, TheTwoExportOccasionsAreTickedAndStoredEachOnItsOwn) {
         dialog.Button1Click();
         EXPECT_EQ(fs::ReadIniBoolean(QStringLiteral("AUTOSP"), QStringLiteral("ASCII"), !afterReadoutWanted),
                   afterReadoutWanted);
-        EXPECT_EQ(fs::ReadIniBoolean(QStringLiteral("ZYKLUS"), QStringLiteral("USEASCII"), !duringMeasurementWanted),
+        EXPECT_EQ(fs::ReadIniBoolean(QStringLiteral("ZYKLUS"), QStringLiteral("USEASCII"),
+                                     !duringMeasurementWanted),
                   duringMeasurementWanted);
     }
 }
