@@ -55,6 +55,10 @@ void writeTcpHostAndPort(const QString& host, const QString& port) {
     foundation::settings::WriteIniString(kComSettings, QStringLiteral("PORT"), port);
 }
 
+foundation::settings::SettingsKey connectionSettingsSection() {
+    return {kComSettings, QString()};
+}
+
 DectSettings readDectSettings() {
     const IniSnapshot ini(returnIniFile());
     DectSettings s;
@@ -89,6 +93,10 @@ void writePauseNachAbfrage(int ms) {
     writeDectInteger(QStringLiteral("PauseNachAbfrage"), ms);
 }
 
+foundation::settings::SettingsKey dectSettingsSection() {
+    return {kDect, QString()};
+}
+
 AutoReadoutSettings readAutoReadoutSettings() {
     using namespace foundation::settings;
     const QString section = QStringLiteral("AUTOSP");
@@ -117,6 +125,10 @@ void writeAutoReadoutAscii(bool on) {
     foundation::settings::WriteIniBoolean(QStringLiteral("AUTOSP"), QStringLiteral("ASCII"), on);
 }
 
+foundation::settings::SettingsKey autoReadoutAsciiKey() {
+    return {QStringLiteral("AUTOSP"), QStringLiteral("ASCII")};
+}
+
 bool readFastScan() {
     return foundation::settings::ReadIniBoolean(kZyklus, QStringLiteral("FastScan"), true);
 }
@@ -128,6 +140,10 @@ bool readContinuousScan() {
 int readReadoutDelaySeconds() {
     return foundation::settings::ReadIniInteger(QStringLiteral("DOPADELAY"), QStringLiteral("SPLESENDELAY"),
                                                 10);
+}
+
+foundation::settings::SettingsKey readoutDelayKey() {
+    return {QStringLiteral("DOPADELAY"), QStringLiteral("SPLESENDELAY")};
 }
 
 void writeReadoutDelaySeconds(int seconds) {
@@ -151,6 +167,10 @@ QString readLastUsedPhoneName() {
 
 void writeLastUsedPhoneName(const QString& name) {
     foundation::settings::WriteIniString(QStringLiteral("LASTUSEDNUMBER"), QStringLiteral("NUMBER"), name);
+}
+
+foundation::settings::SettingsKey lastUsedPhoneKey() {
+    return {QStringLiteral("LASTUSEDNUMBER"), QStringLiteral("NUMBER")};
 }
 
 QString modemMonitorPositionSection() {

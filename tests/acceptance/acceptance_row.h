@@ -62,5 +62,8 @@ std::vector<Row> editorRows();
 // "Alarmierung" of the system tables' list (system_tables_rows_test.cpp). It needs the demo's lines and
 // runs before "Datei > Neu".
 std::vector<Row> systemTableRows();
+// Dialogs cancelled after changes they write at once (cancel_rows_test.cpp). They run after the export
+// rows and before "Datei > Neu".
+std::vector<Row> cancelRows();
 
 }  // namespace acceptance

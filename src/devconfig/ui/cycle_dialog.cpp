@@ -2,9 +2,13 @@
 
 #include "foundation/controls/named_widget.h"
 #include "foundation/dialogs/help_topic.h"
+#include "foundation/dialogs/message_box.h"
+#include "foundation/settings/accessors.h"
+#include "foundation/settings/ini_document.h"
 #include "foundation/text/ui/language_wizard.h"
 #include "logger/setup/cycle_settings.h"
 #include "logger/tables/systemtabelle.h"
+#include "reports/exports/export_settings.h"
 
 #include <QApplication>
 #include <QGridLayout>
@@ -39,7 +43,10 @@ void setFieldActive(QLineEdit* field, bool active) {
 
 TfrmIxonZyklus::TfrmIxonZyklus(const logger::tables::TSystemtabelle& tables,
                                PeriodicFilesDialog periodicFiles, QWidget* parent)
-    : QDialog(parent), periodicFiles_(std::move(periodicFiles)) {
+    : QDialog(parent),
+      periodicFiles_(std::move(periodicFiles)),
+      // The saving this dialog writes is among what the time-related files dialog writes.
+      opened_(reports::exports::periodicFilesDialogKeys()) {
     setObjectName(QStringLiteral("frmIxonZyklus"));
     setWindowTitle(QStringLiteral("Zyklus-Einstellungen"));
     auto* top = new QVBoxLayout(this);
@@ -168,6 +175,18 @@ void TfrmIxonZyklus::writeSettings() {
 void TfrmIxonZyklus::BitBtn4Click() {
     logger::setup::Zyklus().SetZyklusZeit(cycle_->value());
     accept();
+}
+
+void TfrmIxonZyklus::reject() {
+    try {
+        opened_.restore();
+    } catch (const foundation::settings::IniWriteError& error) {
+        foundation::dialogs::ShowExceptionBox(error);
+    }
+    // The program saves by the values it holds: they follow the file again.
+    foundation::settings::INIgetSave();
+    foundation::settings::DaylyGetSave();
+    QDialog::reject();
 }
 
 void showCycleSettings(const TfrmIxonZyklus::PeriodicFilesDialog& periodicFiles) {

@@ -1,9 +1,12 @@
 #pragma once
 // `TfrmIxonZyklus`: shows the measuring cycle the network allows and sets how the data are saved
 // automatically while measuring: never, after a number of cycles, or in time-related files. Every
-// change of the saving is written at once; OK sets the measuring cycle. Modal.
+// change of the saving is written at once, so the program saves by it at once; OK sets the measuring
+// cycle. Cancel writes back the saving the dialog opened with, also what the time-related files
+// dialog stored on its OK. Modal.
 
 #include "devconfig/save_cycle.h"
+#include "foundation/settings/settings_checkpoint.h"
 
 #include <QDialog>
 
@@ -44,12 +47,15 @@ public:
     void SavePartMouseDown();
     // OK: the measuring cycle becomes the shown one.
     void BitBtn4Click();
+    // Cancel (also Esc and the window's close): the saving as the dialog found it.
+    void reject() override;
 
 private:
     void WMPARTSAVEENTER(SaveMode remembered);
     void writeSettings();
 
     PeriodicFilesDialog periodicFiles_;
+    foundation::settings::SettingsCheckpoint opened_;
     foundation::settings::SaveSettings settings_;
     SaveMode mode_ = SaveMode::Never;
     QSpinBox* cycle_ = nullptr;

@@ -2,9 +2,13 @@
 
 #include "foundation/controls/named_widget.h"
 #include "foundation/dialogs/help_topic.h"
+#include "foundation/dialogs/message_box.h"
+#include "foundation/settings/ini_document.h"
 #include "foundation/text/ui/language_wizard.h"
 #include "foundation/text/ui/widget_texts.h"
 #include "logger/connect/ui/modem_wiring.h"
+#include "logger/logger_settings.h"
+#include "logger/protocol/dect_settings.h"
 #include "logger/protocol/readout_stream.h"
 #include "logger/protocol/ui/dect_settings_form.h"
 
@@ -59,7 +63,10 @@ QPushButton* barButton(QWidget* owner, QHBoxLayout* bar, const char* name, const
 
 }  // namespace
 
-TfrmSeriell::TfrmSeriell(QWidget* parent, std::function<bool(int)> portExists) : QDialog(parent) {
+TfrmSeriell::TfrmSeriell(QWidget* parent, std::function<bool(int)> portExists)
+    : QDialog(parent),
+      // What the modem choice, the radio-modem dialog and the time-out dialog store before this OK.
+      opened_(serialSubDialogKeys()) {
     setObjectName(QStringLiteral("frmSeriell"));
     setWindowTitle(QStringLiteral("Einstellungen der seriellen Schnittstelle"));
     const ConnectionSettings stored = readConnectionSettings();
@@ -176,6 +183,19 @@ void TfrmSeriell::DisEnabledComPage() {
     } else {
         standard->setEnabled(true);
     }
+}
+
+void TfrmSeriell::reject() {
+    try {
+        if (opened_.restore()) {
+            // The protocol engine works with the values it holds: they follow the file again.
+            logger::protocol::LoadDectSettings();
+            logger::protocol::setSpLeseDelay(logger::readReadoutDelaySeconds());
+        }
+    } catch (const foundation::settings::IniWriteError& error) {
+        foundation::dialogs::ShowExceptionBox(error);
+    }
+    QDialog::reject();
 }
 
 void TfrmSeriell::OKBtnClick() {

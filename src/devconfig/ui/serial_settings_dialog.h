@@ -1,9 +1,12 @@
 #pragma once
 // `TfrmSeriell`: the settings of the standard connection to a logger network (serial port and line,
 // modem, or a TCP serial-port server), and `TfrmTimeout`, the read-out time-out. Both are modal and
-// only write settings; connections are made from them by the connection layer.
+// only write settings; connections are made from them by the connection layer. The dialogs that
+// `TfrmSeriell` opens (modem choice, radio modem, time-out) store their settings themselves; its
+// "&Abbrechen" writes back what they stored, so the settings stay as the dialog found them.
 
 #include "devconfig/connection_settings.h"
+#include "foundation/settings/settings_checkpoint.h"
 
 #include <QDialog>
 
@@ -35,11 +38,14 @@ public:
     // OK: writes the settings and closes with OK.
     void OKBtnClick();
     void DisEnabledComPage();
+    // "&Abbrechen" (also Esc and the window's close).
+    void reject() override;
 
 private:
     QButtonGroup* radioGroup(const char* name, const char* caption, const QStringList& items,
                              const QString& stored, QWidget* page);
 
+    foundation::settings::SettingsCheckpoint opened_;
     QTabWidget* pages_ = nullptr;
     QComboBox* ports_ = nullptr;
     QComboBox* bauds_ = nullptr;

@@ -6,6 +6,7 @@
 #include "foundation/dialogs/message_box.h"
 #include "foundation/services.h"
 #include "foundation/settings/ini_document.h"
+#include "foundation/settings/option_keys.h"
 #include "foundation/text/ui/form_registry.h"
 #include "foundation/text/ui/language_wizard.h"
 
@@ -29,6 +30,7 @@ namespace {
 
 constexpr std::int32_t kPageHelp[app::kOptionPageCount] = {1310, 980, 1270, 222, 221, 220, 225};
 constexpr int kButtonIndent = 15;
+constexpr int kXmlPage = 6;
 
 using foundation::controls::named;
 
@@ -71,13 +73,15 @@ QWidget* page(QTabWidget* tabs, const char* name, const char* caption) {
 
 }  // namespace
 
-TfrmOptionen::TfrmOptionen(QWidget* parent) : TfrmOptionen(app::currentOptionsAccess(), parent) {}
+TfrmOptionen::TfrmOptionen(QWidget* parent, bool xmlExportOffered)
+    : TfrmOptionen(app::currentOptionsAccess(), parent, xmlExportOffered) {}
 
-TfrmOptionen::TfrmOptionen(const app::OptionsAccess& access, QWidget* parent)
-    : QDialog(parent), access_(access) {
+TfrmOptionen::TfrmOptionen(const app::OptionsAccess& access, QWidget* parent, bool xmlExportOffered)
+    : QDialog(parent), access_(access), opened_(settings::autoAlarmPrintKeys()) {
     setObjectName(QStringLiteral("frmOptionen"));
     setWindowTitle(QStringLiteral("Optionen"));
     build();
+    PageControl1->setTabVisible(kXmlPage, xmlExportOffered);
     auto* wizard = new text::ui::TLanguageWizard(this, QStringLiteral("TfrmOptionen"));
     wizard->Loaded();
     fill(settings::readOptionValues());
@@ -422,8 +426,20 @@ void TfrmOptionen::OkClick() {
     accept();
 }
 
-bool ShowOptionsDialog(QWidget* parent) {
-    TfrmOptionen dialog(parent);
+void TfrmOptionen::reject() {
+    try {
+        // The automatic printout follows its settings again.
+        AlarmServices* alarms = services().alarms;
+        if (opened_.restore() && alarms)
+            alarms->reloadAlarmPrintoutRules();
+    } catch (const settings::IniWriteError& error) {
+        ShowExceptionBox(error);
+    }
+    QDialog::reject();
+}
+
+bool ShowOptionsDialog(QWidget* parent, bool xmlExportOffered) {
+    TfrmOptionen dialog(parent, xmlExportOffered);
     return dialog.exec() == QDialog::Accepted;
 }
 

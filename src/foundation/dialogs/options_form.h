@@ -1,9 +1,11 @@
 #pragma once
 // The options dialog ("Optionen"): the program-wide settings on seven pages. OK writes every key and
-// has the program re-read its held settings; "Abbrechen" writes nothing. The main window and the
+// has the program re-read its held settings; "Abbrechen" leaves the settings as the dialog found
+// them, also those the automatic printout's dialog stored on its own OK. The main window and the
 // diagram tool bar open it modally (ShowOptionsDialog).
 
 #include "foundation/app/options_rules.h"
+#include "foundation/settings/settings_checkpoint.h"
 
 #include <QDialog>
 
@@ -20,9 +22,10 @@ class TfrmOptionen : public QDialog {
     Q_OBJECT
 public:
     // Reads the settings into the controls and sets the enabling for the accounts as they are now
-    // (or as given).
-    explicit TfrmOptionen(QWidget* parent = nullptr);
-    TfrmOptionen(const app::OptionsAccess& access, QWidget* parent = nullptr);
+    // (or as given). The page "&XML" is shown only where the installation has the XML export
+    // (xmlExportOffered): elsewhere its switch would export nothing.
+    explicit TfrmOptionen(QWidget* parent = nullptr, bool xmlExportOffered = false);
+    TfrmOptionen(const app::OptionsAccess& access, QWidget* parent = nullptr, bool xmlExportOffered = false);
 
     QTabWidget* pages() const { return PageControl1; }
     // The help topic of the page shown (the Help button opens it).
@@ -32,6 +35,8 @@ public:
 
     // OK: checks the name lengths; when they are accepted writes everything and closes with Accepted.
     void OkClick();
+    // "Abbrechen" (also Esc and the window's close).
+    void reject() override;
 
 private:
     void build();
@@ -47,6 +52,7 @@ private:
     void nameLengthChanged(QSpinBox* changed, QSpinBox* other, int& last);
 
     app::OptionsAccess access_;
+    settings::SettingsCheckpoint opened_;
     bool filled_ = false;
     int lastDeviceLength_ = 0;
     int lastChannelLength_ = 0;
@@ -99,6 +105,6 @@ private:
 };
 
 // Opens the dialog modally; true when it was closed with OK.
-bool ShowOptionsDialog(QWidget* parent = nullptr);
+bool ShowOptionsDialog(QWidget* parent, bool xmlExportOffered);
 
 }  // namespace foundation::dialogs

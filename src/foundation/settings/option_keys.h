@@ -4,9 +4,12 @@
 // (accessors.h) are read from the values the program holds, not from the file: the dialog shows what
 // the program currently works with.
 
+#include "foundation/settings/settings_key.h"
+
 #include <QString>
 
 #include <cstdint>
+#include <vector>
 
 namespace foundation::settings {
 
@@ -70,5 +73,7 @@ struct AutoAlarmPrintSettings {
 };
 AutoAlarmPrintSettings readAutoAlarmPrintSettings();
 void writeAutoAlarmPrintSettings(const AutoAlarmPrintSettings& settings);
+// The four keys it writes.
+std::vector<SettingsKey> autoAlarmPrintKeys();
 
 }  // namespace foundation::settings

@@ -13,6 +13,7 @@
 #include "foundation/app/ui/window_list_form.h"
 #include "foundation/dialogs/options_form.h"
 #include "logger/setup/darudezo.h"
+#include "mainwindow/program/main_settings.h"
 #include "measuring/list/comfort_lines.h"
 #include "measuring/ui/editors/pd_wert_vars.h"
 #include "mainwindow/ui/diagram_wiring.h"
@@ -165,7 +166,9 @@ void wireDiagramCommands(diagrams::ui::TMultiDia& multi, QWidget* window) {
     w.windowList = [](QWidget* owner) { return foundation::app::ui::ShowFensterliste(owner); };
     w.password = [](QWidget* owner) { return showDeletingOnClose(new events::users::TfrmHRPasswort(nullptr, owner)); };
     w.readOutEvents = [](QWidget* owner) { return showDeletingOnClose(new events::alarms::TfrmSPEventsUnquit(owner)); };
-    w.options = [window] { foundation::dialogs::ShowOptionsDialog(window); };
+    w.options = [window] {
+        foundation::dialogs::ShowOptionsDialog(window, readInstallationOptions().isWendrikXML);
+    };
     w.alertDelay = [window] {
         events::alarms::TfrmDelaySet dialog(window);
         dialog.exec();

@@ -1,11 +1,13 @@
 #include "mainwindow/ui/readout_wiring.h"
 
+#include "devconfig/connection_settings.h"
 #include "devconfig/ui/reading_status.h"
 #include "devconfig/ui/serial_settings_dialog.h"
 #include "diagrams/ui/multi_dia.h"
 #include "foundation/dialogs/logwin.h"
 #include "foundation/dialogs/message_box.h"
 #include "foundation/services.h"
+#include "foundation/settings/settings_key.h"
 #include "logger/connect/ui/phone_book_form.h"
 #include "logger/connect/ui/transfer_window.h"
 #include "logger/protocol/ui/auto_readout_forms.h"
@@ -16,6 +18,7 @@
 #include "mainwindow/readout/memory_readout.h"
 #include "mainwindow/ui/main_window.h"
 #include "measuring/list/readout_hooks.h"
+#include "reports/exports/export_settings.h"
 #include "reports/exports/ui/ext_export_form.h"
 
 #include <QApplication>
@@ -105,6 +108,9 @@ logger::protocol::ui::AutoReadoutHooks schedulerHooks(TMemoryReadout& readout) {
         reports::exports::ui::TfrmExtExport dialog(QApplication::activeWindow());
         dialog.exec();
     };
+    hooks.storedByDialogs = devconfig::serialSettingsKeys();
+    for (const foundation::settings::SettingsKey& key : reports::exports::exportSettingsKeys())
+        hooks.storedByDialogs.push_back(key);
     return hooks;
 }
 

@@ -5,6 +5,7 @@
 #include "foundation/time/markers.h"
 #include "foundation/time/rlm.h"
 #include "foundation/util/log_device.h"
+#include "foundation/util/new_file_permissions.h"
 #include "reports/exports/xml_document.h"
 
 #include <QDir>
@@ -109,6 +110,11 @@ bool TXML_Exportierer::SaveOneFile(const QByteArray& text, const QString& fileNa
     const QFileInfo target(fileName);
     QTemporaryFile scratch(target.absolutePath() + QStringLiteral("/.xmlexport-XXXXXX"));
     if (!scratch.open() || scratch.write(text) != text.size() || !scratch.flush()) {
+        return false;
+    }
+    // The scratch file is readable by its owner only; the export is read by others, as every file
+    // the program writes.
+    if (!scratch.setPermissions(foundation::util::newFilePermissions())) {
         return false;
     }
     // rename refuses an existing target, so a file of that name that appeared meanwhile is kept.

@@ -46,7 +46,7 @@ protected:
 const app::OptionsAccess kAdministrator{true, true, false, true};
 
 TEST_F(OptionsDialog, PagesHelpAndScreenshots) {
-    TfrmOptionen dialog(kAdministrator);
+    TfrmOptionen dialog(kAdministrator, nullptr, true);  // an installation with the XML export
     QTabWidget* pages = dialog.pages();
     ASSERT_EQ(pages->count(), 7);
     EXPECT_EQ(dialog.windowTitle(), "Optionen");
@@ -67,6 +67,17 @@ TEST_F(OptionsDialog, PagesHelpAndScreenshots) {
     EXPECT_FALSE(part<QCheckBox>(dialog, "cbUseRelais")->isVisibleTo(&dialog));
     EXPECT_FALSE(part<QCheckBox>(dialog, "cbAbgleich")->isVisibleTo(&dialog));
     EXPECT_FALSE(part<QPushButton>(dialog, "btnMultiSms")->isVisibleTo(&dialog));
+}
+
+TEST_F(OptionsDialog, TheXmlPageIsOfferedOnlyWhereTheInstallationHasTheXmlExport) {
+    for (const bool offered : {false, true}) {
+        SCOPED_TRACE(offered);
+        TfrmOptionen dialog(kAdministrator, nullptr, offered);
+        dialog.show();
+        EXPECT_EQ(dialog.pages()->isTabVisible(6), offered);
+        for (int i = 0; i < 6; ++i)
+            EXPECT_TRUE(dialog.pages()->isTabVisible(i)) << i;
+    }
 }
 
 TEST_F(OptionsDialog, ThePasswordSystemBoxShowsWhetherAccountsExistAndCannotBeChanged) {

@@ -20,6 +20,7 @@
 #include <thread>
 
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -212,6 +213,26 @@ TEST_F(XmlExportFixture, SavingNeverReplacesAFileAndTheRetryListIsCapped) {
     exporter.SaveAllFromList();
     ASSERT_EQ(log.size(), 1);
     EXPECT_TRUE(log.first().contains(QStringLiteral("5 waiting"))) << log.first().toStdString();
+}
+
+TEST_F(XmlExportFixture, ASavedFileGetsTheModeTheUsersUmaskGivesEveryNewFile) {
+    struct Case {
+        mode_t umask;
+        mode_t mode;
+    };
+    const Case cases[] = {{022, 0644}, {027, 0640}, {002, 0664}, {077, 0600}};
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.umask);
+        const mode_t before = ::umask(c.umask);
+        const QString name = QDir(folder).filePath(QStringLiteral("mode%1.xml").arg(n++));
+        const bool saved = TXML_Exportierer::SaveOneFile("<x/>", name);
+        ::umask(before);
+        ASSERT_TRUE(saved);
+        struct stat st {};
+        ASSERT_EQ(::stat(QFile::encodeName(name).constData(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, c.mode);
+    }
 }
 
 TEST_F(XmlExportFixture, AWriterKilledAtAnyMomentLeavesOnlyWholeFiles) {

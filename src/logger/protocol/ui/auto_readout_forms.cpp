@@ -3,11 +3,14 @@
 #include "foundation/dialogs/message_box.h"
 #include "foundation/services.h"
 #include "foundation/settings/accessors.h"
+#include "foundation/settings/ini_document.h"
 #include "foundation/text/lang.h"
 #include "foundation/text/ui/form_registry.h"
 #include "foundation/text/ui/language_wizard.h"
 #include "foundation/time/rlm.h"
 #include "logger/logger_settings.h"
+#include "logger/protocol/dect_settings.h"
+#include "logger/protocol/readout_stream.h"
 #include "logger/protocol/transfer.h"
 #include "platform/message_target.h"
 
@@ -27,6 +30,8 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <vector>
 
 namespace {
 // Opened without hooks for the text-collecting command.
@@ -50,8 +55,21 @@ void postToMain(int message) {
 
 // --- settings dialog ----------------------------------------------------------------------------------
 
+namespace {
+
+// What "Modem benutzen" (at each click), the phone book and the dialogs of the hooks store before
+// "Starten".
+std::vector<foundation::settings::SettingsKey> keysStoredBeforeStart(const AutoReadoutHooks& hooks) {
+    std::vector<foundation::settings::SettingsKey> keys = hooks.storedByDialogs;
+    keys.push_back(foundation::settings::useModemKey());
+    keys.push_back(lastUsedPhoneKey());
+    return keys;
+}
+
+}  // namespace
+
 TfrmAutoSpLesen::TfrmAutoSpLesen(AutoReadoutHooks hooks, QWidget* parent)
-    : QDialog(parent), hooks_(std::move(hooks)) {
+    : QDialog(parent), hooks_(std::move(hooks)), opened_(keysStoredBeforeStart(hooks_)) {
     setObjectName(QStringLiteral("frmAutoSpLesen"));
     setWindowTitle(QStringLiteral("Automatische Abfrage definieren"));
     auto* layout = new QVBoxLayout(this);
@@ -185,6 +203,20 @@ void TfrmAutoSpLesen::modemClicked() {
     smallNumberButton_->setEnabled(on && hooks_.choosePhoneNumber);
     numberPanel_->setEnabled(on);
     foundation::settings::writeUseModem(on);
+}
+
+void TfrmAutoSpLesen::reject() {
+    try {
+        if (opened_.restore()) {
+            // The program's held values follow the file again.
+            foundation::settings::DaylyGetSave();
+            LoadDectSettings();
+            setSpLeseDelay(readReadoutDelaySeconds());
+        }
+    } catch (const foundation::settings::IniWriteError& error) {
+        foundation::dialogs::ShowExceptionBox(error);
+    }
+    QDialog::reject();
 }
 
 void TfrmAutoSpLesen::Starten() {

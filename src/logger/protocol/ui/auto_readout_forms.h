@@ -5,13 +5,16 @@
 //
 // The main window's lock handler, the user accounts' access rule and the dialogs of later parts of
 // the program (export definitions, serial settings, phone book) come through the hooks; a button
-// whose hook is not set is disabled.
+// whose hook is not set is disabled. "Modem benutzen" is written at each click and those dialogs
+// store on their own OK; the cancel of `TfrmAutoSpLesen` writes back what they all stored.
 
+#include "foundation/settings/settings_checkpoint.h"
 #include "logger/protocol/auto_readout.h"
 
 #include <QDialog>
 
 #include <functional>
+#include <vector>
 
 class QButtonGroup;
 class QCheckBox;
@@ -36,6 +39,9 @@ struct AutoReadoutHooks {
     std::function<void(std::function<void()>)> watchAccess;
     // The main window's close event.
     std::function<void()> closed;
+    // The settings keys the dialogs above store on their own OK (the export settings and the serial
+    // settings with what they open); a cancel writes them back as they were.
+    std::vector<foundation::settings::SettingsKey> storedByDialogs;
 };
 
 class TfrmAutoSpLesen : public QDialog {
@@ -50,11 +56,14 @@ public:
     QLineEdit* number() const { return number_; }
     int schedule() const;
     void setSchedule(int kind);
+    // Cancel (also Esc and the window's close): the settings as the dialog found them.
+    void reject() override;
 
 private:
     void modemClicked();
 
     AutoReadoutHooks hooks_;
+    foundation::settings::SettingsCheckpoint opened_;
     QButtonGroup* radioGroup1_;
     QCheckBox* modem_;
     QCheckBox* sync_;

@@ -60,6 +60,39 @@ TEST_F(ExportForms, AnUnknownCompositionShowsTheFreeConfigurationAndIsSavedAsIt)
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
 }
 
+TEST_F(ExportForms, TheTwoExportOccasionsAreTickedAndStoredEachOnItsOwn) {
+    struct Case {
+        bool afterReadout, duringMeasurement;  // as stored before
+        const char* ticked;
+    };
+    const Case cases[] = {
+        {false, true, "cbAutoSp"},
+        {true, false, "cbOnline"},
+        {false, false, "cbAutoSp"},
+        {true, true, "cbOnline"},  // unticked
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.ticked);
+        fs::WriteIniBoolean(QStringLiteral("AUTOSP"), QStringLiteral("ASCII"), c.afterReadout);
+        fs::SetOnlineAscii(c.duringMeasurement);
+        TfrmExtExport dialog(nullptr, [](QWidget*) { return 1; });
+        auto* afterReadout = child<QCheckBox>(dialog, "cbAutoSp");
+        auto* duringMeasurement = child<QCheckBox>(dialog, "cbOnline");
+        dialog.show();
+        QTest::mouseClick(child<QCheckBox>(dialog, c.ticked), Qt::LeftButton);
+        const bool afterReadoutWanted = c.afterReadout != (QByteArray(c.ticked) == "cbAutoSp");
+        const bool duringMeasurementWanted = c.duringMeasurement != (QByteArray(c.ticked) == "cbOnline");
+        EXPECT_EQ(afterReadout->isChecked(), afterReadoutWanted);
+        EXPECT_EQ(duringMeasurement->isChecked(), duringMeasurementWanted);
+        dialog.Button1Click();
+        EXPECT_EQ(fs::ReadIniBoolean(QStringLiteral("AUTOSP"), QStringLiteral("ASCII"), !afterReadoutWanted),
+                  afterReadoutWanted);
+        EXPECT_EQ(fs::ReadIniBoolean(QStringLiteral("ZYKLUS"), QStringLiteral("USEASCII"),
+                                     !duringMeasurementWanted),
+                  duringMeasurementWanted);
+    }
+}
+
 TEST_F(ExportForms, StandardDisablesTheExtendedPartsAndAbbruchStoresNothing) {
     TfrmExtExport dialog(nullptr, [](QWidget*) { return 1; });
     EXPECT_TRUE(child<QRadioButton>(dialog, "rbStandard")->isChecked());
