@@ -99,6 +99,7 @@ void TMainCore::FormCreate() {
         host_.setDiagramAreaColour(kWendrikBackground);
     // 2. Flags; the application's activation handler (with 6: its hint pauses, with 16: its hints).
     memoryReadActive = false;
+    endingOnRequest = false;
     allowMinMaxUpdate_ = true;
     host_.installApplicationHandlers();
     // 4. No job until the command line names one.
