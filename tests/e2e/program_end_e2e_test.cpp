@@ -3,11 +3,8 @@
 // instances left behind. The demo document written by mkdemo, the simulated logger network on a socat
 // pseudo-terminal, the program restarted after an interruption ("/I") so it measures at once.
 
-#include "foundation/dialogs/dialog_test_support.h"
-#include "foundation/settings/program_dir_fixture.h"
 #include "platform/qt_test_app.h"
-#include "sim_process_support.h"
-#include "support/test_paths_qt.h"
+#include "program_process_fixture.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -23,65 +20,16 @@
 
 #include <gtest/gtest.h>
 
-#include <memory>
-
 namespace {
-
-using ixonsim::testing::Route;
-using ixonsim::testing::SimulatorProcess;
 
 const char* const kOneChannelEverySecond = R"({"devices": [
     {"canId": 1, "type": 1, "channels": [
         {"channel": 1, "loggingMode": 1, "storageMode": 1, "min": 1000, "max": 3000, "value": 2000}]}]})";
 
-class ProgramEnd : public ProgramDirTest {
+class ProgramEnd : public e2e_test::ProgramProcess {
 protected:
-    static void SetUpTestSuite() { dialogs_test::ensureApplication(); }
-    void TearDown() override {
-        if (program && program->state() != QProcess::NotRunning) {
-            program->kill();
-            program->waitForFinished(5000);
-        }
-        program.reset();
-        sim.reset();
-        ProgramDirTest::TearDown();
-    }
-
-    // The demo document measuring every second, the simulator answering with its images.
-    void prepare() {
-        QFile fixture(folder() + "fixture.json");
-        ASSERT_TRUE(fixture.open(QIODevice::WriteOnly));
-        fixture.write(kOneChannelEverySecond);
-        fixture.close();
-        document = folder() + "Data/Demo.VRG";
-        QProcess mkdemo;
-        mkdemo.start(testpaths::qTools("/demodoc/mkdemo"), {"--fixture", fixture.fileName(), "--folder",
-                                                            folder() + "demo", "--document", document,
-                                                            "--cycle", "1"});
-        ASSERT_TRUE(mkdemo.waitForFinished(30000));
-        ASSERT_EQ(mkdemo.exitCode(), 0) << mkdemo.readAllStandardError().toStdString();
-        QFile images(folder() + "demo/network.json");
-        ASSERT_TRUE(images.open(QIODevice::ReadOnly));
-        sim = std::make_unique<SimulatorProcess>(Route::SocatPty,
-                                                 ixonsim::testing::SimulatorSetup{images.readAll(), {}, {}});
-        ASSERT_TRUE(sim->ok()) << sim->error().toStdString();
-        ASSERT_TRUE(QFile::copy(testpaths::qBinary("/bin/LSWITCH.DBF"), folder() + "LSWITCH.DBF"));
-        writeFile(folder() + "VRG7.INI",
-                  QStringLiteral("[COMSETTINGS]\r\nCom=%1\r\nTCPIP=0\r\n").arg(sim->ptyPath()).toLocal8Bit());
-    }
-
-    // VRG7 restarting the document's measurement, offscreen; its runtime folder is the program folder.
-    void startProgram() {
-        program = std::make_unique<QProcess>();
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert("VRG_PROGRAM_DIR", folder());
-        environment.insert("XDG_RUNTIME_DIR", folder());
-        environment.insert("QT_QPA_PLATFORM", "offscreen");
-        program->setProcessEnvironment(environment);
-        program->setProcessChannelMode(QProcess::ForwardedChannels);
-        program->start(testpaths::qBinary("/bin/VRG7"), {"/I", document});
-        ASSERT_TRUE(program->waitForStarted(10000));
-    }
+    // The demo document measuring every second, without a web server.
+    void prepare() { ProgramProcess::prepare(1, 0, kOneChannelEverySecond); }
 
     // Until the measurement has written its watch-dog stamp twice (it measures), or the program ended.
     bool measuringTwice() {
@@ -100,17 +48,13 @@ protected:
     }
 
     QString watchDog() const { return folder() + "WatchDog.txt"; }
-
-    QString document;
-    std::unique_ptr<SimulatorProcess> sim;
-    std::unique_ptr<QProcess> program;
 };
 
 // SIGTERM while measuring: the program stops the measurement, saves its data, removes its stamp and
 // ends with 0, without a question; the next start finds no sign of an interruption (no watch-dog
 // stamp, no document to restart), so it records no system failure.
 TEST_F(ProgramEnd, ARequestToEndWhileMeasuringEndsCleanlyAndSavesTheData) {
-    prepare();
+    ASSERT_NO_FATAL_FAILURE(prepare());
     const qint64 sizeBefore = QFileInfo(document).size();
     startProgram();
     ASSERT_TRUE(measuringTwice()) << "the program did not measure";
@@ -131,7 +75,7 @@ TEST_F(ProgramEnd, ARequestToEndWhileMeasuringEndsCleanlyAndSavesTheData) {
 // off beside the document's event file are gone once the next instance has started; the socket of a
 // program that still runs stays.
 TEST_F(ProgramEnd, AStartRemovesWhatKilledInstancesLeftBehind) {
-    prepare();
+    ASSERT_NO_FATAL_FAILURE(prepare());
     // A process that has ended: its process id names the abandoned socket.
     QProcess ended;
     ended.start("true");
