@@ -1,9 +1,9 @@
 #include "backup/pending_file.h"
 
 #include "foundation/settings/program_folder.h"
+#include "foundation/util/whole_file.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 namespace backup {
 
@@ -39,7 +39,7 @@ void writePendingFile(const QString& file, const std::vector<TBackupJob>& jobs) 
     for (const TBackupJob& job : jobs) {
         bytes += jobRecord(job);
     }
-    QSaveFile out(file);
+    foundation::util::WholeFile out(file);
     if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit()) {
         throw PendingFileError("cannot write the queue file " + file.toStdString() + ": " +
                                out.errorString().toStdString());

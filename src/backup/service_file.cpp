@@ -1,11 +1,11 @@
 #include "backup/service_file.h"
 
 #include "foundation/backup_client/backup_names.h"
+#include "foundation/util/whole_file.h"
 
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 namespace backup {
@@ -46,7 +46,7 @@ bool registerService(const QString& executable, QString* error) {
         *error = QStringLiteral("cannot create the folder ") + folder;
         return false;
     }
-    QSaveFile file(serviceFileName(folder));
+    foundation::util::WholeFile file(serviceFileName(folder));
     const QByteArray text = serviceFileText(executable).toUtf8();
     if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit()) {
         *error = file.fileName() + QStringLiteral(": ") + file.errorString();

@@ -1,8 +1,9 @@
 #pragma once
 // Tables kept as plain sequences of fixed-size records, without header.
 
+#include "foundation/util/whole_file.h"
+
 #include <QFile>
-#include <QSaveFile>
 #include <QString>
 
 #include <algorithm>
@@ -34,7 +35,7 @@ bool readRecordFile(const QString& path, std::vector<Record>& records) {
 // Rewrites the file with all records, through a temporary file renamed into place.
 template <typename Record>
 bool writeRecordFile(const QString& path, const std::vector<Record>& records) {
-    QSaveFile file(path);
+    foundation::util::WholeFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return false;
     for (const Record& r : records) {

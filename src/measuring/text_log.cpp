@@ -2,9 +2,9 @@
 
 #include "foundation/settings/program_folder.h"
 #include "foundation/util/ansi.h"
+#include "foundation/util/whole_file.h"
 
 #include <QDir>
-#include <QFile>
 
 namespace measuring {
 
@@ -16,16 +16,8 @@ void TextLogFile::LogfileAdd(const QString& line) {
     QString error;
     {
         std::lock_guard guard(lock_);
-        QFile file(path_);
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Append)) {
-            error = file.errorString();
-        } else {
-            const QByteArray bytes = foundation::util::toAnsi(line) + "\r\n";
-            if (file.write(bytes) != bytes.size() || !file.flush()) {
-                error = file.errorString();
-            }
-            file.close();
-        }
+        // A line that does not fit is left out whole: the next one starts a line of its own.
+        foundation::util::appendWhole(path_, foundation::util::toAnsi(line) + "\r\n", &error);
     }
     if (!error.isEmpty()) {
         foundation::util::LogDevice().WriteLn(path_ + QStringLiteral(": ") + error);

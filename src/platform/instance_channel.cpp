@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
@@ -11,11 +12,16 @@
 #include <QtEndian>
 
 #include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
+#include <csignal>
 #include <cstring>
+#include <ctime>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -85,7 +91,50 @@ QByteArray encode(std::int32_t kind, const QString& sender, const QByteArray& da
     return frame;
 }
 
+// True when nobody listens on the socket file at path any more: connecting is refused at once (the
+// process that made it was killed, so it could not remove it).
+bool abandonedSocket(const QString& path) {
+    const QByteArray native = QFile::encodeName(path);
+    sockaddr_un address{};
+    if (native.size() >= qsizetype(sizeof address.sun_path))
+        return false;
+    address.sun_family = AF_UNIX;
+    std::memcpy(address.sun_path, native.constData(), size_t(native.size()));
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    if (fd < 0)
+        return false;
+    const bool refused = ::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 &&
+                         errno == ECONNREFUSED;
+    ::close(fd);
+    return refused;
+}
+
 }  // namespace
+
+int removeAbandonedChannels(const QString& prefix) {
+    int removed = 0;
+    const QDir folder(channelFolder());
+    for (const QString& name : folder.entryList({prefix + QStringLiteral("-*")}, QDir::System | QDir::Hidden)) {
+        if (!isChannelName(name, prefix))
+            continue;
+        const QString path = folder.filePath(name);
+        struct stat info {};
+        const QByteArray native = QFile::encodeName(path);
+        // Only the user's own sockets; a file of another kind with such a name is not ours to remove.
+        if (::lstat(native.constData(), &info) != 0 || !S_ISSOCK(info.st_mode) || info.st_uid != ::getuid())
+            continue;
+        // A socket just made by an instance that starts right now refuses too until it listens: only
+        // one whose process is gone, or that has refused for a while, is abandoned.
+        const QStringList fields = name.mid(prefix.size() + 1).split(QLatin1Char('-'));
+        bool isPid = false;
+        const pid_t pid = fields.isEmpty() ? 0 : pid_t(fields.first().toInt(&isPid));
+        const bool processGone = isPid && pid > 0 && ::kill(pid, 0) != 0 && errno == ESRCH;
+        const bool old = info.st_mtime < ::time(nullptr) - 10;
+        if ((processGone || old) && abandonedSocket(path) && QFile::remove(path))
+            ++removed;
+    }
+    return removed;
+}
 
 bool isChannelName(const QString& name, const QString& prefix) {
     if (prefix.isEmpty() || name.size() > kMaxChannelName || name.size() <= prefix.size() + 1)
@@ -135,6 +184,8 @@ bool InstanceChannel::listen() {
         error_ = QStringLiteral("not a channel name: %1").arg(name);
         return false;
     }
+    // Sockets of instances that were killed stay behind in the shared folder: they go now.
+    removeAbandonedChannels(prefix_);
     auto server = std::make_unique<QLocalServer>();
     server->setSocketOptions(QLocalServer::UserAccessOption);
     const QString path = socketPath(name);

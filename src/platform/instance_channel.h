@@ -57,6 +57,9 @@ enum class SendResult {
 bool isChannelName(const QString& name, const QString& prefix);
 // The folder that holds the channel sockets.
 QString channelFolder();
+// Removes the channel sockets with the prefix that nobody listens on any more (left by killed
+// instances); answers how many went. Every channel's listen does this first.
+int removeAbandonedChannels(const QString& prefix);
 
 class InstanceChannel : public QObject {
     Q_OBJECT

@@ -2,11 +2,9 @@
 // the simulated logger network on a socat pseudo-terminal, the program restarted after an interruption
 // ("/I") so it measures at once, and its web server asked over loopback HTTP.
 
-#include "foundation/dialogs/dialog_test_support.h"
-#include "foundation/settings/program_dir_fixture.h"
 #include "platform/qt_test_app.h"
+#include "program_process_fixture.h"
 #include "sim_process_support.h"
-#include "support/test_paths_qt.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -20,12 +18,7 @@
 
 namespace {
 
-using ixonsim::testing::Route;
-using ixonsim::testing::SimulatorProcess;
-
-const char* const kNetwork = R"({"devices": [
-    {"canId": 1, "type": 1, "channels": [
-        {"channel": 1, "loggingMode": 1, "storageMode": 7, "min": 1000, "max": 3000, "value": 2000}]}]})";
+using e2e_test::ProgramProcess;
 
 // A loopback port below 32768 (the program keeps its web port as a 16-bit Integer) that is free now.
 quint16 freeWebPort() {
@@ -53,70 +46,6 @@ QByteArray httpGet(quint16 port, const QByteArray& document, const QByteArray& h
     return body < 0 ? QByteArray() : reply.mid(body + 4);
 }
 
-class ProgramProcess : public ProgramDirTest {
-protected:
-    // The window tests of this program share the one application object, which must be a QApplication.
-    static void SetUpTestSuite() { dialogs_test::ensureApplication(); }
-    void TearDown() override {
-        if (program && program->state() != QProcess::NotRunning) {
-            program->terminate();
-            if (!program->waitForFinished(10000)) {
-                program->kill();
-                program->waitForFinished(5000);
-            }
-        }
-        program.reset();
-        sim.reset();
-        ProgramDirTest::TearDown();
-    }
-
-    // The demo document of the network with a storage rate of cycleSeconds, and the simulator
-    // answering with its images; the program's settings name the simulator's terminal and the web port.
-    void prepare(int cycleSeconds, quint16 webPort, const char* network = kNetwork) {
-        QFile fixture(folder() + "fixture.json");
-        ASSERT_TRUE(fixture.open(QIODevice::WriteOnly));
-        fixture.write(network);
-        fixture.close();
-        document = folder() + "Data/Demo.VRG";
-        QProcess mkdemo;
-        mkdemo.start(testpaths::qTools("/demodoc/mkdemo"),
-                     {"--fixture", fixture.fileName(), "--folder", folder() + "demo", "--document", document,
-                      "--cycle", QString::number(cycleSeconds)});
-        ASSERT_TRUE(mkdemo.waitForFinished(30000));
-        ASSERT_EQ(mkdemo.exitCode(), 0) << mkdemo.readAllStandardError().toStdString();
-
-        QFile images(folder() + "demo/network.json");
-        ASSERT_TRUE(images.open(QIODevice::ReadOnly));
-        sim = std::make_unique<SimulatorProcess>(Route::SocatPty,
-                                                 ixonsim::testing::SimulatorSetup{images.readAll(), {}, {}});
-        ASSERT_TRUE(sim->ok()) << sim->error().toStdString();
-
-        ASSERT_TRUE(QFile::copy(testpaths::qBinary("/bin/LSWITCH.DBF"), folder() + "LSWITCH.DBF"));
-        QFile ini(folder() + "VRG7.INI");
-        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
-        ini.write(QStringLiteral("[COMSETTINGS]\r\nCom=%1\r\nTCPIP=0\r\n[WEBEXT]\r\nACTIVE=1\r\nPORT=%2\r\n")
-                      .arg(sim->ptyPath())
-                      .arg(webPort)
-                      .toLocal8Bit());
-    }
-
-    // VRG7 restarting the document's measurement, offscreen, as the only instance of its folder.
-    void startProgram() {
-        program = std::make_unique<QProcess>();
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert("VRG_PROGRAM_DIR", folder());
-        environment.insert("XDG_RUNTIME_DIR", folder());
-        environment.insert("QT_QPA_PLATFORM", "offscreen");
-        program->setProcessEnvironment(environment);
-        program->setProcessChannelMode(QProcess::ForwardedChannels);
-        program->start(testpaths::qBinary("/bin/VRG7"), {"/I", document});
-        ASSERT_TRUE(program->waitForStarted(10000));
-    }
-
-    QString document;
-    std::unique_ptr<SimulatorProcess> sim;
-    std::unique_ptr<QProcess> program;
-};
 
 // The information page shows the cycle the program measures with, and the start page lists the
 // document's diagram.

@@ -1,9 +1,10 @@
 #include "events/database/write_queue.h"
 
+#include "foundation/util/whole_file.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 
 #include <atomic>
 #include <cstring>
@@ -130,7 +131,7 @@ void WriteQueue::save() {
             lastError_ = QStringLiteral("%1 cannot be removed").arg(file_);
         return;
     }
-    QSaveFile out(file_);
+    foundation::util::WholeFile out(file_);
     if (!out.open(QIODevice::WriteOnly)) {
         saved_ = false;
         lastError_ = out.errorString();
@@ -144,7 +145,7 @@ void WriteQueue::save() {
     }
     saved_ = out.commit();
     if (!saved_)
-        lastError_ = out.errorString();
+        lastError_ = out.failure();
 }
 
 bool WriteQueue::readFile(const QString& path, std::deque<Entry>& into) {

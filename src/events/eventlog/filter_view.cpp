@@ -2,9 +2,9 @@
 
 #include "events/store/event_record.h"
 #include "foundation/time/rlm.h"
+#include "foundation/util/whole_file.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <QTextStream>
 
 namespace events::eventlog {
@@ -74,7 +74,7 @@ QStringList readSelectedChannels(const QString& file) {
 }
 
 bool writeSelectedChannels(const QString& file, const QStringList& channels) {
-    QSaveFile f(file);
+    foundation::util::WholeFile f(file);
     if (!f.open(QIODevice::WriteOnly | QIODevice::Text))
         return false;
     QTextStream out(&f);

@@ -177,7 +177,7 @@ StoreResult EventFileWriter::commit() {
     if (path_.isEmpty())
         return StoreResult::failure(QStringLiteral("The event file has no name; nothing was saved."));
     if (failed_ || !file_.commit()) {
-        const QString why = file_.errorString();
+        const QString why = failed_ ? file_.errorString() : file_.failure();
         file_.cancelWriting();
         return StoreResult::failure(
             QStringLiteral("The event file %1 could not be written: %2; the events are kept in memory.")

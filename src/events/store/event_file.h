@@ -7,9 +7,9 @@
 #include "events/store/event_record.h"
 #include "events/store/store_result.h"
 #include "events/store/stored_event.h"
+#include "foundation/util/whole_file.h"
 
 #include <QByteArray>
-#include <QSaveFile>
 #include <QString>
 
 #include <cstddef>
@@ -53,7 +53,7 @@ private:
     void flush();
 
     QString path_;
-    QSaveFile file_;
+    foundation::util::WholeFile file_;
     QByteArray buffer_;
     bool failed_ = false;
 };

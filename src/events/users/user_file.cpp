@@ -2,10 +2,10 @@
 
 #include "foundation/util/ansi.h"
 #include "foundation/util/le_bytes.h"
+#include "foundation/util/whole_file.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <span>
 
@@ -136,7 +136,7 @@ UserFileContents readUserFile(const QString& path, std::int32_t now) {
 }
 
 bool writeUserFile(const QString& path, const std::vector<TUserRecord>& records, QString* error) {
-    QSaveFile file(path);
+    foundation::util::WholeFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
         if (error)
             *error = file.errorString();

@@ -5,12 +5,12 @@
 #include "foundation/settings/folders.h"
 #include "foundation/settings/accessors.h"
 #include "foundation/settings/program_folder.h"
+#include "foundation/util/whole_file.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QSysInfo>
 #include <QThread>
 
@@ -162,7 +162,7 @@ QString WriteCrashReport(const QString& reportText) {
     }
     const QString folder = settings::welcherPfad(kReportFolderKind, true);
     const QString errFile = QDir(folder).filePath(ReturnNowString() + QStringLiteral(".err"));
-    QSaveFile file(errFile);
+    foundation::util::WholeFile file(errFile);
     const QByteArray bytes = reportText.toUtf8();
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
         return {};

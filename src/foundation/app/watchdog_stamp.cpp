@@ -3,9 +3,9 @@
 #include "foundation/settings/program_folder.h"
 #include "foundation/time/rlm.h"
 #include "foundation/util/ansi.h"
+#include "foundation/util/whole_file.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 namespace foundation::app {
 
@@ -16,14 +16,14 @@ QString watchDogFile() {
 }
 
 void WriteWatchDogStamp(const QString& text) {
-    QSaveFile file(watchDogFile());
+    foundation::util::WholeFile file(watchDogFile());
     if (!file.open(QIODevice::WriteOnly)) {
         return;
     }
-    // QSaveFile flushes the temporary file to the disk before it renames it into place.
+    // The new stamp replaces the old one only whole: on a full disk the old stamp stays.
     const QByteArray line = util::toAnsi(text) + QByteArrayLiteral("\r\n");
     if (file.write(line) != line.size() || !file.commit()) {
-        throw WatchDogWriteError(QStringLiteral("%1: %2").arg(file.fileName(), file.errorString()));
+        throw WatchDogWriteError(QStringLiteral("%1: %2").arg(file.fileName(), file.failure()));
     }
 }
 

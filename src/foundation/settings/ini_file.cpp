@@ -1,10 +1,10 @@
 #include "foundation/settings/ini_file.h"
 
 #include "foundation/util/file_lookup.h"
+#include "foundation/util/whole_file.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -127,7 +127,7 @@ void IniFile::update(const std::function<void(IniDocument&)>& change) {
     change(doc);
     const QByteArray after = doc.serialize();
 
-    QSaveFile out(target);
+    foundation::util::WholeFile out(target);
     if (!out.open(QIODevice::WriteOnly)) {
         fail(target, out.errorString());
     }
@@ -137,7 +137,7 @@ void IniFile::update(const std::function<void(IniDocument&)>& change) {
         fail(target, why);
     }
     if (!out.commit()) {
-        fail(target, out.errorString());
+        fail(target, out.failure());
     }
 }
 

@@ -1,9 +1,10 @@
 #include "foundation/util/qja_file_stream.h"
 
+#include "foundation/util/whole_file.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <algorithm>
 
@@ -33,7 +34,7 @@ TQJAFileStream::TQJAFileStream(const QString& fileName, bool makeBackup, bool fo
         }
         return;
     }
-    writer_ = std::make_unique<QSaveFile>(fileName);
+    writer_ = std::make_unique<foundation::util::WholeFile>(fileName);
     if (!writer_->open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
         writer_.reset();
         throw FileCreateError(fileName);

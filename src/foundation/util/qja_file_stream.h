@@ -21,9 +21,10 @@
 #include <stdexcept>
 
 class QFile;
-class QSaveFile;
 
 namespace foundation::util {
+
+class WholeFile;
 
 // Raised when a file cannot be created for writing.
 class FileCreateError : public std::runtime_error {
@@ -80,7 +81,7 @@ private:
     QString fileName_;
     bool makeBackup_ = false;
     std::unique_ptr<QFile> reader_;
-    std::unique_ptr<QSaveFile> writer_;
+    std::unique_ptr<WholeFile> writer_;
     bool finished_ = false;
     bool result_ = false;
     QByteArray pending_;      // written bytes not yet handed to the file, to go at its position

@@ -4,12 +4,12 @@
 #include "foundation/settings/program_folder.h"
 #include "foundation/util/ansi.h"
 #include "foundation/util/file_names.h"
+#include "foundation/util/whole_file.h"
 #include "logger/images/ixon200.h"
 #include "logger/images/vocabulary.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <algorithm>
 
@@ -72,7 +72,7 @@ bool TIxon200::BatchSave(std::int32_t& canId, QString& fileName) const {
     if (QFileInfo(path).absoluteDir() != QDir(folder))
         return false;
 
-    QSaveFile file(path);
+    foundation::util::WholeFile file(path);
     if (!file.open(QIODevice::WriteOnly) || !SaveToFile(file) || !file.commit())
         return false;
     canId = getkennung();

@@ -3,13 +3,13 @@
 // everything that passed the line during a read-out.
 #include "foundation/text/lang.h"
 #include "foundation/time/rlm.h"
+#include "foundation/util/whole_file.h"
 #include "logger/protocol/readout_stream.h"
 #include "logger/protocol/transfer.h"
 #include "logger/protocol/transfer_display.h"
 #include "logger/protocol/transfer_internals.h"
 
 #include <QDir>
-#include <QSaveFile>
 
 namespace logger::protocol {
 
@@ -156,7 +156,7 @@ bool TTransfer::LeseKanalDaten(std::int32_t canId, int channel, std::int32_t sta
         QString path = folder;
         if (!path.isEmpty() && !path.endsWith(QLatin1Char('/')))
             path += QLatin1Char('/');
-        QSaveFile f(path + QStringLiteral("Raw_%1_%2.mem").arg(canId).arg(channel));
+        foundation::util::WholeFile f(path + QStringLiteral("Raw_%1_%2.mem").arg(canId).arg(channel));
         if (f.open(QIODevice::WriteOnly)) {
             f.write(dump);
             f.commit();

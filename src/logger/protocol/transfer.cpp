@@ -7,13 +7,13 @@
 #include "foundation/time/rlm.h"
 #include "foundation/util/ansi.h"
 #include "foundation/util/file_lookup.h"
+#include "foundation/util/whole_file.h"
 #include "logger/images/channel.h"
 #include "logger/protocol/dect_settings.h"
 #include "logger/protocol/transfer_internals.h"
 #include "logger/services.h"
 #include "platform/message_target.h"
 
-#include <QFile>
 
 #include <algorithm>
 
@@ -298,11 +298,9 @@ void TTransfer::Abarbeiten() {
 void TTransfer::TraceString(const QString& text) {
     if (!foundation::settings::TraceComConnection())
         return;
-    QFile f(foundation::util::findFileNoCase(foundation::settings::programmPfad(),
-                                             QStringLiteral("FM4TRACE.LOG")));
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Append))
-        return;
-    f.write(foundation::util::toAnsi(text) + "\r\n");
+    foundation::util::appendWhole(
+        foundation::util::findFileNoCase(foundation::settings::programmPfad(), QStringLiteral("FM4TRACE.LOG")),
+        foundation::util::toAnsi(text) + "\r\n");
 }
 
 }  // namespace logger::protocol

@@ -1,9 +1,9 @@
 #include "mainwindow/hot_keys/hot_key_registry.h"
 
 #include "foundation/services.h"
+#include "foundation/util/whole_file.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 #include <algorithm>
 
@@ -170,7 +170,7 @@ void TCVHotKeyProcs::LoadProcList() {
 }
 
 bool TCVHotKeyProcs::SaveProcList() {
-    QSaveFile file(host_.file);  // the old file stays whole until the new one is complete
+    foundation::util::WholeFile file(host_.file);  // the old file stays whole until the new one is complete
     if (!file.open(QIODevice::WriteOnly))
         return false;
     const QByteArray bytes = hotKeyFileBytes(active_, records_);

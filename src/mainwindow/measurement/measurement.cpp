@@ -641,7 +641,10 @@ void TMeasurement::endCleanUp(bool normal) {
         writeUserActionEvent(user_action::kMeasurementEnded);
         if (hub)
             hub->setMeasurementStarted(false);
-        documents_.SpeichernClick();
+        if (!endingOnRequest)
+            documents_.SpeichernClick();
+        else if (documents_.hasName())
+            documents_.ThreadSpeichereDatei();  // no file dialog: nobody would answer it
         if (peers_.singleDiagramFiles)
             peers_.singleDiagramFiles();
     }

@@ -1,9 +1,11 @@
 #include "mainwindow/measurement/online_export.h"
 
 #include "foundation/settings/folders.h"
+#include "foundation/util/whole_file.h"
 #include "mainwindow/measurement/part_backup.h"
 #include "measuring/list/multi_line.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -37,20 +39,27 @@ QString OnlineTextExport::fixedFileName() {
 }
 
 void OnlineTextExport::writeRows(const QString& target, bool afresh) {
-    measuring::list::tMultiLine& lines = measuring::list::MultiLine();
-    QFile file(target);
-    if (!file.open(afresh ? QIODevice::WriteOnly | QIODevice::Truncate
-                          : QIODevice::WriteOnly | QIODevice::Append)) {
-        const QString error = file.errorString();
-        lines.WriteExportListToFile(file);  // the rows are dropped
-        if (log_)
-            log_(QStringLiteral("Online export %1: %2").arg(target, error));
-        return;
+    QBuffer rows;
+    rows.open(QIODevice::WriteOnly);
+    measuring::list::MultiLine().WriteExportListToFile(rows);
+    // The rows of a cycle reach the file whole or not at all: a full disk leaves no half row that the
+    // next cycle's rows would continue.
+    QString error;
+    if (afresh) {
+        foundation::util::WholeFile file(target);
+        if (!file.open(QIODevice::WriteOnly))
+            error = file.errorString();
+        else if (file.write(rows.data()) != rows.data().size() || !file.commit())
+            error = file.failure().isEmpty() ? file.errorString() : file.failure();
+    } else {
+        foundation::util::appendWhole(target, rows.data(), &error);
     }
-    if (!lines.WriteExportListToFile(file) || !file.flush()) {
-        if (log_)
-            log_(QStringLiteral("Online export %1: %2").arg(target, file.errorString()));
-    }
+    // One line when the export starts to fail, not one a cycle; the user hears of it from the
+    // save monitor.
+    const bool failedBefore = failing_;
+    failing_ = !error.isEmpty();
+    if (failing_ && !failedBefore && log_)
+        log_(QStringLiteral("Online export %1: %2").arg(target, error));
 }
 
 void OnlineTextExport::PrepareOnlineAscii(const QString& document, const QString& lastPartName,

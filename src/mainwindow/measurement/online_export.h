@@ -42,12 +42,13 @@ public:
 
 private:
     // Writes the line list's prepared rows to the target, afresh or appended. A file that cannot be
-    // opened drops the rows (the next cycle starts afresh); every failure goes to the log.
+    // opened drops the rows (the next cycle starts afresh); the first failure of a run goes to the log.
     void writeRows(const QString& target, bool afresh);
 
     QString lastExportFile_;
     Log log_;
     bool fixedFile_ = false;
+    bool failing_ = false;  // the last rows could not be written
 };
 
 }  // namespace mainwindow

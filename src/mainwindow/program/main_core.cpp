@@ -99,6 +99,7 @@ void TMainCore::FormCreate() {
         host_.setDiagramAreaColour(kWendrikBackground);
     // 2. Flags; the application's activation handler (with 6: its hint pauses, with 16: its hints).
     memoryReadActive = false;
+    endingOnRequest = false;
     allowMinMaxUpdate_ = true;
     host_.installApplicationHandlers();
     // 4. No job until the command line names one.
@@ -150,6 +151,11 @@ void TMainCore::FormCreate() {
                 [this] { host_.closeForJob(jobExitCode_); });
     } else {
         observeJobStarters(true);
+        // The session's end or a shutdown asks the first instance to end: it ends as a quit does,
+        // without questions, after its measurement has stopped and saved.
+        terminateWatcher_ = std::make_unique<platform::TerminationRequest>();
+        connect(terminateWatcher_.get(), &platform::TerminationRequest::requested, this,
+                [this] { endOnRequest(); });
     }
     // 18. A job instance runs minimised and without the event blink.
     if (jobInstance())
@@ -248,6 +254,25 @@ void TMainCore::FormResize() {
     host_.layoutForResize();
 }
 
+void TMainCore::endOnRequest() {
+    if (endingOnRequest.exchange(true))
+        return;
+    if (measuring()) {
+        const auto stop = mainServices().commands.find(QStringLiteral("Messungbeenden1"));
+        if (stop != mainServices().commands.end() && stop->second)
+            stop->second(nullptr);
+    }
+    // The stop waits for a cycle in progress; the window closes once the measurement has ended.
+    endRequestTimer_.setInterval(100);
+    connect(&endRequestTimer_, &QTimer::timeout, this, [this] {
+        if (measuring())
+            return;
+        endRequestTimer_.stop();
+        host_.closeForJob(0);
+    });
+    endRequestTimer_.start();
+}
+
 bool TMainCore::FormCloseQuery() {
     const MainServices& s = mainServices();
     events::tEventFile* store = events::eventFile();
@@ -271,7 +296,15 @@ bool TMainCore::FormCloseQuery() {
         return s.alarms.alarmClientAgreesToQuit && s.alarms.alarmClientAgreesToQuit();
     };
 
-    const CloseQueryResult result = closeQuery(state, questions);
+    CloseQueryResult result;
+    if (endingOnRequest) {
+        // Ended from outside: the measurement has stopped, and nobody is there to answer a question.
+        setClosing(true);
+        result.closePreviews = state.printDocumentExists;
+        result.stopEventLoading = true;
+    } else {
+        result = closeQuery(state, questions);
+    }
     if (result.closePreviews && s.print.closePreviews)
         s.print.closePreviews();
     if (result.stopEventLoading && store)

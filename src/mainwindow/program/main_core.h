@@ -100,6 +100,8 @@ private:
     void installMessageHandlers();
     void installJobHandlers();
     void observeJobStarters(bool observe);
+    // SIGTERM in the first instance: stops the measurement and closes without questions.
+    void endOnRequest();
     void CallNeedToSave();
     void installProgressHandlers();
     void removeProgressHandlers();
@@ -126,6 +128,7 @@ private:
     ProgressMeter progress_;
     QTimer splashTimer_;
     QTimer blinkTimer_;
+    QTimer endRequestTimer_;  // waits for the measurement's stop before an end on request
     THotKeyProcs hotKeys_;
     QTimer eventPrintTimer_;
     int menuRefreshTimer_ = -1;

@@ -9,6 +9,7 @@
 #include "foundation/services.h"
 #include "foundation/text/lang.h"
 #include "foundation/time/rlm.h"
+#include "foundation/util/save_monitor.h"
 #include "logger/protocol/transfer.h"
 #include "mainwindow/documents/dropped_files.h"
 #include "mainwindow/program/main_services.h"
@@ -222,6 +223,10 @@ void TMainCore::userPanel() {
 }
 
 void TMainCore::fileError() {
+    // While the disk refuses every write the user has been told once why; a warning for each failed
+    // save (each cycle, when every cycle saves) would pile up windows.
+    if (foundation::util::savingFails())
+        return;
     const QString text = foundation::text::GetText(1862, QStringLiteral("StResCantCreateFile"));
     auto& clock = foundation::time::rlm();
     host_.warning(text.arg(clock.ReturnDateTimeString(clock.GMD()),

@@ -22,6 +22,10 @@ inline void setClosing(bool value) {
     foundation::g_shuttingDown = value;
 }
 
+// The program ends on a request from outside (SIGTERM: the session closes or the system shuts down):
+// nobody is there to answer, so it asks nothing; a running measurement stops and its data are saved
+// as a periodic save saves them.
+inline std::atomic<bool> endingOnRequest{false};
 // A memory read-out from the menu runs, or the read-out scheduler window is open.
 inline std::atomic<bool> memoryReadActive{false};
 // The read-out scheduler's read request (WM_USER+156) is being handled.

@@ -282,6 +282,14 @@ void TfrmMain::closeEvent(QCloseEvent* event) {
     }
     core_->FormClose();
     event->accept();
+    // The program ends with its main window. Qt ends the event loop only when no other window of the
+    // program is left on screen and every one agrees to close; the alarm windows have no parent and
+    // refuse to close until acknowledged, so they kept the program running without its main window.
+    // They go with it (the active-alarm client destroys them when the program ends).
+    for (QWidget* other : QApplication::topLevelWidgets()) {
+        if (other != this && !other->parentWidget() && other->isVisible())
+            other->hide();
+    }
 }
 
 void TfrmMain::dragEnterEvent(QDragEnterEvent* event) {

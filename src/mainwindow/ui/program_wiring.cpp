@@ -43,6 +43,7 @@
 #include "mainwindow/ui/httpserver_down.h"
 #include "mainwindow/ui/mkt_wiring.h"
 #include "mainwindow/ui/owner_wiring.h"
+#include "mainwindow/ui/save_failure_notice.h"
 #include "mainwindow/ui/time_report_wiring.h"
 #include "mainwindow/ui/text_export_wiring.h"
 #include "mainwindow/ui/web_pictures.h"
@@ -366,6 +367,7 @@ mainwindow::web::THttpServer::Hooks programWebHooks() {
 void wireProgramServices(logger::connect::ConnectionServices& connections) {
     MainServices& s = mainServices();
     wireUserMessages();
+    wireSaveFailureNotice();
     connections.automaticRestart = [] { return foundation::g_automaticRestart.load(); };
     wirePrinting(s);
     wireEventPrints(s);
@@ -413,6 +415,7 @@ void unwireFormulaWindows() {
 
 void unwireProgramServices() {
     foundation::app::installMessageReceiver({});
+    unwireSaveFailureNotice();
     unwireWindowOwners();
     unwireDiagramDialogs();
     unwireFormulaWindows();

@@ -2,13 +2,13 @@
 
 #include "foundation/time/markers.h"
 #include "foundation/util/le_bytes.h"
+#include "foundation/util/whole_file.h"
 #include "measuring/formula/evaluator.h"
 #include "measuring/line/dline.h"
 #include "measuring/list/multi_line.h"
 #include "measuring/services.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 #include <limits>
 
@@ -386,7 +386,7 @@ bool tRulesObject::LoadRules(FormulaContext& context, QIODevice& stream, VarTabP
 }
 
 bool tRulesObject::SaveToExtFile(const QString& fileName) {
-    QSaveFile file(fileName);  // the old file stays whole until the new one is complete
+    foundation::util::WholeFile file(fileName);  // the old file stays whole until the new one is complete
     if (!file.open(QIODevice::WriteOnly)) {
         return false;
     }

@@ -3,12 +3,12 @@
 #include "foundation/time/markers.h"
 #include "foundation/util/ansi.h"
 #include "foundation/util/le_bytes.h"
+#include "foundation/util/whole_file.h"
 #include "measuring/formula/evaluator.h"
 #include "measuring/formula/vars_block.h"
 #include "measuring/services.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 #include <limits>
 
@@ -332,7 +332,7 @@ void tVarsObject::LoadVars(FormulaContext& context, QIODevice& stream, VarTabPtr
 }
 
 bool tVarsObject::SaveToExtFile(const QString& fileName) {
-    QSaveFile file(fileName);
+    foundation::util::WholeFile file(fileName);
     if (!file.open(QIODevice::WriteOnly)) {
         return false;
     }

@@ -6,6 +6,7 @@
 // for while one waits: it is refused.
 #include "foundation/settings/accessors.h"
 #include "foundation/time/rlm.h"
+#include "foundation/util/whole_file.h"
 #include "logger/protocol/readout_stream.h"
 #include "measuring/line/channel_memory.h"
 #include "measuring/line/line_kind.h"
@@ -13,7 +14,6 @@
 #include "measuring/list/multi_line.h"
 
 #include <QDir>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <cctype>
@@ -240,7 +240,7 @@ void tMultiLine::readChannelMemory(TDLine& line, std::int32_t from) {
         if (!folder.isEmpty() && !folder.endsWith(QLatin1Char('/'))) {
             folder += QLatin1Char('/');
         }
-        QSaveFile dump(folder + QStringLiteral("sp_%1_%2.mem").arg(canId).arg(channel));
+        foundation::util::WholeFile dump(folder + QStringLiteral("sp_%1_%2.mem").arg(canId).arg(channel));
         if (dump.open(QIODevice::WriteOnly)) {
             dump.write(memory);
             dump.commit();

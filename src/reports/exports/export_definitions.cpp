@@ -6,10 +6,10 @@
 #include "foundation/settings/ini_file.h"
 #include "foundation/util/le_bytes.h"
 #include "foundation/util/log_device.h"
+#include "foundation/util/whole_file.h"
 
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <array>
@@ -127,7 +127,7 @@ void TOneExpConf::SaveToFile() const {
     for (std::size_t i = 0; i < handles_.size(); ++i) {
         foundation::util::putLE<std::int32_t>(out, 4 + 4 * i, handles_[i]);
     }
-    QSaveFile file(path);
+    foundation::util::WholeFile file(path);
     if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size()) {
         file.commit();
     }

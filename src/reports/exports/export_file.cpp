@@ -10,6 +10,7 @@
 #include "foundation/util/ansi.h"
 #include "foundation/util/file_names.h"
 #include "foundation/util/number_texts.h"
+#include "foundation/util/save_monitor.h"
 #include "reports/exports/export_lines.h"
 
 #include <QDate>
@@ -19,6 +20,8 @@
 #include <QScopeGuard>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <iterator>
 #include <limits>
 #include <span>
@@ -285,11 +288,24 @@ void TOneExportFile::DoIt(int& counter, const std::function<void(int counter)>& 
 void TOneExportFile::flushRows() {
     if (rowBytes_.empty())
         return;
-    const auto size = static_cast<qint64>(rowBytes_.size());
-    const qint64 written = file_.write(rowBytes_.data(), size);
+    const QByteArray bytes(rowBytes_.data(), static_cast<qsizetype>(rowBytes_.size()));
     rowBytes_.clear();
-    if (written != size)
-        throw ExportFileError(QStringLiteral("%1: %2").arg(currentName_, file_.errorString()));
+    appendRows(bytes);
+}
+
+// The rows reach the file whole or not at all: what a full disk took of them is cut off again, so
+// that the file ends after its last whole row.
+void TOneExportFile::appendRows(const QByteArray& bytes) {
+    const qint64 before = file_.size();
+    errno = 0;
+    if (file_.write(bytes) == bytes.size() && file_.flush()) {
+        foundation::util::noteSaveOutcome(file_.fileName(), true);
+        return;
+    }
+    const QString why = errno != 0 ? QString::fromLocal8Bit(std::strerror(errno)) : file_.errorString();
+    file_.resize(before);
+    foundation::util::noteSaveOutcome(file_.fileName(), false, why);
+    throw ExportFileError(QStringLiteral("%1: %2").arg(currentName_, why));
 }
 
 void TOneExportFile::OnlineRun() {
@@ -321,7 +337,9 @@ void TOneExportFile::OeffneDatei(bool online) {
     const QString name = fileOfLayout(currentName_, online);
     file_.setFileName(name);
     const bool isNew = QFileInfo(name).size() == 0;
-    if (!file_.open(QIODevice::WriteOnly | QIODevice::Append))
+    // Unbuffered: the rows are gathered before they are written, and a row that did not fit must not
+    // wait in Qt's buffer to be written after the cut.
+    if (!file_.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered))
         throw ExportFileError(QStringLiteral("%1: %2").arg(name, file_.errorString()));
     if (isNew)
         WriteHeader(online);
@@ -363,9 +381,7 @@ bool TOneExportFile::holdsLayout(const QString& name, bool online) const {
 }
 
 void TOneExportFile::write(const QString& row) {
-    const QByteArray bytes = foundation::util::toAnsi(row) + "\r\n";
-    if (file_.write(bytes) != bytes.size())
-        throw ExportFileError(QStringLiteral("%1: %2").arg(currentName_, file_.errorString()));
+    appendRows(foundation::util::toAnsi(row) + "\r\n");
 }
 
 QString TOneExportFile::statisticCells(int field) {

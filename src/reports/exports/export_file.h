@@ -17,6 +17,7 @@
 #include "measuring/line/line_view.h"
 #include "reports/exports/export_cells.h"
 
+#include <QByteArray>
 #include <QFile>
 #include <QString>
 
@@ -122,6 +123,9 @@ private:
     // is gone since gives empty cells, a line that came or changed since is looked up.
     // Hands the offline rows gathered so far to the file. Throws ExportFileError.
     void flushRows();
+    // Appends rows whole: on a failed write the file is cut back to its length before them and
+    // ExportFileError is thrown.
+    void appendRows(const QByteArray& bytes);
     // What a batch of offline rows read of its lines before its rows are written: the lines, their
     // cells at the batch's rows and their decimals.
     struct RowBatch {

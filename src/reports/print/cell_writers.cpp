@@ -168,7 +168,7 @@ bool TBaseSave::finish() {
     finished_ = true;
     if (!failed_) {
         if (!file_.commit())
-            fail(file_.errorString());
+            fail(file_.failure());
     } else {
         file_.cancelWriting();
         if (file_.isOpen())

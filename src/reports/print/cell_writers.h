@@ -10,9 +10,9 @@
 // Failures to create or write the file are remembered and reported by finish(), which names the file.
 
 #include "foundation/time/stamp_text.h"
+#include "foundation/util/whole_file.h"
 
 #include <QByteArray>
-#include <QSaveFile>
 #include <QString>
 
 #include <cstdint>
@@ -101,7 +101,7 @@ private:
     void fail(const QString& reason);
 
     QString fileName_;
-    QSaveFile file_;
+    foundation::util::WholeFile file_;
     // Cells are gathered here and go to the file in large writes.
     std::vector<char> output_;
     std::size_t used_ = 0;

@@ -16,6 +16,7 @@
 #include "measuring/list/list_fixture.h"
 #include "reports/exports/export_definitions.h"
 #include "reports/exports/export_lines.h"
+#include "support/full_disk.h"
 
 #include <QDir>
 #include <QLocale>
@@ -281,6 +282,24 @@ TEST_F(TextExport, AnOnlineRowStartsOneCellLeftOfTheHeader) {
               ";Datum/Uhrzeit;Messwert;Messwert\r\n"
               "15.01.2026 08:00:02;-;7,0\r\n"
               "15.01.2026 08:00:02;-;7,0\r\n");
+}
+
+// A disk that takes only part of an online row: the row is cut off again and the run fails, so the
+// file ends after its last whole row and the next row starts a line of its own.
+TEST_F(TextExport, AnOnlineRowThatDoesNotFitLeavesNoHalfRow) {
+    twoLines();
+    auto online = collection(true);
+    online->OnlineRun();
+    const QByteArray whole = exported(QStringLiteral("Halle.txt"));
+    {
+        testsupport::FullDisk full(rlim_t(whole.size() + 10));
+        ASSERT_TRUE(full.ok());
+        EXPECT_THROW(online->OnlineRun(), ExportFileError);
+    }
+    EXPECT_EQ(exported(QStringLiteral("Halle.txt")).toStdString(), whole.toStdString());
+    online->OnlineRun();
+    EXPECT_EQ(exported(QStringLiteral("Halle.txt")).toStdString(),
+              (whole + "15.01.2026 08:00:02;-;7,0\r\n").toStdString());
 }
 
 // A day-mean line holds its running mean at the end of the day, ahead of the cycle: the online row is

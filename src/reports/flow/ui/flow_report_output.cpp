@@ -3,6 +3,7 @@
 #include "foundation/dialogs/message_box.h"
 #include "foundation/text/lang.h"
 #include "foundation/util/ansi.h"
+#include "foundation/util/whole_file.h"
 #include "reports/flow/flow_layouts.h"
 #include "reports/print/form/form_rtf.h"
 #include "reports/print/ui/form_output.h"
@@ -12,7 +13,6 @@
 
 #include <QAction>
 #include <QFileDialog>
-#include <QSaveFile>
 #include <QToolBar>
 
 // The memo texts of both layouts reach the catalogue through mklswitch-collect.
@@ -25,7 +25,7 @@ bool saveFlowReport(const print::form::PreparedReport& report, const QString& fi
     const QByteArray bytes = file.endsWith(QStringLiteral(".rtf"), Qt::CaseInsensitive)
                                  ? print::form::exportRtf(report, 1.3)
                                  : foundation::util::toAnsi(print::form::exportCsv(report));
-    QSaveFile out(file);
+    foundation::util::WholeFile out(file);
     return out.open(QIODevice::WriteOnly) && out.write(bytes) == bytes.size() && out.commit();
 }
 

@@ -3,6 +3,7 @@
 #include "foundation/settings/ini.h"
 #include "foundation/settings/ini_file.h"
 #include "foundation/text/lang.h"
+#include "foundation/util/whole_file.h"
 #include "reports/print/printer_settings.h"
 #include "reports/print/ui/my_vpe.h"
 #include "reports/print/ui/page_renderer.h"
@@ -12,7 +13,6 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
-#include <QSaveFile>
 
 namespace reports::print {
 namespace {
@@ -287,7 +287,7 @@ bool PrintEngine::WritePdf(const QString& file) {
     if (!needsDocument("WritePdf")) {
         return false;
     }
-    QSaveFile out(file);
+    foundation::util::WholeFile out(file);
     if (!out.open(QIODevice::WriteOnly)) {
         lastError_ = out.errorString();
         return false;

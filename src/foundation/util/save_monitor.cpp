@@ -1,0 +1,61 @@
+#include "foundation/util/save_monitor.h"
+
+#include <QSet>
+
+#include <mutex>
+
+namespace foundation::util {
+namespace {
+
+struct Monitor {
+    std::mutex lock;
+    QSet<QString> failed;  // files that failed since saving worked last
+    std::function<void(const SaveState&)> listener;
+};
+
+Monitor& monitor() {
+    static Monitor instance;
+    return instance;
+}
+
+}  // namespace
+
+void noteSaveOutcome(const QString& path, bool saved, const QString& reason) {
+    Monitor& m = monitor();
+    std::function<void(const SaveState&)> listener;
+    SaveState changed;
+    {
+        const std::lock_guard guard(m.lock);
+        if (saved) {
+            // A file that failed is written again: the disk has room. A file that never failed says
+            // nothing (a small stamp may still fit where a document does not).
+            if (!m.failed.contains(path))
+                return;
+            m.failed.clear();
+            changed = SaveState{false, path, {}};
+        } else {
+            const bool wasWorking = m.failed.isEmpty();
+            m.failed.insert(path);
+            if (!wasWorking)
+                return;
+            changed = SaveState{true, path, reason};
+        }
+        listener = m.listener;
+    }
+    if (listener)
+        listener(changed);
+}
+
+bool savingFails() {
+    Monitor& m = monitor();
+    const std::lock_guard guard(m.lock);
+    return !m.failed.isEmpty();
+}
+
+void setSaveStateListener(std::function<void(const SaveState&)> listener) {
+    Monitor& m = monitor();
+    const std::lock_guard guard(m.lock);
+    m.listener = std::move(listener);
+}
+
+}  // namespace foundation::util

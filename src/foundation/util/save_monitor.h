@@ -1,0 +1,30 @@
+#pragma once
+// One place that hears whether the program's files could be written, so that the user learns once when
+// saving starts to fail (a full disk) and why, and once when it works again, however many writers
+// (settings, stamps, documents, exports, logs) fail meanwhile and however often.
+//
+// Every thread may report; the listener runs on the reporting thread, only when the state changes.
+
+#include <QString>
+
+#include <functional>
+
+namespace foundation::util {
+
+struct SaveState {
+    bool failing = false;
+    QString path;    // the file whose write changed the state
+    QString reason;  // why it failed; empty when saving works again
+};
+
+// A write of the file at path succeeded (saved) or failed for reason. The first failure while saving
+// worked starts the failing state; the next success of a file that failed meanwhile ends it.
+void noteSaveOutcome(const QString& path, bool saved, const QString& reason = {});
+
+// Whether saving is failing now.
+bool savingFails();
+
+// Called at each change of the state; an empty function removes the listener.
+void setSaveStateListener(std::function<void(const SaveState&)> listener);
+
+}  // namespace foundation::util

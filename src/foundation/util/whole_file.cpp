@@ -1,0 +1,91 @@
+#include "foundation/util/whole_file.h"
+
+#include "foundation/util/save_monitor.h"
+
+#include <QFile>
+
+#include <fcntl.h>
+#include <unistd.h>
+#include <cerrno>
+#include <cstring>
+
+namespace foundation::util {
+namespace {
+
+QString systemReason(int error) {
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+}  // namespace
+
+WholeFile::WholeFile(const QString& name) : QSaveFile(name) {}
+
+void WholeFile::cancelWriting() {
+    // A writer that gives up after a write failed (the disk is full) has failed to save.
+    if (isOpen() && !cancelled_ && error() != QFileDevice::NoError)
+        noteSaveOutcome(fileName(), false, errorString());
+    cancelled_ = true;
+    QSaveFile::cancelWriting();
+}
+
+bool WholeFile::commit() {
+    failure_.clear();
+    if (cancelled_ || !isOpen()) {
+        QSaveFile::commit();  // removes the temporary file
+        return false;
+    }
+    QString why;
+    if (error() != QFileDevice::NoError) {
+        why = errorString();
+    } else {
+        // A write that stopped short leaves no error of Qt's own, only the system's reason.
+        errno = 0;
+        if (!flush())
+            why = errno != 0 ? systemReason(errno) : errorString();
+        else if (::fsync(handle()) != 0 && errno != EINVAL && errno != EROFS)
+            why = systemReason(errno);  // file systems that cannot sync keep what they have
+    }
+    if (!why.isEmpty()) {
+        QSaveFile::cancelWriting();
+        QSaveFile::commit();
+        failure_ = why;
+    } else if (!QSaveFile::commit()) {
+        failure_ = errorString();
+    }
+    noteSaveOutcome(fileName(), failure_.isEmpty(), failure_);
+    return failure_.isEmpty();
+}
+
+bool appendWhole(const QString& path, const QByteArray& bytes, QString* why) {
+    QString failure;
+    const QByteArray native = QFile::encodeName(path);
+    const int fd = ::open(native.constData(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        failure = systemReason(errno);
+    } else {
+        const off_t before = ::lseek(fd, 0, SEEK_END);
+        qsizetype written = 0;
+        while (written < bytes.size()) {
+            const ssize_t n = ::write(fd, bytes.constData() + written, size_t(bytes.size() - written));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0) {
+                failure = systemReason(n < 0 ? errno : ENOSPC);
+                break;
+            }
+            written += n;
+        }
+        // What did not fit goes again, so that the next piece starts where this one would have.
+        if (!failure.isEmpty() && written > 0 && before >= 0) {
+            [[maybe_unused]] const int cut = ::ftruncate(fd, before);
+        }
+        if (::close(fd) != 0 && failure.isEmpty())
+            failure = systemReason(errno);
+    }
+    noteSaveOutcome(path, failure.isEmpty(), failure);
+    if (why)
+        *why = failure;
+    return failure.isEmpty();
+}
+
+}  // namespace foundation::util

@@ -1,0 +1,116 @@
+// How the real VRG7 process ends, observed from outside: a request to end (SIGTERM, what a session's
+// end or a shutdown sends) while it measures ends it cleanly, and a start cleans up what killed
+// instances left behind. The demo document written by mkdemo, the simulated logger network on a socat
+// pseudo-terminal, the program restarted after an interruption ("/I") so it measures at once.
+
+#include "platform/qt_test_app.h"
+#include "program_process_fixture.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+#include <cstring>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const char* const kOneChannelEverySecond = R"({"devices": [
+    {"canId": 1, "type": 1, "channels": [
+        {"channel": 1, "loggingMode": 1, "storageMode": 1, "min": 1000, "max": 3000, "value": 2000}]}]})";
+
+class ProgramEnd : public e2e_test::ProgramProcess {
+protected:
+    // The demo document measuring every second, without a web server.
+    void prepare() { ProgramProcess::prepare(1, 0, kOneChannelEverySecond); }
+
+    // Until the measurement has written its watch-dog stamp twice (it measures), or the program ended.
+    bool measuringTwice() {
+        QString first;
+        return testsupport::pumpUntil(
+                   [&] {
+                       if (program->state() == QProcess::NotRunning)
+                           return true;
+                       const QString stamp = QString::fromLatin1(readFile(watchDog()));
+                       if (first.isEmpty())
+                           first = stamp;
+                       return !stamp.isEmpty() && stamp != first;
+                   },
+                   60000) &&
+               program->state() != QProcess::NotRunning;
+    }
+
+    QString watchDog() const { return folder() + "WatchDog.txt"; }
+};
+
+// SIGTERM while measuring: the program stops the measurement, saves its data, removes its stamp and
+// ends with 0, without a question; the next start finds no sign of an interruption (no watch-dog
+// stamp, no document to restart), so it records no system failure.
+TEST_F(ProgramEnd, ARequestToEndWhileMeasuringEndsCleanlyAndSavesTheData) {
+    ASSERT_NO_FATAL_FAILURE(prepare());
+    const qint64 sizeBefore = QFileInfo(document).size();
+    startProgram();
+    ASSERT_TRUE(measuringTwice()) << "the program did not measure";
+    ASSERT_TRUE(QFileInfo::exists(watchDog()));
+
+    program->terminate();
+    ASSERT_TRUE(program->waitForFinished(30000)) << "the program did not end on SIGTERM";
+    EXPECT_EQ(program->exitStatus(), QProcess::NormalExit) << "ended by the signal, as a kill would";
+    EXPECT_EQ(program->exitCode(), 0);
+    EXPECT_FALSE(QFileInfo::exists(watchDog())) << "the next start would record a system failure";
+    // The measured samples are in the document, written as a periodic save writes it.
+    EXPECT_GT(QFileInfo(document).size(), sizeBefore);
+    const QByteArray restart = readFile(folder() + "FM4run.ini");
+    EXPECT_FALSE(restart.contains("Demo.VRG")) << restart.toStdString();
+}
+
+// Sockets of killed instances in the runtime folder and the temporary file of a save that a kill cut
+// off beside the document's event file are gone once the next instance has started; the socket of a
+// program that still runs stays.
+TEST_F(ProgramEnd, AStartRemovesWhatKilledInstancesLeftBehind) {
+    ASSERT_NO_FATAL_FAILURE(prepare());
+    // A process that has ended: its process id names the abandoned socket.
+    QProcess ended;
+    ended.start("true");
+    ASSERT_TRUE(ended.waitForFinished(10000));
+    const qint64 deadPid = ended.processId() > 0 ? ended.processId() : 999999;
+    const QString abandoned = folder() + QStringLiteral("VRG7-%1-1").arg(deadPid);
+    {
+        const QByteArray path = QFile::encodeName(abandoned);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        ASSERT_LT(size_t(path.size()), sizeof address.sun_path);
+        std::memcpy(address.sun_path, path.constData(), size_t(path.size()));
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        ASSERT_EQ(::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+        ::close(fd);  // killed: the socket file stays, nobody listens
+    }
+    struct stat info {};
+    ASSERT_EQ(::stat(QFile::encodeName(abandoned).constData(), &info), 0);
+    ASSERT_TRUE(S_ISSOCK(info.st_mode));
+    // The temporary file of an event file save cut off an hour ago.
+    const QString leftSave = folder() + "Data/Demo.EVT.KqZtWp";
+    writeFile(leftSave, QByteArray(300, 'e'));
+    QFile left(leftSave);
+    ASSERT_TRUE(left.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(left.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime));
+    left.close();
+
+    startProgram();
+    ASSERT_TRUE(measuringTwice()) << "the program did not measure";
+    EXPECT_FALSE(QFileInfo::exists(abandoned));
+    EXPECT_FALSE(QFileInfo::exists(leftSave));
+    // The running program's own channel is there.
+    const QStringList channels = QDir(folder()).entryList({"VRG7-*"}, QDir::System);
+    EXPECT_EQ(channels.size(), 1) << channels.join(' ').toStdString();
+    EXPECT_TRUE(channels.value(0).startsWith(QStringLiteral("VRG7-%1-").arg(program->processId())));
+}
+
+}  // namespace

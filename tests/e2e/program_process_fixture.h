@@ -1,0 +1,95 @@
+#pragma once
+// The real VRG7 process, offscreen, as the process tests start it: the demo document of a network
+// written by mkdemo, the simulated logger network on a socat pseudo-terminal, the program restarted
+// after an interruption ("/I") so it measures at once, its program and runtime folder a fresh one.
+
+#include "foundation/dialogs/dialog_test_support.h"
+#include "foundation/settings/program_dir_fixture.h"
+#include "sim_process_support.h"
+#include "support/test_paths_qt.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QString>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace e2e_test {
+
+using ixonsim::testing::Route;
+using ixonsim::testing::SimulatorProcess;
+
+inline const char* const kProgramProcessNetwork = R"({"devices": [
+    {"canId": 1, "type": 1, "channels": [
+        {"channel": 1, "loggingMode": 1, "storageMode": 7, "min": 1000, "max": 3000, "value": 2000}]}]})";
+
+class ProgramProcess : public ProgramDirTest {
+protected:
+    // The window tests of this program share the one application object, which must be a QApplication.
+    static void SetUpTestSuite() { dialogs_test::ensureApplication(); }
+    void TearDown() override {
+        if (program && program->state() != QProcess::NotRunning) {
+            program->terminate();
+            if (!program->waitForFinished(10000)) {
+                program->kill();
+                program->waitForFinished(5000);
+            }
+        }
+        program.reset();
+        sim.reset();
+        ProgramDirTest::TearDown();
+    }
+
+    // The demo document of the network with a storage rate of cycleSeconds, and the simulator
+    // answering with its images; the program's settings name the simulator's terminal and the web port
+    // (none: no web server).
+    void prepare(int cycleSeconds, quint16 webPort, const char* network = kProgramProcessNetwork) {
+        QFile fixture(folder() + "fixture.json");
+        ASSERT_TRUE(fixture.open(QIODevice::WriteOnly));
+        fixture.write(network);
+        fixture.close();
+        document = folder() + "Data/Demo.VRG";
+        QProcess mkdemo;
+        mkdemo.start(testpaths::qTools("/demodoc/mkdemo"),
+                     {"--fixture", fixture.fileName(), "--folder", folder() + "demo", "--document", document,
+                      "--cycle", QString::number(cycleSeconds)});
+        ASSERT_TRUE(mkdemo.waitForFinished(30000));
+        ASSERT_EQ(mkdemo.exitCode(), 0) << mkdemo.readAllStandardError().toStdString();
+
+        QFile images(folder() + "demo/network.json");
+        ASSERT_TRUE(images.open(QIODevice::ReadOnly));
+        sim = std::make_unique<SimulatorProcess>(Route::SocatPty,
+                                                 ixonsim::testing::SimulatorSetup{images.readAll(), {}, {}});
+        ASSERT_TRUE(sim->ok()) << sim->error().toStdString();
+
+        ASSERT_TRUE(QFile::copy(testpaths::qBinary("/bin/LSWITCH.DBF"), folder() + "LSWITCH.DBF"));
+        QFile ini(folder() + "VRG7.INI");
+        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+        QString settings = QStringLiteral("[COMSETTINGS]\r\nCom=%1\r\nTCPIP=0\r\n").arg(sim->ptyPath());
+        if (webPort != 0)
+            settings += QStringLiteral("[WEBEXT]\r\nACTIVE=1\r\nPORT=%1\r\n").arg(webPort);
+        ini.write(settings.toLocal8Bit());
+    }
+
+    // VRG7 restarting the document's measurement, offscreen, as the only instance of its folder.
+    void startProgram() {
+        program = std::make_unique<QProcess>();
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("VRG_PROGRAM_DIR", folder());
+        environment.insert("XDG_RUNTIME_DIR", folder());
+        environment.insert("QT_QPA_PLATFORM", "offscreen");
+        program->setProcessEnvironment(environment);
+        program->setProcessChannelMode(QProcess::ForwardedChannels);
+        program->start(testpaths::qBinary("/bin/VRG7"), {"/I", document});
+        ASSERT_TRUE(program->waitForStarted(10000));
+    }
+
+    QString document;
+    std::unique_ptr<SimulatorProcess> sim;
+    std::unique_ptr<QProcess> program;
+};
+
+}  // namespace e2e_test
