@@ -141,6 +141,14 @@ void TVNLineSelectList::SetOnGetText(GetTextEvent handler) {
     relabelColumns();
 }
 
+void TVNLineSelectList::Language(foundation::text::ui::TLanguageWizard&, foundation::text::ui::WizardMode mode) {
+    // Its texts are the catalogue's own entries, looked up by the text event: nothing to collect.
+    if (mode != foundation::text::ui::WizardMode::Translate)
+        return;
+    toolbar_->resampleAllText();
+    relabelColumns();
+}
+
 QString TVNLineSelectList::DoGetText(int id, const QString& name) const {
     return onGetText_ ? onGetText_(id, name) : name;
 }
