@@ -7,16 +7,16 @@
 #include <QHeaderView>
 
 namespace foundation::text::ui {
-namespace {
-
-QString nameOf(const QObject& object) {
+QString objectLabel(const QObject& object) {
     const QString name = object.objectName();
     return name.isEmpty() ? QString::fromLatin1(object.metaObject()->className()) : name;
 }
 
+namespace {
+
 void add(std::vector<ShownText>& out, const QObject& owner, const QString& kind, const QString& text) {
     if (!text.trimmed().isEmpty()) {
-        out.push_back({&owner, nameOf(owner) + QLatin1Char(' ') + kind, text});
+        out.push_back({&owner, objectLabel(owner) + QLatin1Char(' ') + kind, text});
     }
 }
 

@@ -18,4 +18,7 @@ struct ShownText {
 
 std::vector<ShownText> shownTexts(const QWidget& window);
 
+// How messages name an object: its object name, or its class where it has none.
+QString objectLabel(const QObject& object);
+
 }  // namespace foundation::text::ui
