@@ -12,11 +12,13 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QStyle>
 #include <QStyleOptionComboBox>
 #include <QStyleOptionSpinBox>
 #include <QTabBar>
 #include <QToolButton>
+#include <QTreeView>
 
 #include <algorithm>
 
@@ -86,7 +88,14 @@ private:
     void judgeButton(const QAbstractButton& button) {
         if (button.text().isEmpty())
             return;
-        // The style's own size for the text (and box or icon) beside what the button was given.
+        if (qobject_cast<const QPushButton*>(&button) != nullptr) {
+            // A push button's size hint holds the style's least width; only its text has to fit.
+            const int icon = button.icon().isNull() ? 0 : button.iconSize().width() + 4;
+            report(button, QString(), button.text(),
+                   button.fontMetrics().horizontalAdvance(shown(button.text())) + icon + 4, button.width());
+            return;
+        }
+        // A check or radio box: the style's size for its box and text beside what it was given.
         report(button, QString(), button.text(), button.sizeHint().width() - 4, button.width());
     }
 
@@ -173,7 +182,8 @@ private:
                 const int icon = index.data(Qt::DecorationRole).isValid() ? view.iconSize().width() + 4 : 0;
                 const int check = index.data(Qt::CheckStateRole).isValid() ? 20 : 0;
                 // A tree's first column leaves room for its branches.
-                const int indent = c == 0 && view.inherits("QTreeView") ? 20 : 0;
+                const auto* tree = qobject_cast<const QTreeView*>(&view);
+                const int indent = c == 0 && tree != nullptr && tree->rootIsDecorated() ? tree->indentation() : 0;
                 const int needed = widestLine(cells, text) + icon + check + indent + 4;
                 if (needed > width) {
                     report(view, QStringLiteral(" column %1 row %2").arg(c).arg(r), text, needed, width);
