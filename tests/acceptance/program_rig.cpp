@@ -222,8 +222,8 @@ ModalAnswer::ModalAnswer(const char* name, std::function<void(QWidget*)> handle)
     timer_.start(10);
 }
 
-// Every window the rows take a picture of is read for cut texts as well: each one found is named in
-// <build>/acceptance/cut_texts.txt with the picture it was found in.
+// Every window the rows take a picture of is read for cut texts as well: each one found fails the row
+// and is named in <build>/acceptance/cut_texts.txt with the picture it was found in.
 void recordCutTexts(const QWidget& window, const QString& shot) {
     static bool fresh = true;
     QFile list(testpaths::qBinary("/acceptance/cut_texts.txt"));
@@ -231,6 +231,8 @@ void recordCutTexts(const QWidget& window, const QString& shot) {
         return;
     fresh = false;
     for (const foundation::text::ui::CutText& cut : foundation::text::ui::cutTexts(window)) {
+        ADD_FAILURE() << shot.toStdString() << ": " << cut.where.toStdString() << " cuts \""
+                      << cut.text.toStdString() << "\" (" << cut.needed << " of " << cut.available << " px)";
         list.write(QStringLiteral("%1\t%2\t%3\t%4 of %5 px\n")
                        .arg(shot, cut.where, cut.text)
                        .arg(cut.needed)
