@@ -2,29 +2,42 @@
 
 #include <QAbstractItemModel>
 #include <QHeaderView>
+#include <QTableView>
 #include <QTimer>
+#include <QTreeView>
 
 #include <algorithm>
 
 namespace foundation::controls {
 
-void widenColumnsToContents(QTreeView& view) {
-    QHeaderView* header = view.header();
-    if (view.model() == nullptr)
+namespace {
+
+QHeaderView* columnHeader(QAbstractItemView& view) {
+    if (auto* tree = qobject_cast<QTreeView*>(&view))
+        return tree->header();
+    if (auto* table = qobject_cast<QTableView*>(&view))
+        return table->horizontalHeader();
+    return nullptr;
+}
+
+}  // namespace
+
+void widenColumnsToContents(QAbstractItemView& view) {
+    QHeaderView* header = columnHeader(view);
+    if (view.model() == nullptr || header == nullptr)
         return;
     for (int c = 0; c < view.model()->columnCount(); ++c) {
-        if (view.isColumnHidden(c))
+        if (header->isSectionHidden(c))
             continue;
-        // Public in the base class, where the call still reaches the tree's own measure.
-        int needed = static_cast<const QAbstractItemView&>(view).sizeHintForColumn(c);
+        int needed = view.sizeHintForColumn(c);
         if (!header->isHidden())
             needed = std::max(needed, header->sectionSizeHint(c));
-        if (needed > view.columnWidth(c))
-            view.setColumnWidth(c, needed);
+        if (needed > header->sectionSize(c))
+            header->resizeSection(c, needed);
     }
 }
 
-void keepColumnsWideEnough(QTreeView& view) {
+void keepColumnsWideEnough(QAbstractItemView& view) {
     QAbstractItemModel* model = view.model();
     if (model == nullptr)
         return;

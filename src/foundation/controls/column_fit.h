@@ -2,15 +2,15 @@
 // Columns whose set width would cut what they show: a list's columns keep the widths their window
 // gives them as the least, and grow where a heading or a row needs more.
 
-#include <QTreeView>
+#include <QAbstractItemView>
 
 namespace foundation::controls {
 
-// Widens each visible column of view that is narrower than its heading or its widest row; never
-// narrows one.
-void widenColumnsToContents(QTreeView& view);
+// Widens each visible column of view (a tree or a table) that is narrower than its heading or its
+// widest row; never narrows one.
+void widenColumnsToContents(QAbstractItemView& view);
 
 // Widens the columns again whenever view's rows change (filled, added, reset).
-void keepColumnsWideEnough(QTreeView& view);
+void keepColumnsWideEnough(QAbstractItemView& view);
 
 }  // namespace foundation::controls
