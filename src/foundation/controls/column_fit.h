@@ -6,6 +6,10 @@
 
 namespace foundation::controls {
 
+// The width the cell at index needs to show its text whole: text, icon, check box, a tree's
+// branches and the style's margins.
+int cellWidth(const QAbstractItemView& view, const QModelIndex& index);
+
 // Widens each visible column of view (a tree or a table) that is narrower than its heading or its
 // widest row; never narrows one.
 void widenColumnsToContents(QAbstractItemView& view);

@@ -1,5 +1,6 @@
 #include "foundation/text/ui/cut_texts.h"
 
+#include "foundation/controls/column_fit.h"
 #include "foundation/text/ui/shown_texts.h"
 
 #include <QAbstractButton>
@@ -18,7 +19,6 @@
 #include <QStyleOptionSpinBox>
 #include <QTabBar>
 #include <QToolButton>
-#include <QTreeView>
 
 #include <algorithm>
 
@@ -161,7 +161,6 @@ private:
         const auto* header = view.findChild<QHeaderView*>(QString(), Qt::FindDirectChildrenOnly);
         if (model == nullptr || header == nullptr || header->orientation() != Qt::Horizontal)
             return;
-        const QFontMetrics cells = view.fontMetrics();
         const QFontMetrics headings = header->fontMetrics();
         const int rows = std::min(model->rowCount(), kRowsJudged);
         for (int c = 0; c < model->columnCount(); ++c) {
@@ -177,14 +176,9 @@ private:
             for (int r = 0; r < rows; ++r) {
                 const QModelIndex index = model->index(r, c);
                 const QString text = index.data(Qt::DisplayRole).toString();
-                if (text.isEmpty() || elidedWithTip(text, index.data(Qt::ToolTipRole).toString()))
+                if (elidedWithTip(text, index.data(Qt::ToolTipRole).toString()))
                     continue;
-                const int icon = index.data(Qt::DecorationRole).isValid() ? view.iconSize().width() + 4 : 0;
-                const int check = index.data(Qt::CheckStateRole).isValid() ? 20 : 0;
-                // A tree's first column leaves room for its branches.
-                const auto* tree = qobject_cast<const QTreeView*>(&view);
-                const int indent = c == 0 && tree != nullptr && tree->rootIsDecorated() ? tree->indentation() : 0;
-                const int needed = widestLine(cells, text) + icon + check + indent + 4;
+                const int needed = foundation::controls::cellWidth(view, index);
                 if (needed > width) {
                     report(view, QStringLiteral(" column %1 row %2").arg(c).arg(r), text, needed, width);
                     break;  // one row tells that the column is too narrow
