@@ -433,7 +433,7 @@ void printsTheMktReport(const Row& row) {
     const QString period = QRegularExpression::escape(today + QStringLiteral(" -> ") + today);
     for (const QString& expected :
          {QStringLiteral("MKT Stabilitätsreport"),
-          QStringLiteral("Ausgedruck von:\\s+") + QLatin1String(kMasterName), QStringLiteral("Kanal:.*Kühlraum"),
+          QStringLiteral("Ausgedruckt von:\\s+") + QLatin1String(kMasterName), QStringLiteral("Kanal:.*Kühlraum"),
           QStringLiteral("Auswertezeitraum:\\s+") + period, QStringLiteral("Tatsächlicher Zeitraum:\\s+") + period,
           QStringLiteral("MKT-Wert:\\s+-?\\d+[.,]\\d+ °C")})
         EXPECT_TRUE(text.contains(QRegularExpression(expected))) << expected.toStdString() << "\n"

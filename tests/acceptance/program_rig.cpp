@@ -5,6 +5,7 @@
 #include "foundation/dialogs/dialog_test_support.h"
 #include "foundation/dialogs/validate_edit.h"
 #include "foundation/services.h"
+#include "foundation/text/ui/cut_texts.h"
 #include "mainwindow/ui/main_window.h"
 #include "platform/qt_test_app.h"
 #include "sim_process_support.h"
@@ -221,8 +222,29 @@ ModalAnswer::ModalAnswer(const char* name, std::function<void(QWidget*)> handle)
     timer_.start(10);
 }
 
+// Every window the rows take a picture of is read for cut texts as well: each one found fails the row
+// and is named in <build>/acceptance/cut_texts.txt with the picture it was found in.
+void recordCutTexts(const QWidget& window, const QString& shot) {
+    static bool fresh = true;
+    QFile list(testpaths::qBinary("/acceptance/cut_texts.txt"));
+    if (!list.open(fresh ? QIODevice::WriteOnly | QIODevice::Truncate : QIODevice::Append))
+        return;
+    fresh = false;
+    for (const foundation::text::ui::CutText& cut : foundation::text::ui::cutTexts(window)) {
+        ADD_FAILURE() << shot.toStdString() << ": " << cut.where.toStdString() << " cuts \""
+                      << cut.text.toStdString() << "\" (" << cut.needed << " of " << cut.available << " px)";
+        list.write(QStringLiteral("%1\t%2\t%3\t%4 of %5 px\n")
+                       .arg(shot, cut.where, cut.text)
+                       .arg(cut.needed)
+                       .arg(cut.available)
+                       .toUtf8());
+    }
+}
+
 QString screenshot(QWidget* widget, const QString& name) {
-    return dialogs_test::saveScreenshot(widget, name, testpaths::qBinary("/acceptance"));
+    const QString path = dialogs_test::saveScreenshot(widget, name, testpaths::qBinary("/acceptance"));
+    recordCutTexts(*widget->window(), name);
+    return path;
 }
 
 Opened openModal(QAction* action, const QString& shot, const std::function<void(QWidget*)>& handle) {

@@ -59,6 +59,11 @@ QFormLayout* formOf(QWidget* w) {
     return static_cast<QFormLayout*>(w->layout());
 }
 
+// A field's caption, named so that the form's translator finds its catalogue entry.
+QLabel* label(QWidget* parent, const char* text, const char* name) {
+    return named(new QLabel(QString::fromUtf8(text), parent), name);
+}
+
 }  // namespace
 
 AlarmTab::AlarmTab(WorkingImage& working, const logger::setup::TEinheitDat& units,
@@ -138,23 +143,25 @@ AlarmTab::AlarmTab(WorkingImage& working, const logger::setup::TEinheitDat& unit
         return row;
     };
     formOf(limitsBox_)
-        ->addRow(QStringLiteral("Untergrenze:"), withUnit(limitsBox_, seAlarmMin_, lblMinUnit_));
-    formOf(limitsBox_)->addRow(QStringLiteral("Obergrenze:"), withUnit(limitsBox_, seAlarmMax_, lblMaxUnit_));
+        ->addRow(label(limitsBox_, "Untergrenze:", "lblAlarmMin"), withUnit(limitsBox_, seAlarmMin_, lblMinUnit_));
+    formOf(limitsBox_)
+        ->addRow(label(limitsBox_, "Obergrenze:", "lblAlarmMax"), withUnit(limitsBox_, seAlarmMax_, lblMaxUnit_));
     groupBox_ = holder(this, "pnAlarmGroup");
     algroup_ = field(groupBox_, "algroup");
-    formOf(groupBox_)->addRow(QStringLiteral("Alarmgruppe:"), algroup_);
+    formOf(groupBox_)->addRow(label(groupBox_, "Alarmgruppe:", "lblAlarmGroup"), algroup_);
     hysteresisBox_ = holder(this, "pnHysterese");
     seHysterese1_ = field(hysteresisBox_, "seHysterese1");
     lblHystUnit_ = named(new QLabel(hysteresisBox_), "lblHystUnit");
     formOf(hysteresisBox_)
-        ->addRow(QStringLiteral("Hysterese:"), withUnit(hysteresisBox_, seHysterese1_, lblHystUnit_));
+        ->addRow(label(hysteresisBox_, "Hysterese:", "lblHysterese"),
+                 withUnit(hysteresisBox_, seHysterese1_, lblHystUnit_));
     outputBox_ = holder(this, "pnAlarmausgang");
     cbAlarmausgang_ =
         named(new QCheckBox(QStringLiteral("Alarmausgang aktiv"), outputBox_), "cbAlarmausgang");
     seAlarmKanal_ = named(new QSpinBox(outputBox_), "seAlarmKanal");
     seAlarmKanal_->setRange(1, 4);
     formOf(outputBox_)->addRow(cbAlarmausgang_);
-    formOf(outputBox_)->addRow(QStringLiteral("Ausgang:"), seAlarmKanal_);
+    formOf(outputBox_)->addRow(label(outputBox_, "Ausgang:", "lblAusgang"), seAlarmKanal_);
     connect(cbAlarmausgang_, &QCheckBox::clicked, this, [this](bool checked) { alarmOutputBox(checked); });
     connect(seAlarmKanal_, &QSpinBox::valueChanged, this, [this](int v) {
         if (tIxon200Kanal* k = channel(); k && !filling_) {
@@ -172,9 +179,9 @@ AlarmTab::AlarmTab(WorkingImage& working, const logger::setup::TEinheitDat& unit
     preAlGroup_ = field(this, "preAlGroup");
     auto* pre = new QFormLayout;
     pre->addRow(cbVorAlarm_);
-    pre->addRow(QStringLiteral("Untergrenze:"), seAlarmMin2_);
-    pre->addRow(QStringLiteral("Obergrenze:"), seAlarmMax2_);
-    pre->addRow(QStringLiteral("Alarmgruppe:"), preAlGroup_);
+    pre->addRow(label(this, "Untergrenze:", "lblAlarmMin2"), seAlarmMin2_);
+    pre->addRow(label(this, "Obergrenze:", "lblAlarmMax2"), seAlarmMax2_);
+    pre->addRow(label(this, "Alarmgruppe:", "lblPreAlGroup"), preAlGroup_);
     groupLayout(AlarmGroup::Voralarm)->addLayout(pre);
     connect(cbAlarm_, &QCheckBox::clicked, this, [this] { activationBoxes(); });
     connect(cbVorAlarm_, &QCheckBox::clicked, this, [this] { activationBoxes(); });

@@ -176,9 +176,10 @@ void CanDisplayPage::buildDisplay(int n) {
     auto* grid = new QGridLayout(page);
     d.channel = named(new QComboBox(page), n == 2 ? "cdKanal2" : numberedName("CDKanal", n).constData());
     d.label = named(new QLineEdit(page), numberedName("desc", n).constData());
-    grid->addWidget(new QLabel(QStringLiteral("Kanal:"), page), 0, 0);
+    grid->addWidget(named(new QLabel(QStringLiteral("Kanal:"), page), numberedName("lblKanal", n).constData()), 0, 0);
     grid->addWidget(d.channel, 0, 1, 1, 3);
-    grid->addWidget(new QLabel(QStringLiteral("Beschriftung:"), page), 1, 0);
+    grid->addWidget(named(new QLabel(QStringLiteral("Beschriftung:"), page), numberedName("lblBeschriftung", n).constData()),
+                    1, 0);
     grid->addWidget(d.label, 1, 1, 1, 3);
     auto* modes = new QHBoxLayout;
     for (int b = 0; b < 4; ++b) {

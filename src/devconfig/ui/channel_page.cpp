@@ -83,9 +83,12 @@ ChannelPage::ChannelPage(WorkingImage& working, Tables tables, const DeviceConfi
     cbSens_ = namesList(named(new QComboBox(params), "cbSens"));
     addRow("lblSens", "Sensor:", cbSens_);
     grid->addWidget(cbSens_, row++, 1, 1, 3);
-    cbAnschluss_ = namesList(named(new QComboBox(params), "cbAnschluss"));
-    for (const char* name : {"4Leitertechnik", "3Leitertechnik", "2Leitertechnik"})
-        cbAnschluss_->addItem(foundation::text::GetText(0, QString::fromLatin1(name)));
+    cbAnschluss_ = namesList(named(new QComboBox(params), "cbAnschluss"), [] {
+        QStringList names;
+        for (const char* name : {"4Leitertechnik", "3Leitertechnik", "2Leitertechnik"})
+            names << foundation::text::GetText(0, QString::fromLatin1(name));
+        return names;
+    });
     cbPolar_ = namesList(named(new QComboBox(params), "cbPolar"));
     cbPolar_->addItems({QStringLiteral("bipolar"), QStringLiteral("unipolar")});
     addRow("lblAnschluss", "Anschluss:", cbAnschluss_);

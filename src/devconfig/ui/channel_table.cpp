@@ -1,6 +1,7 @@
 #include "devconfig/ui/channel_table.h"
 
 #include "foundation/app/ui/window_list.h"
+#include "foundation/controls/column_fit.h"
 #include "foundation/controls/named_widget.h"
 #include "foundation/dialogs/message_box.h"
 #include "foundation/services.h"
@@ -152,6 +153,8 @@ TfrmIxonDevice::TfrmIxonDevice(ChannelTableParts parts, QWidget* parent)
     table_->verticalHeader()->hide();
     for (int c = 0; c < ChannelTableModel::kColumns; ++c)
         table_->setColumnWidth(c, ChannelTableModel::kWidths[c]);
+    // The widths are the least: a heading or a value is never cut.
+    foundation::controls::keepColumnsWideEnough(*table_);
     table->onDelete = [this](int row) { deleteRow(row); };
     top->addWidget(table_, 1);
     auto* bar = new QHBoxLayout;

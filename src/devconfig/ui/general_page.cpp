@@ -71,9 +71,12 @@ GeneralPage::GeneralPage(WorkingImage& working, QWidget* parent)
     modusPanel_ = named(new QWidget(this), "pnlModus");
     auto* modus = new QHBoxLayout(modusPanel_);
     modus->setContentsMargins(0, 0, 0, 0);
-    cbModus_ = namesList(named(new QComboBox(modusPanel_), "cbModus"));
-    for (std::uint8_t code = 0; code <= 2; ++code)
-        cbModus_->addItem(logger::images::getIxonModus(code));
+    cbModus_ = namesList(named(new QComboBox(modusPanel_), "cbModus"), [] {
+        QStringList names;
+        for (std::uint8_t code = 0; code <= 2; ++code)
+            names << logger::images::getIxonModus(code);
+        return names;
+    });
     modus->addWidget(named(new QLabel(QStringLiteral("Betriebsart:"), modusPanel_), "lblModus"));
     modus->addWidget(cbModus_, 1);
     form->addRow(modusPanel_);
@@ -81,9 +84,12 @@ GeneralPage::GeneralPage(WorkingImage& working, QWidget* parent)
     komPanel_ = named(new QWidget(this), "pnlKom");
     auto* kom = new QHBoxLayout(komPanel_);
     kom->setContentsMargins(0, 0, 0, 0);
-    cbKom_ = namesList(named(new QComboBox(komPanel_), "cbKom"));
-    for (std::uint8_t code = 0; code <= 2; ++code)
-        cbKom_->addItem(logger::images::getIxonKomkennung(code));
+    cbKom_ = namesList(named(new QComboBox(komPanel_), "cbKom"), [] {
+        QStringList names;
+        for (std::uint8_t code = 0; code <= 2; ++code)
+            names << logger::images::getIxonKomkennung(code);
+        return names;
+    });
     kom->addWidget(named(new QLabel(QStringLiteral("Kommunikation:"), komPanel_), "lblKom"));
     kom->addWidget(cbKom_, 1);
     form->addRow(komPanel_);

@@ -5,6 +5,9 @@
 #include "foundation/text/ui/widget_texts.h"
 
 #include <QComboBox>
+#include <QStringList>
+
+#include <functional>
 
 namespace devconfig::ui {
 
@@ -12,5 +15,9 @@ inline QComboBox* namesList(QComboBox* box) {
     box->setProperty(foundation::text::ui::kTagProperty, foundation::text::ui::kKeepDesignedTexts);
     return box;
 }
+
+// A list of the program's own texts in the program's language: names() fills it now and again after
+// each change of the language, the chosen line kept.
+QComboBox* namesList(QComboBox* box, std::function<QStringList()> names);
 
 }  // namespace devconfig::ui

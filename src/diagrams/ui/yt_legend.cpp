@@ -320,9 +320,12 @@ void TDiag::Draw2MarkerTabellenKopf(QPainter* painter, const QRect& row) {
         } else if (const HeadText h = twoCursorHead(pos); h.id != 0) {
             head = GetText(h.id, QString::fromLatin1(h.key));
         }
-        // A heading wider than its value and unit columns ("Maximum-Minimum") would run into the
-        // next one: it is cut from the end to end before it.
+        // A heading wider than its value and unit columns would run into the next one: the span
+        // heading is abbreviated ("Max-Min"), and only what still does not fit is cut at its end.
         const int room = (twoCursorColumn(pos).width + twoCursorColumn(pos + 1).width) * a - a / 2;
+        if (pos == 13 && legendTextWidth(painter, head) > room)
+            head = GetText(1259, QStringLiteral("StResMax")).left(3) + QLatin1Char('-') +
+                   GetText(1258, QStringLiteral("StResMin")).left(3);
         while (!head.isEmpty() && legendTextWidth(painter, head) > room)
             head.chop(1);
         legendText(painter, row, tx, head, Qt::black);

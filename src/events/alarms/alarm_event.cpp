@@ -49,10 +49,11 @@ QString alarmValueText(double value, int decimals) {
 }
 
 QString alarmValuesText(const foundation::app::AlertRecord& record, const QString& unit) {
-    const QString u = unit.left(6);
-    const QString texts[] = {alarmValueText(record.value, record.decimals), u,
-                             alarmValueText(record.lower, record.decimals), u,
-                             alarmValueText(record.upper, record.decimals), u};
+    // A limit that is not set reads "-", without a unit ("-°C" would read as a value).
+    const auto unitOf = [u = unit.left(6)](double value) { return value == kNoLimit ? QString() : u; };
+    const QString texts[] = {alarmValueText(record.value, record.decimals), unitOf(record.value),
+                             alarmValueText(record.lower, record.decimals), unitOf(record.lower),
+                             alarmValueText(record.upper, record.decimals), unitOf(record.upper)};
     // The catalogue text takes its six texts as "%s" in order; a value ends with a blank, so "%s%s"
     // reads "21.5 °C".
     QString out = foundation::text::GetText(1212, QStringLiteral("StResAlertMsgMessage"));

@@ -1,6 +1,7 @@
 #include "events/eventlog/cell_texts.h"
 
 #include "events/store/event_file_facade.h"
+#include "foundation/text/date_words.h"
 #include "foundation/text/lang.h"
 #include "foundation/time/rlm.h"
 
@@ -151,7 +152,7 @@ QString dayCountText(double dayCount) {
     const QDateTime at = base.addMSecs(qint64(std::llround(dayCount * 86400000.0)));
     if (!at.isValid())
         return {};
-    const QLocale locale = QLocale::system();
+    const QLocale locale = foundation::text::regionalLocale();
     return locale.toString(at.date(), QLocale::ShortFormat) + QLatin1Char(' ') +
            locale.toString(at.time(), QLocale::LongFormat);
 }

@@ -2,6 +2,7 @@
 
 #include "events/alarms/plugin_alarm_data.h"
 #include "events/plugin_api/notify_api.h"
+#include "foundation/text/date_words.h"
 #include "foundation/text/lang.h"
 #include "foundation/util/ansi.h"
 
@@ -61,7 +62,7 @@ QString formatTemplate(const QString& text, const QString& begin, const QString&
 QString dayCountText(double dayCount) {
     const QDateTime base(QDate(1899, 12, 30), QTime(0, 0));
     const qint64 ms = qint64(dayCount * 86400000.0 + (dayCount >= 0 ? 0.5 : -0.5));
-    return QLocale::system().toString(base.addMSecs(ms), QLocale::ShortFormat);
+    return foundation::text::regionalLocale().toString(base.addMSecs(ms), QLocale::ShortFormat);
 }
 
 void PenFormat(std::int32_t maxLength, char** text) {

@@ -45,6 +45,9 @@ std::unique_ptr<QFileDialog> makeFileDialog(QWidget* parent, FileDialogMode mode
                                             const FileKind& kind, const QString& caption) {
     auto dialog = std::make_unique<QFileDialog>(parent, caption);
     dialog->setOption(QFileDialog::DontUseNativeDialog);
+    // The list of names: the detailed view's date column writes dates in the machine's locale,
+    // whatever language the program speaks, and cuts them at its width.
+    dialog->setViewMode(QFileDialog::List);
     dialog->setAcceptMode(mode == FileDialogMode::Save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog->setFileMode(mode == FileDialogMode::Save       ? QFileDialog::AnyFile
                         : mode == FileDialogMode::OpenMany ? QFileDialog::ExistingFiles

@@ -9,7 +9,27 @@
 
 namespace foundation::dialogs {
 
-TFMODListView::TFMODListView(QWidget* parent) : controls::TODListView(parent) {}
+// Rows measured for a column's width: enough for any line list, a bound for long ones.
+constexpr int kRowsMeasured = 500;
+
+TFMODListView::TFMODListView(QWidget* parent) : controls::TODListView(parent), widenLater_(new QTimer(this)) {
+    // Once a fill's rows are all in: a fill adds them one by one.
+    widenLater_->setSingleShot(true);
+    widenLater_->setInterval(0);
+    connect(widenLater_, &QTimer::timeout, this, &TFMODListView::widenColumnsToRows);
+    connect(this, &controls::TODCustomListView::contentChanged, widenLater_, qOverload<>(&QTimer::start));
+}
+
+void TFMODListView::widenColumnsToRows() {
+    const int rows = std::min(Items().Count(), kRowsMeasured);
+    for (int c = 0; c < Columns().Count(); ++c) {
+        int needed = 0;
+        for (int r = 0; r < rows; ++r)
+            needed = std::max(needed, labelPartWidth(r, c) + (c == 0 ? partsWidthBeforeLabel(r) : 0));
+        if (needed > Columns().Items(c).Width)
+            Columns().SetWidth(c, needed);
+    }
+}
 
 void TFMODListView::attach(QAbstractButton* button, int topOffset, void (TFMODListView::*handler)()) {
     if (!button) {

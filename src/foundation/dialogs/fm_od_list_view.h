@@ -8,6 +8,7 @@
 
 #include <QAbstractButton>
 #include <QPointer>
+#include <QTimer>
 
 namespace foundation::dialogs {
 
@@ -36,11 +37,15 @@ public:
     // Sets columns 0 to 4 from the saved widths (at least 16); a list with fewer columns sets those.
     void LoadColumns();
     bool inEditMode() const { return has(controls::TODListViewOption::loShowHeader); }
+    // Widens a column whose width cuts the text of one of its rows; never narrows one and saves
+    // nothing: the saved widths stay the least. Runs by itself once the rows have changed.
+    void widenColumnsToRows();
 
 private:
     void attach(QAbstractButton* button, int topOffset, void (TFMODListView::*handler)());
 
     QPointer<QAbstractButton> editButton_, exitAndSaveButton_, exitButton_;
+    QTimer* widenLater_;
 };
 
 }  // namespace foundation::dialogs

@@ -192,6 +192,18 @@ void TVNCustomDateTimeNullPicker::showParts(bool date, bool time, bool label) {
     nullLabel_->setVisible(label);
 }
 
+QSize TVNCustomDateTimeNullPicker::minimumSizeHint() const {
+    // Both parts share the width equally (layoutParts): each half must hold the wider of them.
+    const int date = kind_ != kTime ? datePicker_->sizeHint().width() : 0;
+    const int time = kind_ != kDate ? timePicker_->sizeHint().width() : 0;
+    const int parts = kind_ == kDateAndTime ? 2 * std::max(date, time) : date + time;
+    return {(hideCheckbox_ ? 0 : 20) + parts, datePicker_->sizeHint().height()};
+}
+
+QSize TVNCustomDateTimeNullPicker::sizeHint() const {
+    return minimumSizeHint();
+}
+
 void TVNCustomDateTimeNullPicker::layoutParts() {
     const int clientWidth = std::max(50, width());
     const int h = height();

@@ -29,6 +29,11 @@ public:
 
     explicit TVNCustomDateTimeNullPicker(QWidget* parent = nullptr);
 
+    // Room for the check box and the parts its kind shows, each at its own size: a layout never
+    // squeezes the date or the time to a few digits.
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
     int GetKind() const { return kind_; }
     void SetKind(int kind);
     bool HideCheckbox() const { return hideCheckbox_; }

@@ -29,4 +29,18 @@ QString dateInWords(const QDate& date) {
     return programLocale().toString(date, QString::fromLatin1(kDateInWordsFormat));
 }
 
+QLocale regionalLocale() {
+    // The default locale is the machine's unless the program (or a test) set another.
+    const QLocale regional;
+    return regional.language() == QLocale::C ? programLocale() : regional;
+}
+
+QString shortDateText(const QDate& date) {
+    return regionalLocale().toString(date, QLocale::ShortFormat);
+}
+
+QString shortTimeText(const QTime& time) {
+    return regionalLocale().toString(time, QLocale::ShortFormat);
+}
+
 }  // namespace foundation::text

@@ -4,6 +4,7 @@
 // month names. Numbers keep following the machine's locale.
 
 #include <QDate>
+#include <QTime>
 #include <QLocale>
 #include <QString>
 
@@ -18,5 +19,12 @@ QLocale programLocale();
 
 // date in kDateInWordsFormat with the names of the program's language.
 QString dateInWords(const QDate& date);
+
+// The locale of dates and times written in the short format: the machine's regional settings; where
+// the machine has none (the C locale, which writes "16 Dec 2026"), the locale of the program's
+// language, so that a German program never writes English month names.
+QLocale regionalLocale();
+QString shortDateText(const QDate& date);
+QString shortTimeText(const QTime& time);
 
 }  // namespace foundation::text

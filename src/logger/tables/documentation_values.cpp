@@ -207,7 +207,10 @@ Answer channelValue(const QString& name, const images::TIxon200& image, int chan
                                                      "SPEICHERUNG VON MIN", "SPEICHERUNG VON SUMME"};
     for (std::size_t bit = 0; bit < kStorage.size(); ++bit) {
         if (name == QLatin1String(kStorage[bit]))
-            return mark((c.getSpeicherModus() & (1U << bit)) != 0, "True", "False");
+            // A yes or no in the words of the documentation's language.
+            return (c.getSpeicherModus() & (1U << bit)) != 0
+                       ? foundation::text::GetText(0, QStringLiteral("StResDocYes"))
+                       : foundation::text::GetText(0, QStringLiteral("StResDocNo"));
     }
     if (name == QLatin1String("ANALOGAUSGANG"))
         return images::GetAnalogausgangNamen(c.getBereichAusgang());

@@ -1,6 +1,7 @@
 #include "mainwindow/valuelist/value_list_export.h"
 
 #include "foundation/app/global_notify.h"
+#include "foundation/text/date_words.h"
 #include "foundation/text/lang.h"
 #include "mainwindow/valuelist/cell_writers.h"
 
@@ -75,7 +76,7 @@ public:
                 return text(row, column, hub ? hub->currentFile() : QString());
             }
             case 1:
-                return text(row, column, QLocale().toString(QDate::currentDate(), QLocale::ShortFormat));
+                return text(row, column, foundation::text::shortDateText(QDate::currentDate()));
             case 2:
                 return text(row, column, GetText(1166, QStringLiteral("StResNEWLISTPAS397")));
             case 3:

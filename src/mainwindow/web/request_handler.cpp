@@ -1,5 +1,6 @@
 #include "mainwindow/web/request_handler.h"
 
+#include "foundation/text/date_words.h"
 #include "foundation/util/ansi.h"
 #include "mainwindow/web/basic_auth.h"
 #include "mainwindow/web/http_decode.h"
@@ -51,9 +52,8 @@ QString cookieValue(const httplib::Request& request, const char* name) {
 }
 
 QString startTimeText() {
-    const QLocale locale = QLocale::system();
     const QDateTime now = QDateTime::currentDateTime();
-    return locale.toString(now.date(), QLocale::ShortFormat) + QLatin1Char(' ') +
+    return foundation::text::shortDateText(now.date()) + QLatin1Char(' ') +
            now.time().toString(QStringLiteral("HH:mm:ss"));
 }
 

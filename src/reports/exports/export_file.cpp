@@ -2,6 +2,7 @@
 
 #include "foundation/app/global_notify.h"
 #include "foundation/settings/folders.h"
+#include "foundation/text/date_words.h"
 #include "foundation/text/lang.h"
 #include "foundation/time/markers.h"
 #include "foundation/time/periods.h"
@@ -64,7 +65,7 @@ QString rowTimeText(std::int32_t secs, std::int32_t ms) {
 QString todayText() {
     std::uint16_t month = 0, second = 0, minute = 0, hour = 0, year = 0, day = 0;
     ft::rlm().ConvertSecsToDateTime(ft::rlm().GetMomentanesDatum(), month, second, minute, hour, year, day);
-    return QLocale().toString(QDate(year, month, day), QLocale::ShortFormat);
+    return foundation::text::shortDateText(QDate(year, month, day));
 }
 
 // The export folder with a trailing separator; made when missing.

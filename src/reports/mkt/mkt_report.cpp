@@ -44,7 +44,7 @@ std::unique_ptr<print::form::FormReport> makeMktReportLayout() {
     FormBand& head = report->addBand(BandKind::Child, QStringLiteral("Child1"), 480);
     head.memo(QStringLiteral("Memo1"), 0, 0, 1300, 90, QStringLiteral("MKT Stabilitätsreport")).fontSize(18).bold();
     head.memo(QStringLiteral("Memo2"), 1300, 0, 600, 50, QStringLiteral("[DATE]")).alignment(FormAlign::Right);
-    labelled(head, 3, 0, 110, 350, QStringLiteral("Ausgedruck von:"), QStringLiteral("[PRINTED]"));
+    labelled(head, 3, 0, 110, 350, QStringLiteral("Ausgedruckt von:"), QStringLiteral("[PRINTED]"));
     head.memo(QStringLiteral("Memo5"), 1300, 110, 600, 50, QStringLiteral("[PAGE#]/[TOTALPAGES]"))
         .alignment(FormAlign::Right);
     labelled(head, 6, 0, 170, 350, QStringLiteral("Auswertetyp:"), QStringLiteral("[AUSWERTETYP]"), 1550);

@@ -1,5 +1,6 @@
 #include "reports/tables/report_table.h"
 
+#include "foundation/text/date_words.h"
 #include "foundation/text/lang.h"
 #include "foundation/time/rlm.h"
 #include "foundation/time/time_scale.h"
@@ -112,9 +113,9 @@ QString reportCaption(const TSelbrookReportClass& definition) {
         case kDayReport: {
             const double fraction = definition.StartDate() - std::floor(definition.StartDate());
             const int seconds = static_cast<int>(std::lround(fraction * 86400.0));
-            QString text = QLocale().toString(date, QLocale::ShortFormat);
+            QString text = foundation::text::shortDateText(date);
             if (seconds > 0 && seconds < 86400)
-                text += QLatin1Char(' ') + QLocale().toString(QTime(0, 0).addSecs(seconds), QLocale::ShortFormat);
+                text += QLatin1Char(' ') + foundation::text::shortTimeText(QTime(0, 0).addSecs(seconds));
             return GetText(1818, QStringLiteral("StResBericht4")) + QLatin1Char(' ') + text;
         }
         case kMonthReport:

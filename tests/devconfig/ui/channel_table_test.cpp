@@ -8,6 +8,7 @@
 #include "foundation/app/ui/window_list.h"
 #include "foundation/services.h"
 #include "foundation/text/lang.h"
+#include "foundation/text/ui/cut_texts.h"
 #include "measuring/ui/formula/formula_window_rig.h"
 
 #include <QApplication>
@@ -108,6 +109,10 @@ TEST_F(ChannelTable, TheTableShowsTheActiveLinesCutTo50AndFollowsTheLineList) {
     ASSERT_EQ(window->model()->rowCount(), 3);
     EXPECT_EQ(window->model()->cellText(2, 8), QString(50, QLatin1Char('d')));
     EXPECT_EQ(window->model()->cellText(2, 9), "IX01M01*2;");
+    // No heading ("Voralarm Max") and no value is cut by its column's set width.
+    QApplication::processEvents();
+    const auto cut = foundation::text::ui::cutTexts(*window);
+    EXPECT_TRUE(cut.empty()) << (cut.empty() ? std::string() : cut.front().where.toStdString());
     dialogs_test::saveScreenshot(window, "devconfig_channel_table");
     window->close();
 }

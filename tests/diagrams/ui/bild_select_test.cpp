@@ -10,6 +10,7 @@
 #include "foundation/settings/folders.h"
 #include "platform/qt_test_app.h"
 
+#include <QComboBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QFile>
@@ -97,7 +98,12 @@ TEST_F(BildSelectTest, TheOpenDialogsFiltersListPicturesOfAnyLetterCase) {
         touch(QStringLiteral("shown/") + QLatin1String(name));
     QFileDialog dialog(nullptr, QString(), dir.filePath(QStringLiteral("shown")));
     dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setOption(QFileDialog::HideNameFilterDetails);
     dialog.setNameFilters(TfrmBildSelect::pictureDialogFilters());
+    // The user reads the filters' names, not their patterns.
+    const auto* kinds = dialog.findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+    ASSERT_NE(kinds, nullptr);
+    EXPECT_EQ(kinds->itemText(1), "JPEG-Grafikdatei");
     dialog.show();
     auto* view = dialog.findChild<QListView*>(QStringLiteral("listView"));
     ASSERT_NE(view, nullptr);

@@ -19,6 +19,7 @@
 #include <QApplication>
 #include <QFileInfo>
 #include <QPainter>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <memory>
@@ -286,6 +287,8 @@ TEST_F(YtLegendTest, ThePrintoutHoldsTheVisibleRowsTheTableHeadAndBothCursors) {
     using foundation::text::GetText;
     for (const auto& [id, key] : {std::pair{1352, "StResLinks"}, {1353, "StResRechts"}, {1354, "StResDiff"}})
         EXPECT_TRUE(text.contains(GetText(id, QString::fromLatin1(key)))) << key;
+    // The span heading is whole or abbreviated, never cut ("Maximum-Mini").
+    EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("\\bMax(imum)?-Min(imum)?\\b")))) << qPrintable(text);
     auto& rlm = foundation::time::rlm();
     EXPECT_TRUE(text.contains(rlm.ReturnDateTimeString(d->leftCursorTime()))) << qPrintable(text);
     EXPECT_TRUE(text.contains(rlm.ReturnDateTimeString(d->rightCursorTime())));

@@ -4,6 +4,7 @@
 #include "foundation/settings/ini.h"
 #include "foundation/settings/program_dir_fixture.h"
 
+#include <QApplication>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -37,6 +38,18 @@ protected:
 
 TEST_F(FMODListView, WithoutSavedWidthsEveryListShowsTheDefaults) {
     EXPECT_EQ(widths(*open()), (std::vector<int>{50, 33, 75, 50, 250}));
+}
+
+// The saved widths are the least: a column grows where a row's text would be cut ("IX0..."), and a
+// short text leaves its column as it was; nothing is saved by it.
+TEST_F(FMODListView, AColumnGrowsToTheRowsItWouldCutAndKeepsItsWidthOtherwise) {
+    auto list = open();
+    list->Items().Add(QStringLiteral("IX01/K\u00fchlraum Nordseite\tT\t\t\u00b0C\tVorlauf"));
+    QApplication::processEvents();
+    EXPECT_EQ(list->Columns().Items(0).Width, list->labelPartWidth(0, 0) + list->partsWidthBeforeLabel(0));
+    EXPECT_GT(list->Columns().Items(0).Width, 50);
+    EXPECT_EQ(widths(*list)[1], 33) << "a column wide enough keeps its width";
+    EXPECT_EQ(widths(*open()), (std::vector<int>{50, 33, 75, 50, 250})) << "a new list starts from the saved widths";
 }
 
 TEST_F(FMODListView, SaveAndExitReachesListsOpenedAfterwardsAndExitRestores) {

@@ -43,3 +43,35 @@ TEST(DateWordsTest, NamesFollowTheProgramsLanguageNotTheMachinesLocale) {
     }
     QLocale::setDefault(saved);
 }
+
+// Dates in the short format follow the machine's regional settings; a machine without any (the C
+// locale, which would write "16 Dec 2026") gets the program's language instead.
+TEST(DateWordsTest, ShortDatesFollowTheRegionalSettingsOrElseTheProgramsLanguage) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    qputenv("VRG_PROGRAM_DIR", dir.path().toUtf8());
+    const QLocale saved;
+    const struct {
+        const char* what;
+        QLocale machine;
+        std::optional<ALanguage> language;
+        const char* date;
+        const char* time;
+    } cases[] = {
+        {"no regional settings, German program", QLocale::c(), std::nullopt, "16.12.26", "14:05"},
+        {"no regional settings, English chosen", QLocale::c(), lEnglish, "16/12/2026", "14:05"},
+        {"German settings, English chosen", QLocale(QLocale::German, QLocale::Germany), lEnglish, "16.12.26", "14:05"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QLocale::setDefault(c.machine);
+        std::unique_ptr<CatalogueUser> user;
+        if (c.language) {
+            user = std::make_unique<CatalogueUser>(QStringLiteral("frmTest"), nullptr);
+            user->switcher().SetCurrentLanguage(*c.language);
+        }
+        EXPECT_EQ(shortDateText(QDate(2026, 12, 16)), QString::fromUtf8(c.date));
+        EXPECT_EQ(shortTimeText(QTime(14, 5)), QString::fromUtf8(c.time));
+    }
+    QLocale::setDefault(saved);
+}

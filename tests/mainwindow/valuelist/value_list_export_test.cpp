@@ -5,6 +5,7 @@
 #include "mainwindow/valuelist/value_list_export.h"
 
 #include "foundation/app/global_notify.h"
+#include "foundation/text/date_words.h"
 #include "foundation/text/lang.h"
 #include "foundation/time/markers.h"
 #include "foundation/time/rlm.h"
@@ -139,7 +140,7 @@ TEST_F(ValueListExport, AnEmptyListGivesTheTwelveHeaderRowsInColumnsAAndBOnly) {
     ASSERT_EQ(lines.size(), 12);
     EXPECT_EQ(lines[0], GetText(1163, "StResNEWLISTPAS380") + ";/data/Kühlhaus.VRG;");
     EXPECT_EQ(lines[1], GetText(1164, "StResNEWLISTPAS382") + ";" +
-                            QLocale().toString(QDate::currentDate(), QLocale::ShortFormat) + ";");
+                            foundation::text::shortDateText(QDate::currentDate()) + ";");
     EXPECT_EQ(lines[7], ";" + GetText(1260, "StResMittel") + ";");
     EXPECT_EQ(lines[10], ";;");
     EXPECT_EQ(lines[11],

@@ -264,7 +264,7 @@ TEST_F(MktJobProgram, TheJobCopyReportsEveryStepAndItsReportPrintsFromThePreview
     ASSERT_TRUE(text.waitForFinished(60000));
     const QString report = QString::fromUtf8(text.readAllStandardOutput());
     // The head, the channel, the period asked for and the period the samples cover, and the MKT.
-    for (const char* expected : {"^MKT Stabilitätsreport", "Ausgedruck von:\\s+Anna", "Kanal:.*Kühlraum",
+    for (const char* expected : {"^MKT Stabilitätsreport", "Ausgedruckt von:\\s+Anna", "Kanal:.*Kühlraum",
                                  "Auswertezeitraum:\\s+01\\.03\\.2024 -> 02\\.03\\.2024",
                                  "Tatsächlicher Zeitraum:\\s+01\\.03\\.2024 -> 02\\.03\\.2024",
                                  "MKT-Wert:\\s+26\\.26 °C"}) {

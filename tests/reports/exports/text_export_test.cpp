@@ -145,9 +145,11 @@ const QByteArray kGermanOfflineFile =
     ";15.01.2026 08:00:00;12,50;-3,3\r\n"
     ";15.01.2026 08:00:01;13,00;\r\n"
     ";15.01.2026 08:00:02;-;7,0\r\n";
+// A machine without regional settings (C) writes the date in the program's language, German here,
+// never "20 Jan 2026"; its numbers keep the C locale's point.
 const QByteArray kCOfflineFile =
     "Datei:;/daten/Halle.VRG;;\r\n"
-    "Datum:;20 Jan 2026;;\r\n" +
+    "Datum:;20.01.26;;\r\n" +
     kLineTextRows +
     ";Mittelwert;12.75;1.9\r\n"
     ";Minimum;12.50;-3.3\r\n"

@@ -211,8 +211,8 @@ QWidget* TfrmApply::makeGeneralPage() {
     for (const NamedColour& c : kNamedColours)
         cbSelectC->addItem(colourSwatch(c.colour, palette()), QString::fromUtf8(c.name),
                            QVariant::fromValue(c.colour));
-    // Each entry shows its colour; the names stay as they are.
-    cbSelectC->setProperty(foundation::text::ui::kTagProperty, foundation::text::ui::kKeepDesignedTexts);
+    // The named entries speak the program's language; an entry of a colour of its own (after the
+    // named ones) has no catalogue text and keeps its name.
     connect(cbSelectC, &QComboBox::activated, this,
             [this](int index) { setChosenColour(cbSelectC->itemData(index).toUInt()); });
 

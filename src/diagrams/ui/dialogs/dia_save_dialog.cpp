@@ -3,6 +3,7 @@
 #include "diagrams/morvenau_path.h"
 #include "diagrams/ui/dialogs/dialog_parts.h"
 #include "diagrams/ui/multi_dia.h"
+#include "foundation/controls/column_fit.h"
 #include "foundation/dialogs/dialog_texts.h"
 #include "foundation/dialogs/file_dialogs.h"
 #include "foundation/dialogs/flat_bit_btn.h"
@@ -59,6 +60,7 @@ TfrmDiaSave::TfrmDiaSave(TMultiDia* manager, QWidget* parent) : QDialog(parent),
     DiaList->setHeaderLabels({QStringLiteral("Diagrammtyp"), QStringLiteral("Diagrammtitel")});
     DiaList->setColumnWidth(0, 90);
     DiaList->setColumnWidth(1, 300);
+    foundation::controls::keepColumnsWideEnough(*DiaList);
     CycleEdit = new QLineEdit(this);
     CycleEdit->setObjectName(QStringLiteral("CycleEdit"));
     FileNameEdit = new QLineEdit(this);

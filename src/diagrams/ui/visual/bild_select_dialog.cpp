@@ -98,8 +98,10 @@ QStringList TfrmBildSelect::pictureDialogFilters() {
 }
 
 void TfrmBildSelect::Win95SpeedButton1Click() {
+    // The filters' patterns spell every letter case; the user reads only their names.
     const QString file = QFileDialog::getOpenFileName(this, QString(), pictureFolder(),
-                                                      pictureDialogFilters().join(QStringLiteral(";;")));
+                                                      pictureDialogFilters().join(QStringLiteral(";;")), nullptr,
+                                                      QFileDialog::HideNameFilterDetails);
     if (!file.isEmpty())
         pictureChosen(file);
 }

@@ -9,6 +9,7 @@
 #include "foundation/app/global_notify.h"
 #include "foundation/services.h"
 #include "foundation/settings/accessors.h"
+#include "foundation/text/lang.h"
 #include "foundation/text/ui/form_registry.h"
 #include "foundation/text/ui/language_wizard.h"
 #include "foundation/time/rlm.h"
@@ -173,6 +174,19 @@ void TfrmAlertMessage::build() {
 
     auto* wizard = new foundation::text::ui::TLanguageWizard(this, QStringLiteral("TfrmAlertMessage"));
     wizard->Loaded();
+    // The labels the window fills speak the language it is switched to, like its designed texts.
+    connect(wizard, &foundation::text::ui::TLanguageWizard::OnAfterChange, this, [this] {
+        if (record_) {
+            nameTheKind();
+            fillLabels();
+        }
+    });
+}
+
+void TfrmAlertMessage::nameTheKind() {
+    // The colour alone does not tell an operator that this is the pre-alarm.
+    if (preAlarm_)
+        setWindowTitle(foundation::text::GetText(0, QStringLiteral("StResAlertMsgPreAlarm")));
 }
 
 int TfrmAlertMessage::page() const {
@@ -223,6 +237,7 @@ void TfrmAlertMessage::setAlertEvent(bool writeEvent, foundation::app::AlertReco
             eventHandle_ = store->Add(alarmEvent(*record_));
     }
     setDuration(QStringLiteral("00:00:00"));
+    nameTheKind();
     fillLabels();
 }
 

@@ -82,6 +82,7 @@ protected:
 private:
     void build();
     void fillLabels();
+    void nameTheKind();
     void setDuration(const QString& text);
     void stopRefresh();
     void setEndTime(std::int32_t lastFired);

@@ -121,6 +121,7 @@ TfrmEventliste::TfrmEventliste(QWidget* parent) : QWidget(parent, Qt::Window) {
     auto* status = new QStatusBar;
     status->setObjectName(QStringLiteral("StatusBar1"));
     hintPanel_ = new QLabel(QStringLiteral("Anzahl Einträge:"));
+    hintPanel_->setObjectName(QStringLiteral("lblAnzahl"));
     hintPanel_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     hintPanel_->setFixedWidth(100);
     countPanel_ = new QLabel;

@@ -68,8 +68,12 @@ TfrmCRCError::TfrmCRCError(QWidget* parent) : QDialog(parent) {
     wizard->Loaded();
 
     // One line: the catalogue text may carry line breaks meant for a message box.
-    Label1->setText(text::GetText(1414, QStringLiteral("StResIxonCantStart"))
-                        .replace(QLatin1Char('\r'), QLatin1Char(' ')));
+    const auto explain = [this] {
+        Label1->setText(text::GetText(1414, QStringLiteral("StResIxonCantStart"))
+                            .replace(QLatin1Char('\r'), QLatin1Char(' ')));
+    };
+    explain();
+    connect(wizard, &text::ui::TLanguageWizard::OnAfterChange, this, explain);
     QApplication::beep();
 }
 

@@ -1,5 +1,6 @@
 #include "measuring/ui/editors/source_line_list.h"
 
+#include "foundation/controls/column_fit.h"
 #include "foundation/text/ui/widget_texts.h"
 #include "measuring/line/dline.h"
 #include "measuring/list/multi_line.h"
@@ -29,6 +30,8 @@ SourceLineList::SourceLineList(list::tMultiLine& lines, QWidget* parent)
     setProperty(foundation::text::ui::kTagProperty, foundation::text::ui::kKeepDesignedTexts);
     for (int c = 0; c < 5; ++c)
         setColumnWidth(c, kColumnWidths[c]);
+    // The widths are the least; a line's text is never cut.
+    foundation::controls::keepColumnsWideEnough(*this);
 }
 
 void SourceLineList::refill(const std::function<void(line::TDLine& first)>& first) {

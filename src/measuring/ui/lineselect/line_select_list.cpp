@@ -1,5 +1,6 @@
 #include "measuring/ui/lineselect/line_select_list.h"
 
+#include "foundation/controls/column_fit.h"
 #include "measuring/lineselect/line_columns.h"
 #include "measuring/ui/lineselect/line_select_header_layout.h"
 
@@ -53,6 +54,7 @@ void TVNLineSelectList::buildTree() {
     tree_->setStyle(style_);
     tree_->header()->setStyle(style_);
     tree_->setModel(model_);
+    foundation::controls::keepColumnsWideEnough(*tree_);
     tree_->setFrameShape(QFrame::NoFrame);
     tree_->setRootIsDecorated(false);
     tree_->setItemsExpandable(false);
@@ -137,6 +139,14 @@ void TVNLineSelectList::lineEvent(const LineEvent& event, int row) {
 
 void TVNLineSelectList::SetOnGetText(GetTextEvent handler) {
     onGetText_ = std::move(handler);
+    toolbar_->resampleAllText();
+    relabelColumns();
+}
+
+void TVNLineSelectList::Language(foundation::text::ui::TLanguageWizard&, foundation::text::ui::WizardMode mode) {
+    // Its texts are the catalogue's own entries, looked up by the text event: nothing to collect.
+    if (mode != foundation::text::ui::WizardMode::Translate)
+        return;
     toolbar_->resampleAllText();
     relabelColumns();
 }

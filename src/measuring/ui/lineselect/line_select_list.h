@@ -12,6 +12,7 @@
 // without a window. The layout is loaded once the control is loaded (its first show, or `Loaded`)
 // and stored when it is destroyed. Main thread only.
 
+#include "foundation/text/ui/language_wizard.h"
 #include "measuring/lineselect/header_save.h"
 #include "measuring/lineselect/line_select_model.h"
 #include "measuring/ui/lineselect/line_list_style.h"
@@ -30,7 +31,9 @@ class QHeaderView;
 
 namespace measuring::lineselect {
 
-class TVNLineSelectList : public QFrame {
+// The form's translator hands the list a language change: its tool bar hints and column headings are
+// looked up again through its text event.
+class TVNLineSelectList : public QFrame, public foundation::text::ui::WizardLanguageClient {
     Q_OBJECT
 public:
     using LineEvent = std::function<void(TVNLineSelectList& sender, TDLine& line)>;
@@ -62,6 +65,7 @@ public:
     NotifyEvent DiaChanged;  // kept for the dialogs that set it; never raised
     // Every text the control shows is asked for here; setting it re-labels everything at once.
     void SetOnGetText(GetTextEvent handler);
+    void Language(foundation::text::ui::TLanguageWizard& wizard, foundation::text::ui::WizardMode mode) override;
 
     virtual void DoDestchanged(bool changed);
     virtual QString DoGetText(int id, const QString& name) const;

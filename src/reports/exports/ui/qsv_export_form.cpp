@@ -80,7 +80,7 @@ TfrmQSVExport::TfrmQSVExport(QWidget* parent, tExportCollection* collection, Lin
     grid->addWidget(namedLabel("Label3", QStringLiteral("Exportdefinition:"), combo_), 0, 0);
     grid->addWidget(combo_, 0, 2);
     grid->addWidget(namedLabel("Label1", QStringLiteral("Vorhandene Kanäle:"), all_), 1, 0);
-    grid->addWidget(namedLabel("Label2", QStringLiteral("Exportiert Kanäle"), chosen_), 1, 2);
+    grid->addWidget(namedLabel("Label2", QStringLiteral("Exportierte Kanäle"), chosen_), 1, 2);
     grid->addWidget(all_, 2, 0);
     auto* arrows = new QVBoxLayout;
     arrows->addStretch();

@@ -1,6 +1,6 @@
 #pragma once
 // "Exportkonfiguration": edits the named export definitions. A combo box chooses or names a
-// definition; "Vorhandene Kanäle:" lists the active lines of the line list, "Exportiert Kanäle" the
+// definition; "Vorhandene Kanäle:" lists the active lines of the line list, "Exportierte Kanäle" the
 // lines of the current definition; ">" and "<" (or a double click) move lines between them. "&Ok"
 // saves the collection.
 

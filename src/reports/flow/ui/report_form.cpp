@@ -92,6 +92,11 @@ TfrmReportForm::TfrmReportForm(const FlowReportParts& parts, QWidget* parent)
     connectFields();
     auto* wizard = new ftu::TLanguageWizard(this, QStringLiteral("TfrmReportForm"));
     wizard->Loaded();
+    // The report list is data, but its first entry is the program's own text.
+    connect(wizard, &ftu::TLanguageWizard::OnAfterChange, this, [this] {
+        if (reportList_->count() > 0)
+            reportList_->setItemText(0, foundation::text::GetText(1795, QStringLiteral("StResReportFormNewReport")));
+    });
 
     // `FormCreate`
     fillReportList();

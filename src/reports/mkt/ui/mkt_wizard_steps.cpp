@@ -4,6 +4,7 @@
 
 #include "foundation/settings/folders.h"
 #include "foundation/text/lang.h"
+#include "foundation/time/periods.h"
 #include "foundation/time/rlm.h"
 #include "measuring/line/line_view.h"
 #include "measuring/ui/lineselect/line_select_list.h"
@@ -290,8 +291,12 @@ void TfrmMKT::FillMemoWithSummary() {
     }
     text << GetText(1933, QStringLiteral("StResMKTCTimes"));
     for (const TTimeRecord& p : d.GetTimeList()) {
+        // A period holds its last day whole: it ends with that day's last second.
+        std::int32_t dayStart = 0;
+        std::int32_t dayEnd = 0;
+        ft::ErmittleDateiname(ft::kPeriodDay, p.end, dayStart, dayEnd);
         text << QStringLiteral("  ") + ft::rlm().ReturnDateTimeString(p.start) + QStringLiteral(" -> ") +
-                    ft::rlm().ReturnDateTimeString(p.end);
+                    ft::rlm().ReturnDateTimeString(dayEnd);
     }
     if (d.GetTimeList().empty()) {
         text << GetText(1934, QStringLiteral("StResMKTCNoTimes"));

@@ -5,6 +5,7 @@
 
 #include "events/alarms/alarm_event.h"
 #include "events/alarms/ui/alarm_ui_fixture.h"
+#include "foundation/text/catalogue_fixture.h"
 #include "foundation/text/lang.h"
 #include "foundation/time/rlm.h"
 #include "measuring/services.h"
@@ -12,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -83,7 +85,9 @@ TEST_F(AlertWindow, OpeningWritesTheEventOfTheAlarmKind) {
     const auto& unitName = measuring::services().unitName;
     const QString unit = unitName ? unitName(0).left(6) : QString();
     EXPECT_EQ(w->valuesLabel()->text(), "Messwert: " + alarmValueText(31.25, 1) + unit +
-                                            "  untere Grenze: 10.0 " + unit + "  obere Grenze: -" + unit);
+                                            "  untere Grenze: 10.0 " + unit + "  obere Grenze: -")
+        << "a limit that is not set has no unit";
+    EXPECT_EQ(w->windowTitle(), "Alarm");
     EXPECT_EQ(w->durationLabel()->text(), "00:00:00");
     // The window registered its automatic acknowledgment and its destroy observer with the line.
     EXPECT_EQ(count(line.codes, 3), 1);
@@ -98,6 +102,7 @@ TEST_F(AlertWindow, OpeningWritesTheEventOfTheAlarmKind) {
     w->show();
     EXPECT_EQ(w->page(), TfrmAlertMessage::kBreakPage);
     EXPECT_EQ(w->palette().color(QPalette::Window), QColor(251, 138, 0)) << "pre-alarm colour";
+    EXPECT_EQ(w->windowTitle(), "Voralarm") << "the window says what the colour means";
     EXPECT_TRUE(w->BinIchVoralarm());
     EXPECT_EQ(count(sensor.codes, 12), 1) << "pre-alarm registration code";
     const EventRecord b = event(w->eventHandle());
@@ -326,4 +331,26 @@ TEST_F(AlertWindow, BringingForwardRestoresTheShownWindowsAndActivatesTheNewest)
     EXPECT_EQ(AlertMsgList().BringForward(), 2);
     EXPECT_FALSE(first->isMinimized());
     EXPECT_TRUE(settle([&] { return second->isActiveWindow(); }));
+}
+
+// A window open while the language changes fills its values line and its caption in the new language,
+// like its designed labels: no "Value: ..." under German labels after switching back.
+TEST_F(AlertWindow, TheFilledLabelsFollowTheLanguage) {
+    ASSERT_TRUE(QFile::copy(catalogue_test::generatedDatabase(), folder() + "LSWITCH.DBF"));
+    FakeLine& line = newLine();
+    auto pre = line.alarm(1, 12, true);
+    pre->kind = kLimitViolation;
+    TfrmAlertMessage* w = raise(std::move(pre));
+    ASSERT_NE(w, nullptr);
+    const struct {
+        foundation::text::ALanguage language;
+        const char* values;
+        const char* title;
+    } steps[] = {{foundation::text::lEnglish, "Value: ", "Pre-alarm"}, {foundation::text::lGerman, "Messwert: ", "Voralarm"}};
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.values);
+        foundation::text::LangClass().Switcher()->SetCurrentLanguage(step.language);
+        EXPECT_TRUE(w->valuesLabel()->text().startsWith(QString::fromLatin1(step.values))) << w->valuesLabel()->text().toStdString();
+        EXPECT_EQ(w->windowTitle(), QString::fromLatin1(step.title));
+    }
 }

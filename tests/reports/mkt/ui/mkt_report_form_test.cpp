@@ -55,7 +55,7 @@ TEST_F(MktReportFormTest, ReportAsPdf) {
     tool.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
     ASSERT_TRUE(tool.waitForFinished(60000));
     const QString text = QString::fromUtf8(tool.readAllStandardOutput());
-    for (const char* expected : {"MKT Stabilitätsreport", "Ausgedruck von:", "Anna", "1/1", "83,144 kJ/mole",
+    for (const char* expected : {"MKT Stabilitätsreport", "Ausgedruckt von:", "Anna", "1/1", "83,144 kJ/mole",
                                  "0,0083144 kJ/mole*K", "Kanal:", "Kühlraum", "01.03.2024 -> 02.03.2024",
                                  "01.04.2024 -> 02.04.2024", "26.26 °C", "--- -> ---", "Herstellungsleiter",
                                  "Qualitätssicherung", "(Datum/Unterschrift)"}) {

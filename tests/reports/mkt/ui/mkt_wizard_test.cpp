@@ -107,7 +107,8 @@ TEST_F(MktWizardTest, UnnamedDefinitionRunsAsDefaultNeverListed) {
     EXPECT_TRUE(wizard.nameField()->text().isEmpty());
     const QString summary = wizard.summary()->toPlainText();
     EXPECT_TRUE(summary.contains(QStringLiteral("Kühlraum"))) << summary.toStdString();
-    EXPECT_TRUE(summary.contains(QStringLiteral("  01.03.2024 00:00:00 -> 05.03.2024 00:00:00"))) << summary.toStdString();
+    // The period holds its last day whole, as the evaluation does.
+    EXPECT_TRUE(summary.contains(QStringLiteral("  01.03.2024 00:00:00 -> 05.03.2024 23:59:59"))) << summary.toStdString();
     dialogs_test::saveScreenshot(&wizard, QStringLiteral("mkt_wizard_page4"));
 
     wizard.executeButton()->click();

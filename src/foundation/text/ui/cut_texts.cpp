@@ -1,0 +1,207 @@
+#include "foundation/text/ui/cut_texts.h"
+
+#include "foundation/controls/column_fit.h"
+#include "foundation/text/ui/shown_texts.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemModel>
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QDateTimeEdit>
+#include <QFontMetrics>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionComboBox>
+#include <QStyleOptionSpinBox>
+#include <QTabBar>
+#include <QToolButton>
+
+#include <algorithm>
+
+namespace foundation::text::ui {
+namespace {
+
+// The rows of a list that are judged: enough to find a column cut for its contents.
+constexpr int kRowsJudged = 200;
+const QChar kEllipsis(0x2026);
+
+int widestLine(const QFontMetrics& metrics, const QString& text) {
+    int widest = 0;
+    for (const QString& line : text.split(QLatin1Char('\n')))
+        widest = std::max(widest, metrics.horizontalAdvance(line));
+    return widest;
+}
+
+// Mnemonic marks take no room.
+QString shown(QString text) {
+    return text.replace(QStringLiteral("&&"), QStringLiteral("\x01")).remove(QLatin1Char('&')).replace(
+        QLatin1Char('\x01'), QLatin1Char('&'));
+}
+
+bool elidedWithTip(const QString& text, const QString& tip) {
+    return text.contains(kEllipsis) && !tip.isEmpty();
+}
+
+class Finder {
+public:
+    explicit Finder(std::vector<CutText>& out) : out_(out) {}
+
+    void judge(const QWidget& w) {
+        if (const auto* label = qobject_cast<const QLabel*>(&w))
+            judgeLabel(*label);
+        else if (const auto* tool = qobject_cast<const QToolButton*>(&w))
+            judgeToolButton(*tool);
+        else if (const auto* button = qobject_cast<const QAbstractButton*>(&w))
+            judgeButton(*button);
+        else if (const auto* group = qobject_cast<const QGroupBox*>(&w))
+            judgeGroup(*group);
+        else if (const auto* tabs = qobject_cast<const QTabBar*>(&w))
+            judgeTabs(*tabs);
+        else if (const auto* combo = qobject_cast<const QComboBox*>(&w))
+            judgeCombo(*combo);
+        else if (const auto* date = qobject_cast<const QDateTimeEdit*>(&w))
+            judgeDate(*date);
+        else if (const auto* edit = qobject_cast<const QLineEdit*>(&w); edit && edit->isReadOnly())
+            judgeField(edit->text(), edit->fontMetrics(), edit->contentsRect().width() - 4, w, edit->toolTip());
+        if (const auto* view = qobject_cast<const QAbstractItemView*>(&w))
+            judgeView(*view);
+    }
+
+private:
+    void report(const QWidget& w, const QString& what, const QString& text, int needed, int available) {
+        if (needed > available)
+            out_.push_back({objectLabel(w) + what, text, needed, available});
+    }
+
+    void judgeLabel(const QLabel& label) {
+        if (label.wordWrap() || label.text().isEmpty() || label.textFormat() == Qt::RichText ||
+            Qt::mightBeRichText(label.text()) || elidedWithTip(label.text(), label.toolTip()))
+            return;
+        const int available = label.contentsRect().width() - 2 * label.margin() - std::max(label.indent(), 0);
+        report(label, QString(), label.text(), widestLine(label.fontMetrics(), shown(label.text())), available);
+    }
+
+    void judgeButton(const QAbstractButton& button) {
+        if (button.text().isEmpty())
+            return;
+        if (qobject_cast<const QPushButton*>(&button) != nullptr) {
+            // A push button's size hint holds the style's least width; only its text has to fit.
+            const int icon = button.icon().isNull() ? 0 : button.iconSize().width() + 4;
+            report(button, QString(), button.text(),
+                   button.fontMetrics().horizontalAdvance(shown(button.text())) + icon + 4, button.width());
+            return;
+        }
+        // A check or radio box: the style's size for its box and text beside what it was given.
+        report(button, QString(), button.text(), button.sizeHint().width() - 4, button.width());
+    }
+
+    void judgeToolButton(const QToolButton& button) {
+        if (button.text().isEmpty() || button.toolButtonStyle() == Qt::ToolButtonIconOnly ||
+            (!button.icon().isNull() && button.toolButtonStyle() == Qt::ToolButtonFollowStyle))
+            return;
+        report(button, QString(), button.text(), button.fontMetrics().horizontalAdvance(shown(button.text())),
+               button.contentsRect().width());
+    }
+
+    void judgeGroup(const QGroupBox& group) {
+        if (group.title().isEmpty())
+            return;
+        const int box = group.isCheckable() ? 20 : 0;
+        report(group, QStringLiteral(" title"), group.title(),
+               group.fontMetrics().horizontalAdvance(shown(group.title())) + box, group.width() - 8);
+    }
+
+    void judgeTabs(const QTabBar& tabs) {
+        for (int i = 0; i < tabs.count(); ++i) {
+            if (!tabs.isTabVisible(i))
+                continue;
+            const int icon = tabs.tabIcon(i).isNull() ? 0 : tabs.iconSize().width() + 4;
+            report(tabs, QStringLiteral(" tab %1").arg(i), tabs.tabText(i),
+                   tabs.fontMetrics().horizontalAdvance(shown(tabs.tabText(i))) + icon, tabs.tabRect(i).width() - 4);
+        }
+    }
+
+    void judgeCombo(const QComboBox& combo) {
+        if (combo.isEditable() && combo.lineEdit()) {
+            judgeField(combo.currentText(), combo.fontMetrics(), combo.lineEdit()->width(), combo, combo.toolTip());
+            return;
+        }
+        QStyleOptionComboBox option;
+        option.initFrom(&combo);
+        option.editable = false;
+        const QRect text = combo.style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField,
+                                                         &combo);
+        const int icon = combo.itemIcon(combo.currentIndex()).isNull() ? 0 : combo.iconSize().width() + 4;
+        report(combo, QString(), combo.currentText(),
+               combo.fontMetrics().horizontalAdvance(combo.currentText()) + icon, text.width());
+    }
+
+    void judgeDate(const QDateTimeEdit& date) {
+        QStyleOptionSpinBox option;
+        option.initFrom(&date);
+        option.subControls = QStyle::SC_SpinBoxEditField;
+        const QRect field =
+            date.style()->subControlRect(QStyle::CC_SpinBox, &option, QStyle::SC_SpinBoxEditField, &date);
+        judgeField(date.text(), date.fontMetrics(), field.width() - 4, date, QString());
+    }
+
+    void judgeField(const QString& text, const QFontMetrics& metrics, int available, const QWidget& w,
+                    const QString& tip) {
+        if (text.isEmpty() || elidedWithTip(text, tip))
+            return;
+        report(w, QString(), text, metrics.horizontalAdvance(text), available);
+    }
+
+    void judgeView(const QAbstractItemView& view) {
+        const QAbstractItemModel* model = view.model();
+        const auto* header = view.findChild<QHeaderView*>(QString(), Qt::FindDirectChildrenOnly);
+        if (model == nullptr || header == nullptr || header->orientation() != Qt::Horizontal)
+            return;
+        const QFontMetrics headings = header->fontMetrics();
+        const int rows = std::min(model->rowCount(), kRowsJudged);
+        for (int c = 0; c < model->columnCount(); ++c) {
+            if (header->isSectionHidden(c) || header->sectionSize(c) <= 0)
+                continue;
+            // The last column of a view that stretches it may take what is left: judged like the others.
+            const int width = header->sectionSize(c);
+            if (!header->isHidden()) {
+                const QString heading = model->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
+                report(view, QStringLiteral(" column %1 heading").arg(c), heading,
+                       widestLine(headings, heading) + 8, width);
+            }
+            for (int r = 0; r < rows; ++r) {
+                const QModelIndex index = model->index(r, c);
+                const QString text = index.data(Qt::DisplayRole).toString();
+                if (elidedWithTip(text, index.data(Qt::ToolTipRole).toString()))
+                    continue;
+                const int needed = foundation::controls::cellWidth(view, index);
+                if (needed > width) {
+                    report(view, QStringLiteral(" column %1 row %2").arg(c).arg(r), text, needed, width);
+                    break;  // one row tells that the column is too narrow
+                }
+            }
+        }
+    }
+
+    std::vector<CutText>& out_;
+};
+
+}  // namespace
+
+std::vector<CutText> cutTexts(const QWidget& window) {
+    std::vector<CutText> out;
+    Finder finder(out);
+    if (window.isVisible())
+        finder.judge(window);
+    for (const QWidget* w : window.findChildren<QWidget*>()) {
+        if (w->isVisible() && w->width() > 0 && w->window() == &window)
+            finder.judge(*w);
+    }
+    return out;
+}
+
+}  // namespace foundation::text::ui

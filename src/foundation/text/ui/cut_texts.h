@@ -1,0 +1,23 @@
+#pragma once
+// Finds the texts a window shows cut: a caption wider than its widget, a column narrower than its
+// heading or one of its first rows, a tab, a group title, a combo or date field, a read-only field
+// that cannot show its whole text. A text the window elides itself ("…") and offers whole as a tool
+// tip counts as readable. Only visible widgets are judged, at the sizes the window gives them now.
+
+#include <QString>
+#include <QWidget>
+
+#include <vector>
+
+namespace foundation::text::ui {
+
+struct CutText {
+    QString where;  // object name (or class) and what of it: "lvChannels column 0 row 3"
+    QString text;
+    int needed = 0;     // pixels the text takes
+    int available = 0;  // pixels it has
+};
+
+std::vector<CutText> cutTexts(const QWidget& window);
+
+}  // namespace foundation::text::ui

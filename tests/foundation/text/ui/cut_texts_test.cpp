@@ -1,0 +1,98 @@
+// The cut-text check on small windows: what it finds (a caption wider than its widget, a column
+// narrower than a row), what it lets pass (a whole text, an elided text offered whole as a tool
+// tip, hidden widgets), and the widgets that size themselves for their texts (the date and time
+// picker in a layout, a line list that widens its columns).
+
+#include "foundation/text/ui/cut_texts.h"
+
+#include "foundation/controls/column_fit.h"
+#include "foundation/dialogs/null_picker.h"
+#include "foundation/text/ui/widget_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDialog>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QTreeWidget>
+
+using foundation::text::ui::CutText;
+using foundation::text::ui::cutTexts;
+
+namespace {
+
+QStringList whereOf(const std::vector<CutText>& cuts) {
+    QStringList out;
+    for (const CutText& c : cuts)
+        out << c.where;
+    return out;
+}
+
+QTreeWidget* channelList(QWidget* parent, int width) {
+    auto* list = new QTreeWidget(parent);
+    list->setObjectName(QStringLiteral("lvChannels"));
+    list->setColumnCount(2);
+    list->setHeaderLabels({QStringLiteral("Kanal"), QStringLiteral("Einheit")});
+    list->setRootIsDecorated(false);
+    list->setColumnWidth(0, width);
+    list->addTopLevelItem(new QTreeWidgetItem({QStringLiteral("IX01/Kühlraum Nordseite"), QStringLiteral("°C")}));
+    return list;
+}
+
+}  // namespace
+
+TEST(CutTexts, FindsCutCaptionsAndColumnsAndPassesWholeOrOfferedTexts) {
+    catalogue_test::ensureApplication();
+    QDialog window;
+    window.resize(400, 300);
+    auto* cut = new QLabel(QStringLiteral("Warnmeldeunterdrückung in Sekunden:"), &window);
+    cut->setObjectName(QStringLiteral("lblCut"));
+    cut->setGeometry(0, 0, 40, 20);
+    auto* whole = new QLabel(QStringLiteral("Ok"), &window);
+    whole->setObjectName(QStringLiteral("lblWhole"));
+    whole->setGeometry(0, 30, 100, 20);
+    auto* offered = new QLabel(QStringLiteral("Kühl…"), &window);
+    offered->setObjectName(QStringLiteral("lblOffered"));
+    offered->setToolTip(QStringLiteral("Kühlraum Nordseite"));
+    offered->setGeometry(0, 60, 40, 20);
+    auto* hidden = new QLabel(QStringLiteral("Ein langer verborgener Text"), &window);
+    hidden->setGeometry(0, 90, 20, 20);
+    hidden->hide();
+    channelList(&window, 30)->setGeometry(0, 120, 400, 150);
+    window.show();
+
+    EXPECT_EQ(whereOf(cutTexts(window)),
+              (QStringList{QStringLiteral("lblCut"), QStringLiteral("lvChannels column 0 heading"),
+                           QStringLiteral("lvChannels column 0 row 0")}));
+}
+
+TEST(CutTexts, AListThatKeepsItsColumnsWideEnoughIsNeverCut) {
+    catalogue_test::ensureApplication();
+    QDialog window;
+    auto* layout = new QHBoxLayout(&window);
+    QTreeWidget* list = channelList(&window, 30);
+    layout->addWidget(list);
+    foundation::controls::keepColumnsWideEnough(*list);
+    window.resize(500, 200);
+    window.show();
+    EXPECT_GE(list->columnWidth(0), 30) << "the set width stays the least";
+    EXPECT_TRUE(cutTexts(window).empty()) << whereOf(cutTexts(window)).join(", ").toStdString();
+
+    list->addTopLevelItem(new QTreeWidgetItem({QStringLiteral("IX291/Lager Halle 3 hinten links"), QString()}));
+    QApplication::processEvents();
+    EXPECT_TRUE(cutTexts(window).empty()) << "a row added later widens the column again";
+}
+
+TEST(CutTexts, TheDateAndTimePickerTakesTheRoomOfBothItsParts) {
+    catalogue_test::ensureApplication();
+    QDialog window;
+    auto* layout = new QHBoxLayout(&window);
+    layout->addWidget(new QLabel(QStringLiteral("Start der Speicherung:"), &window));
+    auto* picker = new foundation::dialogs::TVNRLMDateTimePicker(&window);
+    picker->setObjectName(QStringLiteral("dtpStart"));
+    layout->addWidget(picker, 1);
+    window.adjustSize();
+    window.show();
+    EXPECT_TRUE(cutTexts(window).empty()) << whereOf(cutTexts(window)).join(", ").toStdString();
+}
