@@ -133,6 +133,7 @@ std::unique_ptr<logger::images::TIxon200> demoCanDisplay(const QJsonObject& entr
             continue;
         ++slot;
         display->SetAktKanaele(static_cast<std::uint8_t>(slot));
+        display->setCDAnzeigeModus(slot, 1);  // shows the channel's value (its mean)
         const QString label = foundation::util::fromAnsi(logger->getKanalBeschreibung(channel));
         devconfig::BelegeMitKanalInfo(*display, slot, {loggerId, *logger, channel, label}, mediator);
     }
