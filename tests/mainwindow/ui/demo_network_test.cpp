@@ -6,6 +6,7 @@
 
 #include "demo_network.h"
 #include "demo_tables.h"
+#include "foundation/time/markers.h"
 #include "ixonsim/network.h"
 #include "logger/images/can_display_mediator.h"
 #include "logger/images/ixon200.h"
@@ -27,6 +28,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <set>
 
 namespace mainwindow::ui {
