@@ -8,6 +8,9 @@
 #include "logger/tables/systemtabelle.h"
 
 #include <QScopeGuard>
+#include <QStringList>
+
+#include <algorithm>
 
 namespace devconfig {
 
@@ -57,8 +60,10 @@ QString clearingStatusText(std::int32_t canId, int channel, const QString& outco
         .arg(outcome);
 }
 
-void clearChannelMemories(logger::tables::TSystemtabelle& tables, logger::protocol::TTransfer& engine,
-                          const std::vector<ChannelMemoryEntry>& entries, const ClearingSteps& steps) {
+ClearingOutcome clearChannelMemories(logger::tables::TSystemtabelle& tables, logger::protocol::TTransfer& engine,
+                                     const std::vector<ChannelMemoryEntry>& entries,
+                                     const ClearingSteps& steps) {
+    ClearingOutcome outcome;
     const auto show = [&steps](const QString& text) {
         if (steps.showStatus)
             steps.showStatus(text);
@@ -78,7 +83,7 @@ void clearChannelMemories(logger::tables::TSystemtabelle& tables, logger::protoc
         engine.SetOpen(true);
         openedHere = engine.getOpen();
         if (!openedHere)
-            return;
+            return outcome;
     }
     for (int i = 0; i < tables.OnlineTabCount(); ++i) {
         const auto network = tables.MapInViewWithoutConnect(i);
@@ -91,12 +96,13 @@ void clearChannelMemories(logger::tables::TSystemtabelle& tables, logger::protoc
             if (!active) {
                 QString name;
                 if (!tables.MapInView(i, name, false))
-                    return;
+                    return outcome;
                 active = true;
             }
             show(clearingStatusText(entry.canId, entry.channel, QStringLiteral(" ")));
             wait(kStepTicks);
             const bool cleared = tables.KanalSpeicherLoeschen(entry.canId, entry.channel);
+            (cleared ? outcome.cleared : outcome.refused).push_back(entry);
             show(clearingStatusText(
                 entry.canId, entry.channel,
                 foundation::text::GetText(
@@ -104,6 +110,57 @@ void clearChannelMemories(logger::tables::TSystemtabelle& tables, logger::protoc
             wait(kStepTicks);
         }
     }
+    return outcome;
+}
+
+namespace {
+
+QString clearingChannelName(const ChannelMemoryEntry& entry) {
+    return QStringLiteral("CAN-ID %1 / %2").arg(entry.canId).arg(entry.channel);
+}
+
+// One line per channel: the parts of its list text (device and channel, sensor, unit, description,
+// CAN id with channel).
+QString channelLines(const std::vector<ChannelMemoryEntry>& entries) {
+    QStringList lines;
+    for (const ChannelMemoryEntry& e : entries) {
+        QStringList parts = e.text.split(QLatin1Char('\t'));
+        parts.removeAll(QString());
+        lines << QStringLiteral("  ") + (parts.isEmpty() ? clearingChannelName(e) : parts.join(QStringLiteral(", ")));
+    }
+    return lines.join(QLatin1Char('\n'));
+}
+
+bool sameChannel(const ChannelMemoryEntry& a, const ChannelMemoryEntry& b) {
+    return a.canId == b.canId && a.channel == b.channel;
+}
+
+}  // namespace
+
+QString clearingQuestion(const std::vector<ChannelMemoryEntry>& entries) {
+    return foundation::text::GetText(0, QStringLiteral("StResIxonDelMemAsk")).arg(entries.size()) +
+           QStringLiteral("\n\n") + channelLines(entries);
+}
+
+QString clearingReport(const std::vector<ChannelMemoryEntry>& entries, const ClearingOutcome& outcome) {
+    std::vector<ChannelMemoryEntry> missed;
+    for (const ChannelMemoryEntry& e : entries) {
+        const auto in = [&e](const std::vector<ChannelMemoryEntry>& list) {
+            return std::any_of(list.begin(), list.end(), [&e](const auto& x) { return sameChannel(x, e); });
+        };
+        if (!in(outcome.cleared) && !in(outcome.refused))
+            missed.push_back(e);
+    }
+    QStringList blocks;
+    const auto add = [&blocks](const char* name, const std::vector<ChannelMemoryEntry>& list) {
+        if (!list.empty())
+            blocks << foundation::text::GetText(0, QString::fromLatin1(name)).arg(list.size()) +
+                          QLatin1Char('\n') + channelLines(list);
+    };
+    add("StResIxonDelMemCleared", outcome.cleared);
+    add("StResIxonDelMemRefused", outcome.refused);
+    add("StResIxonDelMemNotReached", missed);
+    return blocks.join(QStringLiteral("\n\n"));
 }
 
 }  // namespace devconfig

@@ -45,10 +45,24 @@ struct ClearingSteps {
 // blank before the clearing, `StResIxonDelMemOk` / `StResIxonDelMemNotOk` after it).
 QString clearingStatusText(std::int32_t canId, int channel, const QString& outcome);
 
+// What a clearing did: the channels whose memory was cleared and those the device refused, in the
+// order they were tried; the entries not named were not reached (no connection, a network that could
+// not be made active).
+struct ClearingOutcome {
+    std::vector<ChannelMemoryEntry> cleared;
+    std::vector<ChannelMemoryEntry> refused;
+};
+
 // Clears the entries' channel memories (each logs its deletion as an event). A network of the online
 // list is made the active one before its first entry; when that fails, nothing more is cleared. At
 // the end the connections opened here are closed and the status text is cleared.
-void clearChannelMemories(logger::tables::TSystemtabelle& tables, logger::protocol::TTransfer& engine,
-                          const std::vector<ChannelMemoryEntry>& entries, const ClearingSteps& steps);
+ClearingOutcome clearChannelMemories(logger::tables::TSystemtabelle& tables, logger::protocol::TTransfer& engine,
+                                     const std::vector<ChannelMemoryEntry>& entries,
+                                     const ClearingSteps& steps);
+
+// The question before a clearing (the data of the channels are lost) and the report after it (what
+// was cleared, what was refused, what was not reached); each names the channels by their list texts.
+QString clearingQuestion(const std::vector<ChannelMemoryEntry>& entries);
+QString clearingReport(const std::vector<ChannelMemoryEntry>& entries, const ClearingOutcome& outcome);
 
 }  // namespace devconfig

@@ -2,6 +2,7 @@
 
 #include "foundation/text/lang.h"
 #include "foundation/util/ansi.h"
+#include "foundation/util/short_strings.h"
 #include "foundation/util/temperature.h"
 #include "logger/images/ixon200.h"
 #include "logger/images/sensor_list.h"
@@ -137,7 +138,8 @@ void writeSensorRecord(TIxon200& image, int n, const SensorRecord& record, const
     k->setWertebereich(record.range());
     k->setBereichMin(record.electricalMin());
     k->setBereichMax(record.electricalMax());
-    setChannelUnit(image, n, foundation::util::fromAnsi(record.unit()).trimmed(), units);
+    // The record's unit field is padded with NULs, which the unit table's lookups must not see.
+    setChannelUnit(image, n, foundation::util::LoescheLeer(foundation::util::fromAnsi(record.unit())), units);
     k->setDarstellungsgroesse_min(record.physicalMin());
     k->setDarstellungsgroesse_max(record.physicalMax());
     k->setSensorart_Benutzer(record.number());
@@ -259,10 +261,19 @@ int TemperaturDimension(const TIxon200& image, int channel, const TEinheitDat& u
     return 2;
 }
 
-bool switchTemperatureUnit(TIxon200& image, int channel, const TEinheitDat& units) {
+bool canSwitchTemperatureUnit(const TIxon200& image, int channel, const TEinheitDat& units) {
     const int dimension = TemperaturDimension(image, channel, units);
     if (dimension == 2)
         return false;
+    // The other unit must stand in the unit table: a name it does not know would blank the channel's
+    // unit, and with it the way back.
+    return units.RtWelches(dimension == 0 ? QStringLiteral("°F") : QStringLiteral("°C")) >= 0;
+}
+
+bool switchTemperatureUnit(TIxon200& image, int channel, const TEinheitDat& units) {
+    if (!canSwitchTemperatureUnit(image, channel, units))
+        return false;
+    const int dimension = TemperaturDimension(image, channel, units);
     tIxon200Kanal* k = image.getKanal(channel);
     const auto convert = [dimension](float v) {
         return static_cast<float>(dimension == 0 ? foundation::util::CelsiusToFahrenheit(v)

@@ -104,8 +104,11 @@ QString channelUnitName(const TIxon200& image, int channel, const TEinheitDat& u
 void setChannelUnit(TIxon200& image, int channel, const QString& unitName, const TEinheitDat& units);
 // 0 for "°C", 1 for "°F", 2 otherwise and for devices without channels.
 int TemperaturDimension(const TIxon200& image, int channel, const TEinheitDat& units);
-// The °C <> °F switch: converts the display range, switches the unit; alarm words stay. False when
-// the channel's unit is neither.
+// Whether the °C <> °F switch can act: the channel's unit is one of them and the unit table knows
+// the other.
+bool canSwitchTemperatureUnit(const TIxon200& image, int channel, const TEinheitDat& units);
+// The °C <> °F switch: converts the display range, switches the unit; alarm words stay. False (and
+// nothing changed) when it cannot act.
 bool switchTemperatureUnit(TIxon200& image, int channel, const TEinheitDat& units);
 
 }  // namespace devconfig

@@ -55,6 +55,11 @@ std::vector<Row> liveRows();
 // device documentation from the system tables, "Beenden" over an alarm window (export_rows_test.cpp).
 // They run after the web rows and before "Datei > Neu".
 std::vector<Row> exportRows();
+// The demo's data after the device programming: the CAN display's page from the system-table editor,
+// the memory read-out of the demo's loggers with its text export, and a read by hand that finds
+// nothing new (demo_data_rows_test.cpp). They run before the
+// export rows, whose scheduled read-out would read the memories first.
+std::vector<Row> demoDataRows();
 // A variable entered in the variables editor and a formula line over it measured
 // (editors_rows_test.cpp). They need the demo's logger measuring as the demo sets it up, so they run
 // after the alarm rows and before the live rows.

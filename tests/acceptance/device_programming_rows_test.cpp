@@ -184,7 +184,11 @@ void programsTheStorageRate(const Row& row) {
 void saysTheMissingPortOnce(const Row& row) {
     Programming p;
     throughTheEditor(row, p, true);
-    EXPECT_EQ(p.boxes, 1) << p.texts.join(QStringLiteral(" | ")).toStdString();
+    // The demo's CAN display shows this logger's channels: its question comes first (answered Yes)
+    // and is no message about the port, which is named once.
+    const int displayQuestions =
+        int(p.texts.filter(QStringLiteral("CAN-Displays zeigen Kanäle dieses Geräts")).size());
+    EXPECT_EQ(p.boxes - displayQuestions, 1) << p.texts.join(QStringLiteral(" | ")).toStdString();
     for (const QString& text : p.texts)
         EXPECT_FALSE(text.contains(QStringLiteral("nicht angenommen"))) << text.toStdString();
     checkProgrammed(p);

@@ -215,6 +215,8 @@ std::vector<Row> tableRows() {
         rows.push_back(std::move(row));
     for (Row& row : deviceProgrammingRows())
         rows.push_back(std::move(row));
+    for (Row& row : demoDataRows())
+        rows.push_back(std::move(row));
     for (Row& row : exportRows())
         rows.push_back(std::move(row));
     for (Row& row : systemTableRows())

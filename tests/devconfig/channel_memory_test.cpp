@@ -57,7 +57,14 @@ TEST_F(ChannelMemory, EachNetworkIsClearedOnceInOnlineOrderAndTheConnectionsOpen
     threeNetworks(false);
     ASSERT_FALSE(engine->getOpen());
     // Given out of order: the clearing still takes network "A" first, then "C".
-    clearChannelMemories(tables, *engine, {entry(3, 2), entry(1, 1), entry(3, 1)}, recordingSteps());
+    const std::vector<ChannelMemoryEntry> asked{entry(3, 2), entry(1, 1), entry(3, 1)};
+    const ClearingOutcome outcome = clearChannelMemories(tables, *engine, asked, recordingSteps());
+    EXPECT_EQ(channelsOf(outcome.cleared), (std::vector<Channel>{{1, 1}, {3, 1}}));
+    EXPECT_EQ(channelsOf(outcome.refused), (std::vector<Channel>{{3, 2}}));
+    const QString report = clearingReport(asked, outcome);
+    EXPECT_TRUE(report.contains(QStringLiteral("Speicher gelöscht (2)"))) << report.toStdString();
+    EXPECT_TRUE(report.contains(QStringLiteral("abgelehnt, nicht gelöscht (1)"))) << report.toStdString();
+    EXPECT_FALSE(report.contains(QStringLiteral("Nicht erreicht"))) << report.toStdString();
 
     EXPECT_EQ(statuses, (QStringList{text(1, 1, " "), text(1, 1, "StResIxonDelMemOk"), text(3, 2, " "),
                                      text(3, 2, "StResIxonDelMemNotOk"), text(3, 1, " "),
@@ -85,7 +92,15 @@ TEST_F(ChannelMemory, ANetworkThatCannotBeMadeActiveEndsTheClearingAndOpenConnec
     manager->GetConnectionClass(handleB)->Disconnect();
     ASSERT_FALSE(manager->GetSingleOpen(handleB));
     ASSERT_TRUE(engine->getOpen());
-    clearChannelMemories(tables, *engine, channelMemoryEntries(tables, views()), recordingSteps());
+    const std::vector<ChannelMemoryEntry> asked = channelMemoryEntries(tables, views());
+    const ClearingOutcome outcome = clearChannelMemories(tables, *engine, asked, recordingSteps());
+    EXPECT_EQ(channelsOf(outcome.cleared), (std::vector<Channel>{{1, 1}}));
+    EXPECT_TRUE(outcome.refused.empty());
+    // The report names the channels that were not reached, so nobody takes them for cleared.
+    const QString report = clearingReport(asked, outcome);
+    EXPECT_TRUE(report.contains(QStringLiteral("Nicht erreicht (keine Verbindung), nicht gelöscht (%1)")
+                                    .arg(asked.size() - 1)))
+        << report.toStdString();
 
     EXPECT_EQ(statuses, (QStringList{text(1, 1, " "), text(1, 1, "StResIxonDelMemOk"), QString()}));
     EXPECT_EQ(sent(*serial, "%1"), 1u);

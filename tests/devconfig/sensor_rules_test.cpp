@@ -6,6 +6,7 @@
 #include "devconfig_fixture_support.h"
 
 #include <QStringList>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -217,6 +218,47 @@ TEST_F(SensorRules, CelsiusAndFahrenheitSwitchKeepsTheAlarmWords) {
         apply(*image, 1, kHumidity);
         EXPECT_EQ(TemperaturDimension(*image, 1, t.units()), 2);
         EXPECT_FALSE(switchTemperatureUnit(*image, 1, t.units()));
+    }
+}
+
+// A unit table that knows "°C" but not "°F" (as a user's own table may): the switch is not offered
+// and refuses, so the channel keeps its unit and range instead of a blank unit with no way back.
+TEST_F(SensorRules, TemperatureSwitchNeedsTheOtherUnitInTheTable) {
+    QTemporaryDir dir;
+    logger::setup::TEinheitDat celsiusOnly(dir.filePath(QStringLiteral("VRGEINH.DAT")));
+    logger::setup::EinheitRecord celsius;
+    celsius.setIndex(1);
+    celsius.setName(QStringLiteral("°C"));
+    celsius.setCode(QStringLiteral("GC"));
+    celsiusOnly.SaveToFilePos(celsius, 1);
+    for (std::uint8_t type : {1, 10}) {
+        SCOPED_TRACE(int(type));
+        auto image = deviceImage(type, 61, 5, &t.sensors(), &celsiusOnly);
+        setChannelUnit(*image, 1, QStringLiteral("°C"), celsiusOnly);
+        ASSERT_EQ(TemperaturDimension(*image, 1, celsiusOnly), 0);
+        const float high = image->getKanal(1)->getDarstellungsgroesse_max();
+        EXPECT_FALSE(canSwitchTemperatureUnit(*image, 1, celsiusOnly));
+        EXPECT_FALSE(switchTemperatureUnit(*image, 1, celsiusOnly));
+        EXPECT_EQ(channelUnitName(*image, 1, celsiusOnly), QStringLiteral("°C"));
+        EXPECT_FLOAT_EQ(image->getKanal(1)->getDarstellungsgroesse_max(), high);
+        EXPECT_TRUE(canSwitchTemperatureUnit(*image, 1, t.units()));
+    }
+}
+
+// A user sensor's unit is stored padded with NULs: applied to a channel of either logger kind, the
+// channel shows that unit and may switch it.
+TEST_F(SensorRules, UserSensorUnitPaddedWithNulsReachesTheChannel) {
+    SensorRecord sensor = record(kPt100);
+    sensor.setUnit(QByteArray("\xb0" "C"));
+    ASSERT_EQ(sensor.unit().size(), 6);
+    ASSERT_EQ(sensor.unit().at(5), '\0');
+    for (std::uint8_t type : {1, 10}) {
+        SCOPED_TRACE(int(type));
+        auto image = deviceImage(type, 61, 5, &t.sensors(), &t.units());
+        BelegeStandardSensor(*image, 1, sensor, t.sensors(), t.units());
+        EXPECT_EQ(channelUnitName(*image, 1, t.units()).trimmed(), QStringLiteral("°C"));
+        EXPECT_EQ(TemperaturDimension(*image, 1, t.units()), 0);
+        EXPECT_TRUE(canSwitchTemperatureUnit(*image, 1, t.units()));
     }
 }
 

@@ -1,11 +1,15 @@
 #include "demo_network.h"
 
 #include "demo_tables.h"
+#include "devconfig/can_display_rules.h"
 #include "foundation/util/ansi.h"
 
 #include "ixonsim/network.h"
+#include "logger/images/can_display_mediator.h"
 #include "logger/images/image_factory.h"
+#include "logger/protocol/image_blocks.h"
 #include "logger/setup/darudezo.h"
+#include "logger/setup/unit_table.h"
 #include "logger/tables/ixon_entry.h"
 #include "logger/tables/systemtabelle.h"
 
@@ -15,11 +19,14 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <vector>
+
 namespace demodoc {
 
 namespace {
 
 constexpr int kEightChannelType = 10;
+constexpr int kCanDisplayType = 30;
 
 bool fail(QString* error, const QString& text) {
     if (error)
@@ -82,6 +89,57 @@ void dressChannel(const QJsonObject& fixture, const QJsonObject& entry, logger::
         channel.setRelModus(flags);
 }
 
+// Writes the image as the simulator's device holds it and puts the device into the demo's table.
+// The device form carries the device's degree sign in the unit fields: written in the program's
+// form, its CRC would never match the stored table's, and every start would read the device's
+// configuration again.
+bool storeImage(const QString& folder, const logger::images::TIxon200& image, std::int32_t canId, int type,
+                std::int32_t table, QJsonObject& entry, QString* error) {
+    const std::span<const std::uint8_t> programForm = image.getEEPromData();
+    std::vector<std::uint8_t> bytes(programForm.begin(), programForm.end());
+    logger::protocol::mapDegreeFields(image.kind(), bytes, true);
+    const QString imageFile = QDir(folder).filePath(QStringLiteral("device%1.img").arg(canId));
+    QFile file(imageFile);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+        file.write(reinterpret_cast<const char*>(bytes.data()), qint64(bytes.size())) != qint64(bytes.size()))
+        return fail(error, imageFile + QStringLiteral(": ") + file.errorString());
+    entry.insert(QStringLiteral("image"), imageFile);
+    logger::tables::TSystemtabelle& tables = logger::tables::SystemTables();
+    tables.addCanID(table, canId, static_cast<std::uint8_t>(type));
+    tables.SetEEPromData(canId, image);
+    return true;
+}
+
+// A CAN display whose slots show the logger channels the fixture's "shows" names (at most four),
+// each slot set from its channel as the display page sets it, so the display matches the loggers.
+std::unique_ptr<logger::images::TIxon200> demoCanDisplay(const QJsonObject& entry, const QString& folder) {
+    std::unique_ptr<logger::images::TIxon200> display =
+        logger::images::createImageForTypeCode(static_cast<std::uint8_t>(kCanDisplayType));
+    if (!display)
+        return nullptr;
+    const std::int32_t canId = entry.value(QStringLiteral("canId")).toInt();
+    display->Setkennung(static_cast<std::uint16_t>(canId));
+    display->SetIxonTyp(static_cast<std::uint8_t>(kCanDisplayType));
+    const logger::setup::TEinheitDat units(QDir(folder).filePath(QStringLiteral("VRGEINH.DAT")));
+    const logger::images::TCanDisplayMediator mediator(units);
+    logger::tables::TSystemtabelle& tables = logger::tables::SystemTables();
+    int slot = 0;
+    for (const QJsonValue& v : entry.value(QStringLiteral("shows")).toArray()) {
+        const QJsonObject shown = v.toObject();
+        const std::int32_t loggerId = shown.value(QStringLiteral("canId")).toInt();
+        const int channel = shown.value(QStringLiteral("channel")).toInt();
+        const std::shared_ptr<const logger::images::TIxon200> logger = tables.getEEPromData(loggerId);
+        if (!logger || slot >= 4)
+            continue;
+        ++slot;
+        display->SetAktKanaele(static_cast<std::uint8_t>(slot));
+        display->setCDAnzeigeModus(slot, 1);  // shows the channel's value (its mean)
+        const QString label = foundation::util::fromAnsi(logger->getKanalBeschreibung(channel));
+        devconfig::BelegeMitKanalInfo(*display, slot, {loggerId, *logger, channel, label}, mediator);
+    }
+    return display;
+}
+
 }  // namespace
 
 bool prepareDemoNetwork(const QString& fixture, const QString& folder, std::int32_t cycleSeconds,
@@ -101,6 +159,7 @@ bool prepareDemoNetwork(const QString& fixture, const QString& folder, std::int3
     const int index = tables.Add(QStringLiteral("Demo"));
     const std::int32_t handle = tables.GetHandle(index);
     QJsonArray devices = json.value(QStringLiteral("devices")).toArray();
+    std::vector<int> displays;
     for (int i = 0; i < devices.size(); ++i) {
         QJsonObject entry = devices[i].toObject();
         const std::int32_t canId = entry.value(QStringLiteral("canId")).toInt();
@@ -114,6 +173,10 @@ bool prepareDemoNetwork(const QString& fixture, const QString& folder, std::int3
         }
         if (found->second.image.isEmpty())
             continue;  // no image: not a logger of the demo
+        if (found->second.type == kCanDisplayType) {
+            displays.push_back(i);  // its slots show logger channels: made once the loggers are
+            continue;
+        }
         const ixonsim::Device& device = found->second;
         std::unique_ptr<logger::images::TIxon200> image =
             logger::images::createImageForTypeCode(static_cast<std::uint8_t>(device.type));
@@ -133,17 +196,22 @@ bool prepareDemoNetwork(const QString& fixture, const QString& folder, std::int3
             channel->setSpeicherRate(static_cast<std::uint32_t>(cycleSeconds) * 1000u);
             dressChannel(json, channelEntry(entry, n), *image, n, device.type == kEightChannelType);
         }
-        const std::span<std::uint8_t> bytes = image->getEEPromData();
-        const QString imageFile = QDir(folder).filePath(QStringLiteral("device%1.img").arg(canId));
-        QFile file(imageFile);
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
-            file.write(reinterpret_cast<const char*>(bytes.data()), qint64(bytes.size())) !=
-                qint64(bytes.size()))
-            return fail(error, imageFile + QStringLiteral(": ") + file.errorString());
-        entry.insert(QStringLiteral("image"), imageFile);
+        // The simulator holds the image as a device holds it: with the device's degree sign in the unit
+        // fields. Written in the program's form, its CRC would never match the stored table's, and
+        // every start would read the device's configuration again.
+        if (!storeImage(folder, *image, canId, device.type, handle, entry, error))
+            return false;
         devices[i] = entry;
-        tables.addCanID(handle, canId, static_cast<std::uint8_t>(device.type));
-        tables.SetEEPromData(canId, *image);
+    }
+    for (const int i : displays) {
+        QJsonObject entry = devices[i].toObject();
+        const std::int32_t canId = entry.value(QStringLiteral("canId")).toInt();
+        std::unique_ptr<logger::images::TIxon200> display = demoCanDisplay(entry, folder);
+        if (!display)
+            continue;
+        if (!storeImage(folder, *display, canId, kCanDisplayType, handle, entry, error))
+            return false;
+        devices[i] = entry;
     }
     json.insert(QStringLiteral("devices"), devices);
     out.simulatorFixture = QDir(folder).filePath(QStringLiteral("network.json"));

@@ -71,6 +71,12 @@ bool writeDemoTables(const QJsonObject& fixture, const QString& programFolder, Q
         record.setPartnerIndex(-1);
         record.setChannelParity(-1);
         record.setUnit(fu::toAnsi(sensor.value(QStringLiteral("unit")).toString()));
+        // The sensor's electrical input (range code 0: 0 to 20 mA) mapped onto its physical range; an
+        // input range of nothing would make the scaling degenerate.
+        record.setRange(static_cast<std::uint8_t>(sensor.value(QStringLiteral("range")).toInt(0)));
+        const QJsonArray input = sensor.value(QStringLiteral("input")).toArray();
+        record.setElectricalMin(float(input.at(0).toDouble(0)));
+        record.setElectricalMax(float(input.at(1).toDouble(20)));
         record.setPhysicalMin(float(sensor.value(QStringLiteral("min")).toDouble(-50)));
         record.setPhysicalMax(float(sensor.value(QStringLiteral("max")).toDouble(150)));
         appendRecord(sensorList, record.bytes);

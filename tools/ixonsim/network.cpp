@@ -3,6 +3,7 @@
 #include "ixonsim/json_file.h"
 #include "ixonsim/wire.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -105,6 +106,34 @@ Device* Network::find(std::int32_t canId) {
 
 namespace {
 
+// A channel memory of past samples: one segment whose first sample lies `hours` before `now` and
+// whose last lies one interval before it, each sample of the words the storage mode keeps (minimum,
+// maximum, value), moving round the channel's words so that a read-out shows a curve; the end word
+// behind it.
+QByteArray memoryHistory(const ValueSource& source, std::uint8_t storageMode, int hours, int intervalSeconds,
+                         const QDateTime& now) {
+    const int samples = hours * 3600 / intervalSeconds;
+    const QDateTime start = now.addSecs(-qint64(samples) * intervalSeconds);
+    QByteArray m;
+    appendU16(m, 0xFFFF);
+    m += start.toString(QStringLiteral("yyyyMMddhhmmss")).toLatin1() + "00";
+    const std::int32_t intervalMs = intervalSeconds * 1000;
+    for (int i = 0; i < 4; ++i)
+        m.append(char((intervalMs >> (8 * i)) & 0xFF));
+    m += QByteArray(10, '\0');
+    for (int k = 0; k < samples; ++k) {
+        const int wave = (k % 24 < 12 ? k % 24 : 24 - k % 24) * 3;  // a slow rise and fall
+        if (storageMode & 4)
+            appendU16(m, static_cast<std::uint16_t>(source.min + wave));
+        if (storageMode & 2)
+            appendU16(m, static_cast<std::uint16_t>(source.max + wave));
+        if (storageMode & (1 | 8))
+            appendU16(m, static_cast<std::uint16_t>(source.value + wave));
+    }
+    appendU16(m, 0xFFFD);
+    return m;
+}
+
 std::optional<Device> deviceFromJson(const QJsonObject& o, const QString& base, QString* error) {
     Device d;
     if (!o.contains("canId")) {
@@ -153,6 +182,10 @@ std::optional<Device> deviceFromJson(const QJsonObject& o, const QString& base, 
         s.step = c.value("step").toInt();
         if (c.contains("memory")) {
             d.memory[ch] = QByteArray::fromHex(c.value("memory").toString().toLatin1());
+        } else if (c.contains("memoryHours")) {
+            d.memory[ch] = memoryHistory(s, d.storageMode(ch), c.value("memoryHours").toInt(),
+                                         std::max(1, c.value("memoryInterval").toInt(60)),
+                                         QDateTime::currentDateTime());
         } else if (c.contains("memoryBlocks")) {
             const int bytes = c.value("memoryBlocks").toInt() * (d.memoryBlockLength() - 2);
             QByteArray m(bytes, '\0');

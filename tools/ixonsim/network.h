@@ -14,7 +14,9 @@
 // channel are written into the image, which stays what the device answers from. Each measurement
 // reply carries min/max/value plus step times the number of replies that channel has given. A
 // channel's memory is given as hex data bytes ("memory") or as a number of blocks of made-up bytes
-// ("memoryBlocks": byte i of channel c is (i + 31 c) mod 251).
+// ("memoryBlocks": byte i of channel c is (i + 31 c) mod 251), or as samples of the hours before
+// the simulator's start ("memoryHours", one every "memoryInterval" seconds, 60 when not given): one
+// segment of the channel's words in its storage mode, ending one interval before the start.
 
 #include <QByteArray>
 #include <QJsonObject>

@@ -3,6 +3,7 @@
 #include "foundation/controls/named_widget.h"
 #include "foundation/dialogs/fm_od_list_view.h"
 #include "foundation/dialogs/help_topic.h"
+#include "foundation/dialogs/message_box.h"
 #include "foundation/settings/ui/form_position.h"
 #include "foundation/text/ui/language_wizard.h"
 #include "foundation/time/delay_ticks.h"
@@ -113,12 +114,26 @@ void TfrmKanalSpeicherLoeschen::clear(bool selectedOnly) {
     for (int row = 0; row < list_->Items().Count(); ++row)
         if (!selectedOnly || list_->Selected(row))
             chosen.push_back(entries_[list_->Items().Objects(row)]);
-    panel_->setEnabled(false);
-    const auto enableAgain = qScopeGuard([this] {
-        panel_->setEnabled(true);
-        All_LinesClick();
-    });
-    clearChannelMemories(*parts_.tables, *parts_.engine, chosen, parts_.steps);
+    if (chosen.empty())
+        return;
+    // The stored data of the channels are lost for good: the user confirms first, and learns after
+    // the clearing which memories were cleared and which were not.
+    namespace fd = foundation::dialogs;
+    if (fd::ShowMessageBox(clearingQuestion(chosen), fd::mt::Confirmation, fd::mb::Yes | fd::mb::No, false, 0) !=
+        fd::mr::Yes)
+        return;
+    ClearingOutcome outcome;
+    {
+        panel_->setEnabled(false);
+        const auto enableAgain = qScopeGuard([this] {
+            panel_->setEnabled(true);
+            All_LinesClick();
+        });
+        outcome = clearChannelMemories(*parts_.tables, *parts_.engine, chosen, parts_.steps);
+    }
+    const bool allCleared = outcome.cleared.size() == chosen.size();
+    fd::ShowMessageBox(clearingReport(chosen, outcome), allCleared ? fd::mt::Information : fd::mt::Warning,
+                       fd::mb::OK, false, 0);
 }
 
 void showChannelMemoryClearing(ChannelMemoryParts parts, QWidget* parent) {

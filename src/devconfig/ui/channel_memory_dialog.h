@@ -2,7 +2,9 @@
 // `TfrmKanalSpeicherLoeschen`: the modal dialog that clears the memories of chosen logger channels.
 // It lists the logging channels of the networks (devconfig/channel_memory.h) in a five-column list
 // with multiple selection; "Ausführen" clears the selected ones, "Alle Kanäle" all of them, with the
-// progress in the main window's status bar. Its position is kept under [IXONDELKANMEM].
+// progress in the main window's status bar. Since the data are lost, a question naming the channels
+// comes first, and a box after the clearing says which memories were cleared and which were not.
+// Its position is kept under [IXONDELKANMEM].
 
 #include "devconfig/channel_memory.h"
 

@@ -464,7 +464,7 @@ void ChannelPage::temperatureSwitch() {
 
 void ChannelPage::updateTemperatureSwitch() {
     const bool temperature =
-        working_.isNormalIxon() && TemperaturDimension(working_.image(), channel_, tables_.units) != 2;
+        working_.isNormalIxon() && canSwitchTemperatureUnit(working_.image(), channel_, tables_.units);
     spbtnFahrenheit_->setEnabled(isVisible() && tabs_->currentIndex() == 0 && temperature);
 }
 

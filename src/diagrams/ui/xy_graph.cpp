@@ -5,11 +5,14 @@
 #include "diagrams/ui/dia_factory.h"
 #include "diagrams/ui/plot_targets.h"
 #include "diagrams/yt/yt_record.h"
+#include "foundation/text/lang.h"
+#include "foundation/time/markers.h"
 #include "measuring/line/line_statistics.h"
 #include "measuring/services.h"
 
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
 
 namespace diagrams::ui {
@@ -141,9 +144,41 @@ void TXYGraph::DoDrawLast() {
     SetNTS(true);
 }
 
+QString TXYGraph::emptyReason() const {
+    if (!xLine_ || GettDLineList().size() < 2)
+        return {};
+    const TDLineView view(*xLine_);
+    double lowest = 0;
+    double highest = 0;
+    bool any = false;
+    for (std::int32_t i = 1; i <= view.getAnzahl(); ++i) {
+        const double v = view.getDatenWert(i);
+        if (foundation::time::compWrongData(v))
+            continue;
+        lowest = any ? std::min(lowest, v) : v;
+        highest = any ? std::max(highest, v) : v;
+        any = true;
+    }
+    const double start = timeAxis().GetAbzisse1();
+    const double end = timeAxis().GetAbzisse2();
+    if (!any || (highest >= start && lowest <= end))
+        return {};
+    const auto number = [](double v) { return QString::number(v, 'f', 2); };
+    return foundation::text::GetText(0, QStringLiteral("StResXYOutsideXAxis"))
+        .arg(number(lowest), number(highest), number(start), number(end));
+}
+
 void TXYGraph::DrawLines(QPainter* painter) {
     if (!xLine_)
         return;
+    // An X line whose values all lie outside the horizontal range leaves the diagram empty: it says
+    // why, and which command brings the curves back.
+    if (const QString reason = emptyReason(); painter && !reason.isEmpty()) {
+        painter->save();
+        painter->setPen(Qt::black);
+        painter->drawText(plotRect().adjusted(10, 10, -10, -10), Qt::AlignCenter | Qt::TextWordWrap, reason);
+        painter->restore();
+    }
     std::optional<PainterTarget> target;
     if (painter) {
         if (!painter->clipBoundingRect().isEmpty() && !painter->clipBoundingRect().intersects(plotRect()))

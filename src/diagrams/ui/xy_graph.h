@@ -49,6 +49,10 @@ public:
     void AddOverview(int) override {}
     // The axis scaling dialog with the used value axes and the horizontal range.
     void WMGetAchsen(int page) override;
+    // Why the diagram shows no curve although it has data: every value of the X line lies outside
+    // the horizontal range (which follows the X line only through "Autoskalierung X-Achse" or the
+    // axis dialog). The text names both ranges and the command; empty when there is nothing to say.
+    QString emptyReason() const;
 
 protected:
     const TDLine* horizontalLine() const override { return xLine_; }

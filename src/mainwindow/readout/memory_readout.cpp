@@ -31,6 +31,9 @@
 #include <QFileInfo>
 #include <QScopeGuard>
 
+#include <cstdint>
+#include <mutex>
+
 namespace mainwindow {
 
 namespace {
@@ -50,6 +53,16 @@ bool measuringNow() {
 void setMeasuringFlag(bool on) {
     if (foundation::app::tGlobalNotifyObject* hub = foundation::app::GlobalNotify())
         hub->setMessungLaeuft(on);
+}
+
+// The samples the lines hold, all together.
+std::int64_t sampleCount(measuring::list::tMultiLine& lines) {
+    std::int64_t count = 0;
+    for (const measuring::list::LinePtr& line : lines.snapshot()) {
+        std::lock_guard guard(line->Lock());
+        count += line->getAnzahl();
+    }
+    return count;
 }
 
 }  // namespace
@@ -161,6 +174,8 @@ void TMemoryReadout::AutoAuslesen(bool scheduled) {
     std::shared_ptr<void> status = peers_.showReadingStatus ? peers_.showReadingStatus() : nullptr;
 
     bool cancelled = false;
+    bool readSome = false;
+    const std::int64_t samplesBefore = sampleCount(lines);
     const auto endRead = [&] {
         status.reset();
         if (peers_.closeTransferWindow)
@@ -181,20 +196,29 @@ void TMemoryReadout::AutoAuslesen(bool scheduled) {
             endRead();
             endFlags();
         });
-        readTables(scheduled, from, window, cancelled);
+        readSome = readTables(scheduled, from, window, cancelled);
         onThrow.dismiss();
     }
     endRead();
     if (cancelled && scheduled)
         schedulerLog(kReadoutLogArrow + GetText(2011, QStringLiteral("StResReadingCanceled")));
+    // A read that went through and brought nothing would otherwise end without a word.
+    if (readSome && !cancelled && sampleCount(lines) == samplesBefore) {
+        const QString nothing = GetText(0, QStringLiteral("StResReadoutNothingNew"));
+        if (scheduled)
+            schedulerLog(kReadoutLogArrow + nothing);
+        else
+            host_.information(nothing);
+    }
     // The export sees the lines as the end of the read left them (derived lines computed again).
     const auto flagsOff = qScopeGuard(endFlags);
     if (scheduled && !cancelled && logger::readAutoReadoutSettings().ascii)
         BrannorAsciiExp();
 }
 
-void TMemoryReadout::readTables(bool scheduled, std::int32_t from, logger::protocol::TransferDisplay* window,
+bool TMemoryReadout::readTables(bool scheduled, std::int32_t from, logger::protocol::TransferDisplay* window,
                                 bool& cancelled) {
+    bool readSome = false;
     logger::protocol::TTransfer& engine = logger::protocol::Trans();
     logger::tables::TSystemtabelle& tables = logger::tables::SystemTables();
     measuring::list::tMultiLine& lines = measuring::list::MultiLine();
@@ -202,7 +226,7 @@ void TMemoryReadout::readTables(bool scheduled, std::int32_t from, logger::proto
     const int count = tables.OnlineTabCount();
     for (int i = 0; i < count; ++i) {
         if ((cancelled = engine.readoutCancelled()))
-            return;
+            return readSome;
         QString name = tables.SysName(i);
         if (window) {
             window->SetMldString(QStringLiteral(" \r "));
@@ -213,7 +237,7 @@ void TMemoryReadout::readTables(bool scheduled, std::int32_t from, logger::proto
         if (!network) {
             if (scheduled)
                 schedulerLog(kReadoutLogArrow + engine.connectionManager().lastErrorText());
-            return;
+            return readSome;
         }
         if (scheduled) {
             schedulerLog(kReadoutLogArrow + name);
@@ -224,18 +248,20 @@ void TMemoryReadout::readTables(bool scheduled, std::int32_t from, logger::proto
                     host_.configurationErrors(errors);
                 else
                     host_.warning(GetText(1414, QStringLiteral("StResIxonCantStart")));
-                return;
+                return readSome;
             }
         }
         if ((cancelled = engine.readoutCancelled()))
-            return;
+            return readSome;
         lines.LeseKanalDaten(from, network.get());
+        readSome = true;
         if (syncClocks) {
             logger::protocol::TLastTimeSet::LastTimeSet().SetOneShotThrough(true);
             engine.SendUhrZeit();
         }
     }
     cancelled = engine.readoutCancelled();
+    return readSome;
 }
 
 void TMemoryReadout::wmretreiveAutoSP() {

@@ -36,6 +36,8 @@ class ReadoutHost {
 public:
     virtual ~ReadoutHost() = default;
     virtual void warning(const QString& /*text*/) {}
+    // A read-out by hand that found no new samples says so.
+    virtual void information(const QString& text) { warning(text); }
     // The scheduler cannot start while the document has no name: a warning with a Cancel button.
     virtual void noDocumentName(const QString& text) { warning(text); }
     // The configuration error window with the lines of the failed check, modal.
@@ -102,7 +104,8 @@ public:
     bool autoReadActive() const { return autoReadActive_; }
 
 private:
-    void readTables(bool scheduled, std::int32_t from, logger::protocol::TransferDisplay* window,
+    // True when at least one network's memories were read (the walk got past its checks).
+    bool readTables(bool scheduled, std::int32_t from, logger::protocol::TransferDisplay* window,
                     bool& cancelled);
     void schedulerLog(const QString& text) const;
 

@@ -42,6 +42,9 @@ public:
     void warning(const QString& text) override {
         fd::ShowMessageBox(text, fd::mt::Warning, fd::mb::OK, true, 1000);
     }
+    void information(const QString& text) override {
+        fd::ShowMessageBox(text, fd::mt::Information, fd::mb::OK, false, 0);
+    }
     void noDocumentName(const QString& text) override {
         fd::ShowMessageBox(text, fd::mt::Warning, fd::mb::Cancel, true, 1000);
     }

@@ -167,6 +167,47 @@ TEST_F(XyGraphTest, RangesComeFromAllSamples) {
     }
 }
 
+// The horizontal range follows the X line only on "Autoskalierung X-Achse": with the X line's values
+// (62 .. 71) all outside the range the user set before (13 .. 23), the diagram has no curve and says
+// why and what helps; a range that meets the values, and "Autoskalierung X-Achse", leave it silent.
+TEST_F(XyGraphTest, AnXLineOutsideTheRangeLeavesTheDiagramEmptyAndItSaysWhy) {
+    FixtureLines own{2};
+    TXYGraph d;
+    d.resize(600, 400);
+    for (int i = 0; i < 10; ++i) {
+        loadSample(*own.line(0), kXyT0 + i, 62.0 + i);
+        loadSample(*own.line(1), kXyT0 + i, 40.0 + i);
+    }
+    own.line(1)->display().Farbe = static_cast<std::int32_t>(kGreen);
+    d.InitAddALine();
+    d.AddALine(own.line(0));
+    d.AddALine(own.line(1));
+    d.DoneAddALine();
+    d.AutoY();
+    struct Case {
+        std::int32_t start, end;
+        bool silent;
+    };
+    for (const Case& c : {Case{13, 23, false}, Case{70, 90, true}, Case{0, 62, true}, Case{72, 80, false}}) {
+        SCOPED_TRACE(testing::Message() << c.start << ".." << c.end);
+        d.timeAxis().SetNewAbzisse(c.end, c.start);
+        const QString reason = d.emptyReason();
+        EXPECT_EQ(reason.isEmpty(), c.silent) << reason.toStdString();
+        if (!c.silent) {
+            EXPECT_TRUE(reason.contains(QStringLiteral("62.00 .. 71.00"))) << reason.toStdString();
+            EXPECT_TRUE(reason.contains(QStringLiteral("Autoskalierung X-Achse"))) << reason.toStdString();
+        }
+    }
+    d.timeAxis().SetNewAbzisse(23, 13);
+    const QImage empty = d.renderImage();
+    EXPECT_EQ(pixelsOf(empty, d.plotRect(), kGreen), 0);
+    EXPECT_GT(pixelsOf(empty, d.plotRect(), 0x000000), 20) << "the reason is written into the plot";
+    dialogs_test::saveScreenshot(&d, "xy_graph_outside_the_range");
+    d.AutoX();
+    EXPECT_TRUE(d.emptyReason().isEmpty());
+    EXPECT_GT(pixelsOf(d.renderImage(), d.plotRect(), kGreen), 20);
+}
+
 // On paper: the X line's unit as "< unit >", cut to 8 characters, and the Y curves as polylines.
 TEST_F(XyGraphTest, PrintsTheXUnitAndTheCurves) {
     measuring::services().unitName = [](std::int32_t unit) {

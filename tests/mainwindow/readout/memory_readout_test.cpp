@@ -193,6 +193,25 @@ TEST_F(MemoryReadout, AScheduledReadFillsTheLinesExportsThemAndSavesTheDocument)
     EXPECT_FALSE(readout->readoutBusy() || autoReadBusy || memoryReadActive);
 }
 
+// A read by hand from a time after every stored sample brings nothing, and says so instead of ending
+// without a word; from the memories' start it brings their samples and says nothing more.
+TEST_F(MemoryReadout, AReadByHandThatFindsNothingNewSaysSo) {
+    const std::int32_t noon = ft::rlm().MAkeLongFromString(QStringLiteral("05.03.2024 12:00:00"));
+    std::int32_t from = noon + 3600;
+    readout->peers().askStartTime = [&from](std::int32_t) { return std::optional<std::int32_t>(from); };
+    readout->SpeicherauslesenClick();
+    EXPECT_TRUE(samplesOf(1).empty());
+    ASSERT_EQ(host.warnings.size(), 1) << host.warnings.join('|').toStdString();
+    EXPECT_EQ(host.warnings.front(), foundation::text::GetText(0, QStringLiteral("StResReadoutNothingNew")));
+    EXPECT_TRUE(host.warnings.front().contains(QStringLiteral("keine neuen Messdaten")));
+
+    host.warnings.clear();
+    from = noon;
+    readout->SpeicherauslesenClick();
+    EXPECT_EQ(samplesOf(1), expected(50, 150));
+    EXPECT_TRUE(host.warnings.isEmpty()) << host.warnings.join('|').toStdString();
+}
+
 TEST_F(MemoryReadout, WhenAskedTheRawMemoriesGoBesideTheDocument) {
     WriteIniBoolean("SPStreams", "Create", true);
     ASSERT_TRUE(QDir(folder()).mkdir("Daten"));
