@@ -55,5 +55,8 @@ std::vector<Row> exportRows();
 // (editors_rows_test.cpp). They need the demo's logger measuring as the demo sets it up, so they run
 // after the alarm rows and before the live rows.
 std::vector<Row> editorRows();
+// "Speichern unter" while measuring into day files with open alarms (save_as_rows_test.cpp); after the
+// export rows.
+std::vector<Row> saveAsRows();
 
 }  // namespace acceptance

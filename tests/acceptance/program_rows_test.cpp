@@ -214,6 +214,8 @@ std::vector<Row> tableRows() {
         rows.push_back(std::move(row));
     for (Row& row : exportRows())
         rows.push_back(std::move(row));
+    for (Row& row : saveAsRows())
+        rows.push_back(std::move(row));
     rows.push_back(std::end(kRows)[-1]);
     return rows;
 }

@@ -526,10 +526,17 @@ bool TMeasurement::partSave(std::int32_t cycleTime) {
                                                        cycleTime, start, end);
     const QString current = documents_.name();
     events::tEventFile* store = events::eventFile();
+    // A document saved under another name while measuring is a copy of the running part, not a new
+    // period: the event file moves on (and leaves its unacknowledged alarms to the next one) only when
+    // the period's part changes, and then it is the finished part's event file, never the copy's.
+    const QString lastPart = lastPartName();
+    const QString finished = forcePartSave_ || lastPart.isEmpty() ? current : lastPart;
     const bool fileNameChanged =
-        QFileInfo(current).fileName().compare(QFileInfo(part).fileName(), Qt::CaseInsensitive) != 0;
+        QFileInfo(finished).fileName().compare(QFileInfo(part).fileName(), Qt::CaseInsensitive) != 0;
     const bool backedUp = store && (fileNameChanged || forcePartSave_);
     if (backedUp) {
+        if (finished.compare(current, Qt::CaseInsensitive) != 0)
+            store->SetFileName(eventFileBeside(finished));
         store->BackupPendingEvents();
         store->SaveToFile();
         store->LoadAlternate(start, end, QString(), false);
@@ -568,7 +575,10 @@ void TMeasurement::partSwitch(const QString& name, std::int32_t start, std::int3
     }
     target_.post(msg::kPartName);
     // A part file of another measurement (an earlier start on the same day) is kept, not overwritten.
-    const bool otherMeasurements = name.compare(old, Qt::CaseInsensitive) != 0 && QFileInfo(name).isFile();
+    // Only the first switch after a start can meet one: later the part is this measurement's own, also
+    // when the document was saved under another name meanwhile.
+    const bool otherMeasurements =
+        forcePartSave_ && name.compare(old, Qt::CaseInsensitive) != 0 && QFileInfo(name).isFile();
     if (!otherMeasurements || keepEarlierPart(name))
         documents_.writePartFile(name, start, end);
     writeRestartRecord(name);
