@@ -70,5 +70,8 @@ std::vector<Row> systemTableRows();
 // Dialogs cancelled after changes they write at once (cancel_rows_test.cpp). They run after the export
 // rows and before "Datei > Neu".
 std::vector<Row> cancelRows();
+// "Speichern unter" while measuring into day files with open alarms (save_as_rows_test.cpp); after the
+// export rows.
+std::vector<Row> saveAsRows();
 
 }  // namespace acceptance

@@ -223,6 +223,8 @@ std::vector<Row> tableRows() {
         rows.push_back(std::move(row));
     for (Row& row : cancelRows())
         rows.push_back(std::move(row));
+    for (Row& row : saveAsRows())
+        rows.push_back(std::move(row));
     rows.push_back(std::end(kRows)[-1]);
     return rows;
 }

@@ -35,6 +35,7 @@
 #include <QFileInfo>
 #include <QScopeGuard>
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -125,7 +126,10 @@ void TMeasurement::installHandlers() {
         });
     };
     on(msg::kStop, [this] { WMMessungstopppenClick(); });
-    on(msg::kAfterCycle, [this] { wmAfterCycle(); });
+    target_.setHandler(msg::kAfterCycle, [this](platform::WParam, platform::LParam cycleTime) {
+        wmAfterCycle(static_cast<std::int32_t>(cycleTime));
+        return platform::LResult{0};
+    });
     on(msg::kClockJumped, [this] { wmInternalTimeChange(); });
     on(msg::kWatchdogStamp, [this] { wmAliveMessage(); });
     on(msg::kRestart, [this] { wmRestartMessung(); });
@@ -294,6 +298,9 @@ void TMeasurement::MessungstartenInnenClick() {
         TSTUpDateStats();
     });
     steuer_->setOnEnde([this](measuring::cycle::TSteuer&) { MessungstoppenClick(); });
+    steuer_->setOnSkipped([this](measuring::cycle::TSteuer&, std::int32_t first, std::int32_t last) {
+        reportSkippedCycles(first, last);
+    });
     logger::protocol::timeQueue().Start();
     steuer_->Initialize();
 
@@ -422,7 +429,21 @@ void TMeasurement::preWaitAndMeasure() {
         tables.MapInView(0, name, false);
     }
     ++cyclesSinceSave_;
-    target_.post(msg::kAfterCycle);
+    // The after-cycle work may run after the next cycle has taken its time: it gets its own cycle's.
+    target_.post(msg::kAfterCycle, 0, static_cast<platform::LParam>(clock.held()));
+}
+
+// Cycles that came too late to run (a starved cycle thread, or one that waited for a busy main thread)
+// are skipped as the cycle grid says; the log names them, so that a gap in the data is explained.
+void TMeasurement::reportSkippedCycles(std::int32_t first, std::int32_t last) {
+    const std::int32_t cycle = std::max<std::int32_t>(logger::setup::Zyklus().getZyklusZeit(), 1);
+    const std::int32_t count = (last - first) / cycle + 1;
+    target_.postCall([this, first, last, count] {
+        if (peers_.log)
+            peers_.log(GetText(0, QStringLiteral("StResCyclesSkipped"))
+                           .arg(ft::rlm().ReturnDateTimeString(first), ft::rlm().ReturnDateTimeString(last))
+                           .arg(count));
+    });
 }
 
 // The modem keep-alive of the statistics callback (cycle thread).
@@ -451,7 +472,7 @@ void TMeasurement::publishColour(std::uint32_t colorref) {
 
 // ---- after the cycle (main thread) ---------------------------------------------------------------
 
-void TMeasurement::wmAfterCycle() {
+void TMeasurement::wmAfterCycle(std::int32_t cycleTime) {
     foundation::app::tGlobalNotifyObject* hub = measurementHub();
     if (hub)
         hub->SetSteuerCallMessung(true);
@@ -468,7 +489,7 @@ void TMeasurement::wmAfterCycle() {
         lines.collectRetired();
         if (measuring())
             logger::tables::aZentralAktor().AfterCycle();  // the switches deferred during the cycle
-        afterCycleSave();
+        afterCycleSave(cycleTime);
         if (!jobInstance() && peers_.cycleEnded)
             peers_.cycleEnded();
     } catch (const std::exception& e) {
@@ -477,15 +498,15 @@ void TMeasurement::wmAfterCycle() {
     }
 }
 
-void TMeasurement::afterCycleSave() {
+void TMeasurement::afterCycleSave(std::int32_t cycleTime) {
     const foundation::settings::SaveSettings& save = foundation::settings::keptSaveSettings();
     // While the extended online export is on, it writes the cycle instead of the plain text export.
     const bool extendedOn = ExtendedExport::IsOnlineExtended();
     if (save.saveAsPart) {
         cyclesSinceSave_ = 0;
-        const bool switched = partSave();
+        const bool switched = partSave(cycleTime);
         if (foundation::settings::GetOnlineAscii() && !extendedOn)
-            onlineExport_.PrepareOnlineAscii(documents_.name(), lastPartName(), switched);
+            onlineExport_.PrepareOnlineAscii(documents_.name(), lastPartName(), switched, cycleTime);
     } else if (save.saveAfterInit && cyclesSinceSave_ >= save.saveAfter) {
         documents_.ThreadSpeichereDatei();
         if (peers_.singleDiagramFiles)
@@ -498,17 +519,24 @@ void TMeasurement::afterCycleSave() {
     }
 }
 
-bool TMeasurement::partSave() {
+bool TMeasurement::partSave(std::int32_t cycleTime) {
     std::int32_t start = 0;
     std::int32_t end = 0;
     const QString part = TDocuments::ErmittleDateiname(foundation::settings::keptPeriodicSettings().period,
-                                                       clock_.load()->held(), start, end);
+                                                       cycleTime, start, end);
     const QString current = documents_.name();
     events::tEventFile* store = events::eventFile();
+    // A document saved under another name while measuring is a copy of the running part, not a new
+    // period: the event file moves on (and leaves its unacknowledged alarms to the next one) only when
+    // the period's part changes, and then it is the finished part's event file, never the copy's.
+    const QString lastPart = lastPartName();
+    const QString finished = forcePartSave_ || lastPart.isEmpty() ? current : lastPart;
     const bool fileNameChanged =
-        QFileInfo(current).fileName().compare(QFileInfo(part).fileName(), Qt::CaseInsensitive) != 0;
+        QFileInfo(finished).fileName().compare(QFileInfo(part).fileName(), Qt::CaseInsensitive) != 0;
     const bool backedUp = store && (fileNameChanged || forcePartSave_);
     if (backedUp) {
+        if (finished.compare(current, Qt::CaseInsensitive) != 0)
+            store->SetFileName(eventFileBeside(finished));
         store->BackupPendingEvents();
         store->SaveToFile();
         store->LoadAlternate(start, end, QString(), false);
@@ -547,8 +575,10 @@ void TMeasurement::partSwitch(const QString& name, std::int32_t start, std::int3
     }
     target_.post(msg::kPartName);
     // A part file of another measurement (an earlier start on the same day) is kept, not overwritten.
+    // Only the first switch after a start can meet one: later the part is this measurement's own, also
+    // when the document was saved under another name meanwhile.
     const bool otherMeasurements =
-        name.compare(old, Qt::CaseInsensitive) != 0 && QFileInfo(name).isFile();
+        forcePartSave_ && name.compare(old, Qt::CaseInsensitive) != 0 && QFileInfo(name).isFile();
     if (!otherMeasurements || keepEarlierPart(name))
         documents_.writePartFile(name, start, end);
     writeRestartRecord(name);

@@ -144,9 +144,12 @@ private:
     bool TSTMessung();
     void preWaitAndMeasure();
     void TSTUpDateStats();
-    void wmAfterCycle();
-    void afterCycleSave();
-    bool partSave();
+    // cycleTime: the time of the cycle whose after-cycle work this is.
+    void wmAfterCycle(std::int32_t cycleTime);
+    void afterCycleSave(std::int32_t cycleTime);
+    bool partSave(std::int32_t cycleTime);
+    // Cycle thread: logs (on the main thread) the grid points from first to last that got no cycle.
+    void reportSkippedCycles(std::int32_t first, std::int32_t last);
     void partSwitch(const QString& name, std::int32_t start, std::int32_t end);
     // Keeps the part file of an earlier measurement under a numbered name; false (file error posted)
     // when it cannot be moved, and then the new part is not written over it.

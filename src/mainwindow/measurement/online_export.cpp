@@ -63,10 +63,10 @@ void OnlineTextExport::writeRows(const QString& target, bool afresh) {
 }
 
 void OnlineTextExport::PrepareOnlineAscii(const QString& document, const QString& lastPartName,
-                                          bool partSwitched) {
+                                          bool partSwitched, std::int32_t cycleTime) {
     measuring::list::tMultiLine& lines = measuring::list::MultiLine();
     if (fixedFile_) {
-        lines.exportOnline(false);
+        lines.exportOnline(false, cycleTime);
         writeRows(fixedFileName(), true);
         return;
     }
@@ -78,7 +78,7 @@ void OnlineTextExport::PrepareOnlineAscii(const QString& document, const QString
     const QString target = targetOf(source);
     const bool withHead = partSwitched || target.compare(lastExportFile_, Qt::CaseInsensitive) != 0;
     lastExportFile_ = target;
-    lines.exportOnline(withHead);
+    lines.exportOnline(withHead, cycleTime);
     // A switch to a part whose export file exists (a new start of the day's measurement in the same
     // document) appends after a new head: the earlier rows stay. A part kept under a numbered name took
     // its export file with it (keepWithPart), so its successor starts a file of its own.

@@ -8,7 +8,11 @@
 //
 // Main thread.
 
+#include "foundation/time/time_scale.h"
+
 #include <QString>
+
+#include <cstdint>
 
 #include <functional>
 
@@ -37,8 +41,10 @@ public:
     static QString keepWithPart(const QString& part, const QString& keptPart);
 
     // Writes this cycle's row for the document (the current document, or the last part written when
-    // that differs). Nothing without a name.
-    void PrepareOnlineAscii(const QString& document, const QString& lastPartName, bool partSwitched);
+    // that differs). Nothing without a name. cycleTime: the row's time (the cycle's); none: the time
+    // the cycle thread holds now.
+    void PrepareOnlineAscii(const QString& document, const QString& lastPartName, bool partSwitched,
+                            std::int32_t cycleTime = foundation::time::kInvalidTime);
 
 private:
     // Writes the line list's prepared rows to the target, afresh or appended. A file that cannot be

@@ -58,6 +58,25 @@ void TSteuer::setOnEnde(EndeEvent handler) {
     onEnde_ = std::move(handler);
 }
 
+void TSteuer::setOnSkipped(SkipEvent handler) {
+    std::lock_guard guard(handlersLock_);
+    onSkipped_ = std::move(handler);
+}
+
+void TSteuer::reportSkipped(std::int64_t first, std::int64_t last) {
+    if (last < first) {
+        return;
+    }
+    SkipEvent handler;
+    {
+        std::lock_guard guard(handlersLock_);
+        handler = onSkipped_;
+    }
+    if (handler) {
+        handler(*this, clampTime(first), clampTime(last));
+    }
+}
+
 std::int32_t TSteuer::cycleTime() const {
     // A negative cycle time has no grid; it runs like 0, a cycle on every tick.
     return std::max<std::int32_t>(settings_.getZyklusZeit(), 0);
@@ -175,7 +194,9 @@ void TSteuer::doUpDate() {
             // Catch-up: the due time ends at most one cycle time before now.
             const std::int64_t behind = static_cast<std::int64_t>(now) - t - nextMess_;
             if (behind > 0) {
-                nextMess_ = clampTime(nextMess_ + (behind + t - 1) / t * t);
+                const std::int64_t missed = nextMess_;
+                nextMess_ = clampTime(missed + (behind + t - 1) / t * t);
+                reportSkipped(missed, static_cast<std::int64_t>(nextMess_) - t);
             }
             if (nextMess_ <= now) {
                 clock_.hold(nextMess_);
@@ -222,6 +243,8 @@ void TSteuer::CalculateNextMess() {
     const std::int64_t next = nextMess_;
     if (next <= now) {
         nextMess_ = clampTime(next + ((now - next) / t + 1) * t);
+        // The grid points that fell into the cycle just run.
+        reportSkipped(next + t, static_cast<std::int64_t>(nextMess_) - t);
     }
 }
 

@@ -15,8 +15,10 @@
 // the callback setters run on the main thread. The fields are atomic and no lock is held while a
 // callback runs, so the main thread never waits for a cycle. While MustInitialize is set a due
 // cycle does nothing and counts as done, which keeps a cycle from measuring while the main thread
-// re-initialises after a clock jump. Busy keeps ticks from overlapping and is cleared also when a
-// callback throws; the exception then leaves doUpDate.
+// re-initialises after a clock jump. Grid points that the controller passes over without a cycle of
+// their own (catch-up after a late tick, cycles that fell into a long cycle) are told to the skip
+// callback, so that no due cycle goes without a word. Busy keeps ticks from overlapping and is
+// cleared also when a callback throws; the exception then leaves doUpDate.
 
 #include "measuring/cycle/cycle_calls.h"
 #include "measuring/cycle/cycle_clock.h"
@@ -35,6 +37,8 @@ public:
     using MessungEvent = std::function<bool(TSteuer&)>;
     using UpdateEvent = std::function<void(TSteuer&)>;
     using EndeEvent = std::function<void(TSteuer&)>;
+    // Grid points first, first + T, ..., last were due and get no cycle (cycle thread).
+    using SkipEvent = std::function<void(TSteuer&, std::int32_t first, std::int32_t last)>;
     // The notification hub's cycle-in-progress flag (`SetSteuerCallMessung`).
     using CycleFlag = std::function<void(bool)>;
 
@@ -48,6 +52,7 @@ public:
     void setOnMessung(MessungEvent handler);
     void setOnUpdate(UpdateEvent handler);
     void setOnEnde(EndeEvent handler);
+    void setOnSkipped(SkipEvent handler);
 
     // Clears the start and end times and starts a new grid: the first grid point not earlier than
     // now becomes the start time (state 1), or with T = 0 a cycle runs on the next tick (state 0).
@@ -74,6 +79,8 @@ private:
     void startMeasuring(std::int32_t now);
     void checkEnd(std::int32_t now);
     void callUpdate();
+    // Tells the skip callback of the grid points from first to last, when there are any.
+    void reportSkipped(std::int64_t first, std::int64_t last);
     std::int32_t cycleTime() const;
 
     CycleSettings& settings_;
@@ -86,6 +93,7 @@ private:
     MessungEvent onMessung_;
     UpdateEvent onUpdate_;
     EndeEvent onEnde_;
+    SkipEvent onSkipped_;
 
     std::atomic<std::uint8_t> state_{0};
     std::atomic<std::int32_t> secsToNext_{0};

@@ -12,6 +12,7 @@
 // held it has let it go (collectRetired, called by every change and after every cycle). The main
 // thread therefore never waits for a walk, and a walk never waits for more than a copy.
 
+#include "foundation/time/time_scale.h"
 #include "measuring/line/dline.h"
 #include "measuring/line/text_scan.h"
 #include "measuring/list/document_hooks.h"
@@ -124,7 +125,9 @@ public:
     void AddPumpenStartStopDaten(std::int32_t canId, std::uint8_t state);
 
     // --- export rows and web texts (multi_line_export.cpp) ---
-    void exportOnline(bool withHead);
+    // One row of the lines' last values under the time (none: the time the cycle thread holds now),
+    // after the head rows when withHead. Main thread.
+    void exportOnline(bool withHead, std::int32_t time = foundation::time::kInvalidTime);
     // Writes every export row with CR LF and empties the list; false when writing failed.
     bool WriteExportListToFile(QIODevice& file);
     QStringList exportRows() const;

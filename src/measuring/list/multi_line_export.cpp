@@ -38,14 +38,14 @@ void tMultiLine::ExportTabellenKopf() {
     }
 }
 
-void tMultiLine::exportOnline(bool withHead) {
+void tMultiLine::exportOnline(bool withHead, std::int32_t time) {
     if (!exportRows_) {
         return;  // no measurement runs
     }
     if (withHead) {
         ExportTabellenKopf();
     }
-    QString row = ft::rlm().ReturnDateTimeString(ft::rlm().GetTimeHolded());
+    QString row = ft::rlm().ReturnDateTimeString(time != ft::kInvalidTime ? time : ft::rlm().GetTimeHolded());
     for (const LinePtr& line : snapshot()) {
         if (line->IstKanalAktiviert(1)) {
             row += QLatin1Char(';') + valueText(*line);

@@ -30,7 +30,9 @@
 #include "mainwindow/measurement/online_export.h"
 #include "mainwindow/measurement/part_backup.h"
 #include "mainwindow/program/program_objects.h"
+#include "measuring/cycle/cycle_calls.h"
 #include "measuring/cycle/cycle_clock.h"
+#include "measuring/cycle/value_table_lock.h"
 #include "measuring/list/cycle_hooks.h"
 #include "measuring/list/multi_line.h"
 #include "platform/idle_tick_clock.h"
@@ -48,7 +50,10 @@
 #include <condition_variable>
 #include <cstring>
 #include <functional>
+#include <map>
+#include <memory>
 #include <mutex>
+#include <set>
 #include <thread>
 
 #include <gtest/gtest.h>
@@ -66,10 +71,14 @@ constexpr std::int32_t kCycle = 10;
 
 class HandClock final : public measuring::cycle::CycleClock {
 public:
-    std::int32_t now() override { return now_; }
+    std::int32_t now() override {
+        ++reads;
+        return now_;
+    }
     void hold(std::int32_t time) override { ft::rlm().Set_GMD(time); }
     std::int32_t held() override { return ft::rlm().GetTimeHolded(); }
     std::atomic<std::int32_t> now_{0};
+    std::atomic<int> reads{0};
 };
 
 class RecordingMeasurementHost final : public MeasurementHost {
@@ -258,8 +267,8 @@ TEST_F(Measurement, EachNewMeasurementOfADayKeepsThePartFileOfTheRunBefore) {
         runs.push_back(mainwindow_test::allSamples());
     };
     run(1, 3);
-    const bool eventsBeside = QFileInfo::exists(QFileInfo(today).path() + "/" +
-                                                QFileInfo(today).completeBaseName() + ".EVT");
+    const bool eventsBeside =
+        QFileInfo::exists(QFileInfo(today).path() + "/" + QFileInfo(today).completeBaseName() + ".EVT");
     run(10, 2);
     run(20, 1);
 
@@ -269,8 +278,8 @@ TEST_F(Measurement, EachNewMeasurementOfADayKeepsThePartFileOfTheRunBefore) {
     ASSERT_TRUE(QFileInfo(second).isFile());
     EXPECT_FALSE(QFileInfo::exists(numberedPartName(today, 3)));
     if (eventsBeside) {
-        EXPECT_TRUE(QFileInfo::exists(QFileInfo(first).path() + "/" + QFileInfo(first).completeBaseName() +
-                                      ".EVT"));
+        EXPECT_TRUE(
+            QFileInfo::exists(QFileInfo(first).path() + "/" + QFileInfo(first).completeBaseName() + ".EVT"));
     }
     ASSERT_EQ(logged.filter(QFileInfo(first).fileName()).size(), 1) << logged.join('\n').toStdString();
     ASSERT_EQ(logged.filter(QFileInfo(second).fileName()).size(), 1) << logged.join('\n').toStdString();
@@ -595,6 +604,236 @@ TEST_F(Measurement, ClockSynchronisationSetsTheLoggersAndClosesWhatItOpened) {
     ASSERT_FALSE(display.texts.isEmpty());
     EXPECT_TRUE(
         display.texts[0].startsWith(foundation::text::GetText(1777, QStringLiteral("StResClockSynchro"))));
+}
+
+// ---- starved threads -------------------------------------------------------------------------------
+
+// The program's value-table lock, noting the cycle whose commit it released last.
+class ObservedTableLock final : public measuring::cycle::ValueTableLock {
+public:
+    ObservedTableLock(measuring::cycle::ValueTableLock& inner, const HandClock& clock)
+        : inner_(inner), clock_(clock) {}
+    void lock() override { inner_.lock(); }
+    void unlock() override {
+        inner_.unlock();
+        readsAtRelease = clock_.reads.load();
+        released = committed.load();
+    }
+    std::atomic<std::int32_t> committed{ft::kInvalidTime};  // set when the lines committed a cycle
+    std::atomic<std::int32_t> released{ft::kInvalidTime};
+    std::atomic<int> readsAtRelease{0};
+
+private:
+    measuring::cycle::ValueTableLock& inner_;
+    const HandClock& clock_;
+};
+
+// Long runs in which the main thread or the cycle thread gets no processor for a while. Whatever the
+// threads meet, every grid point from the first cycle to the last is stored once, under its own time, or
+// named as skipped in the log; the online text export holds the same cycles under the same times.
+class StarvedMeasurement : public Measurement {
+protected:
+    void SetUp() override {
+        Measurement::SetUp();
+        if (HasFatalFailure())
+            return;
+        programLock = measuring::list::cycleHooks().valueTableLock;
+        ASSERT_NE(programLock, nullptr);
+        tableLock = std::make_unique<ObservedTableLock>(*programLock, clock);
+        measuring::list::cycleHooks().valueTableLock = tableLock.get();
+        measuring::list::MultiLine().SetOnAllAdded(
+            [this] { tableLock->committed = ft::rlm().GetTimeHolded(); });
+        measurement->peers().diagramsBeforeCycle = [this] {
+            measuring::list::MultiLine().BeforeCycle();
+            begun = ft::rlm().GetTimeHolded();
+            if (parkInCycle.exchange(false))
+                park();
+        };
+        measurement->peers().log = [this](const QString& text) { logged << text; };
+        foundation::settings::INIsetSave({5, true, true});
+        foundation::settings::INIgetSave();
+        foundation::settings::DaylySetSave(ft::kPeriodDay, true, QString(), false);  // online text export
+        foundation::settings::DaylyGetSave();
+        clock.now_ = at(1) - 5;
+    }
+    void TearDown() override {
+        openGate();
+        if (measurement && measurement->measuring()) {
+            measurement->MessungstoppenClick();
+            until([this] { return !measurement->measuring(); });
+        }
+        measuring::list::MultiLine().SetOnAllAdded({});
+        measuring::list::cycleHooks().valueTableLock = programLock;
+        Measurement::TearDown();
+    }
+    // Grid point k of the runs, well inside today.
+    std::int32_t at(int k) const { return dayEnd + 1 - 3000 + k * kCycle; }
+
+    // Waits, without taking events, until the controller has read the clock after the cycle released
+    // the tables: it has then set its next due time from the time the cycle ended, so that moving the
+    // clock on does not make the cycle end late.
+    void awaitNextDueTime() {
+        ASSERT_TRUE(testsupport::eventually([this] { return clock.reads > tableLock->readsAtRelease; }));
+    }
+    // Holds the cycle thread where it is until openGate().
+    void park() {
+        std::unique_lock lock(gate);
+        parked = true;
+        opened.wait(lock, [this] { return open; });
+        parked = false;
+        open = false;
+    }
+    void openGate() {
+        std::lock_guard lock(gate);
+        open = true;
+        opened.notify_all();
+    }
+    bool isParked() {
+        std::lock_guard lock(gate);
+        return parked;
+    }
+
+    // last: the grid point of the last cycle measured.
+    void stopAndCheck(int last) {
+        ASSERT_TRUE(until([&] { return cycles == measured; }));
+        measurement->MessungstoppenClick();
+        ASSERT_TRUE(until([this] { return !measurement->measuring(); }));
+        std::vector<std::int32_t> times;
+        const auto* line = measuring::list::MultiLine().FindALineByDeviceAndChannel(1, 1);
+        for (std::int32_t i = 1; i <= line->getAnzahl(); ++i) {
+            measuring::line::TWertRecord r;
+            line->getDaten(i, r);
+            times.push_back(r.Zeit);
+        }
+        ASSERT_EQ(static_cast<int>(times.size()), measured);
+        EXPECT_EQ(times.front(), at(1));
+        EXPECT_EQ(times.back(), at(last));
+        const auto text = [](std::int32_t t) { return ft::rlm().ReturnDateTimeString(t); };
+        // The grid points the log names as skipped: each line names the first and the last of a run.
+        std::map<QString, int> gridOf;
+        for (int k = 0; k <= last; ++k)
+            gridOf[text(at(k))] = k;
+        std::set<int> reported;
+        for (const QString& entry : logged) {
+            std::vector<int> named;
+            for (const auto& [name, k] : gridOf) {
+                if (entry.contains(name))
+                    named.push_back(k);
+            }
+            if (named.size() == 2) {
+                for (int k = named[0]; k <= named[1]; ++k)
+                    EXPECT_TRUE(reported.insert(k).second) << "reported twice: " << text(at(k)).toStdString();
+            }
+        }
+        QStringList stored;
+        for (std::size_t i = 0; i < times.size(); ++i) {
+            stored << text(times[i]);
+            if (i == 0)
+                continue;
+            ASSERT_GT(times[i], times[i - 1]) << "a time twice or back: " << text(times[i]).toStdString();
+            EXPECT_EQ((times[i] - at(0)) % kCycle, 0) << text(times[i]).toStdString();
+            for (std::int32_t t = times[i - 1] + kCycle; t < times[i]; t += kCycle)
+                EXPECT_TRUE(reported.count((t - at(0)) / kCycle)) << "no word of " << text(t).toStdString();
+        }
+        EXPECT_EQ(static_cast<int>(reported.size() + times.size()), last) << logged.join('\n').toStdString();
+        std::int32_t from = 0;
+        std::int32_t to = 0;
+        const QString today = TDocuments::ErmittleDateiname(ft::kPeriodDay, at(1), from, to);
+        QStringList exported;
+        for (const QByteArray& row : readFile(OnlineTextExport::targetOf(today)).split('\n')) {
+            if (!row.isEmpty() && std::isdigit(static_cast<unsigned char>(row.at(0))))
+                exported << QString::fromLatin1(row).section(QLatin1Char(';'), 0, 0);
+        }
+        EXPECT_EQ(exported.join(" | ").toStdString(), stored.join(" | ").toStdString());
+        EXPECT_EQ(fileErrors, 0);
+    }
+
+    measuring::cycle::ValueTableLock* programLock = nullptr;
+    std::unique_ptr<ObservedTableLock> tableLock;
+    std::atomic<std::int32_t> begun{ft::kInvalidTime};
+    std::atomic<bool> parkInCycle{false};
+    std::mutex gate;
+    std::condition_variable opened;
+    bool parked = false;
+    bool open = false;
+    QStringList logged;
+    int measured = 0;
+    // What a failed wait saw.
+    std::string state() {
+        return "clock " + std::to_string(clock.now_ - at(0)) + ", begun " + std::to_string(begun - at(0)) +
+               ", released " + std::to_string(tableLock->released - at(0)) + ", cycles " +
+               std::to_string(cycles) + ", measuring " + std::to_string(measurement->measuring()) + "\n" +
+               logged.join('\n').toStdString();
+    }
+};
+
+// The main thread stops taking its events as soon as a cycle has released the value tables, so its
+// after-cycle work is still waiting when the next cycle holds its time; every tenth time it also stays
+// away while that next cycle waits for the tables until two more grid points have passed.
+TEST_F(StarvedMeasurement, AStarvedMainThreadStoresEachCycleOnceUnderItsOwnTimeOrReportsIt) {
+    start();
+    clock.now_ = at(1);
+    ASSERT_TRUE(until([&] { return tableLock->released == at(1); }));
+    awaitNextDueTime();
+    measured = 1;
+    int next = 2;
+    int current = 1;
+    for (int step = 1; step <= 100; ++step) {
+        clock.now_ = at(next);
+        ASSERT_TRUE(testsupport::eventually([&] { return begun == at(next); })) << step << ' ' << state();
+        current = next;
+        if (step % 10 == 0) {
+            clock.now_ = at(next + 2) + kCycle / 2;
+            next += 3;
+        } else {
+            next += 1;
+        }
+        ++measured;
+        ASSERT_TRUE(until([&] { return tableLock->released == at(current); })) << step << ' ' << state();
+        awaitNextDueTime();
+    }
+    stopAndCheck(current);
+}
+
+// The cycle thread is held, in turn, inside a cycle and between two cycles, while the clock passes
+// two more grid points; the main thread keeps taking its events.
+TEST_F(StarvedMeasurement, AStarvedCycleThreadStoresEachCycleOnceUnderItsOwnTimeOrReportsIt) {
+    std::atomic<bool> parkBetween{false};
+    const std::int32_t key = measuring::cycle::CycleCallHandle();
+    measuring::cycle::CycleCallClass().addBeforeCycle(key, [&](measuring::cycle::tCycleCallClass&) {
+        if (parkBetween.exchange(false))
+            park();
+    });
+    const auto unhook = qScopeGuard([key] { measuring::cycle::CycleCallClass().addBeforeCycle(key, {}); });
+    start();
+    int next = 1;
+    int stamped = 1;
+    for (int step = 0; step <= 100; ++step) {
+        stamped = next;
+        if (step % 3 == 1) {
+            parkInCycle = true;  // held inside the cycle: it is stored late under its own time
+            clock.now_ = at(next);
+            ASSERT_TRUE(until([&] { return isParked(); })) << step << ' ' << state();
+            clock.now_ = at(next + 2) + kCycle / 2;
+            next += 3;
+        } else if (step % 3 == 2) {
+            clock.now_ = at(next) - 1;  // the before-cycle ticks of the next cycle
+            parkBetween = true;
+            ASSERT_TRUE(until([&] { return isParked(); })) << step << ' ' << state();
+            clock.now_ = at(next + 2) + kCycle / 2;
+            stamped = next + 2;
+            next += 3;
+        } else {
+            clock.now_ = at(next);
+            next += 1;
+        }
+        if (step % 3 != 0)
+            openGate();
+        ++measured;
+        ASSERT_TRUE(until([&] { return tableLock->released == at(stamped); })) << step << ' ' << state();
+        awaitNextDueTime();
+    }
+    stopAndCheck(stamped);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <chrono>
 #include <deque>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 namespace ft = foundation::time;
@@ -128,10 +129,18 @@ TEST_F(CycleFixture, ALateTickRunsOneCycleForTheLatestDueGridPoint) {
     ASSERT_EQ(measured, std::vector<std::int32_t>{t});
     EXPECT_EQ(steuer.NextMess(), t + 10);
 
+    std::vector<std::pair<std::int32_t, std::int32_t>> skipped;
+    steuer.setOnSkipped(
+        [&](TSteuer&, std::int32_t first, std::int32_t last) { skipped.emplace_back(first, last); });
     clock.set(t + 10 + 35);  // NextMess = t + 10; the cycle thread was blocked for 35 s
     steuer.doUpDate();
     EXPECT_EQ(measured, (std::vector<std::int32_t>{t, t + 40}));
     EXPECT_EQ(steuer.NextMess(), t + 50);
+    // The grid points passed over are told, once each.
+    using Run = std::pair<std::int32_t, std::int32_t>;
+    EXPECT_EQ(skipped, (std::vector<Run>{{t + 10, t + 30}}));
+    run(10'000);
+    EXPECT_EQ(skipped.size(), 1u) << "a cycle on time skips nothing";
 }
 
 TEST_F(CycleFixture, ALongCycleSkipsTheGridPointsItOverran) {
@@ -144,8 +153,13 @@ TEST_F(CycleFixture, ALongCycleSkipsTheGridPointsItOverran) {
         clock.advanceMs(25'000);  // the cycle itself takes 25 s
         return true;
     });
+    std::vector<std::pair<std::int32_t, std::int32_t>> skipped;
+    steuer.setOnSkipped(
+        [&](TSteuer&, std::int32_t first, std::int32_t last) { skipped.emplace_back(first, last); });
     steuer.doUpDate();
     EXPECT_EQ(steuer.NextMess(), t + 30);  // first grid point after the cycle ended at t + 25
+    using Run = std::pair<std::int32_t, std::int32_t>;
+    EXPECT_EQ(skipped, (std::vector<Run>{{t + 10, t + 20}}));
 }
 
 TEST_F(CycleFixture, CycleTimeZeroMeasuresOncePerSecond) {
