@@ -476,9 +476,17 @@ bool readSampleCount(logger::BlockReader& reader, SampleLayout& layout, int& cou
 bool TDLine::LoadLine(QIODevice& stream, QString* error, std::vector<SampleRepair>* repairs) {
     logger::BlockReader reader(stream);
     StreamParts parts;
+    const qint64 recordAt = reader.pos();
     bool ok = readRecord(reader, lineRecord(), parts);
     if (ok) {
-        applyLineRecord(decodeLineRecord(parts.record, lineRecord()));
+        const TLineRecord record = decodeLineRecord(parts.record, lineRecord());
+        if (!isStoredLineHandle(record.LineHandle)) {
+            // The handle leads every record layout, behind the tag when there is one.
+            reader.failBadValue(recordAt + (parts.tagged ? static_cast<qint64>(sizeof kLineTag) : 0));
+            setError(error, reader.error());
+            return false;
+        }
+        applyLineRecord(record);
         ok = !parts.tagged || LoadExtFromStream(stream, error);
     }
     ok = ok && readTaggedBlocks(reader, parts);
