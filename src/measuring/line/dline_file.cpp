@@ -480,14 +480,14 @@ bool TDLine::LoadLine(QIODevice& stream, QString* error, std::vector<SampleRepai
     bool ok = readRecord(reader, lineRecord(), parts);
     if (ok) {
         const TLineRecord record = decodeLineRecord(parts.record, lineRecord());
-        if (!isStoredLineHandle(record.LineHandle)) {
+        if (isStoredLineHandle(record.LineHandle)) {
+            applyLineRecord(record);
+            ok = !parts.tagged || LoadExtFromStream(stream, error);
+        } else {
             // The handle leads every record layout, behind the tag when there is one.
             reader.failBadValue(recordAt + (parts.tagged ? static_cast<qint64>(sizeof kLineTag) : 0));
-            setError(error, reader.error());
-            return false;
+            ok = false;
         }
-        applyLineRecord(record);
-        ok = !parts.tagged || LoadExtFromStream(stream, error);
     }
     ok = ok && readTaggedBlocks(reader, parts);
     if (ok) {
