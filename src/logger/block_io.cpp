@@ -69,6 +69,11 @@ void BlockReader::failBadCount(qint64 at) {
         error_ = foundation::text::GetText(0, QStringLiteral("StResDateiAnzahlFalsch")).arg(at);
 }
 
+void BlockReader::failBadValue(qint64 at) {
+    if (error_.isEmpty())
+        error_ = foundation::text::GetText(0, QStringLiteral("StResDateiWertFalsch")).arg(at);
+}
+
 void BlockReader::failCutShort(qint64 at) {
     if (error_.isEmpty())
         error_ = foundation::text::GetText(0, QStringLiteral("StResDateiZuKurz")).arg(at);

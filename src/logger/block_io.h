@@ -49,6 +49,8 @@ public:
     // Records a format error at the position (the first one is kept).
     void failBadCount(qint64 at);
     void failCutShort(qint64 at);
+    // A field whose value the program never writes there.
+    void failBadValue(qint64 at);
     bool failed() const { return !error_.isEmpty(); }
     QString error() const { return error_; }
 

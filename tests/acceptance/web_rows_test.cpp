@@ -101,9 +101,57 @@ Fetched fetch(const QString& document) {
     return fetched;
 }
 
-// The page's HTML as the server sends it.
-QString pageText(const QString& document) {
-    return QString::fromUtf8(fetch(document).body);
+// The title the rows give the pages in the server's dialog.
+const QString kPageTitle = QStringLiteral("Kesselhaus Nord");
+
+// What an HTML checker (tidy) reports as errors in the page; empty when it finds none. Its warnings
+// are left aside: the page frame the program writes (a head closed twice around the style sheet and
+// the title, no document type, presentational attributes) is the frame the pages always had.
+QString htmlErrors(const QByteArray& page) {
+    QProcess tidy;
+    tidy.start(QStringLiteral("tidy"), {QStringLiteral("-errors"), QStringLiteral("-quiet"), QStringLiteral("-utf8")});
+    if (!tidy.waitForStarted(kPatienceMs))
+        return QStringLiteral("tidy (Debian package tidy) does not start");
+    tidy.write(page);
+    tidy.closeWriteChannel();
+    waitFor([&] { return tidy.state() == QProcess::NotRunning; });
+    // 0: clean, 1: warnings only, 2: errors.
+    if (tidy.exitStatus() == QProcess::NormalExit && tidy.exitCode() < 2)
+        return {};
+    return QString::fromUtf8(tidy.readAllStandardError());
+}
+
+// One page: served, carrying the configured title as its heading, without an error in its HTML.
+QString checkedPage(const QString& document) {
+    const Fetched page = fetch(document);
+    EXPECT_EQ(page.status, 200) << document.toStdString();
+    const QString dom = QString::fromUtf8(page.body);
+    EXPECT_TRUE(dom.contains(QStringLiteral("<h1 align=\"left\">") + kPageTitle + QStringLiteral("</h1>")))
+        << document.toStdString() << ": " << dom.toStdString();
+    EXPECT_EQ(htmlErrors(page.body), QString()) << document.toStdString() << ": " << dom.toStdString();
+    return dom;
+}
+
+// A picture the pages name: a JPEG of at least the given size.
+QImage servedPicture(const QString& document) {
+    const Fetched picture = fetch(document);
+    EXPECT_EQ(picture.status, 200) << document.toStdString();
+    return QImage::fromData(picture.body, "JPG");
+}
+
+// Opens the server's dialog, lets `set` change it, and closes it with "Schliessen".
+void configure(const Row& row, const QString& shot, const std::function<void(QWidget* dialog)>& set) {
+    QAction* action = enabledEntry(row);
+    if (!action)
+        return;
+    openModal(action, shot, [&](QWidget* dialog) {
+        set(dialog);
+        auto* close = dialog->findChild<QAbstractButton*>(QStringLiteral("btnClose"));
+        if (close)
+            close->click();
+        else
+            dialog->close();
+    });
 }
 
 void switchesTheServerOn(const Row& row) {
@@ -122,6 +170,8 @@ void switchesTheServerOn(const Row& row) {
             return;
         }
         port->setText(QString::number(serverPort()));
+        if (auto* title = dialog->findChild<QLineEdit*>(QStringLiteral("edPageTitle")))
+            title->setText(kPageTitle);
         activate->click();
         switchedOn = activate->isChecked() && !port->isEnabled();  // a running server's port is fixed
         screenshot(dialog, QStringLiteral("web_server_running"));
@@ -135,7 +185,7 @@ void switchesTheServerOn(const Row& row) {
 // The start page lists the document's diagrams, each a link to its own page.
 void servesTheStartPage(const Row&) {
     ASSERT_NE(serverPort(), 0) << "the server was not switched on";
-    const QString dom = pageText(QString());
+    const QString dom = checkedPage(QString());
     EXPECT_TRUE(dom.contains(QStringLiteral("href=\"Dia 1\""))) << dom.toStdString();
     EXPECT_FALSE(pageShot(QString(), QStringLiteral("web_start_page")).isNull());
 }
@@ -143,7 +193,7 @@ void servesTheStartPage(const Row&) {
 // A diagram's page shows its title and its picture, painted by the program for this request.
 void servesADiagramWithItsPicture(const Row&) {
     ASSERT_NE(serverPort(), 0) << "the server was not switched on";
-    const QString dom = pageText(QStringLiteral("Dia%201"));
+    const QString dom = checkedPage(QStringLiteral("Dia%201"));
     EXPECT_TRUE(dom.contains(QStringLiteral("<img src=\"~1.jpg\""))) << dom.toStdString();
     const Fetched picture = fetch(QStringLiteral("~1.jpg"));
     EXPECT_EQ(picture.status, 200);
@@ -167,9 +217,40 @@ void servesTheFileInformation(const Row&) {
     ASSERT_NE(serverPort(), 0) << "the server was not switched on";
     const QString open = QFileInfo(foundation::app::GlobalNotify()->currentFile()).fileName();
     ASSERT_FALSE(open.isEmpty()) << "no document open";
-    const QString dom = pageText(QStringLiteral("Info"));
+    const QString dom = checkedPage(QStringLiteral("Info"));
     EXPECT_TRUE(dom.contains(open)) << open.toStdString() << " not in " << dom.toStdString();
     EXPECT_FALSE(pageShot(QStringLiteral("Info"), QStringLiteral("web_file_information")).isNull());
+}
+
+// The value list's page links its picture; the page is there whether or not the list is open.
+void servesTheValueListPage(const Row&) {
+    ASSERT_NE(serverPort(), 0) << "the server was not switched on";
+    const QString dom = checkedPage(QStringLiteral("Messwertliste"));
+    EXPECT_TRUE(dom.contains(QStringLiteral("<img src=\"Values.jpg\""))) << dom.toStdString();
+}
+
+// "Startseite mit Kleinansicht der Diagramme": the start page shows each diagram as a picture 100
+// pixels high that links to the diagram's page.
+void servesTheStartPageWithThumbnails(const Row& row) {
+    ASSERT_NE(serverPort(), 0) << "the server was not switched on";
+    configure(row, QStringLiteral("web_server_thumbnails"), [](QWidget* dialog) {
+        auto* thumbs = dialog->findChild<QCheckBox*>(QStringLiteral("cbUseThumbs"));
+        ASSERT_NE(thumbs, nullptr);
+        if (!thumbs->isChecked())
+            thumbs->click();
+    });
+    const QString dom = checkedPage(QString());
+    EXPECT_TRUE(dom.contains(QStringLiteral("<a href=\"Dia 1\">"))) << dom.toStdString();
+    EXPECT_TRUE(dom.contains(QStringLiteral("<img src=\"~1thumb.jpg\""))) << dom.toStdString();
+    const QImage thumbnail = servedPicture(QStringLiteral("~1thumb.jpg"));
+    ASSERT_FALSE(thumbnail.isNull()) << "the thumbnail is no JPEG";
+    EXPECT_EQ(thumbnail.height(), 100);
+    EXPECT_FALSE(pageShot(QString(), QStringLiteral("web_start_page_thumbnails")).isNull());
+    configure(row, QStringLiteral("web_server_no_thumbnails"), [](QWidget* dialog) {
+        auto* thumbs = dialog->findChild<QCheckBox*>(QStringLiteral("cbUseThumbs"));
+        if (thumbs && thumbs->isChecked())
+            thumbs->click();
+    });
 }
 
 // Outside the web folder nothing is served, however the path is spelled.
@@ -206,6 +287,10 @@ std::vector<Row> webRows() {
         {"browser: the page of diagram 1 with its picture", "SpeedWebServer", "the server running",
          servesADiagramWithItsPicture},
         {"browser: the file information (Info)", "SpeedWebServer", "the server running", servesTheFileInformation},
+        {"browser: the value list's page (Messwertliste)", "SpeedWebServer", "the server running",
+         servesTheValueListPage},
+        {"Optionen > Integrierter Webserver...: Startseite mit Kleinansicht der Diagramme; browser: the start page",
+         "SpeedWebServer", "the server running", servesTheStartPageWithThumbnails},
         {"browser: a path outside the web folder", "SpeedWebServer", "the server running",
          refusesPathsOutsideItsFolder},
         {"Optionen > Integrierter Webserver...: Webserver aktivieren off", "SpeedWebServer", "the server running",

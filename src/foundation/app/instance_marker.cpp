@@ -105,4 +105,10 @@ void ReleaseInstanceMarker() {
     }
 }
 
+namespace detail {
+void resetInstanceMarkerForTesting() {
+    processMarker().reset();
+}
+}  // namespace detail
+
 }  // namespace foundation::app

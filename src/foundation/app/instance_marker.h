@@ -49,4 +49,10 @@ bool AnotherInstanceWasRunning();
 // (it goes with the process).
 void ReleaseInstanceMarker();
 
+namespace detail {
+// Tests that start the program several times in one process: drops the process's marker, so that the
+// next start takes one afresh (in the runtime folder it then names).
+void resetInstanceMarkerForTesting();
+}  // namespace detail
+
 }  // namespace foundation::app

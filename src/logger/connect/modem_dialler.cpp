@@ -354,6 +354,11 @@ void TModemDialler::DisconnectModem(TBasisConnection& connection) {
         const platform::TickTimer timer(kHangUpTicks);
         platform::waitFor(
             line->changed, [&] { return line->succeeded || line->failed; }, platform::Deadline::at(timer));
+        // A modem that did not confirm the hang-up (no reply, ERROR, or the escape to command mode was
+        // refused, so the command went down the line) may still hold the call: that is a failed
+        // hang-up, and the line counts as connected still. NO CARRIER says the call is gone.
+        if (!line->succeeded && line->connected)
+            throw eModemDisconnectError(connectText(kTextModemHangUpFailed));
         const TBasisConnection::ModemObservers observers = connection.modemObservers();
         if (observers.modemDisconnected)
             observers.modemDisconnected(connection);

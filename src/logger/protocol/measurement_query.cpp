@@ -7,13 +7,17 @@
 //
 // Two readings of the bytes run side by side. The usual one starts at the device's head "$?N" and
 // drops whatever comes before it. The other takes the first bytes after the request as the reply
-// whatever their head holds (the head is covered by no sum and can be damaged on the line). Where
-// that reply starts is known only while the line is in step with the requests: the last reply
-// came head first with nothing before or beyond it, no try has timed out since, and no byte came
-// between tries. Only then, when its sums fit, the usual reading has found no reply and the line
-// falls quiet after it, is it taken. A stale tail needs a reply that did not come whole in its try,
-// which puts the line out of step; and the end of a long reply (its second group and sum) has the
-// form of a whole short reply's body, so a tail is not told by its sums.
+// whatever their head holds (the head is covered by no sum and can be damaged on the line). A
+// tail is not told by its sums: the end of a long reply (its second group and sum) has the form of
+// a whole short reply's body. So the first bytes are taken only when they cannot be a tail:
+// - exactly the reply's length came in the try and the line fell quiet after it: a tail that is
+//   followed by the try's own reply makes the try longer than one reply;
+// - no cut reply can still send that many bytes on its own. Bytes come in order, so every byte that
+//   comes after a reply was cut shortens what that reply can still send. A reply is cut where a
+//   try timed out after some of its bytes had come, or where bytes came between tries; what may
+//   still follow is then below the longest reply. A try that heard nothing cuts no reply: its reply,
+//   should it come late, comes whole.
+// The usual reading's reply with nothing before it ends what an earlier reply could still send.
 #include "foundation/settings/accessors.h"
 #include "foundation/time/rlm.h"
 #include "logger/images/channel.h"
@@ -41,18 +45,19 @@ void TTransfer::measurementAvail(ReceivedBytes& line, int count) {
         for (int i = 0; i < count; ++i)
             line.getChar();
         if (count > 0)
-            lineInStep_ = false;
+            staleBytes_ = std::max(staleBytes_.load() - count, kMaxReplyLength - 1);
         return;
     }
     // At most 27 bytes are stored; any more stay in the connection's buffer.
     const int headLength = int(kMeasurementReplyHead.size());
     for (int i = 0; i < count && received_ < kReplyBufferSize; ++i) {
         const std::uint8_t byte = line.getChar();
+        ++armedBytes_;
         if (const int first = firstCount_.load(); first < expectedReply_) {
             firstBytes_[std::size_t(first)] = byte;
             firstCount_ = first + 1;
             if (first + 1 == expectedReply_)
-                firstFits_ = lineInStep_.load() && firstBytesFit();
+                firstFits_ = staleBytes_.load() < expectedReply_ && firstBytesFit();
         }
         const int at = received_.load();
         if (at < headLength && byte != kMeasurementReplyHead[at]) {
@@ -154,6 +159,7 @@ void TTransfer::IxonCycle(std::int32_t canId, std::int32_t channel, const images
             firstBytes_.fill(0);
             firstCount_ = 0;
             firstFits_ = false;
+            armedBytes_ = 0;
             expectedReply_ = expected;
             measurementArmed_ = true;
         }
@@ -170,24 +176,35 @@ void TTransfer::IxonCycle(std::int32_t canId, std::int32_t channel, const images
             if (stopped())
                 return;
         }
-        timedOut = !replied();
+        const auto firstBytesAlone = [&] {
+            return firstFits_.load() && received_.load() < expected && armedBytes_.load() == expected;
+        };
+        const auto answered = [&] { return received_.load() >= expected || firstBytesAlone(); };
+        timedOut = !answered();
         if (timedOut) {
             platform::waitUntil(platform::Deadline::after(std::chrono::milliseconds(10)));
-            timedOut = !replied();
-        }
-        if (timedOut) {
-            lineInStep_ = false;  // its reply may still come
-            continue;
+            timedOut = !answered();
         }
         {
             std::lock_guard l(receiveLock_);
-            const bool headFirst = received_.load() >= expected;
-            copy = headFirst ? buffer_ : firstBytes_;
-            // The usual reading's reply puts the line in step when it came first and alone.
-            if (headFirst)
-                lineInStep_ = received_.load() == expected &&
-                              std::equal(buffer_.begin(), buffer_.begin() + expected, firstBytes_.begin());
+            const int heard = armedBytes_.load();
+            int stale = std::max(staleBytes_.load() - heard, 0);
+            if (timedOut) {
+                if (heard > 0)
+                    stale = std::max(stale, kMaxReplyLength - 1);  // a reply may have been cut
+            } else if (received_.load() >= expected) {
+                copy = buffer_;
+                // Head first and nothing before it: whatever was cut before has ended.
+                if (std::equal(buffer_.begin(), buffer_.begin() + expected, firstBytes_.begin()))
+                    stale = 0;
+            } else {
+                copy = firstBytes_;
+                stale = 0;  // it came alone
+            }
+            staleBytes_ = stale;
         }
+        if (timedOut)
+            continue;
         sums = takeMeasurementSums(copy, expected);
         if (sums.match())
             break;

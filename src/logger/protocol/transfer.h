@@ -383,8 +383,10 @@ private:
     std::atomic<int> firstCount_{0};
     std::atomic<bool> firstFits_{false};
     int expectedReply_ = 0;
-    // Whether the line is in step with the requests (measurement_query.cpp).
-    std::atomic<bool> lineInStep_{true};
+    // Bytes a cut reply may still send (measurement_query.cpp), and the bytes that came since the
+    // try's request went out.
+    std::atomic<int> staleBytes_{0};
+    std::atomic<int> armedBytes_{0};
     int position_ = 0;
     int phase_ = 0;
     int discarded_ = 0;

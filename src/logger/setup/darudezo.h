@@ -154,7 +154,7 @@ public:
     std::int16_t FindeErstePdWertNummer() const;
     std::int16_t FindeErsteFormelNummer() const;
     static bool getisFormel(const TKanalRecord& record);
-    void createLines();
+    void createLines() override;
 
     // --- documents (darudezo_block.cpp, darudezo_merge.cpp) -------------------------------------------
     // Each returns false with lastError() set on a damaged file or a failed write.

@@ -27,6 +27,8 @@ public:
                                      std::shared_ptr<const images::tIxon200Kanal> channelObject,
                                      const QString& name) = 0;
     virtual void SetNTS(bool changed) = 0;
+    // Makes the data lines of the registered channels that have none yet.
+    virtual void createLines() = 0;
 };
 
 // The system tables as the set-up uses them: their block of a document, and the registrar they bind

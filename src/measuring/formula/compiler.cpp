@@ -108,9 +108,10 @@ private:
         symbol_ = code;
         if (code == tkVar) {
             if (previous_ == tkVar) {
-                // At the very end of the text the missing ";" is the fault, not the missing operator.
+                // At the very end of the text the missing ";" is the fault, not the missing operator;
+                // it is shown where the symbol that stands in the place of the ";" starts.
                 if (onlyBlanksFollow()) {
-                    error(325, static_cast<int>(text_.size()) + 1, formulaText(325));
+                    error(325, start_, formulaText(325));
                 } else {
                     error(322, start_, formulaText(322));
                 }

@@ -476,10 +476,18 @@ bool readSampleCount(logger::BlockReader& reader, SampleLayout& layout, int& cou
 bool TDLine::LoadLine(QIODevice& stream, QString* error, std::vector<SampleRepair>* repairs) {
     logger::BlockReader reader(stream);
     StreamParts parts;
+    const qint64 recordAt = reader.pos();
     bool ok = readRecord(reader, lineRecord(), parts);
     if (ok) {
-        applyLineRecord(decodeLineRecord(parts.record, lineRecord()));
-        ok = !parts.tagged || LoadExtFromStream(stream, error);
+        const TLineRecord record = decodeLineRecord(parts.record, lineRecord());
+        if (isStoredLineHandle(record.LineHandle)) {
+            applyLineRecord(record);
+            ok = !parts.tagged || LoadExtFromStream(stream, error);
+        } else {
+            // The handle leads every record layout, behind the tag when there is one.
+            reader.failBadValue(recordAt + (parts.tagged ? static_cast<qint64>(sizeof kLineTag) : 0));
+            ok = false;
+        }
     }
     ok = ok && readTaggedBlocks(reader, parts);
     if (ok) {

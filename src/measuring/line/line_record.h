@@ -23,6 +23,7 @@
 
 #include <array>
 #include <cstdint>
+#include <limits>
 #include <span>
 
 namespace measuring::line {
@@ -84,6 +85,12 @@ LineRecordBytes encodeLineRecord(const TLineRecord& record);
 // The fields of a record; a field behind a marker that does not hold its value comes from `fresh`
 // (the values of a new line).
 TLineRecord decodeLineRecord(std::span<const std::uint8_t, kLineRecordSize> bytes, const TLineRecord& fresh);
+
+// A line handle as the program gives them out (from 0 below the top of the 32-bit range); a record
+// with any other handle is damaged: the next handle after it could not be counted.
+inline bool isStoredLineHandle(std::int32_t handle) {
+    return handle >= 0 && handle < std::numeric_limits<std::int32_t>::max();
+}
 // The current record an older one stands for: handle, colour, style, width, device and channel,
 // and from a 799-byte record also the settings it holds at its offsets 543 to 777; everything else
 // as `fresh` has it. `bytes` is 799 or 412 bytes long.

@@ -12,6 +12,7 @@
 #include "measuring/list/multi_line.h"
 
 #include <algorithm>
+#include <limits>
 #include <optional>
 #include <string_view>
 
@@ -108,7 +109,8 @@ void tMultiLine::SetLineHandleToNext() {
     for (const LinePtr& line : snapshot()) {
         largest = std::max<std::int32_t>(largest, line->identity().LineHandle);
     }
-    foundation::util::SetLineHandleTo(largest + 1);
+    // Past the top of the range the counter starts again at 0, as it does when it runs over.
+    foundation::util::SetLineHandleTo(largest < std::numeric_limits<std::int32_t>::max() ? largest + 1 : 0);
 }
 
 // --- writing ---

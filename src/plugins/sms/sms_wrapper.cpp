@@ -146,7 +146,9 @@ void TSMSWrapper::readProviderInfo() {
     }
     const QString pk = providerKey(provider);
     phone_ = registry_.readString(pk, QStringLiteral("Phone"), QString());
-    table_ = registry_.readBinary(pk, QStringLiteral("XlateTable"), QByteArray()).left(256);
+    // A table of another size than one byte per character code is damaged: a longer one is not cut to
+    // fit, it makes the provider unusable like a shorter one.
+    table_ = registry_.readBinary(pk, QStringLiteral("XlateTable"), QByteArray());
     protocol_ = registry_.readString(pk, QStringLiteral("Protocol"), QString()) == QLatin1String("UCP")
                     ? SmsProtocol::Ucp
                     : SmsProtocol::Tap;

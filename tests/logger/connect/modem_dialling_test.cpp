@@ -79,6 +79,30 @@ TEST_F(DialledLineTest, CancelButtonAndMuteModemAndRefusedNumber) {
     EXPECT_EQ(sim_->texts("rx").size(), commands);
 }
 
+TEST_F(DialledLineTest, AHangUpTheModemDoesNotConfirmIsReported) {
+    for (const char* modem : {"HangUpUnanswered", "HangUpRefused", "HangUpWithoutEscape"}) {
+        SCOPED_TRACE(modem);
+        useModem(modem);
+        ASSERT_EQ(open(kConnectNumber), "");
+        manager_->SetSingleOpen(handle_, false);
+        EXPECT_EQ(manager_->lastErrorText(), connectText(kTextModemHangUpFailed));
+        EXPECT_FALSE(monitor_.copy(monitor_.events).contains("disconnected"));
+        close();
+        // The next row on a fresh modem (this one kept its call) and a manager that reported nothing.
+        startModem();
+        ConnectionServices services;
+        dialler_->install(services);
+        manager_ = std::make_unique<TConnectionManager>(services);
+    }
+    // A confirmed hang-up reports nothing.
+    useModem("Test");
+    ASSERT_EQ(open(kConnectNumber), "");
+    manager_->SetSingleOpen(handle_, false);
+    EXPECT_EQ(manager_->lastErrorText(), "");
+    EXPECT_TRUE(monitor_.copy(monitor_.events).contains("disconnected"));
+    close();
+}
+
 TEST_F(DialledLineTest, NewNumberRedialsAConnectedLine) {
     ASSERT_EQ(open(kLetterNumber), "");
     // The same number in other letter case: nothing happens.

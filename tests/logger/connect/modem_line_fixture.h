@@ -91,15 +91,22 @@ protected:
         db.add(testEntry("ConfigNoCarrier", "ATZ", "ATE0V1S1"));
         db.add(testEntry("InitError", "ATZ2"));
         db.add(testEntry("ConfigError", "ATZ", "ATE0V1S2"));
+        // Hang-ups the modem does not confirm: no reply, ERROR, and an escape without its guard time.
+        for (const auto& [name, hangUp] : {std::pair{"HangUpUnanswered", "~~+++~~ATH9^M"},
+                                           std::pair{"HangUpRefused", "~~+++~~ATH8^M"},
+                                           std::pair{"HangUpWithoutEscape", "+++ATH0^M"}}) {
+            ModemEntry e = testEntry(name);
+            e.hangUp = hangUp;
+            db.add(e);
+        }
         ModemEntry shortDial = testEntry("ShortDial");
         shortDial.dialTimeoutSeconds = 1;
         db.add(shortDial);
         db.save(TModemDatabase::defaultFile());
 
-        sim_ = std::make_unique<ModemSimProcess>(
-            fixture(), std::vector<std::pair<QString, QByteArray>>{{"net.json", networkJson()}});
-        ASSERT_TRUE(sim_->ok()) << sim_->error().toStdString();
-        foundation::settings::WriteIniString("COMSETTINGS", "Com", sim_->ptyPath());
+        startModem();
+        if (HasFatalFailure())
+            return;
         foundation::settings::WriteIniBoolean("COMSETTINGS", "Modem", true);
         useModem("Test");
 
@@ -143,6 +150,15 @@ protected:
         ProgramDirTest::TearDown();
     }
 
+    // A fresh modem on a fresh line (a modem that kept a call goes on with it).
+    void startModem() {
+        sim_.reset();
+        sim_ = std::make_unique<ModemSimProcess>(
+            fixture(), std::vector<std::pair<QString, QByteArray>>{{"net.json", networkJson()}});
+        ASSERT_TRUE(sim_->ok()) << sim_->error().toStdString();
+        foundation::settings::WriteIniString("COMSETTINGS", "Com", sim_->ptyPath());
+    }
+
     static QByteArray networkJson() { return logger::protocol::testing::kLoggerNetwork; }
 
     static QByteArray fixture() {
@@ -151,6 +167,8 @@ protected:
                                {"commands", QJsonObject{{"ATZ1", "NO CARRIER"},
                                                         {"ATE0V1S1", "NO CARRIER"},
                                                         {"ATZ2", "ERROR"},
+                                                        {"ATH9", "silent"},
+                                                        {"ATH8", "ERROR"},
                                                         {"ATE0V1S2", "ERROR"}}},
                                {"numbers",
                                 QJsonObject{

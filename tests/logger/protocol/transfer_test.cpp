@@ -137,6 +137,53 @@ TEST_F(IxonCycleTest, FaultTable) {
     }
 }
 
+// A device whose replies keep a damaged head is read again as soon as no cut reply can fill a reply
+// on its own: a silent try cuts nothing, a cut reply's tail can never be as long as a whole reply,
+// and a tail that comes before the try's own reply makes the try longer than one reply.
+TEST_F(IxonCycleTest, DamagedHeadsAfterLostTriesAndCycles) {
+    const std::vector<int> values{100, 300, 200, 1000, 3000, 2000};
+    struct Case {
+        const char* what;
+        const char* faults;
+        std::vector<std::size_t> tries;  // per query; every query but a lost one gives the values
+        std::size_t lostQueries;         // the first ones time out
+    };
+    const Case cases[] = {
+        {"after one silent try",
+         R"({"command": "?N", "count": 1, "action": "silent"},
+            {"command": "?N", "from": 2, "action": "corrupt", "byte": 1})",
+         {2, 1}, 0},
+        {"after a cycle lost in silence",
+         R"({"command": "?N", "count": 3, "action": "silent"},
+            {"command": "?N", "from": 4, "action": "corrupt", "byte": 2})",
+         {3, 1, 1}, 1},
+        {"after a cycle lost to cut replies",
+         R"({"command": "?N", "count": 3, "action": "cut", "keep": 20},
+            {"command": "?N", "action": "corrupt", "byte": 1})",
+         {3, 1, 1}, 1},
+        // The first try's tail runs into the second try ahead of that try's own reply: not taken.
+        {"with a tail that comes late",
+         R"({"command": "?N", "count": 1, "action": "pause", "byte": 12, "ms": 2500},
+            {"command": "?N", "action": "corrupt", "byte": 3})",
+         {3, 1}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SimLine line(engine, kLoggerNetwork);
+        line.setFaults((std::string(R"({"faults": [)") + c.faults + "]}").c_str());
+        for (std::size_t q = 0; q < c.tries.size(); ++q) {
+            SCOPED_TRACE(q);
+            const std::size_t before = line.countSent("?N");
+            const MeasurementRecord r = queryTwoChannel(line);
+            EXPECT_EQ(line.countSent("?N") - before, c.tries[q]);
+            const bool lost = q < c.lostQueries;
+            EXPECT_EQ(r.timedOut(), lost);
+            EXPECT_FALSE(r.checksumFailed());
+            EXPECT_EQ(words(r), lost ? std::vector<int>(6, kNoValueWord) : values);
+        }
+    }
+}
+
 // The first try's reply trickles on past its time-out: the second try goes out only once the line
 // has been quiet for two ticks after the last byte, and gets a clean reply.
 TEST_F(IxonCycleTest, ARetryWaitsUntilTheLineHasBeenQuiet) {

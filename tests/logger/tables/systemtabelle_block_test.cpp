@@ -33,7 +33,9 @@ public:
         return answer;
     }
     void SetNTS(bool changed) override { nts.push_back(changed); }
+    void createLines() override { ++linesCreated; }
     std::vector<Call> calls;
+    int linesCreated = 0;
     std::vector<bool> nts;
     bool answer = true;
 };

@@ -2,6 +2,7 @@
 
 #include "events/store/event_file_facade.h"
 #include "foundation/app/global_notify.h"
+#include "foundation/app/instance_marker.h"
 #include "foundation/app/watchdog_stamp.h"
 #include "foundation/services.h"
 #include "foundation/settings/ini.h"
@@ -341,6 +342,7 @@ namespace {
 TEST_F(MainCore, PlugInsLoadOnlyOutsideJobInstancesAndThePrintQueueFollowsTheWindow) {
     // This process is the only program instance: its marker lies in a folder of its own.
     qputenv("XDG_RUNTIME_DIR", QFile::encodeName(folder()));
+    foundation::app::detail::resetInstanceMarkerForTesting();  // an earlier test's start took one
     const struct {
         QStringList parameters;
         int plugInLoads;
@@ -372,6 +374,7 @@ TEST_F(MainCore, PlugInsLoadOnlyOutsideJobInstancesAndThePrintQueueFollowsTheWin
         setJobInstance(false);
     }
     qunsetenv("XDG_RUNTIME_DIR");
+    foundation::app::detail::resetInstanceMarkerForTesting();
 }
 
 // The user accounts follow their option (on by default): with it the program makes them at start,

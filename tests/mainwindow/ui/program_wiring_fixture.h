@@ -3,7 +3,9 @@
 // services and the documents; openWindow() adds the main window (offscreen) and attaches the
 // measurement, as the entry does. Every step calls the entry's own wiring functions.
 
+#include "foundation/app/instance_marker.h"
 #include "foundation/dialogs/dialog_test_support.h"
+#include "foundation/dialogs/logwin.h"
 #include "foundation/settings/program_dir_fixture.h"
 #include "logger/connect/connection_manager.h"
 #include "logger/protocol/transfer.h"
@@ -33,6 +35,7 @@ protected:
         beforeTheProgram();
         // This process is the only instance: its marker lies in a folder of its own.
         qputenv("XDG_RUNTIME_DIR", QFile::encodeName(folder()));
+        foundation::app::detail::resetInstanceMarkerForTesting();  // an earlier test's start took one
         mainServices() = MainServices{};
         // The connections are made afresh, with the services the wiring gives them.
         freeConnections();
@@ -51,7 +54,11 @@ protected:
         freeConnections();
         logger::connect::InstallConnectionServices({});
         setClosing(false);
+        // What the program keeps until it ends goes with the test: the log window (with it, its hold
+        // on the language database of this program folder) and the instance marker.
+        delete foundation::dialogs::openLogwin();
         qunsetenv("XDG_RUNTIME_DIR");
+        foundation::app::detail::resetInstanceMarkerForTesting();
         ProgramDirTest::TearDown();
     }
     // The installation's settings a derived fixture writes before the program reads them.

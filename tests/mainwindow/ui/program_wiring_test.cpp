@@ -10,6 +10,7 @@
 #include "events/alarms/plugin_alarm_data.h"
 #include "events/eventlog/print_queue.h"
 #include "events/plugin_host/plugin_host.h"
+#include "foundation/app/instance_marker.h"
 #include "foundation/dialogs/dialog_test_support.h"
 #include "foundation/services.h"
 #include "foundation/settings/program_dir_fixture.h"
@@ -44,6 +45,7 @@ protected:
         withoutUserAccounts();
         // This process is the only instance: its marker lies in a folder of its own.
         qputenv("XDG_RUNTIME_DIR", QFile::encodeName(folder()));
+        foundation::app::detail::resetInstanceMarkerForTesting();  // an earlier test's start took one
         ASSERT_TRUE(QDir(folder()).mkdir("Plugin"));
         const QString bin = testpaths::qBinary("/bin/");
         for (const QString& file : {QStringLiteral("Plugin/libisdn.so"), QStringLiteral("Plugin/libsms.so"),
@@ -64,6 +66,7 @@ protected:
         objects.reset();
         setClosing(false);
         qunsetenv("XDG_RUNTIME_DIR");
+        foundation::app::detail::resetInstanceMarkerForTesting();
         ProgramDirTest::TearDown();
     }
 

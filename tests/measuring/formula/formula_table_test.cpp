@@ -69,8 +69,9 @@ std::vector<Row> rows() {
         compileError("SIN X;", 323, 4, "(" + formulaText(323)),
         compileError("(1+2;", 323, 6, ")" + formulaText(323)),
         compileError("A B;", 322, 2),
-        compileError("A B", 325, 4),  // at the very end of the text the ";" is missing
-        compileError("A B  ", 325, 6),
+        compileError("A B", 325, 2),  // at the very end of the text the ";" is missing
+        compileError("A B  ", 325, 2),
+        compileError("A   B", 325, 2),
         compileError("5E309;", 319, 3),
         compileError("1+2E1000;", 319, 5),
         compileError("A+NOSUCH;", 320, 3),

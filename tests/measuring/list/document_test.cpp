@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <limits>
 #include <map>
 #include <random>
 
@@ -124,7 +125,8 @@ TEST_F(Document, TheHandleCounterGoesPastTheLargestHandle) {
         std::vector<std::int32_t> handles;
         std::int32_t next;
     };
-    for (const Case& c : {Case{{3, 7, 5}, 8}, Case{{}, 0}}) {
+    const std::int32_t top = std::numeric_limits<std::int32_t>::max();
+    for (const Case& c : {Case{{3, 7, 5}, 8}, Case{{}, 0}, Case{{0, top - 1}, top}}) {
         list.FreeListe();
         std::int16_t number = 1;
         for (std::int32_t h : c.handles) {
@@ -277,6 +279,15 @@ TEST_F(Document, DamagedDocumentsLoadWhatIsWholeAndSayWhatIsNot) {
     const auto badCount = [](qint64 offset) {
         return foundation::text::GetText(0, QStringLiteral("StResDateiAnzahlFalsch")).arg(offset);
     };
+    const auto badValue = [](qint64 offset) {
+        return foundation::text::GetText(0, QStringLiteral("StResDateiWertFalsch")).arg(offset);
+    };
+    const auto handle = [&](std::int32_t value) {
+        return [&at, value](QByteArray d) {
+            put<std::int32_t>(d, at.secondLine + 4, value);
+            return d;
+        };
+    };
     struct Case {
         const char* name;
         std::function<QByteArray(QByteArray)> damage;
@@ -320,6 +331,10 @@ TEST_F(Document, DamagedDocumentsLoadWhatIsWholeAndSayWhatIsNot) {
          2, 1000, QStringLiteral("StResLineBlockDamaged 2 %1").arg(blocksStart + 20020), 2},
         {"cut inside the second record", [&](QByteArray d) { return d.left(at.secondLine + 100); }, 1, 0,
          cut(at.secondLine), 2},
+        // A handle past which no next handle can be counted, and one the program never gives out.
+        {"line handle at the top of the range", handle(std::numeric_limits<std::int32_t>::max()), 2, 0,
+         badValue(at.secondLine + 4), 2},
+        {"negative line handle", handle(-5), 2, 0, badValue(at.secondLine + 4), 2},
         {"line count larger than the lines",
          [&](QByteArray d) {
              put<std::int16_t>(d, 0, 3);

@@ -229,10 +229,16 @@ TEST_F(SmsJobTest, ReadinessNeedsAProviderWithCentreTableLengthAndOriginator) {
     job->setSendTo("01721234567");
     job->readProviderInfo();
     EXPECT_FALSE(job->GetReadyToSend());
-    r.writeBinary(kKey + "\\Provider\\D1", "XlateTable", QByteArray(255, 'a'));
     job->setSendTo("01711234567");
+    for (const int size : {0, 255, 257, 512}) {
+        SCOPED_TRACE(size);
+        r.writeBinary(kKey + "\\Provider\\D1", "XlateTable", QByteArray(size, 'a'));
+        job->readProviderInfo();
+        EXPECT_FALSE(job->GetReadyToSend());
+    }
+    r.writeBinary(kKey + "\\Provider\\D1", "XlateTable", QByteArray(256, 'a'));
     job->readProviderInfo();
-    EXPECT_FALSE(job->GetReadyToSend());
+    EXPECT_TRUE(job->GetReadyToSend());
 }
 
 TEST(SmsWithoutCapi, AReadyMessageFailsAtOnceWhenNoApplicationCanBeRegistered) {

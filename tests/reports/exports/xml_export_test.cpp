@@ -171,6 +171,34 @@ TEST_F(XmlExportFixture, ALineWithoutLimitsGivesOnlyTheSample) {
     EXPECT_TRUE(bytes.contains("<sample time="));
 }
 
+// Every form a file takes (limits or none, above, below or within them) is valid against the schema
+// the program ships beside itself.
+TEST_F(XmlExportFixture, WrittenFilesAreValidAgainstTheShippedSchema) {
+    struct Case {
+        double lower, upper, value;
+    };
+    const Case cases[] = {{-5.0, 30.0, 31.5}, {-5.0, 30.0, -7.0}, {-5.0, 30.0, 12.0},
+                          {ft::kNoValue, 30.0, 31.0}, {ft::kNoValue, ft::kNoValue, 12.0}};
+    for (const Case& c : cases) {
+        XmlLine l(c.lower, c.upper, c.value);
+        TXML_Exportierer exporter([this] { return folder; });
+        exporter.ExportLastFor(*l.line);
+    }
+    const QStringList files = xmlFiles();
+    ASSERT_EQ(files.size(), std::size(cases));
+    QStringList arguments{QStringLiteral("--noout"), QStringLiteral("--schema"), QStringLiteral(VRG_XML_SCHEMA)};
+    for (const QString& f : files)
+        arguments << QDir(folder).filePath(f);
+    QProcess xmllint;
+    xmllint.start(QStringLiteral("xmllint"), arguments);
+    ASSERT_TRUE(xmllint.waitForFinished(60000)) << "xmllint (libxml2-utils) is needed";
+    const QByteArray report = xmllint.readAllStandardError();
+    EXPECT_EQ(xmllint.exitCode(), 0) << report.toStdString();
+    EXPECT_EQ(report.count("validates"), files.size()) << report.toStdString();
+    const QByteArray first = readAll(QDir(folder).filePath(files.first()));
+    EXPECT_TRUE(first.contains("measurement-1.0.xsd\">")) << "the file names the schema";
+}
+
 TEST_F(XmlExportFixture, APlainFileInPlaceOfTheFolderKeepsTheRecordUntilTheFolderIsUsable) {
     XmlLine l(-5.0, 30.0, 20.0);
     ASSERT_TRUE(QDir(folder).removeRecursively());

@@ -439,6 +439,13 @@ void TfrmSystem::btnEditClick() {
                     hooks.releaseConnection(network);
             }
         } release{hooks_, *n, own};
+        if (entry->image() && entry->image()->kind() == images::ImageKind::CanDisplay) {
+            // A display's slots may show any logger channel: every channel is bound and has its
+            // data line before the dialog offers them.
+            tables_.ReconnectChannels();
+            if (ChannelRegistrar* registrar = tables_.channelRegistrar())
+                registrar->createLines();
+        }
         hooks_.editDevice(canId, *n, tableHandle_, handle);
     }
     UpdateListBox();

@@ -4,6 +4,7 @@
 #include "../../form_language_support.h"
 #include "../../protocol/rovora_support.h"
 #include "../../protocol/sim_line_support.h"
+#include "logger/images/image_factory.h"
 #include "logger/protocol/transfer.h"
 #include "logger/tables/alarm_class_lines.h"
 #include "logger/tables/ixon_array.h"
@@ -217,6 +218,49 @@ TEST_F(SystemWindows, EditingWorksOnAConnectionAndReleasesItsOwn) {
             network.RemoveNecessaryConnection();
         }
     }
+}
+
+// Before the configuration dialog of a CAN display opens, every channel of the system is bound again
+// and the data lines are made, so that the display's slots can offer every logger channel; a logger's
+// dialog opens without that.
+TEST_F(SystemWindows, EditingACanDisplayBindsEveryChannelAndMakesTheLinesFirst) {
+    class Registrar : public setup::ChannelRegistrar {
+    public:
+        bool AddIxonToKanalListe(std::int32_t canId, int channel, bool, bool, bool, std::uint8_t,
+                                 std::shared_ptr<const images::tIxon200Kanal>, const QString&) override {
+            steps << QStringLiteral("bind %1/%2").arg(canId).arg(channel);
+            return false;  // no derived series
+        }
+        void SetNTS(bool) override {}
+        void createLines() override { steps << QStringLiteral("lines"); }
+        QStringList steps;
+    };
+    Registrar registrar;
+    setup::ChannelRegistrar* const before = tables.channelRegistrar();
+    const std::int32_t table = newTable(QStringLiteral("Anzeige"));
+    tables.addCanID(table, 5, 1);
+    tables.addCanID(table, 40, 30);
+    tables.SetEEPromData(5, *images::createImageForTypeCode(1));
+    tables.SetEEPromData(40, *images::createImageForTypeCode(30));
+    tables.setChannelRegistrar(&registrar);
+
+    SystemEditorHooks hooks;
+    hooks.prepareConnection = [](tIxonArray& n) { return n.GenerateNecessaryConnection(true); };
+    hooks.releaseConnection = [](tIxonArray& n) { n.RemoveNecessaryConnection(); };
+    hooks.editDevice = [&](std::int32_t canId, tIxonArray&, std::int32_t, std::int32_t) {
+        registrar.steps << QStringLiteral("dialog %1").arg(canId);
+    };
+    TfrmSystem editor(tables, engine, hooks);
+    editor.setTableHandle(table);
+    editor.show();
+    ASSERT_EQ(editor.lbIxonList()->count(), 2);
+    for (const int row : {0, 1}) {  // the rows go by CAN id
+        editor.lbIxonList()->setCurrentRow(row);
+        editor.button("btnEdit")->click();
+    }
+    tables.setChannelRegistrar(before);
+    EXPECT_EQ(registrar.steps.join(QStringLiteral(", ")),
+              QStringLiteral("dialog 5, bind 5/1, bind 5/2, lines, dialog 40"));
 }
 
 TEST_F(SystemWindows, EachDeviceRowShowsItsMarkerThenItsText) {
