@@ -9,6 +9,7 @@
 #include "foundation/text/ui/widget_texts.h"
 #include "reports/print/ui/page_renderer.h"
 #include "reports/print/ui/print_engine.h"
+#include "reports/print/ui/printer_setup.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -211,6 +212,8 @@ void TfrmPreviewForm::printDocument() {
     if (!engine_->PrintDoc(&error)) {
         foundation::dialogs::ShowMessageBox(error, foundation::dialogs::mt::Error,
                                             foundation::dialogs::mb::OK, false, 0);
+    } else if (!engine_->printedFile().isEmpty()) {
+        tellPrintedFile(engine_->printedFile());
     }
 }
 
