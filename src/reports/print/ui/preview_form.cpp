@@ -37,7 +37,7 @@ constexpr double kZoomStep = 1.25;
 }  // namespace
 
 TfrmPreviewForm::TfrmPreviewForm(QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::WindowStaysOnTopHint),
+    : QWidget(parent, Qt::Window),
       printer_(new QPrinter(QPrinter::HighResolution)),
       view_(new QPrintPreviewWidget(printer_, this)),
       toolBar_(new QToolBar(this)),
