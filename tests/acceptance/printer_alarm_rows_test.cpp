@@ -43,7 +43,7 @@ namespace print = reports::print;
 // "Datei > Drucker einrichten..." on a system without any printer (and without the rows' PDF
 // folder): the list offers the PDF file printer, which is the program's printer; the user names its
 // file. The focused diagram printed then ("Ausgabe > Diagramm drucken", its set-up window "Ok") is
-// that file, a PDF with the diagram's texts.
+// that file, a PDF with the diagram's texts, and a message tells where it went.
 void printsIntoAPdfFileWithoutAPrinter(const Row& row) {
     foundation::settings::WriteIniString(QStringLiteral("PRINTER"), QStringLiteral("PdfFolder"), QString());
     print::setInstalledPrintersForTesting([] { return print::InstalledPrinters{}; });
@@ -80,7 +80,7 @@ void printsIntoAPdfFileWithoutAPrinter(const Row& row) {
     QAction* action = enabledEntry(row);
     if (!action)
         return;
-    dialogs_test::BoxAnswerer errors("OK");
+    dialogs_test::BoxAnswerer messages("OK");
     const Opened printSetup = openModal(action, QStringLiteral("print_pdf_file_setup"), [](QWidget* modal) {
         if (auto* ok = modal->findChild<QAbstractButton*>(QStringLiteral("OKBtn")))
             ok->click();
@@ -90,7 +90,11 @@ void printsIntoAPdfFileWithoutAPrinter(const Row& row) {
     EXPECT_EQ(printSetup.name, "frmDefprn");
     QString text;
     EXPECT_TRUE(waitFor([&] { return !(text = pdfText(file)).isEmpty(); })) << "no PDF " << file.toStdString();
-    EXPECT_EQ(errors.count(), 0) << errors.lastText().toStdString();
+    // One message, no error: it names the file and its folder.
+    EXPECT_EQ(messages.count(), 1) << messages.lastText().toStdString();
+    EXPECT_TRUE(messages.lastText().contains(QStringLiteral("Diagramm.pdf")) &&
+                messages.lastText().contains(rig().folder() + QStringLiteral("/Ausdrucke")))
+        << messages.lastText().toStdString();
     keepPrintout(file, QStringLiteral("print_without_printer"));
     expectTexts(text, {QStringLiteral("Y/t-Diagramm"), QStringLiteral("°C"), QStringLiteral("Kühlraum")},
                 "the diagram printed without a printer");

@@ -138,7 +138,7 @@ Qt::ItemFlags ChannelTableModel::flags(const QModelIndex& index) const {
 // --- the window ---------------------------------------------------------------------------------
 
 TfrmIxonDevice::TfrmIxonDevice(ChannelTableParts parts, QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::WindowStaysOnTopHint), parts_(std::move(parts)) {
+    : QWidget(parent, Qt::Window), parts_(std::move(parts)) {
     setObjectName(QStringLiteral("frmIxonDevice"));
     setWindowTitle(QStringLiteral("Kanalliste"));
     setAttribute(Qt::WA_DeleteOnClose);

@@ -31,7 +31,7 @@ const QString kPumpSection = QStringLiteral("PUMPENSTEUERUNG");
 
 TfrmPumpensteuerung::TfrmPumpensteuerung(std::unique_ptr<measuring::pumps::PumpControl> control,
                                          QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::WindowStaysOnTopHint), control_(std::move(control)) {
+    : QWidget(parent, Qt::Window), control_(std::move(control)) {
     setAttribute(Qt::WA_DeleteOnClose);
     setObjectName(QStringLiteral("frmPumpensteuerung"));
     setWindowTitle(QStringLiteral("Pumpensteuerung"));

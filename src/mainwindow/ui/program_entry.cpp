@@ -12,6 +12,7 @@
 #include "foundation/app/ui/splash_form.h"
 #include "foundation/dialogs/logwin.h"
 #include "foundation/dialogs/message_box.h"
+#include "foundation/dialogs/window_stacking.h"
 #include "foundation/text/qt_own_texts.h"
 #include "logger/connect/connection_manager.h"
 #include "mainwindow/program/command_line.h"
@@ -78,6 +79,8 @@ int runProgram(const QStringList& parameters) {
     wireDocuments();
     {
         TfrmMain window(parameters);
+        // Every window that shows from now on stands by the program's one stacking rule.
+        const foundation::dialogs::WindowStacking stacking(&window);
         attachMeasuring(window);
         // Every slot the program needs is filled now; one that is not is reported (a debug build stops).
         checkProgramSlots();

@@ -1,5 +1,6 @@
 #include "reports/print/printer_settings.h"
 
+#include "foundation/settings/folders.h"
 #include "foundation/settings/ini.h"
 #include "foundation/settings/ini_file.h"
 #include "foundation/settings/program_folder.h"
@@ -8,7 +9,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QStandardPaths>
 
 #include <algorithm>
 #include <cmath>
@@ -19,6 +19,7 @@ namespace {
 
 const QString kPrinter = QStringLiteral("PRINTER");
 const QString kDefPrinter = QStringLiteral("DefPrinter");
+constexpr int kPrintFolderKind = 10;  // [PATHS] Print
 
 }  // namespace
 
@@ -109,9 +110,9 @@ bool isPdfFilePrinter(const QString& name) {
 }
 
 QString pdfPrintFile() {
-    QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    if (folder.isEmpty())
-        folder = QDir::homePath();
+    // The program's own print folder (made when the first printout goes there), not a folder that
+    // every program of the user shares.
+    const QString folder = foundation::settings::welcherPfad(kPrintFolderKind, false);
     return foundation::settings::ReadIniString(kPrinter, QStringLiteral("PdfFile"),
                                                QDir(folder).filePath(QStringLiteral("VRG7-Ausdruck.pdf")));
 }

@@ -53,7 +53,7 @@ QString nextPdfPrintFile(const QString& folder);
 extern const QString kPdfFilePrinter;
 bool isPdfFilePrinter(const QString& name);
 // [PRINTER] PdfFile: the file the PDF file printer writes; by default "VRG7-Ausdruck.pdf" in the
-// user's documents folder (the home folder when there is none).
+// program's print folder ([PATHS] Print).
 QString pdfPrintFile();
 void setPdfPrintFile(const QString& file);
 // The file a printout of the PDF file printer goes to: the named file while it does not exist, else

@@ -93,7 +93,8 @@ protected:
 TEST_F(ChannelTable, TheTableShowsTheActiveLinesCutTo50AndFollowsTheLineList) {
     auto* window = new TfrmIxonDevice(parts());
     window->show();
-    EXPECT_TRUE(window->windowFlags() & Qt::WindowStaysOnTopHint);
+    // Not on top of everything: a tool window of the main window, below the dialogs.
+    EXPECT_FALSE(window->windowFlags() & Qt::WindowStaysOnTopHint);
     EXPECT_TRUE(window->testAttribute(Qt::WA_DeleteOnClose));
     ASSERT_EQ(window->model()->rowCount(), 2);
     EXPECT_EQ(window->model()->columnCount(), 10);

@@ -120,5 +120,15 @@ TEST_F(PrinterSettingsTest, EachPdfFilePrintoutTakesTheNextFreeNameBesideTheName
     EXPECT_TRUE(nextPdfFileOf(folder() + QStringLiteral("plain/x.pdf")).isEmpty());
 }
 
+// Without a file of the user's choice, the PDF file printer writes into the program's own print
+// folder ([PATHS] Print, a folder of the program folder unless set), made by the first printout.
+TEST_F(PrinterSettingsTest, ThePdfFilePrinterWritesIntoTheProgramsPrintFolder) {
+    EXPECT_EQ(pdfPrintFile(), folder() + QStringLiteral("Print/VRG7-Ausdruck.pdf"));
+    EXPECT_EQ(nextPdfFileOf(pdfPrintFile()), folder() + QStringLiteral("Print/VRG7-Ausdruck.pdf"));
+    foundation::settings::WriteIniString(QStringLiteral("PATHS"), QStringLiteral("Print"),
+                                         folder() + QStringLiteral("Ausdrucke"));
+    EXPECT_EQ(pdfPrintFile(), folder() + QStringLiteral("Ausdrucke/VRG7-Ausdruck.pdf"));
+}
+
 }  // namespace
 }  // namespace reports::print

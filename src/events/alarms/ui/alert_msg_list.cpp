@@ -5,9 +5,12 @@
 #include "events/alarms/ui/alert_message.h"
 
 #include <QGuiApplication>
+#include <QMargins>
 #include <QScreen>
+#include <QTimer>
 
 #include <algorithm>
+#include <memory>
 
 namespace events::alarms {
 
@@ -93,6 +96,35 @@ int shownAlarmWindows() {
     return shown;
 }
 
+// The frame (title bar and borders) the window manager gave the last alarm window.
+QMargins& lastFrame() {
+    static QMargins frame;
+    return frame;
+}
+
+// Until the window manager has framed a new window, Qt places its client area where its frame should
+// go, so the title bar would stand above the place, over the tool bar. Once the frame is known (within
+// a few seconds at most) the window is moved so that its frame stands at the place; the frame is kept
+// for the next window, which then opens at its place at once.
+void keepFrameAt(TfrmAlertMessage* window, QPoint place) {
+    auto* watch = new QTimer(window);
+    auto tries = std::make_shared<int>(0);
+    QObject::connect(watch, &QTimer::timeout, window, [window, watch, place, tries] {
+        const QRect frame = window->frameGeometry();
+        const QRect client = window->geometry();
+        if (frame != client) {
+            lastFrame() = QMargins(client.left() - frame.left(), client.top() - frame.top(),
+                                   frame.right() - client.right(), frame.bottom() - client.bottom());
+            if (frame.topLeft() != place)
+                window->move(place);
+            watch->deleteLater();
+        } else if (++*tries >= 60) {
+            watch->deleteLater();  // a window system without frames
+        }
+    });
+    watch->start(50);
+}
+
 }  // namespace
 
 void setAlarmWindowArea(std::function<QRect()> area) {
@@ -114,9 +146,14 @@ void AlertWindowFactory::open(foundation::app::AlertRecord* record, bool show) {
     if (!show)
         return;
     const QRect area = areaForAlarms();
-    if (area.isValid())
-        window->move(alarmWindowPlace(area, window->sizeHint(), shownAlarmWindows()));
+    if (!area.isValid()) {
+        window->show();
+        return;
+    }
+    const QPoint place = alarmWindowPlace(area, window->sizeHint(), shownAlarmWindows());
+    window->move(place + QPoint(lastFrame().left(), lastFrame().top()));
     window->show();
+    keepFrameAt(window, place);
 }
 
 void AlertWindowFactory::Handlequit(std::int32_t eventHandle) {

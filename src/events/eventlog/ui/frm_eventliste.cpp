@@ -56,7 +56,6 @@ TfrmEventliste::TfrmEventliste(QWidget* parent) : QWidget(parent, Qt::Window) {
     setAttribute(Qt::WA_DeleteOnClose);
     setObjectName(QStringLiteral("frmEventliste"));
     setWindowTitle(QStringLiteral("Ereignisprotokoll"));
-    setWindowFlag(Qt::WindowStaysOnTopHint);
     QFont font(QStringLiteral("Arial"));
     font.setPixelSize(12);
     setFont(font);

@@ -92,6 +92,9 @@ void tMyVPE::EndDoc() {
 bool tMyVPE::Print() {
     QString error;
     if (VPEngine.PrintDoc(&error)) {
+        if (!VPEngine.printedFile().isEmpty()) {
+            tellPrintedFile(VPEngine.printedFile());
+        }
         return true;
     }
     foundation::dialogs::ShowMessageBox(error, foundation::dialogs::mt::Error, foundation::dialogs::mb::OK,

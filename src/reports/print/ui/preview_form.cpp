@@ -9,6 +9,7 @@
 #include "foundation/text/ui/widget_texts.h"
 #include "reports/print/ui/page_renderer.h"
 #include "reports/print/ui/print_engine.h"
+#include "reports/print/ui/printer_setup.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -36,7 +37,7 @@ constexpr double kZoomStep = 1.25;
 }  // namespace
 
 TfrmPreviewForm::TfrmPreviewForm(QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::WindowStaysOnTopHint),
+    : QWidget(parent, Qt::Window),
       printer_(new QPrinter(QPrinter::HighResolution)),
       view_(new QPrintPreviewWidget(printer_, this)),
       toolBar_(new QToolBar(this)),
@@ -211,6 +212,8 @@ void TfrmPreviewForm::printDocument() {
     if (!engine_->PrintDoc(&error)) {
         foundation::dialogs::ShowMessageBox(error, foundation::dialogs::mt::Error,
                                             foundation::dialogs::mb::OK, false, 0);
+    } else if (!engine_->printedFile().isEmpty()) {
+        tellPrintedFile(engine_->printedFile());
     }
 }
 

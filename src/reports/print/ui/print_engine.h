@@ -163,6 +163,9 @@ public:
     // Prints on the program's printer with the set-up; false with a message when there is no printer
     // or printing failed.
     bool PrintDoc(QString* error);
+    // The file the last PrintDoc wrote for the PDF file printer; empty after printing on a printer
+    // (or into the unattended PDF folder).
+    const QString& printedFile() const { return printedFile_; }
     // Prints on a printer that the caller set up (its page layout is set here).
     bool PrintOn(QPrinter& printer, QString* error);
 
@@ -211,6 +214,7 @@ private:
     PrinterSetup setup_;
     bool setupLoaded_ = false;
     QString lastError_;
+    QString printedFile_;
 };
 
 }  // namespace reports::print

@@ -1,5 +1,6 @@
 #include "reports/print/ui/printer_setup.h"
 
+#include "foundation/dialogs/message_box.h"
 #include "foundation/settings/ini.h"
 #include "foundation/settings/ini_file.h"
 #include "foundation/text/lang.h"
@@ -8,7 +9,9 @@
 #include "reports/print/ui/my_vpe.h"
 #include "reports/print/ui/page_renderer.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QPdfWriter>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -215,6 +218,7 @@ bool PrintEngine::SetupPrinter(const QString& file, int mode, QWidget* parent) {
 }
 
 bool PrintEngine::PrintDoc(QString* error) {
+    printedFile_.clear();
     if (!needsDocument("PrintDoc")) {
         *error = lastError_;
         return false;
@@ -236,7 +240,11 @@ bool PrintEngine::PrintDoc(QString* error) {
     const QString name = currentPrinterName();
     if (isPdfFilePrinter(name)) {
         const QString file = pdfPrintFile();
-        return writeReserved(nextPdfFileOf(file), file);
+        const QString reserved = nextPdfFileOf(file);
+        if (!writeReserved(reserved, file))
+            return false;
+        printedFile_ = reserved;
+        return true;
     }
     if (name.isEmpty()) {
         *error = foundation::text::GetText(0, QStringLiteral("StResKeinDrucker"));
@@ -316,6 +324,14 @@ void CheckDefaultPrinter() {
     job->BeginDoc();
     job->VPEngine.SetupPrinter(printerSetupFile(), 0);
     job->EndDoc();
+}
+
+void tellPrintedFile(const QString& file) {
+    const QFileInfo info(file);
+    const QString text = foundation::text::GetText(0, QStringLiteral("StResDruckInDatei"))
+                             .arg(info.fileName(), QDir::toNativeSeparators(info.absolutePath()));
+    foundation::dialogs::ShowMessageBox(text, foundation::dialogs::mt::Information, foundation::dialogs::mb::OK,
+                                        false, 0);
 }
 
 }  // namespace reports::print

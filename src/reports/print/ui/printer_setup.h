@@ -54,4 +54,8 @@ PrinterSetup setupOf(const QPrinter& printer);
 // runs, a print document makes it anew from the printer without a dialog.
 void CheckDefaultPrinter();
 
+// Tells the user where a printout of the PDF file printer went: the file's name and its folder
+// (an information box), so that every printout can be found, also one that took the next free name.
+void tellPrintedFile(const QString& file);
+
 }  // namespace reports::print

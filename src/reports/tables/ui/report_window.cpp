@@ -73,7 +73,7 @@ bool isReportWindow(const QWidget* window) {
 }
 
 TFrmBerichte::TFrmBerichte(const ReportLineSource& lines, QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::WindowStaysOnTopHint), lines_(lines) {
+    : QWidget(parent, Qt::Window), lines_(lines) {
     setObjectName(QStringLiteral("FrmBerichte"));
     setAttribute(Qt::WA_DeleteOnClose);
     setProperty(kReportWindowProperty, true);

@@ -11,7 +11,9 @@
 #include "reports/print/ui/printer_setup.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPainter>
 #include <QPicture>
@@ -197,9 +199,10 @@ TEST_F(DocumentPdfTest, APdfFolderTakesEachPrintoutAsTheNextNumberedFile) {
     }
 }
 
-// A system without any printer prints into the PDF file printer's file, without a message; a file
-// already there is kept and the printout takes the next free name beside it. The file printer is
-// also the program's printer when chosen among installed printers.
+// A system without any printer prints into the PDF file printer's file; a file already there is kept
+// and the printout takes the next free name beside it. The file printer is also the program's printer
+// when chosen among installed printers. Each time the user is told the file's name and its folder,
+// printed from the document and from the preview's "Drucken" alike.
 TEST_F(DocumentPdfTest, WithoutAnyPrinterEachPrintoutIsANewPdfFileWithItsText) {
     const QString file = folder() + QStringLiteral("out/Ausdruck.pdf");
     setPdfPrintFile(file);
@@ -207,11 +210,12 @@ TEST_F(DocumentPdfTest, WithoutAnyPrinterEachPrintoutIsANewPdfFileWithItsText) {
         QStringList installed;
         QString own;
         QString written;
+        bool fromPreview;
     };
     const Case cases[] = {
-        {{}, {}, QStringLiteral("out/Ausdruck.pdf")},
-        {{}, {}, QStringLiteral("out/Ausdruck-0002.pdf")},
-        {{QStringLiteral("Office")}, kPdfFilePrinter, QStringLiteral("out/Ausdruck-0003.pdf")},
+        {{}, {}, QStringLiteral("out/Ausdruck.pdf"), false},
+        {{}, {}, QStringLiteral("out/Ausdruck-0002.pdf"), true},
+        {{QStringLiteral("Office")}, kPdfFilePrinter, QStringLiteral("out/Ausdruck-0003.pdf"), false},
     };
     for (const Case& c : cases) {
         installPrinters(c.installed, c.installed.value(0));
@@ -220,8 +224,17 @@ TEST_F(DocumentPdfTest, WithoutAnyPrinterEachPrintoutIsANewPdfFileWithItsText) {
         dialogs_test::BoxAnswerer messages("OK");
         PrintJob job;
         buildThreePages(*job);
-        EXPECT_TRUE(job->Print()) << c.written.toStdString();
-        EXPECT_EQ(messages.count(), 0) << messages.lastText().toStdString();
+        if (c.fromPreview) {
+            job->Preview();
+            job->PreviewForm()->printDocument();
+        } else {
+            EXPECT_TRUE(job->Print()) << c.written.toStdString();
+        }
+        ASSERT_EQ(messages.count(), 1) << c.written.toStdString();
+        const QFileInfo written(folder() + c.written);
+        EXPECT_TRUE(messages.lastText().contains(written.fileName()) &&
+                    messages.lastText().contains(QDir::toNativeSeparators(written.absolutePath())))
+            << "no word of where: " << messages.lastText().toStdString();
         const QString text =
             runTool(QStringLiteral("pdftotext"), {folder() + c.written, QStringLiteral("-")});
         EXPECT_TRUE(text.contains(QStringLiteral("3 / 3")))

@@ -82,7 +82,8 @@ TEST_F(PrintJobTest, ThePreviewKeepsItsPositionAndShowsTheCaptionOfTheDocument) 
     {
         PrintJob job;
         EXPECT_EQ(job->PreviewForm()->windowTitle(), "Druckvorschau");  // text 1083
-        EXPECT_TRUE(job->PreviewForm()->windowFlags() & Qt::WindowStaysOnTopHint);
+        // Not on top of everything: a tool window of its owner, below the dialogs.
+        EXPECT_FALSE(job->PreviewForm()->windowFlags() & Qt::WindowStaysOnTopHint);
         job->BeginDoc();
         job->SetCaption(QStringLiteral("Diagramm 1"));
         job->NewPage();

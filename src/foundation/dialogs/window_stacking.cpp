@@ -1,0 +1,85 @@
+#include "foundation/dialogs/window_stacking.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QPointer>
+#include <QTimer>
+#include <QWidget>
+#include <QWindow>
+
+namespace foundation::dialogs {
+
+namespace {
+
+Qt::WindowFlags withType(Qt::WindowFlags flags, Qt::WindowType type) {
+    return (flags & ~Qt::WindowType_Mask) | type;
+}
+
+}  // namespace
+
+void arrangeWindowStacking(QWidget& window, const QWidget* mainWindow) {
+    QWindow* handle = window.windowHandle();
+    if (handle == nullptr || &window == mainWindow) {
+        return;
+    }
+    Qt::WindowFlags flags = handle->flags();
+    const auto type = Qt::WindowType(int(flags & Qt::WindowType_Mask));
+    if ((type != Qt::Window && type != Qt::Dialog && type != Qt::Tool) ||
+        flags.testFlag(Qt::X11BypassWindowManagerHint)) {
+        return;
+    }
+    switch (window.windowModality()) {
+        case Qt::ApplicationModal: {
+            // Only a dialog's transient hint reaches the window manager; without an owner window it
+            // names the program's window group.
+            handle->setFlags(withType(flags, Qt::Dialog));
+            handle->setTransientParent(nullptr);
+            // A dialog that a command opens after the user's last input (a second dialog after the
+            // first one's "OK") would be placed below the active window by a window manager that
+            // guards the focus: it is what the user must answer now, so it comes to the front.
+            QPointer<QWidget> dialog(&window);
+            QTimer::singleShot(0, &window, [dialog] {
+                if (dialog && dialog->isVisible()) {
+                    dialog->raise();
+                    dialog->activateWindow();
+                }
+            });
+            return;
+        }
+        case Qt::WindowModal:
+            // Qt blocks the windows of its owner chain: the owner stays.
+            handle->setFlags(flags);
+            return;
+        case Qt::NonModal:
+            break;
+    }
+    handle->setFlags(type == Qt::Window ? withType(flags, Qt::Tool) : flags);
+    const QWidget* owner = window.parentWidget() ? window.parentWidget()->window() : mainWindow;
+    if (owner != nullptr && owner != &window && owner->windowHandle() != nullptr) {
+        handle->setTransientParent(owner->windowHandle());
+    }
+}
+
+WindowStacking::WindowStacking(QWidget* mainWindow) : main_(mainWindow) {
+    QCoreApplication::instance()->installEventFilter(this);
+}
+
+WindowStacking::~WindowStacking() {
+    if (QCoreApplication* app = QCoreApplication::instance()) {
+        app->removeEventFilter(this);
+    }
+}
+
+bool WindowStacking::eventFilter(QObject* object, QEvent* event) {
+    // The show event comes after the native window is made and before it is mapped, which is when
+    // the window manager reads the hints.
+    if (event->type() == QEvent::Show && object->isWidgetType()) {
+        auto* widget = static_cast<QWidget*>(object);
+        if (widget->isWindow()) {
+            arrangeWindowStacking(*widget, main_);
+        }
+    }
+    return false;
+}
+
+}  // namespace foundation::dialogs

@@ -1,0 +1,482 @@
+// The stacking rule as a user meets it on a desktop with a window manager (x_session.h): the tool
+// windows of the main window (value list, event log, report window, alarm windows) stay above it
+// when the user clicks into it or into its menu, and each modal dialog opens above every window of
+// the program, whichever tool window the user was in. The order is the window manager's own
+// (_NET_CLIENT_LIST_STACKING); the screen as the user sees it goes to <build>/acceptance.
+
+#include "acceptance_row.h"
+#include "diagrams/toolbar_commands.h"
+#include "diagrams/ui/dia_speed_bar.h"
+#include "events/alarms/ui/alert_message.h"
+#include "events/users/ui/hr_passwort.h"
+#include "foundation/app/global_notify.h"
+#include "foundation/dialogs/dialog_test_support.h"
+#include "mainwindow/ui/main_window.h"
+#include "mainwindow/ui/views/views_panel.h"
+#include "mainwindow/ui/views/views_tree.h"
+#include "measuring/ui/lineselect/line_select_list.h"
+#include "program_rig.h"
+#include "windows/x_session.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QScopeGuard>
+#include <QStatusBar>
+#include <QStandardItem>
+#include <QTimer>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <optional>
+#include <set>
+#include <utility>
+#include <string>
+#include <vector>
+
+namespace acceptance {
+namespace {
+
+// The program's shown windows, dialogs and tool windows (not its menus or tool tips).
+std::vector<QWidget*> programWindows() {
+    std::vector<QWidget*> out;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        const Qt::WindowType type = w->windowType();
+        if (w->isVisible() && (type == Qt::Window || type == Qt::Dialog || type == Qt::Tool))
+            out.push_back(w);
+    }
+    return out;
+}
+
+std::string nameOf(const QWidget* w) {
+    return (w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : w->objectName())
+        .toStdString();
+}
+
+int stackIndex(const std::vector<unsigned long>& order, const QWidget* w) {
+    const auto it = std::find(order.begin(), order.end(), static_cast<unsigned long>(w->winId()));
+    return it == order.end() ? -1 : int(it - order.begin());
+}
+
+std::string stackText() {
+    std::string out;
+    for (const unsigned long id : stackingOrder())
+        out += QStringLiteral(" 0x%1").arg(id, 0, 16).toStdString();
+    return out;
+}
+
+// The window manager has taken the window on (mapped and stacked it).
+bool managed(const QWidget* w) {
+    const bool stacked = waitFor([w] { return stackIndex(stackingOrder(), w) >= 0; }, 20000);
+    if (!stacked)
+        ADD_FAILURE() << nameOf(w) << " (0x" << std::hex << w->winId() << std::dec
+                      << ") is not stacked:" << stackText();
+    return stacked;
+}
+
+// The program's windows the window manager stacks above `window`.
+std::vector<std::string> windowsAbove(const QWidget* window) {
+    const std::vector<unsigned long> order = stackingOrder();
+    const int own = stackIndex(order, window);
+    std::vector<std::string> above;
+    for (QWidget* w : programWindows())
+        if (w != window && stackIndex(order, w) > own)
+            above.push_back(nameOf(w));
+    return above;
+}
+
+std::string joined(const std::vector<std::string>& names) {
+    std::string out;
+    for (const std::string& name : names)
+        out += (out.empty() ? "" : ", ") + name;
+    return out;
+}
+
+void expectAbove(const QWidget* upper, const QWidget* lower, const std::string& when) {
+    const std::vector<unsigned long> order = stackingOrder();
+    EXPECT_GT(stackIndex(order, upper), stackIndex(order, lower))
+        << nameOf(upper) << " is not above " << nameOf(lower) << " " << when;
+}
+
+void expectOnTopOfTheProgram(const QWidget* dialog, const std::string& when) {
+    ASSERT_TRUE(managed(dialog)) << nameOf(dialog) << " never showed " << when;
+    EXPECT_EQ(joined(windowsAbove(dialog)), "") << "above " << nameOf(dialog) << " " << when;
+}
+
+// A point of the rectangle (screen coordinates) of `window` that no window the window manager stacks
+// above it covers.
+std::optional<QPoint> uncoveredPoint(const QWidget* window, const QRect& area) {
+    const std::vector<unsigned long> order = stackingOrder();
+    const int own = stackIndex(order, window);
+    std::vector<QRect> over;
+    for (const QWidget* w : programWindows())
+        if (w != window && stackIndex(order, w) > own)
+            over.push_back(w->frameGeometry());
+    // The free point nearest the middle (away from buttons at the edges).
+    std::optional<QPoint> best;
+    const QPoint middle = area.center();
+    for (int y = area.top() + 2; y <= area.bottom() - 2; y += 6)
+        for (int x = area.left() + 2; x <= area.right() - 2; x += 6) {
+            const QPoint point(x, y);
+            if (std::any_of(over.begin(), over.end(), [&](const QRect& r) { return r.contains(point); }))
+                continue;
+            if (!best || (point - middle).manhattanLength() < (*best - middle).manhattanLength())
+                best = point;
+        }
+    return best;
+}
+
+QRect globalRect(const QWidget* widget) {
+    return QRect(widget->mapToGlobal(QPoint(0, 0)), widget->size());
+}
+
+// A real click (through the X server) into the area of the widget, where no other window covers it;
+// the window manager has handled it once the widget's window is the active one.
+void clickInto(QWidget* widget, const QRect& area) {
+    const std::optional<QPoint> point = uncoveredPoint(widget->window(), area);
+    ASSERT_TRUE(point.has_value()) << nameOf(widget) << " is covered everywhere";
+    ASSERT_TRUE(clickAt(*point));
+    EXPECT_TRUE(waitFor([widget] { return QApplication::activeWindow() == widget->window(); }, 20000))
+        << "the click did not reach " << nameOf(widget);
+}
+
+void clickInto(QWidget* widget) {
+    clickInto(widget, globalRect(widget));
+}
+
+// The user clicks into the main window (its status bar) and then into its menu "Datei" (the menu
+// that opens is closed with Escape): the tool window stays above the main window each time.
+void staysAboveTheMainWindow(QWidget* tool) {
+    ASSERT_TRUE(managed(tool));
+    mainwindow::ui::TfrmMain* main = mainWindow();
+    clickInto(main->statusBar());
+    expectAbove(tool, main, "after a click into the main window");
+    QMenuBar* bar = main->menuBar();
+    const QRect firstMenu = bar->actionGeometry(bar->actions().value(0));
+    clickInto(bar, QRect(bar->mapToGlobal(firstMenu.topLeft()), firstMenu.size()));
+    EXPECT_TRUE(waitFor([] { return QApplication::activePopupWidget() != nullptr; }, 20000))
+        << "the menu did not open";
+    expectAbove(tool, main, "after a click into the menu");
+    pressKey("Escape");
+    EXPECT_TRUE(waitFor([] { return QApplication::activePopupWidget() == nullptr; }, 20000));
+}
+
+QWidget* shownWindow(const char* name) {
+    QWidget* found = nullptr;
+    waitFor([&] {
+        for (QWidget* w : programWindows())
+            if (w->objectName() == QLatin1String(name))
+                found = w;
+        return found != nullptr;
+    });
+    return found;
+}
+
+bool shownWindowNamed(const char* name) {
+    const std::vector<QWidget*> windows = programWindows();
+    return std::any_of(windows.begin(), windows.end(),
+                       [name](const QWidget* w) { return w->objectName() == QLatin1String(name); });
+}
+
+QWidget* opensToolWindow(const Row& row, const char* name) {
+    QAction* action = enabledEntry(row);
+    if (!action)
+        return nullptr;
+    action->trigger();
+    QWidget* window = shownWindow(name);
+    EXPECT_NE(window, nullptr) << row.command << " showed no " << name;
+    return window;
+}
+
+void theToolWindowStaysAbove(const Row& row, const char* name) {
+    if (QWidget* window = opensToolWindow(row, name))
+        staysAboveTheMainWindow(window);
+}
+
+mainwindow::ui::TViewsTree& viewsTree() {
+    return mainWindow()->viewsPanel().tree();
+}
+
+QStandardItem* dayReportNode() {
+    QStandardItem* reports = viewsTree().root(mainwindow::ui::views_node::kReportsRoot);
+    return reports && reports->rowCount() > 0 ? reports->child(0) : nullptr;
+}
+
+// Views panel, Auswertungen > Tagesbericht (double click): every channel, today's period.
+void opensTheDayReport(const Row& row) {
+    entry(QStringLiteral("Neu"));  // the user's way to the panel; the nodes follow the menu state
+    QStandardItem* node = dayReportNode();
+    ASSERT_TRUE(node && node->isEnabled()) << row.command;
+    ModalAnswer channels("frmKanSelectBericht", [](QWidget* window) {
+        if (auto* lines = window->findChild<measuring::lineselect::TVNLineSelectList*>(
+                QStringLiteral("VNLineSelectList1"))) {
+            lines->SelectAll();
+            lines->CheckAllSelected();
+        }
+        clickButton(window, "OkBtn");
+    });
+    ModalAnswer time("TimeReportsForm", [](QWidget* window) { clickButton(window, "btnRun"); });
+    emit viewsTree().doubleClicked(node->index());
+    QWidget* report = shownWindow("FrmBerichte");
+    ASSERT_NE(report, nullptr) << "no report window";
+    staysAboveTheMainWindow(report);
+}
+
+// A modal dialog (or the logon window) the user opens: `open` gives the command, `answer` is handed
+// the dialog once it shows and closes it.
+struct DialogCommand {
+    const char* what;
+    std::function<void(const std::function<void(QWidget*)>& answer)> open;
+};
+
+// The report's channel choice and then "Zeit für den Bericht auswählen..." (views panel, double click
+// on Tagesbericht), each closed with its checks; the second is left with "Abbrechen".
+void openReportChoices(const std::function<void(QWidget*)>& answer) {
+    QStandardItem* node = dayReportNode();
+    ASSERT_TRUE(node && node->isEnabled());
+    ModalAnswer channels("frmKanSelectBericht", [answer](QWidget* window) {
+        if (auto* lines = window->findChild<measuring::lineselect::TVNLineSelectList*>(
+                QStringLiteral("VNLineSelectList1"))) {
+            lines->SelectAll();
+            lines->CheckAllSelected();
+        }
+        answer(window);
+        clickButton(window, "OkBtn");
+    });
+    ModalAnswer time("TimeReportsForm", [answer](QWidget* window) {
+        answer(window);
+        window->close();
+    });
+    emit viewsTree().doubleClicked(node->index());
+    EXPECT_TRUE(waitFor([&] { return time.count() == 1 && !QApplication::activeModalWidget(); }))
+        << "the report's time choice did not come";
+}
+
+void openLogonWindow(const std::function<void(QWidget*)>& answer) {
+    QAction* action = entry(QStringLiteral("SpeedBarPassworteingabe"));
+    ASSERT_TRUE(action && action->isEnabled());
+    action->trigger();
+    events::users::TfrmHRPasswort* logon = logonWindow();
+    ASSERT_NE(logon, nullptr);
+    answer(logon);
+    logon->close();
+    EXPECT_TRUE(waitFor([] { return !shownWindowNamed("frmHRPasswort"); }));
+}
+
+void openVariablesEditor(const std::function<void(QWidget*)>& answer) {
+    QAction* action = entry(QStringLiteral("SpeedBarEditVars"));
+    ASSERT_TRUE(action && action->isEnabled());
+    openModal(action, QStringLiteral("windows_variables_editor"), [answer](QWidget* modal) {
+        answer(modal);
+        modal->close();
+    });
+}
+
+const DialogCommand kDialogs[] = {
+    {"Auswertungen > Tagesbericht: Kanalauswahl, Zeit für den Bericht auswählen...", openReportChoices},
+    {"tool bar: Passworteingabe", openLogonWindow},
+    {"tool bar menu Auswerten > Variablen eingeben/editieren", openVariablesEditor},
+};
+
+// With the value list, the event log and the day report open: the user clicks into each of them in
+// turn, then opens each dialog, which shows above every window of the program. The report window
+// with the time choice over it is kept as a picture of the screen.
+void dialogsOpenAboveEveryToolWindow(const Row&) {
+    std::vector<QWidget*> tools;
+    for (const char* name : {"frmMainList", "frmEventliste", "FrmBerichte"}) {
+        QWidget* tool = shownWindow(name);
+        EXPECT_NE(tool, nullptr) << name << " is not open (rows before)";
+        if (tool)
+            tools.push_back(tool);
+    }
+    for (QWidget* tool : tools) {
+        for (const DialogCommand& command : kDialogs) {
+            // The user goes to the tool window: a click into it, or through the window manager's
+            // list when the other tool windows cover it.
+            if (uncoveredPoint(tool, globalRect(tool))) {
+                clickInto(tool);
+            } else {
+                ASSERT_TRUE(activateWindow(tool->winId()));
+                EXPECT_TRUE(waitFor([tool] { return QApplication::activeWindow() == tool; }, 20000));
+            }
+            const std::string when = std::string("opened while in ") + nameOf(tool) + " (" + command.what + ")";
+            int answered = 0;
+            command.open([&](QWidget* dialog) {
+                ++answered;
+                expectOnTopOfTheProgram(dialog, when);
+                if (tool->objectName() == QLatin1String("FrmBerichte") &&
+                    dialog->objectName() == QLatin1String("TimeReportsForm"))
+                    screenshotOfScreen(QStringLiteral("windows_modal_dialog_over_report"));
+            });
+            EXPECT_GT(answered, 0) << when << ": no dialog";
+            EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << when;
+        }
+    }
+}
+
+std::vector<events::alarms::TfrmAlertMessage*> shownAlarmWindows() {
+    std::vector<events::alarms::TfrmAlertMessage*> out;
+    for (QWidget* w : programWindows())
+        if (auto* alarm = qobject_cast<events::alarms::TfrmAlertMessage*>(w))
+            out.push_back(alarm);
+    return out;
+}
+
+bool measuring() {
+    return foundation::app::GlobalNotify()->MessungLaeuft();
+}
+
+// Start on the tool bar; whatever the start asks is answered "Ja".
+void startMeasuring() {
+    QAbstractButton* start = mainWindow()->speedBar()->getSpeed(diagrams::toolbar::kTagStart);
+    ASSERT_TRUE(start && start->isEnabled());
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal || !modal->isVisible())
+            return;
+        for (QAbstractButton* button : modal->findChildren<QAbstractButton*>())
+            if (button->objectName() == QLatin1String("YES") ||
+                button->text().remove(QLatin1Char('&')) == QLatin1String("Ja")) {
+                button->click();
+                return;
+            }
+        modal->close();
+    });
+    answer.start(50);
+    start->click();
+    ASSERT_TRUE(waitFor(measuring));
+}
+
+void stopMeasuring() {
+    QAction* stopping = entry(QStringLiteral("Messungbeenden2"));
+    if (!stopping || !stopping->isEnabled())
+        return;
+    dialogs_test::BoxAnswerer yes("YES");
+    stopping->trigger();
+    EXPECT_TRUE(waitFor([] { return !measuring(); }));
+}
+
+bool alarmAndPreAlarmShown() {
+    bool alarm = false, preAlarm = false;
+    for (events::alarms::TfrmAlertMessage* w : shownAlarmWindows())
+        (w->BinIchVoralarm() ? preAlarm : alarm) = true;
+    return alarm && preAlarm;
+}
+
+// Every alarm window acknowledged at once ("Alle Alarme quittieren"), as the user does.
+void acknowledgeAllAlarms() {
+    const std::vector<events::alarms::TfrmAlertMessage*> windows = shownAlarmWindows();
+    if (windows.empty())
+        return;
+    events::alarms::TfrmAlertMessage* window = windows.back();
+    window->ackAllBox()->setChecked(true);
+    window->userTextEdit()->insert(QStringLiteral("Abnahme"));
+    window->quitButton()->click();
+    EXPECT_TRUE(waitFor([] { return shownAlarmWindows().empty(); })) << "alarm windows left";
+}
+
+// Measuring the demo raises its alarm and its pre-alarm: their windows open below the menu and the
+// tool bar, stay above the main window when the user clicks into it or its menu, and the logon
+// window (their "Passworteingabe ...") opens above them. A second measurement after the first one's
+// alarms were left open shows a window for each new alarm beside the earlier ones, none under another;
+// acknowledging them all closes every window.
+void alarmWindowsStayAboveTheMainWindow(const Row& row) {
+    const auto acknowledged = qScopeGuard(acknowledgeAllAlarms);
+    entry(QString::fromLatin1(row.entry));
+    startMeasuring();
+    auto stop = qScopeGuard(stopMeasuring);
+    ASSERT_TRUE(waitFor(alarmAndPreAlarmShown)) << shownAlarmWindows().size() << " alarm windows";
+    const std::vector<events::alarms::TfrmAlertMessage*> windows = shownAlarmWindows();
+    mainwindow::ui::TfrmMain* main = mainWindow();
+    const QRect menu = globalRect(main->menuBar());
+    const QRect toolBar = globalRect(main->speedBar());
+    for (events::alarms::TfrmAlertMessage* w : windows) {
+        ASSERT_TRUE(managed(w));
+        const auto text = [&] {
+            const QRect f = w->frameGeometry();
+            return QStringLiteral("alarm window %1,%2 %3x%4 (client at %7,%8); menu bottom %5, tool bar bottom %6")
+                .arg(f.x()).arg(f.y()).arg(f.width()).arg(f.height()).arg(menu.bottom()).arg(toolBar.bottom())
+                .arg(w->geometry().x()).arg(w->geometry().y())
+                .toStdString();
+        };
+        EXPECT_FALSE(w->frameGeometry().intersects(menu)) << "an alarm window covers the menu: " << text();
+        EXPECT_FALSE(w->frameGeometry().intersects(toolBar)) << "an alarm window covers the tool bar: " << text();
+    }
+    for (events::alarms::TfrmAlertMessage* w : windows)
+        staysAboveTheMainWindow(w);
+    screenshotOfScreen(QStringLiteral("windows_alarm_windows"));
+    openLogonWindow([](QWidget* logon) { expectOnTopOfTheProgram(logon, "opened over the alarm windows"); });
+    stop.dismiss();
+    stopMeasuring();
+    const std::vector<events::alarms::TfrmAlertMessage*> earlier = shownAlarmWindows();
+    startMeasuring();
+    const auto stopAgain = qScopeGuard(stopMeasuring);
+    const auto opened = [&earlier] {
+        std::size_t n = 0;
+        for (events::alarms::TfrmAlertMessage* w : shownAlarmWindows())
+            n += std::find(earlier.begin(), earlier.end(), w) == earlier.end() ? 1 : 0;
+        return n;
+    };
+    EXPECT_TRUE(waitFor([&] { return opened() >= 2; }, 30000)) << "the second measurement raised no alarms";
+    // The first measurement's alarms are not acknowledged, so their windows stay; each window has a
+    // place of its own, none under another, and all stay above the main window.
+    const std::vector<events::alarms::TfrmAlertMessage*> all = shownAlarmWindows();
+    std::set<std::pair<int, int>> places;
+    for (events::alarms::TfrmAlertMessage* w : all) {
+        places.insert({w->frameGeometry().x(), w->frameGeometry().y()});
+        expectAbove(w, main, "in the second measurement");
+    }
+    EXPECT_EQ(places.size(), all.size()) << "alarm windows lie on each other";
+    screenshotOfScreen(QStringLiteral("windows_alarm_windows_second_measurement"));
+}
+
+const Row kRows[] = {
+    {"the logon window after the start screen, above the main window", "SpeedBarPassworteingabe",
+     "the system starts locked",
+     [](const Row&) {
+         events::users::TfrmHRPasswort* logon = logonWindow();
+         ASSERT_NE(logon, nullptr);
+         expectOnTopOfTheProgram(logon, "at the start");
+         logOnAsMaster();
+     }},
+    {"tool bar: Start: the alarm windows below the menu and tool bar, above the main window", "Messungstarten",
+     "channels switched on; the demo's limits", alarmWindowsStayAboveTheMainWindow},
+    {"tool bar: Globale Messwertliste; clicks into the main window and its menu", "SpeedBarGlobalValueList",
+     "samples",
+     [](const Row& row) {
+         theToolWindowStaysAbove(row, "frmMainList");
+         screenshotOfScreen(QStringLiteral("windows_value_list_over_main"));
+     }},
+    {"tool bar menu Optionen > Ereignisprotokoll; clicks into the main window and its menu", "SpeedEreignis",
+     "the demo's [Variant] TalvenorVariant", [](const Row& row) { theToolWindowStaysAbove(row, "frmEventliste"); }},
+    {"views panel: Auswertungen > Tagesbericht; clicks into the main window and its menu", "ViewsTree",
+     "samples, not measuring", opensTheDayReport},
+    {"each dialog opened from each tool window", "SpeedBarEditVars", "the tool windows of the rows before",
+     dialogsOpenAboveEveryToolWindow},
+};
+
+class Stacking : public ::testing::TestWithParam<Row> {};
+
+TEST_P(Stacking, KeepsTheWindowsTheUserNeedsInFront) {
+    SCOPED_TRACE(GetParam().command);
+    ASSERT_NE(mainWindow(), nullptr);
+    GetParam().run(GetParam());
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, Stacking, ::testing::ValuesIn(kRows),
+                         [](const ::testing::TestParamInfo<Row>& row) {
+                             return std::to_string(row.index) + "_" + row.param.entry;
+                         });
+
+}  // namespace
+}  // namespace acceptance

@@ -1,0 +1,145 @@
+#include "windows/x_session.h"
+
+#include "support/test_paths_qt.h"
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFileInfo>
+#include <QApplication>
+#include <QGuiApplication>
+#include <QWidget>
+#include <QPixmap>
+#include <QRegularExpression>
+#include <QScreen>
+#include <QThread>
+
+namespace acceptance {
+
+namespace {
+
+constexpr char kSessionVariable[] = "VRG_ACCEPTANCE_X_SESSION";
+
+QString run(const QString& program, const QStringList& arguments, int* exitCode = nullptr) {
+    QProcess process;
+    process.start(program, arguments);
+    process.waitForFinished(20000);
+    if (exitCode)
+        *exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    return QString::fromLocal8Bit(process.readAllStandardOutput());
+}
+
+template <typename Condition>
+bool waitUntil(Condition condition) {
+    const QDeadlineTimer deadline(20000);
+    while (!condition() && !deadline.hasExpired())
+        QThread::msleep(20);
+    return condition();
+}
+
+}  // namespace
+
+XSession::XSession() {
+    if (qEnvironmentVariableIsSet(kSessionVariable))
+        return;
+    if (!startServer()) {
+        error_ = QStringLiteral("Xvfb could not be started");
+        return;
+    }
+    if (!startWindowManager()) {
+        error_ = QStringLiteral("openbox could not be started");
+        return;
+    }
+    qputenv(kSessionVariable, "1");
+}
+
+XSession::~XSession() {
+    for (QProcess* process : {&windowManager_, &server_}) {
+        if (process->state() == QProcess::NotRunning)
+            continue;
+        process->terminate();
+        if (!process->waitForFinished(5000))
+            process->kill();
+    }
+}
+
+bool XSession::startServer() {
+    for (int display = 140; display < 200; ++display) {
+        const QString socket = QStringLiteral("/tmp/.X11-unix/X%1").arg(display);
+        if (QFileInfo::exists(socket) || QFileInfo::exists(QStringLiteral("/tmp/.X%1-lock").arg(display)))
+            continue;
+        server_.start(QStringLiteral("Xvfb"), {QStringLiteral(":%1").arg(display), QStringLiteral("-screen"),
+                                               QStringLiteral("0"), QStringLiteral("1280x1024x24"),
+                                               QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+        if (!server_.waitForStarted())
+            return false;
+        if (waitUntil([&] { return QFileInfo::exists(socket) || server_.state() != QProcess::Running; }) &&
+            server_.state() == QProcess::Running) {
+            qputenv("DISPLAY", QStringLiteral(":%1").arg(display).toLatin1());
+            return true;
+        }
+        server_.kill();
+        server_.waitForFinished();
+    }
+    return false;
+}
+
+bool XSession::startWindowManager() {
+    windowManager_.start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
+    if (!windowManager_.waitForStarted())
+        return false;
+    // The manager is there once it names its check window on the root window.
+    return waitUntil([] {
+        int code = 0;
+        const QString answer =
+            run(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")}, &code);
+        return code == 0 && answer.contains(QStringLiteral("window id"));
+    });
+}
+
+std::vector<unsigned long> stackingOrder() {
+    const QString answer = run(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("-notype"),
+                                                         QStringLiteral("_NET_CLIENT_LIST_STACKING")});
+    std::vector<unsigned long> order;
+    static const QRegularExpression id(QStringLiteral("0x[0-9a-fA-F]+"));
+    for (auto it = id.globalMatch(answer); it.hasNext();)
+        order.push_back(it.next().captured().toULong(nullptr, 16));
+    return order;
+}
+
+bool clickAt(const QPoint& global) {
+    int code = 0;
+    run(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QStringLiteral("--sync"),
+                                    QString::number(global.x()), QString::number(global.y()),
+                                    QStringLiteral("click"), QStringLiteral("1")},
+        &code);
+    return code == 0;
+}
+
+bool pressKey(const char* key) {
+    int code = 0;
+    run(QStringLiteral("xdotool"), {QStringLiteral("key"), QString::fromLatin1(key)}, &code);
+    return code == 0;
+}
+
+bool activateWindow(unsigned long window) {
+    int code = 0;
+    run(QStringLiteral("xdotool"),
+        {QStringLiteral("windowactivate"), QStringLiteral("--sync"), QString::number(window)}, &code);
+    return code == 0;
+}
+
+QString screenshotOfScreen(const QString& name) {
+    const QString folder = testpaths::qBinary("/acceptance");
+    QDir().mkpath(folder);
+    const QString path = folder + QLatin1Char('/') + name + QStringLiteral(".png");
+    // Every window painted as it stands now (a menu just closed leaves no trace on the screen).
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (window->isVisible())
+            window->repaint();
+    QCoreApplication::processEvents();
+    if (QScreen* screen = QGuiApplication::primaryScreen())
+        screen->grabWindow(0).save(path);
+    return path;
+}
+
+}  // namespace acceptance
