@@ -13,6 +13,21 @@
 
 using namespace foundation::text;
 
+namespace {
+
+// The machine's locale, and the language the program speaks: none is the program without a language
+// database in use; the returned user keeps the chosen language while it lives.
+std::unique_ptr<CatalogueUser> speak(const QLocale& machine, std::optional<ALanguage> language) {
+    QLocale::setDefault(machine);
+    if (!language)
+        return nullptr;
+    auto user = std::make_unique<CatalogueUser>(QStringLiteral("frmTest"), nullptr);
+    user->switcher().SetCurrentLanguage(*language);
+    return user;
+}
+
+}  // namespace
+
 TEST(DateWordsTest, NamesFollowTheProgramsLanguageNotTheMachinesLocale) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
@@ -33,12 +48,7 @@ TEST(DateWordsTest, NamesFollowTheProgramsLanguageNotTheMachinesLocale) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        QLocale::setDefault(c.machine);
-        std::unique_ptr<CatalogueUser> user;
-        if (c.language) {
-            user = std::make_unique<CatalogueUser>(QStringLiteral("frmTest"), nullptr);
-            user->switcher().SetCurrentLanguage(*c.language);
-        }
+        const std::unique_ptr<CatalogueUser> user = speak(c.machine, c.language);
         EXPECT_EQ(dateInWords(QDate(2026, 12, 16)), QString::fromUtf8(c.text));
     }
     QLocale::setDefault(saved);
@@ -64,12 +74,7 @@ TEST(DateWordsTest, ShortDatesFollowTheRegionalSettingsOrElseTheProgramsLanguage
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        QLocale::setDefault(c.machine);
-        std::unique_ptr<CatalogueUser> user;
-        if (c.language) {
-            user = std::make_unique<CatalogueUser>(QStringLiteral("frmTest"), nullptr);
-            user->switcher().SetCurrentLanguage(*c.language);
-        }
+        const std::unique_ptr<CatalogueUser> user = speak(c.machine, c.language);
         EXPECT_EQ(shortDateText(QDate(2026, 12, 16)), QString::fromUtf8(c.date));
         EXPECT_EQ(shortTimeText(QTime(14, 5)), QString::fromUtf8(c.time));
     }

@@ -27,6 +27,7 @@ namespace {
 
 // The rows of a list that are judged: enough to find a column cut for its contents.
 constexpr int kRowsJudged = 200;
+constexpr int kStyleMarginSlack = 2;
 const QChar kEllipsis(0x2026);
 
 int widestLine(const QFontMetrics& metrics, const QString& text) {
@@ -178,7 +179,9 @@ private:
                 const QString text = index.data(Qt::DisplayRole).toString();
                 if (elidedWithTip(text, index.data(Qt::ToolTipRole).toString()))
                     continue;
-                const int needed = foundation::controls::cellWidth(view, index);
+                // Styles leave six to eight pixels around a cell's text: the cell is cut only when the
+                // text needs more than the least of them.
+                const int needed = foundation::controls::cellWidth(view, index) - kStyleMarginSlack;
                 if (needed > width) {
                     report(view, QStringLiteral(" column %1 row %2").arg(c).arg(r), text, needed, width);
                     break;  // one row tells that the column is too narrow
