@@ -8,10 +8,13 @@
 #include "mainwindow/ui/visual_wiring.h"
 #include "program_wiring_fixture.h"
 
+#include <QImage>
 #include <QLabel>
 #include <QScrollArea>
 #include <QStackedWidget>
 #include <QToolButton>
+
+#include <vector>
 
 namespace mainwindow::ui {
 namespace {

@@ -8,13 +8,13 @@
 #include "foundation/text/language_switcher.h"
 #include "measuring/formula/symbols.h"
 
-#include <QFile>
-#include <QRegularExpression>
-
+#include <QColor>
 #include <QComboBox>
+#include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSpinBox>
 #include <QTest>
 
