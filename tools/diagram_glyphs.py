@@ -423,6 +423,12 @@ def toolbar_buttons():
             img.rect(x0, y0, x0 + 9, y0 + 8, BLUE)
             img.rect(x0 + 1, y0 + 2, x0 + 8, y0 + 7, WHITE)
 
+    def squares(img):
+        # The status squares of a picture screen's text box, each in the colour of a limit state.
+        for x0, colour in ((1, GREEN), (6, YELLOW), (11, RED)):
+            img.rect(x0, 5, x0 + 4, 10, BLACK)
+            img.rect(x0 + 1, 6, x0 + 3, 9, colour)
+
     def key(colour):
         def draw(img):
             img.disc(4.5, 7.5, 3.5, colour, BLACK)
@@ -441,7 +447,8 @@ def toolbar_buttons():
                        ("AutoX", auto_x), ("AutoY", auto_y), ("lastviewy", last_y), ("lastviewx", last_x),
                        ("PRINTER", printer), ("PREVIEW", preview), ("AUTOAUSWERT", multi_plot),
                        ("FUNKTVARS", letters(BLUE, f_of_x)), ("FUNKTRULES", letters(RED, rules)),
-                       ("FUNKT", letters(BLACK, f_of_x)), ("STATS", mean), ("SUMME", sigma), ("PD", ppd)):
+                       ("FUNKT", letters(BLACK, f_of_x)), ("STATS", mean), ("SUMME", sigma), ("PD", ppd),
+                       ("addsquares", squares)):
         bar_glyph(name, draw)
     for name, draw in (("addpanel", panel), ("FENSTER", windows), ("KEY", key(YELLOW)), ("KEY1", key(GREY))):
         bar_glyph(name, draw, one_image=True)

@@ -18,6 +18,7 @@
 #include <QAction>
 #include <QLineEdit>
 #include <QSpinBox>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -95,15 +96,27 @@ void entersAVariable(const Row& row) {
 void measuresAFormulaLineOverTheVariable(const Row& row) {
     ASSERT_FALSE(measuringNow());
     const int number = freeFormulaNumber();
+    // The formula as the user makes it: typed, taken with the captioned add button, which lets it
+    // go into the formula collection.
+    bool savableBeforeAdd = true;
+    bool savableAfterAdd = false;
+    QString addCaption;
     const Opened opened =
         openModal(enabledEntry(row), QStringLiteral("formula_entry_variable"), [&](QWidget* w) {
             auto* spin = w->findChild<QSpinBox*>(QStringLiteral("SpinEdit1"));
             auto* formula = w->findChild<QLineEdit*>(QStringLiteral("FormelEdit"));
             auto* name = w->findChild<QLineEdit*>(QStringLiteral("NameEdit"));
-            if (spin && formula && name) {
+            auto* add = w->findChild<QAbstractButton*>(QStringLiteral("HinzuBtn"));
+            auto* save = w->findChild<QAbstractButton*>(QStringLiteral("SpeichernBtn"));
+            if (spin && formula && name && add && save) {
                 spin->setValue(number);
-                formula->setText(kVariable + QStringLiteral("+1"));
+                formula->setFocus();
+                QTest::keyClicks(formula, kVariable + QStringLiteral("+1"));
                 name->setText(QStringLiteral("Dopp1"));
+                savableBeforeAdd = save->isEnabled();
+                addCaption = add->text();
+                add->click();
+                savableAfterAdd = save->isEnabled();
             }
             // "&Schliessen" takes the formula and closes; a formula refused would keep the window open.
             if (auto* close = w->findChild<QAbstractButton*>(QStringLiteral("SchliessenBtn")))
@@ -112,6 +125,9 @@ void measuresAFormulaLineOverTheVariable(const Row& row) {
                 w->close();
         });
     EXPECT_EQ(opened.name, QStringLiteral("frmFormulaEntry"));
+    EXPECT_EQ(addCaption, QStringLiteral("Hin&zufügen"));
+    EXPECT_FALSE(savableBeforeAdd) << "a typed formula is not taken yet";
+    EXPECT_TRUE(savableAfterAdd) << "the added and named formula can go into the collection";
     TDLine* formula = measuring::list::MultiLine().FindALineByDeviceAndChannel(-1, -number);
     ASSERT_NE(formula, nullptr) << "no formula line " << number;
     TDLine* source = sourceLine();

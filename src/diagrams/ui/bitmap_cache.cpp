@@ -1,6 +1,7 @@
 #include "diagrams/ui/bitmap_cache.h"
 
 #include <QPainter>
+#include <QPixmap>
 
 #include <array>
 
@@ -52,6 +53,19 @@ TBitmapCache& BitmapCache() {
 QImage diagramGlyph(const QString& name) {
     initDiagramResources();
     return QImage(QStringLiteral(":/diagrams/") + name);
+}
+
+QIcon diagramGlyphIcon(const QString& name, bool oneImage) {
+    const QImage image = diagramGlyph(name);
+    QIcon icon;
+    if (!oneImage && image.width() >= 2 * image.height()) {
+        const int w = image.width() / 2;
+        icon.addPixmap(QPixmap::fromImage(image.copy(0, 0, w, image.height())), QIcon::Normal);
+        icon.addPixmap(QPixmap::fromImage(image.copy(w, 0, w, image.height())), QIcon::Disabled);
+    } else {
+        icon.addPixmap(QPixmap::fromImage(image));
+    }
+    return icon;
 }
 
 }  // namespace diagrams::ui

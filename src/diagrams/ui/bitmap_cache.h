@@ -4,6 +4,7 @@
 // program's own PNG files with alpha (ui/glyphs, ui/diagrams.qrc); alpha stands for the old masks.
 // Main thread only.
 
+#include <QIcon>
 #include <QImage>
 #include <QRect>
 #include <QString>
@@ -33,5 +34,8 @@ TBitmapCache& BitmapCache();
 
 // A glyph of the diagram windows by resource name ("diaclose", "tile", ...).
 QImage diagramGlyph(const QString& name);
+// A tool-bar button's icon from its glyph: the glyph holds the normal picture, and right of it the
+// disabled one unless it has one picture only; without a disabled picture Qt greys the normal one.
+QIcon diagramGlyphIcon(const QString& name, bool oneImage = false);
 
 }  // namespace diagrams::ui

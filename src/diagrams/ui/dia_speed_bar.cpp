@@ -26,21 +26,6 @@ std::int32_t commandTagOf(const QObject* object) {
     return object->property(kTag).toInt();
 }
 
-// A glyph resource holds the normal picture, and right of it the disabled one unless it has one
-// picture only; without a disabled picture Qt greys the normal one.
-QIcon glyphIcon(const char* name, bool oneImage) {
-    const QImage image = diagramGlyph(QString::fromLatin1(name));
-    QIcon icon;
-    if (!oneImage && image.width() >= 2 * image.height()) {
-        const int w = image.width() / 2;
-        icon.addPixmap(QPixmap::fromImage(image.copy(0, 0, w, image.height())), QIcon::Normal);
-        icon.addPixmap(QPixmap::fromImage(image.copy(w, 0, w, image.height())), QIcon::Disabled);
-    } else {
-        icon.addPixmap(QPixmap::fromImage(image));
-    }
-    return icon;
-}
-
 }  // namespace
 
 TDiaSpeedBar::TDiaSpeedBar(QWidget* parent) : TCanvasPanel(parent) {
@@ -70,7 +55,7 @@ void TDiaSpeedBar::InitStandardSpeedButtons() {
                        toolbar::kButtonSize);
         b->setAutoFillBackground(false);  // transparent
         b->setToolTip(QString::fromUtf8(spec.hint));
-        b->setIcon(glyphIcon(spec.glyph, spec.oneImage));
+        b->setIcon(diagramGlyphIcon(QString::fromLatin1(spec.glyph), spec.oneImage));
         b->setToolButtonStyle(Qt::ToolButtonIconOnly);
         connect(b, &QToolButton::clicked, this, [this, b] { TagCom(b); });
         buttons_.push_back(b);

@@ -387,6 +387,8 @@ private:
     void popupTriggered(QAction* action);
     void openValueList(TDiaBasis& diagram);
     void copyMeridianHeader(TDiaWithTop& caller, TDiaWithTop& companion);
+    // A companion still titled as the manager titled it takes the title in the new language.
+    void followLanguage(TDiaWithTop& companion);
     static void showSingleWindow(QPointer<QWidget>& window, const std::function<QWidget*(QWidget*)>& make,
                                  QWidget* owner);
     QWidget* diagramParent() const;

@@ -6,10 +6,13 @@
 #include "diagrams/ui/dia_with_top.h"
 #include "diagrams/ui/multi_dia.h"
 #include "diagrams/ui/yt_diag.h"
+#include "foundation/text/catalogue_user.h"
 #include "foundation/text/lang.h"
 #include "platform/event_wait.h"
 
 #include <QPointer>
+
+#include <functional>
 
 namespace diagrams::ui {
 
@@ -19,6 +22,22 @@ constexpr int kMeridianCreationIndex = 4;
 constexpr int kRegressionCreationIndex = 6;
 // The companion is given two ticks to show itself before it takes the caller's lines.
 constexpr std::int64_t kCompanionShowTicks = 2;
+
+// The title the manager gave a companion; while the companion shows it, it follows the language.
+constexpr char kProgramTitle[] = "programTitle";
+
+// A companion's place among the language database's users, for as long as the companion lives.
+class LanguageFollower final : public QObject {
+public:
+    LanguageFollower(QObject* companion, std::function<void()> onChange)
+        : QObject(companion),
+          user_(QStringLiteral("TMultiDiaCompanion"), [this, onChange](foundation::text::TLanguageSwitcher&) {
+              QMetaObject::invokeMethod(this, onChange);
+          }) {}
+
+private:
+    foundation::text::CatalogueUser user_;
+};
 
 TDiaWithTop* companionOf(const TMultiDia& multi, const TDiaWithTop& caller) {
     TDiaWithTop* found = nullptr;
@@ -41,6 +60,24 @@ void TMultiDia::copyMeridianHeader(TDiaWithTop& caller, TDiaWithTop& companion) 
     companion.SetHeaderBevel(caller.HeaderBevel());
     companion.SetHeaderAlignment(caller.HeaderAlignment());
     ChangeDiagrammName(companion.Diahandle, companion.GetHbText());
+    companion.setProperty(kProgramTitle, companion.GetHbText());
+}
+
+void TMultiDia::followLanguage(TDiaWithTop& companion) {
+    if (companion.GetHbText() != companion.property(kProgramTitle).toString())
+        return;  // a title of the user's own
+    TDiaWithTop* caller = nullptr;
+    ForAll([&](int, TDiaBasis& d) {
+        if (!caller && &d != &companion && d.Diahandle == companion.CallerHandle)
+            caller = dynamic_cast<TDiaWithTop*>(&d);
+        return -1;
+    });
+    if (!caller)
+        return;
+    // Another language is no change of the diagram to be saved.
+    const bool changedBefore = companion.NeedToSave();
+    copyMeridianHeader(*caller, companion);
+    companion.SetNTS(changedBefore);
 }
 
 bool TMultiDia::CmdForMeridianDia(TDiaWithTop& callerRef, int command, std::int32_t p4, std::int32_t p5,
@@ -63,6 +100,10 @@ bool TMultiDia::CmdForMeridianDia(TDiaWithTop& callerRef, int command, std::int3
             return false;
         companion->SettDLineList(caller->GettDLineList());
         copyMeridianHeader(*caller, *companion);
+        new LanguageFollower(companion.data(), [this, made = QPointer<TDiaWithTop>(companion)] {
+            if (made)
+                followLanguage(*made);
+        });
         companion = companionOf(*this, *caller);
         if (!companion)
             return false;

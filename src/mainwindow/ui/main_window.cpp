@@ -132,7 +132,7 @@ void TfrmMain::buildCentralArea() {
     panelLayout->setContentsMargins(0, 0, 0, 0);
     panelLayout->setSpacing(0);
     panelLayout->addWidget(Panel3);
-    panelLayout->addWidget(PictureScreenBox, 1);
+    panelLayout->addStretch(1);
 
     auto* diagramSide = named(new QWidget, "DiagramSide");
     mDiaTabs = new TDiaTabBar;

@@ -1,6 +1,6 @@
 // The statistics bar diagram: three bars of the current line, stepping through the lines, the range
 // command, its stored form (also when no stored line resolves) and the bars moving on when the
-// current line goes.
+// current line goes, and the bars' headers following a language change.
 #include "diagrams/ui/containers/meridian_graph.h"
 
 #include "../line_fixture_list.h"
@@ -9,11 +9,16 @@
 #include "diagrams/items/bar_rules.h"
 #include "diagrams/ui/containers/grid_graphs.h"
 #include "diagrams/ui/dia_factory.h"
+#include "foundation/text/catalogue_fixture.h"
+#include "foundation/text/catalogue_user.h"
+#include "foundation/text/lang.h"
+#include "foundation/text/language_switcher.h"
 #include "measuring/line/dline.h"
 #include "measuring/line/value_record.h"
 
 #include <QApplication>
 #include <QBuffer>
+#include <QFile>
 
 #include <cmath>
 
@@ -189,6 +194,32 @@ TEST_F(MeridianTest, WhenTheCurrentLineGoesTheBarsMoveOnAndTheLastLineTakesThemA
     EXPECT_EQ(d->GetLineCount(), 0);
     EXPECT_EQ(d->getNowLine(), 0);
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// The bars' headers are the program's words for minimum, maximum and mean: they follow a language
+// change both ways, while a header the user typed stays as it is.
+TEST_F(MeridianTest, TheBarHeadersFollowTheLanguageButATypedOneStays) {
+    ASSERT_TRUE(QFile::copy(catalogue_test::generatedDatabase(), folder() + "LSWITCH.DBF"));
+    // The program keeps the language database open while it runs.
+    foundation::text::CatalogueUser program(QStringLiteral("frmMain"), nullptr);
+    program.switcher().SetFileName(folder() + "LSWITCH.DBF");
+    ASSERT_TRUE(program.switcher().Open());
+    auto d = withLines(1);
+    d->GetBar(1)->SetHbText(QStringLiteral("Spitze"));
+    d->SetNTS(false);
+    const struct {
+        foundation::text::ALanguage language;
+        const char* minimum;
+        const char* mean;
+    } cases[] = {{foundation::text::lEnglish, "Minimum", "Mean"}, {foundation::text::lGerman, "Minimum", "Mittelwert"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.language));
+        program.switcher().SetCurrentLanguage(c.language);
+        EXPECT_EQ(d->GetBar(0)->GetHbText(), QString::fromLatin1(c.minimum));
+        EXPECT_EQ(d->GetBar(2)->GetHbText(), QString::fromLatin1(c.mean));
+        EXPECT_EQ(d->GetBar(1)->GetHbText(), QStringLiteral("Spitze")) << "typed by the user";
+        EXPECT_FALSE(d->GetBar(2)->NeedToSave()) << "another language changes nothing to be saved";
+    }
 }
 
 }  // namespace

@@ -8,13 +8,17 @@
 #include "diagrams/ui/yt_diag.h"
 #include "foundation/services.h"
 #include "foundation/settings/ini.h"
+#include "foundation/text/catalogue_fixture.h"
+#include "foundation/text/catalogue_user.h"
 #include "foundation/text/lang.h"
+#include "foundation/text/language_switcher.h"
 #include "platform/message_target.h"
 #include "platform/tick_clock.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QFile>
 #include <QMenu>
 #include <QPointer>
 #include <QScopeGuard>
@@ -433,6 +437,36 @@ TEST_F(ManagerCommands, TheStatisticsCompanionIsMadeOnceTitledAndAnsweredFor) {
     EXPECT_TRUE(multi->CmdForMeridianDia(*caller, 3, 0, 0, false));
     EXPECT_TRUE(multi->CmdForMeridianDia(*caller, 1, 0, 0, false));
     EXPECT_EQ(multi->GetAnzahlDias(), 1);
+}
+
+// The companion's title begins with the program's word for statistics: it follows a language change
+// until the user gives the companion a title of their own.
+TEST_F(ManagerCommands, TheStatisticsCompanionsTitleFollowsTheLanguageUntilTheUserRetitlesIt) {
+    ASSERT_TRUE(QFile::copy(catalogue_test::generatedDatabase(), folder() + "LSWITCH.DBF"));
+    // The program keeps the language database open while it runs.
+    foundation::text::CatalogueUser program(QStringLiteral("frmMain"), nullptr);
+    program.switcher().SetFileName(folder() + "LSWITCH.DBF");
+    ASSERT_TRUE(program.switcher().Open());
+    platform::ManualTickClock clock;
+    platform::setTickClock(&clock);
+    const auto resetClock = qScopeGuard([] { platform::setTickClock(nullptr); });
+    CountingDia* caller = add();
+    caller->SetHbText(QStringLiteral("Halle 3"));
+    QTimer::singleShot(0, [&clock] { clock.advance(3); });
+    ASSERT_TRUE(multi->CmdForMeridianDia(*caller, 0, 100, 200, false));
+    auto* companion = dynamic_cast<TDiaWithTop*>(multi->GetDia(1));
+    ASSERT_NE(companion, nullptr);
+    EXPECT_EQ(companion->GetHbText(), QStringLiteral("Statistik: Halle 3"));
+    companion->SetNTS(false);
+
+    program.switcher().SetCurrentLanguage(foundation::text::lEnglish);
+    EXPECT_EQ(companion->GetHbText(), QStringLiteral("Statistics: Halle 3"));
+    EXPECT_EQ(multi->names().back().first, companion->GetHbText()) << "the diagram list follows";
+    EXPECT_FALSE(companion->NeedToSave()) << "another language changes nothing to be saved";
+
+    companion->SetHbText(QStringLiteral("Kessel"));
+    program.switcher().SetCurrentLanguage(foundation::text::lGerman);
+    EXPECT_EQ(companion->GetHbText(), QStringLiteral("Kessel")) << "typed by the user";
 }
 
 TEST_F(ManagerCommands, ACallerClosedDuringTheCompanionsWaitEndsTheCommand) {

@@ -4,6 +4,7 @@
 #include "diagrams/layout_units.h"
 #include "diagrams/ui/bitmap_cache.h"
 #include "foundation/services.h"
+#include "foundation/text/catalogue_user.h"
 #include "foundation/text/lang.h"
 #include "foundation/util/colorref.h"
 
@@ -139,7 +140,25 @@ void TBar::setbarType(std::uint8_t type) {
         if (type == di::kBarTurbulence)
             axis_.setDimension(-1);
     }
-    SetHbText(barHeaderText(type));
+    typeHeader_ = barHeaderText(type);
+    SetHbText(typeHeader_);
+    // Minimum, mean and maximum are words of the program's language.
+    if (!languageUser_ && items::barHeaderTextNumber(type) != 0) {
+        languageUser_ = std::make_unique<foundation::text::CatalogueUser>(
+            QStringLiteral("TBar"), [this](foundation::text::TLanguageSwitcher&) {
+                QMetaObject::invokeMethod(this, [this] { followLanguage(); });
+            });
+    }
+}
+
+void TBar::followLanguage() {
+    if (GetHbText() != typeHeader_)
+        return;
+    typeHeader_ = barHeaderText(barType_);
+    // Another language is no change of the diagram to be saved.
+    const bool changedBefore = NeedToSave();
+    SetHbText(typeHeader_);
+    SetNTS(changedBefore);
 }
 
 void TBar::UpdateForAdded(TDLine&, std::int32_t, std::int32_t) {

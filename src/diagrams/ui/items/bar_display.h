@@ -12,6 +12,11 @@
 #include "diagrams/ui/value_axis.h"
 
 #include <functional>
+#include <memory>
+
+namespace foundation::text {
+class CatalogueUser;
+}
 
 namespace diagrams::ui {
 
@@ -95,8 +100,13 @@ private:
     // The line's statistics the markers and mode 2 use: running while measuring, else over the
     // whole line (kept until the line holds other samples, so a paint never walks the line).
     std::pair<double, double> markerExtremes(TDLine& line);
+    // A header that is still the one the bar type gave takes the new language's text; a header
+    // the user typed stays.
+    void followLanguage();
 
     std::uint8_t barType_ = items::kBarValue;
+    QString typeHeader_;  // the header the bar type gave, in the language it was given in
+    std::unique_ptr<foundation::text::CatalogueUser> languageUser_;
     bool barLarge_ = false;
     struct WholeLineCache {
         const TDLine* line = nullptr;

@@ -3,6 +3,7 @@
 
 #include "mainwindow/ui/main_window.h"
 
+#include "diagrams/ui/bitmap_cache.h"
 #include "diagrams/ui/dia_basis.h"
 #include "diagrams/ui/items/square_row.h"
 #include "diagrams/ui/multi_dia.h"
@@ -42,18 +43,21 @@ struct PageButton {
     const char* hint;
     int command;  // 0: the help
     int row;
+    // The display-item buttons show the item they add, drawn as the diagram tool bar draws its
+    // buttons for the same kinds; the others take the style's standard pictures.
+    const char* glyph;
 };
 
 constexpr std::array<PageButton, 9> kPageButtons = {{
-    {"Win95SpeedButton5", "Projekt löschen...", 129, 0},
-    {"Win95SpeedButton3", "Aktuelle Zeichnung und Inhalte löschen...", 128, 0},
-    {"Win95SpeedButton2", "Zeichnung hinzufügen...", 127, 0},
-    {"visHelp", "", 0, 0},
-    {"BtnLEDView", "Anzeige hinzufügen...", 130, 1},
-    {"btnBarView", "Balkenanzeige hinzufügen...", 133, 1},
-    {"btnTextView", "Text-Anzeige hinzufügen...", 132, 1},
-    {"btnRosenView", "Windrosen-Anzeige hinzufügen...", 134, 1},
-    {"QuellisButton", "Textbox hinzufügen...", 131, 1},
+    {"Win95SpeedButton5", "Projekt löschen...", 129, 0, nullptr},
+    {"Win95SpeedButton3", "Aktuelle Zeichnung und Inhalte löschen...", 128, 0, nullptr},
+    {"Win95SpeedButton2", "Zeichnung hinzufügen...", 127, 0, nullptr},
+    {"visHelp", "", 0, 0, nullptr},
+    {"BtnLEDView", "Anzeige hinzufügen...", 130, 1, "adddigi"},
+    {"btnBarView", "Balkenanzeige hinzufügen...", 133, 1, "addbardia"},
+    {"btnTextView", "Text-Anzeige hinzufügen...", 132, 1, "addtextdia"},
+    {"btnRosenView", "Windrosen-Anzeige hinzufügen...", 134, 1, "addrosendia"},
+    {"QuellisButton", "Textbox hinzufügen...", 131, 1, "addsquares"},
 }};
 
 // The display items' entries by tag.
@@ -99,10 +103,8 @@ QStyle::StandardPixmap iconOfCommand(int command) {
         case 128:
         case 129:
             return QStyle::SP_TrashIcon;
-        case 127:
-            return QStyle::SP_FileDialogNewFolder;
         default:
-            return QStyle::SP_FileDialogListView;
+            return QStyle::SP_FileDialogNewFolder;
     }
 }
 
@@ -153,7 +155,8 @@ void TfrmMain::buildPictureScreenPage(QWidget* page) {
         auto* button = named(new QToolButton(page), b.name);
         button->setAutoRaise(true);
         button->setFixedSize(kPageButtonSize, kPageButtonSize);
-        button->setIcon(style()->standardIcon(iconOfCommand(b.command)));
+        button->setIcon(b.glyph != nullptr ? diagrams::ui::diagramGlyphIcon(QString::fromLatin1(b.glyph))
+                                           : style()->standardIcon(iconOfCommand(b.command)));
         button->setToolTip(QString::fromUtf8(b.hint));
         rows->addWidget(button, b.row, column[b.row]++);
         connect(button, &QToolButton::clicked, this, [this, command = b.command] {
@@ -167,6 +170,9 @@ void TfrmMain::buildPictureScreenPage(QWidget* page) {
         });
     }
     rows->setColumnStretch(5, 1);
+    // The picture screen takes the page's whole area below the buttons; its items are placed
+    // over the picture inside it.
+    rows->addWidget(PictureScreenBox, 2, 0, 1, -1);
     rows->setRowStretch(2, 1);
 }
 

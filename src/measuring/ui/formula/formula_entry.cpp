@@ -121,6 +121,9 @@ void TfrmFormulaEntry::buildWindow() {
     number_->setObjectName(QStringLiteral("SpinEdit1"));
     number_->setRange(kFirstNumber, kLastNumber);
     formula_ = entryEdit("FormelEdit", kFormulaField);
+    // A changed formula is written in red until the window has checked and taken it.
+    formula_->setToolTip(QStringLiteral("Rot geschrieben: noch nicht übernommen. \"Hinzufügen\" oder "
+                                        "\"Schliessen\" prüft und übernimmt die Formel."));
     name_ = entryEdit("NameEdit", kNameField);
     description_ = entryEdit("BeschreibungEdit", kDescriptionField);
     unit_ = new QComboBox;
@@ -164,13 +167,18 @@ void TfrmFormulaEntry::buildWindow() {
 
     auto* close = entryButton("SchliessenBtn", QStringLiteral("&Schliessen"));
     close->setDefault(true);
-    auto* add = entryButton("HinzuBtn", QStringLiteral("+"));
+    // A caption of its own: the keypad has a "+" that only types the sign.
+    auto* add = entryButton("HinzuBtn", QStringLiteral("Hin&zufügen"));
     add->setToolTip(QStringLiteral("Klicken, um die Formel hinzuzufügen"));
     variablesButton_ = entryButton("VariablenBtn", QStringLiteral("&Variablen"));
     variablesButton_->setEnabled(static_cast<bool>(parts_.editVariables));
     auto* humidity = entryButton("FeuchteBtn", QStringLiteral("Feuchteformeln"));
     auto* load = entryButton("LadenBtn", QStringLiteral("&Laden"));
+    load->setToolTip(QStringLiteral("Eine Formel aus der Formelsammlung laden"));
     save_ = entryButton("SpeichernBtn", QStringLiteral("S&peichern"));
+    // Why it may be greyed: only a formula taken by the window and named goes into the collection.
+    save_->setToolTip(
+        QStringLiteral("Die hinzugefügte Formel unter ihrem Namen in der Formelsammlung speichern"));
     auto* help = entryButton("HelpBtn", QStringLiteral("&Hilfe"));
     auto* buttons = new QHBoxLayout;
     for (QPushButton* b : {add, variablesButton_, humidity, load, save_}) {

@@ -1,15 +1,20 @@
 // The formula entry window offscreen: creating a formula line, changes that do not compile again,
 // limits, a syntax error with its error window, closing, recalculation after a changed formula, and a
-// formula too long to store.
+// formula too long to store, and buttons that say what they do in either language.
 #include "formula_window_rig.h"
 
+#include "foundation/text/catalogue_fixture.h"
 #include "foundation/text/lang.h"
+#include "foundation/text/language_switcher.h"
 #include "measuring/formula/symbols.h"
 
+#include <QColor>
 #include <QComboBox>
+#include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSpinBox>
 #include <QTest>
 
@@ -209,6 +214,67 @@ TEST_F(FormulaEntry, TheStoreKeepsAFormulaAndGivesItBack) {
     TFormelRecord kept;
     ASSERT_EQ(rig.store.RtFormelByName("DEW", kept), 1);
     EXPECT_EQ(kept.formula(), "IX01M02 TP IX01M01;");
+}
+
+}  // namespace
+}  // namespace measuring::formula::testing
+
+namespace measuring::formula::testing {
+namespace {
+
+QPushButton* button(QWidget& w, const char* name) {
+    return w.findChild<QPushButton*>(QString::fromLatin1(name));
+}
+
+// A typed formula stays red and cannot go into the collection until the window has taken it; the
+// button that takes it is named for that (the keypad's "+" only types the sign), and the buttons
+// whose caption leaves it open say what they do, in the language chosen.
+TEST_F(FormulaEntry, TheButtonThatTakesTheFormulaSaysSoInEitherLanguage) {
+    ASSERT_TRUE(QFile::copy(catalogue_test::generatedDatabase(), rig.folder.path() + "/LSWITCH.DBF"));
+    auto w = open();
+    // Every button outside the keypad has words on it; the keypad keys type what they show.
+    for (QPushButton* b : w->findChildren<QPushButton*>()) {
+        if (b->parentWidget()->objectName() != QStringLiteral("KeypadPanel")) {
+            EXPECT_TRUE(b->text().contains(QRegularExpression(QStringLiteral("\\p{L}"))))
+                << b->objectName().toStdString();
+        }
+    }
+
+    QPushButton* add = button(*w, "HinzuBtn");
+    ASSERT_NE(add, nullptr);
+    w->formulaField()->setFocus();
+    QTest::keyClicks(w->formulaField(), "IX01M01*2");
+    w->nameField()->setText("Double");
+    EXPECT_EQ(w->formulaField()->palette().color(QPalette::Text), QColor(Qt::red));
+    EXPECT_FALSE(w->saveButton()->isEnabled()) << "not taken yet";
+    add->click();
+    ASSERT_NE(rig.formulaRecord(1), nullptr);
+    EXPECT_NE(w->formulaField()->palette().color(QPalette::Text), QColor(Qt::red));
+    EXPECT_TRUE(w->saveButton()->isEnabled());
+
+    const struct {
+        foundation::text::ALanguage language;
+        const char* add;
+        const char* addHint;
+        const char* saveHint;
+        const char* formulaHintStart;
+    } cases[] = {
+        {foundation::text::lEnglish, "Add f&ormula", "Click to add the formula",
+         "Save the added formula under its name in the formula collection", "Written in red: not taken yet."},
+        {foundation::text::lGerman, "Hin&zufügen", "Klicken, um die Formel hinzuzufügen",
+         "Die hinzugefügte Formel unter ihrem Namen in der Formelsammlung speichern",
+         "Rot geschrieben: noch nicht übernommen."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.language));
+        foundation::text::LangClass().Switcher()->SetCurrentLanguage(c.language);
+        EXPECT_EQ(add->text(), QString::fromUtf8(c.add));
+        EXPECT_EQ(add->toolTip(), QString::fromUtf8(c.addHint));
+        EXPECT_EQ(w->saveButton()->toolTip(), QString::fromUtf8(c.saveHint));
+        EXPECT_FALSE(button(*w, "LadenBtn")->toolTip().isEmpty());
+        EXPECT_TRUE(w->formulaField()->toolTip().startsWith(QString::fromUtf8(c.formulaHintStart)))
+            << w->formulaField()->toolTip().toStdString();
+    }
 }
 
 }  // namespace
