@@ -1,5 +1,6 @@
 #include "logger/tables/ui/alarm_classes.h"
 
+#include "foundation/controls/column_fit.h"
 #include "foundation/dialogs/help_topic.h"
 #include "foundation/text/ui/form_registry.h"
 #include "foundation/text/ui/language_wizard.h"
@@ -48,6 +49,8 @@ TfrmAlarmKlassifizierung::TfrmAlarmKlassifizierung(AlarmClassLines* lines, QWidg
     const int widths[] = {100, 100, 45, 250};
     for (int i = 0; i < 4; ++i)
         cklist_->setColumnWidth(i, widths[i]);
+    // The widths are the least: a line's name is never cut.
+    foundation::controls::keepColumnsWideEnough(*cklist_);
     layout->addWidget(cklist_);
 
     auto* group = new QGroupBox(QStringLiteral(" Alarmierungen:"), this);
