@@ -142,6 +142,8 @@ TEST_F(ApplyDialogTest, TheTabOfThePageShownHasItsCaptionInBold) {
         SCOPED_TRACE(tab);
         dialog.SetTab(tab);
         const Look shown = lookOf(tab);
+        for (int each = 0; each < tabs->count(); ++each)
+            EXPECT_TRUE(tabs->rect().contains(tabs->tabRect(each))) << "tab " << each << " whole, not scrolled";
         dialog.SetTab((tab + 1) % tabs->count());
         const Look other = lookOf(tab);
         EXPECT_GT(shown.ink, other.ink * 11 / 10) << "bold when shown";

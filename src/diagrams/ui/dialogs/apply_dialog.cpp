@@ -122,6 +122,9 @@ TfrmApply::TfrmApply(QWidget* parent, const logger::setup::TEinheitDat* units)
     // caption in bold.
     DiaPages->tabBar()->setStyleSheet(QStringLiteral("QTabBar::tab:!selected { background: yellow; } "
                                                      "QTabBar::tab:selected { font-weight: bold; }"));
+    // Every tab stays whole: the dialog is as wide as its tabs, bold or not, need.
+    DiaPages->tabBar()->setUsesScrollButtons(false);
+    DiaPages->tabBar()->setElideMode(Qt::ElideNone);
     DiaPages->addTab(makeGeneralPage(), QStringLiteral("Diagrammparameter"));
     DiaPages->addTab(makeLinePage(), QStringLiteral("Meßkanalzuordnung"));
     DiaPages->addTab(makeAxisPage(), QStringLiteral("Achsenzuordnung"));
