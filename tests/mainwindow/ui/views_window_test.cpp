@@ -26,6 +26,7 @@
 #include <QDialog>
 #include <QImage>
 #include <QMenu>
+#include <QPixmap>
 #include <QPointer>
 #include <QSplitter>
 #include <QStackedWidget>
