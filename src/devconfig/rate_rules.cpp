@@ -3,6 +3,8 @@
 #include "foundation/time/rlm.h"
 #include "logger/images/ixon200.h"
 
+#include <QStringList>
+
 #include <algorithm>
 
 namespace devconfig {
@@ -63,6 +65,22 @@ QString ShowPanelValue(std::uint32_t ms) {
     if (minutes != 0)
         text += QStringLiteral("%1 min").arg(minutes);
     return text;
+}
+
+QString storedRateText(std::uint32_t ms) {
+    QString text = ShowPanelValue(ms);
+    const std::uint32_t shownUnit = ms < 1000 ? 1 : ms < 60000 ? 1000 : 60000;
+    const std::uint32_t rest = ms % shownUnit;
+    if (rest == 0)
+        return text;
+    if (!text.endsWith(QLatin1Char(' ')))
+        text += QLatin1Char(' ');
+    QStringList parts;
+    if (rest / 1000 != 0)
+        parts << QStringLiteral("%1 s").arg(rest / 1000);
+    if (rest % 1000 != 0)
+        parts << QStringLiteral("%1 ms").arg(rest % 1000);
+    return text + parts.join(QLatin1Char(' '));
 }
 
 QString flushingTimeText(std::uint32_t ms) {

@@ -40,6 +40,9 @@ std::uint32_t DecreaseValue(std::uint32_t value, std::uint32_t a, std::uint32_t 
 
 // A rate in milliseconds as shown beside its spinner (" 999 ms", " 59 s", " 5 min", " 1 h 30 min").
 QString ShowPanelValue(std::uint32_t ms);
+// The same text followed by what it leaves out, so that a rate off the whole units (62000 after
+// stepping up from 2000) reads as stored: " 1 min 2 s", " 1 s 500 ms".
+QString storedRateText(std::uint32_t ms);
 // A particle counter's flushing time (" 1 h 30 min 10 sec"), each part left out when 0.
 QString flushingTimeText(std::uint32_t ms);
 

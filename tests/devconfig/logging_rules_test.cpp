@@ -107,6 +107,18 @@ TEST(RateRules, RateTexts) {
     EXPECT_EQ(flushingTimeText(3600000), QStringLiteral(" 1 h"));
 }
 
+TEST(RateRules, StoredRateTextsKeepWhatTheWholeUnitsLeaveOut) {
+    const struct {
+        std::uint32_t ms;
+        const char* text;
+    } cases[] = {{999, " 999 ms"},         {1000, " 1 s"},           {1500, " 1 s 500 ms"},
+                 {60000, " 1 min"},        {62000, " 1 min 2 s"},    {122000, " 2 min 2 s"},
+                 {60250, " 1 min 250 ms"}, {61500, " 1 min 1 s 500 ms"}, {5400000, " 1 h 30 min"},
+                 {7200000, " 2 h "},       {7202000, " 2 h 2 s"},    {5402000, " 1 h 30 min 2 s"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(storedRateText(c.ms), QString::fromLatin1(c.text)) << c.ms;
+}
+
 TEST(RateRules, CaptionsCarryThePrintedIds) {
     EXPECT_EQ(rateCaptions(true).sampleRate.id, 1801);
     EXPECT_STREQ(rateCaptions(true).storageRate.name, "StResIxonCfgSpuelzeit");

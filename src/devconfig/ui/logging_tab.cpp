@@ -182,9 +182,11 @@ void LoggingTab::showRates() {
     const tIxon200Kanal* k = working_.image().getKanal(channel_);
     if (!k)
         return;
-    sampleValue_->setText(ShowPanelValue(k->getAbtastRate()));
+    // The ladder steps by whole minutes from wherever the rate stood, so a rate need not be a whole
+    // unit: the field shows it as stored.
+    sampleValue_->setText(storedRateText(k->getAbtastRate()));
     storageValue_->setText(particle() ? flushingTimeText(flushingTime(*k))
-                                      : ShowPanelValue(k->getSpeicherRate()));
+                                      : storedRateText(k->getSpeicherRate()));
 }
 
 void LoggingTab::showStorageBoxes(std::uint8_t bits) {

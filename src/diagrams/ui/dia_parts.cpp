@@ -223,7 +223,23 @@ const TMyTop::TextMetrics& TMyTop::metricsOn(const QPaintDevice& device) const {
     if (!metrics_ || metrics_->text != text || metrics_->font != font_ || metrics_->dpiX != dpiX ||
         metrics_->dpiY != dpiY) {
         const QFontMetrics fm(font_, &device);
-        metrics_ = TextMetrics{text, font_, dpiX, dpiY, fm.height(), fm.horizontalAdvance(text)};
+        metrics_ = TextMetrics{text, font_, dpiX, dpiY, fm.height(), fm.horizontalAdvance(text), -1, {}, 0};
+    }
+    return *metrics_;
+}
+
+const TMyTop::TextMetrics& TMyTop::fittedOn(const QPaintDevice& device, int room) const {
+    const TextMetrics& m = metricsOn(device);
+    if (m.room != room) {
+        metrics_->room = room;
+        if (m.width <= room) {
+            metrics_->shown = text;
+            metrics_->shownWidth = m.width;
+        } else {
+            const QFontMetrics fm(font_, &device);
+            metrics_->shown = fm.elidedText(text, Qt::ElideRight, std::max(room, 0));
+            metrics_->shownWidth = fm.horizontalAdvance(metrics_->shown);
+        }
     }
     return *metrics_;
 }
@@ -259,16 +275,26 @@ void TMyTop::DrawDirect(QPainter* painter, QRect& r, const QPalette& palette) {
     const int bandTop = (barBottom + bar.top() - a) / 2;
     QRect band(QPoint(bar.left() + u.u6, bandTop), QPoint(bar.right() - u.u6, bandTop + a - 1));
     rect_ = band;
-    const int y = (band.height() - th) / 2 + band.top();
-    int x = band.left();
+    // On the screen the text stays left of what stands at the bar's right end, cut to the room left.
+    QRect textBand = band;
+    QString shown = text;
+    if (painter) {
+        textBand.setRight(band.right() - std::max(textReserveRight, 0));
+        const TextMetrics& fitted = fittedOn(*painter->device(), textBand.width());
+        shown = fitted.shown;
+        textWidth = fitted.shownWidth;
+    }
+    const int y = (textBand.height() - th) / 2 + textBand.top();
+    int x = textBand.left();
     if (alignment == 1)
-        x = band.right() + 1 - textWidth;
+        x = textBand.right() + 1 - textWidth;
     else if (alignment == 2)
-        x = (band.width() - textWidth) / 2 + band.left();
+        x = (textBand.width() - textWidth) / 2 + textBand.left();
     if (painter) {
         BarLook look;
+        look.text = shown;
         look.textRect = QRect(x, y, textWidth + 1, th);
-        look.band = band;
+        look.band = textBand;
         look.fill = toQColor(startColor, palette);
         look.ink = toQColor(textColor, palette);
         look.bevelled = bevel != 0;
@@ -302,7 +328,7 @@ void TMyTop::paintText(QPainter& p, const BarLook& look) const {
     p.setClipRect(look.band);
     p.setFont(font_);
     p.setPen(look.ink);
-    p.drawText(look.textRect, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, text);
+    p.drawText(look.textRect, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, look.text);
     p.restore();
 }
 
@@ -313,7 +339,7 @@ bool TMyTop::paintFromPicture(QPainter& p, const QRect& bar, const BarLook& look
     const QImage& target = *plain;
     const bool opaque = look.fill.alpha() == 255 &&
                         (!look.bevelled || (look.top.alpha() == 255 && look.bottom.alpha() == 255));
-    if (!opaque || (!text.isEmpty() && !bar.contains(look.band)) || !singleLine(text))
+    if (!opaque || (!look.text.isEmpty() && !bar.contains(look.band)) || !singleLine(look.text))
         return false;
     const QPoint origin = bar.topLeft();
     BarPicture key;
@@ -321,7 +347,7 @@ bool TMyTop::paintFromPicture(QPainter& p, const QRect& bar, const BarLook& look
     key.look.band.translate(-origin);
     key.look.textRect.translate(-origin);
     key.size = bar.size();
-    key.text = text;
+    key.text = look.text;
     key.font = font_;
     key.target = PictureTarget::of(p, target);
     // The bar's ground is filled at every painting; of the text only its own pixels are kept, painted
@@ -336,10 +362,12 @@ bool TMyTop::paintFromPicture(QPainter& p, const QRect& bar, const BarLook& look
     picture_.reset();
     paintText(p, look);
     // What the text can touch: its ink inside the band, all on the fill.
-    const QRect area = text.isEmpty() ? QRect()
-                                      : inkAround(font_, &target, text).translated(look.textRect.topLeft()).intersected(look.band);
+    const QRect area = look.text.isEmpty() ? QRect()
+                                           : inkAround(font_, &target, look.text)
+                                                 .translated(look.textRect.topLeft())
+                                                 .intersected(look.band);
     const QRect place = area.translated(int(p.transform().dx()), int(p.transform().dy()));
-    if (text.isEmpty() || (inner.contains(area) && target.rect().contains(place))) {
+    if (look.text.isEmpty() || (inner.contains(area) && target.rect().contains(place))) {
         key.area = area.translated(-origin);
         if (!area.isEmpty())
             key.picture = target.copy(place);

@@ -82,6 +82,9 @@ public:
     QString text;
     std::uint8_t bevel = 1;      // 0 none, 1 lowered, 2 raised, 3 space
     std::uint8_t alignment = 2;  // 0 left, 1 right, 2 centred
+    // Pixels at the right end of the bar that the text leaves free on the screen (a button stands
+    // there); a text wider than the rest is cut with an ellipsis.
+    int textReserveRight = 0;
 
     // The header's height: the text height of "EqWg" (15 without a painter) plus DiaUnit3.
     int headerHeight(QPainter* painter, bool printing) const;
@@ -105,11 +108,18 @@ private:
         int dpiY = 0;
         int height = 0;
         int width = 0;
+        // The text cut to the last room it was asked for.
+        int room = -1;
+        QString shown;
+        int shownWidth = 0;
     };
     const TextMetrics& metricsOn(const QPaintDevice& device) const;
+    // The text as it fits into room pixels (cut with an ellipsis when wider), with its width.
+    const TextMetrics& fittedOn(const QPaintDevice& device, int room) const;
 
     // What the bar shows besides text and font, in the colours of the palette.
     struct BarLook {
+        QString text;  // as shown: cut where the bar is too short
         QRect textRect;
         QRect band;
         QColor fill;

@@ -170,6 +170,7 @@ void TDiaWithTop::MyPaint(QPainter* painter) {
     if (!rubberBandResize) {
         QRect inner = TDiaBasis::RectAnpassen(GetClientRect(), false);
         if (showHeader_) {
+            top_.textReserveRight = printing_ ? 0 : headerTextReserve();
             top_.DrawDirect(painter, inner, palette());
             plainArea_.setTop(std::max(plainArea_.top(), top_.barRect().bottom() + 1));
         }

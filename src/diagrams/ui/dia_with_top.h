@@ -42,6 +42,9 @@ public:
     NotifyEvent HeaderDblClick;
 
     virtual bool HasButtons() const { return true; }
+    // Pixels at the header's right end that its text leaves free on the screen: a button of the item's
+    // own stands there.
+    virtual int headerTextReserve() const { return 0; }
     virtual QString GetHeaderHint() const;
     int getHeaderHeight() const;
     const TMyTop& headerPart() const { return top_; }

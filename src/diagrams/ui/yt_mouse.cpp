@@ -166,6 +166,7 @@ PopupState TDiag::popupState() {
 void TDiag::Preparepopup(QMenu& menu) {
     TDiaWithTop::Preparepopup(menu);
     const PopupState state = popupState();
+    const QString notNow = foundation::text::GetText(0, QStringLiteral("StResNotWhileMeasuring"));
     for (QAction* action : menu.actions()) {
         const PopupItemRule rule = popupRule(action->data().toInt(), state);
         if (rule.enabled)
@@ -176,7 +177,13 @@ void TDiag::Preparepopup(QMenu& menu) {
         }
         if (rule.visible)
             action->setVisible(*rule.visible);
+        // A greyed item says why where the reason is the running measurement.
+        if (rule.notWhileMeasuring)
+            action->setToolTip(notNow);
+        else if (action->toolTip() == notNow)
+            action->setToolTip(QString());
     }
+    menu.setToolTipsVisible(true);
 }
 
 void TDiag::HandlePopupMenuBefehl(int tag) {

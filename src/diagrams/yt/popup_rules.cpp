@@ -28,7 +28,7 @@ PopupItemRule ytPopupRule(int tag, const PopupState& s) {
             return {true, s.grid, {}};
         case 53:  // overview
             if (s.measuring)
-                return {false, {}, {}};
+                return {false, {}, {}, true};
             return {enabledWhen(data), s.showOverview, {}};
         case 54:  // legend
             return {enabledWhen(s.hasLines), s.showLegend, {}};
@@ -36,9 +36,9 @@ PopupItemRule ytPopupRule(int tag, const PopupState& s) {
             return {enabledWhen(data), s.cursorOn, {}};
         case 162:  // two data cursors
             if (!s.cursorOn)
-                return {false, {}, {}};
+                return {false, {}, {}, s.measuring};
             if (s.measuring)
-                return {false, false, {}};
+                return {false, false, {}, true};
             return {enabledWhen(data), s.twoCursors, {}};
         case 150:  // legend configuration
             return {false, {}, false};

@@ -32,6 +32,8 @@ struct PopupItemRule {
     std::optional<bool> enabled;
     std::optional<bool> checked;
     std::optional<bool> visible;
+    // Disabled because a measurement runs: the item says so.
+    bool notWhileMeasuring = false;
     bool operator==(const PopupItemRule&) const = default;
 };
 

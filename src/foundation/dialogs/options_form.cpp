@@ -38,9 +38,12 @@ QCheckBox* box(const char* name, const char* text) {
     return named(new QCheckBox(QString::fromUtf8(text)), name);
 }
 
-QSpinBox* spin(const char* name, int min, int max) {
+QSpinBox* spin(const char* name, int min, int max, const char* unit = nullptr) {
     auto* s = named(new QSpinBox, name);
     s->setRange(min, max);
+    // Units are the same short symbols in every language.
+    if (unit)
+        s->setSuffix(QLatin1Char(' ') + QString::fromLatin1(unit));
     return s;
 }
 
@@ -118,7 +121,7 @@ void TfrmOptionen::build() {
 void TfrmOptionen::buildEventsPage() {
     QWidget* p = page(PageControl1, "TabEreignisse", "&Ereignisse");
     cbUseEV = box("cbUseEV", "Ereignisverarbeitung verwenden");
-    seOverflow = spin("seOverflow", 0, 32767);
+    seOverflow = spin("seOverflow", 0, 32767, "min");
     cbBroken = box("cbBroken", "Fühlerbrüche protokollieren");
     cbSound = box("cbSound", "Akustische Alarmmeldung");
     cbUseRelais = box("cbUseRelais", "Relaisschaltung verwenden");
@@ -185,8 +188,8 @@ void TfrmOptionen::buildSystemPage() {
     cbBackup = box("cbBackup", "Backup der DARE-Dateien aktiviert");
     cbAbgleich = box("cbAbgleich", "Beim Messung Starten Konfiguration abgleichen");
     cbBakFile = box("cbBakFile", "Bak-Dateien beim Speichern anlegen");
-    seTimeSync = spin("seTimeSync", 0, 32767);
-    seCycleDelay = spin("seCycleDelay", 0, 32767);
+    seTimeSync = spin("seTimeSync", 0, 32767, "h");
+    seCycleDelay = spin("seCycleDelay", 0, 32767, "s");
     cbDoCheck = box("cbDoCheck", "Intelligente Ixonkonfigurationsprüfung");
     cbCreateRunErrors = box("cbCreateRunErrors", "Programmfehler (Exceptions) speichern");
     cbZipRunErrors = box("cbZipRunErrors", "Als Zipdatei speichern");
@@ -217,7 +220,7 @@ void TfrmOptionen::buildPasswordPage() {
     // cannot switch here.
     cbUsePasswords->setChecked(access_.withAccounts);
     cbUsePasswords->setEnabled(false);
-    seSystemLock = spin("seSystemLock", 0, 32767);
+    seSystemLock = spin("seSystemLock", 0, 32767, "min");
     cbPwSaveStart = box("cbPwSaveStart", "verriegelter Start des Systems");
     auto* l = new QVBoxLayout(p);
     l->addWidget(cbUsePasswords);
@@ -232,7 +235,7 @@ void TfrmOptionen::buildPanelPage() {
     rbYt = named(new QRadioButton(QStringLiteral("Y/t-Diagramm")), "rbYt");
     rbPanel = named(new QRadioButton(QStringLiteral("Funktionspanel")), "rbPanel");
     QLabel* showLabel = label("lblAnzeigen", "Anzeigen:");
-    seRestart = spin("seRestart", 0, 32767);
+    seRestart = spin("seRestart", 0, 32767, "min");
     rbYt->hide();
     rbPanel->hide();
     showLabel->hide();

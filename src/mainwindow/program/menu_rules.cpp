@@ -49,6 +49,14 @@ MenuState menuState(const MenuInputs& in) {
     set(MenuEntry::Zusammenfuehren, open && idle && in.someLineHoldsData);
     set(MenuEntry::Geraetespeicherloeschen1, open && idle && in.someLineExists && masterOk && in.measurable);
     set(MenuEntry::Speichern, in.needToSave);
+    if (s.busy) {
+        MenuInputs idleInputs = in;
+        idleInputs.measuring = false;
+        idleInputs.memoryReadActive = false;
+        const MenuState idleState = menuState(idleInputs);
+        for (std::size_t i = 0; i < kMenuEntryCount; ++i)
+            s.notWhileBusy[i] = idleState.enabled[i] && !s.enabled[i];
+    }
     return s;
 }
 

@@ -73,6 +73,8 @@ struct MenuState {
     bool resizable = false;  // the window's size is free (else fixed at its current size)
     bool hintsChecked = false;
     std::array<bool, kMenuEntryCount> enabled{};
+    // Disabled only because a measurement or a memory read-out runs: the entry says so.
+    std::array<bool, kMenuEntryCount> notWhileBusy{};
 
     bool isEnabled(MenuEntry e) const { return enabled[static_cast<std::size_t>(e)]; }
 };

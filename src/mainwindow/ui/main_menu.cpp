@@ -11,6 +11,7 @@
 #include "foundation/app/ui/splash_form.h"
 #include "foundation/dialogs/language_choice.h"
 #include "foundation/services.h"
+#include "foundation/text/lang.h"
 #include "foundation/util/colorref.h"
 #include "logger/setup/darudezo.h"
 #include "logger/tables/systemtabelle.h"
@@ -60,6 +61,7 @@ QMenu* TfrmMain::addMenu(QMenu* parent, const char* name, const char* caption) {
     actions_[QString::fromLatin1(name)] = menu->menuAction();
     connect(menu, &QMenu::aboutToShow, this, [this] { menuShown(true); });
     connect(menu, &QMenu::aboutToHide, this, [this] { menuShown(false); });
+    menu->setToolTipsVisible(true);
     return menu;
 }
 
@@ -260,6 +262,7 @@ void TfrmMain::applyMenuState(const MenuState& state, bool followSizeRule) {
         action->setVisible(commandOffered(name));
         action->setEnabled(hasCommand(name));
     }
+    const QString notWhileBusy = foundation::text::GetText(0, QStringLiteral("StResNotWhileBusy"));
     for (std::size_t i = 0; i < kMenuEntryCount; ++i) {
         QAction* action = menuAction(menuEntryName(static_cast<MenuEntry>(i)));
         if (!action)
@@ -271,6 +274,8 @@ void TfrmMain::applyMenuState(const MenuState& state, bool followSizeRule) {
                 available = available || hasCommand(child->objectName());
         }
         action->setEnabled(state.enabled[i] && available);
+        // A greyed entry says why where the reason is the running measurement or read-out.
+        action->setToolTip(state.notWhileBusy[i] && available ? notWhileBusy : QString());
     }
     if (QAction* hints = menuAction(QStringLiteral("Kurzhilfen1")))
         hints->setChecked(state.hintsChecked);

@@ -17,13 +17,17 @@
 #include "measuring/line/dline.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QColor>
 #include <QComboBox>
-#include <QApplication>
 #include <QCoreApplication>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPixmap>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
 #include <QWidget>
@@ -111,6 +115,44 @@ TEST_F(ApplyDialogTest, DisplayDiagramsHaveNoAxisPage) {
     dialogs_test::saveScreenshot(&dialog, QStringLiteral("apply_dialog_lines"));
     dialog.SetTab(0);
     dialogs_test::saveScreenshot(&dialog, QStringLiteral("apply_dialog_header"));
+}
+
+// The other tabs are yellow; the tab of the page shown is marked by its bold caption.
+TEST_F(ApplyDialogTest, TheTabOfThePageShownHasItsCaptionInBold) {
+    TDiag yt;
+    fillYt(yt);
+    TfrmApply dialog(nullptr, &units);
+    dialog.SetApplyDia(&yt);
+    dialog.show();
+    QTabBar* tabs = dialog.pages()->tabBar();
+    struct Look {
+        int ink = 0;
+        int yellow = 0;
+    };
+    auto lookOf = [tabs](int tab) {
+        QApplication::processEvents();
+        const QImage image = tabs->grab(tabs->tabRect(tab)).toImage();
+        Look look;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                const QColor c = image.pixelColor(x, y);
+                look.ink += qGray(c.rgb()) < 100 ? 1 : 0;
+                look.yellow += c == QColor(Qt::yellow) ? 1 : 0;
+            }
+        return look;
+    };
+    for (int tab = 0; tab < tabs->count(); ++tab) {
+        SCOPED_TRACE(tab);
+        dialog.SetTab(tab);
+        const Look shown = lookOf(tab);
+        for (int each = 0; each < tabs->count(); ++each)
+            EXPECT_TRUE(tabs->rect().contains(tabs->tabRect(each))) << "tab " << each << " whole, not scrolled";
+        dialog.SetTab((tab + 1) % tabs->count());
+        const Look other = lookOf(tab);
+        EXPECT_GT(shown.ink, other.ink * 11 / 10) << "bold when shown";
+        EXPECT_EQ(shown.yellow, 0);
+        EXPECT_GT(other.yellow, 0);
+    }
 }
 
 TEST_F(ApplyDialogTest, CancelGivesBackLinesAndAxesButKeepsAChangedUnit) {

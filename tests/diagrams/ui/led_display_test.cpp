@@ -315,6 +315,42 @@ TEST_F(LedDisplayTest, ThePictureScreenDisplayHasNoValueButtonsButACloseButton) 
     dialogs_test::saveScreenshot(&vis, QStringLiteral("led_display_picture_screen"));
 }
 
+// A title longer than the header ends with "…" left of the close button; the hint over the header
+// holds all of it.
+TEST_F(LedDisplayTest, ALongTitleOnThePictureScreenEndsLeftOfTheCloseButton) {
+    const QString title = QStringLiteral("IX01/Kühlraum Nord, Lager drei, Regal vierzehn");
+    tVisLed vis;
+    vis.SetHbText(title);
+    vis.resize(140, vis.height());
+    vis.show();
+    (void)vis.renderImage();  // the close button comes with the first painting
+    ASSERT_TRUE(vis.closeButton()->isVisible());
+    const QRect band = vis.headerPart().rect();
+    const QRect underButton = vis.closeButton()->geometry().intersected(band);
+    ASSERT_FALSE(underButton.isEmpty());
+    auto inkIn = [](const QImage& image, const QRect& area) {
+        int dark = 0;
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = area.left(); x <= area.right(); ++x)
+                dark += qGray(image.pixel(x, y)) < 60 ? 1 : 0;
+        return dark;
+    };
+    for (int paint = 0; paint < 2; ++paint) {  // drawn, then from the kept picture
+        SCOPED_TRACE(paint);
+        const QImage image = vis.renderImage();
+        EXPECT_EQ(inkIn(image, underButton), 0) << "no title under the close button";
+        EXPECT_GT(inkIn(image, QRect(band.left(), band.top(), underButton.left() - band.left(), band.height())), 0);
+    }
+    EXPECT_EQ(vis.GetHint(band.center()), title);
+    dialogs_test::saveScreenshot(&vis, QStringLiteral("led_display_long_title"));
+
+    // A short title is shown whole.
+    vis.SetHbText(QStringLiteral("IX01"));
+    const QImage image = vis.renderImage();
+    EXPECT_EQ(inkIn(image, underButton), 0);
+    EXPECT_GT(inkIn(image, band), 0);
+}
+
 // Counts the updates and where they ran.
 class CountingLed : public TLED {
 public:

@@ -455,6 +455,34 @@ TEST_F(YtZoomTest, ThePopupMenuAndTheStatisticsDiagramCommand) {
     EXPECT_EQ(commands.size(), count) << "other tags are the manager's";
 }
 
+// The items a running measurement greys say so in their tool tip, and only while it runs.
+TEST_F(YtZoomTest, ItemsGreyedByTheMeasurementSaySo) {
+    make();
+    const QString notNow = foundation::text::GetText(0, QStringLiteral("StResNotWhileMeasuring"));
+    ASSERT_FALSE(notNow.isEmpty());
+    QMenu menu;
+    auto items = preparedMenu(menu, {151, 162, 53});
+    EXPECT_NE(items[162]->toolTip(), notNow);
+    d->StartMessung();
+    for (bool cursorOn : {false, true}) {
+        SCOPED_TRACE(cursorOn);
+        if (cursorOn)
+            d->SetMarkerAn(true);
+        d->Preparepopup(menu);
+        EXPECT_TRUE(menu.toolTipsVisible());
+        for (int tag : {162, 53}) {
+            EXPECT_FALSE(items[tag]->isEnabled()) << tag;
+            EXPECT_EQ(items[tag]->toolTip(), notNow) << tag;
+        }
+        EXPECT_TRUE(items[151]->isEnabled());
+        EXPECT_NE(items[151]->toolTip(), notNow);
+    }
+    d->BeendeMessung();
+    d->Preparepopup(menu);
+    EXPECT_NE(items[162]->toolTip(), notNow);
+    EXPECT_NE(items[53]->toolTip(), notNow);
+}
+
 TEST_F(YtZoomTest, HintsNameTheAxisAndThePlotAndNothingElsewhere) {
     make();
     using foundation::text::GetText;

@@ -90,6 +90,21 @@ TEST_F(OptionsDialog, ThePasswordSystemBoxShowsWhetherAccountsExistAndCannotBeCh
     }
 }
 
+TEST_F(OptionsDialog, EveryTimeFieldShowsItsUnit) {
+    TfrmOptionen dialog(kAdministrator);
+    const struct {
+        const char* field;
+        const char* shown;  // with the defaults
+    } cases[] = {{"seOverflow", "1 min"},   {"seTimeSync", "6 h"},  {"seCycleDelay", "0 s"},
+                 {"seSystemLock", "1 min"}, {"seRestart", "1 min"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(part<QSpinBox>(dialog, c.field)->text(), QString::fromLatin1(c.shown)) << c.field;
+    // The unit is no part of the value that is written.
+    part<QSpinBox>(dialog, "seTimeSync")->setValue(12);
+    dialog.OkClick();
+    EXPECT_EQ(settings::ReadIniInteger("ZEIT", "TIMESYNC", -1), 12);
+}
+
 TEST_F(OptionsDialog, TheNameLengthsKeepTheirBudget) {
     TfrmOptionen dialog(kAdministrator);
     auto* device = part<QSpinBox>(dialog, "seDeviceLength");

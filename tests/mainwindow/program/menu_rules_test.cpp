@@ -94,6 +94,35 @@ TEST(MenuRules, EntriesFollowTheState) {
         EXPECT_EQ(enabledEntries(menuState(c.in)), c.expected) << c.what;
 }
 
+// The entries a measurement or read-out greys are marked, so that they can say why; those greyed for
+// another reason as well are not.
+TEST(MenuRules, EntriesGreyedOnlyByAMeasurementOrReadOutAreMarked) {
+    auto marked = [](const MenuInputs& in) {
+        const MenuState s = menuState(in);
+        std::set<E> on;
+        for (std::size_t i = 0; i < kMenuEntryCount; ++i) {
+            if (s.notWhileBusy[i])
+                on.insert(static_cast<E>(i));
+            EXPECT_FALSE(s.notWhileBusy[i] && s.enabled[i]) << i;
+        }
+        return on;
+    };
+    MenuInputs idle;
+    EXPECT_TRUE(marked(idle).empty());
+    MenuInputs measuring;
+    measuring.measuring = true;
+    EXPECT_EQ(marked(measuring), kIdle) << "nothing loaded: only what needs no more than an idle program";
+    MenuInputs reading = measuring;
+    reading.measuring = false;
+    reading.memoryReadActive = true;
+    reading.measurable = true;
+    EXPECT_EQ(marked(reading),
+              unite({kIdle, {E::Messungstarten, E::Speicherauslesen, E::AutoAbfrage, E::mnuUhr}}));
+    MenuInputs locked = measuring;
+    locked.systemOpen = false;
+    EXPECT_EQ(marked(locked), (std::set<E>{E::Teilmessungspeichern})) << "the rest waits for the log-on too";
+}
+
 TEST(MenuRules, BusyOpenAndSize) {
     MenuInputs in;
     in.memoryReadActive = true;

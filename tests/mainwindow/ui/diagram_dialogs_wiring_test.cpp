@@ -4,6 +4,7 @@
 
 #include "mainwindow/ui/diagram_dialogs_wiring.h"
 #include "diagrams/services.h"
+#include "diagrams/ui/dia_speed_bar.h"
 #include "diagrams/ui/dialogs/axis_config_dialog.h"
 #include "diagrams/ui/dialogs/dia_save_dialog.h"
 #include "diagrams/ui/dialogs/led_settings_dialog.h"
@@ -15,6 +16,8 @@
 #include "foundation/settings/program_folder.h"
 #include "mainwindow/ui/program_wiring_fixture.h"
 
+#include <QAbstractButton>
+#include <QAction>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -75,6 +78,20 @@ TEST_F(DiagramDialogsWiring, TheMenuOpensTheConfigurationsAndCyclesOnlyWithAYtDi
     EXPECT_FALSE(offered("DiaZyklus1"));
     EXPECT_FALSE(enabled("DiaZyklus1"));
     diagrams::services().morvenauAdaptation = true;
+}
+
+// A measurement greys the evaluations, not the printout of the focused Y/t diagram.
+TEST_F(DiagramDialogsWiring, WhileMeasuringTheFocusedYtDiagramCanStillBePrinted) {
+    openWindow();
+    ASSERT_NE(addYt(), nullptr);
+    window->multiDia()->StartMessung();
+    window->core().wmUpdateMenuItems();
+    window->speedBar()->SetAllSelectable();
+    ASSERT_TRUE(window->multiDia()->measuring());
+    EXPECT_TRUE(window->menuAction(QStringLiteral("SpeedBarDiagrammDrucken"))->isEnabled());
+    EXPECT_TRUE(window->speedBar()->getSpeed(60)->isEnabled());
+    EXPECT_FALSE(window->menuAction(QStringLiteral("SpeedbarCalcSumme"))->isEnabled());
+    window->multiDia()->BeendeMessung();
 }
 
 TEST_F(DiagramDialogsWiring, ADisplayOpensItsSettingsAndThePartialSaveAsksForTheYtWindow) {

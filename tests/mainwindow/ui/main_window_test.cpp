@@ -97,10 +97,21 @@ TEST_F(MainWindow, StartsWritesItsEventsClosesAndKeepsTheSplitterPosition) {
     mainServices().commands["Neu"] = [](QWidget*) {};
     window->core().wmUpdateMenuItems();
     EXPECT_TRUE(enabled("Neu"));
+    // Greyed by the measurement, the entries say why in their tool tip; only while it runs.
+    const QString notWhileBusy = foundation::text::GetText(0, "StResNotWhileBusy");
+    ASSERT_FALSE(notWhileBusy.isEmpty());
     foundation::app::GlobalNotify()->setMessungLaeuft(true);
     window->core().wmUpdateMenuItems();
     EXPECT_FALSE(enabled("Neu"));
+    for (const char* name : {"Neu", "Sprache", "Beenden"}) {
+        EXPECT_FALSE(enabled(name)) << name;
+        EXPECT_EQ(window->menuAction(name)->toolTip(), notWhileBusy) << name;
+    }
+    EXPECT_TRUE(window->findChild<QMenu*>(QStringLiteral("Datei1"))->toolTipsVisible());
+    EXPECT_NE(window->menuAction("Messungbeenden1")->toolTip(), notWhileBusy);
     foundation::app::GlobalNotify()->setMessungLaeuft(false);
+    window->core().wmUpdateMenuItems();
+    EXPECT_NE(window->menuAction("Sprache")->toolTip(), notWhileBusy);
 
     window->splitter()->setSizes({310, 700});
     EXPECT_TRUE(window->close());

@@ -24,7 +24,9 @@
 #include "views_window_fixture.h"
 
 #include <QDialog>
+#include <QImage>
 #include <QMenu>
+#include <QPixmap>
 #include <QPointer>
 #include <QSplitter>
 #include <QStackedWidget>
@@ -282,6 +284,22 @@ TEST_F(ViewsWindow, TheTabsSwitchBetweenTheDiagramPageAndThePictureScreenPage) {
     dialogs_test::saveScreenshot(window.get(), QStringLiteral("picture_screen_page"));
     tabs.setCurrentIndex(0);
     EXPECT_EQ(window->notebook()->currentIndex(), 0);
+    // The other tab is yellow; the tab of the page shown is marked by its bold caption.
+    auto inkOf = [&tabs](int tab) {
+        const QImage image = tabs.grab(tabs.tabRect(tab)).toImage();
+        int ink = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                ink += qGray(image.pixel(x, y)) < 100 ? 1 : 0;
+        return ink;
+    };
+    for (int tab = 0; tab < 2; ++tab) {
+        tabs.setCurrentIndex(tab);
+        const int shown = inkOf(tab);
+        tabs.setCurrentIndex(1 - tab);
+        EXPECT_GT(shown, inkOf(tab) * 11 / 10) << tab;
+    }
+    tabs.setCurrentIndex(0);
     foundation::app::ui::AllWindowList().RemoveItem(&tool);
 }
 

@@ -118,8 +118,13 @@ TfrmApply::TfrmApply(QWidget* parent, const logger::setup::TEinheitDat* units)
 
     DiaPages = new QTabWidget(this);
     DiaPages->setObjectName(QStringLiteral("DiaPages"));
-    // The tabs not selected are yellow.
-    DiaPages->tabBar()->setStyleSheet(QStringLiteral("QTabBar::tab:!selected { background: yellow; }"));
+    // The tabs not selected are yellow; the yellow draws the eye, so the tab of the page shown has its
+    // caption in bold.
+    DiaPages->tabBar()->setStyleSheet(QStringLiteral("QTabBar::tab:!selected { background: yellow; } "
+                                                     "QTabBar::tab:selected { font-weight: bold; }"));
+    // Every tab stays whole: the dialog is as wide as its tabs, bold or not, need.
+    DiaPages->tabBar()->setUsesScrollButtons(false);
+    DiaPages->tabBar()->setElideMode(Qt::ElideNone);
     DiaPages->addTab(makeGeneralPage(), QStringLiteral("Diagrammparameter"));
     DiaPages->addTab(makeLinePage(), QStringLiteral("Meßkanalzuordnung"));
     DiaPages->addTab(makeAxisPage(), QStringLiteral("Achsenzuordnung"));

@@ -207,6 +207,11 @@ void TBarLedBasis::showCloseButton() {
     closeButton()->setGeometry(band.right() + 3 - h, band.bottom() + 4 - h, h, h - 2);
     closeButton()->setEnabled(true);
     closeButton()->show();
+    // The title was painted across the whole header before the button came: once more, left of it.
+    if (!closeButtonShown_) {
+        closeButtonShown_ = true;
+        update();
+    }
 }
 
 void TBarLedBasis::mousePressEvent(QMouseEvent* event) {

@@ -62,6 +62,8 @@ public:
     // Only the default (0) and the arrow cursor (-2): an item of fixed size shows no resize cursor.
     static bool isInstallCursorAllowed(std::int16_t cursorId) { return cursorId == 0 || cursorId == -2; }
     bool HasButtons() const override { return false; }
+    // Once the close button stands in the header, the title ends left of it.
+    int headerTextReserve() const override { return closeButtonShown_ ? getHeaderHeight() : 0; }
 
     // Called on every accepted press (the containers' item-press handlers).
     NotifyEvent FOnItemClick;
@@ -103,6 +105,9 @@ protected:
     std::int32_t FUnit = -1;
     QRect FBrokenRect;
     QRect FLimitRect;
+
+private:
+    bool closeButtonShown_ = false;
 };
 
 }  // namespace diagrams::ui

@@ -133,14 +133,29 @@ private:
             if (!table_.headerRowVisible(r))
                 continue;
             last = valuelist::headerBox(layout_, shown++, c);
-            reports::print::printCell(doc_, last, valuelist::TDLineView(*line).getErstelletext(kPrintHeaderMasks[r]),
-                      TextAlign::Left, kBlack, true, 11);
+            const QString text = valuelist::TDLineView(*line).getErstelletext(kPrintHeaderMasks[r]);
+            reports::print::printCell(doc_, last, text, TextAlign::Left, kBlack, true, headingSize(text, last));
         }
         if (shown == 0)
             return;
         setPrintPen(doc_, 3);
         doc_.Line(last.left, last.bottom, last.right, last.bottom);
         setPrintPen(doc_, 1);
+    }
+
+    // The heading's font size: 11 points, smaller where the heading is wider than its column, so that
+    // "IX01/Kühlraum" is not cut after the device; below 7 points it is no longer read, and wraps.
+    int headingSize(const QString& text, const CellBox& box) {
+        constexpr int kSize = 11;
+        constexpr int kSmallestSize = 7;
+        const int room = box.right - box.left - 2 * reports::print::kCellTextInset;
+        int size = kSize;
+        for (; size > kSmallestSize; --size) {
+            setPrintFont(doc_, size, true);
+            if (doc_.TextWidth(text) <= room)
+                break;
+        }
+        return size;
     }
 
     void drawValueCell(int a, int c) {

@@ -34,10 +34,12 @@ void TDiaTabBar::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     QFont type = font();
     type.setPointSize(kTextPoints);
-    painter.setFont(type);
-    const QFontMetrics metrics(type);
     for (int i = 0; i < count(); ++i) {
         const QRect r = tabRect(i);
+        // The yellow of the other tabs draws the eye: the tab of the page shown has its caption in bold.
+        type.setBold(i == currentIndex());
+        painter.setFont(type);
+        const QFontMetrics metrics(type);
         painter.fillRect(r, i == currentIndex() ? palette().color(QPalette::Button) : kUnselectedColour);
         painter.setPen(palette().color(QPalette::Mid));
         painter.drawRect(r.adjusted(0, 0, -1, -1));

@@ -43,6 +43,15 @@ TMySpinEdit* marginEdit(const char* name, double centimetres) {
     return edit;
 }
 
+// The margins are centimetres; the unit stands after the field (the same symbol in every language).
+QHBoxLayout* withCentimetres(TMySpinEdit* edit) {
+    auto* row = new QHBoxLayout;
+    row->addWidget(edit);
+    auto* unit = new QLabel(QStringLiteral("cm"));
+    row->addWidget(unit);
+    return row;
+}
+
 }  // namespace
 
 TfrmDefprn::TfrmDefprn(QWidget* parent) : QDialog(parent) {
@@ -66,8 +75,11 @@ TfrmDefprn::TfrmDefprn(QWidget* parent) : QDialog(parent) {
     printerGroup->setObjectName(QStringLiteral("gbPrinter"));
     auto* printerLayout = new QVBoxLayout(printerGroup);
     printerLayout->addWidget(current_);
-    pdfFile_ = new QLineEdit(pdfPrintFile());
+    pdfFile_ = new QLineEdit;
     pdfFile_->setObjectName(QStringLiteral("edPdfFile"));
+    connect(pdfFile_, &QLineEdit::textChanged, pdfFile_, &QLineEdit::setToolTip);
+    connect(pdfFile_, &QLineEdit::editingFinished, pdfFile_, [this] { pdfFile_->setCursorPosition(0); });
+    showPdfFile(pdfPrintFile());
     pdfBrowse_ = namedButton("btnPdfFile", QStringLiteral("..."));
     auto* pdfRow = new QHBoxLayout;
     pdfRow->addWidget(namedLabel("lblPdfFile", QStringLiteral("&PDF-Datei:"), pdfFile_));
@@ -84,10 +96,10 @@ TfrmDefprn::TfrmDefprn(QWidget* parent) : QDialog(parent) {
     auto* marginGroup = new QGroupBox(QStringLiteral("Seitenränder:"));
     marginGroup->setObjectName(QStringLiteral("gbMargins"));
     auto* marginLayout = new QFormLayout(marginGroup);
-    marginLayout->addRow(namedLabel("lblTop", QStringLiteral("O&ben:"), top_), top_);
-    marginLayout->addRow(namedLabel("lblBottom", QStringLiteral("&Unten:"), bottom_), bottom_);
-    marginLayout->addRow(namedLabel("lblLeft", QStringLiteral("&Links:"), left_), left_);
-    marginLayout->addRow(namedLabel("lblRight", QStringLiteral("&Rechts:"), right_), right_);
+    marginLayout->addRow(namedLabel("lblTop", QStringLiteral("O&ben:"), top_), withCentimetres(top_));
+    marginLayout->addRow(namedLabel("lblBottom", QStringLiteral("&Unten:"), bottom_), withCentimetres(bottom_));
+    marginLayout->addRow(namedLabel("lblLeft", QStringLiteral("&Links:"), left_), withCentimetres(left_));
+    marginLayout->addRow(namedLabel("lblRight", QStringLiteral("&Rechts:"), right_), withCentimetres(right_));
     marginLayout->addRow(useColors_);
 
     portrait_ = new QRadioButton(QStringLiteral("Hochformat"));
@@ -163,7 +175,13 @@ void TfrmDefprn::choosePdfFile() {
     // A printout never overwrites a file: it takes the next free name beside it.
     dialog->setOption(QFileDialog::DontConfirmOverwrite);
     if (dialog->exec() == QDialog::Accepted && !dialog->selectedFiles().isEmpty())
-        pdfFile_->setText(dialog->selectedFiles().constFirst());
+        showPdfFile(dialog->selectedFiles().constFirst());
+}
+
+void TfrmDefprn::showPdfFile(const QString& path) {
+    pdfFile_->setText(path);
+    // A path longer than the field is read from its start (the folder); the tool tip holds all of it.
+    pdfFile_->setCursorPosition(0);
 }
 
 void TfrmDefprn::BitBtn1Click() {

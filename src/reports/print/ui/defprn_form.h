@@ -62,6 +62,7 @@ protected:
 
 private:
     void SetzeDrucker();
+    void showPdfFile(const QString& path);
 
     QListWidget* printers_;
     QLabel* current_;

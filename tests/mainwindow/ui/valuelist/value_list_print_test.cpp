@@ -7,6 +7,8 @@
 #include "foundation/text/lang.h"
 #include "mainwindow/ui/valuelist/main_list.h"
 #include "mainwindow/ui/valuelist/value_list_print.h"
+#include "measuring/services.h"
+#include "reports/print/ui/cell_box_drawing.h"
 #include "reports/print/ui/my_vpe.h"
 #include "reports/print/ui/preview_form.h"
 #include "reports/print/ui/printer_setup.h"
@@ -129,6 +131,33 @@ TEST_F(ValueListPrintTest, AnEmptyListPrintsTheThreeStatisticsRows) {
     const QString text = pageText(1);
     for (const auto& [id, name] : {std::pair{1258, "StResMin"}, {1259, "StResMax"}, {1260, "StResMittel"}})
         EXPECT_TRUE(text.contains(foundation::text::GetText(id, name))) << name;
+}
+
+// A heading wider than its column is printed whole in a smaller font,
+// not cut after the device.
+TEST_F(ValueListPrintTest, ALongHeadingIsPrintedWholeInItsColumn) {
+    measuring::services().deviceDescription = [](std::int16_t) { return QStringLiteral("IX01"); };
+    measuring::services().channelDescription = [](std::int16_t, std::int16_t channel) {
+        return channel % 2 != 0 ? QStringLiteral("Kühlraum") : QStringLiteral("Gefrierr");
+    };
+    auto& a = line(1, 2);
+    auto& b = line(2, 2);
+    valuelist::MainListTable table;
+    table.SettDLineList({a.get(), b.get()});
+    const QString heading = a->getErstelletext(3);
+    ASSERT_EQ(heading, QStringLiteral("IX01/Kühlraum"));
+    ASSERT_NE(b->getErstelletext(3), heading);
+    ASSERT_EQ(printToPdf(table), 1);
+    {
+        // In the column's own size the heading does not fit.
+        PrintJob job;
+        job->BeginDoc();
+        reports::print::setPrintFont(*job, 11, true);
+        ASSERT_GT(job->TextWidth(heading), layout.valueWidth - 2 * reports::print::kCellTextInset);
+    }
+    const QString text = pageText(1);
+    EXPECT_EQ(text.count(heading), 1) << text.toStdString();
+    EXPECT_EQ(text.count(b->getErstelletext(3)), 1);
 }
 
 TEST_F(ValueListPrintTest, WithoutColoursAValueAboveItsMaximumIsBlackOnGrey) {

@@ -121,6 +121,48 @@ TEST_F(DefprnFormTest, ThePdfFilePrinterIsOfferedWithItsFile) {
     withoutPrinters.reject();
 }
 
+TEST_F(DefprnFormTest, EachMarginShowsItsUnitBehindTheField) {
+    TfrmDefprn dialog;
+    dialog.show();
+    for (foundation::dialogs::TMySpinEdit* edit :
+         {dialog.topEdit(), dialog.bottomEdit(), dialog.leftEdit(), dialog.rightEdit()}) {
+        SCOPED_TRACE(edit->objectName().toStdString());
+        const QRect field(edit->mapTo(&dialog, QPoint(0, 0)), edit->size());
+        int units = 0;
+        for (const QLabel* label : dialog.findChildren<QLabel*>()) {
+            const QRect shown(label->mapTo(&dialog, QPoint(0, 0)), label->size());
+            if (label->text() == QStringLiteral("cm") && shown.left() >= field.right() &&
+                shown.top() < field.bottom() && shown.bottom() > field.top())
+                ++units;
+        }
+        EXPECT_EQ(units, 1);
+    }
+}
+
+// A path longer than the field shows its folder, not only its end; the tool tip holds all of it.
+TEST_F(DefprnFormTest, ALongPdfPathShowsItsStartAndAllOfItInTheToolTip) {
+    const QString file = folder() + QStringLiteral("Ausdrucke/Abteilung Qualitätssicherung/Kühlhaus Nord/"
+                                                   "Messungen des Jahres/VRG7-Ausdruck.pdf");
+    setProgramPrinterSetting(kPdfFilePrinter);
+    setPdfPrintFile(file);
+    TfrmDefprn dialog;
+    dialog.show();
+    QLineEdit* field = dialog.pdfFileEdit();
+    ASSERT_EQ(field->text(), file);
+    ASSERT_GT(field->fontMetrics().horizontalAdvance(file), field->width()) << "the path must not fit";
+    EXPECT_EQ(field->cursorPosition(), 0);
+    EXPECT_EQ(field->toolTip(), file);
+
+    // Typed and left, the field goes back to the start; the tool tip follows the text.
+    field->setFocus();
+    field->end(false);
+    field->insert(QStringLiteral("x"));
+    EXPECT_EQ(field->toolTip(), file + QStringLiteral("x"));
+    emit field->editingFinished();
+    EXPECT_EQ(field->cursorPosition(), 0);
+    dialog.reject();
+}
+
 TEST_F(DefprnFormTest, SetUpKeepsTheFileForTheSamePrinterAndDeletesItForAnother) {
     foundation::settings::WriteIniString("DefPrinter", "Printer", "Office");
     const QByteArray stored = "[Setup]\nPrinter=Office\nPageSize=A4\n";
