@@ -4,7 +4,6 @@
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QTableView>
-#include <QTimer>
 #include <QTreeView>
 
 #include <algorithm>
@@ -26,13 +25,23 @@ constexpr int kRowsMeasured = 500;
 // The room an item view's style leaves around a cell's text.
 constexpr int kCellMargins = 8;
 
-// The width a column's cells take, from the model: the view need not be shown yet (a view measures
-// only the rows it shows, and none before it is laid out).
-int cellsWidth(const QAbstractItemView& view, int column) {
-    int widest = 0;
-    for (int r = 0, rows = std::min(view.model()->rowCount(), kRowsMeasured); r < rows; ++r)
-        widest = std::max(widest, cellWidth(view, view.model()->index(r, column)));
-    return widest;
+// Widens the columns to the rows first..last (and the headings): only those rows are measured, so
+// that a fill row by row costs each row once, and the view is right before it first paints.
+void widenToRows(QAbstractItemView& view, int first, int last) {
+    QHeaderView* header = columnHeader(view);
+    const QAbstractItemModel* model = view.model();
+    if (model == nullptr || header == nullptr)
+        return;
+    last = std::min({last, model->rowCount() - 1, first + kRowsMeasured - 1});
+    for (int c = 0; c < model->columnCount(); ++c) {
+        if (header->isSectionHidden(c))
+            continue;
+        int needed = header->isHidden() ? 0 : header->sectionSizeHint(c);
+        for (int r = first; r <= last; ++r)
+            needed = std::max(needed, cellWidth(view, model->index(r, c)));
+        if (needed > header->sectionSize(c))
+            header->resizeSection(c, needed);
+    }
 }
 
 }  // namespace
@@ -57,35 +66,23 @@ int cellWidth(const QAbstractItemView& view, const QModelIndex& index) {
 }
 
 void widenColumnsToContents(QAbstractItemView& view) {
-    QHeaderView* header = columnHeader(view);
-    if (view.model() == nullptr || header == nullptr)
-        return;
-    for (int c = 0; c < view.model()->columnCount(); ++c) {
-        if (header->isSectionHidden(c))
-            continue;
-        int needed = cellsWidth(view, c);
-        if (!header->isHidden())
-            needed = std::max(needed, header->sectionSizeHint(c));
-        if (needed > header->sectionSize(c))
-            header->resizeSection(c, needed);
-    }
+    if (view.model() != nullptr)
+        widenToRows(view, 0, view.model()->rowCount() - 1);
 }
 
 void keepColumnsWideEnough(QAbstractItemView& view) {
     QAbstractItemModel* model = view.model();
     if (model == nullptr)
         return;
-    // Once the rows of a change are all in: a fill adds its rows one by one.
-    auto* later = new QTimer(&view);
-    later->setSingleShot(true);
-    later->setInterval(0);
-    QObject::connect(later, &QTimer::timeout, &view, [&view] { widenColumnsToContents(view); });
-    const auto widen = [later] { later->start(); };
-    QObject::connect(model, &QAbstractItemModel::rowsInserted, later, widen);
-    QObject::connect(model, &QAbstractItemModel::modelReset, later, widen);
-    QObject::connect(model, &QAbstractItemModel::dataChanged, later, widen);
-    QObject::connect(model, &QAbstractItemModel::layoutChanged, later, widen);
-    QObject::connect(model, &QAbstractItemModel::headerDataChanged, later, widen);
+    QObject::connect(model, &QAbstractItemModel::rowsInserted, &view,
+                     [&view](const QModelIndex& parent, int first, int last) {
+                         if (!parent.isValid())
+                             widenToRows(view, first, last);
+                     });
+    // Only rows coming in (a fill) widen: a width the user or a stored layout sets afterwards stays.
+    const auto all = [&view] { widenColumnsToContents(view); };
+    QObject::connect(model, &QAbstractItemModel::modelReset, &view, all);
+    QObject::connect(model, &QAbstractItemModel::headerDataChanged, &view, all);
     widenColumnsToContents(view);
 }
 

@@ -14,7 +14,8 @@ int cellWidth(const QAbstractItemView& view, const QModelIndex& index);
 // widest row; never narrows one.
 void widenColumnsToContents(QAbstractItemView& view);
 
-// Widens the columns again whenever view's rows change (filled, added, reset).
+// Widens the columns again whenever rows come into view (filled, added, reset) or its headings change;
+// a width set afterwards (by the user, by a stored layout) stays.
 void keepColumnsWideEnough(QAbstractItemView& view);
 
 }  // namespace foundation::controls

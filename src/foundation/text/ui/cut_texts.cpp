@@ -167,7 +167,6 @@ private:
         for (int c = 0; c < model->columnCount(); ++c) {
             if (header->isSectionHidden(c) || header->sectionSize(c) <= 0)
                 continue;
-            // The last column of a view that stretches it may take what is left: judged like the others.
             const int width = header->sectionSize(c);
             if (!header->isHidden()) {
                 const QString heading = model->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();

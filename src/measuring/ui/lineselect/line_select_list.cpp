@@ -1,6 +1,5 @@
 #include "measuring/ui/lineselect/line_select_list.h"
 
-#include "foundation/controls/column_fit.h"
 #include "measuring/lineselect/line_columns.h"
 #include "measuring/ui/lineselect/line_select_header_layout.h"
 
@@ -54,7 +53,6 @@ void TVNLineSelectList::buildTree() {
     tree_->setStyle(style_);
     tree_->header()->setStyle(style_);
     tree_->setModel(model_);
-    foundation::controls::keepColumnsWideEnough(*tree_);
     tree_->setFrameShape(QFrame::NoFrame);
     tree_->setRootIsDecorated(false);
     tree_->setItemsExpandable(false);

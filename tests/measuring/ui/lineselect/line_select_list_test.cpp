@@ -109,7 +109,7 @@ TEST_F(LineSelectList, DialogsKeepTheirOwnLayoutsUntilOneIsSavedAsStandard) {
     a.open();
     b.open();
     EXPECT_EQ(a.width(3), 300);
-    EXPECT_EQ(a.width(0), 70);
+    EXPECT_EQ(a.width(0), lineColumns()[0].width);
     EXPECT_EQ(b.width(3), 250);
     EXPECT_EQ(b.width(0), 100);
 
@@ -117,7 +117,7 @@ TEST_F(LineSelectList, DialogsKeepTheirOwnLayoutsUntilOneIsSavedAsStandard) {
     a.list->SetToolbarAutoHide(false);
     QTest::mouseClick(a.list->toolbar()->button(hbSetAsStandardVisible), Qt::LeftButton);
     EXPECT_EQ(b.width(3), 300);
-    EXPECT_EQ(b.width(0), 70);
+    EXPECT_EQ(b.width(0), lineColumns()[0].width);
     EXPECT_EQ(a.width(3), 300);
     // The earlier layouts are forgotten: the standard and each list's copy of it.
     EXPECT_EQ(HeaderSaveClass().GetCount(), 3);
