@@ -19,7 +19,8 @@ bool SmsLog::OpenProtFile() {
         return true;
     }
     file_.setFileName(ProtokollName());
-    return file_.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text);
+    // Unbuffered: each line reaches the file at once, so a line that does not fit is known at once.
+    return file_.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered);
 }
 
 void SmsLog::CloseProtFile() {
@@ -31,9 +32,14 @@ void SmsLog::CloseProtFile() {
 
 void SmsLog::WriteInProtFile(const QString& line) {
     std::lock_guard l(lock_);
-    if (file_.isOpen()) {
-        file_.write(line.toUtf8() + '\n');
-        file_.flush();
+    if (!file_.isOpen()) {
+        return;
+    }
+    // A line that does not fit (a full disk) is cut back whole: the next line never continues it.
+    const qint64 before = file_.size();
+    const QByteArray bytes = line.toUtf8() + '\n';
+    if (file_.write(bytes) != bytes.size()) {
+        file_.resize(before);
     }
 }
 

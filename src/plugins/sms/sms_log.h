@@ -1,7 +1,8 @@
 #pragma once
 // The protocol log "SMS.LOG" in the program folder: one line per entry, written only while the job's
 // make-protocol flag is set. Opened for appending (created when missing), closed after each transfer
-// and when the library is unloaded. Any thread; one lock around the file.
+// and when the library is unloaded. A line is written whole or not at all. Any thread; one lock
+// around the file.
 
 #include <QFile>
 #include <QString>
