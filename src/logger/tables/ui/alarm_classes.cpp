@@ -1,5 +1,6 @@
 #include "logger/tables/ui/alarm_classes.h"
 
+#include "foundation/controls/column_fit.h"
 #include "foundation/dialogs/help_topic.h"
 #include "foundation/text/ui/form_registry.h"
 #include "foundation/text/ui/language_wizard.h"
@@ -90,6 +91,8 @@ TfrmAlarmKlassifizierung::TfrmAlarmKlassifizierung(AlarmClassLines* lines, QWidg
         }
     }
     filling_ = false;
+    // The widths above are the least: a channel's name longer than its column widens it.
+    foundation::controls::widenColumnsToContents(*cklist_);
     connect(cklist_, &QTreeWidget::currentItemChanged, this, [this] { cklistChange(); });
     resize(560, 360);
     auto* wizard =
