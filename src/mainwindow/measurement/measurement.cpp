@@ -544,7 +544,9 @@ bool TMeasurement::partSave(std::int32_t cycleTime) {
     bool switched = false;
     if (current.compare(part, Qt::CaseInsensitive) != 0 || forcePartSave_) {
         partSwitch(part, start, end);
-        switched = true;
+        // Only a start or a new period begins a part: the running part coming back after the document
+        // was saved under another name goes on in the same rows of its export, without a second head.
+        switched = forcePartSave_ || fileNameChanged;
     } else {
         documents_.ThreadSpeichereDatei();
     }

@@ -147,6 +147,7 @@ private:
     // cycleTime: the time of the cycle whose after-cycle work this is.
     void wmAfterCycle(std::int32_t cycleTime);
     void afterCycleSave(std::int32_t cycleTime);
+    // True when the save began a new part (a start or a new period).
     bool partSave(std::int32_t cycleTime);
     // Cycle thread: logs (on the main thread) the grid points from first to last that got no cycle.
     void reportSkippedCycles(std::int32_t first, std::int32_t last);

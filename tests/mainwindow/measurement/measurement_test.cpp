@@ -336,6 +336,41 @@ TEST_F(Measurement, ASecondMeasurementOfADayKeepsTheExportRowsOfTheFirst) {
     EXPECT_EQ(fileErrors, 0);
 }
 
+// "Speichern unter" while measuring into part files begins no new part: the day's export goes on
+// under the one head it has, and the document is the day's part again after the next cycle.
+TEST_F(Measurement, SavingUnderAnotherNameWhileMeasuringWritesNoSecondExportHead) {
+    foundation::settings::INIsetSave({5, true, true});
+    foundation::settings::INIgetSave();
+    foundation::settings::DaylySetSave(ft::kPeriodDay, true, QString(), false);
+    foundation::settings::DaylyGetSave();
+    std::int32_t from = 0;
+    std::int32_t to = 0;
+    const QString today = TDocuments::ErmittleDateiname(ft::kPeriodDay, dayEnd - 5, from, to);
+    const auto at = [this](int k) { return dayEnd + 1 - 300 + k * kCycle; };
+    // Head rows begin with the separator, sample rows with their date.
+    const auto rowsStartingWith = [](const QString& file, bool head) {
+        int count = 0;
+        for (const QByteArray& row : readFile(file).split('\n')) {
+            if (!row.isEmpty())
+                count += head ? row.at(0) == ';' : std::isdigit(static_cast<unsigned char>(row.at(0))) != 0;
+        }
+        return count;
+    };
+    const QString exportFile = OnlineTextExport::targetOf(today);
+    clock.now_ = at(1) - 5;
+    start();
+    cycleAt(at(1), 1);
+    const int headRows = rowsStartingWith(exportFile, true);
+    ASSERT_GT(headRows, 0) << readFile(exportFile).toStdString();
+    documents->setName(folder() + "Kopie.VRG");  // the name "Speichern unter" leaves
+    cycleAt(at(2), 2);
+    cycleAt(at(3), 3);
+    EXPECT_EQ(rowsStartingWith(exportFile, true), headRows) << readFile(exportFile).toStdString();
+    EXPECT_EQ(rowsStartingWith(exportFile, false), 3) << readFile(exportFile).toStdString();
+    EXPECT_EQ(documents->name(), today);
+    EXPECT_EQ(fileErrors, 0);
+}
+
 // The finished part is printed when the day switches, never at the switch a start makes; only the
 // administered variant with [GWL] PRINT on asks for it.
 struct PrintRequestCase {

@@ -4,6 +4,7 @@
 #include "../../form_language_support.h"
 #include "../../protocol/rovora_support.h"
 #include "../../protocol/sim_line_support.h"
+#include "foundation/text/ui/cut_texts.h"
 #include "logger/images/image_factory.h"
 #include "logger/protocol/transfer.h"
 #include "logger/tables/alarm_class_lines.h"
@@ -355,6 +356,17 @@ TEST_F(SystemWindows, AlarmClassesOfActiveLines) {
     dialog.box(2)->click();
     EXPECT_TRUE(lines.lines[0].actuator);
     modemui::saveScreenshot(&dialog, "alarm_classes");
+}
+
+// The channel names of a real document ("m_IX01/Kühlraum" and longer) are shown whole.
+TEST_F(SystemWindows, AlarmClassesShowLongChannelNamesWhole) {
+    FakeLines lines;
+    lines.lines = {{"m_IX01/Kühlraum", true}, {"M_IX291/Lager Halle Nord, Regal 12", true}};
+    TfrmAlarmKlassifizierung dialog(&lines);
+    dialog.show();
+    ASSERT_EQ(dialog.cklist()->topLevelItemCount(), 2);
+    for (const foundation::text::ui::CutText& cut : foundation::text::ui::cutTexts(dialog))
+        ADD_FAILURE() << cut.where.toStdString() << " cuts \"" << cut.text.toStdString() << "\"";
 }
 
 TEST_F(SystemWindows, TheWindowsFollowALanguageSwitch) {
