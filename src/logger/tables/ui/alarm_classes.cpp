@@ -93,8 +93,6 @@ TfrmAlarmKlassifizierung::TfrmAlarmKlassifizierung(AlarmClassLines* lines, QWidg
         }
     }
     filling_ = false;
-    // The widths above are the least: a channel's name longer than its column widens it.
-    foundation::controls::widenColumnsToContents(*cklist_);
     connect(cklist_, &QTreeWidget::currentItemChanged, this, [this] { cklistChange(); });
     resize(560, 360);
     auto* wizard =
