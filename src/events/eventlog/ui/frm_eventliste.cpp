@@ -9,6 +9,7 @@
 #include "events/events_settings.h"
 #include "events/store/event_file_facade.h"
 #include "foundation/app/ui/window_list.h"
+#include "foundation/controls/column_fit.h"
 #include "foundation/dialogs/date_time_picker.h"
 #include "foundation/dialogs/help_topic.h"
 #include "foundation/services.h"
@@ -104,6 +105,8 @@ TfrmEventliste::TfrmEventliste(QWidget* parent) : QWidget(parent, Qt::Window) {
             else
                 view->setColumnWidth(int(c), columns[c].width);
         }
+        // The widths are the least: a column grows to the texts of the rows that come in.
+        foundation::controls::keepColumnsWideEnough(*view);
         view->setContextMenuPolicy(Qt::CustomContextMenu);
         connect(view, &QTableView::customContextMenuRequested, this, [this, view, kind](const QPoint& at) {
             prepareContextMenu(kind);
