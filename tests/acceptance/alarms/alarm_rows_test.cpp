@@ -84,6 +84,34 @@ std::vector<events::EventRecord> plugInEvents() {
     return out;
 }
 
+// The options' page "Ereignisse" with "Ereignisse verwenden" and "Externe Alarmierung" on, as a user
+// ticks them. Without its controls the options are closed and no control is given.
+struct ExternalAlarms {
+    QCheckBox* external = nullptr;
+    QPushButton* configure = nullptr;
+    QPushButton* ok = nullptr;
+};
+
+ExternalAlarms showExternalAlarms(QWidget& options) {
+    auto* tabs = options.findChild<QTabWidget*>(QStringLiteral("PageControl1"));
+    auto* events = options.findChild<QWidget*>(QStringLiteral("TabEreignisse"));
+    auto* useEvents = options.findChild<QCheckBox*>(QStringLiteral("cbUseEV"));
+    ExternalAlarms controls{options.findChild<QCheckBox*>(QStringLiteral("cbEMail")),
+                            options.findChild<QPushButton*>(QStringLiteral("btnEMailConfig")),
+                            options.findChild<QPushButton*>(QStringLiteral("OkBtn"))};
+    if (!tabs || !events || !useEvents || !controls.external || !controls.configure || !controls.ok) {
+        ADD_FAILURE() << "the options lack the external alarm controls";
+        options.close();
+        return {};
+    }
+    tabs->setCurrentWidget(events);
+    if (!useEvents->isChecked())
+        useEvents->click();
+    if (!controls.external->isChecked())
+        controls.external->click();
+    return controls;
+}
+
 // Options, page "Ereignisse": "Externe Alarmierung" on, "Konfigurieren..." lists the plug-ins; the SMS
 // plug-in is not ready until the user enters a receiver and a message in its own window ("SMS" and
 // "&Konfigurieren"), turns it on and its log too; then the list marks it ready. OK stores the options.
@@ -95,22 +123,11 @@ void configuresTheSmsPlugIn(const Row& row) {
     bool readyAfter = false;
     bool windowShown = false;
     const Opened opened = openModal(action, QStringLiteral("sms_options"), [&](QWidget* options) {
-        auto* tabs = options->findChild<QTabWidget*>(QStringLiteral("PageControl1"));
-        auto* events = options->findChild<QWidget*>(QStringLiteral("TabEreignisse"));
-        auto* useEvents = options->findChild<QCheckBox*>(QStringLiteral("cbUseEV"));
-        auto* external = options->findChild<QCheckBox*>(QStringLiteral("cbEMail"));
-        auto* configure = options->findChild<QPushButton*>(QStringLiteral("btnEMailConfig"));
-        auto* ok = options->findChild<QPushButton*>(QStringLiteral("OkBtn"));
-        if (!tabs || !events || !useEvents || !external || !configure || !ok) {
-            ADD_FAILURE() << "the options lack the external alarm controls";
-            options->close();
+        const ExternalAlarms controls = showExternalAlarms(*options);
+        if (!controls.configure)
             return;
-        }
-        tabs->setCurrentWidget(events);
-        if (!useEvents->isChecked())
-            useEvents->click();
-        if (!external->isChecked())
-            external->click();
+        QPushButton* configure = controls.configure;
+        QPushButton* ok = controls.ok;
         // The plug-in's window, modal over the list: filled and confirmed while its own loop runs.
         QTimer smsPoll;
         QObject::connect(&smsPoll, &QTimer::timeout, [&] {
@@ -197,22 +214,12 @@ void turnsOnExternalAlarms(const Row& row) {
     QList<bool> marked;
     bool listShown = false;
     const Opened opened = openModal(action, QStringLiteral("alarm_options"), [&](QWidget* options) {
-        auto* tabs = options->findChild<QTabWidget*>(QStringLiteral("PageControl1"));
-        auto* events = options->findChild<QWidget*>(QStringLiteral("TabEreignisse"));
-        auto* useEvents = options->findChild<QCheckBox*>(QStringLiteral("cbUseEV"));
-        auto* external = options->findChild<QCheckBox*>(QStringLiteral("cbEMail"));
-        auto* configure = options->findChild<QPushButton*>(QStringLiteral("btnEMailConfig"));
-        auto* ok = options->findChild<QPushButton*>(QStringLiteral("OkBtn"));
-        if (!tabs || !events || !useEvents || !external || !configure || !ok) {
-            ADD_FAILURE() << "the options lack the external alarm controls";
-            options->close();
+        const ExternalAlarms controls = showExternalAlarms(*options);
+        if (!controls.configure)
             return;
-        }
-        tabs->setCurrentWidget(events);
-        if (!useEvents->isChecked())
-            useEvents->click();
-        if (!external->isChecked())
-            external->click();
+        QCheckBox* external = controls.external;
+        QPushButton* configure = controls.configure;
+        QPushButton* ok = controls.ok;
         EXPECT_TRUE(external->isChecked());
         screenshot(options, QStringLiteral("alarm_options_events"));
         EXPECT_TRUE(configure->isEnabled());
