@@ -3,10 +3,13 @@
 // menu entry or tool bar item's object name, the state it needs (which the rows before it bring
 // about) and the check of what the user gets.
 
+#include <QString>
+
 #include <functional>
 #include <vector>
 
 class QAction;
+class QWidget;
 
 namespace acceptance {
 
@@ -23,6 +26,9 @@ QAction* enabledEntry(const Row& row);
 // Printouts to PDF, the display diagrams, the views panel and layouts (print_rows_test.cpp). They
 // need the demo's document with its diagrams, so they run before "Datei > Neu".
 std::vector<Row> printAndViewRows();
+// The MKT wizard as a user fills it for one day's report saved as name, then "Ausführen"
+// (print_rows_test.cpp).
+void fillTheMktWizard(QWidget* window, const QString& name);
 // A report run in a copy of the program that leaves the user's definitions and settings alone
 // (report_copy_rows_test.cpp); it needs today's samples saved, as the MKT printout does, and runs
 // right after printAndViewRows.

@@ -383,34 +383,6 @@ std::function<void(const Row&)> printsTheTimeReport(int kind, const char* title,
     };
 }
 
-// The MKT wizard as a user fills it: a new definition ("Konfigurieren"), every temperature line
-// checked, today as the period ("Zufügen >>"), incomplete intervals used (the samples start during
-// the day), saved as "Abnahme", "Ausführen".
-void fillTheMktWizard(QWidget* window) {
-    auto* wizard = qobject_cast<reports::mkt::ui::TfrmMKT*>(window);
-    if (!wizard) {
-        ADD_FAILURE() << "the MKT wizard is a " << window->metaObject()->className();
-        window->close();
-        return;
-    }
-    wizard->newChoice()->click();
-    wizard->configureButton()->click();
-    wizard->lineList()->SelectAll();
-    wizard->lineList()->CheckAllSelected();
-    wizard->nextButton()->click();
-    clickButton(wizard, "SpeedButton1");
-    EXPECT_EQ(wizard->periodTable()->rowCount(), 1) << "one period";
-    wizard->nextButton()->click();
-    if (auto* incomplete = wizard->findChild<QCheckBox*>(QStringLiteral("cbIncomplete")))
-        incomplete->setChecked(true);
-    wizard->nextButton()->click();
-    wizard->nameField()->setText(QStringLiteral("Abnahme"));
-    clickButton(wizard, "Button5");
-    screenshot(wizard, QStringLiteral("mkt_wizard_summary"));
-    EXPECT_TRUE(wizard->executeButton()->isVisible() && wizard->executeButton()->isEnabled());
-    wizard->executeButton()->click();
-}
-
 // Tool bar menu "MKT Stabilitätsreport": the wizard, then the report runs in a copy of the program
 // ("/MKT"; its progress window here while it runs). The copy shows the report in its preview, where
 // its user prints it (program_main.cpp).
@@ -421,7 +393,7 @@ void printsTheMktReport(const Row& row) {
         return;
     const qsizetype before = printedFiles().size();
     dialogs_test::BoxAnswerer errors("OK");
-    ModalAnswer wizard("frmMKT", fillTheMktWizard);
+    ModalAnswer wizard("frmMKT", [](QWidget* w) { fillTheMktWizard(w, QStringLiteral("Abnahme")); });
     action->trigger();
     EXPECT_TRUE(waitFor([&] { return wizard.count() > 0; })) << "no MKT wizard";
     const QString text = nextPrintout(before, QStringLiteral("print_mkt_report"));
@@ -559,6 +531,34 @@ std::function<void(const Row&)> addsDiagram(const char* className) {
 }
 
 }  // namespace
+
+// The MKT wizard as a user fills it: a new definition ("Konfigurieren"), every temperature line
+// checked, today as the period ("Zufügen >>"), incomplete intervals used (the samples start during
+// the day), saved as name, "Ausführen".
+void fillTheMktWizard(QWidget* window, const QString& name) {
+    auto* wizard = qobject_cast<reports::mkt::ui::TfrmMKT*>(window);
+    if (!wizard) {
+        ADD_FAILURE() << "the MKT wizard is a " << window->metaObject()->className();
+        window->close();
+        return;
+    }
+    wizard->newChoice()->click();
+    wizard->configureButton()->click();
+    wizard->lineList()->SelectAll();
+    wizard->lineList()->CheckAllSelected();
+    wizard->nextButton()->click();
+    clickButton(wizard, "SpeedButton1");
+    EXPECT_EQ(wizard->periodTable()->rowCount(), 1) << "one period";
+    wizard->nextButton()->click();
+    if (auto* incomplete = wizard->findChild<QCheckBox*>(QStringLiteral("cbIncomplete")))
+        incomplete->setChecked(true);
+    wizard->nextButton()->click();
+    wizard->nameField()->setText(name);
+    clickButton(wizard, "Button5");
+    screenshot(wizard, QStringLiteral("mkt_wizard_summary"));
+    EXPECT_TRUE(wizard->executeButton()->isVisible() && wizard->executeButton()->isEnabled());
+    wizard->executeButton()->click();
+}
 
 std::vector<Row> printAndViewRows() {
     return {

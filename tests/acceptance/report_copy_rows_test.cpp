@@ -55,29 +55,6 @@ void age(const QString& path) {
         f.setFileTime(kAged, QFileDevice::FileModificationTime);
 }
 
-// "Neu", "Konfigurieren", every temperature line, today, incomplete intervals, "Ausführen".
-void runTheMktWizard(QWidget* window) {
-    auto* wizard = qobject_cast<reports::mkt::ui::TfrmMKT*>(window);
-    if (!wizard) {
-        ADD_FAILURE() << "the MKT wizard is a " << window->metaObject()->className();
-        window->close();
-        return;
-    }
-    wizard->newChoice()->click();
-    wizard->configureButton()->click();
-    wizard->lineList()->SelectAll();
-    wizard->lineList()->CheckAllSelected();
-    wizard->nextButton()->click();
-    clickButton(wizard, "SpeedButton1");
-    wizard->nextButton()->click();
-    if (auto* incomplete = wizard->findChild<QCheckBox*>(QStringLiteral("cbIncomplete")))
-        incomplete->setChecked(true);
-    wizard->nextButton()->click();
-    wizard->nameField()->setText(kDefinition);
-    clickButton(wizard, "Button5");
-    wizard->executeButton()->click();
-}
-
 // A free export definition of three lines is stored; the MKT report runs in its copy, whose user
 // prints it from the preview and closes it; when the copy has ended, the definition's file, the
 // definition list and the other settings files the program keeps beside itself are as they were,
@@ -109,7 +86,7 @@ void theMktCopyLeavesDefinitionsAndSettingsAlone(const Row& row) {
 
     printToPdf();
     const qsizetype printed = printedFiles().size();
-    ModalAnswer wizard("frmMKT", runTheMktWizard);
+    ModalAnswer wizard("frmMKT", [](QWidget* w) { fillTheMktWizard(w, kDefinition); });
     action->trigger();
     ASSERT_TRUE(waitFor([&] { return wizard.count() > 0; })) << "no MKT wizard";
     EXPECT_FALSE(nextPrintout(printed, QStringLiteral("print_mkt_report_copy_end")).isEmpty())
