@@ -146,6 +146,18 @@ protected:
         ProgramDirTest::TearDown();
     }
 
+    // Saving into the day's part files every fifth cycle, the online text export on or off; answers the
+    // name of today's part file.
+    QString saveIntoDayParts(bool textExport) {
+        foundation::settings::INIsetSave({5, true, true});
+        foundation::settings::INIgetSave();
+        foundation::settings::DaylySetSave(ft::kPeriodDay, textExport, QString(), false);
+        foundation::settings::DaylyGetSave();
+        std::int32_t from = 0;
+        std::int32_t to = 0;
+        return TDocuments::ErmittleDateiname(ft::kPeriodDay, dayEnd - 5, from, to);
+    }
+
     void start() {
         measurement->MessungstartenClick();
         ASSERT_TRUE(measurement->measuring());
@@ -210,13 +222,9 @@ TEST_F(Measurement, SaveAfterFiveSavesAtTheFifthCycle) {
 }
 
 TEST_F(Measurement, PartFilesFollowTheDayAndAFailedPartWriteDoesNotStopMeasuring) {
-    foundation::settings::INIsetSave({5, true, true});
-    foundation::settings::INIgetSave();
-    foundation::settings::DaylySetSave(ft::kPeriodDay, false, QString(), false);
-    foundation::settings::DaylyGetSave();
+    const QString today = saveIntoDayParts(false);
     std::int32_t from = 0;
     std::int32_t to = 0;
-    const QString today = TDocuments::ErmittleDateiname(ft::kPeriodDay, dayEnd - 5, from, to);
     const QString tomorrow = TDocuments::ErmittleDateiname(ft::kPeriodDay, dayEnd + 5, from, to);
     // The document already has the period's name: the first cycle writes the part file all the same.
     documents->setName(today);
@@ -243,15 +251,9 @@ TEST_F(Measurement, PartFilesFollowTheDayAndAFailedPartWriteDoesNotStopMeasuring
 // A second and a third measurement on the same day find the day's part file of the run before: it is
 // kept under a numbered name with its samples, and the log window says where.
 TEST_F(Measurement, EachNewMeasurementOfADayKeepsThePartFileOfTheRunBefore) {
-    foundation::settings::INIsetSave({5, true, true});
-    foundation::settings::INIgetSave();
-    foundation::settings::DaylySetSave(ft::kPeriodDay, false, QString(), false);
-    foundation::settings::DaylyGetSave();
+    const QString today = saveIntoDayParts(false);
     QStringList logged;
     measurement->peers().log = [&logged](const QString& text) { logged << text; };
-    std::int32_t from = 0;
-    std::int32_t to = 0;
-    const QString today = TDocuments::ErmittleDateiname(ft::kPeriodDay, dayEnd - 5, from, to);
     const auto at = [this](int k) { return dayEnd + 1 - 300 + k * kCycle; };
     std::vector<std::vector<std::pair<std::int32_t, double>>> runs;
     // Each run as a fresh program start: the document opened is not the part file, the lines are empty.
@@ -298,13 +300,7 @@ TEST_F(Measurement, EachNewMeasurementOfADayKeepsThePartFileOfTheRunBefore) {
 // With the online text export on, the export file of the day goes with the part file that is kept:
 // a second measurement of the day starts its own file and every row of the first stays as written.
 TEST_F(Measurement, ASecondMeasurementOfADayKeepsTheExportRowsOfTheFirst) {
-    foundation::settings::INIsetSave({5, true, true});
-    foundation::settings::INIgetSave();
-    foundation::settings::DaylySetSave(ft::kPeriodDay, true, QString(), false);
-    foundation::settings::DaylyGetSave();
-    std::int32_t from = 0;
-    std::int32_t to = 0;
-    const QString today = TDocuments::ErmittleDateiname(ft::kPeriodDay, dayEnd - 5, from, to);
+    const QString today = saveIntoDayParts(true);
     const auto at = [this](int k) { return dayEnd + 1 - 300 + k * kCycle; };
     const auto run = [&](int firstCycle, int count) {
         documents->setName(folder() + "m.VRG");
@@ -339,13 +335,7 @@ TEST_F(Measurement, ASecondMeasurementOfADayKeepsTheExportRowsOfTheFirst) {
 // "Speichern unter" while measuring into part files begins no new part: the day's export goes on
 // under the one head it has, and the document is the day's part again after the next cycle.
 TEST_F(Measurement, SavingUnderAnotherNameWhileMeasuringWritesNoSecondExportHead) {
-    foundation::settings::INIsetSave({5, true, true});
-    foundation::settings::INIgetSave();
-    foundation::settings::DaylySetSave(ft::kPeriodDay, true, QString(), false);
-    foundation::settings::DaylyGetSave();
-    std::int32_t from = 0;
-    std::int32_t to = 0;
-    const QString today = TDocuments::ErmittleDateiname(ft::kPeriodDay, dayEnd - 5, from, to);
+    const QString today = saveIntoDayParts(true);
     const auto at = [this](int k) { return dayEnd + 1 - 300 + k * kCycle; };
     // Head rows begin with the separator, sample rows with their date.
     const auto rowsStartingWith = [](const QString& file, bool head) {
@@ -384,10 +374,7 @@ class FileChangePrintRequest : public Measurement, public testing::WithParamInte
 
 TEST_P(FileChangePrintRequest, ADaySwitchAsksOnceForThePrintoutOfTheFinishedPart) {
     const PrintRequestCase c = GetParam();
-    foundation::settings::INIsetSave({5, true, true});
-    foundation::settings::INIgetSave();
-    foundation::settings::DaylySetSave(ft::kPeriodDay, false, QString(), false);
-    foundation::settings::DaylyGetSave();
+    const QString today = saveIntoDayParts(false);
     foundation::settings::WriteIniBoolean("GWL", "PRINT", c.printSetting);
     measurement->setFileChangePrintVariants({c.administered, c.intervalVariant});
     std::vector<FileChangePrint> asked;
@@ -396,9 +383,6 @@ TEST_P(FileChangePrintRequest, ADaySwitchAsksOnceForThePrintoutOfTheFinishedPart
             asked.push_back(*print);
         return platform::LResult{0};
     });
-    std::int32_t from = 0;
-    std::int32_t to = 0;
-    const QString today = TDocuments::ErmittleDateiname(ft::kPeriodDay, dayEnd - 5, from, to);
     documents->setName(today);
     start();
     cycleAt(grid(1), 1);
@@ -435,13 +419,7 @@ TEST_F(Measurement, TheExtendedOnlineExportWritesEachCycleInsteadOfThePlainOne) 
         foundation::settings::WriteIniInteger("EXTEXPORT", "EXTENDED", 0);
     });
     foundation::settings::WriteIniInteger("EXTEXPORT", "EXTENDED", 1);
-    foundation::settings::INIsetSave({5, true, true});
-    foundation::settings::INIgetSave();
-    foundation::settings::DaylySetSave(ft::kPeriodDay, true, QString(), false);  // the online text export on
-    foundation::settings::DaylyGetSave();
-    std::int32_t from = 0;
-    std::int32_t to = 0;
-    const QString today = TDocuments::ErmittleDateiname(ft::kPeriodDay, dayEnd - 5, from, to);
+    const QString today = saveIntoDayParts(true);
     start();
     EXPECT_EQ(calls, QStringList{"prepare online"});
     cycleAt(grid(1), 1);
