@@ -56,43 +56,6 @@ diagrams::ui::TMultiDia& diagramsOfMain() {
     return *mainWindow()->multiDia();
 }
 
-// While it lives, every visible window named `name` is handed to `handle` once (polled, since the
-// command that shows it may run its own event loop until the window goes).
-class WindowTaker {
-public:
-    WindowTaker(QString name, std::function<void(QWidget*)> handle) : state_(std::make_shared<State>()) {
-        state_->name = std::move(name);
-        state_->handle = std::move(handle);
-        poll(state_);
-    }
-    ~WindowTaker() { state_->alive = false; }
-    int taken() const { return state_->taken; }
-
-private:
-    struct State {
-        QString name;
-        std::function<void(QWidget*)> handle;
-        bool alive = true;
-        int taken = 0;
-        QList<QWidget*> seen;
-    };
-    static void poll(const std::shared_ptr<State>& state) {
-        QTimer::singleShot(10, [state] {
-            if (!state->alive)
-                return;
-            for (QWidget* w : QApplication::topLevelWidgets()) {
-                if (w->objectName() == state->name && w->isVisible() && !state->seen.contains(w)) {
-                    state->seen << w;
-                    ++state->taken;
-                    state->handle(w);
-                }
-            }
-            poll(state);
-        });
-    }
-    std::shared_ptr<State> state_;
-};
-
 // "Diagramm drucken": the printer set-up window comes first ("Ok"), then the focused Y/t diagram
 // is printed.
 void printsTheDiagram(const Row& row) {

@@ -286,4 +286,41 @@ Opened openWindow(const std::function<void()>& trigger, const QString& name, con
     return opened;
 }
 
+struct WindowTaker::State {
+    QString name;
+    std::function<void(QWidget*)> handle;
+    bool alive = true;
+    int taken = 0;
+    QList<QWidget*> seen;
+};
+
+WindowTaker::WindowTaker(QString name, std::function<void(QWidget*)> handle) : state_(std::make_shared<State>()) {
+    state_->name = std::move(name);
+    state_->handle = std::move(handle);
+    poll(state_);
+}
+
+WindowTaker::~WindowTaker() {
+    state_->alive = false;
+}
+
+int WindowTaker::taken() const {
+    return state_->taken;
+}
+
+void WindowTaker::poll(const std::shared_ptr<State>& state) {
+    QTimer::singleShot(10, [state] {
+        if (!state->alive)
+            return;
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (w->objectName() == state->name && w->isVisible() && !state->seen.contains(w)) {
+                state->seen << w;
+                ++state->taken;
+                state->handle(w);
+            }
+        }
+        poll(state);
+    });
+}
+
 }  // namespace acceptance

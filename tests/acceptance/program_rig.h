@@ -104,4 +104,20 @@ private:
     int count_ = 0;
 };
 
+// While it lives, every visible window named `name` is handed to `handle` once (polled, since the
+// command that shows it may run its own event loop until the window goes).
+class WindowTaker {
+public:
+    WindowTaker(QString name, std::function<void(QWidget*)> handle);
+    ~WindowTaker();
+    WindowTaker(const WindowTaker&) = delete;
+    WindowTaker& operator=(const WindowTaker&) = delete;
+    int taken() const;
+
+private:
+    struct State;
+    static void poll(const std::shared_ptr<State>& state);
+    std::shared_ptr<State> state_;
+};
+
 }  // namespace acceptance

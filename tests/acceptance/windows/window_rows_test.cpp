@@ -11,10 +11,13 @@
 #include "events/users/ui/hr_passwort.h"
 #include "foundation/app/global_notify.h"
 #include "foundation/dialogs/dialog_test_support.h"
+#include "foundation/settings/folders.h"
+#include "foundation/settings/ini.h"
 #include "mainwindow/ui/main_window.h"
 #include "mainwindow/ui/views/views_panel.h"
 #include "mainwindow/ui/views/views_tree.h"
 #include "measuring/ui/lineselect/line_select_list.h"
+#include "printouts.h"
 #include "program_rig.h"
 #include "windows/x_session.h"
 
@@ -22,10 +25,13 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScopeGuard>
 #include <QStatusBar>
 #include <QStandardItem>
@@ -36,6 +42,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <map>
 #include <optional>
 #include <set>
 #include <utility>
@@ -439,6 +446,160 @@ void alarmWindowsStayAboveTheMainWindow(const Row& row) {
     screenshotOfScreen(QStringLiteral("windows_alarm_windows_second_measurement"));
 }
 
+// "Einstellungen > Sprache...": the language of that display name in the list, then "OK".
+void chooseLanguage(const QString& name) {
+    QAction* action = entry(QStringLiteral("Sprache"));
+    ASSERT_TRUE(action && action->isEnabled()) << "Sprache... (not measuring)";
+    ModalAnswer choice("frmSprache", [name](QWidget* window) {
+        for (QRadioButton* item : window->findChildren<QRadioButton*>())
+            if (item->text() == name)
+                item->click();
+        clickButton(window, "OkBtn");
+    });
+    action->trigger();
+    EXPECT_EQ(choice.count(), 1) << "no language choice";
+}
+
+// Tool bar menu Optionen > Systemeinstellungen..., opened while the user is in `from` and closed by
+// `close` through the X server; the row goes on once the dialog has gone.
+void closeSystemSettings(QWidget* from, const char* how, const std::function<void(QWidget*)>& close) {
+    clickInto(from);
+    QAction* action = entry(QStringLiteral("Speedbarzeitvorgabe"));
+    ASSERT_TRUE(action && action->isEnabled());
+    const std::string when = std::string("(Systemeinstellungen closed by ") + how + ")";
+    bool closed = false;
+    ModalAnswer options("frmOptionen", [&](QWidget* dialog) {
+        expectOnTopOfTheProgram(dialog, when);
+        close(dialog);
+        closed = waitFor([dialog] { return !dialog->isVisible(); }, 20000);
+        if (!closed)
+            dialog->close();
+    });
+    action->trigger();
+    EXPECT_EQ(options.count(), 1) << when;
+    EXPECT_TRUE(closed) << when;
+}
+
+// The user's keys and clicks around "Systemeinstellungen" print nothing: in English, with a measurement
+// running and the day report (opened in German) the window the user was in, the dialog is closed once
+// by a click on "OK" and once by Return, and Return and Space follow in the report window. Then the report's own print button, clicked, prints the report in English from its preview.
+void theSettingsOkPrintsNoReport(const Row&) {
+    QWidget* report = shownWindow("FrmBerichte");
+    ASSERT_NE(report, nullptr) << "the day report is not open (rows before)";
+    printToPdf();
+    const qsizetype before = printedFiles().size();
+    chooseLanguage(QStringLiteral("English"));
+    const auto german = qScopeGuard([] { chooseLanguage(QStringLiteral("Deutsch")); });
+    startMeasuring();
+    const auto acknowledged = qScopeGuard(acknowledgeAllAlarms);
+    auto stop = qScopeGuard(stopMeasuring);
+    // The alarm windows the demo's limits raise are open before the user goes on, so that none
+    // comes up under a click.
+    EXPECT_TRUE(waitFor(alarmAndPreAlarmShown)) << shownAlarmWindows().size() << " alarm windows";
+    closeSystemSettings(report, "a click on OK", [](QWidget* dialog) {
+        auto* ok = dialog->findChild<QPushButton*>(QStringLiteral("OkBtn"));
+        ASSERT_NE(ok, nullptr);
+        ASSERT_TRUE(clickAt(globalRect(ok).center()));
+    });
+    closeSystemSettings(report, "Return", [](QWidget*) { ASSERT_TRUE(pressKey("Return")); });
+    clickInto(report);
+    pressKey("Return");
+    pressKey("space");
+    // The X server hands on its input in order: once this click has arrived, so have the keys.
+    clickInto(mainWindow()->statusBar());
+    EXPECT_FALSE(shownWindowNamed("PreviewForm")) << "a preview opened";
+    EXPECT_EQ(printedFiles().mid(before), QStringList()) << "printed without being asked";
+
+    auto* print = report->findChild<QAbstractButton*>(QStringLiteral("btnDrucken"));
+    ASSERT_NE(print, nullptr);
+    WindowTaker preview(QStringLiteral("PreviewForm"), [](QWidget* window) {
+        if (auto* printIt = window->findChild<QAction*>(QStringLiteral("actPrint")))
+            printIt->trigger();
+        if (auto* closeIt = window->findChild<QAction*>(QStringLiteral("actClose")))
+            closeIt->trigger();
+    });
+    clickInto(report);
+    ASSERT_TRUE(clickAt(globalRect(print).center()));
+    EXPECT_TRUE(waitFor([&] { return preview.taken() > 0; })) << "the print button showed no preview";
+    const QString text = nextPrintout(before, QStringLiteral("windows_day_report_english"));
+    EXPECT_TRUE(text.contains(QStringLiteral("Day report of"))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("Tagesbericht"))) << text.toStdString();
+    stop.dismiss();
+    stopMeasuring();
+}
+
+bool exportOptionTicked(QWidget* dialog, const char* name) {
+    auto* box = dialog->findChild<QCheckBox*>(QString::fromLatin1(name));
+    EXPECT_NE(box, nullptr) << name;
+    return box && box->isChecked();
+}
+
+// The sizes of the files in the export folder, by name.
+std::map<QString, qint64> exportFileSizes() {
+    std::map<QString, qint64> sizes;
+    const QDir folder(foundation::settings::welcherPfad(3, false));
+    for (const QFileInfo& file : folder.entryInfoList(QDir::Files))
+        sizes[file.fileName()] = file.size();
+    return sizes;
+}
+
+// "Einstellungen > Exportkonfiguration...", in English: the user ticks "Export after an automatic
+// read-out" with a click on it, and "OK": the online export stays ticked, both are stored, both are
+// ticked when the dialog opens again, and the next measurement writes its online export.
+void tickingTheReadOutExportKeepsTheOnlineExport(const Row& row) {
+    chooseLanguage(QStringLiteral("English"));
+    const auto german = qScopeGuard([] { chooseLanguage(QStringLiteral("Deutsch")); });
+    QAction* action = enabledEntry(row);
+    if (!action)
+        return;
+    ASSERT_TRUE(foundation::settings::ReadIniBoolean(QStringLiteral("ZYKLUS"), QStringLiteral("USEASCII"), false))
+        << "the demo exports online";
+    ModalAnswer tick("frmExtExport", [](QWidget* dialog) {
+        const auto closed = qScopeGuard([dialog] {
+            if (dialog->isVisible())
+                dialog->close();
+        });
+        ASSERT_TRUE(managed(dialog));
+        EXPECT_TRUE(exportOptionTicked(dialog, "cbOnline")) << "as the settings say";
+        EXPECT_FALSE(exportOptionTicked(dialog, "cbAutoSp"));
+        auto* readOut = dialog->findChild<QCheckBox*>(QStringLiteral("cbAutoSp"));
+        ASSERT_NE(readOut, nullptr);
+        // On its text, as the user clicks it.
+        const QRect box = globalRect(readOut);
+        ASSERT_TRUE(clickAt(QPoint(box.left() + std::min(box.width() / 3, 120), box.center().y())));
+        EXPECT_TRUE(waitFor([readOut] { return readOut->isChecked(); }, 20000)) << "the click did not tick it";
+        EXPECT_TRUE(exportOptionTicked(dialog, "cbOnline")) << "the online export was unticked";
+        screenshot(dialog, QStringLiteral("windows_export_definition_ticked"));
+        auto* ok = dialog->findChild<QPushButton*>(QStringLiteral("Button1"));
+        ASSERT_NE(ok, nullptr);
+        ASSERT_TRUE(clickAt(globalRect(ok).center()));
+        EXPECT_TRUE(waitFor([dialog] { return !dialog->isVisible(); }, 20000)) << "OK did not close it";
+    });
+    action->trigger();
+    ASSERT_EQ(tick.count(), 1);
+    EXPECT_TRUE(foundation::settings::ReadIniBoolean(QStringLiteral("ZYKLUS"), QStringLiteral("USEASCII"), false));
+    EXPECT_TRUE(foundation::settings::ReadIniBoolean(QStringLiteral("AUTOSP"), QStringLiteral("ASCII"), false));
+
+    bool both = false;
+    ModalAnswer reopened("frmExtExport", [&](QWidget* dialog) {
+        both = exportOptionTicked(dialog, "cbOnline") && exportOptionTicked(dialog, "cbAutoSp");
+        clickButton(dialog, "Button2");
+    });
+    enabledEntry(row)->trigger();
+    EXPECT_TRUE(both) << "reopened, the dialog does not show both ticked";
+
+    const std::map<QString, qint64> sizes = exportFileSizes();
+    startMeasuring();
+    const auto acknowledged = qScopeGuard(acknowledgeAllAlarms);
+    const auto stop = qScopeGuard(stopMeasuring);
+    EXPECT_TRUE(waitFor([&] {
+        for (const auto& [name, size] : exportFileSizes())
+            if (!sizes.count(name) || sizes.at(name) < size)
+                return true;
+        return false;
+    })) << "the measurement wrote no online export";
+}
+
 const Row kRows[] = {
     {"the logon window after the start screen, above the main window", "SpeedBarPassworteingabe",
      "the system starts locked",
@@ -462,6 +623,10 @@ const Row kRows[] = {
      "samples, not measuring", opensTheDayReport},
     {"each dialog opened from each tool window", "SpeedBarEditVars", "the tool windows of the rows before",
      dialogsOpenAboveEveryToolWindow},
+    {"English; tool bar: Start; Optionen > Systemeinstellungen... closed by OK and by Return from the day report",
+     "Speedbarzeitvorgabe", "the day report open (rows before), logged on", theSettingsOkPrintsNoReport},
+    {"English; Einstellungen > Exportkonfiguration...: Export after an automatic read-out ticked by a click, OK",
+     "Exportkonfiguration1", "not measuring; the demo exports online", tickingTheReadOutExportKeepsTheOnlineExport},
 };
 
 class Stacking : public ::testing::TestWithParam<Row> {};
