@@ -15,12 +15,9 @@
 #include "logger/images/ixon200.h"
 #include "logger/tables/ixon_array.h"
 #include "logger/tables/systemtabelle.h"
-#include "logger/logger_settings.h"
 #include "mainwindow/documents/documents.h"
-#include "mainwindow/readout/memory_readout.h"
 #include "mainwindow/ui/main_window.h"
 #include "mainwindow/ui/measuring_wiring.h"
-#include "mainwindow/ui/readout_wiring.h"
 #include "measuring/line/dline.h"
 #include "measuring/list/multi_line.h"
 #include "program_rig.h"
@@ -167,13 +164,7 @@ void theExportAfterTheReadOutHoldsThem(const Row&) {
     const auto& before = timesBeforeTheReadOut();
     ASSERT_FALSE(before.empty()) << "the read-out by hand did not run";
     fs::WriteIniInteger(QStringLiteral("EXTEXPORT"), QStringLiteral("EXTENDED"), 0);
-    logger::writeAutoReadoutAscii(true);
-    mainwindow::TMemoryReadout* readout = mainwindow::ui::programReadout();
-    ASSERT_NE(readout, nullptr);
-    ASSERT_TRUE(readout->startScheduler());
-    readout->AutoAuslesen(true);
-    readout->AutoStopped();
-    logger::writeAutoReadoutAscii(false);
+    ASSERT_NO_FATAL_FAILURE(runScheduledReadOutWithExport());
 
     const QString exported = QDir(fs::welcherPfad(3, false))
                                  .filePath(QFileInfo(mainwindow::ui::programDocuments()->name()).completeBaseName() +

@@ -14,14 +14,11 @@
 #include "foundation/dialogs/dialog_test_support.h"
 #include "foundation/settings/folders.h"
 #include "foundation/settings/ini.h"
-#include "logger/logger_settings.h"
 #include "logger/tables/ui/system_list.h"
 #include "mainwindow/documents/documents.h"
 #include "mainwindow/measurement/online_export.h"
-#include "mainwindow/readout/memory_readout.h"
 #include "mainwindow/ui/main_window.h"
 #include "mainwindow/ui/measuring_wiring.h"
-#include "mainwindow/ui/readout_wiring.h"
 #include "printouts.h"
 #include "program_rig.h"
 #include "reports/exports/export_definitions.h"
@@ -254,13 +251,7 @@ void offlineExportOfAKeptPartWritesItsOwnFile(const Row&) {
 
     setExport(1, 0);
     fs::WriteIniBoolean(QStringLiteral("EXTEXPORT"), QStringLiteral("RESETFLAGS"), true);
-    logger::writeAutoReadoutAscii(true);
-    mainwindow::TMemoryReadout* readout = mainwindow::ui::programReadout();
-    ASSERT_NE(readout, nullptr);
-    ASSERT_TRUE(readout->startScheduler());
-    readout->AutoAuslesen(true);
-    readout->AutoStopped();
-    logger::writeAutoReadoutAscii(false);
+    ASSERT_NO_FATAL_FAILURE(runScheduledReadOutWithExport());
     setExport(0, 0);
 
     const QString own = QDir(exportFolder()).filePath(part + partNumber + QStringLiteral(".txt"));
@@ -335,14 +326,6 @@ void documentationFromTheSystemTables(const Row& row) {
     EXPECT_TRUE(text.contains(QStringLiteral("Inbetriebnahme"))) << text.toStdString();
 }
 
-std::vector<events::alarms::TfrmAlertMessage*> alarmWindows() {
-    std::vector<events::alarms::TfrmAlertMessage*> out;
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* alarm = qobject_cast<events::alarms::TfrmAlertMessage*>(w); alarm && alarm->isVisible())
-            out.push_back(alarm);
-    return out;
-}
-
 // The first logger measures above its alarm limit (the simulator's words shifted up): an alarm
 // window opens. Measuring stops, the main window comes over the alarm window, and "Datei > Beenden"
 // is refused with the reason, the alarm window in front. The user acknowledges it afterwards.
@@ -350,10 +333,10 @@ void quitRefusedOverAnAlarmWindowBehind(const Row& row) {
     rig().setSimulatorFaults(
         R"({"faults": [{"command": "?N", "canId": 1, "action": "shift", "words": 400}]})");
     startMeasuring();
-    EXPECT_TRUE(waitFor([] { return !alarmWindows().empty(); })) << "no alarm window";
+    EXPECT_TRUE(waitFor([] { return !shownAlarmWindows().empty(); })) << "no alarm window";
     rig().setSimulatorFaults(R"({"faults": []})");
     stopMeasuring();
-    ASSERT_FALSE(alarmWindows().empty());
+    ASSERT_FALSE(shownAlarmWindows().empty());
     const events::alarms::tAlertClient* client = events::alarms::tAlertClient::instance();
     ASSERT_TRUE(client && !client->CanQuit());
     ASSERT_FALSE(events::eventFile()->MayCloseAlthoughUnquited())
@@ -372,7 +355,7 @@ void quitRefusedOverAnAlarmWindowBehind(const Row& row) {
         EXPECT_TRUE(ok.lastText().contains(QStringLiteral("quittiert"))) << ok.lastText().toStdString();
     }
     EXPECT_TRUE(mainWindow()->isVisible());
-    const auto windows = alarmWindows();
+    const auto windows = shownAlarmWindows();
     ASSERT_FALSE(windows.empty());
     EXPECT_TRUE(waitFor(
         [] {
@@ -383,11 +366,7 @@ void quitRefusedOverAnAlarmWindowBehind(const Row& row) {
     screenshot(windows.back(), QStringLiteral("quit_refused_alarm_window"));
 
     // Acknowledged, every one of them, so the program can end.
-    events::alarms::TfrmAlertMessage* window = windows.back();
-    window->ackAllBox()->setChecked(true);
-    window->userTextEdit()->insert(QStringLiteral("Abnahme"));
-    QTest::mouseClick(window->quitButton(), Qt::LeftButton);
-    EXPECT_TRUE(waitFor([] { return alarmWindows().empty(); })) << "alarm windows left";
+    acknowledgeAllAlarms();
 }
 
 }  // namespace export_rows

@@ -83,29 +83,6 @@ void printsTheDiagram(const Row& row) {
                 "the diagram printout");
 }
 
-// The printout shows in the preview after `print`; the user prints it there ("Drucken") and closes it.
-// Gives the printout's text.
-QString printFromThePreview(const std::function<void()>& print, const QString& name, const QStringList& expected,
-                         const char* printout) {
-    printToPdf();
-    const qsizetype before = printedFiles().size();
-    dialogs_test::BoxAnswerer errors("OK");
-    WindowTaker preview(QStringLiteral("PreviewForm"), [name](QWidget* window) {
-        screenshot(window, name + QStringLiteral("_preview"));
-        if (auto* printIt = window->findChild<QAction*>(QStringLiteral("actPrint")))
-            printIt->trigger();
-        if (auto* close = window->findChild<QAction*>(QStringLiteral("actClose")))
-            close->trigger();
-    });
-    print();
-    EXPECT_TRUE(waitFor([&] { return preview.taken() > 0; })) << "no preview";
-    const QString text = nextPrintout(before, name);
-    EXPECT_EQ(errors.count(), 0) << errors.lastText().toStdString();
-    EXPECT_FALSE(text.isEmpty()) << "no printout";
-    expectTexts(text, expected, printout);
-    return text;
-}
-
 void printsTheSetup(const Row& row) {
     // The header with the file, the cycle, the channels and the diagrams of the set-up.
     QAction* action = enabledEntry(row);

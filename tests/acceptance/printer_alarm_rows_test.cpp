@@ -100,14 +100,6 @@ void printsIntoAPdfFileWithoutAPrinter(const Row& row) {
                 "the diagram printed without a printer");
 }
 
-std::vector<events::alarms::TfrmAlertMessage*> shownAlarmWindows() {
-    std::vector<events::alarms::TfrmAlertMessage*> out;
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* alarm = qobject_cast<events::alarms::TfrmAlertMessage*>(w); alarm && alarm->isVisible())
-            out.push_back(alarm);
-    return out;
-}
-
 std::size_t measurementQueries() {
     return ixonsim::framesOf(rig().simulatorLog(), true, QStringLiteral("?N")).size();
 }

@@ -26,6 +26,10 @@ QString findPrintout(qsizetype before, const QString& name, const std::function<
 QString pdfText(const QString& file);
 // Keeps a copy of a PDF as <build>/acceptance/<name>.pdf.
 void keepPrintout(const QString& file, const QString& name);
+// The printout shows in the preview after `print`; the user prints it there ("Drucken") and closes it.
+// Each expected text is in it, and no error was shown. Gives the printout's text.
+QString printFromThePreview(const std::function<void()>& print, const QString& name, const QStringList& expected,
+                            const char* printout);
 // Each expected text is in the printout's text.
 void expectTexts(const QString& text, const QStringList& expected, const char* printout);
 

@@ -1,12 +1,16 @@
 #include "program_rig.h"
 
 #include "acceptance_row.h"
+#include "events/alarms/ui/alert_message.h"
 #include "events/users/ui/hr_passwort.h"
 #include "foundation/dialogs/dialog_test_support.h"
 #include "foundation/dialogs/validate_edit.h"
 #include "foundation/services.h"
 #include "foundation/text/ui/cut_texts.h"
+#include "logger/logger_settings.h"
+#include "mainwindow/readout/memory_readout.h"
 #include "mainwindow/ui/main_window.h"
+#include "mainwindow/ui/readout_wiring.h"
 #include "platform/qt_test_app.h"
 #include "sim_process_support.h"
 #include "support/test_paths_qt.h"
@@ -14,11 +18,15 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QMenuBar>
+#include <QPushButton>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -286,41 +294,33 @@ Opened openWindow(const std::function<void()>& trigger, const QString& name, con
     return opened;
 }
 
-struct WindowTaker::State {
-    QString name;
-    std::function<void(QWidget*)> handle;
-    bool alive = true;
-    int taken = 0;
-    QList<QWidget*> seen;
-};
-
-WindowTaker::WindowTaker(QString name, std::function<void(QWidget*)> handle) : state_(std::make_shared<State>()) {
-    state_->name = std::move(name);
-    state_->handle = std::move(handle);
-    poll(state_);
+std::vector<events::alarms::TfrmAlertMessage*> shownAlarmWindows() {
+    std::vector<events::alarms::TfrmAlertMessage*> out;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* alarm = qobject_cast<events::alarms::TfrmAlertMessage*>(w); alarm && alarm->isVisible())
+            out.push_back(alarm);
+    return out;
 }
 
-WindowTaker::~WindowTaker() {
-    state_->alive = false;
+void acknowledgeAllAlarms() {
+    const std::vector<events::alarms::TfrmAlertMessage*> windows = shownAlarmWindows();
+    if (windows.empty())
+        return;
+    events::alarms::TfrmAlertMessage* window = windows.back();
+    window->ackAllBox()->setChecked(true);
+    window->userTextEdit()->insert(QStringLiteral("Abnahme"));
+    QTest::mouseClick(window->quitButton(), Qt::LeftButton);
+    EXPECT_TRUE(waitFor([] { return shownAlarmWindows().empty(); })) << "alarm windows left";
 }
 
-int WindowTaker::taken() const {
-    return state_->taken;
-}
-
-void WindowTaker::poll(const std::shared_ptr<State>& state) {
-    QTimer::singleShot(10, [state] {
-        if (!state->alive)
-            return;
-        for (QWidget* w : QApplication::topLevelWidgets()) {
-            if (w->objectName() == state->name && w->isVisible() && !state->seen.contains(w)) {
-                state->seen << w;
-                ++state->taken;
-                state->handle(w);
-            }
-        }
-        poll(state);
-    });
+void runScheduledReadOutWithExport() {
+    logger::writeAutoReadoutAscii(true);
+    const auto off = qScopeGuard([] { logger::writeAutoReadoutAscii(false); });
+    mainwindow::TMemoryReadout* readout = mainwindow::ui::programReadout();
+    ASSERT_NE(readout, nullptr);
+    ASSERT_TRUE(readout->startScheduler());
+    readout->AutoAuslesen(true);
+    readout->AutoStopped();
 }
 
 }  // namespace acceptance

@@ -16,6 +16,10 @@
 class QAction;
 class QWidget;
 
+namespace events::alarms {
+class TfrmAlertMessage;
+}
+
 namespace events::users {
 class TfrmHRPasswort;
 }
@@ -104,20 +108,14 @@ private:
     int count_ = 0;
 };
 
-// While it lives, every visible window named `name` is handed to `handle` once (polled, since the
-// command that shows it may run its own event loop until the window goes).
-class WindowTaker {
-public:
-    WindowTaker(QString name, std::function<void(QWidget*)> handle);
-    ~WindowTaker();
-    WindowTaker(const WindowTaker&) = delete;
-    WindowTaker& operator=(const WindowTaker&) = delete;
-    int taken() const;
+// The alarm windows shown now.
+std::vector<events::alarms::TfrmAlertMessage*> shownAlarmWindows();
+// Every alarm window acknowledged at once ("Alle Alarme quittieren", with a description), as the user
+// does; none may be left afterwards.
+void acknowledgeAllAlarms();
 
-private:
-    struct State;
-    static void poll(const std::shared_ptr<State>& state);
-    std::shared_ptr<State> state_;
-};
+// The scheduled read-out as it runs when its time comes, with "Export bei automatischer Abfrage" on
+// for this run alone.
+void runScheduledReadOutWithExport();
 
 }  // namespace acceptance

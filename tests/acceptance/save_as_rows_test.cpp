@@ -61,14 +61,6 @@ QSet<QString> filesOf(const QString& folder) {
     return QSet<QString>(names.begin(), names.end());
 }
 
-std::vector<events::alarms::TfrmAlertMessage*> alarmWindows() {
-    std::vector<events::alarms::TfrmAlertMessage*> out;
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* alarm = qobject_cast<events::alarms::TfrmAlertMessage*>(w); alarm && alarm->isVisible())
-            out.push_back(alarm);
-    return out;
-}
-
 // The unacknowledged alarms of an event file, by handle.
 QSet<std::int32_t> unacknowledgedIn(const QString& file) {
     QSet<std::int32_t> handles;
@@ -101,7 +93,7 @@ void savedWhileMeasuringWithOpenAlarms(const Row& row) {
     }
     events::tEventFile* store = events::eventFile();
     ASSERT_NE(store, nullptr);
-    EXPECT_TRUE(waitFor([&] { return store->GetUnquitCount() >= 2 && !alarmWindows().empty(); }))
+    EXPECT_TRUE(waitFor([&] { return store->GetUnquitCount() >= 2 && !shownAlarmWindows().empty(); }))
         << "no open alarms";
     // The first cycle after the start switched to the day's part file (the demo saves by day).
     std::int32_t from = 0;
@@ -168,14 +160,7 @@ void savedWhileMeasuringWithOpenAlarms(const Row& row) {
         ASSERT_TRUE(waitFor([] { return !foundation::app::GlobalNotify()->MessungLaeuft(); }));
     }
     // Acknowledged, every one of them, so that the rows after meet no alarm window.
-    const auto windows = alarmWindows();
-    if (!windows.empty()) {
-        events::alarms::TfrmAlertMessage* window = windows.back();
-        window->ackAllBox()->setChecked(true);
-        window->userTextEdit()->insert(QStringLiteral("Abnahme"));
-        QTest::mouseClick(window->quitButton(), Qt::LeftButton);
-        EXPECT_TRUE(waitFor([] { return alarmWindows().empty(); })) << "alarm windows left";
-    }
+    acknowledgeAllAlarms();
 }
 
 }  // namespace save_as_rows

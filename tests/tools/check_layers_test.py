@@ -8,6 +8,8 @@ import sys
 import tempfile
 import unittest
 
+from source_tree import write_tree
+
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(os.path.dirname(HERE))
 CHECKER = os.path.join(ROOT, "tools", "check_layers.py")
@@ -24,11 +26,7 @@ class FixtureTree:
     def __init__(self, files):
         self.dir = tempfile.TemporaryDirectory()
         self.src = os.path.join(self.dir.name, "src")
-        for path, lines in files.items():
-            full = os.path.join(self.src, path)
-            os.makedirs(os.path.dirname(full), exist_ok=True)
-            with open(full, "w", encoding="utf-8") as f:
-                f.write("\n".join(lines) + "\n")
+        write_tree(self.src, {path: "\n".join(lines) + "\n" for path, lines in files.items()})
 
     def __enter__(self):
         return self

@@ -7,6 +7,8 @@ import sys
 import tempfile
 import unittest
 
+from source_tree import write_tree
+
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(os.path.dirname(HERE))
 CHECKER = os.path.join(ROOT, "tools", "check_settings_keys.py")
@@ -21,11 +23,7 @@ def check_tree(files):
     """Exit code and report of the check on a src/ folder made of {path: text}."""
     with tempfile.TemporaryDirectory() as root:
         src = os.path.join(root, "src")
-        for path, text in files.items():
-            full = os.path.join(src, path)
-            os.makedirs(os.path.dirname(full), exist_ok=True)
-            with open(full, "w", encoding="utf-8") as f:
-                f.write(text)
+        write_tree(src, files)
         return run(src)
 
 

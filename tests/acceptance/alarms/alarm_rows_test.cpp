@@ -55,14 +55,6 @@ namespace ev = events::field;
 // The limit alarm's event, kept for the acknowledgment row.
 std::int32_t g_alarmEvent = -1;
 
-std::vector<events::alarms::TfrmAlertMessage*> openAlarmWindows() {
-    std::vector<events::alarms::TfrmAlertMessage*> out;
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* alarm = qobject_cast<events::alarms::TfrmAlertMessage*>(w); alarm && alarm->isVisible())
-            out.push_back(alarm);
-    return out;
-}
-
 events::EventRecord storedEvent(std::int32_t handle) {
     events::tEventFile* store = events::eventFile();
     store->LockList();
@@ -326,7 +318,7 @@ void startsMeasuring(const Row& row) {
 void opensTheAlarmWindow(const Row&) {
     events::alarms::TfrmAlertMessage* window = nullptr;
     ASSERT_TRUE(waitFor([&] {
-        for (auto* w : openAlarmWindows())
+        for (auto* w : shownAlarmWindows())
             if (!w->BinIchVoralarm() && w->page() == events::alarms::TfrmAlertMessage::kLimitPage) {
                 window = w;
                 return true;
@@ -479,7 +471,7 @@ void stopsMeasuring(const Row& row) {
 // close and the alarm's event holds the acknowledgment, the user and the text.
 void acknowledgesTheAlarms(const Row&) {
     events::alarms::TfrmAlertMessage* window = nullptr;
-    for (auto* w : openAlarmWindows())
+    for (auto* w : shownAlarmWindows())
         if (w->eventHandle() == g_alarmEvent)
             window = w;
     ASSERT_NE(window, nullptr) << "the alarm window is gone before its acknowledgment";
@@ -490,7 +482,7 @@ void acknowledgesTheAlarms(const Row&) {
     window->ackAllBox()->click();
     screenshot(window, QStringLiteral("alarm_window_acknowledging"));
     QTest::mouseClick(window->quitButton(), Qt::LeftButton);
-    EXPECT_TRUE(waitFor([] { return openAlarmWindows().empty(); })) << "alarm windows stay open";
+    EXPECT_TRUE(waitFor([] { return shownAlarmWindows().empty(); })) << "alarm windows stay open";
     const events::EventRecord alarm = storedEvent(g_alarmEvent);
     EXPECT_FALSE(alarm.isUnacknowledged());
     EXPECT_EQ(alarm.text(ev::AlarmAckUser), QLatin1String(kMasterName));

@@ -329,14 +329,6 @@ void dialogsOpenAboveEveryToolWindow(const Row&) {
     }
 }
 
-std::vector<events::alarms::TfrmAlertMessage*> shownAlarmWindows() {
-    std::vector<events::alarms::TfrmAlertMessage*> out;
-    for (QWidget* w : programWindows())
-        if (auto* alarm = qobject_cast<events::alarms::TfrmAlertMessage*>(w))
-            out.push_back(alarm);
-    return out;
-}
-
 bool measuring() {
     return foundation::app::GlobalNotify()->MessungLaeuft();
 }
@@ -377,18 +369,6 @@ bool alarmAndPreAlarmShown() {
     for (events::alarms::TfrmAlertMessage* w : shownAlarmWindows())
         (w->BinIchVoralarm() ? preAlarm : alarm) = true;
     return alarm && preAlarm;
-}
-
-// Every alarm window acknowledged at once ("Alle Alarme quittieren"), as the user does.
-void acknowledgeAllAlarms() {
-    const std::vector<events::alarms::TfrmAlertMessage*> windows = shownAlarmWindows();
-    if (windows.empty())
-        return;
-    events::alarms::TfrmAlertMessage* window = windows.back();
-    window->ackAllBox()->setChecked(true);
-    window->userTextEdit()->insert(QStringLiteral("Abnahme"));
-    window->quitButton()->click();
-    EXPECT_TRUE(waitFor([] { return shownAlarmWindows().empty(); })) << "alarm windows left";
 }
 
 // Measuring the demo raises its alarm and its pre-alarm: their windows open below the menu and the
@@ -512,17 +492,13 @@ void theSettingsOkPrintsNoReport(const Row&) {
 
     auto* print = report->findChild<QAbstractButton*>(QStringLiteral("btnDrucken"));
     ASSERT_NE(print, nullptr);
-    WindowTaker preview(QStringLiteral("PreviewForm"), [](QWidget* window) {
-        if (auto* printIt = window->findChild<QAction*>(QStringLiteral("actPrint")))
-            printIt->trigger();
-        if (auto* closeIt = window->findChild<QAction*>(QStringLiteral("actClose")))
-            closeIt->trigger();
-    });
-    clickInto(report);
-    ASSERT_TRUE(clickAt(globalRect(print).center()));
-    EXPECT_TRUE(waitFor([&] { return preview.taken() > 0; })) << "the print button showed no preview";
-    const QString text = nextPrintout(before, QStringLiteral("windows_day_report_english"));
-    EXPECT_TRUE(text.contains(QStringLiteral("Day report of"))) << text.toStdString();
+    const QString text = printFromThePreview(
+        [report, print] {
+            clickInto(report);
+            ASSERT_TRUE(clickAt(globalRect(print).center()));
+        },
+        QStringLiteral("windows_day_report_english"), {QStringLiteral("Day report of")},
+        "the day report's printout in English");
     EXPECT_FALSE(text.contains(QStringLiteral("Tagesbericht"))) << text.toStdString();
     stop.dismiss();
     stopMeasuring();

@@ -1,10 +1,10 @@
 #include "windows/x_session.h"
 
 #include "support/test_paths_qt.h"
+#include "support/xvfb_display.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
-#include <QFileInfo>
 #include <QApplication>
 #include <QGuiApplication>
 #include <QWidget>
@@ -63,24 +63,7 @@ XSession::~XSession() {
 }
 
 bool XSession::startServer() {
-    for (int display = 140; display < 200; ++display) {
-        const QString socket = QStringLiteral("/tmp/.X11-unix/X%1").arg(display);
-        if (QFileInfo::exists(socket) || QFileInfo::exists(QStringLiteral("/tmp/.X%1-lock").arg(display)))
-            continue;
-        server_.start(QStringLiteral("Xvfb"), {QStringLiteral(":%1").arg(display), QStringLiteral("-screen"),
-                                               QStringLiteral("0"), QStringLiteral("1280x1024x24"),
-                                               QStringLiteral("-nolisten"), QStringLiteral("tcp")});
-        if (!server_.waitForStarted())
-            return false;
-        if (waitUntil([&] { return QFileInfo::exists(socket) || server_.state() != QProcess::Running; }) &&
-            server_.state() == QProcess::Running) {
-            qputenv("DISPLAY", QStringLiteral(":%1").arg(display).toLatin1());
-            return true;
-        }
-        server_.kill();
-        server_.waitForFinished();
-    }
-    return false;
+    return testsupport::startXvfb(server_, 140, 200);
 }
 
 bool XSession::startWindowManager() {

@@ -4,13 +4,12 @@
 
 #include "mainwindow/hot_keys/hot_key_registry.h"
 #include "mainwindow/ui/hot_keys/x11_hot_key_manager.h"
+#include "support/xvfb_display.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>
-#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <QThread>
 
 #include <xcb/xcb.h>
 #include <xcb/xcb_keysyms.h>
@@ -115,28 +114,7 @@ TEST(X11HotKeys, AKeyHeldByAnotherClientIsRefusedAndTheOldKeyKeepsWorking) {
 // An X server of the tests' own on a free display number, large enough for the preview's tool bar.
 class XvfbServer {
 public:
-    bool start() {
-        for (int display = 90; display < 140; ++display) {
-            const QString socket = QStringLiteral("/tmp/.X11-unix/X%1").arg(display);
-            if (QFileInfo::exists(socket) || QFileInfo::exists(QStringLiteral("/tmp/.X%1-lock").arg(display)))
-                continue;
-            server_.start(QStringLiteral("Xvfb"), {QStringLiteral(":%1").arg(display), QStringLiteral("-screen"),
-                                                   QStringLiteral("0"), QStringLiteral("1280x1024x24"),
-                                                   QStringLiteral("-nolisten"), QStringLiteral("tcp")});
-            if (!server_.waitForStarted())
-                return false;
-            const QDeadlineTimer deadline(20000);
-            while (!QFileInfo::exists(socket) && !deadline.hasExpired() && server_.state() == QProcess::Running)
-                QThread::msleep(20);
-            if (QFileInfo::exists(socket)) {
-                qputenv("DISPLAY", QStringLiteral(":%1").arg(display).toLatin1());
-                return true;
-            }
-            server_.kill();
-            server_.waitForFinished();
-        }
-        return false;
-    }
+    bool start() { return testsupport::startXvfb(server_, 90, 140); }
     ~XvfbServer() {
         server_.terminate();
         server_.waitForFinished();
