@@ -116,6 +116,9 @@ std::optional<Bus> Bus::fromJson(const QJsonObject& fixture, Options options, QS
         const QJsonObject raw = o.value("raw").toObject();
         for (auto it = raw.begin(); it != raw.end(); ++it)
             i.raw[it.key()] = toCp850(it.value().toString());
+        const QJsonObject late = o.value("late").toObject();
+        for (auto it = late.begin(); it != late.end(); ++it)
+            i.lateUs[it.key()] = std::int64_t(it.value().toDouble() * 1000.0);
         i.silent = o.value("silent").toBool();
         i.silenceAfterLines = o.value("silenceAfterLines").toInt(-1);
         instruments.push_back(i);
@@ -177,6 +180,7 @@ void Bus::command(const QByteArray& text, std::int64_t nowUs) {
     e.us = nowUs;
     e.command = QString::fromLatin1(text);
     auto finish = [&] {
+        answerDelayUs_ = 0;
         if (options_.keepLog)
             log_.push_back(e);
         if (sink_)
@@ -188,6 +192,7 @@ void Bus::command(const QByteArray& text, std::int64_t nowUs) {
         selected_ = i ? address : -1;
         e.address = selected_;
         if (i && !i->silent) {
+            answerDelayUs_ = lateness(*i, e.command);
             answerLines({i->name}, true, nowUs);
             e.answered = true;
         }
@@ -199,6 +204,7 @@ void Bus::command(const QByteArray& text, std::int64_t nowUs) {
         return finish();
     e.answered = true;
     const QString cmd = e.command;
+    answerDelayUs_ = lateness(*i, cmd);
     if (const auto it = i->raw.find(cmd); it != i->raw.end()) {
         queue(it->second, nowUs);
     } else if (const auto r = i->replies.find(cmd); r != i->replies.end()) {
@@ -232,6 +238,11 @@ void Bus::command(const QByteArray& text, std::int64_t nowUs) {
     finish();
 }
 
+std::int64_t Bus::lateness(const Instrument& i, const QString& command) {
+    const auto it = i.lateUs.find(command);
+    return it == i.lateUs.end() ? 0 : it->second;
+}
+
 void Bus::answerLines(const QStringList& lines, bool etx, std::int64_t nowUs) {
     QByteArray bytes;
     for (const QString& l : lines)
@@ -243,7 +254,8 @@ void Bus::answerLines(const QStringList& lines, bool etx, std::int64_t nowUs) {
 
 void Bus::queue(const QByteArray& bytes, std::int64_t nowUs) {
     const double byteUs = 1e6 * options_.bitsPerByte / options_.baud;
-    const std::int64_t start = std::max(nowUs + options_.turnaroundUs, lineFreeUs_);
+    // An instrument answers its commands in the order they came: a late answer holds up the ones after it.
+    const std::int64_t start = std::max(nowUs + options_.turnaroundUs + answerDelayUs_, lineFreeUs_);
     for (qsizetype k = 0; k < bytes.size(); ++k) {
         const std::int64_t due = start + std::int64_t(double(k + 1) * byteUs) + (k + 1) * options_.slowByteUs;
         out_.push_back({due, bytes[k], false});

@@ -33,6 +33,7 @@ struct Instrument {
     QStringList memory;                      // lines of "P04" / "P-04" (without CR)
     std::map<QString, QStringList> replies;  // answers of single commands; default "OK"
     std::map<QString, QByteArray> raw;       // answers given byte for byte (CR and ETX included)
+    std::map<QString, std::int64_t> lateUs;  // commands answered this much later than the others
     bool silent = false;                     // answers nothing after its selection
     int silenceAfterLines = -1;              // memory output stops (no ETX) after this many lines; -1 never
 };
@@ -85,6 +86,7 @@ private:
     enum class Match { None, Prefix, Complete, CompleteButLonger };
     Match match(const QByteArray& text) const;
     void command(const QByteArray& text, std::int64_t nowUs);
+    static std::int64_t lateness(const Instrument& i, const QString& command);
     void answerLines(const QStringList& lines, bool etx, std::int64_t nowUs);
     void queue(const QByteArray& bytes, std::int64_t nowUs);
 
@@ -97,6 +99,7 @@ private:
     QByteArray pending_;
     std::int64_t lastRxUs_ = 0;
     std::int64_t lineFreeUs_ = 0;
+    std::int64_t answerDelayUs_ = 0;  // the lateness of the command being answered
     struct Out {
         std::int64_t dueUs;
         char byte;

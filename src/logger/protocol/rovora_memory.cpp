@@ -120,6 +120,8 @@ bool TTransfer::readOneInstrument(std::int16_t address, std::int16_t& lastAddres
         const connect::ExchangeGate::Turn turn = gate_.enter();
         if (!turn)
             return false;
+        // An answer still owed to the commands before must not end the memory output.
+        letLateAnswersEnd();
         ModeScope mode(*this, receive_mode::kAsciiMemory);
         LineBuffers().allocate(address);
         {

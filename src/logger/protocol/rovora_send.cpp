@@ -1,6 +1,7 @@
 // The instrument protocol's sending and receiving: texts go out unchanged (nothing is appended), each
 // "|"-part of a command waits for the ETX that ends its answer, and the answer is the last complete
-// line before that ETX.
+// line before that ETX. A part whose wait ran out gets no answer; as an instrument answers in order,
+// its late answer is let end before the next part goes out, and is never taken for another part's.
 
 #include "foundation/app/global_notify.h"
 #include "foundation/settings/accessors.h"
@@ -18,11 +19,17 @@ constexpr std::int64_t kCommandTicks = 40;
 constexpr std::int64_t kStopTicks = 182;  // the stop command "X"
 constexpr std::int64_t kSlowPauseTicks = 3;
 constexpr int kLineCapacity = 255;
+// How long the line must stay quiet before an answer that is still owed counts as lost, and the
+// longest wait for owed answers.
+constexpr std::int64_t kLateQuietTicks = 18;
+constexpr std::int64_t kLateLimitTicks = 4 * kCommandTicks;
 }  // namespace
 
 // --- receive mode 0 ---------------------------------------------------------------------------------
 
 void TTransfer::asciiAvail(ReceivedBytes& line, int count, std::vector<QString>& traces) {
+    if (count > 0)
+        lastAnswerByte_ = platform::tickClock().now();
     for (int i = 0; i < count; ++i) {
         const std::uint8_t b = line.getChar();
         // The line's pieces end at each CR and ETX: the byte itself is the trigger, on every route
@@ -38,15 +45,48 @@ void TTransfer::asciiAvail(ReceivedBytes& line, int count, std::vector<QString>&
 }
 
 void TTransfer::asciiTrigger(bool carriageReturn, std::vector<QString>& traces) {
+    // Lines and the ETX of an answer owed by an earlier command belong to that command.
+    const bool late = owedAnswers_.load() > 0;
     if (carriageReturn)
         ++crCount_;
+    else if (late)
+        --owedAnswers_;
     else if (waitForEtx_)
         etx_ = true;
     if (carriageReturn && !currentLine_.isEmpty() && crCount_ >= 1) {
-        lastLine_ = currentLine_;
-        traces.push_back(QStringLiteral("R: ") + currentLine_);
+        if (!late)
+            lastLine_ = currentLine_;
+        traces.push_back((late ? QStringLiteral("R (spät): ") : QStringLiteral("R: ")) + currentLine_);
     }
     currentLine_.clear();
+}
+
+void TTransfer::letLateAnswersEnd() {
+    if (owedAnswers_.load() == 0)
+        return;
+    const platform::TickClock& clock = platform::tickClock();
+    const std::int64_t quietTicks = timeoutTicks(kLateQuietTicks);
+    const platform::TickTimer limit(clock, timeoutTicks(kLateLimitTicks));
+    // The quiet time counts from now at the earliest: the answer may be just about to start.
+    const std::int64_t start = clock.now();
+    while (owedAnswers_.load() > 0 && !userCancel_.load() && !limit.expired()) {
+        const std::int64_t last = std::max(start, lastAnswerByte_.load());
+        const std::int64_t quietAfter = last + quietTicks;
+        const std::int64_t now = clock.now();
+        if (now > quietAfter)
+            break;
+        const platform::TickTimer quiet(clock, quietAfter - now);
+        waitUntil(quiet, [&] {
+            return owedAnswers_.load() == 0 || lastAnswerByte_.load() > last || userCancel_.load() ||
+                   limit.expired();
+        });
+    }
+    std::lock_guard l(receiveLock_);
+    // What did not come while the line was quiet is lost; a cancel leaves it to the next command.
+    if (owedAnswers_.load() > 0 && !userCancel_.load()) {
+        owedAnswers_ = 0;
+        currentLine_.clear();
+    }
 }
 
 void TTransfer::SetWaitOnReceiveChar() {
@@ -113,6 +153,7 @@ bool TTransfer::sendCommand(const QString& command, const CommandTiming& timing)
     }
     ModeScope mode(*this, receive_mode::kAscii);
     for (const QString& part : command.split(u'|')) {
+        letLateAnswersEnd();
         {
             std::lock_guard l(receiveLock_);
             commandOk_ = false;
@@ -130,8 +171,11 @@ bool TTransfer::sendCommand(const QString& command, const CommandTiming& timing)
         platform::TickTimer timer(platform::tickClock(), timeoutTicks(ticks));
         if (!userCancel_)
             waitUntil(timer, [this] { return etx_.load() || userCancel_.load(); });
+        std::lock_guard l(receiveLock_);
         if (etx_)
             commandOk_ = true;
+        else if (!part.isEmpty())  // an empty entry is sent as nothing and owes no answer
+            ++owedAnswers_;
     }
     {
         std::lock_guard l(receiveLock_);

@@ -439,6 +439,7 @@ private:
         bool clearLast = true;
     };
     bool sendCommand(const QString& command, const CommandTiming& timing);
+    void letLateAnswersEnd();
     bool sendSlow(const QByteArray& bytes);
     void asciiAvail(ReceivedBytes& line, int count, std::vector<QString>& traces);
     void asciiTrigger(bool carriageReturn, std::vector<QString>& traces);
@@ -463,6 +464,10 @@ private:
     bool waitForEtx_ = false;
     std::atomic<bool> etx_{false};
     std::atomic<bool> commandOk_{false};
+    // Answers still owed by commands whose wait ran out: an instrument answers in order, so the next
+    // ETXs are theirs, not the current command's.
+    std::atomic<int> owedAnswers_{0};
+    std::atomic<std::int64_t> lastAnswerByte_{0};  // tick of the last byte in receive mode 0
     std::atomic<bool> sending_{false};
     std::atomic<bool> commandBusy_{false};
     std::atomic<bool> userCancel_{false};

@@ -268,5 +268,43 @@ TEST_F(RovoraProtocol, CycleTimesAndModuleCheck) {
     EXPECT_EQ(joined(line->commands()), joined(Commands{"G05", "P12", "P11", "f1", "t0"}));
 }
 
+// An instrument that answers after the wait has run out answers every later command in order behind
+// it: the late answer belongs to the command that timed out, never to the next one.
+TEST_F(RovoraProtocol, AnAnswerAfterTheWaitIsNeverTakenForTheNextCommand) {
+    // 45 ticks late: five ticks after the wait of 40 has run out. A byte a tick, so that each answer's
+    // ETX comes on a tick of its own.
+    rovorasim::Options byteATick = RovoraLine::inProcess();
+    byteATick.slowByteUs = 55'000;
+    start(R"([{"address": 5, "name": "ROVORA 5", "cycle": 60, "printCycle": 0,
+               "type": ["Typ 5590-2"], "replies": {"f1": ["Typ f1"], "t4": ["OK"]},
+               "late": {"G05": 2475, "t4": 2475}}])",
+          byteATick);
+    std::int32_t cycleSeconds = -1, printSeconds = -1;
+    run([&] { engine.GetZyklusZeiten(5, cycleSeconds, printSeconds); });
+    EXPECT_EQ(cycleSeconds, 60);
+    EXPECT_EQ(printSeconds, 0);
+
+    struct Step {
+        const char* command;
+        bool answered;
+        const char* answer;  // the last answer line
+    };
+    const Step steps[] = {{"G05", false, ""},  {"f1", true, "Typ f1"},          {"P12", true, "Messzyklus: 00:01:00"},
+                          {"t4", false, ""},   {"t0", true, "Typ 5590-2"},      {"P11", true, "Druckzyklus: 00:00:00"},
+                          {"n000012", true, "OK"}};
+    run([&] {
+        for (const Step& s : steps) {
+            SCOPED_TRACE(s.command);
+            EXPECT_EQ(engine.sendAQSt(QString::fromLatin1(s.command)), s.answered);
+            EXPECT_EQ(engine.lastAnswer().toStdString(), s.answer);
+        }
+    });
+    // Every command went out once, each after the answer the one before it still owed.
+    Commands expected{"G05", "P12", "P11"};
+    for (const Step& s : steps)
+        expected.push_back(QString::fromLatin1(s.command));
+    EXPECT_EQ(joined(line->commands()), joined(expected));
+}
+
 }  // namespace
 }  // namespace logger::protocol::testing
