@@ -186,6 +186,7 @@ void TfrmIxonZyklus::reject() {
     // The program saves by the values it holds: they follow the file again.
     foundation::settings::INIgetSave();
     foundation::settings::DaylyGetSave();
+    backupFolder_.restore();
     QDialog::reject();
 }
 

@@ -3,7 +3,7 @@
 // automatically while measuring: never, after a number of cycles, or in time-related files. Every
 // change of the saving is written at once, so the program saves by it at once; OK sets the measuring
 // cycle. Cancel writes back the saving the dialog opened with, also what the time-related files
-// dialog stored on its OK. Modal.
+// dialog stored on its OK, and leaves no backup folder that reading those settings made. Modal.
 
 #include "devconfig/save_cycle.h"
 #include "foundation/settings/settings_checkpoint.h"
@@ -56,6 +56,8 @@ private:
 
     PeriodicFilesDialog periodicFiles_;
     foundation::settings::SettingsCheckpoint opened_;
+    foundation::settings::FolderCheckpoint backupFolder_{
+        foundation::settings::FolderCheckpoint::kBackupFolderKind};
     foundation::settings::SaveSettings settings_;
     SaveMode mode_ = SaveMode::Never;
     QSpinBox* cycle_ = nullptr;

@@ -82,6 +82,10 @@ TfrmSeriell::TfrmSeriell(QWidget* parent, std::function<bool(int)> portExists)
     auto* lists = new QFormLayout;
     ports_ = named(new QComboBox(standard), "cbPort");
     ports_->addItems(existingComPorts(portExists));
+    // A port may be stored as its device (a USB adapter, a pseudo-terminal's link): the connection
+    // opens it as it is, so the list shows it as the port in use, and OK writes it back unchanged.
+    if (stored.com.startsWith(u'/'))
+        ports_->addItem(stored.com);
     bauds_ = named(new QComboBox(standard), "cbBaud");
     bauds_->addItems(serialBaudRates());
     lists->addRow(named(new QLabel(QStringLiteral("Schnittstelle:"), standard), "lblPort"), ports_);

@@ -1,8 +1,11 @@
 #include "foundation/settings/settings_checkpoint.h"
 
+#include "foundation/settings/folders.h"
 #include "foundation/settings/ini_file.h"
 #include "foundation/settings/program_folder.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QStringList>
 
 #include <optional>
@@ -74,6 +77,15 @@ void SettingsCheckpoint::restoreKey(IniDocument& doc, const QString& section, co
         doc.setValue(section, key, *was);
     else
         doc.removeKey(section, key);
+}
+
+FolderCheckpoint::FolderCheckpoint(int kind)
+    : folder_(welcherPfad(kind, false)), found_(QFileInfo::exists(folder_)) {}
+
+void FolderCheckpoint::restore() const {
+    // rmdir leaves a folder that holds anything.
+    if (!found_ && !folder_.isEmpty())
+        QDir().rmdir(folder_);
 }
 
 }  // namespace foundation::settings

@@ -18,6 +18,8 @@
 #include "mainwindow/readout/memory_readout.h"
 #include "mainwindow/ui/main_window.h"
 #include "measuring/list/readout_hooks.h"
+#include "reports/exports/definitions_checkpoint.h"
+#include "reports/exports/export_definitions.h"
 #include "reports/exports/export_settings.h"
 #include "reports/exports/ui/ext_export_form.h"
 
@@ -114,6 +116,11 @@ logger::protocol::ui::AutoReadoutHooks schedulerHooks(TMemoryReadout& readout) {
     hooks.storedByDialogs = devconfig::serialSettingsKeys();
     for (const foundation::settings::SettingsKey& key : reports::exports::exportSettingsKeys())
         hooks.storedByDialogs.push_back(key);
+    hooks.keepStoredFiles = [] {
+        auto kept =
+            std::make_shared<reports::exports::DefinitionsCheckpoint>(reports::exports::ExportCollection());
+        return std::function<void()>([kept] { kept->restore(); });
+    };
     return hooks;
 }
 
@@ -196,8 +203,11 @@ void AutoAbfrageClick() {
     TMemoryReadout& readout = *w.readout;
     {
         logger::protocol::ui::TfrmAutoSpLesen settings(schedulerHooks(readout), w.window);
-        if (settings.exec() == QDialog::Accepted)
-            w.documents->SpeichernClick();
+        // Only "Starten" starts the scheduler: its opening may read the loggers or clear their
+        // memories, which a Cancel must never set off.
+        if (settings.exec() != QDialog::Accepted)
+            return;
+        w.documents->SpeichernClick();
     }
     if (!g_readout || !readout.startScheduler())
         return;

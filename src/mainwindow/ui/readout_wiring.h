@@ -28,7 +28,7 @@ void unwireReadout();
 // with the wiring.
 void setStartTimeDialog(std::function<std::optional<std::int32_t>(std::int32_t latestRead)> ask);
 
-// `AutoAbfrageClick`: the scheduler's settings, then its window.
+// `AutoAbfrageClick`: the scheduler's settings, then, after "Starten", its window.
 void AutoAbfrageClick();
 
 // While wired.

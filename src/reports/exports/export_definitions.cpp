@@ -191,6 +191,13 @@ void tExportCollection::LoadFromFile() {
     }
 }
 
+void tExportCollection::reload() {
+    for (const auto& conf : list_) {
+        conf->LeaveFileAsItIs();
+    }
+    LoadFromFile();
+}
+
 void tExportCollection::SaveToFile() {
     DelAllEmpty();
     const QStringList names = FillStrings();

@@ -87,6 +87,8 @@ public:
     tExportCollection& operator=(const tExportCollection&) = delete;
 
     void LoadFromFile();
+    // Forgets the definitions held, without writing their files, and loads them from the files again.
+    void reload();
     // Removes the definitions left empty, then writes "ExtExport.INI" and every ".EXP" file.
     void SaveToFile();
     // The collection's end writes nothing and deletes no file: for a process whose line list is not

@@ -72,8 +72,22 @@ TEST_F(SmallDialogs, TheConnectionSettingsListExistingPortsAndWriteTheCaptions) 
     EXPECT_EQ(comKey("Baudrate"), "9600");
 }
 
+// "Schnittstelle:" shows a port stored as its device, which the connection opens as it is, whether
+// the computer has numbered ports or not; OK keeps it.
+TEST_F(SmallDialogs, APortStoredAsItsDeviceIsShownAndKept) {
+    for (const bool numberedPorts : {false, true}) {
+        SCOPED_TRACE(numberedPorts ? "with Com1" : "without serial ports");
+        fs::WriteIniString("COMSETTINGS", "Com", "/dev/ttyUSB7");
+        TfrmSeriell dialog(nullptr, [numberedPorts](int n) { return numberedPorts && n == 1; });
+        EXPECT_EQ(dialog.portList()->count(), numberedPorts ? 2 : 1);
+        EXPECT_EQ(dialog.portList()->currentText(), "/dev/ttyUSB7");
+        dialog.OKBtnClick();
+        EXPECT_EQ(comKey("Com"), "/dev/ttyUSB7");
+    }
+}
+
 TEST_F(SmallDialogs, UnlistedStoredValuesAreKeptAndTcpNeedsAHost) {
-    fs::WriteIniString("COMSETTINGS", "Com", "/dev/ttyUSB7");
+    fs::WriteIniString("COMSETTINGS", "Com", "Com7");
     fs::WriteIniString("COMSETTINGS", "Baudrate", "115200");
     fs::WriteIniString("COMSETTINGS", "Parity", "Mark");
     TfrmSeriell dialog(nullptr, [](int) { return false; });  // a computer without serial ports
@@ -85,7 +99,7 @@ TEST_F(SmallDialogs, UnlistedStoredValuesAreKeptAndTcpNeedsAHost) {
     EXPECT_EQ(dialog.pages()->currentIndex(), 1);
     dialog.portEdit()->setText("4001");
     dialog.OKBtnClick();
-    EXPECT_EQ(comKey("Com"), "/dev/ttyUSB7");
+    EXPECT_EQ(comKey("Com"), "Com7");
     EXPECT_EQ(comKey("Baudrate"), "115200");
     EXPECT_EQ(comKey("Parity"), "Mark");
     EXPECT_EQ(comKey("TCPIP"), "0");

@@ -33,6 +33,7 @@
 #include "measuring/cycle/value_table_lock.h"
 #include "measuring/list/multi_line.h"
 #include "platform/qt_test_app.h"
+#include "reports/exports/export_settings.h"
 
 #include <QAction>
 #include <QApplication>
@@ -45,12 +46,14 @@
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QSplitter>
 #include <QTest>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 namespace mainwindow::ui {
@@ -284,19 +287,29 @@ TEST_F(MainWindow, TheReadOutSchedulerStartsFromTheMenuWithANamedDocument) {
     settings.delMemOnStart = false;
     logger::writeAutoReadoutSettings(settings);
     foundation::settings::WriteIniString("COMSETTINGS", "Com", folder() + "no-such-tty");
-    const auto cancelSettings = [](std::function<void()> next = {}) {
+    // "Starten" in the settings, without the modem: the number it would ask for is not the point here.
+    const auto startSettings = [](std::function<void()> next = {}) {
         dialogs_test::whenModal([next](QWidget* dialog) {
             if (next)
                 next();
-            static_cast<QDialog*>(dialog)->reject();
+            auto* form = qobject_cast<logger::protocol::ui::TfrmAutoSpLesen*>(dialog);
+            ASSERT_NE(form, nullptr);
+            if (form->modem()->isChecked())
+                form->modem()->click();
+            form->Starten();
         });
     };
+    // The document has no name: "Starten" asks for one, and without it the scheduler says why it
+    // cannot start.
     QString warning;
-    cancelSettings([&warning] {
-        dialogs_test::whenModal([&warning](QWidget* box) {
-            for (QLabel* l : box->findChildren<QLabel*>())
-                warning += l->text();
-            static_cast<QDialog*>(box)->reject();
+    startSettings([&warning] {
+        dialogs_test::whenModal([&warning](QWidget* saveAs) {
+            dialogs_test::whenModal([&warning](QWidget* box) {
+                for (QLabel* l : box->findChildren<QLabel*>())
+                    warning += l->text();
+                static_cast<QDialog*>(box)->reject();
+            });
+            static_cast<QDialog*>(saveAs)->reject();
         });
     });
     AutoAbfrageClick();
@@ -306,7 +319,31 @@ TEST_F(MainWindow, TheReadOutSchedulerStartsFromTheMenuWithANamedDocument) {
 
     const QString document = folder() + "s.VRG";
     programDocuments()->setName(document);
-    cancelSettings();
+    // Abbrechen, Esc and the window's close start nothing: no scheduler (which would read the loggers
+    // at once), no reset of the export marks, the document not saved.
+    reports::exports::writeResetExportFlags(true);
+    const std::function<void(QDialog*)> leaveWays[] = {
+        [](QDialog* d) { QTest::mouseClick(d->findChild<QPushButton*>("CancelBtn"), Qt::LeftButton); },
+        [](QDialog* d) { QTest::keyClick(d, Qt::Key_Escape); },
+        [](QDialog* d) { d->close(); },
+    };
+    for (const auto& leave : leaveWays) {
+        bool shown = false;
+        dialogs_test::whenModal([&leave, &shown](QWidget* d) {
+            shown = qobject_cast<logger::protocol::ui::TfrmAutoSpLesen*>(d) != nullptr;
+            leave(static_cast<QDialog*>(d));
+        });
+        AutoAbfrageClick();
+        QCoreApplication::sendPostedEvents();
+        EXPECT_TRUE(shown);
+        EXPECT_FALSE(memoryReadActive);
+        EXPECT_EQ(window->findChild<logger::protocol::ui::TfrmRunAutoSP*>(), nullptr);
+        EXPECT_TRUE(reports::exports::readResetExportFlags());
+        EXPECT_FALSE(QFileInfo::exists(document));
+    }
+    reports::exports::writeResetExportFlags(false);
+
+    startSettings();
     AutoAbfrageClick();
     EXPECT_TRUE(memoryReadActive);
     auto* scheduler = window->findChild<logger::protocol::ui::TfrmRunAutoSP*>();
@@ -343,7 +380,7 @@ TEST_F(MainWindow, TheReadOutSchedulerStartsFromTheMenuWithANamedDocument) {
         return made;
     });
     foundation::InitUserVerwaltung();
-    cancelSettings();
+    startSettings();
     AutoAbfrageClick();
     scheduler = window->findChild<logger::protocol::ui::TfrmRunAutoSP*>();
     ASSERT_NE(scheduler, nullptr);

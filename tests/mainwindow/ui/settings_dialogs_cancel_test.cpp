@@ -1,8 +1,9 @@
 // Every dialog of the program that edits settings, cancelled as a user cancels it: each field the
 // user can reach is changed (dialogs opened from it are changed as well and confirmed with their OK),
-// then "Abbrechen": the settings file holds the very bytes it held when the dialog opened. Some of
-// these dialogs write at each click or through the OK of a dialog they open, so that the program
-// follows at once; their Cancel has to write back what they found.
+// then "Abbrechen": the settings file holds the very bytes it held when the dialog opened, and no
+// folder that reading the settings made stays. Some of these dialogs write at each click or through
+// the OK of a dialog they open, so that the program follows at once; their Cancel has to write back
+// what they found.
 #include "mainwindow/ui/devconfig_wiring.h"
 
 #include "devconfig/connection_settings.h"
@@ -28,6 +29,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -245,9 +247,12 @@ TEST_F(SettingsDialogsCancel, AbbrechenAfterChangingEveryFieldLeavesTheSettingsF
          {}},
         {"Dokumentation der Meßdatenliste", [] { return std::make_unique<TfrmValueListConfig>(); }, {}, {}},
     };
+    // Reading the periodic files' settings makes their backup folder; a cancelled dialog leaves none.
+    const QString backupFolder = folder() + QStringLiteral("Backup");
     for (const Row& row : rows) {
         SCOPED_TRACE(row.dialog);
         writeFile(foundation::settings::returnIniFile(), found());
+        ASSERT_FALSE(QFileInfo::exists(backupFolder));
         {
             const std::unique_ptr<QDialog> dialog = row.open();
             dialog->show();
@@ -258,6 +263,7 @@ TEST_F(SettingsDialogsCancel, AbbrechenAfterChangingEveryFieldLeavesTheSettingsF
             EXPECT_EQ(dialog->result(), QDialog::Rejected);
         }
         EXPECT_EQ(readFile(foundation::settings::returnIniFile()).toStdString(), found().toStdString());
+        EXPECT_FALSE(QFileInfo::exists(backupFolder));
     }
 }
 

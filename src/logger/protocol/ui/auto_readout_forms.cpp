@@ -70,6 +70,8 @@ std::vector<foundation::settings::SettingsKey> keysStoredBeforeStart(const AutoR
 
 TfrmAutoSpLesen::TfrmAutoSpLesen(AutoReadoutHooks hooks, QWidget* parent)
     : QDialog(parent), hooks_(std::move(hooks)), opened_(keysStoredBeforeStart(hooks_)) {
+    if (hooks_.keepStoredFiles)
+        putBackStoredFiles_ = hooks_.keepStoredFiles();
     setObjectName(QStringLiteral("frmAutoSpLesen"));
     setWindowTitle(QStringLiteral("Automatische Abfrage definieren"));
     auto* layout = new QVBoxLayout(this);
@@ -216,6 +218,9 @@ void TfrmAutoSpLesen::reject() {
     } catch (const foundation::settings::IniWriteError& error) {
         foundation::dialogs::ShowExceptionBox(error);
     }
+    if (putBackStoredFiles_)
+        putBackStoredFiles_();
+    backupFolder_.restore();
     QDialog::reject();
 }
 

@@ -6,7 +6,8 @@
 // The main window's lock handler, the user accounts' access rule and the dialogs of later parts of
 // the program (export definitions, serial settings, phone book) come through the hooks; a button
 // whose hook is not set is disabled. "Modem benutzen" is written at each click and those dialogs
-// store on their own OK; the cancel of `TfrmAutoSpLesen` writes back what they all stored.
+// store on their own OK; the cancel of `TfrmAutoSpLesen` writes back what they all stored, settings
+// and export definitions.
 
 #include "foundation/settings/settings_checkpoint.h"
 #include "logger/protocol/auto_readout.h"
@@ -42,6 +43,9 @@ struct AutoReadoutHooks {
     // The settings keys the dialogs above store on their own OK (the export settings and the serial
     // settings with what they open); a cancel writes them back as they were.
     std::vector<foundation::settings::SettingsKey> storedByDialogs;
+    // What those dialogs store outside the settings file (the export definitions), kept when the
+    // settings dialog opens; the function given back puts it back at a cancel.
+    std::function<std::function<void()>()> keepStoredFiles;
 };
 
 class TfrmAutoSpLesen : public QDialog {
@@ -64,6 +68,9 @@ private:
 
     AutoReadoutHooks hooks_;
     foundation::settings::SettingsCheckpoint opened_;
+    foundation::settings::FolderCheckpoint backupFolder_{
+        foundation::settings::FolderCheckpoint::kBackupFolderKind};
+    std::function<void()> putBackStoredFiles_;
     QButtonGroup* radioGroup1_;
     QCheckBox* modem_;
     QCheckBox* sync_;

@@ -77,7 +77,8 @@ TfrmDayly::TfrmDayly(const DaylyOptions& options, QWidget* parent) : QDialog(par
 
     printGroup_ = new QGroupBox(QStringLiteral("Auto-Ausdruck"));
     printGroup_->setObjectName(QStringLiteral("GroupBox2"));
-    print_ = namedCheckBox("cbPrint", QStringLiteral("Drucken der Y/t-Dias / Eventlisten bei Dateiwechsel"), false);
+    print_ = namedCheckBox("cbPrint", QStringLiteral("Drucken der Y/t-Dias / Eventlisten bei Dateiwechsel"),
+                           false);
     (new QVBoxLayout(printGroup_))->addWidget(print_);
 
     auto* optionsGroup = new QGroupBox(QStringLiteral("Optionen"));
@@ -86,7 +87,8 @@ TfrmDayly::TfrmDayly(const DaylyOptions& options, QWidget* parent) : QDialog(par
     if (!options_.tolvarVariant) {
         folder_ = readOnlyField("edAsciiPfad");
         auto* browse = namedButton("btnAsciiPfad", QStringLiteral("..."));
-        onlineAscii_ = namedCheckBox("cbOnlineAscii", QStringLiteral("ASCII-Datei während Online-Messung speichern"), false);
+        onlineAscii_ = namedCheckBox("cbOnlineAscii",
+                                     QStringLiteral("ASCII-Datei während Online-Messung speichern"), false);
         optionsLayout->addWidget(label("Label1", QStringLiteral("Pfad für ASCII-Dateien:")), 0, 0, 1, 2);
         optionsLayout->addWidget(folder_, 1, 0);
         optionsLayout->addWidget(browse, 1, 1);
@@ -95,15 +97,19 @@ TfrmDayly::TfrmDayly(const DaylyOptions& options, QWidget* parent) : QDialog(par
     } else {
         fileName_ = readOnlyField("edDateiname");
         auto* chooseFile = namedButton("BitBtn1", QStringLiteral("Wählen"));
-        fixedOnlineAscii_ = namedCheckBox("cbFixedOnlineAscii", QStringLiteral("ASCII-Datei während Online-Messung speichern"), false);
+        fixedOnlineAscii_ = namedCheckBox(
+            "cbFixedOnlineAscii", QStringLiteral("ASCII-Datei während Online-Messung speichern"), false);
         backupPath_ = readOnlyField("edSicherungspfad");
         auto* chooseBackup = namedButton("BitBtn2", QStringLiteral("Wählen"));
-        backup_ = namedCheckBox("cbBackup", QStringLiteral("Backupfunktion der letzten 5 Dateien aktivieren"), false);
-        optionsLayout->addWidget(label("Label2", QStringLiteral("Dateiname für Online-ASCII-Datei wählen:")), 0, 0, 1, 2);
+        backup_ = namedCheckBox("cbBackup", QStringLiteral("Backupfunktion der letzten 5 Dateien aktivieren"),
+                                false);
+        optionsLayout->addWidget(label("Label2", QStringLiteral("Dateiname für Online-ASCII-Datei wählen:")),
+                                 0, 0, 1, 2);
         optionsLayout->addWidget(fileName_, 1, 0);
         optionsLayout->addWidget(chooseFile, 1, 1);
         optionsLayout->addWidget(fixedOnlineAscii_, 2, 0, 1, 2);
-        optionsLayout->addWidget(label("Label3", QStringLiteral("Pfad für die Sicherungsdateien:")), 3, 0, 1, 2);
+        optionsLayout->addWidget(label("Label3", QStringLiteral("Pfad für die Sicherungsdateien:")), 3, 0, 1,
+                                 2);
         optionsLayout->addWidget(backupPath_, 4, 0);
         optionsLayout->addWidget(chooseBackup, 4, 1);
         optionsLayout->addWidget(backup_, 5, 0, 1, 2);
@@ -145,8 +151,11 @@ void TfrmDayly::FormCreate() {
     periods_[periodic.period >= 0 && periodic.period <= 2 ? periodic.period : 0]->setChecked(true);
     const QString exportSetting = fs::welcherPfad(kExportFolder, false);
     if (!options_.tolvarVariant) {
-        // A folder that cannot be used is not offered.
-        if (QFileInfo(exportSetting).isDir())
+        // The export makes its folder when it first writes, so a folder still missing is the one in
+        // use and shown as such; a file of that name (the fixed online file of the other page)
+        // cannot be a folder and is not offered.
+        const QFileInfo exportFolder(exportSetting);
+        if (exportFolder.isDir() || !exportFolder.exists())
             folder_->setText(exportSetting);
         onlineAscii_->setChecked(periodic.useAscii);
     } else {
@@ -170,7 +179,8 @@ void TfrmDayly::chooseExportFolder() {
 }
 
 void TfrmDayly::BitBtn1Click() {
-    foundation::dialogs::FileKind asciiFiles{{QStringLiteral("Ascii-Dateien (*.TXT)")}, QStringLiteral("TXT")};
+    foundation::dialogs::FileKind asciiFiles{{QStringLiteral("Ascii-Dateien (*.TXT)")},
+                                             QStringLiteral("TXT")};
     auto dialog = foundation::dialogs::makeFileDialog(this, foundation::dialogs::FileDialogMode::Save,
                                                       fileName_->text(), asciiFiles);
     // No written file is chosen without asking: the online export writes the chosen file anew every
@@ -210,6 +220,11 @@ void TfrmDayly::saveSettings() {
     save.saveAfterInit = true;
     fs::INIsetSave(save);
     fs::INIgetSave();
+}
+
+void TfrmDayly::reject() {
+    backupFolder_.restore();
+    QDialog::reject();
 }
 
 void TfrmDayly::OKBtnClick() {

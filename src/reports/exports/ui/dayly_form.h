@@ -4,6 +4,8 @@
 // With the fixed-online-file installation the options name one text file and the backup folder
 // instead of the export folder. "&Ok" stores everything and sets saving after every cycle.
 
+#include "foundation/settings/settings_checkpoint.h"
+
 #include <QDialog>
 
 class QCheckBox;
@@ -31,6 +33,8 @@ public:
     // "&Ok": stores the settings and closes. Shows the error and stays open when the program INI file
     // cannot be written.
     void OKBtnClick();
+    // "&Abbruch" (also Esc and the window's close): no backup folder that reading the settings made.
+    void reject() override;
 
 private:
     void FormCreate();
@@ -41,6 +45,8 @@ private:
     void chooseBackupFolder();
 
     DaylyOptions options_;
+    foundation::settings::FolderCheckpoint backupFolder_{
+        foundation::settings::FolderCheckpoint::kBackupFolderKind};
     QRadioButton* periods_[3] = {};
     QGroupBox* printGroup_ = nullptr;
     QCheckBox* print_ = nullptr;

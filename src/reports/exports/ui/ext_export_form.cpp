@@ -35,17 +35,18 @@ QRadioButton* namedRadio(const char* name, const QString& text) {
     return r;
 }
 
-int programDefinitions(QWidget* parent) {
-    TfrmQSVExport dialog(parent);
-    dialog.exec();
-    return ExportCollection().GetCount();
-}
-
 }  // namespace
 
-TfrmExtExport::TfrmExtExport(QWidget* parent, ConfigureDefinitions configure)
-    : QDialog(parent),
-      configure_(configure ? std::move(configure) : ConfigureDefinitions(programDefinitions)) {
+TfrmExtExport::TfrmExtExport(QWidget* parent, ConfigureDefinitions configure, tExportCollection* definitions)
+    : QDialog(parent), configure_(std::move(configure)), collection_(definitions) {
+    if (!configure_) {
+        programDefinitions_ = collection_ == nullptr;
+        configure_ = [this](QWidget* over) {
+            TfrmQSVExport dialog(over, collection_);
+            dialog.exec();
+            return collection_->GetCount();
+        };
+    }
     setObjectName(QStringLiteral("frmExtExport"));
     setWindowTitle(QStringLiteral("Definition der Exporte"));
 
@@ -184,9 +185,21 @@ void TfrmExtExport::EnOrDisableAll() {
 }
 
 void TfrmExtExport::fbbtnAsciiClick() {
+    // The program's collection, taken only when it is edited.
+    if (programDefinitions_)
+        collection_ = &ExportCollection();
+    if (definitionsAsFound_ == nullptr && collection_ != nullptr)
+        definitionsAsFound_ = std::make_unique<DefinitionsCheckpoint>(*collection_);
     if (configure_(this) == 0) {
         allLines_->setChecked(true);
     }
+}
+
+void TfrmExtExport::reject() {
+    if (definitionsAsFound_ != nullptr)
+        definitionsAsFound_->restore();
+    backupFolder_.restore();
+    QDialog::reject();
 }
 
 void TfrmExtExport::Button1Click() {

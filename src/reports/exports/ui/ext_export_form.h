@@ -2,11 +2,16 @@
 // "Definition der Exporte": which text export runs (standard or extended), the period of its files,
 // how its lines are put together, when it runs and where its files go. "Konfigurieren..." edits the
 // named definitions of the free configuration; leaving that with no definitions chooses "Alle
-// Kanäle in eine Datei". "Ok" stores the settings, "Abbruch" leaves them.
+// Kanäle in eine Datei". "Ok" stores the settings, "Abbruch" leaves them, and also the definitions
+// as they were before "Konfigurieren...", whose own OK stored them.
+
+#include "foundation/settings/settings_checkpoint.h"
+#include "reports/exports/definitions_checkpoint.h"
 
 #include <QDialog>
 
 #include <functional>
+#include <memory>
 
 class QCheckBox;
 class QGroupBox;
@@ -24,11 +29,17 @@ public:
     // default "Exportkonfiguration" over the program's collection.
     using ConfigureDefinitions = std::function<int(QWidget* parent)>;
 
-    explicit TfrmExtExport(QWidget* parent = nullptr, ConfigureDefinitions configure = {});
+    // definitions: the collection "Konfigurieren..." edits, put back as it was by a cancel; the
+    // program's with the default definition dialog, none with another one unless given.
+    explicit TfrmExtExport(QWidget* parent = nullptr, ConfigureDefinitions configure = {},
+                           tExportCollection* definitions = nullptr);
 
     void fbbtnAsciiClick();
     // "Ok": stores the settings and closes.
     void Button1Click();
+    // "Abbruch" (also Esc and the window's close): the definitions as the dialog found them, and no
+    // backup folder that reading the settings made.
+    void reject() override;
 
 private:
     void LoadSettings();
@@ -37,6 +48,11 @@ private:
     void chooseFolder();
 
     ConfigureDefinitions configure_;
+    tExportCollection* collection_ = nullptr;
+    bool programDefinitions_ = false;
+    std::unique_ptr<DefinitionsCheckpoint> definitionsAsFound_;
+    foundation::settings::FolderCheckpoint backupFolder_{
+        foundation::settings::FolderCheckpoint::kBackupFolderKind};
     QCheckBox* autoReadout_ = nullptr;
     QCheckBox* online_ = nullptr;
     QRadioButton* standard_ = nullptr;

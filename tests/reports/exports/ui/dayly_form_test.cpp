@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -50,7 +51,8 @@ TEST_F(DaylyForm, TheStandardPageStoresThePeriodTheOnlineExportAndTheFolder) {
     const QString exportFolder = folder() + QStringLiteral("Ausgabe");
     ASSERT_TRUE(QDir().mkpath(exportFolder));
     fs::SetWelcherPfad(3, exportFolder);
-    TfrmDayly dialog({.dunmoreVariant = true, .talvenorVariant = true, .systemOpen = true, .administrator = true});
+    TfrmDayly dialog(
+        {.dunmoreVariant = true, .talvenorVariant = true, .systemOpen = true, .administrator = true});
     EXPECT_TRUE(child<QRadioButton>(dialog, "rbWochen")->isChecked());
     EXPECT_EQ(child<QLineEdit>(dialog, "edAsciiPfad")->text(), exportFolder);
     EXPECT_TRUE(child<QCheckBox>(dialog, "cbOnlineAscii")->isChecked());
@@ -172,7 +174,9 @@ TEST_F(DaylyForm, ThePrintOptionNeedsTheVariantsAndAnAdministratorOfAnOpenSystem
         {{.dunmoreVariant = true}, true, false},
         {{.dunmoreVariant = true, .talvenorVariant = true, .systemOpen = true}, true, false},
         {{.dunmoreVariant = true, .talvenorVariant = true, .administrator = true}, true, false},
-        {{.dunmoreVariant = true, .talvenorVariant = true, .systemOpen = true, .administrator = true}, true, true},
+        {{.dunmoreVariant = true, .talvenorVariant = true, .systemOpen = true, .administrator = true},
+         true,
+         true},
     };
     for (const Case& c : cases) {
         TfrmDayly dialog(c.options);
@@ -185,10 +189,29 @@ TEST_F(DaylyForm, ThePrintOptionNeedsTheVariantsAndAnAdministratorOfAnOpenSystem
     }
 }
 
-TEST_F(DaylyForm, AnUnusableExportFolderIsNotOffered) {
-    fs::SetWelcherPfad(3, folder() + QStringLiteral("fehlt"));
-    TfrmDayly dialog(DaylyOptions{});
-    EXPECT_TRUE(child<QLineEdit>(dialog, "edAsciiPfad")->text().isEmpty());
+// "Pfad für ASCII-Dateien" shows the stored export folder also before the export has made it; showing
+// it makes no folder. A file of that name cannot be a folder and is not offered.
+TEST_F(DaylyForm, TheExportFolderIsShownAsStoredUnlessItIsAFile) {
+    const QString file = folder() + QStringLiteral("online.TXT");
+    {
+        QFile made(file);
+        ASSERT_TRUE(made.open(QIODevice::WriteOnly));
+    }
+    struct Case {
+        const char* name;
+        QString stored, shown;
+    };
+    const Case cases[] = {
+        {"a folder not made yet", folder() + QStringLiteral("fehlt"), folder() + QStringLiteral("fehlt")},
+        {"a file", file, QString()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::SetWelcherPfad(3, c.stored);
+        TfrmDayly dialog(DaylyOptions{});
+        EXPECT_EQ(child<QLineEdit>(dialog, "edAsciiPfad")->text().toStdString(), c.shown.toStdString());
+    }
+    EXPECT_FALSE(QFileInfo::exists(folder() + QStringLiteral("fehlt")));
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
 #include <QFocusEvent>
 #include <QLineEdit>
 #include <QListWidget>
@@ -21,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <set>
 
 namespace reports::exports::ui {
@@ -210,6 +212,60 @@ TEST_F(ExportForms, ANameTypedIntoTheComboBoxCreatesADefinitionOnReturnAndOnLeav
     ASSERT_NE(dialog.current(), nullptr);
     EXPECT_TRUE(dialog.current()->handles().empty()) << "the new definition is the current one";
     EXPECT_EQ(dialog.names()->count(), 2);
+}
+
+// "Exportkonfiguration" stores the definitions on its own "&Ok"; that OK is the outer dialog's to
+// confirm: "Abbruch", Esc or the window's close of "Definition der Exporte" puts back "ExtExport.INI"
+// and each ".EXP" byte for byte (a definition made meanwhile goes again), and the collection the
+// program saves at its end holds the definitions as they were.
+TEST_F(ExportForms, LeavingTheExportSettingsUnconfirmedPutsBackTheDefinitionsStoredInside) {
+    fs::WriteIniInteger(QStringLiteral("EXTEXPORT"), QStringLiteral("EXTENDED"), 1);
+    fs::WriteIniInteger(QStringLiteral("EXTEXPORT"), QStringLiteral("EXTCONFIG"), 3);
+    const std::function<void(QDialog&)> leaveWays[] = {
+        [](QDialog& d) { child<QPushButton>(d, "Button2")->click(); },
+        [](QDialog& d) { QTest::keyClick(&d, Qt::Key_Escape); },
+        [](QDialog& d) { d.close(); },
+    };
+    for (const auto& leave : leaveWays) {
+        ThreeLines list;
+        tExportCollection collection(folder(), list.lines());
+        int index = -1;
+        for (std::int32_t handle : {11, 12, 13})
+            collection.AddExpConf(QStringLiteral("Halle"), index)->Add(handle);
+        collection.SaveToFile();
+        const QString halle = folder() + QStringLiteral("Halle.EXP");
+        const QByteArray halleFound = readFile(halle);
+        const QByteArray iniFound = readFile(collection.iniFileName());
+
+        const auto configure = [&](QWidget* over) {
+            TfrmQSVExport inner(over, &collection, list.source());
+            inner.exported()->item(0)->setSelected(true);
+            inner.BitBtn5Click();
+            inner.names()->setEditText(QStringLiteral("Keller"));
+            inner.ComboBox1Exit();
+            inner.available()->item(1)->setSelected(true);
+            inner.BitBtn4Click();
+            dialogs_test::whenModal([](QWidget* shown) { child<QPushButton>(*shown, "OkBtn")->click(); });
+            inner.exec();
+            return collection.GetCount();
+        };
+        TfrmExtExport dialog(nullptr, configure, &collection);
+        dialog.show();
+        child<QPushButton>(dialog, "fbbtnAscii")->click();
+        // The inner OK stored them.
+        EXPECT_EQ(readFile(halle), QByteArray::fromHex("02000000"
+                                                       "0c000000"
+                                                       "0d000000"));
+        EXPECT_TRUE(QFile::exists(folder() + QStringLiteral("Keller.EXP")));
+
+        leave(dialog);
+        EXPECT_EQ(dialog.result(), QDialog::Rejected);
+        EXPECT_EQ(readFile(halle), halleFound);
+        EXPECT_EQ(readFile(collection.iniFileName()), iniFound);
+        EXPECT_FALSE(QFile::exists(folder() + QStringLiteral("Keller.EXP")));
+        EXPECT_EQ(collection.FillStrings(), QStringList{QStringLiteral("Halle")});
+        EXPECT_EQ(collection.GetOneExpConf(0)->handles(), (std::vector<std::int32_t>{11, 12, 13}));
+    }
 }
 
 }  // namespace
