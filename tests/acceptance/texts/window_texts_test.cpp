@@ -9,7 +9,6 @@
 #include "diagrams/kinds.h"
 #include "diagrams/ui/dia_speed_bar.h"
 #include "diagrams/ui/multi_dia.h"
-#include "foundation/controls/od_list_view.h"
 #include "foundation/text/catalogue_source.h"
 #include "foundation/text/lang.h"
 #include "foundation/text/ui/cut_texts.h"
@@ -74,16 +73,6 @@ void showIn(ALanguage language) {
 
 QString nameOf(const QWidget& w) {
     return w.objectName().isEmpty() ? QString::fromLatin1(w.metaObject()->className()) : w.objectName();
-}
-
-std::vector<QWidget*> shownTopLevels() {
-    std::vector<QWidget*> out;
-    for (QWidget* w : QApplication::topLevelWidgets()) {
-        const Qt::WindowType type = w->windowType();
-        if (w->isVisible() && (type == Qt::Window || type == Qt::Dialog || type == Qt::Tool))
-            out.push_back(w);
-    }
-    return out;
 }
 
 void closeWindow(QWidget* w) {
@@ -225,7 +214,7 @@ private:
 // Runs the command and judges what it opens: a modal window (taken inside the command's own loop)
 // or windows that were not shown before; the latter are closed afterwards.
 void judgeWhatOpens(WindowJudge& judge, const QString& how, const std::function<void()>& command) {
-    const std::vector<QWidget*> before = shownTopLevels();
+    const std::vector<QWidget*> before = programWindows();
     int modals = 0;
     {
         ModalJudge modal(judge, how);
@@ -235,7 +224,7 @@ void judgeWhatOpens(WindowJudge& judge, const QString& how, const std::function<
         modals = modal.taken();
     }
     int windows = 0;
-    for (QWidget* w : shownTopLevels()) {
+    for (QWidget* w : programWindows()) {
         if (std::find(before.begin(), before.end(), w) != before.end())
             continue;
         ++windows;
@@ -288,19 +277,8 @@ void addXyDiagramAndTile() {
     QTimer answer;
     QObject::connect(&answer, &QTimer::timeout, [] {
         QWidget* setup = QApplication::activeModalWidget();
-        if (!setup || !setup->isVisible())
-            return;
-        auto* lines = setup->findChild<foundation::controls::TODListView*>(QStringLiteral("All_Lines"));
-        auto* add = setup->findChild<QAbstractButton*>(QStringLiteral("AddBtn"));
-        if (lines && add)
-            for (int time = 0; time < 2; ++time) {
-                lines->SetItemIndex(0);
-                add->click();
-            }
-        if (auto* ok = setup->findChild<QAbstractButton*>(QStringLiteral("OKBtn")))
-            ok->click();
-        else
-            closeWindow(setup);
+        if (setup && setup->isVisible())
+            answerDiagramSetup(setup);
     });
     answer.start(10);
     entry(QStringLiteral("Neu"));  // the user's way to the bar
