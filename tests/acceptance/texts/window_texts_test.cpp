@@ -9,6 +9,7 @@
 #include "diagrams/kinds.h"
 #include "diagrams/ui/dia_speed_bar.h"
 #include "diagrams/ui/multi_dia.h"
+#include "foundation/controls/speed_buttons.h"
 #include "foundation/text/catalogue_source.h"
 #include "foundation/text/lang.h"
 #include "foundation/text/ui/cut_texts.h"
