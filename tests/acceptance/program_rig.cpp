@@ -3,6 +3,7 @@
 #include "acceptance_row.h"
 #include "events/alarms/ui/alert_message.h"
 #include "events/users/ui/hr_passwort.h"
+#include "foundation/controls/od_list_view.h"
 #include "foundation/dialogs/dialog_test_support.h"
 #include "foundation/dialogs/validate_edit.h"
 #include "foundation/services.h"
@@ -292,6 +293,31 @@ Opened openWindow(const std::function<void()>& trigger, const QString& name, con
     screenshot(found->window() == mainWindow() ? found : found->window(), shot);
     found->close();
     return opened;
+}
+
+std::vector<QWidget*> programWindows() {
+    std::vector<QWidget*> out;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        const Qt::WindowType type = w->windowType();
+        if (w->isVisible() && (type == Qt::Window || type == Qt::Dialog || type == Qt::Tool))
+            out.push_back(w);
+    }
+    return out;
+}
+
+void answerDiagramSetup(QWidget* setup) {
+    auto* lines = setup->findChild<foundation::controls::TODListView*>(QStringLiteral("All_Lines"));
+    auto* add = setup->findChild<QAbstractButton*>(QStringLiteral("AddBtn"));
+    if (lines && add) {
+        for (int time = 0; time < 2; ++time) {
+            lines->SetItemIndex(0);
+            add->click();
+        }
+    }
+    if (auto* ok = setup->findChild<QAbstractButton*>(QStringLiteral("OKBtn")))
+        ok->click();
+    else
+        setup->close();
 }
 
 std::vector<events::alarms::TfrmAlertMessage*> shownAlarmWindows() {

@@ -108,6 +108,12 @@ private:
     int count_ = 0;
 };
 
+// The program's shown windows, dialogs and tool windows (not its menus or tool tips).
+std::vector<QWidget*> programWindows();
+
+// The set-up a new diagram asks with: the first line assigned twice, then "OK".
+void answerDiagramSetup(QWidget* setup);
+
 // The alarm windows shown now.
 std::vector<events::alarms::TfrmAlertMessage*> shownAlarmWindows();
 // Every alarm window acknowledged at once ("Alle Alarme quittieren", with a description), as the user

@@ -217,22 +217,6 @@ std::function<void(const Row&)> toggles(std::function<bool()> flag) {
 
 // ---- new diagrams --------------------------------------------------------------------------------
 
-// The set-up the new diagram asks with: the first lines assigned, then "OK".
-void answerSetup(QWidget* setup) {
-    auto* lines = setup->findChild<foundation::controls::TODListView*>(QStringLiteral("All_Lines"));
-    auto* add = setup->findChild<QAbstractButton*>(QStringLiteral("AddBtn"));
-    if (lines && add) {
-        for (int time = 0; time < 2; ++time) {
-            lines->SetItemIndex(0);
-            add->click();
-        }
-    }
-    if (auto* ok = setup->findChild<QAbstractButton*>(QStringLiteral("OKBtn")))
-        ok->click();
-    else
-        setup->close();
-}
-
 // A new-diagram button: one more diagram of that kind, shown and focused.
 std::function<void(const Row&)> addsDiagram(std::int32_t kind) {
     return [kind](const Row& row) {
@@ -245,7 +229,7 @@ std::function<void(const Row&)> addsDiagram(std::int32_t kind) {
             QWidget* modal = QApplication::activeModalWidget();
             if (modal && modal->isVisible()) {
                 screenshot(modal, shotOf(row) + QStringLiteral("_setup"));
-                answerSetup(modal);
+                answerDiagramSetup(modal);
             }
         });
         answer.start(10);

@@ -10,6 +10,7 @@
 #include "measuring/line/line_statistics.h"
 #include "measuring/services.h"
 
+#include <QFontMetrics>
 #include <QPainter>
 
 #include <algorithm>
@@ -176,7 +177,18 @@ void TXYGraph::DrawLines(QPainter* painter) {
     if (const QString reason = emptyReason(); painter && !reason.isEmpty()) {
         painter->save();
         painter->setPen(Qt::black);
-        painter->drawText(plotRect().adjusted(10, 10, -10, -10), Qt::AlignCenter | Qt::TextWordWrap, reason);
+        const QRect room = plotRect().adjusted(10, 10, -10, -10);
+        constexpr int flags = Qt::AlignCenter | Qt::TextWordWrap;
+        // A small diagram (diagrams tiled) takes the whole text in a smaller face rather than cut it.
+        QFont font = painter->font();
+        for (qreal size = font.pointSizeF(); size > 5; size -= 1) {
+            font.setPointSizeF(size);
+            const QRect needed = QFontMetrics(font).boundingRect(room, flags, reason);
+            if (needed.width() <= room.width() && needed.height() <= room.height())
+                break;
+        }
+        painter->setFont(font);
+        painter->drawText(room, flags, reason);
         painter->restore();
     }
     std::optional<PainterTarget> target;

@@ -18,29 +18,43 @@ constexpr std::array<std::uint8_t, kPageCount> kPageKinds = {
     kLimitViolation, kSensorBreak,        kUserAction,  kSystemFailure,
     kUserEvent,      kPlugInNotification, kConfigChange};
 
-constexpr ColumnSpec kLimitColumns[] = {{"Zeit", 125},          {"Dauer", 70},
-                                        {"Sensor", 230},        {"Kommentar", 0},
-                                        {"Wert", 60},           {"GW.Min", 60},
-                                        {"GW.Max", 60},         {"Quittiert um", 125},
-                                        {"Quittiert von", 200}, {"Benutzerbeschreibung", 1000}};
-constexpr ColumnSpec kSensorColumns[] = {{"Zeit", 125},
-                                         {"Dauer", 70},
-                                         {"Sensor", 230},
+// Each heading is the catalogue's text of the event printouts' heading of that column, so the log
+// and its printouts read the same in every language.
+constexpr ColumnSpec kLimitColumns[] = {
+    {"Zeit", 125, 1325, "StResZeit"},          {"Dauer", 70, 1313, "StResDauer"},
+    {"Sensor", 230, 1420, "EvntListChannel"},  {"Kommentar", 0},
+    {"Wert", 60, 1324, "StResWert"},           {"GW.Min", 60, 1316, "StResGWMinShort"},
+    {"GW.Max", 60, 1315, "StResGWMaxShort"},   {"Quittiert um", 125, 1320, "StResQuitUm"},
+    {"Quittiert von", 200, 1321, "StResQuitVon"}, {"Benutzerbeschreibung", 1000, 1311, "StResBenBeschr"}};
+constexpr ColumnSpec kSensorColumns[] = {{"Zeit", 125, 1325, "StResZeit"},
+                                         {"Dauer", 70, 1313, "StResDauer"},
+                                         {"Sensor", 230, 1420, "EvntListChannel"},
                                          {"Kommentar", 0},
-                                         {"Quittiert um", 125},
-                                         {"Quittiert von", 200},
-                                         {"Benutzerbeschreibung", 1000}};
-constexpr ColumnSpec kActionColumns[] = {{"Zeit", 125},           {"Sensor", 230},
-                                         {"Kommentar", 0},        {"Aktion", 200},
-                                         {"Ausgeführt von", 200}, {"Benutzerbeschreibung", 0}};
+                                         {"Quittiert um", 125, 1320, "StResQuitUm"},
+                                         {"Quittiert von", 200, 1321, "StResQuitVon"},
+                                         {"Benutzerbeschreibung", 1000, 1311, "StResBenBeschr"}};
+constexpr ColumnSpec kActionColumns[] = {{"Zeit", 125, 1325, "StResZeit"},
+                                         {"Sensor", 230, 1420, "EvntListChannel"},
+                                         {"Kommentar", 0},
+                                         {"Aktion", 200, 1307, "StResAktion"},
+                                         {"Ausgeführt von", 200, 1310, "StResAusgefVon"},
+                                         {"Benutzerbeschreibung", 0, 1311, "StResBenBeschr"}};
 constexpr ColumnSpec kFailureColumns[] = {
-    {"Ausfallzeitpunkt", 125}, {"Neustart", 125},      {"Dauer", 70},
-    {"Quittiert um", 125},     {"Quittiert von", 200}, {"Benutzerbeschreibung", 1000}};
-constexpr ColumnSpec kUserColumns[] = {
-    {"Benutzer", 150}, {"Level", 70}, {"Zeit", 125}, {"Aktion", 150}, {"Beschreibung", 1000}};
-constexpr ColumnSpec kPlugInColumns[] = {{"Zeitpunkt", 125}, {"Modul", 300}, {"Status", 120}};
-constexpr ColumnSpec kConfigColumns[] = {
-    {"Zeit", 125}, {"Benutzer", 125}, {"Gerät", 150}, {"Beschreibung", 1000}};
+    {"Ausfallzeitpunkt", 125, 1309, "StResAusfZeitpunkt"}, {"Neustart", 125, 1319, "StResNeustart"},
+    {"Dauer", 70, 1313, "StResDauer"},                     {"Quittiert um", 125, 1320, "StResQuitUm"},
+    {"Quittiert von", 200, 1321, "StResQuitVon"},         {"Benutzerbeschreibung", 1000, 1311, "StResBenBeschr"}};
+constexpr ColumnSpec kUserColumns[] = {{"Benutzer", 150, 2802, "StUSResUser"},
+                                       {"Level", 70, 1432, "StUSResLevel"},
+                                       {"Zeit", 125, 1433, "StUSResTime"},
+                                       {"Aktion", 150, 1434, "StUSResAktion"},
+                                       {"Beschreibung", 1000, 2803, "StUSResDescription"}};
+constexpr ColumnSpec kPlugInColumns[] = {{"Zeitpunkt", 125, 1435, "StResPenTime"},
+                                         {"Modul", 300, 1436, "StResPenModul"},
+                                         {"Status", 120, 1437, "StResPenStatus"}};
+constexpr ColumnSpec kConfigColumns[] = {{"Zeit", 125, 1939, "StResEvntTime"},
+                                         {"Benutzer", 125, 1940, "StResEvntUser"},
+                                         {"Gerät", 150, 1941, "StResEvntDevice"},
+                                         {"Beschreibung", 1000, 1942, "StResEvntDescription"}};
 
 using foundation::text::GetText;
 
@@ -82,10 +96,10 @@ QString columnHeading(std::uint8_t kind, int column) {
     const auto columns = columnsOf(kind);
     if (column < 0 || std::size_t(column) >= columns.size())
         return {};
-    const QString heading = QString::fromUtf8(columns[std::size_t(column)].heading);
-    if (heading == QLatin1String("Sensor"))
-        return GetText(1420, QStringLiteral("EvntListChannel"));
-    return heading;
+    const ColumnSpec& spec = columns[std::size_t(column)];
+    if (spec.name == nullptr)
+        return QString::fromUtf8(spec.heading);
+    return GetText(spec.id, QString::fromLatin1(spec.name));
 }
 
 QString pageCaption(int page) {

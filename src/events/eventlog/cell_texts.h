@@ -26,8 +26,10 @@ std::uint8_t kindOfPage(int page);
 int pageOfKind(std::uint8_t kind);
 
 struct ColumnSpec {
-    const char* heading;  // the form's heading; "Sensor" is shown as catalogue text 1420
+    const char* heading;  // the form's heading
     int width;            // pixels; 0 hides the column
+    int id = 0;           // the catalogue text shown as the heading, where there is one
+    const char* name = nullptr;
 };
 std::span<const ColumnSpec> columnsOf(std::uint8_t kind);
 // The heading as shown.

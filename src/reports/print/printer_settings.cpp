@@ -4,6 +4,7 @@
 #include "foundation/settings/ini.h"
 #include "foundation/settings/ini_file.h"
 #include "foundation/settings/program_folder.h"
+#include "foundation/text/lang.h"
 #include "foundation/util/ansi.h"
 
 #include <QDir>
@@ -107,6 +108,10 @@ const QString kPdfFilePrinter = QStringLiteral("PDF-Datei (Ausdruck in eine Date
 
 bool isPdfFilePrinter(const QString& name) {
     return name == kPdfFilePrinter;
+}
+
+QString shownPrinterName(const QString& name) {
+    return isPdfFilePrinter(name) ? foundation::text::GetText(2893, QStringLiteral("StResPdfFilePrinter")) : name;
 }
 
 QString pdfPrintFile() {

@@ -52,6 +52,9 @@ QString nextPdfPrintFile(const QString& folder);
 // name of a system printer does.
 extern const QString kPdfFilePrinter;
 bool isPdfFilePrinter(const QString& name);
+// A printer's name as the windows show it: the PDF file printer's in the language shown (its name
+// in the settings stays kPdfFilePrinter), a system printer's as the system names it.
+QString shownPrinterName(const QString& name);
 // [PRINTER] PdfFile: the file the PDF file printer writes; by default "VRG7-Ausdruck.pdf" in the
 // program's print folder ([PATHS] Print).
 QString pdfPrintFile();

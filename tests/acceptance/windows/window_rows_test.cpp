@@ -52,17 +52,6 @@
 namespace acceptance {
 namespace {
 
-// The program's shown windows, dialogs and tool windows (not its menus or tool tips).
-std::vector<QWidget*> programWindows() {
-    std::vector<QWidget*> out;
-    for (QWidget* w : QApplication::topLevelWidgets()) {
-        const Qt::WindowType type = w->windowType();
-        if (w->isVisible() && (type == Qt::Window || type == Qt::Dialog || type == Qt::Tool))
-            out.push_back(w);
-    }
-    return out;
-}
-
 std::string nameOf(const QWidget* w) {
     return (w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : w->objectName())
         .toStdString();

@@ -3,6 +3,7 @@
 #include "diagrams/ui/dialogs/dialog_parts.h"
 #include "diagrams/ui/visual/visual_prj.h"
 #include "foundation/dialogs/dialog_texts.h"
+#include "foundation/dialogs/file_dialogs.h"
 #include "foundation/dialogs/flat_bit_btn.h"
 #include "foundation/dialogs/message_box.h"
 #include "foundation/settings/folders.h"
@@ -99,11 +100,12 @@ QStringList TfrmBildSelect::pictureDialogFilters() {
 
 void TfrmBildSelect::Win95SpeedButton1Click() {
     // The filters' patterns spell every letter case; the user reads only their names.
-    const QString file = QFileDialog::getOpenFileName(this, QString(), pictureFolder(),
-                                                      pictureDialogFilters().join(QStringLiteral(";;")), nullptr,
-                                                      QFileDialog::HideNameFilterDetails);
-    if (!file.isEmpty())
-        pictureChosen(file);
+    namespace fd = foundation::dialogs;
+    const auto dialog = fd::makeFileDialog(this, fd::FileDialogMode::Open, pictureFolder(),
+                                           fd::FileKind{pictureDialogFilters(), QString()});
+    dialog->setOption(QFileDialog::HideNameFilterDetails);
+    if (dialog->exec() == QDialog::Accepted && !dialog->selectedFiles().isEmpty())
+        pictureChosen(dialog->selectedFiles().constFirst());
 }
 
 void TfrmBildSelect::pictureChosen(const QString& file) {

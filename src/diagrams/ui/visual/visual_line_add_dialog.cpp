@@ -7,6 +7,7 @@
 #include "foundation/dialogs/flat_bit_btn.h"
 #include "foundation/text/lang.h"
 #include "foundation/text/ui/form_registry.h"
+#include "foundation/text/ui/title_width.h"
 #include "measuring/line/line_view.h"
 #include "measuring/list/line_rows.h"
 
@@ -75,6 +76,7 @@ void TfrmVisualLineAdd::SetViewType(std::uint8_t type) {
     viewType_ = type;
     setWindowTitle(type < kViewTypes ? foundation::text::GetText(0, QString::fromLatin1(kViewTypeCaptions[type]))
                                      : QString());
+    foundation::text::ui::keepTitleWhole(*this);
 }
 
 void TfrmVisualLineAdd::AddALine(TDLine* line, bool loading) {

@@ -1,7 +1,9 @@
 #include "foundation/text/ui/cut_texts.h"
 
 #include "foundation/controls/column_fit.h"
+#include "foundation/controls/od_list_view.h"
 #include "foundation/text/ui/shown_texts.h"
+#include "foundation/text/ui/title_width.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemModel>
@@ -14,6 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionComboBox>
 #include <QStyleOptionSpinBox>
@@ -70,6 +73,8 @@ public:
             judgeField(edit->text(), edit->fontMetrics(), edit->contentsRect().width() - 4, w, edit->toolTip());
         if (const auto* view = qobject_cast<const QAbstractItemView*>(&w))
             judgeView(*view);
+        else if (const auto* list = qobject_cast<const foundation::controls::TODCustomListView*>(&w))
+            judgeOwnerDrawnList(*list);
     }
 
 private:
@@ -189,16 +194,55 @@ private:
         }
     }
 
+    // The owner-drawn lists cut a cell's text at its column with "..." and show no tool tip; the
+    // columns right of the visible room are cut unless the list scrolls to them.
+    void judgeOwnerDrawnList(const foundation::controls::TODCustomListView& list) {
+        const auto& columns = list.Columns();
+        const bool scrolls = list.horizontalScrollBar()->maximum() > 0;
+        const int room = list.viewport()->width();
+        const bool headings = list.has(foundation::controls::TODListViewOption::loShowHeader);
+        const QFontMetrics metrics(list.font());
+        const int rows = std::min(list.Items().Count(), kRowsJudged);
+        int left = 0;
+        for (int c = 0; c < columns.Count(); ++c) {
+            const int width = columns.Items(c).Width;
+            const int shownWidth = scrolls ? width : std::min(width, std::max(room - left, 0));
+            if (headings && !columns.Items(c).Name.isEmpty())
+                report(list, QStringLiteral(" column %1 heading").arg(c), columns.Items(c).Name,
+                       metrics.horizontalAdvance(columns.Items(c).Name) + 12, shownWidth);
+            for (int r = 0; r < rows; ++r) {
+                const int needed = list.labelPartWidth(r, c) + (c == 0 ? list.partsWidthBeforeLabel(r) : 0);
+                if (needed > shownWidth && needed > 12) {
+                    report(list, QStringLiteral(" column %1 row %2").arg(c).arg(r),
+                           foundation::controls::cellText(list.Items().Strings(r), c).toString(),
+                           needed, shownWidth);
+                    break;
+                }
+            }
+            left += width;
+        }
+    }
+
     std::vector<CutText>& out_;
 };
+
+void judgeTitle(const QWidget& window, std::vector<CutText>& out) {
+    if (!window.isWindow() || window.windowTitle().isEmpty())
+        return;
+    const int needed = widthForTitle(window);
+    if (needed > window.width())
+        out.push_back({objectLabel(window) + QStringLiteral(" title"), window.windowTitle(), needed, window.width()});
+}
 
 }  // namespace
 
 std::vector<CutText> cutTexts(const QWidget& window) {
     std::vector<CutText> out;
     Finder finder(out);
-    if (window.isVisible())
+    if (window.isVisible()) {
+        judgeTitle(window, out);
         finder.judge(window);
+    }
     for (const QWidget* w : window.findChildren<QWidget*>()) {
         if (w->isVisible() && w->width() > 0 && w->window() == &window)
             finder.judge(*w);

@@ -1,7 +1,8 @@
 #pragma once
 // Finds the texts a window shows cut: a caption wider than its widget, a column narrower than its
 // heading or one of its first rows, a tab, a group title, a combo or date field, a read-only field
-// that cannot show its whole text. A text the window elides itself ("…") and offers whole as a tool
+// that cannot show its whole text, and the title of a top-level window that the title bar would
+// cut at the window's width. A text the window elides itself ("…") and offers whole as a tool
 // tip counts as readable. Only visible widgets are judged, at the sizes the window gives them now.
 
 #include <QString>

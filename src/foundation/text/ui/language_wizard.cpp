@@ -6,6 +6,7 @@
 #include "foundation/text/lang.h"
 #include "foundation/text/language_settings.h"
 #include "foundation/text/language_switcher.h"
+#include "foundation/text/ui/title_width.h"
 #include "foundation/text/ui/widget_texts.h"
 
 #include <QFileInfo>
@@ -288,6 +289,8 @@ void TLanguageWizard::LanguageChanged() {
     }
     if (found) {
         form_->setWindowTitle(text);
+        // A title that grows with the language would lose its end in the title bar.
+        keepTitleWhole(*form_);
     }
     if (Doread(name + QStringLiteral("Hint"), formClass_, text)) {
         form_->setToolTip(text);

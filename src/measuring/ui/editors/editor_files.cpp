@@ -1,5 +1,6 @@
 #include "measuring/ui/editors/editor_files.h"
 
+#include "foundation/dialogs/file_dialogs.h"
 #include "foundation/settings/folders.h"
 #include "foundation/settings/program_folder.h"
 
@@ -16,16 +17,13 @@ FileChooser& chooser() {
 }
 
 QString askUser(QWidget* parent, const FileChoice& choice) {
-    QFileDialog dialog(parent);
-    dialog.setAcceptMode(choice.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-    dialog.setFileMode(choice.save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
-    dialog.setNameFilter(choice.filter);
-    dialog.setDefaultSuffix(choice.defaultSuffix);
-    dialog.setDirectory(choice.folder);
+    namespace fd = foundation::dialogs;
     // The overwrite question is the dialog's own (on unless switched off).
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    const auto dialog = fd::makeFileDialog(parent, choice.save ? fd::FileDialogMode::Save : fd::FileDialogMode::Open,
+                                           choice.folder, fd::FileKind{{choice.filter}, choice.defaultSuffix});
+    if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty())
         return {};
-    return dialog.selectedFiles().constFirst();
+    return dialog->selectedFiles().constFirst();
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "reports/flow/ui/flow_report_output.h"
 
+#include "foundation/dialogs/file_dialogs.h"
 #include "foundation/dialogs/message_box.h"
 #include "foundation/text/lang.h"
 #include "foundation/util/ansi.h"
@@ -12,7 +13,6 @@
 #include "reports/print/ui/preview_form.h"
 
 #include <QAction>
-#include <QFileDialog>
 #include <QToolBar>
 
 // The memo texts of both layouts reach the catalogue through mklswitch-collect.
@@ -41,8 +41,9 @@ bool previewFlowReport(const print::form::PreparedReport& report, const QString&
     QAction* save = preview->toolBar()->addAction(QStringLiteral("Speichern..."));
     save->setObjectName(QStringLiteral("acSaveReport"));
     QObject::connect(save, &QAction::triggered, preview, [preview, &report] {
-        const QString file = QFileDialog::getSaveFileName(preview, QString(), QString(),
-                                                          QStringLiteral("CSV (*.csv);;RTF (*.rtf)"));
+        const QString file = foundation::dialogs::chooseFileToSave(
+            preview, QString(),
+            foundation::dialogs::FileKind{{QStringLiteral("CSV (*.csv)"), QStringLiteral("RTF (*.rtf)")}, QString()});
         if (!file.isEmpty() && !saveFlowReport(report, file)) {
             namespace fd = foundation::dialogs;
             fd::ShowMessageBox(

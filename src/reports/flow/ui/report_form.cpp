@@ -1,6 +1,7 @@
 // TfrmReportForm: the window, its pages and the connections of its controls.
 #include "reports/flow/ui/report_form.h"
 
+#include "foundation/dialogs/file_dialogs.h"
 #include "foundation/dialogs/date_time_picker.h"
 #include "foundation/text/date_words.h"
 #include "foundation/text/lang.h"
@@ -20,7 +21,6 @@
 #include <QDateEdit>
 #include <QDateTimeEdit>
 #include <QEvent>
-#include <QFileDialog>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -298,8 +298,8 @@ QWidget* TfrmReportForm::buildFormulaPage() {
     QPushButton* choose = namedButton("btnBild", QStringLiteral("..."));
     QPushButton* clear = namedButton("btnBildLoeschen", QStringLiteral("Kein Bild"));
     connect(choose, &QPushButton::clicked, this, [this] {
-        const QString file = QFileDialog::getOpenFileName(this, QString(), picture_->text(),
-                                                          QStringLiteral("Bitmaps (*.bmp)"));
+        const QString file = foundation::dialogs::chooseFileToOpen(
+            this, picture_->text(), foundation::dialogs::FileKind{{QStringLiteral("Bitmaps (*.bmp)")}, QString()});
         if (!file.isEmpty()) {
             choosePicture(file);
         }

@@ -132,7 +132,8 @@ TfrmDefprn::TfrmDefprn(QWidget* parent) : QDialog(parent) {
 
     const QString printer = currentPrinterName();
     for (const QString& name : offeredPrinters()) {
-        auto* item = new QListWidgetItem(name, printers_);
+        auto* item = new QListWidgetItem(shownPrinterName(name), printers_);
+        item->setData(Qt::UserRole, name);
         if (name == printer) {
             printers_->setCurrentItem(item);
         }
@@ -162,7 +163,7 @@ TfrmDefprn::TfrmDefprn(QWidget* parent) : QDialog(parent) {
 
 void TfrmDefprn::SetzeDrucker() {
     const QString printer = currentPrinterName();
-    current_->setText(printer);
+    current_->setText(shownPrinterName(printer));
     pdfFile_->setEnabled(isPdfFilePrinter(printer));
     pdfBrowse_->setEnabled(isPdfFilePrinter(printer));
 }
@@ -186,7 +187,7 @@ void TfrmDefprn::showPdfFile(const QString& path) {
 
 void TfrmDefprn::BitBtn1Click() {
     if (const QListWidgetItem* item = printers_->currentItem()) {
-        ChangeDefaultPrinter(item->text());
+        ChangeDefaultPrinter(item->data(Qt::UserRole).toString());
     }
     SetzeDrucker();
 }

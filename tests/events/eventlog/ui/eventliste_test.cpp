@@ -3,8 +3,12 @@
 #include "events/eventlog/cell_texts.h"
 #include "events/eventlog/ui/event_table_model.h"
 #include "events/store/event_file.h"
+#include "foundation/text/catalogue_fixture.h"
+#include "foundation/text/lang.h"
+#include "foundation/text/language_switcher.h"
 
 #include <QBrush>
+#include <QFile>
 #include <QFont>
 #include <QLabel>
 #include <QLineEdit>
@@ -154,6 +158,37 @@ TEST_F(EventLogTest, ALoadedEventFileOpensAndScrollsToItsLastEvent) {
         lastRow << cell(model, kEvents - 1, column);
     EXPECT_TRUE(lastRow.contains(QStringLiteral("Ixon 39: Kanal 19999"))) << lastRow.join('|').toStdString();
     EXPECT_FALSE(dialogs_test::saveScreenshot(window, QStringLiteral("eventlog_loaded_file_end")).isEmpty());
+}
+
+// The column headings are the catalogue's texts: in English the log speaks English throughout (the
+// hidden comment column has no catalogue text).
+TEST_F(EventLogTest, TheColumnHeadingsFollowTheLanguage) {
+    ASSERT_TRUE(QFile::copy(catalogue_test::generatedDatabase(), folder() + "LSWITCH.DBF"));
+    fillAllKinds();
+    open();
+    const auto headings = [this](std::uint8_t kind) {
+        QStringList out;
+        const EventTableModel* model = window->model(kind);
+        for (int c = 0; c < model->columnCount(); ++c)
+            out << model->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
+        return out;
+    };
+    EXPECT_EQ(headings(kUserEvent), (QStringList{"Benutzer", "Level", "Zeit", "Aktion", "Beschreibung"}));
+    foundation::text::LangClass().Switcher()->SetCurrentLanguage(foundation::text::lEnglish);
+    const struct {
+        std::uint8_t kind;
+        QStringList english;
+    } cases[] = {
+        {kLimitViolation,
+         {"Time", "Duration", "Channel", "Kommentar", "Value", "Lim.Min", "Lim.Max", "Acknowledged at",
+          "Acknowledged by", "User description"}},
+        {kUserAction, {"Time", "Channel", "Kommentar", "Action", "Done by", "User description"}},
+        {kUserEvent, {"User", "Level", "Time", "Action", "Description"}},
+        {kConfigChange, {"Time", "User", "Device", "Description"}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(headings(c.kind), c.english) << int(c.kind);
+    foundation::text::LangClass().Switcher()->SetCurrentLanguage(foundation::text::lGerman);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "foundation/text/ui/cut_texts.h"
 
 #include "foundation/controls/column_fit.h"
+#include "foundation/controls/od_list_view.h"
 #include "foundation/dialogs/null_picker.h"
 #include "foundation/text/ui/widget_fixture.h"
 
@@ -95,4 +96,45 @@ TEST(CutTexts, TheDateAndTimePickerTakesTheRoomOfBothItsParts) {
     window.adjustSize();
     window.show();
     EXPECT_TRUE(cutTexts(window).empty()) << whereOf(cutTexts(window)).join(", ").toStdString();
+}
+
+// The window manager cuts a title at the window's width, less its icon and buttons.
+TEST(CutTexts, ATitleLongerThanTheWindowIsCutThereAndAShortOneIsNot) {
+    catalogue_test::ensureApplication();
+    const QString title = QStringLiteral("Bitte wählen Sie die Led-Anzeige, die Sie hinzufügen möchten");
+    struct Case {
+        int width;
+        bool cut;
+    };
+    for (const Case c : {Case{200, true}, Case{700, false}}) {
+        QDialog window;
+        window.setObjectName(QStringLiteral("frmLedSelect"));
+        window.setWindowTitle(title);
+        window.resize(c.width, 100);
+        window.show();
+        EXPECT_EQ(whereOf(cutTexts(window)),
+                  c.cut ? QStringList{QStringLiteral("frmLedSelect title")} : QStringList{})
+            << c.width << " px";
+    }
+}
+
+// The owner-drawn lists cut a cell with "..." at its column and offer no tool tip.
+TEST(CutTexts, AnOwnerDrawnListIsCutWhereAColumnIsNarrowerThanARow) {
+    catalogue_test::ensureApplication();
+    struct Case {
+        int nameWidth;
+        QStringList cut;
+    };
+    for (const Case& c : {Case{40, {QStringLiteral("lvLines column 1 row 0")}}, Case{220, {}}}) {
+        QDialog window;
+        window.resize(400, 200);
+        auto* list = new foundation::controls::TODListView(&window);
+        list->setObjectName(QStringLiteral("lvLines"));
+        list->setGeometry(0, 0, 400, 200);
+        list->Columns().Add(QString(), 30);
+        list->Columns().Add(QString(), c.nameWidth);
+        list->Items().Add(QStringLiteral("1\tm_IX01/Kühlraum Nordseite"));
+        window.show();
+        EXPECT_EQ(whereOf(cutTexts(window)), c.cut) << c.nameWidth << " px";
+    }
 }

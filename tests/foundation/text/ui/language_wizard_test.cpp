@@ -6,11 +6,14 @@
 #include "foundation/text/build_long.h"
 #include "foundation/text/catalogue_fixture.h"
 #include "foundation/text/lang.h"
+#include "foundation/text/ui/cut_texts.h"
+#include "foundation/text/ui/title_width.h"
 #include "foundation/text/ui/widget_fixture.h"
 
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
@@ -23,6 +26,7 @@
 #include <QTemporaryDir>
 #include <QTreeWidget>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 
@@ -170,6 +174,25 @@ TEST_F(WizardTest, AFormIsRelabelledWhenTheLanguageChanges) {
     // Tag 999 and objects without a name keep their designed texts in every language.
     EXPECT_EQ(f.keep->text(), "bleibt");
     EXPECT_EQ(f.unnamed->text(), "ohne Namen");
+}
+
+// The title bar cuts a title at the window's width: a title that grows with the language widens
+// the dialog so that it shows whole.
+TEST_F(WizardTest, ADialogGrowsToShowATitleThatGrowsInAnotherLanguage) {
+    writeCatalogue({form("frmXTfrmXTfrmX", "Zeitraum",
+                         "Choose the time range of the report to be printed and the channels it shows")});
+    TestForm f;
+    f.resize(200, 100);
+    f.show();
+    const auto titleCut = [&f] {
+        const auto cuts = cutTexts(f);
+        return std::any_of(cuts.begin(), cuts.end(), [](const CutText& c) { return c.where == "frmX title"; });
+    };
+    EXPECT_FALSE(titleCut()) << "the German title fits";
+    f.wizard->SetCurrentLanguage(lEnglish);
+    QApplication::processEvents();
+    EXPECT_GE(f.width(), widthForTitle(f));
+    EXPECT_FALSE(titleCut());
 }
 
 TEST_F(WizardTest, ControlsThatTranslateThemselvesAreHandedOverWhateverTheirTag) {

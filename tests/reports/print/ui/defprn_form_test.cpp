@@ -5,6 +5,9 @@
 #include "foundation/dialogs/spin_edit.h"
 #include "foundation/settings/ini.h"
 #include "foundation/settings/program_folder.h"
+#include "foundation/text/catalogue_fixture.h"
+#include "foundation/text/lang.h"
+#include "foundation/text/language_switcher.h"
 #include "reports/print/printer_settings.h"
 #include "reports/print/ui/defprn_form.h"
 #include "reports/print/ui/my_vpe.h"
@@ -119,6 +122,27 @@ TEST_F(DefprnFormTest, ThePdfFilePrinterIsOfferedWithItsFile) {
     EXPECT_EQ(withoutPrinters.pdfFileEdit()->text(), file);
     dialogs_test::saveScreenshot(&withoutPrinters, QStringLiteral("print_printer_setup_pdf_file"));
     withoutPrinters.reject();
+}
+
+// In English the PDF file printer reads English; the settings keep its one name.
+TEST_F(DefprnFormTest, ThePdfFilePrinterIsNamedInTheLanguageShownAndStoredByItsOneName) {
+    ASSERT_TRUE(QFile::copy(catalogue_test::generatedDatabase(), folder() + "LSWITCH.DBF"));
+    const QString english = QStringLiteral("PDF file (printout into a file)");
+    const TfrmDefprn opener;  // its translator opens the language database
+    foundation::text::LangClass().Switcher()->SetCurrentLanguage(foundation::text::lEnglish);
+    {
+        TfrmDefprn dialog;
+        EXPECT_EQ(dialog.printerList()->item(dialog.printerList()->count() - 1)->text(), english);
+        select(dialog, english);
+        dialog.BitBtn1Click();
+        EXPECT_EQ(dialog.currentPrinterLabel()->text(), english);
+        EXPECT_TRUE(dialog.pdfFileEdit()->isEnabled());
+        dialog.okButton()->click();
+    }
+    EXPECT_EQ(programPrinterSetting(), kPdfFilePrinter);
+    foundation::text::LangClass().Switcher()->SetCurrentLanguage(foundation::text::lGerman);
+    TfrmDefprn german;
+    EXPECT_EQ(german.currentPrinterLabel()->text(), kPdfFilePrinter);
 }
 
 TEST_F(DefprnFormTest, EachMarginShowsItsUnitBehindTheField) {
