@@ -457,14 +457,14 @@ TEST_F(Documents, TheOnlineExportWritesTheRowsOfAFullDiskOnceThereIsRoom) {
         QStringList expected;
         for (int cycle = 1; cycle <= 7; ++cycle) {
             const qint64 before = QFileInfo(target).size();
+            const bool full = cycle >= c.failFrom && cycle <= c.failTo;
             {
-                std::optional<testsupport::FullDisk> full;
-                if (cycle >= c.failFrom && cycle <= c.failTo)
-                    full.emplace(rlim_t(before));
+                std::optional<testsupport::FullDisk> disk;
+                if (full)
+                    disk.emplace(rlim_t(before));
                 onlineExport.PrepareOnlineAscii(document, QString(), false, start + 10 * cycle);
             }
-            if (cycle >= c.failFrom && cycle <= c.failTo)
-                EXPECT_EQ(QFileInfo(target).size(), before) << cycle;
+            EXPECT_TRUE(!full || QFileInfo(target).size() == before) << cycle << ": a row on a full disk";
             if (std::find(c.missing.begin(), c.missing.end(), cycle) == c.missing.end())
                 expected << timeOf(cycle);
         }
