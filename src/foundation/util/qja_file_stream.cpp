@@ -1,5 +1,6 @@
 #include "foundation/util/qja_file_stream.h"
 
+#include "foundation/util/save_monitor.h"
 #include "foundation/util/whole_file.h"
 
 #include <QDir>
@@ -212,7 +213,9 @@ bool TQJAFileStream::putIntoPlace() {
         const bool linked =
             ::linkat(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), AT_SYMLINK_FOLLOW) == 0;
         // Folders that cannot hold hard links get a copy instead.
-        if (!linked && !QFile::copy(fileName_, backup)) {
+        QFile previous(fileName_);
+        if (!linked && !previous.copy(backup)) {
+            noteSaveOutcome(backup, false, previous.errorString());
             writer_->cancelWriting();
             writer_->commit();
             return false;

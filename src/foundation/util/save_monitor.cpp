@@ -9,7 +9,8 @@ namespace {
 
 struct Monitor {
     std::mutex lock;
-    QSet<QString> failed;  // files that failed since saving worked last
+    QStringList failed;  // files that failed since saving worked last, in the order they failed
+    QSet<QString> told;  // those of them the user has been told of
     std::function<void(const SaveState&)> listener;
 };
 
@@ -32,10 +33,12 @@ void noteSaveOutcome(const QString& path, bool saved, const QString& reason) {
             if (!m.failed.contains(path))
                 return;
             m.failed.clear();
+            m.told.clear();
             changed = SaveState{false, path, {}};
         } else {
             const bool wasWorking = m.failed.isEmpty();
-            m.failed.insert(path);
+            if (!m.failed.contains(path))
+                m.failed.append(path);
             if (!wasWorking)
                 return;
             changed = SaveState{true, path, reason};
@@ -50,6 +53,19 @@ bool savingFails() {
     Monitor& m = monitor();
     const std::lock_guard guard(m.lock);
     return !m.failed.isEmpty();
+}
+
+QStringList takeUntoldFailures(const QString& only) {
+    Monitor& m = monitor();
+    const std::lock_guard guard(m.lock);
+    QStringList untold;
+    for (const QString& path : std::as_const(m.failed)) {
+        if ((only.isEmpty() || path == only) && !m.told.contains(path))
+            untold << path;
+    }
+    for (const QString& path : std::as_const(untold))
+        m.told.insert(path);
+    return untold;
 }
 
 void setSaveStateListener(std::function<void(const SaveState&)> listener) {

@@ -6,6 +6,7 @@
 // Every thread may report; the listener runs on the reporting thread, only when the state changes.
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -23,6 +24,11 @@ void noteSaveOutcome(const QString& path, bool saved, const QString& reason = {}
 
 // Whether saving is failing now.
 bool savingFails();
+
+// The files that failed since saving worked last, in the order they first failed, that no earlier call
+// took: whoever tells the user of them takes them, so that each is named once. only: that file alone,
+// when it is among them.
+QStringList takeUntoldFailures(const QString& only = {});
 
 // Called at each change of the state; an empty function removes the listener.
 void setSaveStateListener(std::function<void(const SaveState&)> listener);

@@ -20,10 +20,38 @@ QString systemReason(int error) {
 
 WholeFile::WholeFile(const QString& name) : QSaveFile(name) {}
 
+WholeFile::~WholeFile() {
+    if (isOpen() && !cancelled_)
+        reportWriteFailure();
+}
+
+qint64 WholeFile::writeData(const char* data, qint64 size) {
+    if (!writeFailure_.isEmpty())
+        return -1;
+    errno = 0;
+    const qint64 written = QSaveFile::writeData(data, size);
+    if (written != size) {
+        const int reason = errno;
+        writeFailure_ =
+            error() != QFileDevice::NoError ? errorString() : systemReason(reason != 0 ? reason : ENOSPC);
+        setErrorString(writeFailure_);
+    }
+    return written;
+}
+
+void WholeFile::reportWriteFailure() {
+    if (writeFailure_.isEmpty() && error() != QFileDevice::NoError)
+        writeFailure_ = errorString();
+    if (reported_ || writeFailure_.isEmpty())
+        return;
+    reported_ = true;
+    noteSaveOutcome(fileName(), false, writeFailure_);
+}
+
 void WholeFile::cancelWriting() {
     // A writer that gives up after a write failed (the disk is full) has failed to save.
-    if (isOpen() && !cancelled_ && error() != QFileDevice::NoError)
-        noteSaveOutcome(fileName(), false, errorString());
+    if (isOpen() && !cancelled_)
+        reportWriteFailure();
     cancelled_ = true;
     QSaveFile::cancelWriting();
 }
@@ -34,11 +62,11 @@ bool WholeFile::commit() {
         QSaveFile::commit();  // removes the temporary file
         return false;
     }
-    QString why;
-    if (error() != QFileDevice::NoError) {
+    QString why = writeFailure_;
+    if (why.isEmpty() && error() != QFileDevice::NoError) {
         why = errorString();
-    } else {
-        // A write that stopped short leaves no error of Qt's own, only the system's reason.
+    } else if (why.isEmpty()) {
+        // Qt's buffer goes out now; a write that stops short leaves only the system's reason.
         errno = 0;
         if (!flush())
             why = errno != 0 ? systemReason(errno) : errorString();
@@ -52,6 +80,7 @@ bool WholeFile::commit() {
     } else if (!QSaveFile::commit()) {
         failure_ = errorString();
     }
+    reported_ = true;
     noteSaveOutcome(fileName(), failure_.isEmpty(), failure_);
     return failure_.isEmpty();
 }

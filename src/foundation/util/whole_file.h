@@ -20,19 +20,32 @@ namespace foundation::util {
 class WholeFile : public QSaveFile {
 public:
     explicit WholeFile(const QString& name);
+    // A writer that leaves after a failed write, without commit or cancel, has failed to save too.
+    ~WholeFile() override;
     WholeFile(const WholeFile&) = delete;
     WholeFile& operator=(const WholeFile&) = delete;
 
     // False, with the old file untouched, when any write, the flush, the sync or the rename failed,
     // or when the writing was cancelled.
     bool commit();
-    // The writer gave up: the commit then removes the temporary file and reports no failure.
+    // The writer gave up: the commit then removes the temporary file. It is a failure to save only
+    // when a write had failed before (the writer gave up because of it).
     void cancelWriting();
     // Why the last commit failed, in words of the operating system; empty after a success.
     QString failure() const { return failure_; }
 
+protected:
+    // A write that stops short (the disk filled up in the middle of it) leaves no error of Qt's own;
+    // it is kept here, and every later write is refused, so that no byte lands after a gap.
+    qint64 writeData(const char* data, qint64 size) override;
+
 private:
+    // Reports a failed write to the save monitor, once.
+    void reportWriteFailure();
+
     bool cancelled_ = false;
+    bool reported_ = false;
+    QString writeFailure_;  // why a write failed; empty while every write went whole
     QString failure_;
 };
 

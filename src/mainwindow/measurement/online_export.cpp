@@ -38,22 +38,90 @@ QString OnlineTextExport::fixedFileName() {
     return folder + QStringLiteral(".TXT");
 }
 
-void OnlineTextExport::writeRows(const QString& target, bool afresh) {
+namespace {
+
+QByteArray preparedRows() {
     QBuffer rows;
     rows.open(QIODevice::WriteOnly);
     measuring::list::MultiLine().WriteExportListToFile(rows);
-    // The rows of a cycle reach the file whole or not at all: a full disk leaves no half row that the
-    // next cycle's rows would continue.
+    return rows.data();
+}
+
+// Where the cycle's own row begins, after the head rows that come before it.
+qsizetype startOfLastRow(const QByteArray& rows) {
+    return rows.lastIndexOf('\n', rows.size() - 2) + 1;
+}
+
+}  // namespace
+
+void OnlineTextExport::replaceFixedFile() {
+    const QString target = fixedFileName();
+    const QByteArray rows = preparedRows();
+    foundation::util::WholeFile file(target);
     QString error;
-    if (afresh) {
-        foundation::util::WholeFile file(target);
-        if (!file.open(QIODevice::WriteOnly))
-            error = file.errorString();
-        else if (file.write(rows.data()) != rows.data().size() || !file.commit())
-            error = file.failure().isEmpty() ? file.errorString() : file.failure();
-    } else {
-        foundation::util::appendWhole(target, rows.data(), &error);
+    if (!file.open(QIODevice::WriteOnly))
+        error = file.errorString();
+    else if (file.write(rows) != rows.size() || !file.commit())
+        error = file.failure().isEmpty() ? file.errorString() : file.failure();
+    noteFailure(target, error);
+}
+
+void OnlineTextExport::appendRows(const QString& target) {
+    WaitingRows rows{target, preparedRows(), 0, {}};
+    rows.headSize = startOfLastRow(rows.bytes);
+    rows.time = QString::fromLatin1(rows.bytes.mid(rows.headSize)).section(QLatin1Char(';'), 0, 0).trimmed();
+    waitingBytes_ += rows.bytes.size();
+    waiting_.push_back(std::move(rows));
+    const QString error = writeWaiting();
+    noteFailure(target, error);
+    if (!error.isEmpty()) {
+        giveUpBeyondLimit();
+        return;
     }
+    if (!givenUpFrom_.isEmpty() && log_)
+        log_(
+            QStringLiteral("Online export %1: the rows from %2 to %3 are missing (they could not be written)")
+                .arg(target, givenUpFrom_, givenUpTo_));
+    givenUpFrom_.clear();
+    givenUpTo_.clear();
+}
+
+QString OnlineTextExport::writeWaiting() {
+    QString error;
+    while (!waiting_.empty()) {
+        // The rows of one file go in one piece: whole or not at all, so a full disk leaves no half row
+        // that later rows would continue.
+        const QString target = waiting_.front().target;
+        QByteArray bytes;
+        std::size_t count = 0;
+        for (; count < waiting_.size() && waiting_[count].target == target; ++count)
+            bytes += waiting_[count].bytes;
+        if (!foundation::util::appendWhole(target, bytes, &error))
+            return error;
+        waiting_.erase(waiting_.begin(), waiting_.begin() + std::ptrdiff_t(count));
+        waitingBytes_ -= bytes.size();
+    }
+    return error;
+}
+
+void OnlineTextExport::giveUpBeyondLimit() {
+    while (waitingBytes_ > waitingLimit_ && waiting_.size() > 1) {
+        if (givenUpFrom_.isEmpty())
+            givenUpFrom_ = waiting_.front().time;
+        givenUpTo_ = waiting_.front().time;
+        waitingBytes_ -= waiting_.front().bytes.size();
+        // A head goes on with the next rows of its file, which would otherwise begin without one.
+        WaitingRows& next = waiting_[1];
+        if (waiting_.front().headSize > 0 && next.target == waiting_.front().target && next.headSize == 0) {
+            next.headSize = waiting_.front().headSize;
+            next.bytes.prepend(waiting_.front().bytes.left(next.headSize));
+            waitingBytes_ += next.headSize;
+        }
+        waiting_.pop_front();
+    }
+}
+
+void OnlineTextExport::noteFailure(const QString& target, const QString& error) {
     // One line when the export starts to fail, not one a cycle; the user hears of it from the
     // save monitor.
     const bool failedBefore = failing_;
@@ -67,7 +135,7 @@ void OnlineTextExport::PrepareOnlineAscii(const QString& document, const QString
     measuring::list::tMultiLine& lines = measuring::list::MultiLine();
     if (fixedFile_) {
         lines.exportOnline(false, cycleTime);
-        writeRows(fixedFileName(), true);
+        replaceFixedFile();
         return;
     }
     QString source = document;
@@ -82,7 +150,7 @@ void OnlineTextExport::PrepareOnlineAscii(const QString& document, const QString
     // A switch to a part whose export file exists (a new start of the day's measurement in the same
     // document) appends after a new head: the earlier rows stay. A part kept under a numbered name took
     // its export file with it (keepWithPart), so its successor starts a file of its own.
-    writeRows(target, false);
+    appendRows(target);
 }
 
 }  // namespace mainwindow

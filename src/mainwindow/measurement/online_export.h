@@ -3,17 +3,20 @@
 // every active line, ";" separated) is appended to "<export folder>/<document name>.TXT". The table head
 // goes before the first row into a file (after a part switch, or when the target differs from the
 // last one, also when that file already exists); an existing file is never written anew, so no row of
-// an earlier measurement is lost. Errors never stop the measurement: they are handed to the log and the
-// row is dropped.
+// an earlier measurement is lost. Errors never stop the measurement: they are handed to the log, and
+// the rows that could not be written wait in memory and go, in their order, before the next cycle's
+// rows once the file takes them again (a disk that was full has room again). Beyond a limit the oldest
+// waiting rows are given up; the log then says from which row to which one the file lacks them.
 //
 // Main thread.
 
 #include "foundation/time/time_scale.h"
 
+#include <QByteArray>
 #include <QString>
 
 #include <cstdint>
-
+#include <deque>
 #include <functional>
 
 namespace mainwindow {
@@ -23,6 +26,8 @@ public:
     using Log = std::function<void(const QString& text)>;
 
     void setLog(Log log) { log_ = std::move(log); }
+    // The most bytes of rows kept while they cannot be written.
+    void setWaitingLimit(qsizetype bytes) { waitingLimit_ = bytes; }
     // The installation's one fixed online file: every cycle's row replaces the file named like the
     // export folder with ".TXT" (by default "Export.TXT" in the program folder), and nothing else is
     // written.
@@ -47,14 +52,33 @@ public:
                             std::int32_t cycleTime = foundation::time::kInvalidTime);
 
 private:
-    // Writes the line list's prepared rows to the target, afresh or appended. A file that cannot be
-    // opened drops the rows (the next cycle starts afresh); the first failure of a run goes to the log.
-    void writeRows(const QString& target, bool afresh);
+    // Replaces the fixed file with the line list's prepared rows; nothing waits for a later cycle,
+    // since the file holds only the newest row.
+    void replaceFixedFile();
+    // Appends the line list's prepared rows to the target after the rows that still wait.
+    void appendRows(const QString& target);
+    // Writes the waiting rows in order until a file refuses them; the reason then.
+    QString writeWaiting();
+    // The oldest waiting rows beyond the limit are given up.
+    void giveUpBeyondLimit();
+    void noteFailure(const QString& target, const QString& error);
+
+    struct WaitingRows {
+        QString target;
+        QByteArray bytes;    // head rows, if any, then the cycle's row
+        qsizetype headSize;  // bytes of the head rows
+        QString time;        // the date and time of the cycle's row
+    };
 
     QString lastExportFile_;
     Log log_;
     bool fixedFile_ = false;
     bool failing_ = false;  // the last rows could not be written
+    std::deque<WaitingRows> waiting_;
+    qsizetype waitingBytes_ = 0;
+    qsizetype waitingLimit_ = qsizetype(8) << 20;
+    QString givenUpFrom_;  // the first and the last row given up since the rows went last
+    QString givenUpTo_;
 };
 
 }  // namespace mainwindow

@@ -146,6 +146,7 @@ private:
     InstallationOptions options_;
     bool jobProcessRunning_ = false;
     bool mktMayClose_ = false;
+    bool fileErrorShowing_ = false;  // the file error warning is open
     QString mktReportName_;
     int jobExitCode_ = 0;
     std::unique_ptr<platform::TerminationRequest> terminateWatcher_;

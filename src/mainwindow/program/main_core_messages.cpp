@@ -223,15 +223,21 @@ void TMainCore::userPanel() {
 }
 
 void TMainCore::fileError() {
-    // While the disk refuses every write the user has been told once why; a warning for each failed
-    // save (each cycle, when every cycle saves) would pile up windows.
-    if (foundation::util::savingFails())
+    // Failed saves come every cycle, also while the warning is open (its event loop runs the cycles):
+    // a second warning inside the first one's loop would pile windows up.
+    if (fileErrorShowing_)
+        return;
+    const QString document = notifyHub() ? notifyHub()->currentFile() : QString();
+    // While the disk refuses writes the user hears of each file once, in the notice of the failing
+    // saves; the warning names the document only when that notice has not.
+    if (foundation::util::savingFails() &&
+        (document.isEmpty() || foundation::util::takeUntoldFailures(document).isEmpty()))
         return;
     const QString text = foundation::text::GetText(1862, QStringLiteral("StResCantCreateFile"));
     auto& clock = foundation::time::rlm();
-    host_.warning(text.arg(clock.ReturnDateTimeString(clock.GMD()),
-                           notifyHub() ? notifyHub()->currentFile() : QString()),
-                  false);
+    fileErrorShowing_ = true;
+    host_.warning(text.arg(clock.ReturnDateTimeString(clock.GMD()), document), false);
+    fileErrorShowing_ = false;
 }
 
 void TMainCore::formCall(platform::WParam code) {

@@ -1,9 +1,11 @@
 // Files written whole or not at all on a full disk, and the one notice of the failing state and of its
-// end (the disk is simulated by the process's file size limit).
+// end (the disk is a small tmpfs where the test may mount one, else the process's file size limit).
 
-#include "foundation/util/save_monitor.h"
 #include "foundation/util/whole_file.h"
+#include "foundation/util/qja_file_stream.h"
+#include "foundation/util/save_monitor.h"
 #include "support/full_disk.h"
+#include "support/small_disk.h"
 
 #include <QDir>
 #include <QFile>
@@ -11,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -114,6 +118,98 @@ TEST_F(WholeFileTest, TheUserHearsOnceThatSavingFailsAndOnceThatItWorksAgain) {
     EXPECT_FALSE(states[1].failing);
     EXPECT_EQ(states[1].path, path("export.TXT"));
     EXPECT_FALSE(foundation::util::savingFails());
+}
+
+// A document that no longer fits where the small files still do (100 KB free, the document 212 KB
+// or more): however its writer ends (the stream's commit, giving up after a write that stopped short,
+// leaving without either), the save monitor hears that the document failed; the old document stays,
+// no temporary file is left, and the small file beside it is written.
+struct DocumentWriter {
+    const char* name;
+    qsizetype size;
+    std::function<void(const QString& path, const QByteArray& bytes)> write;
+};
+
+const std::vector<DocumentWriter>& documentWriters() {
+    static const std::vector<DocumentWriter> table = {
+        {"the stream, whole at its commit", 212 * 1024,
+         [](const QString& path, const QByteArray& bytes) {
+             foundation::util::TQJAFileStream stream(path, true, false);
+             for (qsizetype at = 0; at < bytes.size(); at += 4096)
+                 stream.Write(bytes.constData() + at, std::min<qsizetype>(4096, bytes.size() - at));
+             EXPECT_FALSE(stream.Commit());
+         }},
+        {"the stream, given up on a short write", 3 << 20,
+         [](const QString& path, const QByteArray& bytes) {
+             foundation::util::TQJAFileStream stream(path, true, false);
+             const qint64 piece = 1 << 20;  // large pieces go to the file at once
+             for (qsizetype at = 0; at < bytes.size(); at += piece) {
+                 if (stream.Write(bytes.constData() + at, piece) != piece) {
+                     stream.Cancel();
+                     return;
+                 }
+             }
+             ADD_FAILURE() << "every write went whole";
+         }},
+        {"a replaced file, left without commit", 212 * 1024,
+         [](const QString& path, const QByteArray& bytes) {
+             WholeFile out(path);
+             ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+             EXPECT_NE(out.write(bytes), bytes.size());
+         }},
+    };
+    return table;
+}
+
+class DocumentThatNoLongerFits : public WholeFileTest {
+protected:
+    // full: makes the disk full but for 100 KB while it lives.
+    void check(const std::function<std::shared_ptr<void>()>& full) {
+        const QString document = path("26_12_17.VRG");
+        for (const DocumentWriter& w : documentWriters()) {
+            SCOPED_TRACE(w.name);
+            states.clear();
+            ASSERT_TRUE(replace(document, "the document saved last"));
+            {
+                const std::shared_ptr<void> disk = full();
+                ASSERT_TRUE(disk);
+                w.write(document, QByteArray(w.size, 'd'));
+                EXPECT_TRUE(replace(path("WatchDog.txt"), "17.12.2026 05:30:00")) << "the small file fits";
+            }
+            EXPECT_EQ(readAll(document), "the document saved last");
+            EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files),
+                      (QStringList{"26_12_17.VRG", "WatchDog.txt"}));
+            ASSERT_EQ(states.size(), 1u) << "the save monitor never heard of the document";
+            EXPECT_TRUE(states[0].failing);
+            EXPECT_EQ(states[0].path, document);
+            EXPECT_FALSE(states[0].reason.isEmpty());
+            // Room again: the document is saved and saving works again.
+            ASSERT_TRUE(replace(document, QByteArray(w.size, 'n')));
+            ASSERT_EQ(states.size(), 2u);
+            EXPECT_FALSE(states[1].failing);
+        }
+    }
+};
+
+TEST_F(DocumentThatNoLongerFits, OnASmallFileSystemIsAFailedSave) {
+    const std::string folder = QFile::encodeName(dir_.path()).toStdString();
+    testsupport::SmallDisk disk(folder, 8 << 20);
+    if (!disk.ok())
+        GTEST_SKIP() << "no small file system here: " << disk.why();
+    check([&disk]() -> std::shared_ptr<void> {
+        if (!disk.fill(100 * 1024))
+            return nullptr;
+        return std::shared_ptr<void>(
+            &disk, [](void* filled) { static_cast<testsupport::SmallDisk*>(filled)->makeRoom(); });
+    });
+}
+
+// The same where the test may not mount: the file size limit stops the document's write short.
+TEST_F(DocumentThatNoLongerFits, UnderAFileSizeLimitIsAFailedSave) {
+    check([]() -> std::shared_ptr<void> {
+        auto full = std::make_shared<testsupport::FullDisk>(rlim_t(100 * 1024));
+        return full->ok() ? full : nullptr;
+    });
 }
 
 }  // namespace

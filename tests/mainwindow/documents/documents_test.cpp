@@ -10,6 +10,7 @@
 #include "foundation/settings/ini.h"
 #include "foundation/settings/program_dir_fixture.h"
 #include "foundation/text/lang.h"
+#include "foundation/time/rlm.h"
 #include "foundation/util/log_device.h"
 #include "foundation/util/qja_file_stream.h"
 #include "logger/images/image_factory.h"
@@ -22,6 +23,7 @@
 #include "measuring/list/multi_line.h"
 #include "measuring/relay/relais.h"
 #include "platform/qt_test_app.h"
+#include "support/full_disk.h"
 
 #include <QBuffer>
 #include <QDateTime>
@@ -405,6 +407,82 @@ TEST_F(Documents, TheFixedOnlineFileHoldsTheLatestRowAlone) {
     EXPECT_FALSE(rows[0].startsWith(';') || rows[0].startsWith("earlier"));  // date and time first
     EXPECT_FALSE(QFileInfo::exists(OnlineTextExport::targetOf(document)));
     lines.BeendeMessung();
+}
+
+// While the disk is full the rows of the cycles wait; once the file takes them again they are written
+// in their order before the next cycle's row. Beyond the limit of waiting rows the oldest are given up
+// (a head among them goes on with the next rows), and the log names the first and the last of them.
+TEST_F(Documents, TheOnlineExportWritesTheRowsOfAFullDiskOnceThereIsRoom) {
+    buildSetUp(1);
+    const QString document = folder() + "online.VRG";
+    const QString target = OnlineTextExport::targetOf(document);
+    measuring::list::tMultiLine& lines = measuring::list::MultiLine();
+    const std::int32_t start = foundation::time::rlm().GMD();
+    const auto timeOf = [start](int cycle) {
+        return foundation::time::rlm().ReturnDateTimeString(start + 10 * cycle);
+    };
+    const auto rowTimes = [&target] {
+        QStringList times;
+        for (const QByteArray& row : readFile(target).split('\n')) {
+            if (!row.trimmed().isEmpty() && !row.startsWith(';'))
+                times << QString::fromLatin1(row).section(QLatin1Char(';'), 0, 0);
+        }
+        return times;
+    };
+    // The sizes of the head and of one row.
+    lines.StartMessung();
+    OnlineTextExport measure;
+    measure.PrepareOnlineAscii(document, QString(), false, start);
+    const qsizetype headAndRow = QFileInfo(target).size();
+    measure.PrepareOnlineAscii(document, QString(), false, start + 10);
+    const qsizetype row = QFileInfo(target).size() - headAndRow;
+    const qsizetype headLines = readFile(target).count('\n') - 2;
+    lines.BeendeMessung();
+
+    struct Case {
+        int failFrom;  // cycles 1 to 7; these cannot be written
+        int failTo;
+        qsizetype limit;
+        std::vector<int> missing;
+    };
+    for (const Case& c :
+         {Case{3, 6, 100 * row, {}}, Case{3, 6, 2 * row, {3, 4}}, Case{1, 4, headAndRow + row, {1, 2}}}) {
+        SCOPED_TRACE(testing::Message() << c.failFrom << "-" << c.failTo << ", " << c.limit << " bytes");
+        QFile::remove(target);
+        lines.StartMessung();
+        OnlineTextExport onlineExport;
+        QStringList logged;
+        onlineExport.setLog([&logged](const QString& text) { logged << text; });
+        onlineExport.setWaitingLimit(c.limit);
+        QStringList expected;
+        for (int cycle = 1; cycle <= 7; ++cycle) {
+            const qint64 before = QFileInfo(target).size();
+            const bool full = cycle >= c.failFrom && cycle <= c.failTo;
+            {
+                std::optional<testsupport::FullDisk> disk;
+                if (full)
+                    disk.emplace(rlim_t(before));
+                onlineExport.PrepareOnlineAscii(document, QString(), false, start + 10 * cycle);
+            }
+            EXPECT_TRUE(!full || QFileInfo(target).size() == before) << cycle << ": a row on a full disk";
+            if (std::find(c.missing.begin(), c.missing.end(), cycle) == c.missing.end())
+                expected << timeOf(cycle);
+        }
+        lines.BeendeMessung();
+        EXPECT_EQ(rowTimes(), expected);
+        const QList<QByteArray> rows = readFile(target).split('\n');
+        for (qsizetype r = 0; r < rows.size(); ++r)
+            EXPECT_EQ(rows[r].startsWith(';'), r < headLines) << r << ": the head, once, at the top";
+        const QStringList missingNamed = logged.filter(QStringLiteral("missing"));
+        if (c.missing.empty()) {
+            EXPECT_TRUE(missingNamed.isEmpty()) << logged.join('\n').toStdString();
+            continue;
+        }
+        ASSERT_EQ(missingNamed.size(), 1) << logged.join('\n').toStdString();
+        EXPECT_TRUE(missingNamed[0].contains(timeOf(c.missing.front())) &&
+                    missingNamed[0].contains(timeOf(c.missing.back())))
+            << missingNamed[0].toStdString();
+    }
 }
 
 // Documents whose records break their layouts: opening one names every damaged record in the log
