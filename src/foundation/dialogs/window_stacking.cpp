@@ -1,5 +1,8 @@
 #include "foundation/dialogs/window_stacking.h"
 
+#include "foundation/app/ui/window_list.h"
+#include "foundation/dialogs/program_window_group.h"
+
 #include <QCoreApplication>
 #include <QEvent>
 #include <QPointer>
@@ -15,9 +18,19 @@ Qt::WindowFlags withType(Qt::WindowFlags flags, Qt::WindowType type) {
     return (flags & ~Qt::WindowType_Mask) | type;
 }
 
+// The windows of the window list stand for themselves even when another tool window opened them:
+// that window's minimising must not take them along.
+bool listedWindow(const QWidget& window) {
+    const foundation::app::ui::TWindowList& list = foundation::app::ui::AllWindowList();
+    for (int i = 0; i < list.GetCount(); ++i)
+        if (list.GetObject(i) == &window)
+            return true;
+    return false;
+}
+
 }  // namespace
 
-void arrangeWindowStacking(QWidget& window, const QWidget* mainWindow) {
+void arrangeWindowStacking(QWidget& window, const QWidget* mainWindow, QWindow* group) {
     QWindow* handle = window.windowHandle();
     if (handle == nullptr || &window == mainWindow) {
         return;
@@ -54,15 +67,22 @@ void arrangeWindowStacking(QWidget& window, const QWidget* mainWindow) {
             break;
     }
     handle->setFlags(type == Qt::Window ? withType(flags, Qt::Tool) : flags);
-    const QWidget* owner = window.parentWidget() ? window.parentWidget()->window() : mainWindow;
-    if (owner != nullptr && owner != &window && owner->windowHandle() != nullptr) {
-        handle->setTransientParent(owner->windowHandle());
-    }
+    const QWidget* opener = window.parentWidget() ? window.parentWidget()->window() : nullptr;
+    QWindow* owner = nullptr;
+    if (opener == nullptr || opener == mainWindow || listedWindow(window))
+        owner = group ? group : (mainWindow ? mainWindow->windowHandle() : nullptr);
+    else
+        owner = opener->windowHandle();
+    if (owner != nullptr)
+        handle->setTransientParent(owner);
 }
 
-WindowStacking::WindowStacking(QWidget* mainWindow) : main_(mainWindow) {
+WindowStacking::WindowStacking(QWidget* mainWindow, std::unique_ptr<QWindow> group)
+    : main_(mainWindow), group_(std::move(group)) {
     QCoreApplication::instance()->installEventFilter(this);
 }
+
+WindowStacking::WindowStacking(QWidget* mainWindow) : WindowStacking(mainWindow, makeProgramWindowGroup()) {}
 
 WindowStacking::~WindowStacking() {
     if (QCoreApplication* app = QCoreApplication::instance()) {
@@ -76,7 +96,7 @@ bool WindowStacking::eventFilter(QObject* object, QEvent* event) {
     if (event->type() == QEvent::Show && object->isWidgetType()) {
         auto* widget = static_cast<QWidget*>(object);
         if (widget->isWindow()) {
-            arrangeWindowStacking(*widget, main_);
+            arrangeWindowStacking(*widget, main_, group_.get());
         }
     }
     return false;

@@ -1,5 +1,6 @@
 #include "foundation/dialogs/window_stacking.h"
 
+#include "foundation/app/ui/window_list.h"
 #include "foundation/dialogs/dialog_test_support.h"
 
 #include <QDialog>
@@ -12,6 +13,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 
 using foundation::dialogs::WindowStacking;
 
@@ -23,9 +25,10 @@ protected:
     void SetUp() override {
         main_.setWindowTitle(QStringLiteral("main"));
         main_.show();
+        stacking_ = std::make_unique<WindowStacking>(&main_);
     }
     QWidget main_;
-    WindowStacking stacking_{&main_};
+    std::unique_ptr<WindowStacking> stacking_;
 };
 
 Qt::WindowType typeOf(const QWidget& window) {
@@ -33,30 +36,51 @@ Qt::WindowType typeOf(const QWidget& window) {
 }
 
 // Every window that is not modal stands above its owner as its tool window, whatever its own flags
-// asked for: the main window owns those without a parent, a parent's window owns its windows.
+// asked for. The windows that stand for themselves belong to the main window, whichever window opened
+// them: to the program's window group where the window system has one (X11), else to the main window
+// itself. Only the windows another window opened for itself (a chooser) belong to that window: a
+// window of the value list would go with it when the user minimises the value list.
 TEST_F(WindowStackingTest, WindowsThatAreNotModalAreToolWindowsOfTheirOwner) {
-    QWidget ownerTool(&main_, Qt::Tool);
-    ownerTool.show();
+    QWidget valueList(&main_, Qt::Window);
+    foundation::app::ui::TWindowListInvoker listed(&valueList);
+    listed.Hook(&valueList);
+    valueList.show();
+    enum class Owner { Main, ValueList };
     struct Case {
         const char* what;
         QWidget* parent;
         Qt::WindowFlags flags;
-        QWidget* owner;
+        bool inTheWindowList;
+        Owner owner;
     };
     const Case cases[] = {
-        {"an alarm window without a parent", nullptr, Qt::Tool, &main_},
-        {"the value list's window", &main_, Qt::Window, &main_},
-        {"a parentless window", nullptr, Qt::Window, &main_},
-        {"a chooser of a tool window", &ownerTool, Qt::Tool | Qt::FramelessWindowHint, &ownerTool},
-        {"a dialog shown without waiting", nullptr, Qt::Dialog, &main_},
+        {"an alarm window without a parent", nullptr, Qt::Tool, false, Owner::Main},
+        {"the value list's window", &main_, Qt::Window, true, Owner::Main},
+        {"a parentless window", nullptr, Qt::Window, false, Owner::Main},
+        {"the event log opened from the value list", &valueList, Qt::Window, true, Owner::Main},
+        {"a chooser of the value list", &valueList, Qt::Tool | Qt::FramelessWindowHint, false, Owner::ValueList},
+        {"a dialog shown without waiting", nullptr, Qt::Dialog, false, Owner::Main},
     };
-    for (const Case& c : cases) {
-        QWidget window(c.parent, c.flags);
-        window.show();
-        ASSERT_NE(window.windowHandle(), nullptr) << c.what;
-        EXPECT_EQ(window.windowHandle()->transientParent(), c.owner->windowHandle()) << c.what;
-        EXPECT_NE(typeOf(window), Qt::Window) << c.what << ": the window manager keeps only tool windows "
-                                                           "and dialogs above their owner";
+    for (const bool withGroup : {false, true}) {
+        auto groupWindow = withGroup ? std::make_unique<QWindow>() : nullptr;
+        QWindow* programGroup = groupWindow.get();
+        stacking_.reset();
+        stacking_ = std::make_unique<WindowStacking>(&main_, std::move(groupWindow));
+        QWindow* mainsOwn = programGroup ? programGroup : main_.windowHandle();
+        for (const Case& c : cases) {
+            const std::string what = std::string(c.what) + (programGroup ? " (window group)" : "");
+            QWidget window(c.parent, c.flags);
+            foundation::app::ui::TWindowListInvoker invoker(&window);
+            if (c.inTheWindowList)
+                invoker.Hook(&window);
+            window.show();
+            ASSERT_NE(window.windowHandle(), nullptr) << what;
+            EXPECT_EQ(window.windowHandle()->transientParent(),
+                      c.owner == Owner::Main ? mainsOwn : valueList.windowHandle())
+                << what;
+            EXPECT_NE(typeOf(window), Qt::Window) << what << ": the window manager keeps only tool windows "
+                                                              "and dialogs above their owner";
+        }
     }
 }
 
