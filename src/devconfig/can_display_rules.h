@@ -20,6 +20,19 @@ namespace devconfig {
 using logger::images::TCanDisplayMediator;
 using logger::images::TIxon200;
 
+// The ranges of the display's settings as its page accepts them.
+struct SettingRange {
+    int least;
+    int most;
+    constexpr bool holds(int value) const { return value >= least && value <= most; }
+};
+inline constexpr SettingRange kActiveDisplays{0, 4};
+inline constexpr SettingRange kBrightness{1, 4};  // 25 %, 50 %, 75 %, 100 %
+inline constexpr SettingRange kAlarmTone{1, 5};
+inline constexpr SettingRange kAlarmFrequency{500, 3000};  // Hz, of each tone
+inline constexpr SettingRange kAlarmPause{1, 20};          // minutes
+inline constexpr SettingRange kGapsUntilDashes{0, 255};
+
 // Alarm evaluation bits of a slot.
 inline constexpr std::uint8_t kEvalAlarmShown = 1;
 inline constexpr std::uint8_t kEvalPreAlarmShown = 2;

@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <array>
 
 namespace devconfig {
 
@@ -14,42 +15,27 @@ constexpr std::uint32_t kLeastRate = 100;
 constexpr std::uint32_t kMinuteMs = 60000;
 constexpr std::int64_t kMemoryBytes = 60000;
 constexpr std::int64_t kBytesPerValue = 2;
+// The rungs of the ladder below the steps of a minute.
+constexpr std::array<std::uint32_t, 5> kRungs{100, 1000, 10000, 30000, kMinuteMs};
 }  // namespace
 
 std::uint32_t IncreaseValue(std::uint32_t value, std::uint32_t a, std::uint32_t b) {
-    std::uint32_t next;
-    switch (value) {
-        case 100:
-            next = 1000;
-            break;
-        case 1000:
-            next = 10000;
-            break;
-        case 10000:
-            next = 30000;
-            break;
-        case 30000:
-            next = 60000;
-            break;
-        default:
-            next = value + kMinuteMs;
-            break;
-    }
+    // A rate between two rungs (2 s, as a cycle of 2 s leaves it) goes to the next rung: a minute
+    // added to it would never reach 10 s, 30 s or a minute again.
+    std::uint32_t next = value + kMinuteMs;
+    if (const auto rung = std::upper_bound(kRungs.begin(), kRungs.end(), value); rung != kRungs.end())
+        next = *rung;
     return std::min({next, a, b});
 }
 
 std::uint32_t DecreaseValue(std::uint32_t value, std::uint32_t a, std::uint32_t b) {
     std::uint32_t next = value;
-    if (value > kMinuteMs)
+    if (value > kMinuteMs) {
         next = value - kMinuteMs;
-    else if (value == 60000)
-        next = 30000;
-    else if (value == 30000)
-        next = 10000;
-    else if (value == 10000)
-        next = 1000;
-    else if (value == 1000)
-        next = 100;
+    } else if (const auto rung = std::lower_bound(kRungs.begin(), kRungs.end(), value);
+               rung != kRungs.begin()) {
+        next = *(rung - 1);  // the rung below, also from between two rungs
+    }
     return std::max({next, kLeastRate, a, b});
 }
 

@@ -33,9 +33,10 @@ inline constexpr std::uint32_t kFlushingStep = 10000;
 inline constexpr std::uint32_t kMinFlushingTime = 10000;
 inline constexpr std::uint32_t kMaxFlushingTime = 18000000;
 
-// One step up the ladder 100, 1000, 10000, 30000, 60000, then 60000 more each step; at most a and b.
+// One step up the ladder 100, 1000, 10000, 30000, 60000, then 60000 more each step; a rate below a
+// minute between two rungs goes to the next rung up. At most a and b.
 std::uint32_t IncreaseValue(std::uint32_t value, std::uint32_t a, std::uint32_t b);
-// One step down the same ladder; at least 100, a and b.
+// One step down the same ladder (between two rungs: to the rung below); at least 100, a and b.
 std::uint32_t DecreaseValue(std::uint32_t value, std::uint32_t a, std::uint32_t b);
 
 // A rate in milliseconds as shown beside its spinner (" 999 ms", " 59 s", " 5 min", " 1 h 30 min").

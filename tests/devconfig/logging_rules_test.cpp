@@ -56,6 +56,13 @@ TEST(RateRules, LadderStepsWithinTheBoundsOfEachSpinner) {
          {60000, 30000, 10000, 1000, 1000}},
         {"storage 24 h up stays", kRingMemory, 1000, 86400000, true, +1, {86400000}},
         {"storage up the ladder", kRingMemory, 1000, 1000, true, +1, {10000, 30000, 60000, 120000}},
+        // A rate between two rungs, as a cycle of 2 s leaves the storage rate, steps onto the ladder.
+        {"storage 2 s up reaches 10 s, 30 s and 1 min", kRingMemory, 1000, 2000, true, +1,
+         {10000, 30000, 60000, 120000}},
+        {"storage 2 s down", kRingMemory, 1000, 2000, true, -1, {1000, 1000}},
+        {"storage 45 s down", kRingMemory, 1000, 45000, true, -1, {30000, 10000}},
+        {"sample 500 ms up", kStartStopMemory, 500, 60000, false, +1, {1000, 10000}},
+        {"sample 500 ms down", kStartStopMemory, 500, 60000, false, -1, {100, 100}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

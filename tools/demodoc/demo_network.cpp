@@ -2,6 +2,7 @@
 
 #include "demo_tables.h"
 #include "devconfig/can_display_rules.h"
+#include "devconfig/rate_rules.h"
 #include "foundation/util/ansi.h"
 
 #include "ixonsim/network.h"
@@ -58,8 +59,15 @@ void dressChannel(const QJsonObject& fixture, const QJsonObject& entry, logger::
     logger::images::tIxon200Kanal& channel = *image.getKanal(n);
     if (entry.contains(QStringLiteral("name")))
         image.SetKanalBeschreibung(n, foundation::util::toAnsi(entry.value(QStringLiteral("name")).toString()));
-    if (entry.contains(QStringLiteral("sensor")))
-        channel.setSensorart_Benutzer(static_cast<std::uint8_t>(entry.value(QStringLiteral("sensor")).toInt()));
+    if (entry.contains(QStringLiteral("sensor"))) {
+        const int sensor = entry.value(QStringLiteral("sensor")).toInt();
+        channel.setSensorart_Benutzer(static_cast<std::uint8_t>(sensor));
+        // The input range as choosing the sensor in the device dialog writes it.
+        if (const std::optional<SensorInput> input = demoSensorInput(fixture, sensor)) {
+            channel.setBereichMin(input->low);
+            channel.setBereichMax(input->high);
+        }
+    }
     if (entry.contains(QStringLiteral("unit"))) {
         const QString unit = entry.value(QStringLiteral("unit")).toString();
         if (eightChannel)
@@ -120,6 +128,12 @@ std::unique_ptr<logger::images::TIxon200> demoCanDisplay(const QJsonObject& entr
     const std::int32_t canId = entry.value(QStringLiteral("canId")).toInt();
     display->Setkennung(static_cast<std::uint16_t>(canId));
     display->SetIxonTyp(static_cast<std::uint8_t>(kCanDisplayType));
+    // Settings the display's page accepts: full brightness, the first tone, a tone of each pitch.
+    display->SetHelligkeit(static_cast<std::uint8_t>(devconfig::kBrightness.most));
+    display->SetAlarmton(static_cast<std::uint8_t>(devconfig::kAlarmTone.least));
+    for (int tone = devconfig::kAlarmTone.least; tone <= devconfig::kAlarmTone.most; ++tone)
+        display->SetAlarmfrequenz(tone, static_cast<std::uint16_t>(500 * (tone + 1)));
+    display->SetAlarmpause(static_cast<std::uint8_t>(devconfig::kAlarmPause.least));
     const logger::setup::TEinheitDat units(QDir(folder).filePath(QStringLiteral("VRGEINH.DAT")));
     const logger::images::TCanDisplayMediator mediator(units);
     logger::tables::TSystemtabelle& tables = logger::tables::SystemTables();
@@ -194,6 +208,10 @@ bool prepareDemoNetwork(const QString& fixture, const QString& folder, std::int3
             channel->setDarstellungsgroesse_min(kRangeMin);
             channel->setDarstellungsgroesse_max(kRangeMax);
             channel->setSpeicherRate(static_cast<std::uint32_t>(cycleSeconds) * 1000u);
+            // The simulator's image leaves the sample rate 0, which no rate spinner reaches.
+            devconfig::raiseToMinimum(
+                *channel, devconfig::minimumRate(channel->getSpeicherart(), channel->getWertebereich()),
+                false);
             dressChannel(json, channelEntry(entry, n), *image, n, device.type == kEightChannelType);
         }
         // The simulator holds the image as a device holds it: with the device's degree sign in the unit

@@ -39,7 +39,21 @@ void putShortString(std::array<std::uint8_t, N>& bytes, std::size_t offset, std:
     fu::writeShortString(std::span<std::uint8_t>(bytes).subspan(offset, capacity + 1), text);
 }
 
+// A sensor's electrical input (range code 0: 0 to 20 mA) mapped onto its physical range; an input
+// range of nothing would make the scaling degenerate.
+SensorInput inputOf(const QJsonObject& sensor) {
+    const QJsonArray input = sensor.value(QStringLiteral("input")).toArray();
+    return {float(input.at(0).toDouble(0)), float(input.at(1).toDouble(20))};
+}
+
 }  // namespace
+
+std::optional<SensorInput> demoSensorInput(const QJsonObject& fixture, int number) {
+    for (const QJsonValue& s : fixture.value(QStringLiteral("sensors")).toArray())
+        if (s.toObject().value(QStringLiteral("number")).toInt() == number)
+            return inputOf(s.toObject());
+    return std::nullopt;
+}
 
 std::optional<std::uint16_t> demoUnitCode(const QJsonObject& fixture, const QString& unitName) {
     for (const QJsonValue& u : fixture.value(QStringLiteral("units")).toArray()) {
@@ -71,12 +85,10 @@ bool writeDemoTables(const QJsonObject& fixture, const QString& programFolder, Q
         record.setPartnerIndex(-1);
         record.setChannelParity(-1);
         record.setUnit(fu::toAnsi(sensor.value(QStringLiteral("unit")).toString()));
-        // The sensor's electrical input (range code 0: 0 to 20 mA) mapped onto its physical range; an
-        // input range of nothing would make the scaling degenerate.
         record.setRange(static_cast<std::uint8_t>(sensor.value(QStringLiteral("range")).toInt(0)));
-        const QJsonArray input = sensor.value(QStringLiteral("input")).toArray();
-        record.setElectricalMin(float(input.at(0).toDouble(0)));
-        record.setElectricalMax(float(input.at(1).toDouble(20)));
+        const SensorInput input = inputOf(sensor);
+        record.setElectricalMin(input.low);
+        record.setElectricalMax(input.high);
         record.setPhysicalMin(float(sensor.value(QStringLiteral("min")).toDouble(-50)));
         record.setPhysicalMax(float(sensor.value(QStringLiteral("max")).toDouble(150)));
         appendRecord(sensorList, record.bytes);

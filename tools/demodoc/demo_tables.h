@@ -22,4 +22,13 @@ bool writeDemoTables(const QJsonObject& fixture, const QString& programFolder, Q
 // logger's unit field, its two bytes in memory order); nullopt when the list has no such unit.
 std::optional<std::uint16_t> demoUnitCode(const QJsonObject& fixture, const QString& unitName);
 
+// The electrical input range ("input", 0 to 20 mA when not given) of the sensor of that number in the
+// fixture's sensor list, as choosing the sensor writes it into a channel; nullopt when the list has no
+// such sensor.
+struct SensorInput {
+    float low;
+    float high;
+};
+std::optional<SensorInput> demoSensorInput(const QJsonObject& fixture, int number);
+
 }  // namespace demodoc

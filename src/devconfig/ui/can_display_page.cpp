@@ -84,12 +84,12 @@ CanDisplayPage::CanDisplayPage(WorkingImage& working, Sources sources, QWidget* 
     auto* top = new QVBoxLayout(this);
     auto* settings = named(new QGroupBox(QStringLiteral("Candisplay Konfiguration"), this), "gbCanDisplay");
     auto* form = new QGridLayout(settings);
-    const auto spin = [settings](const char* name, int min, int max) {
+    const auto spin = [settings](const char* name, SettingRange range) {
         auto* s = named(new QSpinBox(settings), name);
-        s->setRange(min, max);
+        s->setRange(range.least, range.most);
         return s;
     };
-    aktKanaele_ = spin("aktKanaele", 0, 4);
+    aktKanaele_ = spin("aktKanaele", kActiveDisplays);
     displayHell_ = named(new QComboBox(settings), "DisplayHell");
     displayHell_->addItems(
         {QStringLiteral("25%"), QStringLiteral("50%"), QStringLiteral("75%"), QStringLiteral("100%")});
@@ -97,10 +97,10 @@ CanDisplayPage::CanDisplayPage(WorkingImage& working, Sources sources, QWidget* 
     hellUp->setArrowType(Qt::UpArrow);
     auto* hellDown = named(new QToolButton(settings), "btnHellDown");
     hellDown->setArrowType(Qt::DownArrow);
-    alarmton_ = spin("Alarmton", 1, 5);
-    alarmfrequenz_ = spin("alarmfrequenz", 500, 3000);
-    alarmpause_ = spin("Alarmpause", 1, 20);
-    messwertluecken_ = spin("messwertluecken", 0, 255);
+    alarmton_ = spin("Alarmton", kAlarmTone);
+    alarmfrequenz_ = spin("alarmfrequenz", kAlarmFrequency);
+    alarmpause_ = spin("Alarmpause", kAlarmPause);
+    messwertluecken_ = spin("messwertluecken", kGapsUntilDashes);
     checkBox1_ = named(new QCheckBox(QStringLiteral("Akustischer Alarm"), settings), "CheckBox1");
     const auto label = [settings](const char* name, const char* text) {
         return named(new QLabel(QString::fromUtf8(text), settings), name);
@@ -236,7 +236,7 @@ void CanDisplayPage::fillCanDisplaySettings() {
     aktKanaele_->setValue(std::min<int>(image.GetAktKanaele(), 4));
     enableTabs();
     displayHell_->setCurrentIndex(
-        image.GetHelligkeit() >= 1 && image.GetHelligkeit() <= 4 ? image.GetHelligkeit() - 1 : -1);
+        kBrightness.holds(image.GetHelligkeit()) ? image.GetHelligkeit() - kBrightness.least : -1);
     alarmton_->setValue(image.GetAlarmton());
     alarmfrequenz_->setValue(image.GetAlarmfrequenz(image.GetAlarmton()));
     alarmpause_->setValue(image.GetAlarmpause());
@@ -407,7 +407,7 @@ void CanDisplayPage::activeDisplays(int count) {
 void CanDisplayPage::brightness(int index) {
     if (index < 0)
         return;
-    working_.image().SetHelligkeit(static_cast<std::uint8_t>(index + 1));
+    working_.image().SetHelligkeit(static_cast<std::uint8_t>(index + kBrightness.least));
     touched();
 }
 

@@ -19,6 +19,7 @@ struct HostState {
     std::unique_ptr<TPenRunClass> coordinator;
     QStringList refused;
     QString programPath;
+    bool leftToFirstInstance = false;
 };
 
 HostState& state() {
@@ -110,6 +111,7 @@ bool PCinitialize(const HostSetup& setup) {
     HostState& host = state();
     host.refused.clear();
     host.programPath = setup.programPath;
+    host.leftToFirstInstance = setup.anotherInstanceRunning;
     bool ok = true;
     if (!setup.anotherInstanceRunning)
         ok = BuildLibList(setup, setup.programFolder + QStringLiteral("Plugin"));
@@ -125,10 +127,15 @@ void unload() {
             freeLib(it->library);
     }
     host.list.clear();
+    host.leftToFirstInstance = false;
 }
 
 const std::vector<PlugInEntry>& plugInList() {
     return state().list;
+}
+
+bool plugInsLeftToFirstInstance() {
+    return state().leftToFirstInstance;
 }
 
 TPenRunClass* PenRunClass() {

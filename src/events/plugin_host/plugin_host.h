@@ -43,6 +43,8 @@ void unload();
 
 // The accepted plug-ins in folder order (empty before PCinitialize and after unload).
 const std::vector<PlugInEntry>& plugInList();
+// Another instance was running at the last PCinitialize, so this one loaded no plug-ins.
+bool plugInsLeftToFirstInstance();
 // The run coordinator; created on first use when PCinitialize did not run.
 TPenRunClass* PenRunClass();
 // The refusal lines of the last PCinitialize.

@@ -11,6 +11,7 @@
 #include "diagrams/ui/dia_factory.h"
 #include "diagrams/ui/dia_scroll.h"
 #include "diagrams/ui/items/bar_led_basis.h"
+#include "diagrams/ui/items/text_panel.h"
 #include "diagrams/ui/multi_dia.h"
 #include "foundation/app/global_notify.h"
 #include "foundation/app/timer_pool.h"
@@ -23,6 +24,7 @@
 #include <QMenu>
 #include <QScrollBar>
 
+#include <functional>
 #include <map>
 #include <thread>
 
@@ -239,6 +241,37 @@ TEST_F(ContainersTest, MeasuringReachesTheItemsButABarAddedDuringAMeasurementWai
     EXPECT_FALSE(digital->NeedToSave());
     digital->GetLED(1)->SetNTS(true);
     EXPECT_TRUE(digital->NeedToSave()) << "an item's change is the container's";
+}
+
+// A display made while measuring shows its line's newest value in the value's limit colour at once,
+// not in black until the next cycle's limit check.
+TEST_F(ContainersTest, AnItemAddedWhileMeasuringShowsItsFirstValueInItsLimitColour) {
+    TDLine& line = *lines.line(0);
+    line.kanalRecord()->setLowerLimit(10);
+    line.kanalRecord()->setUpperLimit(30);
+    addSample(line, kContainerT0, 40);
+    const std::uint8_t above = TDLineView(line).limitState(40);
+    ASSERT_NE(above, 0);
+    const struct {
+        const char* kind;
+        std::function<TDisplayContainer*()> make;
+        std::function<std::uint8_t(TDiaBasis&)> state;
+    } cases[] = {
+        {"text display", [this] { return new TFlexLEDGraph(host.get()); },
+         [](TDiaBasis& it) { return static_cast<TSimpleDigiPanel&>(it).limitState(); }},
+        {"digital display", [this] { return new TDigiGraph(host.get()); },
+         [](TDiaBasis& it) { return static_cast<TBarLedBasis&>(it).limitState(); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kind);
+        std::unique_ptr<TDisplayContainer> display(c.make());
+        display->show();
+        display->StartMessung();
+        ASSERT_TRUE(display->AddALine(&line));
+        ASSERT_NE(display->item(0), nullptr);
+        EXPECT_TRUE(display->item(0)->measuring());
+        EXPECT_EQ(c.state(*display->item(0)), above);
+    }
 }
 
 TEST_F(ContainersTest, AnItemWhoseLineIsDestroyedLeavesAtOnceAndGoesAfterTheWalk) {

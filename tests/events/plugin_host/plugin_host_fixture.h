@@ -57,8 +57,9 @@ protected:
                                           QFile::ExeOther);
     }
 
-    bool start(int probeTimeoutMs = 10000) {
+    bool start(int probeTimeoutMs = 10000, bool anotherInstanceRunning = false) {
         HostSetup setup;
+        setup.anotherInstanceRunning = anotherInstanceRunning;
         setup.programFolder = folder();
         setup.programPath = QStringLiteral("/opt/vrg/VRG7");
         setup.probeProgram = testpaths::qBinary("/bin/vrg_plugin_probe");

@@ -1,11 +1,13 @@
 // The demo's logger network as the demo builder makes it from data/demo/network.json and as the
 // simulator then holds it: every logger's image gives the stored table's CRC (so the configuration
 // is not read again at every start), the CAN display shows channels of both loggers and matches
-// them, every logging channel's memory holds hours of samples before now, every line of a logging
-// channel takes values, and the demo's sensors scale.
+// them, every field of every image is one the device dialog accepts, every logging channel's memory
+// holds hours of samples before now, every line of a logging channel takes values, and the demo's
+// sensors scale.
 
 #include "demo_network.h"
 #include "demo_tables.h"
+#include "devconfig/stored_ranges.h"
 #include "foundation/time/markers.h"
 #include "ixonsim/network.h"
 #include "logger/images/can_display_mediator.h"
@@ -91,6 +93,25 @@ TEST_F(DemoNetwork, TheCanDisplayShowsChannelsOfBothLoggersAndMatchesThem) {
     for (const std::int32_t logger : {1, 291})
         EXPECT_TRUE(mediator.IsEqual(*display, stored(logger).get())) << logger;
     EXPECT_TRUE(logger::tables::SystemTables().PruefeAlleCandisplays());
+}
+
+// Every field of every image the demo's document holds is one the device dialog accepts: the CAN
+// display's brightness, tone and pause, each logging channel's rates and its input range, which is the
+// 0-20 mA of its demo sensor, as choosing the sensor writes it.
+TEST_F(DemoNetwork, EveryStoredImageHoldsOnlyValuesTheDeviceDialogAccepts) {
+    for (const auto& [canId, device] : simulated->devices) {
+        SCOPED_TRACE(canId);
+        const auto image = stored(canId);
+        ASSERT_NE(image, nullptr);
+        EXPECT_EQ(devconfig::fieldsOutOfRange(*image).join(QStringLiteral("; ")).toStdString(), "");
+        for (int n = 1; n <= image->getChannelCount(); ++n) {
+            const logger::images::tIxon200Kanal* k = image->getKanal(n);
+            if (k->getLoggingModus() == 0)
+                continue;
+            EXPECT_EQ(k->getBereichMin(), 0.0f) << "channel " << n;
+            EXPECT_EQ(k->getBereichMax(), 20.0f) << "channel " << n;
+        }
+    }
 }
 
 // Each logging channel's memory: hours of samples up to the builder's start, one a minute, within the

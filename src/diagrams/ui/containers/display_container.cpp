@@ -398,9 +398,11 @@ bool TDisplayContainer::AddALine(TDLine* line, int* count) {
     if (!TDiaWithTop::AddALine(line, count))
         return false;
     TDiaBasis* it = addItem(true);
-    it->AddALine(line);
+    // Started before it takes the line: a start clears the item's limit state, which would show the
+    // first value in black until the next cycle's limit check.
     if (measuring_ && startsNewItems())
         it->StartMessung();
+    it->AddALine(line);
     SetNTS(true);
     return true;
 }

@@ -2,6 +2,7 @@
 
 #include "events/eventlog/rp_dunmore.h"
 #include "events/plugin_host/plugin_host.h"
+#include "foundation/text/lang.h"
 #include "foundation/text/ui/form_registry.h"
 #include "foundation/text/ui/language_wizard.h"
 
@@ -56,6 +57,13 @@ TfrmPenConfig::TfrmPenConfig(QWidget* parent) : QDialog(parent) {
         item->setCheckState(Qt::Unchecked);
         checking_ = false;
         CheckListCheck(int(i));
+    }
+    // An empty list would look like a program folder without plug-ins.
+    if (entries.empty() && plugInsLeftToFirstInstance()) {
+        auto* why =
+            new QListWidgetItem(foundation::text::GetText(0, QStringLiteral("StResPlugInsOfFirstInstance")));
+        why->setFlags(Qt::NoItemFlags);
+        list_->addItem(why);
     }
 }
 

@@ -1,6 +1,7 @@
 #include "events/plugin_host/ui/pen_config.h"
 #include "events/plugin_host/plugin_host_fixture.h"
 #include "foundation/dialogs/dialog_test_support.h"
+#include "foundation/text/lang.h"
 
 #include <QListWidget>
 #include <QPushButton>
@@ -63,6 +64,27 @@ TEST_F(PenConfigTest, NoPlugInsGiveAnEmptyList) {
     EXPECT_EQ(dialog.chkList()->count(), 0);
     dialog.configureButton()->click();
     EXPECT_EQ(PenRunClass()->threadCount(), 0);
+}
+
+// Only the first instance of the program loads the plug-ins: a second one's list says so instead of
+// looking like a folder without plug-ins, and the line is no plug-in to configure.
+TEST_F(PenConfigTest, ASecondInstancesListSaysWhyItHasNoPlugIns) {
+    install("tp_ready");
+    const QString why = foundation::text::GetText(0, QStringLiteral("StResPlugInsOfFirstInstance"));
+    for (const bool second : {false, true}) {
+        SCOPED_TRACE(second ? "second instance" : "first instance");
+        unload();
+        ASSERT_TRUE(start(10000, second));
+        TfrmPenConfig dialog;
+        ASSERT_EQ(dialog.chkList()->count(), 1);
+        QListWidgetItem* item = dialog.chkList()->item(0);
+        EXPECT_EQ(item->text(), second ? why : QStringLiteral("Ready"));
+        EXPECT_EQ(item->flags() == Qt::NoItemFlags, second) << "the reason is no entry";
+        const int before = count("Ready", "NotifyConfigure");
+        dialog.chkList()->selectAll();
+        dialog.configureButton()->click();
+        EXPECT_EQ(count("Ready", "NotifyConfigure") - before, second ? 0 : 1);
+    }
 }
 
 }  // namespace
