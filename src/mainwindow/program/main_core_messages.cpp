@@ -260,10 +260,11 @@ void TMainCore::copyData(const platform::ChannelMessage& m) {
     if (call(w.mktProgressExists)) {
         if (m.kind == kind::kStartMktCloseTimer)
             mktMayClose_ = true;
+        // The progress window steps aside before the job copy raises its report over it.
+        if (m.kind >= kind::kProgressText && m.kind <= kind::kErrorText && w.mktProgressMessage)
+            w.mktProgressMessage(m.kind, text);
         if (m.kind == kind::kBringToTop)
             askToRaise(m.sender);
-        else if (m.kind >= kind::kProgressText && m.kind <= kind::kErrorText && w.mktProgressMessage)
-            w.mktProgressMessage(m.kind, text);
         return;
     }
     if (m.kind == kind::kEventPrintoutDone && w.eventPrintoutFinished)

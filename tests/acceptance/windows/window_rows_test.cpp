@@ -1,7 +1,7 @@
 // The stacking rule as a user meets it on a desktop with a window manager (x_session.h): the tool
 // windows of the main window (value list, event log, report window, alarm windows) stay above it
-// when the user clicks into it or into its menu, and each modal dialog opens above every window of
-// the program, whichever tool window the user was in. The order is the window manager's own
+// when the user clicks into it or into its menu, minimising one of them hides no other, and each
+// modal dialog opens above every window of the program, whichever tool window the user was in. The order is the window manager's own
 // (_NET_CLIENT_LIST_STACKING); the screen as the user sees it goes to <build>/acceptance.
 
 #include "acceptance_row.h"
@@ -318,6 +318,50 @@ void dialogsOpenAboveEveryToolWindow(const Row&) {
     }
 }
 
+// The node of the window under "Fenster" in the views panel is ticked while the window shows.
+bool tickedInTheWindowList(QWidget* window) {
+    const QStandardItem* node = viewsTree().nodeOf(window);
+    return node && node->checkState() == Qt::Checked;
+}
+
+// With the value list, the event log and "Nicht quittierte Alarme" open, the user minimises the value
+// list with the window manager: the value list goes (hidden, its node unticked), the event log, the
+// alarm list and the main window stay shown and ticked under "Fenster". Ticking the value list's node
+// brings it back; the alarm list is closed again.
+void minimisingTheValueListHidesNoOtherWindow(const Row& row) {
+    QWidget* valueList = shownWindow("frmMainList");
+    QWidget* eventLog = shownWindow("frmEventliste");
+    ASSERT_TRUE(valueList && eventLog) << "the value list and the event log are open (rows before)";
+    QWidget* alarms = opensToolWindow(row, "frmEventsUnquit");
+    ASSERT_NE(alarms, nullptr);
+    const auto closed = qScopeGuard([alarms] { alarms->close(); });
+    for (QWidget* w : {valueList, eventLog, alarms})
+        ASSERT_TRUE(managed(w));
+    mainwindow::ui::TfrmMain* main = mainWindow();
+    const std::vector<QWidget*> others = {eventLog, alarms, main};
+
+    ASSERT_TRUE(minimizeWindow(valueList->winId()));
+    ASSERT_TRUE(waitFor([valueList] { return !valueList->isVisible(); }, 20000)) << "the value list did not go";
+    // The window manager iconifies a family at once, before the program hears of it; the program
+    // would then hide the tool windows it took along. A click brings every change of state to the
+    // program before the windows are looked at.
+    for (const QWidget* w : others)
+        EXPECT_FALSE(iconic(w->winId())) << nameOf(w) << " was minimised with the value list";
+    clickInto(main->statusBar());
+    for (QWidget* w : others)
+        EXPECT_TRUE(w->isVisible() && !w->isMinimized()) << nameOf(w) << " went with the value list";
+    EXPECT_FALSE(tickedInTheWindowList(valueList));
+    for (QWidget* w : {eventLog, alarms})
+        EXPECT_TRUE(tickedInTheWindowList(w)) << nameOf(w) << " is not ticked under Fenster";
+    screenshotOfScreen(QStringLiteral("windows_value_list_minimised"));
+
+    QStandardItem* node = viewsTree().nodeOf(valueList);
+    ASSERT_NE(node, nullptr);
+    node->setCheckState(Qt::Checked);
+    EXPECT_TRUE(waitFor([valueList] { return valueList->isVisible(); }, 20000)) << "ticked, the value list is not back";
+    EXPECT_TRUE(managed(valueList));
+}
+
 bool measuring() {
     return foundation::app::GlobalNotify()->MessungLaeuft();
 }
@@ -588,6 +632,8 @@ const Row kRows[] = {
      "samples, not measuring", opensTheDayReport},
     {"each dialog opened from each tool window", "SpeedBarEditVars", "the tool windows of the rows before",
      dialogsOpenAboveEveryToolWindow},
+    {"tool bar menu Optionen > Nicht quittierte Alarme...; the value list minimised by the window manager",
+     "SpeedUnquit", "the value list and the event log open (rows before)", minimisingTheValueListHidesNoOtherWindow},
     {"English; tool bar: Start; Optionen > Systemeinstellungen... closed by OK and by Return from the day report",
      "Speedbarzeitvorgabe", "the day report open (rows before), logged on", theSettingsOkPrintsNoReport},
     {"English; Einstellungen > Exportkonfiguration...: Export after an automatic read-out ticked by a click, OK",

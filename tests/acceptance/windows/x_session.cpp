@@ -111,6 +111,18 @@ bool activateWindow(unsigned long window) {
     return code == 0;
 }
 
+bool minimizeWindow(unsigned long window) {
+    int code = 0;
+    run(QStringLiteral("xdotool"), {QStringLiteral("windowminimize"), QString::number(window)}, &code);
+    return code == 0;
+}
+
+bool iconic(unsigned long window) {
+    const QString answer =
+        run(QStringLiteral("xprop"), {QStringLiteral("-id"), QString::number(window), QStringLiteral("WM_STATE")});
+    return answer.contains(QStringLiteral("Iconic"));
+}
+
 QString screenshotOfScreen(const QString& name) {
     const QString folder = testpaths::qBinary("/acceptance");
     QDir().mkpath(folder);

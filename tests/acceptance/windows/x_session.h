@@ -41,6 +41,11 @@ bool clickAt(const QPoint& global);
 bool pressKey(const char* key);
 // Brings the window to the front as the user does through the window manager (its window list).
 bool activateWindow(unsigned long window);
+// Minimises the window as its title bar's button does: the window manager is asked (ICCCM
+// WM_CHANGE_STATE) and decides what goes with it.
+bool minimizeWindow(unsigned long window);
+// The window manager has iconified the window (its WM_STATE says so).
+bool iconic(unsigned long window);
 // The whole screen into <build>/acceptance/<name>.png; returns the path.
 QString screenshotOfScreen(const QString& name);
 

@@ -47,7 +47,7 @@ TEST_F(CopyData, CodesGoToTheMktProgressWhileItExistsElseToTheEventPrintoutAndTh
         {true, kind::kProgressText, {"1 Kanal 3"}},
         {true, kind::kHideCancel, {"2 Kanal 3"}},
         {true, kind::kErrorText, {"8 Kanal 3"}},
-        {true, kind::kBringToTop, {"asked to raise"}},
+        {true, kind::kBringToTop, {"7 Kanal 3", "asked to raise"}},
         {true, kind::kEventPrintoutDone, {}},  // ignored while the MKT progress window exists
         {true, kind::kValueListShowing, {}},
         {false, kind::kEventPrintoutDone, {"printout finished"}},

@@ -104,6 +104,12 @@ void TfrmMKTProcess::jobMessage(int code, const QString& text) {
         case kind::kStartMktCloseTimer:
             InstallTimer();
             break;
+        case kind::kBringToTop:
+            // The job copy shows its report now. This window stays on top and would cover the
+            // preview, with nothing left to offer: cancelling is off while the report shows. It is
+            // hidden, not freed: the close timer still comes.
+            hide();
+            break;
         default:
             break;
     }

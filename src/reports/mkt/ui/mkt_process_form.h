@@ -1,7 +1,8 @@
 #pragma once
 // `TfrmMKTProcess` ("MKT-Report"): the first program copy's window while the MKT job copy runs. It
 // shows the job's messages (errors in bold), lets the user cancel the job while the job allows it,
-// and, once the job has shown its report, ends the job after 3000 ms. What ending the job means and
+// steps aside when the job shows its report, and, once the job has shown it, ends the job after
+// 3000 ms. What ending the job means and
 // whether cancelling needs a question are the main window's (the handlers).
 //
 // Main thread only.
@@ -39,7 +40,7 @@ public:
     bool timerInstalled() const { return timer_ >= 0; }
 
     // A message of the job (codes 1 to 8): 1 a message, 8 an error, 2 and 3 the cancel button off
-    // and on, 6 the timer.
+    // and on, 6 the timer, 7 the report shows in the job's preview (this window leaves the screen).
     void jobMessage(int code, const QString& text);
 
     // "Abbrechen".

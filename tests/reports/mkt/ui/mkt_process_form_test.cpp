@@ -1,5 +1,6 @@
 // The MKT progress window driven by the job's message codes: the message line, the cancel button, the
-// question before cancelling and the timer that ends the job after the report was shown.
+// question before cancelling, the window leaving the screen for the job's preview and the timer that
+// ends the job after the report was shown.
 #include "reports/mkt/ui/mkt_process_form.h"
 
 #include "foundation/dialogs/dialog_test_support.h"
@@ -82,6 +83,28 @@ TEST_F(MktProcessFormTest, TimerEndsTheJobAfterThreeSeconds) {
     EXPECT_EQ(terminated, 1);
     timers.advance(6000);
     EXPECT_EQ(terminated, 1) << "only the first tick";
+}
+
+// The job copy shows its report in its own preview (code 7 comes just before): the progress window,
+// which stays on top with its cancel button off, would hide the report's MKT values. It leaves the
+// screen and still ends the job after the report was shown.
+TEST_F(MktProcessFormTest, LeavesTheScreenWhenTheJobShowsItsReport) {
+    dialogs_test::ManualTimers timers;
+    TfrmMKTProcess form;
+    int terminated = 0;
+    form.OnTerminate = [&terminated] { ++terminated; };
+    form.show();
+    form.jobMessage(kind::kProgressText, QStringLiteral("Der Report wird erzeugt"));
+    form.jobMessage(kind::kHideCancel, {});
+    ASSERT_TRUE(form.isVisible());
+    form.jobMessage(kind::kProgressText, QStringLiteral("Der Report wird angezeigt"));
+    form.jobMessage(kind::kBringToTop, {});
+    EXPECT_FALSE(form.isVisible()) << "above the preview";
+    form.jobMessage(kind::kStartMktCloseTimer, {});
+    form.jobMessage(kind::kProgressText, QStringLiteral("Der Report wird geschlossen"));
+    EXPECT_FALSE(form.isVisible()) << "back over the screen after the preview";
+    timers.advance(3000);
+    EXPECT_EQ(terminated, 1);
 }
 
 }  // namespace
