@@ -13,6 +13,7 @@ namespace {
 
 // Read end [0] and write end [1]; -1 while no watcher exists.
 int g_terminationPipe[2] = {-1, -1};
+TerminationRequest* g_current = nullptr;
 
 extern "C" void onTerminationSignal(int) {
     const int savedErrno = errno;
@@ -42,13 +43,27 @@ TerminationRequest::TerminationRequest(QObject* parent) : QObject(parent) {
         char bytes[16];
         while (::read(g_terminationPipe[0], bytes, sizeof bytes) > 0) {
         }
+        received_ = true;
         emit requested();
     });
+    g_current = this;
+}
+
+TerminationRequest* TerminationRequest::current() {
+    return g_current;
+}
+
+TerminationRequest& TerminationRequest::currentOr(std::unique_ptr<TerminationRequest>& own) {
+    if (g_current)
+        return *g_current;
+    own = std::make_unique<TerminationRequest>();
+    return *own;
 }
 
 TerminationRequest::~TerminationRequest() {
     if (!notifier_)
         return;
+    g_current = nullptr;
     struct sigaction byDefault {};
     byDefault.sa_handler = SIG_DFL;
     sigemptyset(&byDefault.sa_mask);

@@ -4,7 +4,9 @@
 // closes its windows in order instead of ending where it stands. The signal handler only writes a
 // byte into a pipe; the main loop reads it.
 //
-// One watcher at a time; while it exists SIGTERM no longer ends the process by itself.
+// One watcher at a time; while it exists SIGTERM no longer ends the process by itself. The program
+// makes its watcher before anything can show a window, so that a request that comes while it starts up
+// is not lost; the parts that end the program listen to that one watcher (current()).
 
 #include <QObject>
 
@@ -23,6 +25,14 @@ public:
 
     // False when the pipe or the handler could not be set up (SIGTERM then keeps its default).
     bool active() const { return notifier_ != nullptr; }
+    // Whether a request has come since this watcher was made: who starts listening late learns that
+    // the process is to end already.
+    bool received() const { return received_; }
+
+    // The active watcher of the process, or null.
+    static TerminationRequest* current();
+    // The active watcher; without one (a window run on its own) a new one, kept in own.
+    static TerminationRequest& currentOr(std::unique_ptr<TerminationRequest>& own);
 
 signals:
     void requested();
@@ -30,6 +40,7 @@ signals:
 private:
     // Goes before the pipe it watches is closed.
     std::unique_ptr<QSocketNotifier> notifier_;
+    bool received_ = false;
 };
 
 }  // namespace platform

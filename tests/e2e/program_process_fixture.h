@@ -75,16 +75,18 @@ protected:
     }
 
     // VRG7 restarting the document's measurement, offscreen, as the only instance of its folder.
-    void startProgram() {
-        program = std::make_unique<QProcess>();
+    void startProgram() { startProgramAs(*(program = std::make_unique<QProcess>()), {"/I", document}); }
+
+    // VRG7 in this folder with these arguments, on the Qt platform qpa ("xcb": the X server DISPLAY names).
+    void startProgramAs(QProcess& process, const QStringList& arguments, const QString& qpa = "offscreen") {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert("VRG_PROGRAM_DIR", folder());
         environment.insert("XDG_RUNTIME_DIR", folder());
-        environment.insert("QT_QPA_PLATFORM", "offscreen");
-        program->setProcessEnvironment(environment);
-        program->setProcessChannelMode(QProcess::ForwardedChannels);
-        program->start(testpaths::qBinary("/bin/VRG7"), {"/I", document});
-        ASSERT_TRUE(program->waitForStarted(10000));
+        environment.insert("QT_QPA_PLATFORM", qpa);
+        process.setProcessEnvironment(environment);
+        process.setProcessChannelMode(QProcess::ForwardedChannels);
+        process.start(testpaths::qBinary("/bin/VRG7"), arguments);
+        ASSERT_TRUE(process.waitForStarted(10000));
     }
 
     QString document;

@@ -3,6 +3,7 @@
 #include "platform/qt_test_app.h"
 
 #include <csignal>
+#include <memory>
 
 #include <gtest/gtest.h>
 
@@ -25,6 +26,33 @@ TEST(TerminationRequest, SigtermBecomesASignalOnTheMainLoop) {
     // A second watcher beside the first one takes nothing over.
     TerminationRequest second;
     EXPECT_FALSE(second.active());
+}
+
+// The program's watcher is the process's: parts that start listening later find it, and learn that
+// a request came before they listened. Without one, a part makes its own.
+TEST(TerminationRequest, LateListenersFindTheProcesssWatcherAndAnEarlierRequest) {
+    testsupport::coreApp();
+    std::unique_ptr<TerminationRequest> own;
+    {
+        TerminationRequest program;
+        ASSERT_TRUE(program.active());
+        EXPECT_EQ(TerminationRequest::current(), &program);
+        EXPECT_FALSE(program.received());
+        int requests = 0;
+        QObject::connect(&program, &TerminationRequest::requested, [&requests] { ++requests; });
+        ASSERT_EQ(::raise(SIGTERM), 0);
+        ASSERT_TRUE(testsupport::pumpUntil([&] { return requests == 1; }));
+        TerminationRequest& late = TerminationRequest::currentOr(own);
+        EXPECT_EQ(&late, &program);
+        EXPECT_EQ(own, nullptr);
+        EXPECT_TRUE(late.received());
+    }
+    EXPECT_EQ(TerminationRequest::current(), nullptr);
+    TerminationRequest& alone = TerminationRequest::currentOr(own);
+    ASSERT_NE(own, nullptr);
+    EXPECT_EQ(&alone, own.get());
+    EXPECT_TRUE(alone.active());
+    EXPECT_FALSE(alone.received());
 }
 
 }  // namespace

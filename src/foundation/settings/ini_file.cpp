@@ -51,7 +51,21 @@ private:
     int fd_ = -1;
 };
 
+// A read-only settings file stays as it is (a rename would otherwise replace it). A file without any
+// write permission counts as read-only also for root, as the read-only attribute does.
+bool readOnlyFile(const QFileInfo& info) {
+    constexpr auto kWrite = QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther;
+    return !info.isWritable() || !(info.permissions() & kWrite);
+}
+
 }  // namespace
+
+bool IniFile::writable() const {
+    const QFileInfo info(resolvedPath());
+    if (info.exists() && (info.isDir() || readOnlyFile(info)))
+        return false;
+    return QFileInfo(info.path()).isWritable();
+}
 
 QString IniFile::resolvedPath() const {
     const QFileInfo info(path_);
@@ -108,12 +122,7 @@ void IniFile::update(const std::function<void(IniDocument&)>& change) {
     QByteArray before;
     QFile current(target);
     if (current.exists()) {
-        // A read-only settings file stays as it is (the rename below would otherwise replace it).
-        // A file without any write permission counts as read-only also for root, as the read-only
-        // attribute does.
-        const QFileInfo info(target);
-        constexpr auto kWrite = QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther;
-        if (!info.isWritable() || !(info.permissions() & kWrite)) {
+        if (readOnlyFile(QFileInfo(target))) {
             fail(target, QStringLiteral("the file is read-only"));
         }
         if (!current.open(QIODevice::ReadOnly)) {

@@ -39,6 +39,10 @@ public:
     QStringList sections() const;
     QStringList keys(const QString& section) const;
 
+    // Whether a write could be done now: false for a read-only file (by the rule the writes follow) and
+    // for a folder where neither the lock file nor the new file can be made.
+    bool writable() const;
+
     // Writes (throw IniWriteError).
     void writeString(const QString& section, const QString& key, const QString& value);
     void deleteKey(const QString& section, const QString& key);

@@ -735,6 +735,9 @@ void TMeasurement::wmAliveMessage() {
 }
 
 void TMeasurement::wmRestartMessung() {
+    // Asked to end before the restart came round: the interruption stays on record for the next start.
+    if (endingOnRequest)
+        return;
     const std::int32_t now = clock_.load()->now();
     if (QFileInfo::exists(foundation::app::watchDogFile())) {
         std::int32_t stamp = foundation::app::GetWatchDogStamp();

@@ -144,19 +144,11 @@ void TMainCore::FormCreate() {
         eventPrintTimer_.start();
     }
     // A job instance closes when the instance that started it asks (at that one's end); the first
-    // instance follows its job processes.
-    if (jobInstance()) {
-        terminateWatcher_ = std::make_unique<platform::TerminationRequest>();
-        connect(terminateWatcher_.get(), &platform::TerminationRequest::requested, this,
-                [this] { host_.closeForJob(jobExitCode_); });
-    } else {
+    // instance follows its job processes. The session's end or a shutdown asks the first instance to
+    // end: it ends as a quit does, without questions, after its measurement has stopped and saved.
+    if (!jobInstance())
         observeJobStarters(true);
-        // The session's end or a shutdown asks the first instance to end: it ends as a quit does,
-        // without questions, after its measurement has stopped and saved.
-        terminateWatcher_ = std::make_unique<platform::TerminationRequest>();
-        connect(terminateWatcher_.get(), &platform::TerminationRequest::requested, this,
-                [this] { endOnRequest(); });
-    }
+    listenForEndRequest();
     // 18. A job instance runs minimised and without the event blink.
     if (jobInstance())
         host_.minimise();
@@ -252,6 +244,21 @@ void TMainCore::FormResize() {
     if (mainServices().windows.diagramsHeightChanged)
         mainServices().windows.diagramsHeightChanged();
     host_.layoutForResize();
+}
+
+void TMainCore::listenForEndRequest() {
+    // The program's watcher has listened since before its windows: a request that came meanwhile
+    // (while a start-up message waited for an answer) is served once the window runs.
+    platform::TerminationRequest& watcher = platform::TerminationRequest::currentOr(terminateWatcher_);
+    const auto end = [this] {
+        if (jobInstance())
+            host_.closeForJob(jobExitCode_);
+        else
+            endOnRequest();
+    };
+    connect(&watcher, &platform::TerminationRequest::requested, this, end);
+    if (watcher.received())
+        QTimer::singleShot(0, this, end);
 }
 
 void TMainCore::endOnRequest() {
@@ -375,6 +382,8 @@ void TMainCore::FormDestroy() {
     }
     host_.removeWindowListHandler();
     observeJobStarters(false);
+    if (platform::TerminationRequest* watcher = platform::TerminationRequest::current())
+        disconnect(watcher, nullptr, this, nullptr);
     terminateWatcher_.reset();
     if (!jobInstance()) {
         try {

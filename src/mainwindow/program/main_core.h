@@ -100,6 +100,8 @@ private:
     void installMessageHandlers();
     void installJobHandlers();
     void observeJobStarters(bool observe);
+    // SIGTERM: a job instance closes with its result; the first instance ends on request.
+    void listenForEndRequest();
     // SIGTERM in the first instance: stops the measurement and closes without questions.
     void endOnRequest();
     void CallNeedToSave();
@@ -149,6 +151,7 @@ private:
     bool fileErrorShowing_ = false;  // the file error warning is open
     QString mktReportName_;
     int jobExitCode_ = 0;
+    // Only where no watcher of the program exists (the window alone, in tests).
     std::unique_ptr<platform::TerminationRequest> terminateWatcher_;
 };
 

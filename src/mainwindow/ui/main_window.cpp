@@ -461,6 +461,7 @@ void TfrmMain::closeForJob(int exitCode) {
     // the job's result.
     QTimer::singleShot(0, this, [this, exitCode] {
         close();
+        endedWith_ = exitCode;
         QCoreApplication::exit(exitCode);
     });
 }

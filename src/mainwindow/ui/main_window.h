@@ -12,6 +12,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 
 class QAction;
 class QColor;
@@ -127,6 +128,9 @@ public:
     void releaseSplash() override;
     void raiseWindow() override;
     void closeForJob(int exitCode) override;
+    // The exit code of closeForJob once the window has closed for it: an end that came before the
+    // program's event loop ran (the loop would not hear of it).
+    std::optional<int> endedWith() const { return endedWith_; }
     QWidget* mainWidget() override { return this; }
 
 protected:
@@ -168,6 +172,7 @@ private:
     QPointer<diagrams::ui::TDiaBasis> popupItem_;
     std::function<void()> releaseSplash_;
     bool shown_ = false;
+    std::optional<int> endedWith_;
     bool meterShown_ = false;
     int openMenus_ = 0;
 

@@ -10,19 +10,23 @@
 #include "events/store/event_file_facade.h"
 #include "foundation/app/crash_report.h"
 #include "foundation/app/ui/splash_form.h"
+#include "foundation/dialogs/ending_dialogs.h"
 #include "foundation/dialogs/logwin.h"
 #include "foundation/dialogs/message_box.h"
 #include "foundation/dialogs/window_stacking.h"
 #include "foundation/text/qt_own_texts.h"
 #include "logger/connect/connection_manager.h"
 #include "mainwindow/program/command_line.h"
+#include "mainwindow/program/program_flags.h"
 #include "mainwindow/program/program_objects.h"
 #include "mainwindow/ui/main_window.h"
 #include "mainwindow/ui/measuring_wiring.h"
 #include "mainwindow/ui/program_slots.h"
 #include "mainwindow/ui/program_wiring.h"
+#include "mainwindow/ui/read_only_settings_notice.h"
 #include "mainwindow/ui/valuelist/filtered_list_window.h"
 #include "measuring/lineselect/header_save.h"
+#include "platform/termination_request.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -33,6 +37,12 @@
 namespace mainwindow::ui {
 
 int runProgram(const QStringList& parameters) {
+    // A request to end (the session ends, a shutdown) is heard from the first moment on: a message box
+    // that waits for an answer is cancelled and the program goes on to its end.
+    platform::TerminationRequest endRequest;
+    foundation::dialogs::EndingDialogs endingDialogs;
+    QObject::connect(&endRequest, &platform::TerminationRequest::requested, &endingDialogs,
+                     [&endingDialogs] { endingDialogs.endNow(); });
     ProgramObjects objects(parameters);
     // Qt's own dialogs and buttons speak the program's language.
     foundation::text::QtOwnTexts qtTexts;
@@ -77,7 +87,8 @@ int runProgram(const QStringList& parameters) {
     int exitCode = 0;
     // The documents come before the window, which opens the document of the command line.
     wireDocuments();
-    {
+    // Asked to end while starting: the window does not open.
+    if (!endRequest.received()) {
         TfrmMain window(parameters);
         // Every window that shows from now on stands by the program's one stacking rule.
         const foundation::dialogs::WindowStacking stacking(&window);
@@ -85,8 +96,11 @@ int runProgram(const QStringList& parameters) {
         // Every slot the program needs is filled now; one that is not is reported (a debug build stops).
         checkProgramSlots();
         window.setSplashRelease([&splash] { splash.reset(); });
-        window.showMaximisedOnScreen();
-        exitCode = QApplication::exec();
+        if (!jobInstance())
+            noticeReadOnlySettings();
+        if (!window.endedWith())
+            window.showMaximisedOnScreen();
+        exitCode = window.endedWith() ? *window.endedWith() : QApplication::exec();
         unwireMeasuring();
     }
     // Every window is gone, so every line list has stored its column layout: the store goes to its file.

@@ -4,12 +4,15 @@
 #include "foundation/settings/program_dir_fixture.h"
 #include "foundation/settings/program_folder.h"
 
+#include <QDir>
 #include <QFile>
 
 #include <sys/wait.h>
 #include <unistd.h>
 #include <clocale>
+#include <functional>
 #include <locale>
+#include <vector>
 
 using namespace foundation::settings;
 
@@ -161,6 +164,47 @@ TEST_F(Ini, AWriteToAReadOnlyFileRaisesAndChangesNothing) {
     EXPECT_EQ(readFile(ini), before);
     EXPECT_THROW(fWriteIniString(folder() + "no/such/folder/x.ini", "A", "b", "c"), IniWriteError);
     EXPECT_EQ(ReadIniInteger("ZAHLEN", "ten", 0), 10);  // reads go on as before
+}
+
+// The program asks before it runs whether its settings can be saved; the answer is the one the writer
+// gives when it tries, in each state of the file.
+TEST_F(Ini, WhetherAWriteCanBeDoneIsTheWritersOwnAnswer) {
+    const QString ini = returnIniFile();
+    const QByteArray settings = readFile(ini);
+    struct State {
+        const char* what;
+        std::function<void()> make;
+        bool writable;
+    };
+    const std::vector<State> states = {
+        {"an ordinary file", [] {}, true},
+        {"no file yet", [&] { QFile::remove(ini); }, true},
+        {"mode 444", [&] { QFile::setPermissions(ini, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther); },
+         false},
+        {"mode 000", [&] { QFile::setPermissions(ini, {}); }, false},
+        {"a folder of that name",
+         [&] {
+             QFile::remove(ini);
+             QDir().mkdir(ini);
+         },
+         false},
+    };
+    for (const State& state : states) {
+        SCOPED_TRACE(state.what);
+        QDir().rmdir(ini);
+        writeFile(ini, settings);
+        QFile::setPermissions(ini, QFile::ReadOwner | QFile::WriteOwner);
+        state.make();
+        EXPECT_EQ(IniFile(ini).writable(), state.writable);
+        bool written = true;
+        try {
+            WriteIniInteger("ZAHLEN", "ten", 11);
+        } catch (const IniWriteError&) {
+            written = false;
+        }
+        EXPECT_EQ(written, state.writable);
+    }
+    QDir().rmdir(ini);
 }
 
 TEST_F(Ini, ExplicitFileVariantsAndTheJobFileName) {

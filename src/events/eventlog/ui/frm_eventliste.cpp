@@ -35,6 +35,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <exception>
 #include <optional>
 
 VRG_REGISTER_FORM("events", events::eventlog::TfrmEventliste)
@@ -229,7 +230,11 @@ TfrmEventliste::TfrmEventliste(QWidget* parent) : QWidget(parent, Qt::Window) {
 }
 
 TfrmEventliste::~TfrmEventliste() {
-    foundation::settings::WriteFormPosition(this, QStringLiteral("EVNTLIST"));
+    try {
+        foundation::settings::WriteFormPosition(this, QStringLiteral("EVNTLIST"));
+    } catch (const std::exception&) {
+        // A settings file that cannot be written keeps the old position.
+    }
     tEventFile* store = eventFile();
     if (store && hooksKey_ >= 0)
         removeStoreHooks(*store, hooksKey_);

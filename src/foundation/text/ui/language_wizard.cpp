@@ -16,6 +16,7 @@
 #include <QTreeWidget>
 
 #include <algorithm>
+#include <exception>
 #include <vector>
 
 namespace foundation::text::ui {
@@ -93,7 +94,11 @@ TLanguageWizard::~TLanguageWizard() {
     // program that ran a job for another leaves it to the copy the user works in, who may have
     // chosen another language meanwhile.
     if (!iniFile_.isEmpty() && !foundation::g_jobCopy && TLanguageList::rtBool(false, this) == nullptr) {
-        writeLanguageSettings();
+        try {
+            writeLanguageSettings();
+        } catch (const std::exception&) {
+            // A read-only settings file keeps the language it holds.
+        }
     }
     user_.reset();
 }

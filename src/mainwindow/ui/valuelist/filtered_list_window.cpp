@@ -20,6 +20,8 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include <memory>
+
 namespace mainwindow::ui {
 
 std::optional<FilteredListShown> LoadAllFilesAndFilter(TfrmMainList& window, const QString& argument) {
@@ -87,8 +89,9 @@ int runValueListInstance(const QString& argument) {
         return 0;
     }
 
-    platform::TerminationRequest termination;
-    QObject::connect(&termination, &platform::TerminationRequest::requested, window.data(), &QWidget::close);
+    std::unique_ptr<platform::TerminationRequest> ownTermination;
+    QObject::connect(&platform::TerminationRequest::currentOr(ownTermination),
+                     &platform::TerminationRequest::requested, window.data(), &QWidget::close);
     QObject::connect(window.data(), &QObject::destroyed, qApp, &QCoreApplication::quit);
     if (channel) {
         channel->setHandler([window](const platform::ChannelMessage& m) {

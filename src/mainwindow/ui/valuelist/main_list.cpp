@@ -238,8 +238,8 @@ TfrmMainList::~TfrmMainList() {
     closing_ = true;
     if (auto* accounts = foundation::userAccounts())
         accounts->AddFormOpenChanged(userNotifyKey_, {}, this);
-    foundation::settings::WriteFormPosition(this, QStringLiteral("DATALIST"));
     try {
+        foundation::settings::WriteFormPosition(this, QStringLiteral("DATALIST"));
         valuelist::writeHeaderRows(
             {table_.headerRowVisible(0), table_.headerRowVisible(1), table_.headerRowVisible(2)});
     } catch (const std::exception&) {

@@ -18,6 +18,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <exception>
+
 namespace mainwindow::ui {
 
 namespace {
@@ -133,8 +135,13 @@ void TViewsPanel::InitVirtualTreeAndPanel() {
 }
 
 void TViewsPanel::DoneVirtualTreeAndPanel() {
-    if (!jobInstance() && !hidden_)
-        writeViewSize(static_cast<std::int16_t>(std::max(1, width())));
+    if (!jobInstance() && !hidden_) {
+        try {
+            writeViewSize(static_cast<std::int16_t>(std::max(1, width())));
+        } catch (const std::exception&) {
+            // Runs as the window goes: a read-only settings file keeps the old width.
+        }
+    }
     ViewsTree->clear();
 }
 

@@ -35,6 +35,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <exception>
 #include <optional>
 
 VRG_REGISTER_FORM("measuring", measuring::editors::TfrmMittelPara)
@@ -95,9 +96,13 @@ TfrmMittelPara::TfrmMittelPara(QWidget* parent, list::tMultiLine& lines, logger:
 
 TfrmMittelPara::~TfrmMittelPara() {
     // `FormDestroy`
-    writeMeanEditorSetting(
-        {{static_cast<std::int16_t>(interval_->intervalType()), interval_->individualSeconds()},
-         window_->seconds()});
+    try {
+        writeMeanEditorSetting(
+            {{static_cast<std::int16_t>(interval_->intervalType()), interval_->individualSeconds()},
+             window_->seconds()});
+    } catch (const std::exception&) {
+        // A settings file that cannot be written keeps the old choice.
+    }
     line::ListenAuswertung().clear();
 }
 

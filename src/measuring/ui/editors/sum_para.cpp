@@ -22,6 +22,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <exception>
+
 VRG_REGISTER_FORM("measuring", measuring::editors::TfrmSummePara)
 
 namespace measuring::editors {
@@ -48,7 +50,11 @@ TfrmSummePara::TfrmSummePara(QWidget* parent, list::tMultiLine& lines, logger::s
 
 TfrmSummePara::~TfrmSummePara() {
     // `FormDestroy`
-    writeSumInterval({static_cast<std::int16_t>(interval_->intervalType()), interval_->individualSeconds()});
+    try {
+        writeSumInterval({static_cast<std::int16_t>(interval_->intervalType()), interval_->individualSeconds()});
+    } catch (const std::exception&) {
+        // A settings file that cannot be written keeps the old choice.
+    }
 }
 
 void TfrmSummePara::buildWindow() {

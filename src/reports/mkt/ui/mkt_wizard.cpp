@@ -29,6 +29,8 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <exception>
+
 VRG_REGISTER_FORM("reports", reports::mkt::ui::TfrmMKT)
 
 namespace reports::mkt::ui {
@@ -128,7 +130,11 @@ TfrmMKT::TfrmMKT(const MktLineSource* lines, QWidget* parent)
 }
 
 TfrmMKT::~TfrmMKT() {
-    writeSettings();
+    try {
+        writeSettings();
+    } catch (const std::exception&) {
+        // A settings file that cannot be written keeps the old choice.
+    }
 }
 
 void TfrmMKT::buildChoicePage() {

@@ -1,0 +1,214 @@
+// The real VRG7 process on the tests' X server while one of its message boxes waits for an answer:
+// a request to end (SIGTERM, what a session's end or a shutdown sends) still ends it within seconds,
+// whether the box came at the start, during the end's save, or in a second instance; and a read-only
+// settings file is said once and left as it was through a whole run. The demo document written by
+// mkdemo, the simulated logger network on a socat pseudo-terminal.
+
+#include "platform/qt_test_app.h"
+#include "program_process_fixture.h"
+#include "x_program_windows.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QRandomGenerator>
+
+#include <sys/stat.h>
+
+#include <functional>
+#include <map>
+#include <memory>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using e2e_test::modalWindowsOf;
+
+const char* const kOneChannelEverySecond = R"({"devices": [
+    {"canId": 1, "type": 1, "channels": [
+        {"channel": 1, "loggingMode": 1, "storageMode": 1, "min": 1000, "max": 3000, "value": 2000}]}]})";
+
+// Generous: they only end a failing run on a loaded machine.
+constexpr int kBoxLimitMs = 90000;
+constexpr int kEndLimitMs = 30000;
+
+QByteArray randomBytes(int size) {
+    QByteArray bytes(size, '\0');
+    QRandomGenerator generator(4711);
+    for (char& byte : bytes)
+        byte = char(generator.bounded(256));
+    return bytes;
+}
+
+class ProgramBoxes : public e2e_test::ProgramProcess {
+protected:
+    static void SetUpTestSuite() {
+        ProgramProcess::SetUpTestSuite();
+        x = std::make_unique<e2e_test::XServer>();
+    }
+    static void TearDownTestSuite() { x.reset(); }
+
+    void SetUp() override {
+        ProgramProcess::SetUp();
+        if (!x->ok())
+            GTEST_SKIP() << "no X server (Xvfb) could be started for the program's windows";
+        ASSERT_NO_FATAL_FAILURE(prepare(1, 0, kOneChannelEverySecond));
+    }
+
+    // VRG7 on the X server with these arguments.
+    void startOnX(QProcess& process, const QStringList& arguments) {
+        startProgramAs(process, arguments, QStringLiteral("xcb"));
+    }
+
+    // The modal windows process shows now, also noted among those seen.
+    std::map<QString, QString> boxesOf(QProcess& process) {
+        const std::map<QString, QString> boxes = modalWindowsOf(process.processId());
+        seen.insert(boxes.begin(), boxes.end());
+        return boxes;
+    }
+
+    // Until process shows a modal window; its title, or why there is none.
+    ::testing::AssertionResult showsABox(QProcess& process) {
+        std::map<QString, QString> boxes;
+        testsupport::pumpUntil(
+            [&] {
+                boxes = boxesOf(process);
+                return process.state() == QProcess::NotRunning || !boxes.empty();
+            },
+            kBoxLimitMs);
+        if (boxes.empty())
+            return ::testing::AssertionFailure()
+                   << (process.state() == QProcess::NotRunning ? "the program ended" : "no box came");
+        return ::testing::AssertionSuccess() << boxes.begin()->second.toStdString();
+    }
+
+    // SIGTERM; the program ends by itself (not killed by the signal) within the limit.
+    static ::testing::AssertionResult endsOnRequest(QProcess& process) {
+        process.terminate();
+        if (!process.waitForFinished(kEndLimitMs))
+            return ::testing::AssertionFailure() << "still running " << kEndLimitMs / 1000 << " s after SIGTERM";
+        if (process.exitStatus() != QProcess::NormalExit)
+            return ::testing::AssertionFailure() << "ended by the signal, as a kill would";
+        return ::testing::AssertionSuccess();
+    }
+
+    // Until the measurement has written its watch-dog stamp twice (it measures), or the program ended.
+    bool measuringTwice(QProcess& process) {
+        QString first;
+        const QString stamp = folder() + "WatchDog.txt";
+        return testsupport::pumpUntil(
+                   [&] {
+                       if (process.state() == QProcess::NotRunning)
+                           return true;
+                       boxesOf(process);
+                       const QString now = QString::fromLatin1(readFile(stamp));
+                       if (first.isEmpty())
+                           first = now;
+                       return !now.isEmpty() && now != first;
+                   },
+                   kBoxLimitMs) &&
+               process.state() != QProcess::NotRunning;
+    }
+
+    static std::unique_ptr<e2e_test::XServer> x;
+    // Every modal window seen on the screen: X window id to title.
+    std::map<QString, QString> seen;
+};
+
+std::unique_ptr<e2e_test::XServer> ProgramBoxes::x;
+
+// The error boxes of a start with damaged files: a request to end while one waits for its OK ends the
+// program.
+TEST_F(ProgramBoxes, ARequestToEndWhileAStartUpBoxWaitsEndsTheProgram) {
+    struct Damage {
+        const char* what;
+        std::function<void(const QString& folder, const QString& document)> make;
+    };
+    const std::vector<Damage> damages = {
+        {"settings file of random bytes",
+         [](const QString& folder, const QString&) { writeFile(folder + "VRG7.INI", randomBytes(4096)); }},
+        {"settings file that is a folder",
+         [](const QString& folder, const QString&) {
+             QFile::remove(folder + "VRG7.INI");
+             QDir(folder).mkdir("VRG7.INI");
+         }},
+        {"document of random bytes",
+         [](const QString&, const QString& document) { writeFile(document, randomBytes(20000)); }},
+        {"empty document", [](const QString&, const QString& document) { writeFile(document, {}); }},
+    };
+    const QByteArray settings = readFile(folder() + "VRG7.INI");
+    const QByteArray demo = readFile(document);
+    for (const Damage& damage : damages) {
+        SCOPED_TRACE(damage.what);
+        QDir(folder()).rmdir("VRG7.INI");
+        writeFile(folder() + "VRG7.INI", settings);
+        writeFile(document, demo);
+        damage.make(folder(), document);
+        QProcess start;
+        startOnX(start, {"/I", document});
+        const ::testing::AssertionResult box = showsABox(start);
+        ASSERT_TRUE(box);
+        EXPECT_TRUE(endsOnRequest(start)) << "with the box " << box.message();
+    }
+}
+
+// The document cannot be replaced when the end saves it, and the end warns of it: the program ends all
+// the same.
+TEST_F(ProgramBoxes, ARequestToEndEndsAlsoWhenTheEndsSaveFails) {
+    QProcess measuringProgram;
+    startOnX(measuringProgram, {"/I", document});
+    ASSERT_TRUE(measuringTwice(measuringProgram)) << "the program did not measure";
+    // An immutable file cannot be replaced, also by root.
+    QProcess lock;
+    lock.start("chattr", {"+i", document});
+    if (!lock.waitForFinished(10000) || lock.exitCode() != 0) {
+        measuringProgram.kill();
+        measuringProgram.waitForFinished();
+        GTEST_SKIP() << "the test folder's file system cannot make a file immutable (chattr +i)";
+    }
+    EXPECT_TRUE(endsOnRequest(measuringProgram));
+    QProcess::execute("chattr", {"-i", document});
+}
+
+// A second instance whose serial port the first one holds says so in a box; a request to end it
+// then ends it, and the first instance measures on.
+TEST_F(ProgramBoxes, ARequestToEndEndsASecondInstanceWhoseBoxWaits) {
+    startProgram();
+    ASSERT_TRUE(measuringTwice(*program)) << "the first instance did not measure";
+    QProcess second;
+    startOnX(second, {"/I", document});
+    const ::testing::AssertionResult box = showsABox(second);
+    ASSERT_TRUE(box);
+    EXPECT_TRUE(endsOnRequest(second)) << "with the box " << box.message();
+    EXPECT_EQ(program->state(), QProcess::Running);
+}
+
+// A settings file that cannot be written: the program starts, measures, says so once, and ends with 0
+// on a request, the file as it was, byte for byte. Root writes a file without write permission too,
+// but the program's settings writer takes such a file as read-only, so the mode alone sets the state.
+TEST_F(ProgramBoxes, AReadOnlySettingsFileIsSaidOnceAndStaysAsItWasThroughAWholeRun) {
+    for (const QFile::Permissions mode : {QFile::Permissions(QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther),
+                                          QFile::Permissions()}) {
+        SCOPED_TRACE(mode == QFile::Permissions() ? "mode 000" : "mode 444");
+        const QString settings = folder() + "VRG7.INI";
+        QFile::setPermissions(settings, QFile::ReadOwner | QFile::WriteOwner);
+        QFile::remove(folder() + "WatchDog.txt");
+        const QByteArray before = readFile(settings);
+        ASSERT_TRUE(QFile::setPermissions(settings, mode));
+
+        seen.clear();
+        QProcess run;
+        startOnX(run, {"/I", document});
+        ASSERT_TRUE(showsABox(run));
+        ASSERT_TRUE(measuringTwice(run)) << "the program did not measure";
+        boxesOf(run);
+        EXPECT_EQ(seen.size(), 1u) << "one message, not one per failed write";
+        ASSERT_TRUE(endsOnRequest(run));
+        EXPECT_EQ(run.exitCode(), 0);
+        QFile::setPermissions(settings, QFile::ReadOwner | QFile::WriteOwner);
+        EXPECT_EQ(readFile(settings), before);
+    }
+}
+
+}  // namespace
