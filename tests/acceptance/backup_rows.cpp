@@ -1,20 +1,14 @@
 #include "backup_rows.h"
 
 #include "backup_bus.h"
-#include "diagrams/toolbar_commands.h"
-#include "diagrams/ui/dia_speed_bar.h"
-#include "foundation/app/global_notify.h"
-#include "foundation/dialogs/dialog_test_support.h"
 #include "foundation/settings/accessors.h"
 #include "foundation/time/periods.h"
 #include "foundation/time/rlm.h"
 #include "mainwindow/documents/documents.h"
-#include "mainwindow/ui/main_window.h"
 #include "mainwindow/ui/measuring_wiring.h"
 #include "measuring/list/multi_line.h"
 #include "program_rig.h"
 
-#include <QAbstractButton>
 #include <QAction>
 #include <QDir>
 #include <QFile>
@@ -45,27 +39,6 @@ QSet<QString> numberedPartsOf(const QString& dayPart) {
     return QSet<QString>(names.begin(), names.end());
 }
 
-// Tool bar Start. The question about the samples the lines hold gets `answer`: "YES" appends to them,
-// "NO" begins afresh without saving them.
-void startMeasuring(const char* answer) {
-    QAbstractButton* start = mainWindow()->speedBar()->getSpeed(diagrams::toolbar::kTagStart);
-    ASSERT_NE(start, nullptr);
-    entry(QStringLiteral("Messungstarten"));  // the way to the button
-    ASSERT_TRUE(start->isEnabled());
-    dialogs_test::BoxAnswerer answerer(answer);
-    start->click();
-    ASSERT_TRUE(waitFor([] { return foundation::app::GlobalNotify()->MessungLaeuft(); }));
-}
-
-// "Messung beenden!", its question answered "YES".
-void stopMeasuring() {
-    QAction* stop = entry(QStringLiteral("Messungbeenden2"));
-    ASSERT_TRUE(stop && stop->isEnabled());
-    dialogs_test::BoxAnswerer yes("YES");
-    stop->trigger();
-    ASSERT_TRUE(waitFor([] { return !foundation::app::GlobalNotify()->MessungLaeuft(); }));
-}
-
 }  // namespace
 
 void backsUpTheSavedPart() {
@@ -77,8 +50,8 @@ void backsUpTheSavedPart() {
     EXPECT_TRUE(moduleCommand->isEnabled()) << "the program did not reach the backup module";
 
     foundation::settings::writeSystemBackup(true);
-    ASSERT_NO_FATAL_FAILURE(startMeasuring("YES"));
-    ASSERT_NO_FATAL_FAILURE(stopMeasuring());
+    ASSERT_NO_FATAL_FAILURE(startFromTheToolBar("YES"));
+    ASSERT_NO_FATAL_FAILURE(stopFromTheMenu());
     foundation::settings::writeSystemBackup(false);
 
     const QString part = mainwindow::ui::programDocuments()->name();
@@ -106,13 +79,13 @@ void everyKeptPartOfTheDayHasItsBackup() {
     foundation::settings::writeSystemBackup(true);
     for (int run = 1; run <= 4; ++run) {
         SCOPED_TRACE(run);
-        ASSERT_NO_FATAL_FAILURE(startMeasuring("NO"));  // a measurement of its own, nothing appended
+        ASSERT_NO_FATAL_FAILURE(startFromTheToolBar("NO"));  // a measurement of its own, nothing appended
         // The first cycle measures and switches to the day's part (the demo saves by day).
         ASSERT_TRUE(waitFor([&] {
             return mainwindow::ui::programDocuments()->name() == day &&
                    measuring::list::MultiLine().HasDatas();
         })) << mainwindow::ui::programDocuments()->name().toStdString();
-        ASSERT_NO_FATAL_FAILURE(stopMeasuring());
+        ASSERT_NO_FATAL_FAILURE(stopFromTheMenu());
     }
     foundation::settings::writeSystemBackup(false);
 
