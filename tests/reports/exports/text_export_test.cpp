@@ -298,7 +298,8 @@ TEST_F(TextExport, AnOnlineFileNamesThePartItsRowsGoWith) {
         QDir(exportFolder()).removeRecursively();
         setExport(1, format);
         collection(true)->OnlineRun(part);
-        EXPECT_EQ(exportFiles(), QStringList{QStringLiteral("26_01_15.txt")});
+        EXPECT_EQ(exportFiles(), QStringList{QStringLiteral("26_01_15.txt")})
+            << exportFiles().join(' ').toStdString();
         EXPECT_TRUE(exported(QStringLiteral("26_01_15.txt")).startsWith("Datei:;/daten/26_01_15.VRG;;\r\n"))
             << exported(QStringLiteral("26_01_15.txt")).toStdString();
     }
