@@ -12,4 +12,10 @@ void backsUpTheSavedPart();
 // window with its queue (it answers the program's "Show"); then backsUpTheSavedPart.
 void opensTheModuleAndBacksUpTheSavedPart();
 
+// Four measurements of the day with [SYSTEM] Backup on, each begun afresh ("Nein" to appending):
+// each keeps the day's part of the one before as "<day>.N.VRG", and every part file of the day in
+// the data folder has its own copy in the backup folder, equal to it. Needs channels switched on, not
+// measuring; the lines' samples are gone afterwards.
+void everyKeptPartOfTheDayHasItsBackup();
+
 }  // namespace acceptance

@@ -5,12 +5,9 @@
 // alarm window hidden behind the main window.
 
 #include "acceptance_row.h"
-#include "diagrams/toolbar_commands.h"
-#include "diagrams/ui/dia_speed_bar.h"
 #include "events/alarms/alert_client.h"
 #include "events/alarms/ui/alert_message.h"
 #include "events/store/event_file_facade.h"
-#include "foundation/app/global_notify.h"
 #include "foundation/dialogs/dialog_test_support.h"
 #include "foundation/settings/folders.h"
 #include "foundation/settings/ini.h"
@@ -25,7 +22,6 @@
 #include "reports/print/ui/my_vpe.h"
 #include "reports/print/ui/preview_form.h"
 
-#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -87,23 +83,9 @@ private:
     bool taken_ = false;
 };
 
+// The lines hold the samples of the measurements before: the new ones are appended.
 void startMeasuring() {
-    QAbstractButton* start = mainWindow()->speedBar()->getSpeed(diagrams::toolbar::kTagStart);
-    ASSERT_NE(start, nullptr);
-    entry(QStringLiteral("Messungstarten"));  // the way to the button
-    ASSERT_TRUE(start->isEnabled());
-    // The lines hold the samples of the measurements before: the new ones are appended.
-    dialogs_test::BoxAnswerer append("YES");
-    start->click();
-    ASSERT_TRUE(waitFor([] { return foundation::app::GlobalNotify()->MessungLaeuft(); }));
-}
-
-void stopMeasuring() {
-    QAction* stop = entry(QStringLiteral("Messungbeenden2"));
-    ASSERT_TRUE(stop && stop->isEnabled());
-    dialogs_test::BoxAnswerer yes("YES");
-    stop->trigger();
-    ASSERT_TRUE(waitFor([] { return !foundation::app::GlobalNotify()->MessungLaeuft(); }));
+    startFromTheToolBar("YES");
 }
 
 int rowsOf(const QString& file) {
@@ -160,7 +142,7 @@ void freeDefinitionCreatedStoredAndUsed(const Row& row) {
     startMeasuring();
     // The online header has nine rows; then a row per cycle.
     EXPECT_TRUE(waitFor([&] { return rowsOf(file) >= 9 + 2; })) << file.toStdString();
-    stopMeasuring();
+    stopFromTheMenu();
     const QList<QByteArray> rows = bytesOf(file).split('\n');
     ASSERT_GE(rows.size(), 12);
     EXPECT_TRUE(rows.at(2).startsWith(";Adresse;")) << rows.at(2).toStdString();
@@ -179,7 +161,7 @@ void secondMeasurementKeepsTheExportRows(const Row&) {
     const int earlierRows = rowsOf(file);
     startMeasuring();
     EXPECT_TRUE(waitFor([&] { return rowsOf(file) >= earlierRows + 3 + 2; })) << file.toStdString();
-    stopMeasuring();
+    stopFromTheMenu();
     const QString now = mainwindow::OnlineTextExport::targetOf(mainwindow::ui::programDocuments()->name());
     QByteArray kept;
     for (const QFileInfo& f : QDir(exportFolder()).entryInfoList({QStringLiteral("*.TXT")}, QDir::Files))
@@ -222,7 +204,7 @@ void offlineExportOfAKeptPartWritesItsOwnFile(const Row&) {
     QFile::remove(dayFile);
     startMeasuring();
     EXPECT_TRUE(waitFor([&] { return rowsOf(dayFile) >= 9 + 2; })) << dayFile.toStdString();
-    stopMeasuring();
+    stopFromTheMenu();
 
     // The first part number no earlier measurement of the day has taken (the rows before may have kept
     // part files of their own).
@@ -335,7 +317,7 @@ void quitRefusedOverAnAlarmWindowBehind(const Row& row) {
     startMeasuring();
     EXPECT_TRUE(waitFor([] { return !shownAlarmWindows().empty(); })) << "no alarm window";
     rig().setSimulatorFaults(R"({"faults": []})");
-    stopMeasuring();
+    stopFromTheMenu();
     ASSERT_FALSE(shownAlarmWindows().empty());
     const events::alarms::tAlertClient* client = events::alarms::tAlertClient::instance();
     ASSERT_TRUE(client && !client->CanQuit());

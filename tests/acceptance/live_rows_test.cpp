@@ -58,26 +58,14 @@ bool measuringNow() {
 
 // The tool bar's start button, as the user presses it.
 void startMeasuring() {
-    if (measuringNow())
-        return;
-    QAbstractButton* start = mainWindow()->speedBar()->getSpeed(diagrams::toolbar::kTagStart);
-    ASSERT_NE(start, nullptr);
-    entry(QStringLiteral("Messungstarten"));
-    ASSERT_TRUE(start->isEnabled());
     // The lines hold samples of a measurement before: they are not continued, the new one starts them.
-    dialogs_test::BoxAnswerer fresh("NO");
-    start->click();
-    ASSERT_TRUE(waitFor(measuringNow));
+    if (!measuringNow())
+        startFromTheToolBar("NO");
 }
 
 void stopMeasuring() {
-    if (!measuringNow())
-        return;
-    QAction* stop = entry(QStringLiteral("Messungbeenden2"));
-    ASSERT_TRUE(stop && stop->isEnabled());
-    dialogs_test::BoxAnswerer yes("YES");
-    stop->trigger();
-    ASSERT_TRUE(waitFor([] { return !measuringNow(); }));
+    if (measuringNow())
+        stopFromTheMenu();
 }
 
 // A new display diagram from the tool bar menu; its set-up takes the demo's first line

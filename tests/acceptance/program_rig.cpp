@@ -1,8 +1,11 @@
 #include "program_rig.h"
 
 #include "acceptance_row.h"
+#include "diagrams/toolbar_commands.h"
+#include "diagrams/ui/dia_speed_bar.h"
 #include "events/alarms/ui/alert_message.h"
 #include "events/users/ui/hr_passwort.h"
+#include "foundation/app/global_notify.h"
 #include "foundation/controls/od_list_view.h"
 #include "foundation/dialogs/dialog_test_support.h"
 #include "foundation/dialogs/validate_edit.h"
@@ -182,6 +185,24 @@ QAction* enabledEntry(const Row& row) {
         EXPECT_TRUE(action->isEnabled()) << row.entry << " is disabled";
     }
     return action && action->isEnabled() ? action : nullptr;
+}
+
+void startFromTheToolBar(const char* answer) {
+    QAbstractButton* start = mainWindow()->speedBar()->getSpeed(diagrams::toolbar::kTagStart);
+    ASSERT_NE(start, nullptr);
+    entry(QStringLiteral("Messungstarten"));  // the way to the button
+    ASSERT_TRUE(start->isEnabled());
+    dialogs_test::BoxAnswerer answerer(answer);
+    start->click();
+    ASSERT_TRUE(waitFor([] { return foundation::app::GlobalNotify()->MessungLaeuft(); }));
+}
+
+void stopFromTheMenu() {
+    QAction* stop = entry(QStringLiteral("Messungbeenden2"));
+    ASSERT_TRUE(stop && stop->isEnabled());
+    dialogs_test::BoxAnswerer yes("YES");
+    stop->trigger();
+    ASSERT_TRUE(waitFor([] { return !foundation::app::GlobalNotify()->MessungLaeuft(); }));
 }
 
 events::users::TfrmHRPasswort* logonWindow() {

@@ -65,6 +65,12 @@ mainwindow::ui::TfrmMain* mainWindow();
 // into the menu bar, as a user's way to it).
 QAction* entry(const QString& name);
 
+// The tool bar's Start as the user presses it. The question about the samples the lines hold, when it
+// comes, gets `answer`: "YES" appends to them, "NO" begins afresh without them. Measuring afterwards.
+void startFromTheToolBar(const char* answer);
+// "Messung beenden!", its question answered "YES"; not measuring afterwards.
+void stopFromTheMenu();
+
 // The logon window the program shows after its start screen while the system starts locked; null
 // when none shows within kPatienceMs.
 events::users::TfrmHRPasswort* logonWindow();

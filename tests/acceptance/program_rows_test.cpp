@@ -225,6 +225,13 @@ std::vector<Row> tableRows() {
         rows.push_back(std::move(row));
     for (Row& row : saveAsRows())
         rows.push_back(std::move(row));
+    // Each measurement of this row begins afresh, so the lines lose the samples of the rows before: it
+    // comes last before "Datei > Neu".
+    rows.push_back(
+        {"tool bar: Start, Messung beenden! four times on one day, each begun afresh, with "
+         "[SYSTEM] Backup on",
+         "Messungstarten", "channels switched on, not measuring; the backup module on the bus",
+         [](const Row&) { everyKeptPartOfTheDayHasItsBackup(); }});
     rows.push_back(std::end(kRows)[-1]);
     return rows;
 }

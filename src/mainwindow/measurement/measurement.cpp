@@ -64,6 +64,16 @@ QString eventFileBeside(const QString& document) {
     return QDir(info.path()).filePath(info.completeBaseName() + QStringLiteral(".EVT"));
 }
 
+// A data file goes to the backup together with its event file, when it has one.
+void backUpWithEvents(const std::function<void(const QString& file)>& backup, const QString& document) {
+    if (!backup)
+        return;
+    backup(document);
+    const QString events = eventFileBeside(document);
+    if (QFileInfo::exists(events))
+        backup(events);
+}
+
 QString watchdogText(std::int32_t now) {
     return ft::rlm().ReturnDateTimeString(now);
 }
@@ -565,12 +575,8 @@ void TMeasurement::partSwitch(const QString& name, std::int32_t start, std::int3
         target_.post(msg::kStartFcpJob);
     }
     suppressPartPrint_ = false;
-    if (name.compare(old, Qt::CaseInsensitive) != 0 && !old.isEmpty() && peers_.backup) {
-        peers_.backup(old);
-        const QString events = eventFileBeside(old);
-        if (QFileInfo::exists(events))
-            peers_.backup(events);
-    }
+    if (name.compare(old, Qt::CaseInsensitive) != 0 && !old.isEmpty())
+        backUpWithEvents(peers_.backup, old);
     {
         std::lock_guard guard(partNameLock_);
         lastPartName_ = name;
@@ -598,6 +604,9 @@ bool TMeasurement::keepEarlierPart(const QString& name) {
         peers_.log(GetText(2851, QStringLiteral("StResPartKept"))
                        .arg(QDir::toNativeSeparators(name), QDir::toNativeSeparators(kept)));
     OnlineTextExport::keepWithPart(name, kept);
+    // The backup copies a file under its own name: the earlier measurement's copy of the part would
+    // be replaced by the new part's, so the kept file goes to the backup under the name it has now.
+    backUpWithEvents(peers_.backup, kept);
     return true;
 }
 

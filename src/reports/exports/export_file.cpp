@@ -204,7 +204,7 @@ QString TOneExportFile::fileNameIn(const QString& folder, std::int32_t time, std
     std::int32_t to = std::numeric_limits<std::int32_t>::max();
     if (kind_ == ExportFileKind::OneFile) {
         if (base.isEmpty()) {
-            base = QFileInfo(currentDataFile()).fileName();
+            base = QFileInfo(dataFile()).fileName();
             withExtension = true;
             from = 1;
             to = 0;
@@ -309,8 +309,16 @@ void TOneExportFile::appendRows(const QByteArray& bytes) {
     throw ExportFileError(QStringLiteral("%1: %2").arg(currentName_, why));
 }
 
-void TOneExportFile::OnlineRun() {
+QString TOneExportFile::dataFile() const {
+    return onlineDataFile_.isEmpty() ? currentDataFile() : onlineDataFile_;
+}
+
+void TOneExportFile::OnlineRun(const QString& partFile) {
     file_.close();
+    // A part the measurement has just switched to is not yet the program's current data file: the row
+    // goes with the part it names.
+    onlineDataFile_ = partFile;
+    const auto forget = qScopeGuard([this] { onlineDataFile_.clear(); });
     // A mean line stores its running mean at the end of its interval (a day mean at 23:59:59), ahead of
     // the cycle; such a sample counts at the cycle's time, where it is found as the next later sample,
     // so the row carries the cycle's values of every line and not only the mean's.
@@ -420,7 +428,7 @@ void TOneExportFile::WriteHeader(bool online) {
     };
     QString block;
     const auto row = [&block](const QString& text) { block += text + QStringLiteral("\r\n"); };
-    row(labelled(1163, "StResNEWLISTPAS380") + QLatin1Char(';') + exportCell(currentDataFile()) + none);
+    row(labelled(1163, "StResNEWLISTPAS380") + QLatin1Char(';') + exportCell(dataFile()) + none);
     row(labelled(1164, "StResNEWLISTPAS382") + QLatin1Char(';') + exportCell(todayText()) + none);
     row(QLatin1Char(';') + labelled(1166, "StResNEWLISTPAS397") + lineTexts(1, false));
     row(QLatin1Char(';') + labelled(1312, "StResBeschr") + lineTexts(3, true));

@@ -97,8 +97,11 @@ public:
     // the counter after each row. The time list is freed and the file closed also after an error.
     // Throws ExportFileError.
     void DoIt(int& counter, const std::function<void(int counter)>& afterRow);
-    // One online row at the latest sample of the lines, when there is one. Throws ExportFileError.
-    void OnlineRun();
+    // One online row at the latest sample of the lines, when there is one. partFile: the data file the
+    // row goes with (the part the measurement writes); a new file's first header row names it, and so
+    // does the name of a single file without base name. Empty: the program's current data file.
+    // Throws ExportFileError.
+    void OnlineRun(const QString& partFile = {});
 
     // The file of the row at `time`: the export folder, the base name and the period's part, ".txt".
     QString BuildRealFileName(std::int32_t time) const;
@@ -109,6 +112,8 @@ private:
     // The file name of a row at `time`; the span of times that share it, when asked for.
     QString fileNameIn(const QString& folder, std::int32_t time, std::int32_t* spanFrom = nullptr,
                        std::int32_t* spanTo = nullptr) const;
+    // The data file the rows go with: the online run's, else the program's current one.
+    QString dataFile() const;
     std::vector<std::optional<measuring::line::TDLineView>> currentLines() const;
     void currentLinesInto(std::vector<std::optional<measuring::line::TDLineView>>& lines) const;
     void OeffneDatei(bool online);
@@ -142,6 +147,7 @@ private:
     std::vector<std::int32_t> handles_;
     QString baseName_;
     QString currentName_;
+    QString onlineDataFile_;
     QFile file_;
     std::int32_t start_ = foundation::time::kInvalidTime;
     std::int32_t end_ = foundation::time::kInvalidTime;

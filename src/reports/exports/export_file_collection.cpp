@@ -145,12 +145,12 @@ void TExpFileCollection::Run() {
     source_->SetLastExportTime(end);
 }
 
-void TExpFileCollection::OnlineRun(const QString& /*unused*/) {
+void TExpFileCollection::OnlineRun(const QString& partFile) {
     if (busy_)
         return;
     const auto running = markBusy(busy_);
     for (const auto& file : files_)
-        file->OnlineRun();
+        file->OnlineRun(partFile);
 }
 
 }  // namespace reports::exports

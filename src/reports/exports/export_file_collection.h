@@ -50,8 +50,9 @@ public:
     // Offline: every set writes the rows since the last export, then the end becomes the last export
     // time. Throws ExportFileError; the last export time then stays, so the next run repeats the rows.
     void Run();
-    // Online: every set writes one row. Throws ExportFileError.
-    void OnlineRun(const QString& unused = {});
+    // Online: every set writes one row that goes with partFile (see TOneExportFile::OnlineRun).
+    // Throws ExportFileError.
+    void OnlineRun(const QString& partFile = {});
 
     int GetCount() const { return static_cast<int>(files_.size()); }
     const TOneExportFile& file(int index) const { return *files_.at(static_cast<std::size_t>(index)); }

@@ -44,6 +44,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QScopeGuard>
 
 #include <cctype>
@@ -285,6 +286,17 @@ TEST_F(Measurement, EachNewMeasurementOfADayKeepsThePartFileOfTheRunBefore) {
     }
     ASSERT_EQ(logged.filter(QFileInfo(first).fileName()).size(), 1) << logged.join('\n').toStdString();
     ASSERT_EQ(logged.filter(QFileInfo(second).fileName()).size(), 1) << logged.join('\n').toStdString();
+    // The backup copies a file under its name: each kept part goes to it under its new name before the
+    // next measurement's part hands over the day's name again.
+    const QString day = QFileInfo(today).completeBaseName();
+    const QStringList partsBackedUp = backedUp.filter(QRegularExpression("^" + day + "(\\.\\d+)?\\.VRG$"));
+    EXPECT_EQ(partsBackedUp, (QStringList{QFileInfo(today).fileName(), QFileInfo(first).fileName(),
+                                          QFileInfo(today).fileName(), QFileInfo(second).fileName(),
+                                          QFileInfo(today).fileName()}))
+        << backedUp.join(' ').toStdString();
+    if (eventsBeside) {
+        EXPECT_TRUE(backedUp.contains(day + ".1.EVT")) << backedUp.join(' ').toStdString();
+    }
     // Every file holds exactly the samples of its own run.
     const std::pair<QString, std::size_t> files[] = {{first, 0}, {second, 1}, {today, 2}};
     for (const auto& [file, runIndex] : files) {

@@ -286,6 +286,25 @@ TEST_F(TextExport, AnOnlineRowStartsOneCellLeftOfTheHeader) {
               "15.01.2026 08:00:02;-;7,0\r\n");
 }
 
+// The first cycle of a measurement writes into the day's part before the program's current data file
+// follows it (the document opened before the start is still "Halle.VRG"): the online file's header
+// names the part its rows go with, and a single file without base name is that part's file.
+TEST_F(TextExport, AnOnlineFileNamesThePartItsRowsGoWith) {
+    twoLines();
+    ft::rlm().Set_GMD(t0 + 2);
+    const QString part = QStringLiteral("/daten/26_01_15.VRG");
+    for (const int format : {1, 0}) {
+        SCOPED_TRACE(format);
+        QDir(exportFolder()).removeRecursively();
+        setExport(1, format);
+        collection(true)->OnlineRun(part);
+        EXPECT_EQ(exportFiles(), QStringList{QStringLiteral("26_01_15.txt")})
+            << exportFiles().join(' ').toStdString();
+        EXPECT_TRUE(exported(QStringLiteral("26_01_15.txt")).startsWith("Datei:;/daten/26_01_15.VRG;;\r\n"))
+            << exported(QStringLiteral("26_01_15.txt")).toStdString();
+    }
+}
+
 // A disk that takes only part of an online row: the row is cut off again and the run fails, so the
 // file ends after its last whole row and the next row starts a line of its own.
 TEST_F(TextExport, AnOnlineRowThatDoesNotFitLeavesNoHalfRow) {
