@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 namespace e2e_test {
@@ -74,9 +75,12 @@ protected:
         ini.write(settings.toLocal8Bit());
     }
 
-    // VRG7 restarting the document's measurement, offscreen, as the only instance of its folder.
-    void startProgram() {
+    // VRG7 restarting the document's measurement, offscreen, as the only instance of its folder;
+    // childSetUp, when given, runs in the child before the program starts.
+    void startProgram(std::function<void()> childSetUp = {}) {
         program = std::make_unique<QProcess>();
+        if (childSetUp)
+            program->setChildProcessModifier(std::move(childSetUp));
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert("VRG_PROGRAM_DIR", folder());
         environment.insert("XDG_RUNTIME_DIR", folder());
