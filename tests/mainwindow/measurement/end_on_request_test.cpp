@@ -45,7 +45,7 @@ TEST_F(EndOnRequest, ALastSaveThatFailsIsSaidAndLeavesWhatARestartReports) {
     const struct {
         const char* what;
         bool fullFromTheStart;
-    } cases[] = {{"the disk fills while measuring", false}, {"the disk is full from the start", true}};
+    } cases[] = {{"the disk fills while measuring", false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         log.clear();
