@@ -12,10 +12,12 @@
 #include <QFileInfo>
 #include <QProcess>
 
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
+#include <csignal>
 #include <cstring>
 
 #include <gtest/gtest.h>
@@ -69,6 +71,26 @@ TEST_F(ProgramEnd, ARequestToEndWhileMeasuringEndsCleanlyAndSavesTheData) {
     EXPECT_GT(QFileInfo(document).size(), sizeBefore);
     const QByteArray restart = readFile(folder() + "FM4run.ini");
     EXPECT_FALSE(restart.contains("Demo.VRG")) << restart.toStdString();
+}
+
+// SIGTERM while the disk is full (the running program's file size limit stands in for it): the data
+// cannot be saved, so the program ends with a status that says so and leaves its stamp, which tells the
+// restart of the interruption, as a kill would.
+TEST_F(ProgramEnd, ARequestToEndThatCannotSaveEndsWithAFailureAndLeavesTheStamp) {
+    ASSERT_NO_FATAL_FAILURE(prepare());
+    // The writes beyond the limit fail instead of ending the program, as on a full disk.
+    startProgram([] { ::signal(SIGXFSZ, SIG_IGN); });
+    ASSERT_TRUE(measuringTwice()) << "the program did not measure";
+    rlimit full{};
+    ASSERT_EQ(::prlimit(program->processId(), RLIMIT_FSIZE, nullptr, &full), 0);
+    full.rlim_cur = 0;
+    ASSERT_EQ(::prlimit(program->processId(), RLIMIT_FSIZE, &full, nullptr), 0);
+
+    program->terminate();
+    ASSERT_TRUE(program->waitForFinished(30000)) << "the program did not end on SIGTERM";
+    EXPECT_EQ(program->exitStatus(), QProcess::NormalExit);
+    EXPECT_NE(program->exitCode(), 0) << "whoever ended it would believe the data saved";
+    EXPECT_FALSE(readFile(watchDog()).isEmpty()) << "the restart would not learn of the interruption";
 }
 
 // Sockets of killed instances in the runtime folder and the temporary file of a save that a kill cut

@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 namespace e2e_test {
@@ -74,8 +75,14 @@ protected:
         ini.write(settings.toLocal8Bit());
     }
 
-    // VRG7 restarting the document's measurement, offscreen, as the only instance of its folder.
-    void startProgram() { startProgramAs(*(program = std::make_unique<QProcess>()), {"/I", document}); }
+    // VRG7 restarting the document's measurement, offscreen, as the only instance of its folder;
+    // childSetUp, when given, runs in the child before the program starts.
+    void startProgram(std::function<void()> childSetUp = {}) {
+        program = std::make_unique<QProcess>();
+        if (childSetUp)
+            program->setChildProcessModifier(std::move(childSetUp));
+        startProgramAs(*program, {"/I", document});
+    }
 
     // VRG7 in this folder with these arguments, on the Qt platform qpa ("xcb": the X server DISPLAY names).
     void startProgramAs(QProcess& process, const QStringList& arguments, const QString& qpa = "offscreen") {

@@ -9,22 +9,32 @@
 
 namespace foundation::app {
 
-WatchDogWriteError::WatchDogWriteError(const QString& message) : std::runtime_error(message.toStdString()) {}
+WatchDogWriteError::WatchDogWriteError(const QString& file, const QString& reason)
+    : std::runtime_error(QStringLiteral("%1: %2").arg(file, reason).toStdString()), reason_(reason) {}
 
 QString watchDogFile() {
     return settings::programmPfad() + QLatin1String(kWatchDogFileName);
 }
 
-void WriteWatchDogStamp(const QString& text) {
+bool WriteWatchDogStamp(const QString& text) {
     foundation::util::WholeFile file(watchDogFile());
     if (!file.open(QIODevice::WriteOnly)) {
-        return;
+        return false;
     }
     // The new stamp replaces the old one only whole: on a full disk the old stamp stays.
     const QByteArray line = util::toAnsi(text) + QByteArrayLiteral("\r\n");
     if (file.write(line) != line.size() || !file.commit()) {
-        throw WatchDogWriteError(QStringLiteral("%1: %2").arg(file.fileName(), file.failure()));
+        throw WatchDogWriteError(file.fileName(), file.failure());
     }
+    return true;
+}
+
+bool MarkWatchDogFile() {
+    // An empty file takes no room on the disk, only a name in the folder.
+    QFile file(watchDogFile());
+    if (file.exists())
+        return true;
+    return file.open(QIODevice::WriteOnly | QIODevice::NewOnly);
 }
 
 QString GetWatchDogStampString() {

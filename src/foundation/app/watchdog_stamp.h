@@ -20,15 +20,24 @@ inline constexpr char kWatchDogFileName[] = "WatchDog.txt";
 // Raised when the stamp could be created but not written (the disk is full, for example).
 class WatchDogWriteError : public std::runtime_error {
 public:
-    explicit WatchDogWriteError(const QString& message);
+    WatchDogWriteError(const QString& file, const QString& reason);
+    // Why, in the words of the operating system.
+    QString reason() const { return reason_; }
+
+private:
+    QString reason_;
 };
 
 // <program folder>/WatchDog.txt
 QString watchDogFile();
 
-// Replaces the stamp by one line with text. A stamp that cannot be created is silently not written;
-// throws WatchDogWriteError when writing it fails after that.
-void WriteWatchDogStamp(const QString& text);
+// Replaces the stamp by one line with text; true when it did. A stamp that cannot be created is
+// silently not written (false); throws WatchDogWriteError when writing it fails after that.
+bool WriteWatchDogStamp(const QString& text);
+// Makes sure a stamp exists, empty when there was none: where no line fits on the disk, an empty stamp
+// still tells the next start that a measurement ran and did not end regularly (it reads as a stamp of
+// unknown time). Leaves an existing stamp as it is; false when none could be made.
+bool MarkWatchDogFile();
 // The first line of the stamp; empty when the file is missing or unreadable.
 QString GetWatchDogStampString();
 // That line without leading and trailing blanks, as seconds of the system time scale; kInvalidTime

@@ -197,8 +197,10 @@ bool TDocuments::OeffneDatei() {
             setName(QString());
             break;
         case DocumentRead::Damaged:
-            // What was read stays, as the blocks' readers leave it; the damage is reported.
-            host_.warning(error);
+            // What was read stays, as the blocks' readers leave it; the damage is reported with the
+            // file it is in (the history or a restart may have opened it without anybody choosing it).
+            host_.warning(GetText(0, QStringLiteral("StResDocumentDamaged"))
+                              .arg(QDir::toNativeSeparators(name_), error));
             [[fallthrough]];
         case DocumentRead::Loaded:
             if (events::tEventFile* store = events::eventFile()) {

@@ -30,6 +30,7 @@
 #include "measuring/relay/relais.h"
 #include "reports/exports/export_settings.h"
 
+#include <QDebug>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -74,10 +75,6 @@ void backUpWithEvents(const std::function<void(const QString& file)>& backup, co
         backup(events);
 }
 
-QString watchdogText(std::int32_t now) {
-    return ft::rlm().ReturnDateTimeString(now);
-}
-
 // How long the actuators wait for the next heartbeat before they raise the alarm themselves: a cycle
 // with its pre-wait and a margin; a slow modem line gets a fixed margin, a TCP line two cycles.
 std::int32_t actuatorSupervisionSeconds(const logger::protocol::TTransfer& engine, std::int32_t cycle,
@@ -107,6 +104,10 @@ TMeasurement::TMeasurement(MeasurementHost& host, TDocuments& documents, OnlineT
     endeTimer_.setSingleShot(true);
     endeTimer_.setInterval(kStopRetryMs);
     QObject::connect(&endeTimer_, &QTimer::timeout, &target_, [this] { target_.post(msg::kStop); });
+    stamp_.setLog([this](const QString& line) {
+        if (peers_.log)
+            peers_.log(line);
+    });
     installHandlers();
 }
 
@@ -330,7 +331,7 @@ void TMeasurement::MessungstartenInnenClick() {
     clockWatchRunning_ = true;
 
     writeRestartRecord(documents_.name());
-    wmAliveMessage();
+    stamp_.begin(clock_.load()->now());
     watchdogTimer_.start();
 
     cyclesSinceSave_ = 0;
@@ -663,7 +664,9 @@ void TMeasurement::WMMessungstopppenClick() {
     actuators.SendeFuerAlle(logger::tables::aktor::kMute);
     actuators.HangOff();
     host_.menuRefresh();
-    foundation::app::EraseWatchDogFile();
+    // An end on request erases the stamp only once the data are saved.
+    if (!endingOnRequest)
+        stamp_.erase();
     endCleanUp(true);
 }
 
@@ -678,14 +681,15 @@ void TMeasurement::endCleanUp(bool normal) {
     // Cleared also when something below fails.
     auto flags = qScopeGuard(clearFlags);
     extendedExport().StoppOnlineExtended();
+    bool unsaved = false;
     if (normal) {
         writeUserActionEvent(user_action::kMeasurementEnded);
         if (hub)
             hub->setMeasurementStarted(false);
         if (!endingOnRequest)
             documents_.SpeichernClick();
-        else if (documents_.hasName())
-            documents_.ThreadSpeichereDatei();  // no file dialog: nobody would answer it
+        else
+            unsaved = !saveAtEndOnRequest();
         if (peers_.singleDiagramFiles)
             peers_.singleDiagramFiles();
     }
@@ -701,7 +705,8 @@ void TMeasurement::endCleanUp(bool normal) {
     host_.showPanels(false);
     steuer_.reset();
     logger::protocol::timeQueue().Beende();
-    writeRestartRecord(QString());
+    if (!unsaved)
+        writeRestartRecord(QString());
     logger::protocol::Trans().SetOpen(false);
     setHoldCycle(false);
     flags.dismiss();
@@ -709,6 +714,24 @@ void TMeasurement::endCleanUp(bool normal) {
     host_.menuRefresh();
     if (normal && peers_.backup && documents_.hasName())
         peers_.backup(documents_.name());
+}
+
+// Nobody is there to answer a file dialog or to read a box. When the data cannot be saved, the end
+// leaves what a kill leaves (the stamp, the document in the restart record), so that the restart
+// reports the interruption, and the program ends with a status that says so.
+bool TMeasurement::saveAtEndOnRequest() {
+    if (documents_.hasName() && !documents_.ThreadSpeichereDatei()) {
+        const QString text =
+            GetText(0, QStringLiteral("StResEndNotSaved")).arg(QDir::toNativeSeparators(documents_.name()));
+        if (peers_.log)
+            peers_.log(text);
+        // The log may sit on the full disk; the session's journal gets it from the error output.
+        qCritical().noquote() << text;
+        endNotSaved = true;
+        return false;
+    }
+    stamp_.erase();
+    return true;
 }
 
 // ---- clock jumps, cycle changes, watchdog, restart --------------------------------------------------
@@ -735,12 +758,7 @@ void TMeasurement::CycleChange() {
 }
 
 void TMeasurement::wmAliveMessage() {
-    try {
-        foundation::app::WriteWatchDogStamp(watchdogText(clock_.load()->now()));
-    } catch (const foundation::app::WatchDogWriteError& e) {
-        if (peers_.log)
-            peers_.log(QString::fromLocal8Bit(e.what()));
-    }
+    stamp_.write(clock_.load()->now());
 }
 
 void TMeasurement::wmRestartMessung() {

@@ -13,6 +13,7 @@
 // sleeps on a condition the stop and the clock-jump handling wake.
 
 #include "mainwindow/jobs/job_starter.h"
+#include "mainwindow/measurement/alive_stamp.h"
 #include "measuring/cycle/cycle_clock.h"
 #include "platform/message_target.h"
 
@@ -157,6 +158,8 @@ private:
     bool keepEarlierPart(const QString& name);
     void WMMessungstopppenClick();
     void endCleanUp(bool normal);
+    // The save of an end on request; false, said in the log, when the data could not be saved.
+    bool saveAtEndOnRequest();
     void wmInternalTimeChange();
     void wmAliveMessage();
     void setHoldCycle(bool hold);
@@ -178,6 +181,7 @@ private:
     std::unique_ptr<measuring::cycle::CycleThread> cycleThread_;
     foundation::app::TCompareTimeThread* clockWatch_ = nullptr;  // frees itself when terminated
     QTimer watchdogTimer_;
+    AliveStamp stamp_;
     QTimer endeTimer_;
 
     std::atomic<bool> holdCycle_{false};

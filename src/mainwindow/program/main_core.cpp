@@ -100,6 +100,7 @@ void TMainCore::FormCreate() {
     // 2. Flags; the application's activation handler (with 6: its hint pauses, with 16: its hints).
     memoryReadActive = false;
     endingOnRequest = false;
+    endNotSaved = false;
     allowMinMaxUpdate_ = true;
     host_.installApplicationHandlers();
     // 4. No job until the command line names one.
@@ -275,7 +276,7 @@ void TMainCore::endOnRequest() {
         if (measuring())
             return;
         endRequestTimer_.stop();
-        host_.closeForJob(0);
+        host_.closeForJob(endNotSaved ? kEndNotSavedExitCode : 0);
     });
     endRequestTimer_.start();
 }

@@ -26,6 +26,11 @@ inline void setClosing(bool value) {
 // nobody is there to answer, so it asks nothing; a running measurement stops and its data are saved
 // as a periodic save saves them.
 inline std::atomic<bool> endingOnRequest{false};
+// Such an end could not save the measurement's data: the program then ends with kEndNotSavedExitCode,
+// so that whoever asked learns it, and leaves the watch-dog stamp and the restart record as a kill
+// leaves them.
+inline std::atomic<bool> endNotSaved{false};
+inline constexpr int kEndNotSavedExitCode = 1;
 // A memory read-out from the menu runs, or the read-out scheduler window is open.
 inline std::atomic<bool> memoryReadActive{false};
 // The read-out scheduler's read request (WM_USER+156) is being handled.

@@ -1,13 +1,17 @@
 #include "mainwindow/ui/save_failure_notice.h"
 
 #include "foundation/dialogs/message_box.h"
+#include "foundation/dialogs/my_form.h"
 #include "foundation/text/lang.h"
+#include "foundation/text/write_failure.h"
 #include "foundation/util/save_monitor.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QDir>
 #include <QMetaObject>
+#include <QPointer>
 
+#include <memory>
 #include <optional>
 
 namespace mainwindow::ui {
@@ -16,31 +20,41 @@ namespace {
 namespace fd = foundation::dialogs;
 using foundation::util::SaveState;
 
+// The box open now: news that the state changed closes it, so that no stale box stays open while the
+// next one waits behind it.
+QPointer<fd::TMyForm> g_openNotice;
+
 void showNotice(const SaveState& state) {
     using foundation::text::GetText;
+    QString text;
     if (!state.failing) {
-        fd::ShowMessageBox(
-            GetText(0, QStringLiteral("StResSavingWorksAgain")).arg(QDir::toNativeSeparators(state.path)),
-            fd::mt::Information, fd::mb::OK, false, 0);
-        return;
+        text = GetText(0, QStringLiteral("StResSavingWorksAgain")).arg(QDir::toNativeSeparators(state.path));
+    } else {
+        // Every file that failed by now is named, not only the first: a small stamp may have failed a
+        // moment before the document, which is what the user cares for.
+        QStringList files = foundation::util::takeUntoldFailures();
+        if (files.isEmpty())
+            files << state.path;
+        for (QString& file : files)
+            file = QDir::toNativeSeparators(file);
+        text = GetText(0, QStringLiteral("StResSavingFails"))
+                   .arg(files.join(QStringLiteral("\", \"")), foundation::text::writeFailureReason(state.reason),
+                        foundation::text::writeFailureAdvice(state.reason));
     }
-    // Every file that failed by now is named, not only the first: a small stamp may have failed a
-    // moment before the document, which is what the user cares for.
-    QStringList files = foundation::util::takeUntoldFailures();
-    if (files.isEmpty())
-        files << state.path;
-    for (QString& file : files)
-        file = QDir::toNativeSeparators(file);
-    fd::ShowMessageBox(GetText(0, QStringLiteral("StResSavingFails"))
-                           .arg(files.join(QStringLiteral("\", \"")), state.reason),
-                       fd::mt::Error, fd::mb::OK, true, 0);
+    std::unique_ptr<fd::TMyForm> box =
+        fd::CreateMessageDialog(text, state.failing ? fd::mt::Error : fd::mt::Information, fd::mb::OK);
+    g_openNotice = box.get();
+    if (state.failing)
+        QApplication::beep();
+    box->exec();
 }
 
-// One notice at a time: a change that comes while a notice is open waits until it is closed, and only
-// the latest state is then shown, when it differs from the one the user has just read. A notice inside
-// the event loop of another would pile windows up while the disk fills and empties.
+// One notice at a time: a change that comes while a notice is open closes it and is shown next, only
+// the latest state and only when it differs from the one just shown. A notice inside the event loop of
+// another would pile windows up while the disk fills and empties.
 struct NoticeQueue {
     bool showing = false;
+    std::optional<SaveState> shown;
     std::optional<SaveState> waiting;
 };
 
@@ -53,18 +67,21 @@ void present(const SaveState& state) {
     NoticeQueue& q = queue();
     if (q.showing) {
         q.waiting = state;
+        if (q.shown && q.shown->failing != state.failing && g_openNotice)
+            g_openNotice->done(fd::mr::OK);
         return;
     }
     q.showing = true;
     std::optional<SaveState> next = state;
     while (next) {
-        const SaveState shown = *next;
+        q.shown = *next;
         q.waiting.reset();
-        showNotice(shown);
+        showNotice(*next);
         next.reset();
-        if (q.waiting && q.waiting->failing != shown.failing)
+        if (q.waiting && q.waiting->failing != q.shown->failing)
             next = q.waiting;
     }
+    q.shown.reset();
     q.waiting.reset();
     q.showing = false;
 }

@@ -226,6 +226,7 @@ TEST_F(Documents, APartlyReadDocumentIsSavedUnderAnotherName) {
 
     EXPECT_FALSE(documents->OeffneDatei());
     ASSERT_EQ(host.warnings.size(), 1);  // the damage
+    EXPECT_TRUE(host.warnings[0].contains(QDir::toNativeSeparators(original))) << "which document is damaged?";
     host.saveAs = folder() + "copy.VRG";
     documents->SpeichernClick();
     ASSERT_EQ(host.warnings.size(), 2);

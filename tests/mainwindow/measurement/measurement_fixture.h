@@ -1,0 +1,186 @@
+#pragma once
+// The online measurement on a clock the test moves by hand: the real cycle thread and controller, the
+// simulated logger network on a socat pseudo-terminal, the program's objects. Cycles come every 10 s
+// of the test clock.
+
+#include "mainwindow/measurement/measurement.h"
+
+#include "mainwindow/demo_simulator.h"
+#include "foundation/app/global_notify.h"
+#include "foundation/services.h"
+#include "foundation/settings/accessors.h"
+#include "foundation/settings/ini.h"
+#include "foundation/settings/program_dir_fixture.h"
+#include "foundation/time/periods.h"
+#include "foundation/time/rlm.h"
+#include "logger/protocol/dect_settings.h"
+#include "mainwindow/documents/documents.h"
+#include "mainwindow/measurement/online_export.h"
+#include "mainwindow/program/main_services.h"
+#include "mainwindow/program/program_objects.h"
+#include "measuring/cycle/cycle_clock.h"
+#include "measuring/list/multi_line.h"
+#include "platform/idle_tick_clock.h"
+#include "platform/idle_wait.h"
+#include "platform/message_target.h"
+#include "platform/qt_test_app.h"
+#include "platform/tick_clock.h"
+#include "sim_process_support.h"
+
+#include <QFileInfo>
+
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+namespace mainwindow::measurement_test {
+namespace msg = foundation::main_messages;
+namespace ft = foundation::time;
+using ixonsim::testing::SimulatorProcess;
+
+inline const char* const kOneLogger = R"({"devices": [{"canId": 1, "type": 1, "channels": [
+    {"channel": 1, "loggingMode": 1, "storageMode": 1, "value": 30000}]}]})";
+inline constexpr std::int32_t kCycle = 10;
+
+class HandClock final : public measuring::cycle::CycleClock {
+public:
+    std::int32_t now() override {
+        ++reads;
+        return now_;
+    }
+    void hold(std::int32_t time) override { ft::rlm().Set_GMD(time); }
+    std::int32_t held() override { return ft::rlm().GetTimeHolded(); }
+    std::atomic<std::int32_t> now_{0};
+    std::atomic<int> reads{0};
+};
+
+class RecordingMeasurementHost final : public MeasurementHost {
+public:
+    Answer appendQuestion(const QString&) override {
+        ++appendQuestions;
+        return answer;
+    }
+    void timePanelColour(std::uint32_t colorref) override { colours.push_back(colorref); }
+    Answer answer = Answer::Cancel;
+    int appendQuestions = 0;
+    std::vector<std::uint32_t> colours;
+};
+
+class Measurement : public ProgramDirTest {
+protected:
+    void SetUp() override {
+        ProgramDirTest::SetUp();
+        testsupport::coreApp();
+        platform::setTickClock(&shortTicks);
+        logger::protocol::LoadDectSettings();
+        mainServices() = MainServices{};
+        objects = std::make_unique<ProgramObjects>(QStringList{});
+        ASSERT_TRUE(objects->eventStoreConnected());
+        platform::setMainMessageTarget(target.handle());
+        target.setHandler(msg::kFileError, [this](platform::WParam, platform::LParam) {
+            ++fileErrors;
+            return platform::LResult{0};
+        });
+        documents = std::make_unique<TDocuments>(documentHost);
+        documents->ZustandNeu();
+
+        simtest::DemoSimulator network =
+            simtest::startDemoSimulator(folder(), networkJson(), kCycle, {"--turnaround-ms", "1"});
+        ASSERT_TRUE(network.error.isEmpty()) << network.error.toStdString();
+        sim = std::move(network.sim);
+
+        measurement = std::make_unique<TMeasurement>(host, *documents, onlineExport, target);
+        measurement->setClock(&clock);
+        measurement->peers().cycleEnded = [this] { ++cycles; };
+        measurement->peers().backup = [this](const QString& file) { backedUp << QFileInfo(file).fileName(); };
+        // The test clock starts 25 s before the end of today.
+        std::int32_t start = 0;
+        ft::ErmittleDateiname(ft::kPeriodDay, ft::rlm().GMD(), start, dayEnd);
+        clock.now_ = dayEnd + 1 - 25;
+        documents->setName(folder() + "m.VRG");
+    }
+    // The simulated network of the test.
+    virtual QByteArray networkJson() const { return kOneLogger; }
+
+    void TearDown() override {
+        if (measurement && measurement->measuring()) {
+            measurement->MessungstoppenClick();
+            until([this] { return !measurement->measuring(); });
+        }
+        measurement.reset();
+        sim.reset();
+        documents.reset();
+        objects.reset();
+        platform::setMainMessageTarget(0);
+        mainServices() = MainServices{};
+        foundation::settings::WriteIniInteger("ZEIT", "CYCLEDELAYWAIT", 0);
+        foundation::settings::RequeryZeit();
+        platform::setTickClock(nullptr);
+        ProgramDirTest::TearDown();
+    }
+
+    // Saving into the day's part files every fifth cycle, the online text export on or off; answers the
+    // name of today's part file.
+    QString saveIntoDayParts(bool textExport) {
+        foundation::settings::INIsetSave({5, true, true});
+        foundation::settings::INIgetSave();
+        foundation::settings::DaylySetSave(ft::kPeriodDay, textExport, QString(), false);
+        foundation::settings::DaylyGetSave();
+        std::int32_t from = 0;
+        std::int32_t to = 0;
+        return TDocuments::ErmittleDateiname(ft::kPeriodDay, dayEnd - 5, from, to);
+    }
+
+    void start() {
+        measurement->MessungstartenClick();
+        ASSERT_TRUE(measurement->measuring());
+    }
+    // The grid point of cycle n (n from 1): 20 s, 10 s, 0 s before the day's end and on.
+    std::int32_t grid(int n) const { return dayEnd + 1 - 30 + n * kCycle; }
+    // Moves the clock to the time and waits for the cycle's after-cycle work and for the controller
+    // to have taken its next due time from the clock (just after the cycle, on the cycle thread).
+    void cycleAt(std::int32_t time, int expected) {
+        clock.now_ = time;
+        ASSERT_TRUE(until([&] { return cycles >= expected; })) << expected;
+        ASSERT_TRUE(until([] { return !foundation::app::GlobalNotify()->SteuerCallMessung(); }));
+        idle();
+    }
+    // Runs the main thread's events until done() holds; false after 20 s of ticks of the short clock,
+    // which stand while the test's processes have work, so a starved machine does not run it out.
+    bool until(const std::function<bool()>& done) const {
+        return testsupport::pumpUntil(done, shortTicks, 1000);
+    }
+    // Lets the cycle thread and the main thread run a while without moving the clock.
+    static void idle() {
+        testsupport::pumpUntil([] { return false; }, 300);
+    }
+    static QString restartDocument() {
+        return foundation::settings::fReadIniString(TMeasurement::restartRecordFile(), "NEUSTART", "DATEI",
+                                                    "<none>");
+    }
+    void giveTheLineASample() {
+        measuring::line::TWertRecord r;
+        measuring::line::BelegeWertRecord(r, 1000, 0, 5.0);
+        measuring::list::MultiLine().FindALineByDeviceAndChannel(1, 1)->AddDatenNoAction(1, r);
+    }
+
+    testsupport::IdleTickClock shortTicks{std::chrono::milliseconds(20)};
+    std::unique_ptr<ProgramObjects> objects;
+    platform::MessageTarget target;
+    DocumentHost documentHost;
+    std::unique_ptr<TDocuments> documents;
+    OnlineTextExport onlineExport;
+    RecordingMeasurementHost host;
+    HandClock clock;
+    std::unique_ptr<SimulatorProcess> sim;
+    std::unique_ptr<TMeasurement> measurement;
+    std::atomic<int> cycles{0};
+    int fileErrors = 0;
+    QStringList backedUp;
+    std::int32_t dayEnd = 0;
+};
+
+}  // namespace mainwindow::measurement_test
