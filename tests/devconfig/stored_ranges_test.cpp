@@ -12,6 +12,7 @@ namespace devconfig {
 namespace {
 
 using namespace devconfig::fixture;
+using logger::images::TIxon200;
 
 // A two-channel logger whose first channel logs, with fields the dialog accepts.
 std::unique_ptr<TIxon200> acceptedLogger() {
