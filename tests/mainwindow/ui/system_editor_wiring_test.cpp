@@ -11,7 +11,6 @@
 #include "logger/tables/ui/alarm_classes.h"
 #include "logger/tables/ui/system_list.h"
 #include "mainwindow/program/program_objects.h"
-#include "measuring/line/dline.h"
 #include "measuring/list/multi_line.h"
 #include "reports/print/ui/my_vpe.h"
 #include "reports/print/ui/preview_form.h"
@@ -238,12 +237,9 @@ TEST_F(SystemEditorWiring, AlarmClassesClosedWithoutAChangeLeaveTheDocumentUncha
     const auto documentChanged = [&] {
         return setup.NeedToSave() || tables.GetNTS() || measuring::list::MultiLine().NeedToSave();
     };
-    // As a save leaves them: nothing to save.
     const auto saved = [&] {
         setup.SetNTS(false);
         tables.SetNTS(false);
-        for (const auto& line : measuring::list::MultiLine().snapshot())
-            line->SetNTS(0);
         measuring::list::MultiLine().SetNTS(false);
     };
 
