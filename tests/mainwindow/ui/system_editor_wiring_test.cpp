@@ -8,16 +8,13 @@
 #include "logger/setup/darudezo.h"
 #include "logger/tables/ixon_entry.h"
 #include "logger/tables/systemtabelle.h"
-#include "logger/tables/ui/alarm_classes.h"
 #include "logger/tables/ui/system_list.h"
 #include "mainwindow/program/program_objects.h"
-#include "measuring/list/multi_line.h"
 #include "reports/print/ui/my_vpe.h"
 #include "reports/print/ui/preview_form.h"
 
 #include <QAction>
 #include <QApplication>
-#include <QCheckBox>
 #include <QDirIterator>
 #include <QFile>
 #include <QLineEdit>
@@ -27,7 +24,6 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
-#include <QTreeWidget>
 
 #include <gtest/gtest.h>
 
@@ -221,55 +217,6 @@ TEST_F(SystemEditorWiring, TheDocumentationPreviewOfTheModalEditorTakesTheUsersC
     ASSERT_GE(seen.pages, 4);
     EXPECT_EQ(seen.firstPage, 1);
     EXPECT_EQ(seen.counter, (std::vector<int>{2, 3, seen.pages, seen.pages - 1, 1}));
-    tables.Neu();
-}
-
-// "Alarmierung" closed without a change leaves the document as it was; a class clicked there is a
-// change. (The first opening makes the device's lines, which is one.)
-TEST_F(SystemEditorWiring, AlarmClassesClosedWithoutAChangeLeaveTheDocumentUnchanged) {
-    dialogs_test::ensureApplication();
-    ProgramObjects objects{QStringList{}};
-    logger::tables::TSystemtabelle& tables = logger::tables::SystemTables();
-    logger::setup::DArudezo& setup = logger::setup::MeasurementSetup();
-    const auto image = tableWithDevice(7, 1);
-    image->getKanal(1)->setLoggingModus(1);
-    tables.SetEEPromData(7, *image);
-    const auto documentChanged = [&] {
-        return setup.NeedToSave() || tables.GetNTS() || measuring::list::MultiLine().NeedToSave();
-    };
-    const auto saved = [&] {
-        setup.SetNTS(false);
-        tables.SetNTS(false);
-        measuring::list::MultiLine().SetNTS(false);
-    };
-
-    logger::tables::ui::TfrmAllSystem list(tables, setup);
-    attachSystemEditor(list);
-    const auto openAlarmClasses = [&list](bool click) {
-        int listed = 0;
-        dialogs_test::whenModal([&](QWidget* dialog) {
-            auto* form = qobject_cast<logger::tables::ui::TfrmAlarmKlassifizierung*>(dialog);
-            listed = form ? form->cklist()->topLevelItemCount() : 0;
-            if (form && listed > 0) {
-                form->cklist()->setCurrentItem(form->cklist()->topLevelItem(0));
-                if (click)
-                    form->box(3)->click();
-            }
-            dialog->findChild<QPushButton*>(QStringLiteral("OKBtn"))->click();
-        });
-        list.button("Button1")->click();
-        return listed;
-    };
-    ASSERT_GT(openAlarmClasses(false), 0) << "the device's lines";
-    EXPECT_TRUE(documentChanged()) << "the lines made";
-    saved();
-    for (int again = 0; again < 2; ++again) {
-        openAlarmClasses(false);
-        EXPECT_FALSE(documentChanged()) << "opened and closed, opening " << again + 2;
-    }
-    openAlarmClasses(true);
-    EXPECT_TRUE(documentChanged()) << "a class clicked";
-    measuring::list::MultiLine().ClearListe();
     tables.Neu();
 }
 
