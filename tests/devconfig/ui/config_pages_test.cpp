@@ -101,12 +101,13 @@ TEST_F(ConfigPages, StorageBoxesSwitchTheLoggingModeAndRatesStep) {
     EXPECT_EQ(k.getSpeicherRate(), 1000u) << "not below the sample rate";
     EXPECT_EQ(child<QLabel>(dialog.get(), "lblSpeicherWert")->text(), QStringLiteral(" 1 s"));
 
-    // Up from 2 s the ladder adds a whole minute: the field shows the 62 s that are stored.
+    // Up from 2 s, a rate between two rungs, the ladder goes on at the next rung: the field shows the
+    // 10 s that are stored.
     k.setSpeicherRate(2000);
     dialog->channelPage()->DisplayChannel(true);
     child<QToolButton>(dialog.get(), "btnSpeicherUp")->click();
-    EXPECT_EQ(k.getSpeicherRate(), 62000u);
-    EXPECT_EQ(child<QLabel>(dialog.get(), "lblSpeicherWert")->text(), QStringLiteral(" 1 min 2 s"));
+    EXPECT_EQ(k.getSpeicherRate(), 10000u);
+    EXPECT_EQ(child<QLabel>(dialog.get(), "lblSpeicherWert")->text(), QStringLiteral(" 10 s"));
 }
 
 TEST_F(ConfigPages, StartStopWithoutStartTakesTheShownTime) {

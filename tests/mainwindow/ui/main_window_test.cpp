@@ -350,7 +350,7 @@ TEST_F(MainWindow, TheReadOutSchedulerStartsFromTheMenuWithANamedDocument) {
     ASSERT_NE(scheduler, nullptr);
     EXPECT_TRUE(scheduler->isVisible());
     ASSERT_TRUE(testsupport::pumpUntil([&] { return QFileInfo(document).isFile(); }, 10000));
-    EXPECT_TRUE(scheduler->log()->toPlainText().contains("    -> "))
+    EXPECT_TRUE(testsupport::pumpUntil([&] { return scheduler->log()->toPlainText().contains("    -> "); }, 10000))
         << scheduler->log()->toPlainText().toStdString();
 
     EXPECT_TRUE(scheduler->closeButton()->isEnabled());  // no user accounts: no restriction

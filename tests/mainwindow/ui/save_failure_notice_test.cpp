@@ -98,9 +98,13 @@ TEST_F(SaveFailureNotice, TheReasonComesInTheProgramsLanguageWithAdviceThatFitsI
         }
 
         // Saving works again (answered), so that the next case starts a failure of its own.
-        whenBox(nullptr, [](QWidget* box) { ok(box); });
+        bool answered = false;
+        whenBox(nullptr, [&answered](QWidget* box) {
+            answered = true;
+            ok(box);
+        });
         foundation::util::noteSaveOutcome(file(), true);
-        ASSERT_TRUE(testsupport::pumpUntil([] { return !foundation::util::savingFails() && noBoxOpen(); }));
+        ASSERT_TRUE(testsupport::pumpUntil([&] { return answered && noBoxOpen(); }));
     }
 }
 

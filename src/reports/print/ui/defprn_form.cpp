@@ -159,6 +159,16 @@ TfrmDefprn::TfrmDefprn(QWidget* parent) : QDialog(parent) {
     connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
     connect(help_, &QPushButton::clicked, this, [] { foundation::dialogs::ShowHelpTopic(0); });
     foundation::dialogs::attachFormTranslator(this, QStringLiteral("TfrmDefprn"));
+    languageUser_ = std::make_unique<foundation::text::CatalogueUser>(
+        QStringLiteral("TfrmDefprn"), [this](foundation::text::TLanguageSwitcher&) { showPrinterNames(); });
+}
+
+void TfrmDefprn::showPrinterNames() {
+    for (int row = 0; row < printers_->count(); ++row) {
+        QListWidgetItem* item = printers_->item(row);
+        item->setText(shownPrinterName(item->data(Qt::UserRole).toString()));
+    }
+    SetzeDrucker();
 }
 
 void TfrmDefprn::SetzeDrucker() {

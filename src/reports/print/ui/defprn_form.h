@@ -4,8 +4,12 @@
 // and colours are stored whenever the dialog closes, with "&Ok" and "&Abbrechen" alike; so is the file
 // of the PDF file printer, which the list offers after the installed printers.
 
+#include "foundation/text/catalogue_user.h"
+
 #include <QDialog>
 #include <QString>
+
+#include <memory>
 
 class QCheckBox;
 class QLabel;
@@ -62,6 +66,8 @@ protected:
 
 private:
     void SetzeDrucker();
+    // The offered printers by their shown names, in the language of now.
+    void showPrinterNames();
     void showPdfFile(const QString& path);
 
     QListWidget* printers_;
@@ -82,6 +88,8 @@ private:
     QPushButton* pdfBrowse_;
     QString orientation_;
     bool colors_ = true;
+    // Names the file printer anew when the language changes while the window is open.
+    std::unique_ptr<foundation::text::CatalogueUser> languageUser_;
 };
 
 }  // namespace reports::print
