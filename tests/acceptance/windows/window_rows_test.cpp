@@ -135,9 +135,17 @@ QRect globalRect(const QWidget* widget) {
 }
 
 // A real click (through the X server) into the area of the widget, where no other window covers it;
-// the window manager has handled it once the widget's window is the active one.
+// the window manager has handled it once the widget's window is the active one. When other windows
+// cover the area, the user first goes to the window through the window manager's list, which raises it.
 void clickInto(QWidget* widget, const QRect& area) {
-    const std::optional<QPoint> point = uncoveredPoint(widget->window(), area);
+    std::optional<QPoint> point = uncoveredPoint(widget->window(), area);
+    if (!point) {
+        QWidget* window = widget->window();
+        ASSERT_TRUE(activateWindow(window->winId()));
+        EXPECT_TRUE(waitFor([window] { return QApplication::activeWindow() == window; }, 20000))
+            << nameOf(window) << " did not come forward";
+        point = uncoveredPoint(window, area);
+    }
     ASSERT_TRUE(point.has_value()) << nameOf(widget) << " is covered everywhere";
     ASSERT_TRUE(clickAt(*point));
     EXPECT_TRUE(waitFor([widget] { return QApplication::activeWindow() == widget->window(); }, 20000))

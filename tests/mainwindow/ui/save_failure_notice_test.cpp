@@ -42,8 +42,10 @@ protected:
         ProgramDirTest::TearDown();
     }
 
-    // Runs action on the first message box shown that is not other.
-    static void whenBox(const QWidget* other, std::function<void(QWidget* box)> action) {
+    // Runs action on the first message box shown that is not other. Other is watched, not compared by
+    // address: the next box may be built where a closed one was.
+    static void whenBox(QWidget* otherBox, std::function<void(QWidget* box)> action) {
+        QPointer<QWidget> other = otherBox;
         auto* poll = new QTimer(qApp);
         poll->setInterval(1);
         QObject::connect(poll, &QTimer::timeout, poll, [poll, other, action] {
