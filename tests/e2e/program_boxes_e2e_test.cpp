@@ -1,7 +1,8 @@
 // The real VRG7 process on the tests' X server while one of its message boxes waits for an answer:
 // a request to end (SIGTERM, what a session's end or a shutdown sends) still ends it within seconds,
-// whether the box came at the start, during the end's save, or in a second instance. The demo document
-// written by mkdemo, the simulated logger network on a socat pseudo-terminal.
+// whether the box came at the start, during the end's save, or in a second instance; and a read-only
+// settings file is said once and left as it was through a whole run. The demo document written by
+// mkdemo, the simulated logger network on a socat pseudo-terminal.
 
 #include "platform/qt_test_app.h"
 #include "program_process_fixture.h"
@@ -181,6 +182,38 @@ TEST_F(ProgramBoxes, ARequestToEndEndsASecondInstanceWhoseBoxWaits) {
     ASSERT_TRUE(box);
     EXPECT_TRUE(endsOnRequest(second)) << "with the box " << box.message();
     EXPECT_EQ(program->state(), QProcess::Running);
+}
+
+// A settings file that cannot be written: the program starts, measures, says so once, and ends with 0
+// on a request, the file as it was, byte for byte. Root writes a file without write permission too,
+// but the program's settings writer takes such a file as read-only, so the mode alone sets the state.
+TEST_F(ProgramBoxes, AReadOnlySettingsFileIsSaidOnceAndStaysAsItWasThroughAWholeRun) {
+    for (const QFile::Permissions mode : {QFile::Permissions(QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther),
+                                          QFile::Permissions()}) {
+        SCOPED_TRACE(mode == QFile::Permissions() ? "mode 000" : "mode 444");
+        const QString settings = folder() + "VRG7.INI";
+        QFile::setPermissions(settings, QFile::ReadOwner | QFile::WriteOwner);
+        QFile::remove(folder() + "WatchDog.txt");
+        const QByteArray before = readFile(settings);
+        ASSERT_TRUE(QFile::setPermissions(settings, mode));
+
+        seen.clear();
+        QProcess run;
+        startOnX(run, {"/I", document});
+        ASSERT_TRUE(showsABox(run));
+        ASSERT_TRUE(measuringTwice(run)) << "the program did not measure";
+        boxesOf(run);
+        // The start's own progress window ("Konfigurationsabgleich") comes as well; the warnings count.
+        QStringList titles;
+        for (const auto& [window, title] : seen)
+            titles << title;
+        EXPECT_EQ(titles.count(QStringLiteral("Warnung")), 1)
+            << "one message, not one per failed write: " << titles.join(" | ").toStdString();
+        ASSERT_TRUE(endsOnRequest(run));
+        EXPECT_EQ(run.exitCode(), 0);
+        QFile::setPermissions(settings, QFile::ReadOwner | QFile::WriteOwner);
+        EXPECT_EQ(readFile(settings), before);
+    }
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "mainwindow/ui/read_only_settings_notice.h"
 
 #include "foundation/dialogs/message_box.h"
+#include "foundation/dialogs/my_form.h"
 #include "foundation/settings/ini_file.h"
 #include "foundation/settings/program_folder.h"
 #include "foundation/text/lang.h"
@@ -10,18 +11,33 @@
 #include <QTimer>
 
 namespace mainwindow::ui {
+namespace {
+
+// Modal, but without an event loop of its own: opened while other work waits in a loop of its own (the
+// measurement start of a restart after an interruption compares the loggers' tables in such a wait),
+// a box with its own loop would hold that work until the user answers.
+void showNotice(const QString& file) {
+    namespace fd = foundation::dialogs;
+    fd::TMyForm* box = fd::CreateMessageDialog(
+                           foundation::text::GetText(0, QStringLiteral("StResSettingsReadOnly"))
+                               .arg(QDir::toNativeSeparators(file)),
+                           fd::mt::Warning, fd::mb::OK)
+                           .release();
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    QObject::connect(box, &QDialog::finished, box, &QObject::deleteLater);
+    box->setWindowModality(Qt::ApplicationModal);
+    box->show();
+}
+
+}  // namespace
 
 void noticeReadOnlySettings() {
     const foundation::settings::IniFile settings(foundation::settings::returnIniFile());
     if (settings.writable())
         return;
     // Queued: a restart after an interruption measures first, whether or not the box is answered.
-    QTimer::singleShot(0, QCoreApplication::instance(), [file = settings.resolvedPath()] {
-        namespace fd = foundation::dialogs;
-        fd::ShowMessageBox(
-            foundation::text::GetText(0, QStringLiteral("StResSettingsReadOnly")).arg(QDir::toNativeSeparators(file)),
-            fd::mt::Warning, fd::mb::OK, false, 0);
-    });
+    QTimer::singleShot(0, QCoreApplication::instance(),
+                       [file = settings.resolvedPath()] { showNotice(file); });
 }
 
 }  // namespace mainwindow::ui

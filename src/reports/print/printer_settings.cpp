@@ -147,8 +147,9 @@ bool adoptSetupFilePrinter(const QString& name) {
     if (name == setupFilePrinter()) {
         return false;
     }
-    QFile::remove(printerSetupFile());
+    // The name first: where the settings cannot be written, the setup file stays with its printer.
     foundation::settings::WriteIniString(kDefPrinter, QStringLiteral("Printer"), name);
+    QFile::remove(printerSetupFile());
     return true;
 }
 

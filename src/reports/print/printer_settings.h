@@ -69,7 +69,8 @@ QString setupFilePrinter();
 // The printer set-up file "pgst.cfg" in the program folder.
 QString printerSetupFile();
 // Makes name the printer of the set-up file: when it differs from the one stored, the file is deleted
-// (a missing file is no error). Returns true when the file was deleted or the printer changed.
+// (a missing file is no error). Returns true when the file was deleted or the printer changed. Throws
+// IniWriteError when the name cannot be stored; the file then stays.
 bool adoptSetupFilePrinter(const QString& name);
 
 // [SYSTEM] EXPORT: the table export kind last chosen in the save dialog (default 1; export_kinds.h

@@ -213,24 +213,37 @@ private:
 };
 
 // Runs the command and judges what it opens: a modal window (taken inside the command's own loop)
-// or windows that were not shown before; the latter are closed afterwards.
+// or windows that were not shown before, which are closed again. The command runs from the event loop:
+// one that waits until the window it opened is closed (the print preview) goes on once that window
+// has been judged and closed.
 void judgeWhatOpens(WindowJudge& judge, const QString& how, const std::function<void()>& command) {
     const std::vector<QWidget*> before = programWindows();
+    const auto opened = [&before] {
+        std::vector<QWidget*> out;
+        for (QWidget* w : programWindows())
+            if (std::find(before.begin(), before.end(), w) == before.end() && !QApplication::activeModalWidget())
+                out.push_back(w);
+        return out;
+    };
     int modals = 0;
+    int windows = 0;
     {
         ModalJudge modal(judge, how);
-        command();
+        const auto done = std::make_shared<bool>(false);
+        QTimer::singleShot(0, [command, done] {
+            command();
+            *done = true;
+        });
+        waitFor([&] { return *done || !opened().empty(); });
         for (int i = 0; i < 5; ++i)
             QApplication::processEvents();
+        for (QWidget* w : opened()) {
+            ++windows;
+            judge.judge(*w, how);
+            closeWindow(w);
+        }
+        EXPECT_TRUE(waitFor([done] { return *done; })) << how.toStdString() << " did not come back";
         modals = modal.taken();
-    }
-    int windows = 0;
-    for (QWidget* w : programWindows()) {
-        if (std::find(before.begin(), before.end(), w) != before.end())
-            continue;
-        ++windows;
-        judge.judge(*w, how);
-        closeWindow(w);
     }
     if (modals + windows == 0)
         judge.notOpened(how, QStringLiteral("opened no window with the demo's state"));

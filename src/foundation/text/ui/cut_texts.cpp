@@ -194,6 +194,15 @@ private:
         }
     }
 
+    // The first column holds every part of a row (a tree's levels and image, the label), each as wide as
+    // the view draws it.
+    static int firstCellWidth(const foundation::controls::TODCustomListView& list, int row) {
+        int width = 0;
+        for (const auto& part : list.drawParts())
+            width += part->GetWidth(row, 0);
+        return width;
+    }
+
     // The owner-drawn lists cut a cell's text at its column with "..." and show no tool tip; the
     // columns right of the visible room are cut unless the list scrolls to them.
     void judgeOwnerDrawnList(const foundation::controls::TODCustomListView& list) {
@@ -211,7 +220,7 @@ private:
                 report(list, QStringLiteral(" column %1 heading").arg(c), columns.Items(c).Name,
                        metrics.horizontalAdvance(columns.Items(c).Name) + 12, shownWidth);
             for (int r = 0; r < rows; ++r) {
-                const int needed = list.labelPartWidth(r, c) + (c == 0 ? list.partsWidthBeforeLabel(r) : 0);
+                const int needed = c == 0 ? firstCellWidth(list, r) : list.labelPartWidth(r, c);
                 if (needed > shownWidth && needed > 12) {
                     report(list, QStringLiteral(" column %1 row %2").arg(c).arg(r),
                            foundation::controls::cellText(list.Items().Strings(r), c).toString(),

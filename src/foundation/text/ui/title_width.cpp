@@ -1,7 +1,9 @@
 #include "foundation/text/ui/title_width.h"
 
 #include <QDialog>
+#include <QEvent>
 #include <QFontMetrics>
+#include <QLayout>
 
 namespace foundation::text::ui {
 namespace {
@@ -9,6 +11,37 @@ namespace {
 // Beside the title: the window's icon and its buttons (minimise, maximise, close) with their gaps,
 // as the common desktop themes draw them.
 constexpr int kTitleBarRoom = 96;
+
+// The window's minimum width is its title's where the title needs more than the window's contents;
+// elsewhere the layout keeps its own minimum. A minimum set below the layout's would take its place:
+// Qt bounds a window's first size to two thirds of the screen, and only the layout's minimum grows a
+// window with wide contents again.
+void growToTitle(QWidget& window) {
+    const int needed = widthForTitle(window);
+    const QLayout* layout = window.layout();
+    const int contents = layout ? layout->totalMinimumSize().width() : 0;
+    if (needed <= contents) {
+        if (window.minimumWidth() != 0 && window.minimumWidth() < contents)
+            window.setMinimumWidth(0);
+        return;
+    }
+    if (window.maximumWidth() < needed)
+        window.setMaximumWidth(needed);
+    window.setMinimumWidth(needed);
+}
+
+// Grows the window each time it shows, once it has taken its size from its layout.
+class TitleRoom : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* object, QEvent* event) override {
+        if (event->type() == QEvent::Show && object->isWidgetType())
+            growToTitle(*static_cast<QWidget*>(object));
+        return false;
+    }
+};
 
 }  // namespace
 
@@ -21,12 +54,9 @@ int widthForTitle(const QWidget& window) {
 void keepTitleWhole(QWidget& window) {
     if (qobject_cast<QDialog*>(&window) == nullptr)
         return;
-    const int needed = widthForTitle(window);
-    if (needed <= window.minimumWidth())
-        return;
-    if (window.maximumWidth() < needed)
-        window.setMaximumWidth(needed);
-    window.setMinimumWidth(needed);
+    if (window.findChild<TitleRoom*>(QString(), Qt::FindDirectChildrenOnly) == nullptr)
+        window.installEventFilter(new TitleRoom(&window));
+    growToTitle(window);
 }
 
 }  // namespace foundation::text::ui

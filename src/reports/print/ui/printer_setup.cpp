@@ -316,7 +316,11 @@ bool PrintEngine::WritePdf(const QString& file) {
 // ---- the main window's check
 
 void CheckDefaultPrinter() {
-    adoptSetupFilePrinter(currentPrinterName());
+    try {
+        adoptSetupFilePrinter(currentPrinterName());
+    } catch (const foundation::settings::IniWriteError&) {
+        return;  // read-only settings: the printer setup stays as it is
+    }
     if (MyVPE()) {
         return;  // the running job's document stays as it is
     }

@@ -7,6 +7,7 @@
 
 #include "foundation/controls/column_fit.h"
 #include "foundation/controls/od_list_view.h"
+#include "foundation/controls/od_tree_view.h"
 #include "foundation/dialogs/null_picker.h"
 #include "foundation/text/ui/widget_fixture.h"
 
@@ -137,4 +138,20 @@ TEST(CutTexts, AnOwnerDrawnListIsCutWhereAColumnIsNarrowerThanARow) {
         window.show();
         EXPECT_EQ(whereOf(cutTexts(window)), c.cut) << c.nameWidth << " px";
     }
+}
+
+// A tree's first column is as wide as its levels, images and labels are drawn: a tree that sizes its
+// column to its rows cuts none of them.
+TEST(CutTexts, ATreeThatSizesItsColumnToItsRowsIsNeverCut) {
+    catalogue_test::ensureApplication();
+    QDialog window;
+    window.resize(300, 200);
+    auto* tree = new foundation::controls::TODCustomTreeView(&window);
+    tree->setObjectName(QStringLiteral("PictureScreenTree"));
+    tree->setGeometry(0, 0, 300, 200);
+    foundation::controls::TODTreeViewItem* hall = tree->AddItem(nullptr, QStringLiteral("Halle"));
+    tree->AddItem(hall, QStringLiteral("Kühlraum Nordseite"));
+    tree->FullExpand(hall);
+    window.show();
+    EXPECT_EQ(whereOf(cutTexts(window)), QStringList());
 }

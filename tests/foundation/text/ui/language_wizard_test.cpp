@@ -17,10 +17,12 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
+#include <QHBoxLayout>
 #include <QFile>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QScreen>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -193,6 +195,22 @@ TEST_F(WizardTest, ADialogGrowsToShowATitleThatGrowsInAnotherLanguage) {
     QApplication::processEvents();
     EXPECT_GE(f.width(), widthForTitle(f));
     EXPECT_FALSE(titleCut());
+}
+
+// A title shorter than the dialog's contents leaves the dialog as wide as its layout asks, also where
+// the screen is narrow: Qt bounds a window's first size to two thirds of the screen, and only the
+// layout's minimum grows it back.
+TEST_F(WizardTest, ADialogWithAShortTitleKeepsTheWidthItsContentsNeed) {
+    QDialog dialog;
+    dialog.setWindowTitle(QStringLiteral("Kurz"));
+    auto* wide = new QPushButton(QStringLiteral("wide"));
+    const int contents = dialog.screen()->availableGeometry().width() * 9 / 10;
+    wide->setMinimumWidth(contents);
+    (new QHBoxLayout(&dialog))->addWidget(wide);
+    keepTitleWhole(dialog);
+    dialog.show();
+    EXPECT_GE(wide->width(), contents);
+    EXPECT_GE(dialog.width(), widthForTitle(dialog));
 }
 
 TEST_F(WizardTest, ControlsThatTranslateThemselvesAreHandedOverWhateverTheirTag) {
