@@ -25,6 +25,15 @@ constexpr int kRowsMeasured = 500;
 // The room an item view's style leaves around a cell's text.
 constexpr int kCellMargins = 8;
 
+// The heading's own hint, and never less than its text with the margins, by the measure the cells
+// use: the style's hint may round a short heading one pixel short.
+int headingWidth(const QHeaderView& header, const QAbstractItemModel& model, int column) {
+    int text = 0;
+    for (const QString& line : model.headerData(column, Qt::Horizontal).toString().split(QLatin1Char('\n')))
+        text = std::max(text, header.fontMetrics().horizontalAdvance(line));
+    return std::max(header.sectionSizeHint(column), text + kCellMargins);
+}
+
 // Widens the columns to the rows first..last (and the headings): only those rows are measured, so
 // that a fill row by row costs each row once, and the view is right before it first paints.
 void widenToRows(QAbstractItemView& view, int first, int last) {
@@ -36,7 +45,7 @@ void widenToRows(QAbstractItemView& view, int first, int last) {
     for (int c = 0; c < model->columnCount(); ++c) {
         if (header->isSectionHidden(c))
             continue;
-        int needed = header->isHidden() ? 0 : header->sectionSizeHint(c);
+        int needed = header->isHidden() ? 0 : headingWidth(*header, *model, c);
         for (int r = first; r <= last; ++r)
             needed = std::max(needed, cellWidth(view, model->index(r, c)));
         if (needed > header->sectionSize(c))

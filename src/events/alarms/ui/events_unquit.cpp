@@ -3,6 +3,7 @@
 #include "events/store/event_file_facade.h"
 #include "foundation/app/global_notify.h"
 #include "foundation/app/ui/window_list.h"
+#include "foundation/controls/column_fit.h"
 #include "foundation/controls/speed_buttons.h"
 #include "foundation/dialogs/help_topic.h"
 #include "foundation/services.h"
@@ -84,7 +85,7 @@ TfrmEventsUnquit::TfrmEventsUnquit(bool onlyReadout, QWidget* parent)
     list_->setHeaderLabels({QStringLiteral("Nr."), QStringLiteral("Art"), QStringLiteral("Zeit"),
                             QStringLiteral("Kanal"), QStringLiteral("Wert"), QStringLiteral("Untergrenze"),
                             QStringLiteral("Obergrenze")});
-    list_->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    foundation::controls::keepColumnsWideEnough(*list_);
 
     auto* panel = new QHBoxLayout;
     panel->addWidget(close_);

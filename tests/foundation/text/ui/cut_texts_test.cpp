@@ -84,6 +84,19 @@ TEST(CutTexts, AListThatKeepsItsColumnsWideEnoughIsNeverCut) {
     list->addTopLevelItem(new QTreeWidgetItem({QStringLiteral("IX291/Lager Halle 3 hinten links"), QString()}));
     QApplication::processEvents();
     EXPECT_TRUE(cutTexts(window).empty()) << "a row added later widens the column again";
+
+    // Short headings over an empty list: the headings alone set the widths.
+    auto* alarms = new QTreeWidget(&window);
+    alarms->setObjectName(QStringLiteral("ListBox1"));
+    alarms->setHeaderLabels({QStringLiteral("Nr."), QStringLiteral("Art"), QStringLiteral("Zeit"),
+                             QStringLiteral("Kanal"), QStringLiteral("Wert")});
+    for (int c = 0; c < alarms->columnCount(); ++c)
+        alarms->setColumnWidth(c, 1);
+    layout->addWidget(alarms);
+    foundation::controls::keepColumnsWideEnough(*alarms);
+    window.resize(900, 200);
+    QApplication::processEvents();
+    EXPECT_TRUE(cutTexts(window).empty()) << whereOf(cutTexts(window)).join(", ").toStdString();
 }
 
 TEST(CutTexts, TheDateAndTimePickerTakesTheRoomOfBothItsParts) {
