@@ -12,6 +12,7 @@
 
 #include <QCheckBox>
 #include <QDoubleSpinBox>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -33,6 +34,29 @@ constexpr int kButtonIndent = 15;
 constexpr int kXmlPage = 6;
 
 using foundation::controls::named;
+
+// The text room of the widest check boxes on the pages.
+constexpr int kCheckTextWidth = 420;
+
+// A check box's text in lines no wider than the page, broken at blanks: a long caption (a warning in
+// the caption itself) would otherwise widen the dialog beyond the screen or lose its end.
+void breakIntoLines(QAbstractButton& button) {
+    const QFontMetrics metrics(button.font());
+    QStringList lines;
+    QString line;
+    for (const QString& word : button.text().simplified().split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        const QString longer = line.isEmpty() ? word : line + QLatin1Char(' ') + word;
+        if (!line.isEmpty() && metrics.horizontalAdvance(longer) > kCheckTextWidth) {
+            lines << line;
+            line = word;
+        } else {
+            line = longer;
+        }
+    }
+    if (!line.isEmpty())
+        lines << line;
+    button.setText(lines.join(QLatin1Char('\n')));
+}
 
 QCheckBox* box(const char* name, const char* text) {
     return named(new QCheckBox(QString::fromUtf8(text)), name);
@@ -86,7 +110,9 @@ TfrmOptionen::TfrmOptionen(const app::OptionsAccess& access, QWidget* parent, bo
     build();
     PageControl1->setTabVisible(kXmlPage, xmlExportOffered);
     auto* wizard = new text::ui::TLanguageWizard(this, QStringLiteral("TfrmOptionen"));
+    connect(wizard, &text::ui::TLanguageWizard::OnAfterChange, this, [this] { breakIntoLines(*cbForceRecalculate); });
     wizard->Loaded();
+    breakIntoLines(*cbForceRecalculate);
     fill(settings::readOptionValues());
 }
 

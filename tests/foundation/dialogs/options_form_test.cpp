@@ -8,6 +8,7 @@
 #include "foundation/settings/accessors.h"
 #include "foundation/settings/ini.h"
 #include "foundation/settings/program_dir_fixture.h"
+#include "foundation/text/ui/cut_texts.h"
 
 #include <QCheckBox>
 #include <QDoubleSpinBox>
@@ -61,6 +62,12 @@ TEST_F(OptionsDialog, PagesHelpAndScreenshots) {
         part<QPushButton>(dialog, "HelpBtn")->click();
         EXPECT_EQ(shown, help[i]);
         dialogs_test::saveScreenshot(&dialog, QStringLiteral("options_page_%1").arg(i));
+        // The long captions (the recalculation's warning) come in lines that fit the page, and the
+        // dialog fits on a small screen.
+        EXPECT_LE(dialog.width(), 800) << captions[i];
+        for (const text::ui::CutText& cut : text::ui::cutTexts(dialog))
+            ADD_FAILURE() << captions[i] << ": " << cut.where.toStdString() << " cuts " << cut.needed << " of "
+                          << cut.available << " px";
     }
     setHelpViewer({});
     // Hidden and never shown.
