@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QSet>
 #include <QStringList>
 
@@ -77,6 +78,8 @@ void everyKeptPartOfTheDayHasItsBackup() {
                                                                   foundation::time::rlm().GMD(), from, to);
     const QSet<QString> keptBefore = numberedPartsOf(day);
     foundation::settings::writeSystemBackup(true);
+    // The demo's limits raise alarms while it measures: acknowledged, they let the program end.
+    const auto acknowledged = qScopeGuard(acknowledgeAllAlarms);
     for (int run = 1; run <= 4; ++run) {
         SCOPED_TRACE(run);
         ASSERT_NO_FATAL_FAILURE(startFromTheToolBar("NO"));  // a measurement of its own, nothing appended

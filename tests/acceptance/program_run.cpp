@@ -38,14 +38,15 @@ int runProgramWithRows(const DemoRig& demo) {
         alarm->show();
         // "Datei > Beenden", a changed document not saved: the program ends by itself, with 0; one
         // that keeps running without its window fails the run after the limit.
+        // Armed first: a box that refuses the end waits inside the command.
+        QTimer::singleShot(60000, [] {
+            std::fprintf(stderr, "acceptance: the program kept running after Datei > Beenden\n");
+            QCoreApplication::exit(1);
+        });
         dialogs_test::BoxAnswerer no("NO");
         if (QAction* quit = entry(QStringLiteral("Beenden")))
             quit->trigger();
         waitFor([] { return !mainWindow() || !mainWindow()->isVisible(); }, 20000);
-        QTimer::singleShot(20000, [] {
-            std::fprintf(stderr, "acceptance: the program kept running after Datei > Beenden\n");
-            QCoreApplication::exit(1);
-        });
     });
     watch.start(20);
     // A row that hangs is mostly a window nobody answers: it is named every ten seconds.

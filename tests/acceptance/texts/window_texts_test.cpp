@@ -41,6 +41,7 @@
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace acceptance {
@@ -212,40 +213,52 @@ private:
     int taken_ = 0;
 };
 
-// Runs the command and judges what it opens: a modal window (taken inside the command's own loop)
-// or windows that were not shown before, which are closed again. The command runs from the event loop:
-// one that waits until the window it opened is closed (the print preview) goes on once that window
-// has been judged and closed.
-void judgeWhatOpens(WindowJudge& judge, const QString& how, const std::function<void()>& command) {
-    const std::vector<QWidget*> before = programWindows();
-    const auto opened = [&before] {
-        std::vector<QWidget*> out;
-        for (QWidget* w : programWindows())
-            if (std::find(before.begin(), before.end(), w) == before.end() && !QApplication::activeModalWidget())
-                out.push_back(w);
-        return out;
-    };
-    int modals = 0;
-    int windows = 0;
-    {
-        ModalJudge modal(judge, how);
-        const auto done = std::make_shared<bool>(false);
-        QTimer::singleShot(0, [command, done] {
-            command();
-            *done = true;
-        });
-        waitFor([&] { return *done || !opened().empty(); });
-        for (int i = 0; i < 5; ++i)
-            QApplication::processEvents();
-        for (QWidget* w : opened()) {
-            ++windows;
-            judge.judge(*w, how);
+// Judges and closes every window that shows while it lives and was not shown before, from a timer:
+// a command that waits until the window it opened is closed again (the print preview) waits in a loop
+// of its own, where only events reach it.
+class NewWindowJudge {
+public:
+    NewWindowJudge(WindowJudge& judge, QString how) : judge_(judge), how_(std::move(how)), before_(programWindows()) {
+        QObject::connect(&timer_, &QTimer::timeout, [this] { take(); });
+        timer_.start(10);
+    }
+    ~NewWindowJudge() { take(); }
+    int taken() const { return taken_; }
+
+private:
+    void take() {
+        if (QApplication::activeModalWidget())
+            return;  // the modal judge's
+        for (QWidget* w : programWindows()) {
+            if (std::find(before_.begin(), before_.end(), w) != before_.end())
+                continue;
+            ++taken_;
+            before_.push_back(w);
+            judge_.judge(*w, how_);
             closeWindow(w);
         }
-        EXPECT_TRUE(waitFor([done] { return *done; })) << how.toStdString() << " did not come back";
-        modals = modal.taken();
     }
-    if (modals + windows == 0)
+
+    WindowJudge& judge_;
+    QString how_;
+    std::vector<QWidget*> before_;
+    QTimer timer_;
+    int taken_ = 0;
+};
+
+// Runs the command and judges what it opens: a modal window (taken inside the command's own loop) or
+// windows that were not shown before, which are closed again.
+void judgeWhatOpens(WindowJudge& judge, const QString& how, const std::function<void()>& command) {
+    int opened = 0;
+    {
+        ModalJudge modal(judge, how);
+        NewWindowJudge windows(judge, how);
+        command();
+        for (int i = 0; i < 5; ++i)
+            QApplication::processEvents();
+        opened = modal.taken() + windows.taken();
+    }
+    if (opened == 0)
         judge.notOpened(how, QStringLiteral("opened no window with the demo's state"));
 }
 
