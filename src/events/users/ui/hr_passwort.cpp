@@ -186,19 +186,16 @@ void TfrmHRPasswort::ValidateEdit1Validate() {
     refusal_ = 0;
     if (users_->currentIndex() < 0) {
         accounts_->CloseSystem();
+    } else if (password_->text().isEmpty()) {
+        // An empty entry is no logon try: a Return in the empty field must not log the user off
+        // without a word. "&Ok" asks for the password.
+        refusal_ = result::kEmptyPassword;
     } else {
-        // An empty password is how a logged-on user logs off; with nobody logged on it is a try
-        // that failed.
-        const bool wasOpen = systemOpen();
         switch (const std::uint8_t answer =
                     accounts_->ValidateUser(users_->currentText(), password_->text())) {
             case result::kUnknownUser:
             case result::kWrongPassword:
                 refusal_ = answer;
-                break;
-            case result::kEmptyPassword:
-                if (!wasOpen)
-                    refusal_ = answer;
                 break;
             case result::kWarnedLogon:
             case result::kPasswordExpired:

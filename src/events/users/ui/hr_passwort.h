@@ -1,8 +1,8 @@
 #pragma once
 // TfrmHRPasswort, the logon window ("Passworteingabe"): choose a user and type the password to log
-// on (choosing validates at once; an empty password logs off). A logged-on user changes his password
-// here, an administrator also adds and deletes users. Modeless, at most one at a time
-// (passwortEingabe).
+// on (choosing validates at once; a wrong password logs off, an empty one is no try: "&Ok" asks for
+// it and the logged-on user stays). A logged-on user changes his password here, an administrator
+// also adds and deletes users. Modeless, at most one at a time (passwortEingabe).
 
 #include <QDialog>
 #include <QPointer>

@@ -85,7 +85,9 @@ protected:
 
 }  // namespace
 
-TEST_F(UserWindows, ChoosingAUserWithAnEmptyPasswordLogsOff) {
+// Choosing a user tries the logon with the text in the password edit at once: a wrong password logs
+// the logged-on user off, an empty one is no try and leaves him logged on.
+TEST_F(UserWindows, ChoosingAUserWithAWrongPasswordLogsOffWithAnEmptyOneNot) {
     ASSERT_EQ(accounts->ValidateUser("Meier", "meier-1"), result::kDone);
     TfrmHRPasswort w(accounts.get());
     EXPECT_EQ(w.userList()->currentText(), "Meier") << "the logged-on user is chosen";
@@ -94,6 +96,10 @@ TEST_F(UserWindows, ChoosingAUserWithAnEmptyPasswordLogsOff) {
     dialogs_test::saveScreenshot(&w, "logon_window");
 
     logOn(w, "Chef", "");
+    EXPECT_EQ(accounts->activeUser(), "Meier") << "an empty password logged the user off";
+    EXPECT_TRUE(w.changeButton()->isEnabled());
+
+    logOn(w, "Chef", "falsch");
     EXPECT_FALSE(accounts->loggedOn());
     EXPECT_EQ(accounts->activeUser(), "");
     EXPECT_FALSE(w.changeButton()->isEnabled());
@@ -108,8 +114,33 @@ TEST_F(UserWindows, ChoosingAUserWithAnEmptyPasswordLogsOff) {
     EXPECT_FALSE(w.validated()) << "editing the password asks for a new try";
 }
 
+// Return in the empty password field, as the user presses it: the window asks for the password and
+// stays; whoever was logged on stays logged on.
+TEST_F(UserWindows, ReturnInAnEmptyPasswordFieldAsksForThePasswordAndLogsNobodyOff) {
+    for (const char* loggedOn : {static_cast<const char*>(nullptr), "Meier"}) {
+        SCOPED_TRACE(loggedOn ? loggedOn : "nobody logged on");
+        accounts->CloseSystem();
+        if (loggedOn) {
+            ASSERT_EQ(accounts->ValidateUser(loggedOn, "meier-1"), result::kDone);
+        }
+        QPointer<TfrmHRPasswort> w = new TfrmHRPasswort(accounts.get());
+        w->show();
+        w->activateWindow();
+        w->userList()->setCurrentIndex(w->userList()->findText("Chef"));
+        w->passwordEdit()->setFocus();
+        dialogs_test::BoxAnswerer ok("OK");
+        QTest::keyClick(w->passwordEdit(), Qt::Key_Return);
+        EXPECT_EQ(ok.count(), 1);
+        EXPECT_EQ(ok.lastText().simplified(), accountResultText(result::kEmptyPassword).simplified());
+        EXPECT_EQ(accounts->activeUser(), QString::fromLatin1(loggedOn ? loggedOn : ""));
+        ASSERT_FALSE(w.isNull());
+        EXPECT_TRUE(w->isVisible()) << "the window closed";
+        delete w;
+    }
+}
+
 // "&Ok" after a try that logged nobody on says why and keeps the window for the next try; an empty
-// password of a logged-on user is his log-off and closes the window silently.
+// password is asked for, and a logged-on user stays logged on meanwhile.
 TEST_F(UserWindows, OkAfterARefusedTrySaysWhyAndKeepsTheWindowForTheNextTry) {
     const QString refused = foundation::text::GetText(0, "StResLogonRefused");
     const struct {
@@ -122,7 +153,8 @@ TEST_F(UserWindows, OkAfterARefusedTrySaysWhyAndKeepsTheWindowForTheNextTry) {
         {"empty password, nobody logged on", nullptr, "", accountResultText(result::kEmptyPassword), false},
         {"wrong password, nobody logged on", nullptr, "falsch", refused, false},
         {"wrong password of a logged-on user logs him off", "Meier", "falsch", refused, false},
-        {"empty password of a logged-on user: his log-off", "Meier", "", QString(), false},
+        {"empty password of a logged-on user: asked for, he stays", "Meier", "",
+         accountResultText(result::kEmptyPassword), true},
         {"the right password", nullptr, "chef-pw", QString(), true},
     };
     for (const auto& c : cases) {
