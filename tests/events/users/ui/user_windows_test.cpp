@@ -135,7 +135,7 @@ TEST_F(UserWindows, ReturnInAnEmptyPasswordFieldAsksForThePasswordAndLogsNobodyO
         EXPECT_EQ(accounts->activeUser(), QString::fromLatin1(loggedOn ? loggedOn : ""));
         ASSERT_FALSE(w.isNull());
         EXPECT_TRUE(w->isVisible()) << "the window closed";
-        delete w;
+        delete w.data();
     }
 }
 
