@@ -3,6 +3,7 @@
 #include "foundation/dialogs/dialog_texts.h"
 #include "foundation/dialogs/flat_bit_btn.h"
 #include "foundation/text/lang.h"
+#include "foundation/text/ui/widget_texts.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -52,6 +53,8 @@ void TfrmSprache::SetInstalledLanguages(const text::TLR& languages) {
     for (const text::InstalledLanguage& l : languages) {
         // The display names come from the database itself: the items have no name to translate.
         auto* item = new QRadioButton(l.name, group_);
+        // Each language by its own name, whatever the language shown.
+        item->setProperty(text::ui::kTagProperty, text::ui::kKeepDesignedTexts);
         item->setChecked(l.language == chosen_);
         const text::ALanguage language = l.language;
         connect(item, &QRadioButton::clicked, this, [this, language] { chosen_ = language; });

@@ -1,5 +1,6 @@
 #include "mainwindow/ui/http_server_config.h"
 
+#include "foundation/dialogs/dialog_texts.h"
 #include "mainwindow/web/web_pages.h"
 #include "mainwindow/web/web_settings.h"
 
@@ -15,6 +16,16 @@
 namespace mainwindow::ui {
 
 namespace web = mainwindow::web;
+
+namespace {
+
+QLabel* label(const char* name, const char* text, QWidget* parent) {
+    auto* l = new QLabel(QString::fromUtf8(text), parent);
+    l->setObjectName(QString::fromLatin1(name));
+    return l;
+}
+
+}  // namespace
 
 TQJMaskEdit::TQJMaskEdit(QWidget* parent) : QLineEdit(parent) {}
 
@@ -34,6 +45,7 @@ TfrmHttpServerConfig::TfrmHttpServerConfig(std::function<void(bool)> activate, s
         QStringLiteral("%1 Web Server Extension konfigurieren").arg(QLatin1String(web::kServerName)));
 
     auto* server = new QGroupBox(QStringLiteral("Server konfigurieren"), this);
+    server->setObjectName(QStringLiteral("GroupBox1"));
     edPort = new QLineEdit(server);
     edPort->setObjectName(QStringLiteral("edPort"));
     edPort->installEventFilter(this);
@@ -42,11 +54,12 @@ TfrmHttpServerConfig::TfrmHttpServerConfig(std::function<void(bool)> activate, s
     cbActivate = new QCheckBox(QStringLiteral("Webserver aktivieren:"), server);
     cbActivate->setObjectName(QStringLiteral("cbActivate"));
     auto* serverLayout = new QFormLayout(server);
-    serverLayout->addRow(QStringLiteral("Portadresse:"), edPort);
+    serverLayout->addRow(label("Label1", "Portadresse:", server), edPort);
     serverLayout->addRow(cbLog);
     serverLayout->addRow(cbActivate);
 
     auto* general = new QGroupBox(QStringLiteral("Allgemeine Einstellungen"), this);
+    general->setObjectName(QStringLiteral("GroupBox2"));
     edPageTitle = new QLineEdit(general);
     edPageTitle->setObjectName(QStringLiteral("edPageTitle"));
     cbRefreshScript = new QCheckBox(QStringLiteral("Autorrefresh der Seiten aktivieren:"), general);
@@ -62,10 +75,9 @@ TfrmHttpServerConfig::TfrmHttpServerConfig(std::function<void(bool)> activate, s
         new QCheckBox(QStringLiteral("Kleinansicht der Diagramme bei jeder Abfrage neu generieren"), general);
     cbDrawThumbsAllways->setObjectName(QStringLiteral("cbDrawThumbsAllways"));
     auto* generalLayout = new QFormLayout(general);
-    generalLayout->addRow(QStringLiteral("Titel der Seite im Browser:"), edPageTitle);
+    generalLayout->addRow(label("Label2", "Titel der Seite im Browser:", general), edPageTitle);
     generalLayout->addRow(cbRefreshScript);
-    generalLayout->addRow(
-        new QLabel(QStringLiteral("Zeit, nach welcher die Seite neu aufgebaut wird."), general));
+    generalLayout->addRow(label("Label3", "Zeit, nach welcher die Seite neu aufgebaut wird.", general));
     generalLayout->addRow(QStringLiteral("mm:ss"), edRefreshTime);
     generalLayout->addRow(cbUseThumbs);
     generalLayout->addRow(cbDrawThumbsAllways);
@@ -76,6 +88,7 @@ TfrmHttpServerConfig::TfrmHttpServerConfig(std::function<void(bool)> activate, s
     layout->addWidget(server);
     layout->addWidget(general);
     layout->addWidget(btnClose, 0, Qt::AlignRight);
+    foundation::dialogs::attachFormTranslator(this, QStringLiteral("TfrmHttpServerConfig"));
 
     edPort->setText(QString::number(web::readPort()));
     cbLog->setChecked(web::readLogging());

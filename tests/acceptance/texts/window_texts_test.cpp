@@ -222,8 +222,11 @@ public:
         QObject::connect(&timer_, &QTimer::timeout, [this] { take(); });
         timer_.start(10);
     }
-    ~NewWindowJudge() { take(); }
-    int taken() const { return taken_; }
+    // Judges what showed by now; the windows judged in all.
+    int taken() {
+        take();
+        return taken_;
+    }
 
 private:
     void take() {

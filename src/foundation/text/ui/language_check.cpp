@@ -1,5 +1,7 @@
 #include "foundation/text/ui/language_check.h"
 
+#include "foundation/text/ui/widget_texts.h"
+
 #include <algorithm>
 
 namespace foundation::text::ui {
@@ -54,7 +56,11 @@ bool ForeignTextFinder::isForeign(const QString& text, ALanguage shown) const {
 std::vector<ShownText> ForeignTextFinder::foreignIn(const QWidget& window, ALanguage shown) const {
     std::vector<ShownText> out;
     for (ShownText& t : shownTexts(window)) {
-        if (isForeign(t.text, shown)) {
+        // A text its widget keeps in every language (a language's own name in the language choice)
+        // belongs to no language.
+        const bool keptInEveryLanguage =
+            t.owner && t.owner->property(kTagProperty).toInt() == kKeepDesignedTexts;
+        if (!keptInEveryLanguage && isForeign(t.text, shown)) {
             out.push_back(std::move(t));
         }
     }

@@ -4,6 +4,7 @@
 #include <QEvent>
 #include <QFontMetrics>
 #include <QLayout>
+#include <QTimer>
 
 namespace foundation::text::ui {
 namespace {
@@ -56,7 +57,10 @@ void keepTitleWhole(QWidget& window) {
         return;
     if (window.findChild<TitleRoom*>(QString(), Qt::FindDirectChildrenOnly) == nullptr)
         window.installEventFilter(new TitleRoom(&window));
-    growToTitle(window);
+    // A window that shows now is measured once the rest of its texts have changed as well (a new
+    // language sets the title first); a hidden one when it shows.
+    if (window.isVisible())
+        QTimer::singleShot(0, &window, [&window] { growToTitle(window); });
 }
 
 }  // namespace foundation::text::ui

@@ -22,7 +22,6 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
-#include <QScreen>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -197,19 +196,20 @@ TEST_F(WizardTest, ADialogGrowsToShowATitleThatGrowsInAnotherLanguage) {
     EXPECT_FALSE(titleCut());
 }
 
-// A title shorter than the dialog's contents leaves the dialog as wide as its layout asks, also where
-// the screen is narrow: Qt bounds a window's first size to two thirds of the screen, and only the
-// layout's minimum grows it back.
-TEST_F(WizardTest, ADialogWithAShortTitleKeepsTheWidthItsContentsNeed) {
+// A title that is longer than the dialog's contents when it is set, and shorter once the other texts
+// have come in a longer language, leaves the dialog as wide as its contents then ask, also where the
+// screen is narrow: Qt bounds a window's first size to two thirds of the screen, and only the layout's
+// minimum grows it back.
+TEST_F(WizardTest, ADialogKeepsTheWidthItsContentsNeedWhenItsOtherTextsGrowAfterItsTitle) {
     QDialog dialog;
-    dialog.setWindowTitle(QStringLiteral("Kurz"));
-    auto* wide = new QPushButton(QStringLiteral("wide"));
-    const int contents = dialog.screen()->availableGeometry().width() * 9 / 10;
-    wide->setMinimumWidth(contents);
-    (new QHBoxLayout(&dialog))->addWidget(wide);
+    auto* label = new QLabel(QStringLiteral("Kurz"));
+    (new QHBoxLayout(&dialog))->addWidget(label);
+    dialog.setWindowTitle(QStringLiteral("Funkmodem (Dect) Einstellungen"));
     keepTitleWhole(dialog);
+    label->setText(QString(120, QLatin1Char('x')));
     dialog.show();
-    EXPECT_GE(wide->width(), contents);
+    QApplication::processEvents();
+    EXPECT_GE(label->width(), label->sizeHint().width());
     EXPECT_GE(dialog.width(), widthForTitle(dialog));
 }
 
