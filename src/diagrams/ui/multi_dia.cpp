@@ -6,6 +6,7 @@
 #include "diagrams/ui/dia_scroll.h"
 #include "diagrams/ui/containers/display_container.h"
 #include "diagrams/ui/dia_with_top.h"
+#include "foundation/text/ui/widget_texts.h"
 #include "foundation/util/handles.h"
 #include "platform/message_target.h"
 
@@ -396,6 +397,8 @@ void TMultiDia::UpdateDialistMenu() {
     listMenu_->menuAction()->setEnabled(!names_.empty());
     for (const auto& [name, tag] : names_) {
         auto* action = new QAction(name, listMenu_);
+        // The diagrams' names are the document's own, shown as stored whatever the language.
+        action->setProperty(foundation::text::ui::kTagProperty, foundation::text::ui::kKeepDesignedTexts);
         action->setData(tag);
         action->setProperty("helpContext", kMenuHelpContext);
         action->setCheckable(true);
