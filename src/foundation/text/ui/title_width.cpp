@@ -55,8 +55,13 @@ int widthForTitle(const QWidget& window) {
 void keepTitleWhole(QWidget& window) {
     if (qobject_cast<QDialog*>(&window) == nullptr)
         return;
-    if (window.findChild<TitleRoom*>(QString(), Qt::FindDirectChildrenOnly) == nullptr)
-        window.installEventFilter(new TitleRoom(&window));
+    // Found by name: without a meta-object of its own, a search by class would take any child.
+    const QString filterName = QStringLiteral("TitleRoom");
+    if (window.findChild<QObject*>(filterName, Qt::FindDirectChildrenOnly) == nullptr) {
+        auto* filter = new TitleRoom(&window);
+        filter->setObjectName(filterName);
+        window.installEventFilter(filter);
+    }
     // A window that shows now is measured once the rest of its texts have changed as well (a new
     // language sets the title first); a hidden one when it shows.
     if (window.isVisible())

@@ -213,6 +213,16 @@ TEST_F(WizardTest, ADialogKeepsTheWidthItsContentsNeedWhenItsOtherTextsGrowAfter
     EXPECT_GE(dialog.width(), widthForTitle(dialog));
 }
 
+// A dialog whose title is set while it is hidden grows to it when it shows.
+TEST_F(WizardTest, AHiddenDialogGrowsToItsTitleWhenItShows) {
+    QDialog dialog;
+    (new QHBoxLayout(&dialog))->addWidget(new QLabel(QStringLiteral("Kurz")));
+    dialog.setWindowTitle(QStringLiteral("Balkenanzeigen zur Zeichnung hinzufügen..."));
+    keepTitleWhole(dialog);
+    dialog.show();
+    EXPECT_GE(dialog.width(), widthForTitle(dialog));
+}
+
 TEST_F(WizardTest, ControlsThatTranslateThemselvesAreHandedOverWhateverTheirTag) {
     writeCatalogue({form("ToolbarButton0TDiaSpeedBarTfrmX", "Los", "Go")});
     TestForm f("frmX", false);
