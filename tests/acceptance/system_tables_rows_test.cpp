@@ -3,6 +3,8 @@
 
 #include "acceptance_row.h"
 #include "logger/tables/ui/alarm_classes.h"
+#include "mainwindow/documents/documents.h"
+#include "mainwindow/ui/measuring_wiring.h"
 #include "measuring/line/dline.h"
 #include "measuring/list/multi_line.h"
 #include "program_rig.h"
@@ -65,6 +67,25 @@ void opensTheAlarmClasses(const Row& row) {
     EXPECT_EQ(lineFollowed, (std::vector<bool>{true, true})) << "the line did not follow the clicks";
 }
 
+// The user opens "Alarmierung" of the saved demo, leaves it with OK without a change and closes the
+// system tables: the document has nothing to save.
+void alarmClassesLeftUnchangedChangeNothing(const Row& row) {
+    QAction* action = enabledEntry(row);
+    if (!action)
+        return;
+    mainwindow::TDocuments* documents = mainwindow::ui::programDocuments();
+    ASSERT_NE(documents, nullptr);
+    documents->SpeichernClick();
+    ASSERT_FALSE(documents->NeedToSave()) << "the demo could not be saved first";
+    ModalAnswer classes("frmAlarmKlassifizierung", [](QWidget* dialog) { clickButton(dialog, "OKBtn"); });
+    openModal(action, QStringLiteral("system_tables_unchanged"), [](QWidget* list) {
+        clickButton(list, "Button1");
+        clickButton(list, "BtnClose");
+    });
+    EXPECT_EQ(classes.count(), 1) << "Alarmierung opened no window";
+    EXPECT_FALSE(documents->NeedToSave()) << "opening and closing the alarm classes marked the document changed";
+}
+
 }  // namespace system_table_rows
 }  // namespace
 
@@ -73,6 +94,8 @@ std::vector<Row> systemTableRows() {
     return {
         {"Einstellungen > Messaufbau... > Alarmierung", "MeAufbau1", "lines, not measuring",
          opensTheAlarmClasses},
+        {"Einstellungen > Messaufbau... > Alarmierung, OK without a change, Schliessen", "MeAufbau1",
+         "lines, not measuring", alarmClassesLeftUnchangedChangeNothing},
     };
 }
 

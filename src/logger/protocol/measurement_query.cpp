@@ -80,18 +80,23 @@ bool TTransfer::firstBytesFit() const {
 }
 
 void TTransfer::waitForQuietLine(std::int64_t quietTicks, const platform::TickTimer& limit) {
+    waitForQuiet(lastMeasurementByte_, std::numeric_limits<std::int64_t>::min(), quietTicks, limit,
+                 [this] { return stopMeasurement_.load(); });
+}
+
+void TTransfer::waitForQuiet(const std::atomic<std::int64_t>& lastByte, std::int64_t earliest,
+                             std::int64_t quietTicks, const platform::TickTimer& limit,
+                             const std::function<bool()>& done) {
     const platform::TickClock& clock = platform::tickClock();
-    while (!stopMeasurement_.load() && !limit.expired()) {
-        const std::int64_t last = lastMeasurementByte_.load();
+    while (!done() && !limit.expired()) {
+        const std::int64_t last = std::max(earliest, lastByte.load());
         // Quiet once the clock has gone beyond the last byte's tick plus quietTicks.
         const std::int64_t quietAfter = last + quietTicks;
         const std::int64_t now = clock.now();
         if (now > quietAfter)
             return;
         const platform::TickTimer quiet(clock, quietAfter - now);
-        waitUntil(quiet, [&] {
-            return lastMeasurementByte_.load() != last || stopMeasurement_.load() || limit.expired();
-        });
+        waitUntil(quiet, [&] { return lastByte.load() > last || done() || limit.expired(); });
     }
 }
 

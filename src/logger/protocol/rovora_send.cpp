@@ -64,23 +64,10 @@ void TTransfer::asciiTrigger(bool carriageReturn, std::vector<QString>& traces) 
 void TTransfer::letLateAnswersEnd() {
     if (owedAnswers_.load() == 0)
         return;
-    const platform::TickClock& clock = platform::tickClock();
-    const std::int64_t quietTicks = timeoutTicks(kLateQuietTicks);
-    const platform::TickTimer limit(clock, timeoutTicks(kLateLimitTicks));
+    const platform::TickTimer limit(platform::tickClock(), timeoutTicks(kLateLimitTicks));
     // The quiet time counts from now at the earliest: the answer may be just about to start.
-    const std::int64_t start = clock.now();
-    while (owedAnswers_.load() > 0 && !userCancel_.load() && !limit.expired()) {
-        const std::int64_t last = std::max(start, lastAnswerByte_.load());
-        const std::int64_t quietAfter = last + quietTicks;
-        const std::int64_t now = clock.now();
-        if (now > quietAfter)
-            break;
-        const platform::TickTimer quiet(clock, quietAfter - now);
-        waitUntil(quiet, [&] {
-            return owedAnswers_.load() == 0 || lastAnswerByte_.load() > last || userCancel_.load() ||
-                   limit.expired();
-        });
-    }
+    waitForQuiet(lastAnswerByte_, platform::tickClock().now(), timeoutTicks(kLateQuietTicks), limit,
+                 [this] { return owedAnswers_.load() == 0 || userCancel_.load(); });
     std::lock_guard l(receiveLock_);
     // What did not come while the line was quiet is lost; a cancel leaves it to the next command.
     if (owedAnswers_.load() > 0 && !userCancel_.load()) {

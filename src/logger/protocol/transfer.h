@@ -318,11 +318,15 @@ private:
     void logMeasurementFailure(bool timeout, std::int32_t canId, std::int32_t channel, int expected,
                                int received, const MeasurementSums* sums);
 
-    // Waits until no reply byte has come for quietTicks, the limit has passed or the measurement is
-    // stopped.
     // Whether the first bytes after the request make a reply with another head whose sums fit.
     bool firstBytesFit() const;
+    // Waits until no reply byte has come for quietTicks, the limit has passed or the measurement is
+    // stopped.
     void waitForQuietLine(std::int64_t quietTicks, const platform::TickTimer& limit);
+    // Waits until no byte has come for quietTicks since lastByte's tick (counted from `earliest` at
+    // the earliest), until done() or until the limit has passed. Byte ticks only grow.
+    void waitForQuiet(const std::atomic<std::int64_t>& lastByte, std::int64_t earliest, std::int64_t quietTicks,
+                      const platform::TickTimer& limit, const std::function<bool()>& done);
 
     // Handlers, under the receive lock.
     void measurementAvail(ReceivedBytes& line, int count);

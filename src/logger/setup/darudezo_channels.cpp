@@ -253,13 +253,19 @@ bool DArudezo::getisFormel(const TKanalRecord& record) {
 
 void DArudezo::createLines() {
     LineList* lines = loggerServices().lineList;
-    for (const auto& r : own_.channels) {
-        if (lines)
-            lines->Add(r.get());
-        markChanged();
-    }
-    if (!lines)
+    if (!lines) {
+        if (!own_.channels.empty())
+            markChanged();
         return;
+    }
+    // Only a line made here changes the set-up: the system tables' "Alarmierung" and their closing
+    // run this over lines that all exist, and must leave the document unchanged then.
+    for (const auto& r : own_.channels) {
+        const std::int16_t before = lines->GetLineCount();
+        lines->Add(r.get());
+        if (lines->GetLineCount() != before)
+            markChanged();
+    }
     lines->loescheAlleNichtBelegte();
     lines->CalcAllNewFormulas();
     lines->BuildVarTabIfNec();
