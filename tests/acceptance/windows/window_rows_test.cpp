@@ -514,6 +514,12 @@ void theSettingsOkPrintsNoReport(const Row&) {
     startMeasuring();
     const auto acknowledged = qScopeGuard(acknowledgeAllAlarms);
     auto stop = qScopeGuard(stopMeasuring);
+    // The status bar counts down to the next cycle in the language chosen.
+    const auto* hint = mainWindow()->findChild<QLabel*>(QStringLiteral("Hinweis"));
+    ASSERT_NE(hint, nullptr);
+    EXPECT_TRUE(waitFor([hint] {
+        return hint->text() == QLatin1String("Next cycle in") || hint->text() == QLatin1String("Measurement starts in");
+    })) << "the status bar says \"" << hint->text().toStdString() << "\" in English";
     // The alarm windows the demo's limits raise are open before the user goes on, so that none
     // comes up under a click.
     EXPECT_TRUE(waitFor(alarmAndPreAlarmShown)) << shownAlarmWindows().size() << " alarm windows";
