@@ -463,6 +463,9 @@ TEST_F(ManagerCommands, TheStatisticsCompanionsTitleFollowsTheLanguageUntilTheUs
     EXPECT_EQ(companion->GetHbText(), QStringLiteral("Statistics: Halle 3"));
     EXPECT_EQ(multi->names().back().first, companion->GetHbText()) << "the diagram list follows";
     EXPECT_FALSE(companion->NeedToSave()) << "another language changes nothing to be saved";
+    program.switcher().SetCurrentLanguage(foundation::text::lGerman);
+    EXPECT_EQ(companion->GetHbText(), QStringLiteral("Statistik: Halle 3")) << "and back";
+    program.switcher().SetCurrentLanguage(foundation::text::lEnglish);
 
     companion->SetHbText(QStringLiteral("Kessel"));
     program.switcher().SetCurrentLanguage(foundation::text::lGerman);
