@@ -25,12 +25,18 @@ constexpr int kRowsMeasured = 500;
 // The room an item view's style leaves around a cell's text.
 constexpr int kCellMargins = 8;
 
+// The width of the longest of the text's lines.
+int widestLine(const QFontMetrics& metrics, const QString& text) {
+    int widest = 0;
+    for (const QString& line : text.split(QLatin1Char('\n')))
+        widest = std::max(widest, metrics.horizontalAdvance(line));
+    return widest;
+}
+
 // The heading's own hint, and never less than its text with the margins, by the measure the cells
 // use: the style's hint may round a short heading one pixel short.
 int headingWidth(const QHeaderView& header, const QAbstractItemModel& model, int column) {
-    int text = 0;
-    for (const QString& line : model.headerData(column, Qt::Horizontal).toString().split(QLatin1Char('\n')))
-        text = std::max(text, header.fontMetrics().horizontalAdvance(line));
+    const int text = widestLine(header.fontMetrics(), model.headerData(column, Qt::Horizontal).toString());
     return std::max(header.sectionSizeHint(column), text + kCellMargins);
 }
 
@@ -59,10 +65,7 @@ int cellWidth(const QAbstractItemView& view, const QModelIndex& index) {
     const QString text = index.data(Qt::DisplayRole).toString();
     if (text.isEmpty())
         return 0;
-    const QFontMetrics metrics = view.fontMetrics();
-    int w = 0;
-    for (const QString& line : text.split(QLatin1Char('\n')))
-        w = std::max(w, metrics.horizontalAdvance(line));
+    int w = widestLine(view.fontMetrics(), text);
     if (index.data(Qt::DecorationRole).isValid())
         w += view.iconSize().width() + 4;
     if (index.data(Qt::CheckStateRole).isValid())
