@@ -24,9 +24,7 @@
 
 namespace {
 
-const char* const kOneChannelEverySecond = R"({"devices": [
-    {"canId": 1, "type": 1, "channels": [
-        {"channel": 1, "loggingMode": 1, "storageMode": 1, "min": 1000, "max": 3000, "value": 2000}]}]})";
+using e2e_test::kOneChannelEverySecond;
 
 class ProgramEnd : public e2e_test::ProgramProcess {
 protected:

@@ -20,6 +20,11 @@
 
 namespace e2e_test {
 
+// A one-channel logger that stores a sample every second: the network most end-to-end runs measure.
+inline constexpr const char* kOneChannelEverySecond = R"({"devices": [
+    {"canId": 1, "type": 1, "channels": [
+        {"channel": 1, "loggingMode": 1, "storageMode": 1, "min": 1000, "max": 3000, "value": 2000}]}]})";
+
 using ixonsim::testing::Route;
 using ixonsim::testing::SimulatorProcess;
 
