@@ -24,9 +24,9 @@ public:
         bool hasLine = false;
     };
     struct Match {
-        std::optional<Answer> own;            // the current command's answer, when it has come
-        int lateAnswers = 0;                  // answers taken as owed ones' in this call
-        bool owedUnderWay = false;            // an answer is coming while one is owed
+        std::optional<Answer> own;             // the current command's answer, when it has come
+        int lateAnswers = 0;                   // answers taken as owed ones' in this call
+        bool owedUnderWay = false;             // an answer is coming while one is owed
         std::optional<std::int64_t> decideAt;  // an answer waits to be told apart until this tick
     };
 

@@ -312,8 +312,8 @@ TEST_F(RovoraProtocol, AnAnswerAfterTheWaitIsNeverTakenForTheNextCommand) {
 TEST_F(RovoraProtocol, EveryLateAnswerIsMatchedToItsOwnCommand) {
     struct Case {
         const char* name;
-        const char* t0;        // the fixture's entry for t0
-        int firstCycle;        // the first cycle read after it (5: its answer came after the wait)
+        const char* t0;  // the fixture's entry for t0
+        int firstCycle;  // the first cycle read after it (5: its answer came after the wait)
     };
     const Case cases[] = {
         {"3.3 s", R"("late": {"t0": 3300})", 60},
@@ -349,7 +349,8 @@ TEST_F(RovoraProtocol, EveryLateAnswerIsMatchedToItsOwnCommand) {
         EXPECT_EQ(cycles[0][1], 0);
         EXPECT_EQ(cycles[1][0], 60);
         EXPECT_EQ(cycles[1][1], 0);
-        EXPECT_EQ(joined(bus.commands()), joined(Commands{"G01", "t0", "P12", "P11", "P12", "P11", "n00012A"}));
+        EXPECT_EQ(joined(bus.commands()),
+                  joined(Commands{"G01", "t0", "P12", "P11", "P12", "P11", "n00012A"}));
         const auto sent = bus.sentBlocks();
         ASSERT_EQ(sent.size(), 7u);
         EXPECT_LE(sent[2].tick - sent[1].tick, 42) << "P12 waited for a quiet line after t0's wait";
