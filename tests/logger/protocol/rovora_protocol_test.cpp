@@ -357,5 +357,20 @@ TEST_F(RovoraProtocol, EveryLateAnswerIsMatchedToItsOwnCommand) {
     }
 }
 
+// An answer still owed when the memory output is asked for comes first: its line is no memory line and
+// its ETX does not end the output.
+TEST_F(RovoraProtocol, AnAnswerOwedBeforeTheMemoryOutputIsNotTakenForIt) {
+    ASSERT_TRUE(set->AddTonetzWerk(9, 1));
+    start(R"([{"address": 1, "memory": ["a", "b"], "replies": {"N2": ["N2 OK"]}, "late": {"N2": 4000}}])");
+    RecordingReadout readout;
+    engine.setMemoryReadoutListener(&readout);
+    bool complete = false;
+    run([&] { complete = engine.ReadToolMemoryBlock({}, false); });
+    engine.setMemoryReadoutListener(nullptr);
+    EXPECT_TRUE(complete);
+    EXPECT_EQ(readout.lines, (std::vector<QString>{"a", "b"}));
+    EXPECT_EQ(joined(line->commands()), "G01 A1 A1 f1 t0 A1 N2 P04 P12 P11");
+}
+
 }  // namespace
 }  // namespace logger::protocol::testing
