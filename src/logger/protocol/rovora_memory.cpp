@@ -121,7 +121,7 @@ bool TTransfer::readOneInstrument(std::int16_t address, std::int16_t& lastAddres
         if (!turn)
             return false;
         // An answer still owed to the commands before must not end the memory output.
-        letLateAnswersEnd();
+        letOwedAnswersCome();
         ModeScope mode(*this, receive_mode::kAsciiMemory);
         LineBuffers().allocate(address);
         {

@@ -1,7 +1,7 @@
 // The instrument protocol's sending and receiving: texts go out unchanged (nothing is appended), each
 // "|"-part of a command waits for the ETX that ends its answer, and the answer is the last complete
 // line before that ETX. A part whose wait ran out gets no answer; as an instrument answers in order,
-// its late answer is let end before the next part goes out, and is never taken for another part's.
+// its late answer is taken as its own, never as a later part's (AnswerMatcher tells them apart).
 
 #include "foundation/app/global_notify.h"
 #include "foundation/settings/accessors.h"
@@ -12,6 +12,8 @@
 #include "logger/protocol/transfer.h"
 #include "logger/protocol/transfer_internals.h"
 
+#include <algorithm>
+
 namespace logger::protocol {
 
 namespace {
@@ -19,19 +21,21 @@ constexpr std::int64_t kCommandTicks = 40;
 constexpr std::int64_t kStopTicks = 182;  // the stop command "X"
 constexpr std::int64_t kSlowPauseTicks = 3;
 constexpr int kLineCapacity = 255;
-// How long the line must stay quiet before an answer that is still owed counts as lost, and the
-// longest wait for owed answers.
-constexpr std::int64_t kLateQuietTicks = 18;
-constexpr std::int64_t kLateLimitTicks = 4 * kCommandTicks;
+// A late answer is taken as its command's when it starts while the command's wait could have run out
+// three times more.
+constexpr std::int64_t kPlausibleWaits = 4;
+// After an answer that came while another was owed, the current command's own answer follows as soon
+// as the instrument turns to it; this much quiet says there is none behind it.
+constexpr std::int64_t kTurnToNextTicks = 9;
 }  // namespace
 
 // --- receive mode 0 ---------------------------------------------------------------------------------
 
 void TTransfer::asciiAvail(ReceivedBytes& line, int count, std::vector<QString>& traces) {
-    if (count > 0)
-        lastAnswerByte_ = platform::tickClock().now();
+    const std::int64_t now = platform::tickClock().now();
     for (int i = 0; i < count; ++i) {
         const std::uint8_t b = line.getChar();
+        answers_.byteReceived(now);
         // The line's pieces end at each CR and ETX: the byte itself is the trigger, on every route
         // (TCP lines have no data triggers of their own).
         if (b == 13 || b == 3) {
@@ -42,38 +46,77 @@ void TTransfer::asciiAvail(ReceivedBytes& line, int count, std::vector<QString>&
         if (c.unicode() >= 32 && currentLine_.size() < kLineCapacity)
             currentLine_.append(c);
     }
+    if (count > 0)
+        asciiBytes_ += count;
 }
 
 void TTransfer::asciiTrigger(bool carriageReturn, std::vector<QString>& traces) {
-    // Lines and the ETX of an answer owed by an earlier command belong to that command.
-    const bool late = owedAnswers_.load() > 0;
     if (carriageReturn)
         ++crCount_;
-    else if (late)
-        --owedAnswers_;
-    else if (waitForEtx_)
-        etx_ = true;
+    else
+        answers_.answerEnded();
     if (carriageReturn && !currentLine_.isEmpty() && crCount_ >= 1) {
-        if (!late)
-            lastLine_ = currentLine_;
-        traces.push_back((late ? QStringLiteral("R (spät): ") : QStringLiteral("R: ")) + currentLine_);
+        answers_.lineEnded(currentLine_);
+        traces.push_back(QStringLiteral("R: ") + currentLine_);
     }
     currentLine_.clear();
 }
 
-void TTransfer::letLateAnswersEnd() {
-    if (owedAnswers_.load() == 0)
-        return;
-    const platform::TickTimer limit(platform::tickClock(), timeoutTicks(kLateLimitTicks));
-    // The quiet time counts from now at the earliest: the answer may be just about to start.
-    waitForQuiet(lastAnswerByte_, platform::tickClock().now(), timeoutTicks(kLateQuietTicks), limit,
-                 [this] { return owedAnswers_.load() == 0 || userCancel_.load(); });
-    std::lock_guard l(receiveLock_);
-    // What did not come while the line was quiet is lost; a cancel leaves it to the next command.
-    if (owedAnswers_.load() > 0 && !userCancel_.load()) {
-        owedAnswers_ = 0;
-        currentLine_.clear();
+void TTransfer::traceLateAnswers(int count) {
+    for (int i = 0; i < count; ++i)
+        TraceString(QStringLiteral("Späte Antwort eines früheren Befehls"));
+}
+
+bool TTransfer::awaitAnswer(platform::TickTimer& timer, std::int64_t ticks) {
+    const platform::TickClock& clock = platform::tickClock();
+    for (;;) {
+        const std::int64_t seen = asciiBytes_.load();
+        AnswerMatcher::Match m;
+        {
+            std::lock_guard l(receiveLock_);
+            m = answers_.match(clock.now(), timeoutTicks(kTurnToNextTicks));
+            if (m.own && m.own->hasLine)
+                lastLine_ = m.own->line;
+        }
+        traceLateAnswers(m.lateAnswers);
+        if (m.own)
+            return true;
+        // The instrument turns to this command only after the answers it owed before.
+        if (m.lateAnswers > 0 || m.owedUnderWay)
+            timer.restart(ticks);
+        if (userCancel_)
+            return false;
+        if (m.decideAt) {
+            const platform::TickTimer decide(clock, *m.decideAt - clock.now());
+            waitUntil(decide, [&] { return asciiBytes_.load() != seen || userCancel_.load(); });
+        } else if (timer.expired()) {
+            return false;
+        } else {
+            waitUntil(timer, [&] { return asciiBytes_.load() != seen || userCancel_.load(); });
+        }
     }
+}
+
+void TTransfer::letOwedAnswersCome() {
+    const platform::TickClock& clock = platform::tickClock();
+    std::optional<std::int64_t> until;
+    const auto settled = [&] {
+        int late = 0;
+        {
+            std::lock_guard l(receiveLock_);
+            late = answers_.settle(clock.now());
+            until = answers_.owedUntil();
+        }
+        traceLateAnswers(late);
+        return !until;
+    };
+    if (settled())
+        return;
+    // Nothing is out now: each owed answer that comes ends a wait; the rest are let go at the last
+    // tick they could plausibly come on.
+    const platform::TickTimer limit(clock, *until - clock.now());
+    if (!waitUntil(limit, [&] { return settled() || userCancel_.load(); }) && !userCancel_)
+        settled();
 }
 
 void TTransfer::SetWaitOnReceiveChar() {
@@ -140,29 +183,35 @@ bool TTransfer::sendCommand(const QString& command, const CommandTiming& timing)
     }
     ModeScope mode(*this, receive_mode::kAscii);
     for (const QString& part : command.split(u'|')) {
-        letLateAnswersEnd();
+        int late = 0;
         {
             std::lock_guard l(receiveLock_);
+            // What came since the last part is owed answers' (or stray): none of it is this part's.
+            late = answers_.settle(platform::tickClock().now());
             commandOk_ = false;
             if (timing.clearLast)
                 lastLine_.clear();
             waitForEtx_ = true;
             etx_ = false;
         }
+        traceLateAnswers(late);
         const bool sent = timing.delayed ? sendSlow(foundation::util::toAnsi(part)) : sendSt(part);
         if (!sent)
             continue;
         std::int64_t ticks = timing.delayed ? kCommandTicks : timing.ticks;
         if (!timing.delayed && part == QStringLiteral("X"))
             ticks = kStopTicks;
-        platform::TickTimer timer(platform::tickClock(), timeoutTicks(ticks));
-        if (!userCancel_)
-            waitUntil(timer, [this] { return etx_.load() || userCancel_.load(); });
+        ticks = timeoutTicks(ticks);
+        const std::int64_t sentAt = platform::tickClock().now();
+        platform::TickTimer timer(platform::tickClock(), ticks);
+        const bool answered = !userCancel_ && awaitAnswer(timer, ticks);
         std::lock_guard l(receiveLock_);
-        if (etx_)
+        if (answered) {
+            etx_ = true;
             commandOk_ = true;
-        else if (!part.isEmpty())  // an empty entry is sent as nothing and owes no answer
-            ++owedAnswers_;
+        } else if (!part.isEmpty()) {  // an empty entry is sent as nothing and owes no answer
+            answers_.owe(sentAt + kPlausibleWaits * std::max(ticks, timeoutTicks(kCommandTicks)));
+        }
     }
     {
         std::lock_guard l(receiveLock_);

@@ -12,6 +12,7 @@
 
 #include "foundation/app/call_stack.h"
 #include "logger/connect/exchange_gate.h"
+#include "logger/protocol/answer_matcher.h"
 #include "logger/protocol/image_blocks.h"
 #include "logger/protocol/measurement_reply.h"
 #include "logger/protocol/protocol_line.h"
@@ -443,7 +444,9 @@ private:
         bool clearLast = true;
     };
     bool sendCommand(const QString& command, const CommandTiming& timing);
-    void letLateAnswersEnd();
+    bool awaitAnswer(platform::TickTimer& timer, std::int64_t ticks);
+    void letOwedAnswersCome();
+    void traceLateAnswers(int count);
     bool sendSlow(const QByteArray& bytes);
     void asciiAvail(ReceivedBytes& line, int count, std::vector<QString>& traces);
     void asciiTrigger(bool carriageReturn, std::vector<QString>& traces);
@@ -468,10 +471,9 @@ private:
     bool waitForEtx_ = false;
     std::atomic<bool> etx_{false};
     std::atomic<bool> commandOk_{false};
-    // Answers still owed by commands whose wait ran out: an instrument answers in order, so the next
-    // ETXs are theirs, not the current command's.
-    std::atomic<int> owedAnswers_{0};
-    std::atomic<std::int64_t> lastAnswerByte_{0};  // tick of the last byte in receive mode 0
+    // Which answer is which command's, with the answers still owed by commands whose wait ran out.
+    AnswerMatcher answers_;
+    std::atomic<std::int64_t> asciiBytes_{0};  // bytes received in receive mode 0
     std::atomic<bool> sending_{false};
     std::atomic<bool> commandBusy_{false};
     std::atomic<bool> userCancel_{false};

@@ -202,8 +202,9 @@ void TMemoryReadout::AutoAuslesen(bool scheduled) {
     endRead();
     if (cancelled && scheduled)
         schedulerLog(kReadoutLogArrow + GetText(2011, QStringLiteral("StResReadingCanceled")));
+    const bool nothingNew = sampleCount(lines) == samplesBefore;
     // A read that went through and brought nothing would otherwise end without a word.
-    if (readSome && !cancelled && sampleCount(lines) == samplesBefore) {
+    if (readSome && !cancelled && nothingNew) {
         const QString nothing = GetText(0, QStringLiteral("StResReadoutNothingNew"));
         if (scheduled)
             schedulerLog(kReadoutLogArrow + nothing);
@@ -212,7 +213,11 @@ void TMemoryReadout::AutoAuslesen(bool scheduled) {
     }
     // The export sees the lines as the end of the read left them (derived lines computed again).
     const auto flagsOff = qScopeGuard(endFlags);
-    if (scheduled && !cancelled && logger::readAutoReadoutSettings().ascii)
+    // The extended export writes the rows of the samples the read brought; with none it has nothing to
+    // write (the rows the lines already held are no news of this read). The standard export writes the
+    // whole list into its one file each time.
+    if (scheduled && !cancelled && logger::readAutoReadoutSettings().ascii &&
+        !(nothingNew && ExtendedExport::chosen()))
         BrannorAsciiExp();
 }
 

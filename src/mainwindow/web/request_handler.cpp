@@ -225,7 +225,10 @@ void RequestHandler::route(const httplib::Request& request, httplib::Response& r
     } else if (lower.contains("valuesascii")) {
         setText(response, hooks_.valuesAscii ? hooks_.valuesAscii() : QString());
     } else if (lower.contains("dia")) {
-        setHtml(response, ServeDiaPage(pageInput(*snapshot), document));
+        if (const std::optional<QString> page = ServeDiaPage(pageInput(*snapshot), document))
+            setHtml(response, *page);
+        else
+            NotFound(response);
     } else if (lower.contains("messwertliste")) {
         setHtml(response, ServeMWListPage(pageInput(*snapshot)));
     } else if (lower.startsWith("/info")) {

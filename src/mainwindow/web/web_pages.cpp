@@ -199,16 +199,17 @@ QString ServeStartPageWithThumbs(const PageInput& in) {
     return page;
 }
 
-QString ServeDiaPage(const PageInput& in, const QByteArray& document) {
+std::optional<QString> ServeDiaPage(const PageInput& in, const QByteArray& document) {
     QString number = QString::fromUtf8(HTTPDecode(document));
     if (number.startsWith(QLatin1Char('/')))
         number.remove(0, 1);
     number.remove(0, 4);
     bool ok = false;
     const int n = number.toInt(&ok);
-    QString title;
-    if (ok && n >= 1 && static_cast<std::size_t>(n) <= in.snapshot.diagrams.size())
-        title = in.snapshot.diagrams[static_cast<std::size_t>(n) - 1].headerText;
+    // A page of a diagram that does not exist would show nothing but a broken picture.
+    if (!ok || n < 1 || static_cast<std::size_t>(n) > in.snapshot.diagrams.size())
+        return std::nullopt;
+    const QString title = in.snapshot.diagrams[static_cast<std::size_t>(n) - 1].headerText;
     const QString picture = QStringLiteral("~") + number;
     QString page = StandardWebPageStart(in, GetText(1907, QStringLiteral("StResWebDiagramm")));
     page += startLink();

@@ -12,6 +12,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <optional>
+
 namespace mainwindow::web {
 
 inline constexpr char kServerName[] = "Corvada";
@@ -33,8 +35,8 @@ QString WebPageEnde();
 QString ServeStartPage(const PageInput& in);
 QString ServeStartPageWithThumbs(const PageInput& in);
 // document: the request's document as sent ("/Dia%203"); throws HttpDecodeError when it does not
-// decode.
-QString ServeDiaPage(const PageInput& in, const QByteArray& document);
+// decode. None when the document names no diagram that exists.
+std::optional<QString> ServeDiaPage(const PageInput& in, const QByteArray& document);
 QString ServeMWListPage(const PageInput& in);
 QString ServeFileInformation(const PageInput& in);
 

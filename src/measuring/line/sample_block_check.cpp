@@ -5,8 +5,10 @@
 #include "foundation/util/le_bytes.h"
 #include "measuring/line/sample_entry.h"
 #include "measuring/line/value_record.h"
+#include "measuring/line/word_scale.h"
 
 #include <array>
+#include <utility>
 
 namespace measuring::line {
 
@@ -15,8 +17,9 @@ namespace {
 using foundation::util::getLE;
 using foundation::util::putLE;
 
-enum CheckedField { kTagField, kMillisField, kWordField, kFieldCount };
-constexpr std::array<const char*, kFieldCount> kFieldNames = {"ZeitTag", "Zeit2", "word"};
+enum CheckedField { kTagField, kMillisField, kWordField, kMinWordField, kMaxWordField, kFieldCount };
+constexpr std::array<const char*, kFieldCount> kFieldNames = {"ZeitTag", "Zeit2", "word", "MinWord",
+                                                              "MaxWord"};
 
 }  // namespace
 
@@ -49,6 +52,19 @@ void repairSampleBlock(std::span<std::uint8_t> block, int blockNumber, int used,
             if (word != foundation::time::kWordNoValue) {
                 note(kWordField, slot, word, foundation::time::kWordNoValue);
                 putLE<std::uint16_t>(entry, SampleEntry::kWord, foundation::time::kWordNoValue);
+            }
+        } else {
+            // A word that no value gives would read as a number beyond the range's ends.
+            constexpr std::pair<CheckedField, std::size_t> kWords[] = {
+                {kWordField, SampleEntry::kWord},
+                {kMinWordField, SampleEntry::kMinWord},
+                {kMaxWordField, SampleEntry::kMaxWord}};
+            for (const auto& [field, offset] : kWords) {
+                const auto word = getLE<std::uint16_t>(entry, offset);
+                if (!isValueWord(word)) {
+                    note(field, slot, word, foundation::time::kWordNoValue);
+                    putLE<std::uint16_t>(entry, offset, foundation::time::kWordNoValue);
+                }
             }
         }
     }

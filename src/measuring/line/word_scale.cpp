@@ -61,6 +61,16 @@ std::uint16_t valueToWord(double value, float low, float high) {
     return static_cast<std::uint16_t>(steps);
 }
 
+bool isValueWord(std::uint16_t word) {
+    if (word <= ft::kRawFullScale)
+        return true;
+    for (const MarkerWord& m : kMarkerWords) {
+        if (word == m.word)
+            return true;
+    }
+    return false;
+}
+
 double wordToValue(std::uint16_t word, float low, float high, bool noValueForFFFD) {
     return WordScale(low, high).value(word, noValueForFFFD);
 }

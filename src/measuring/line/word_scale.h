@@ -17,6 +17,10 @@ bool markerWord(double value, std::uint16_t& word);
 // is no number are stored as "no value" (0xFFF3).
 std::uint16_t valueToWord(double value, float low, float high);
 
+// Whether valueToWord can give the word: a measurement (0 to 65520) or a marker's reserved word
+// (0xFFF3 to 0xFFF8). Any other word stands for no measured value.
+bool isValueWord(std::uint16_t word);
+
 // low + (high - low) / 65520 * word in extended precision; a reserved word gives its marker.
 // 0xFFFD reads as "no value" when noValueForFFFD is set (device lines, not merged lines); any other
 // word above 65520 reads as the value it scales to, as the stored word says.

@@ -299,11 +299,77 @@ TEST_F(RovoraProtocol, AnAnswerAfterTheWaitIsNeverTakenForTheNextCommand) {
             EXPECT_EQ(engine.lastAnswer().toStdString(), s.answer);
         }
     });
-    // Every command went out once, each after the answer the one before it still owed.
+    // Every command went out once.
     Commands expected{"G05", "P12", "P11"};
     for (const Step& s : steps)
         expected.push_back(QString::fromLatin1(s.command));
     EXPECT_EQ(joined(line->commands()), joined(expected));
+}
+
+// However late an answer comes, it is its own command's, and every later command gets its own answer;
+// a command that is never answered does not make the next answer its own. Where the timed-out command
+// is never answered, the next command goes out as soon as the wait has run out.
+TEST_F(RovoraProtocol, EveryLateAnswerIsMatchedToItsOwnCommand) {
+    struct Case {
+        const char* name;
+        const char* t0;  // the fixture's entry for t0
+        int firstCycle;  // the first cycle read after it (5: its answer came after the wait)
+    };
+    const Case cases[] = {
+        {"3.3 s", R"("late": {"t0": 3300})", 60},
+        {"4 s", R"("late": {"t0": 4000})", 60},
+        // P12 waits its own 40 ticks from 2.2 s; t0's answer only comes at 6 s, P12's behind it.
+        {"6 s", R"("late": {"t0": 6000})", 5},
+        {"never", R"("raw": {"t0": ""})", 60},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TTransfer fresh;
+        fresh.useMeasurementSetup(set.get(), &cycle);
+        const QByteArray instruments =
+            QByteArray(R"([{"address": 1, "name": "ROVORA 1", "cycle": 60, "printCycle": 0,
+                           "replies": {"n00012A": ["NUMMER 00012A OK"]}, )") +
+            c.t0 + "}]";
+        // A byte a tick: a late answer and the one behind it come on ticks of their own.
+        rovorasim::Options byteATick = RovoraLine::inProcess();
+        byteATick.slowByteUs = 55'000;
+        RovoraLine bus(fresh, fixture(instruments.constData()), byteATick);
+        std::int32_t cycles[2][2] = {{-1, -1}, {-1, -1}};
+        runWithRovoraClock(time.clock(), bus, [&] {
+            EXPECT_TRUE(fresh.BildeUndSendeAdresseAQ(1, false));
+            EXPECT_EQ(fresh.lastAnswer().toStdString(), "ROVORA 1");
+            EXPECT_FALSE(fresh.sendAQSt("t0"));
+            EXPECT_EQ(fresh.lastAnswer().toStdString(), "");
+            for (auto& times : cycles)
+                fresh.GetZyklusZeiten(1, times[0], times[1]);
+            EXPECT_TRUE(fresh.TesteUndSetzeNummer(false, "12A"));
+            EXPECT_EQ(fresh.lastAnswer().toStdString(), "NUMMER 00012A OK");
+        });
+        EXPECT_EQ(cycles[0][0], c.firstCycle);
+        EXPECT_EQ(cycles[0][1], 0);
+        EXPECT_EQ(cycles[1][0], 60);
+        EXPECT_EQ(cycles[1][1], 0);
+        EXPECT_EQ(joined(bus.commands()),
+                  joined(Commands{"G01", "t0", "P12", "P11", "P12", "P11", "n00012A"}));
+        const auto sent = bus.sentBlocks();
+        ASSERT_EQ(sent.size(), 7u);
+        EXPECT_LE(sent[2].tick - sent[1].tick, 42) << "P12 waited for a quiet line after t0's wait";
+    }
+}
+
+// An answer still owed when the memory output is asked for comes first: its line is no memory line and
+// its ETX does not end the output.
+TEST_F(RovoraProtocol, AnAnswerOwedBeforeTheMemoryOutputIsNotTakenForIt) {
+    ASSERT_TRUE(set->AddTonetzWerk(9, 1));
+    start(R"([{"address": 1, "memory": ["a", "b"], "replies": {"N2": ["N2 OK"]}, "late": {"N2": 4000}}])");
+    RecordingReadout readout;
+    engine.setMemoryReadoutListener(&readout);
+    bool complete = false;
+    run([&] { complete = engine.ReadToolMemoryBlock({}, false); });
+    engine.setMemoryReadoutListener(nullptr);
+    EXPECT_TRUE(complete);
+    EXPECT_EQ(readout.lines, (std::vector<QString>{"a", "b"}));
+    EXPECT_EQ(joined(line->commands()), "G01 A1 A1 f1 t0 A1 N2 P04 P12 P11");
 }
 
 }  // namespace

@@ -26,6 +26,8 @@
 #include "platform/idle_tick_clock.h"
 #include "platform/qt_test_app.h"
 #include "platform/tick_clock.h"
+#include "reports/exports/export_file_collection.h"
+#include "reports/exports/export_lines.h"
 #include "mainwindow/recording_export_collection.h"
 #include "sim_process_support.h"
 
@@ -76,6 +78,22 @@ QByteArray readoutNetwork() {
             device(2, readoutMemoryHex({0, 16380})) + "]}")
         .toUtf8();
 }
+
+// The program's text export collection over the program's lines, without its windows.
+class FileExportCollection final : public ExportCollection {
+public:
+    FileExportCollection()
+        : collection_(reports::exports::exportLinesOf(measuring::list::MultiLine(),
+                                                      logger::tables::SystemTables()),
+                      {}) {}
+    void prepareOnline() override { collection_.Prepare(true); }
+    void exportOnline(const QString& partFile) override { collection_.OnlineRun(partFile); }
+    void prepareOffline() override { collection_.Prepare(false); }
+    void exportOffline() override { collection_.Run(); }
+
+private:
+    reports::exports::TExpFileCollection collection_;
+};
 
 class RecordingReadoutHost final : public ReadoutHost {
 public:
@@ -372,6 +390,34 @@ TEST_F(MemoryReadout, TheSchedulerNeedsANameAndDrivesTheChosenExport) {
     EXPECT_EQ(calls, (QStringList{"prepare offline", "offline", "freed"}));
     EXPECT_FALSE(memoryReadActive);
     EXPECT_TRUE(logger::protocol::CurrentDialNumber().isEmpty());
+}
+
+// The extended export after a scheduled read covers the samples that came since the last export. A
+// read that finds nothing new writes no file, also where nothing was exported since the lines were
+// filled (as after measuring online): the rows the lines hold are no news of that read.
+TEST_F(MemoryReadout, AScheduledReadThatFindsNothingNewExportsNothing) {
+    extendedExport().setFactory([] { return std::make_unique<FileExportCollection>(); });
+    const auto unplug = qScopeGuard([] { extendedExport().setFactory({}); });
+    foundation::settings::WriteIniInteger("EXTEXPORT", "EXTENDED", 1);
+    WriteIniBoolean("AUTOSP", "ASCII", true);
+    const QDir exports(folder() + "Export");
+    const auto exported = [&exports] { return exports.entryList(QDir::Files); };
+    ASSERT_TRUE(readout->startScheduler());
+    const auto stop = qScopeGuard([this] { readout->AutoStopped(); });
+
+    target.send(msg::kAutoReadOutDue);
+    ASSERT_EQ(samplesOf(1), expected(50, 150));
+    const QStringList first = exported();
+    ASSERT_EQ(first.size(), 1) << first.join('|').toStdString();  // the read's samples were exported
+    ASSERT_TRUE(QFile::remove(exports.filePath(first.front())));
+
+    measuring::list::MultiLine().ResetExportFlags();
+    log.clear();
+    target.send(msg::kAutoReadOutDue);
+    EXPECT_EQ(samplesOf(1), expected(50, 150));
+    EXPECT_TRUE(log.join('|').contains(QStringLiteral("keine neuen Messdaten")))
+        << log.join('|').toStdString();
+    EXPECT_TRUE(exported().isEmpty()) << exported().join('|').toStdString();
 }
 
 TEST_F(MemoryReadout, ClearingDeletesTheMemoryOfEveryDeviceAndClosesAgain) {

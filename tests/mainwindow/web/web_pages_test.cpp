@@ -136,26 +136,33 @@ TEST(WebPages, DiagramPageTakesTheNumberFromTheDocument) {
     const WebSnapshot snapshot = diagrams(3);
     struct Case {
         const char* document;
-        QString title;
-        QString picture;
+        const char* title;  // nullptr: no page, the diagram does not exist
+        const char* picture;
     };
     const Case cases[] = {
-        {"/Dia%203", QStringLiteral("D3"), QStringLiteral("~3")},
-        {"/Dia 1", QStringLiteral("D1"), QStringLiteral("~1")},
-        {"/Dia 7", QString(), QStringLiteral("~7")},
-        {"/Dia x", QString(), QStringLiteral("~x")},
-        {"/media/a.png", QString(), QStringLiteral("~a/a.png")},
+        {"/Dia%203", "D3", "~3"},
+        {"/Dia 1", "D1", "~1"},
+        {"/Dia 0", nullptr, nullptr},
+        {"/Dia 4", nullptr, nullptr},
+        {"/Dia -1", nullptr, nullptr},
+        {"/Dia 999999999999", nullptr, nullptr},
+        {"/Dia x", nullptr, nullptr},
+        {"/media/a.png", nullptr, nullptr},
     };
     for (const Case& c : cases) {
+        const std::optional<QString> page = ServeDiaPage({snapshot, {}}, c.document);
+        ASSERT_EQ(page.has_value(), c.title != nullptr) << c.document;
+        if (!page)
+            continue;
         const QString expected =
             kFrame +
             QStringLiteral(
                 "<body background=\"background.jpg\"><h1 align=\"left\"></h1><h2>Diagramm</h2>"
                 "<a href=\"/\">Startseite</a><br><hr><b><u>%1</u></b><br><br>"
                 "<img src=\"%2.jpg\"><br>")
-                .arg(c.title, c.picture) +
+                .arg(QString::fromLatin1(c.title), QString::fromLatin1(c.picture)) +
             kEnd;
-        EXPECT_EQ(ServeDiaPage({snapshot, {}}, c.document), expected) << c.document;
+        EXPECT_EQ(*page, expected) << c.document;
     }
 }
 
@@ -167,8 +174,7 @@ TEST(WebPages, TextsFromTheProgramAndTheRequestAreEscaped) {
     const QString pages[] = {
         ServeStartPage({snapshot, settings}),
         ServeStartPageWithThumbs({snapshot, settings}),
-        ServeDiaPage({snapshot, settings}, "/Dia x\"><script>alert(2)</script>"),
-        ServeDiaPage({snapshot, settings}, "/Dia 1"),
+        ServeDiaPage({snapshot, settings}, "/Dia 1").value_or(QString()),
         ServeFileInformation({snapshot, settings}),
     };
     for (const QString& page : pages) {
@@ -177,8 +183,9 @@ TEST(WebPages, TextsFromTheProgramAndTheRequestAreEscaped) {
             << page.toStdString();
     }
     EXPECT_TRUE(pages[0].contains(QStringLiteral("&lt;script&gt;alert(1)&lt;/script&gt;")));
-    EXPECT_TRUE(pages[2].contains(
-        QStringLiteral("<img src=\"~x&quot;&gt;&lt;script&gt;alert(2)&lt;/script&gt;.jpg\">")));
+    EXPECT_TRUE(pages[2].contains(QStringLiteral("<b><u>&lt;b&gt;x&lt;/b&gt;</u></b>")));
+    // A request's text that names no diagram gets no page at all.
+    EXPECT_FALSE(ServeDiaPage({snapshot, settings}, "/Dia 1\"><script>alert(2)</script>").has_value());
 }
 
 TEST(WebPages, InformationPageRowsFollowTheProgramState) {

@@ -53,7 +53,6 @@ TEST_F(WebServer, RoutesEachDocumentToItsAnswer) {
     const Case cases[] = {
         {"/", "<h2>Übersicht</h2>"},
         {"/Dia%203", "<b><u>Drei</u></b><br><br><img src=\"~3.jpg\">"},
-        {"/media/a.png", "<h2>Diagramm</h2>"},  // "dia" wins over the file
         {"/information.txt", "<h2>Dateiinformation</h2>"},
         {"/Info", "Dateiname: Halle.VRG"},
         {"/Messwertliste", "<img src=\"Values.jpg\">"},
@@ -69,6 +68,20 @@ TEST_F(WebServer, RoutesEachDocumentToItsAnswer) {
     }
     EXPECT_TRUE(get("/").header("Content-Type").startsWith("text/HTML"));
     EXPECT_EQ(get("/index.html").header("Content-Type"), "text/html");
+}
+
+// A document that asks for the diagram page but names no diagram that exists is not found, like any
+// other unknown page; "dia" still wins over a file of that name.
+TEST_F(WebServer, PagesOfDiagramsThatDoNotExistAreNotFound) {
+    start();
+    for (const QByteArray& path :
+         {QByteArray("/Dia%200"), QByteArray("/Dia%204"), QByteArray("/Dia%20-1"),
+          QByteArray("/Dia%20999999999999"), QByteArray("/Dia%20x"), QByteArray("/media/a.png")}) {
+        const CurlAnswer answer = get(path);
+        EXPECT_EQ(answer.status, 404) << path.toStdString();
+        EXPECT_EQ(answer.body, kNotFoundBody) << path.toStdString();
+    }
+    EXPECT_EQ(get("/Dia%203").status, 200);
 }
 
 TEST_F(WebServer, TextDocumentsNeedTheirPairInAnyLetterCase) {
@@ -194,8 +207,8 @@ TEST_F(WebServer, HostileDocumentsNeverReachOutsideTheRoot) {
     EXPECT_EQ(readFile(base + QStringLiteral("/x.txt")), "outside");
     EXPECT_FALSE(QFile::exists(base + QStringLiteral("/~1.jpg")));
     // Header texts and the diagram number stay text.
-    const CurlAnswer page = get("/Dia%20x%22%3E%3Cscript%3Ealert(1)%3C/script%3E");
-    EXPECT_EQ(page.status, 200);
+    const CurlAnswer page = get("/Dia%201%22%3E%3Cscript%3Ealert(1)%3C/script%3E");
+    EXPECT_EQ(page.status, 404);
     EXPECT_FALSE(page.body.contains("<script>")) << page.body.toStdString();
 }
 

@@ -39,7 +39,8 @@ TEST_F(WebServerFixture, PagesReadSnapshotsThatTheMainThreadKeepsReplacing) {
     for (int round = 0; round < 300; ++round) {
         auto snapshot = std::make_shared<WebSnapshot>();
         snapshot->documentName = QStringLiteral("Runde%1.VRG").arg(round);
-        for (int d = 0; d < round % 7; ++d)
+        // At least two diagrams: the page of diagram 2 exists in every round.
+        for (int d = 0; d < 2 + round % 7; ++d)
             snapshot->diagrams.push_back(
                 {1 + d % 9, QStringLiteral("Diagramm %1 in Runde %2").arg(d).arg(round)});
         snapshot->valueListOpen = round % 2 == 0;

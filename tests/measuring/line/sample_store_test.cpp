@@ -1,4 +1,5 @@
 #include "measuring/line/sample_store.h"
+#include "measuring/line/word_scale.h"
 
 #include "foundation/time/markers.h"
 #include "foundation/time/time_scale.h"
@@ -297,8 +298,10 @@ TEST(SampleStore, EntriesOutsideTheEntryLayoutAreReadWithinItAndNamed) {
          1000, -2145830400},
         {"a value word on a float line", Encoding::Floats, {{2, 499, SampleEntry::kWord, {0x00, 0x10}}}, "word", 2,
          499, 1, 0x1000, 0xFFF3},
-        {"a value word on a word line is its value", Encoding::Words, {{0, 0, SampleEntry::kWord, {0xF9, 0xFF}}},
-         nullptr},
+        {"a word beyond the markers on a word line is no value", Encoding::Words,
+         {{0, 0, SampleEntry::kWord, {0xF9, 0xFF}}}, "word", 0, 0, 1, 0xFFF9, 0xFFF3},
+        {"a maximum word between full scale and the markers", Encoding::Words,
+         {{1, 4, SampleEntry::kMaxWord, {0xF1, 0xFF}}}, "MaxWord", 1, 4, 1, 0xFFF1, 0xFFF3},
         {"milliseconds may be no time", Encoding::Words,
          {{0, 1, SampleEntry::kZeitTag, millisTag}, {0, 1, SampleEntry::kZeit2, {0x00, 0x3A, 0x19, 0x80}}}, nullptr},
         {"a slot above the highest index", Encoding::Floats, {{2, 700, SampleEntry::kZeitTag, badTag}}, nullptr},
@@ -332,6 +335,43 @@ TEST(SampleStore, EntriesOutsideTheEntryLayoutAreReadWithinItAndNamed) {
             load(again, store.blockBytes(0) + store.blockBytes(1) + store.blockBytes(2), 3);
         EXPECT_TRUE(reread.ok());
         EXPECT_TRUE(reread.repairs.empty());
+    }
+}
+
+// On a line that keeps words, a word is a measurement up to full scale (65520) or a marker's reserved
+// word; any other word of a document is no measured value and reads as missing, never as a number
+// beyond the range's ends.
+TEST(SampleStore, AWordThatIsNoValueReadsAsMissing) {
+    struct Case {
+        std::uint16_t word;
+        std::uint16_t loaded;
+    };
+    const Case cases[] = {
+        {0, 0},           {32760, 32760},   {65520, 65520},   {0xFFF1, 0xFFF3}, {0xFFF2, 0xFFF3},
+        {0xFFF3, 0xFFF3}, {0xFFF4, 0xFFF4}, {0xFFF5, 0xFFF5}, {0xFFF6, 0xFFF6}, {0xFFF7, 0xFFF7},
+        {0xFFF8, 0xFFF8}, {0xFFF9, 0xFFF3}, {0xFFFD, 0xFFF3}, {0xFFFF, 0xFFF3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.word);
+        SampleStore written(SampleStore::Encoding::Words);
+        SampleEntry e = wordEntry(c.word, 1000);
+        e.setMinWord(c.word);
+        e.setMaxWord(c.word);
+        ASSERT_TRUE(written.put(1, e));
+        SampleStore store(SampleStore::Encoding::Words);
+        const BlockLoadResult r = load(store, written.blockBytes(0), 1);
+        ASSERT_TRUE(r.ok());
+        const SampleEntry got = store.get(1);
+        EXPECT_EQ(got.word(), c.loaded);
+        EXPECT_EQ(got.minWord(), c.loaded);
+        EXPECT_EQ(got.maxWord(), c.loaded);
+        EXPECT_EQ(r.repairs.size(), c.word == c.loaded ? 0u : 3u);
+        const double value = wordToValue(got.word(), -50.0f, 150.0f, true);
+        if (c.word <= 65520) {
+            EXPECT_LE(value, 150.0);
+        } else {
+            EXPECT_TRUE(ft::compWrongData(value)) << value;
+        }
     }
 }
 
