@@ -3,13 +3,18 @@
 
 #include "measurement_fixture.h"
 
+#include "logger/setup/cycle_settings.h"
 #include "mainwindow/document_samples_support.h"
 #include "mainwindow/documents/document_blocks.h"
 #include "mainwindow/measurement/part_backup.h"
+#include "measuring/list/multi_line.h"
 
 #include <QFileInfo>
 
+#include <atomic>
 #include <cctype>
+#include <condition_variable>
+#include <mutex>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -108,6 +113,46 @@ TEST_F(ClockStep, SetBackIntoMeasuredTimeKeepsThePartSoFarAndMeasuresTheRepeated
 
 TEST_F(ClockStep, SetBackBeforeTheFirstSampleKeepsThePartSoFarAndMeasuresOnInANewOne) {
     setBackThenForward(100, -5);
+}
+
+// The watcher's clock-jump message while the measurement ends (a stop waits for the cycle in
+// progress) and after it has ended does nothing: the controller is not set up anew, no cycle comes
+// after the stop, and the end completes.
+TEST_F(ClockStep, AClockJumpMessageWhileTheMeasurementEndsOrAfterItDoesNothing) {
+    std::mutex gate;
+    std::condition_variable opened;
+    bool open = false;
+    std::atomic<bool> inCycle{false};
+    start();
+    cycleAt(grid(1), 1);
+    measurement->peers().diagramsBeforeCycle = [&] {
+        measuring::list::MultiLine().BeforeCycle();
+        inCycle = true;
+        std::unique_lock lock(gate);
+        opened.wait(lock, [&] { return open; });
+    };
+    clock.now_ = grid(2);
+    ASSERT_TRUE(until([&] { return inCycle.load(); }));
+    measurement->MessungstoppenClick();
+    idle();
+    ASSERT_TRUE(measurement->measuring());  // the stop waits for the cycle
+    clock.now_ = grid(3);  // the next cycle is due
+    const std::int32_t startTime = logger::setup::Zyklus().getAnfangsZeit();
+    target.post(msg::kClockJumped);
+    idle();
+    EXPECT_EQ(logger::setup::Zyklus().getAnfangsZeit(), startTime) << "the controller was set up anew";
+    {
+        std::lock_guard lock(gate);
+        open = true;
+    }
+    opened.notify_all();
+    ASSERT_TRUE(until([this] { return !measurement->measuring(); }));
+    idle();
+    EXPECT_EQ(cycles, 2);
+    target.post(msg::kClockJumped);
+    idle();
+    EXPECT_FALSE(measurement->measuring());
+    EXPECT_EQ(cycles, 2);
 }
 
 }  // namespace
