@@ -115,6 +115,27 @@ TEST_F(ClockStep, SetBackBeforeTheFirstSampleKeepsThePartSoFarAndMeasuresOnInANe
     setBackThenForward(100, -5);
 }
 
+// Saving one document every fifth cycle: at the step back the document is saved and kept under a
+// numbered name with the samples so far, and goes on under its own name with the later ones.
+TEST_F(ClockStep, SetBackWhileSavingOneDocumentKeepsItSoFarAndGoesOnInOrder) {
+    foundation::settings::INIsetSave({5, true, false});
+    foundation::settings::INIgetSave();
+    const QString document = folder() + "m.VRG";
+    documents->setName(document);
+    clock.now_ = at(1) - 5;
+    start();
+    for (int k = 1; k <= 3; ++k)
+        cycleAt(at(k), k);
+    stepClock(-25);
+    cycleAt(at(1), 4);
+    cycleAt(at(2), 5);
+    measurement->MessungstoppenClick();
+    ASSERT_TRUE(until([this] { return !measurement->measuring(); }));
+    EXPECT_EQ(storedTimes(numberedPartName(document, 1)), (std::vector<std::int32_t>{at(1), at(2), at(3)}));
+    EXPECT_EQ(storedTimes(document), (std::vector<std::int32_t>{at(1), at(2)}));
+    EXPECT_EQ(fileErrors, 0);
+}
+
 // The watcher's clock-jump message while the measurement ends (a stop waits for the cycle in
 // progress) and after it has ended does nothing: the controller is not set up anew, no cycle comes
 // after the stop, and the end completes.
@@ -136,7 +157,7 @@ TEST_F(ClockStep, AClockJumpMessageWhileTheMeasurementEndsOrAfterItDoesNothing) 
     measurement->MessungstoppenClick();
     idle();
     ASSERT_TRUE(measurement->measuring());  // the stop waits for the cycle
-    clock.now_ = grid(3);  // the next cycle is due
+    clock.now_ = grid(3);                   // the next cycle is due
     const std::int32_t startTime = logger::setup::Zyklus().getAnfangsZeit();
     target.post(msg::kClockJumped);
     idle();
