@@ -65,6 +65,9 @@ class TimeQueue {
 public:
     virtual ~TimeQueue() = default;
     virtual bool isInQueue(std::int32_t cycleTime) const = 0;
+    // The clock was set back: the times measured so far belong to the earlier run of the clock and
+    // must not keep the same times from being measured again.
+    virtual void forgetTimes() {}
 };
 
 // ---------------------------------------------------------------------------------------------

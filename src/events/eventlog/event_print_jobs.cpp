@@ -8,6 +8,7 @@
 #include "foundation/time/rlm.h"
 
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QProcess>
 
 #include <algorithm>
@@ -103,6 +104,19 @@ QStringList jobFileList(std::int32_t from, std::int32_t to, const QString& curre
     return files;
 }
 
+QStringList loadableFiles(const QStringList& files, const QString& currentFile) {
+    QStringList named;
+    for (const QString& file : files) {
+        const bool twice = std::any_of(named.begin(), named.end(), [&](const QString& earlier) {
+            return QFileInfo(earlier).absoluteFilePath().compare(QFileInfo(file).absoluteFilePath(),
+                                                                 Qt::CaseInsensitive) == 0;
+        });
+        if (!twice && (file == currentFile || QFileInfo(file).isFile()))
+            named << file;
+    }
+    return named;
+}
+
 void writeExchangeFile(const QString& file, const PrintJobRecord& job, const QString& channelName,
                        const QStringList& files) {
     writeExchangeRange(file, job.from, job.to);
@@ -163,7 +177,8 @@ void TDlineEventPrint::PrepareAustauschListen(const PrintJobRecord& job, const Q
         const std::int32_t from = std::min(job.from, job.to);
         const std::int32_t to = std::max(job.from, job.to);
         const QStringList files =
-            jobFileList(from, to, currentDataFile, foundation::settings::welcherPfad(1, false));
+            loadableFiles(jobFileList(from, to, currentDataFile, foundation::settings::welcherPfad(1, false)),
+                          currentDataFile);
         const QString file = exchangeFile();
         writeExchangeFile(file, job, channelName_, files);
         watching_ = false;

@@ -60,6 +60,10 @@ private:
 QStringList jobFileList(std::int32_t from, std::int32_t to, const QString& currentFile,
                         const QString& dataFolder);
 
+// What a job names of those files: the current file and the files that exist, each once (the current
+// file is often the day's part itself; periods that are not saved have no files).
+QStringList loadableFiles(const QStringList& files, const QString& currentFile);
+
 // Writes the exchange file of one job (the [Files] section erased first).
 void writeExchangeFile(const QString& file, const PrintJobRecord& job, const QString& channelName,
                        const QStringList& files);

@@ -30,7 +30,7 @@ public:
     virtual int putBlock(std::span<const std::uint8_t> bytes) = 0;
     virtual void flushIn() = 0;
     virtual void flushOut() = 0;
-    // System time of the last wake-up of this line.
+    // Tick of the platform tick clock at the last wake-up of this line (kInvalidTime: none yet).
     virtual std::int32_t lastWakeUp() const = 0;
     virtual void setLastWakeUp(std::int32_t time) = 0;
 };

@@ -13,7 +13,7 @@
 #include "logger/protocol/transfer_internals.h"
 #include "logger/services.h"
 #include "platform/message_target.h"
-
+#include "platform/tick_clock.h"
 
 #include <algorithm>
 
@@ -247,16 +247,19 @@ void TTransfer::Aufwecken() {
 }
 
 void TTransfer::wakeUp() {
-    const std::int32_t now = foundation::time::rlm().GetMomentanesDatum();
+    // At most one wake-up in three seconds, counted on the monotonic tick clock: a wall clock set back
+    // must not hold the wake-up back for as long as the step.
+    const std::int64_t now = platform::tickClock().now();
     ProtocolLine* line = line_.load();
     if (!line) {
         setProtocolBusy(false);
         return;
     }
-    if (std::int64_t{line->lastWakeUp()} + 2 >= now)
+    const std::int32_t last = line->lastWakeUp();
+    if (last != foundation::time::kInvalidTime && now - last < platform::secondsToTicks(3))
         return;
     if (line->usesModem()) {
-        line->setLastWakeUp(now);
+        line->setLastWakeUp(static_cast<std::int32_t>(now));
         setProtocolBusy(false);
         return;
     }
@@ -269,7 +272,7 @@ void TTransfer::wakeUp() {
         line->flushIn();
         line->flushOut();
     }
-    line->setLastWakeUp(now);
+    line->setLastWakeUp(static_cast<std::int32_t>(now));
     setProtocolBusy(false);
 }
 
@@ -298,9 +301,9 @@ void TTransfer::Abarbeiten() {
 void TTransfer::TraceString(const QString& text) {
     if (!foundation::settings::TraceComConnection())
         return;
-    foundation::util::appendWhole(
-        foundation::util::findFileNoCase(foundation::settings::programmPfad(), QStringLiteral("FM4TRACE.LOG")),
-        foundation::util::toAnsi(text) + "\r\n");
+    foundation::util::appendWhole(foundation::util::findFileNoCase(foundation::settings::programmPfad(),
+                                                                   QStringLiteral("FM4TRACE.LOG")),
+                                  foundation::util::toAnsi(text) + "\r\n");
 }
 
 }  // namespace logger::protocol

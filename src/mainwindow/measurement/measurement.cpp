@@ -312,6 +312,9 @@ void TMeasurement::MessungstartenInnenClick() {
     steuer_->setOnSkipped([this](measuring::cycle::TSteuer&, std::int32_t first, std::int32_t last) {
         reportSkippedCycles(first, last);
     });
+    steuer_->setOnClockSet(
+        [this](measuring::cycle::TSteuer&, std::int32_t from, std::int32_t to) { reportClockSet(from, to); });
+    lastStamp_ = ft::kInvalidTime;
     logger::protocol::timeQueue().Start();
     steuer_->Initialize();
 
@@ -400,13 +403,14 @@ void TMeasurement::preWaitAndMeasure() {
     if (delay > 0) {
         const std::int32_t cycle = logger::setup::Zyklus().getZyklusZeit();
         const std::int32_t wait = cycle < delay ? cycle - kShortCycleMargin : delay;
-        const std::int32_t end = clock.now() + std::max(wait, 0);
+        // Real time: someone setting the clock neither stretches nor cuts the wait.
+        const std::int64_t end = clock.monotonicMs() + std::int64_t{std::max(wait, 0)} * 1000;
         const std::uint64_t holdsBefore = holdsSet_;
         publishColour(kPanelPreWait);
         std::unique_lock lock(holdLock_);
-        // A stop or a clock jump ends the cycle at once, also one whose hold is already released.
+        // A stop ends the cycle at once, also one whose hold is already released.
         const auto held = [&] { return holdCycle_ || holdsSet_ != holdsBefore; };
-        while (clock.now() < end) {
+        while (clock.monotonicMs() < end) {
             if (held())
                 return;
             holdWake_.wait_for(lock, kPreWaitSlice);
@@ -417,7 +421,13 @@ void TMeasurement::preWaitAndMeasure() {
         publishColour(kPanelButtonFace);
     }
     publishColour(kPanelMeasuring);
-    logger::protocol::timeQueue().PushTime(clock.held());
+    const std::int32_t stamp = clock.held();
+    // A cycle not later than the last one stored (the clock was set back) would put its samples behind
+    // later ones: the main thread first keeps what is stored and starts the document anew.
+    if (lastStamp_ != ft::kInvalidTime && stamp <= lastStamp_)
+        target_.sendCall([this] { startAnewAfterClockSetBack(); });
+    lastStamp_ = stamp;
+    logger::protocol::timeQueue().PushTime(stamp);
 
     logger::protocol::TTransfer& engine = logger::protocol::Trans();
     logger::tables::TSystemtabelle& tables = logger::tables::SystemTables();
@@ -455,6 +465,54 @@ void TMeasurement::reportSkippedCycles(std::int32_t first, std::int32_t last) {
                            .arg(ft::rlm().ReturnDateTimeString(first), ft::rlm().ReturnDateTimeString(last))
                            .arg(count));
     });
+}
+
+// Said once for each step of the clock; the controller has moved the cycle with it.
+void TMeasurement::reportClockSet(std::int32_t from, std::int32_t to) {
+    const QString key =
+        to < from ? QStringLiteral("StResClockSetBack") : QStringLiteral("StResClockSetForward");
+    target_.postCall([this, key, from, to] {
+        if (peers_.log)
+            peers_.log(GetText(0, key).arg(ft::rlm().ReturnDateTimeString(from),
+                                           ft::rlm().ReturnDateTimeString(to)));
+    });
+}
+
+// Main thread, while the cycle thread waits before it stores the cycle: the after-cycle work of every
+// earlier cycle has run, so the file on disk holds every sample stored so far.
+void TMeasurement::startAnewAfterClockSetBack() {
+    if (!measuring())
+        return;
+    measuring::list::tMultiLine& lines = measuring::list::MultiLine();
+    QString current;
+    QString kept;
+    if (foundation::settings::keptSaveSettings().saveAsPart) {
+        // As a part of an earlier measurement of the day: the part, its events and its export keep the
+        // samples so far under a numbered name; the next save begins the part and its export afresh.
+        current = lastPartName();
+        if (!current.isEmpty() && QFileInfo(current).isFile())
+            kept = keepPartAsNumberedBackup(current);
+        if (!kept.isEmpty()) {
+            OnlineTextExport::keepWithPart(current, kept);
+            backUpWithEvents(peers_.backup, kept);
+        }
+        forcePartSave_ = true;
+        suppressPartPrint_ = true;
+    } else if (documents_.hasName()) {
+        current = documents_.name();
+        if (documents_.ThreadSpeichereDatei())
+            kept = keepPartAsNumberedBackup(current);
+        cyclesSinceSave_ = 0;
+    }
+    if (!current.isEmpty() && kept.isEmpty()) {
+        target_.post(msg::kFileError);
+    } else if (!kept.isEmpty() && peers_.log) {
+        peers_.log(GetText(0, QStringLiteral("StResKeptAtClockSetBack"))
+                       .arg(QDir::toNativeSeparators(current), QDir::toNativeSeparators(kept)));
+    }
+    lines.deleteAllDaten();
+    if (peers_.deleteDiagramData)
+        peers_.deleteDiagramData();
 }
 
 // The modem keep-alive of the statistics callback (cycle thread).
@@ -736,16 +794,12 @@ bool TMeasurement::saveAtEndOnRequest() {
 
 // ---- clock jumps, cycle changes, watchdog, restart --------------------------------------------------
 
+// The controller follows a step of the clock itself, on its next tick; the watcher's message only has
+// the loggers take the new time. After the stop, and while the measurement ends, it does nothing.
 void TMeasurement::wmInternalTimeChange() {
-    if (!measuring() || !steuer_)
+    if (!measuring() || !steuer_ || stopBusy_ || stopAttempts_ > 0 || endingOnRequest)
         return;
-    setHoldCycle(true);
-    const auto release = qScopeGuard([this] { setHoldCycle(false); });
-    steuer_->SetMustInitialize(true);
     logger::tables::SystemTables().SendUhrZeit(nullptr, false, true, false);
-    logger::setup::Zyklus().SetAnfangsZeit(ft::kInvalidTime);
-    steuer_->InitializeAfterTimeChange();
-    steuer_->SetMustInitialize(false);
 }
 
 void TMeasurement::CycleChange() {

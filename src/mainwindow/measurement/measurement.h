@@ -152,6 +152,11 @@ private:
     bool partSave(std::int32_t cycleTime);
     // Cycle thread: logs (on the main thread) the grid points from first to last that got no cycle.
     void reportSkippedCycles(std::int32_t first, std::int32_t last);
+    // Cycle thread: logs (on the main thread) that the clock was set from about `from` to `to`.
+    void reportClockSet(std::int32_t from, std::int32_t to);
+    // Main thread: the clock was set back behind the last stored sample; what is stored so far is kept
+    // under a numbered name and the document goes on empty, so every file stays in time order.
+    void startAnewAfterClockSetBack();
     void partSwitch(const QString& name, std::int32_t start, std::int32_t end);
     // Keeps the part file of an earlier measurement under a numbered name; false (file error posted)
     // when it cannot be moved, and then the new part is not written over it.
@@ -203,6 +208,8 @@ private:
     bool forcePartSave_ = false;
     bool restarting_ = false;
     int stopAttempts_ = 0;
+    // The time of the last cycle stored (cycle thread).
+    std::int32_t lastStamp_ = 0;
     mutable std::mutex partNameLock_;
     QString lastPartName_;
 };

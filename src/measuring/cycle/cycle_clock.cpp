@@ -2,6 +2,8 @@
 
 #include "foundation/time/rlm.h"
 
+#include <chrono>
+
 namespace measuring::cycle {
 
 std::int32_t RlmCycleClock::now() {
@@ -12,6 +14,11 @@ void RlmCycleClock::hold(std::int32_t time) {
 }
 std::int32_t RlmCycleClock::held() {
     return foundation::time::rlm().GetTimeHolded();
+}
+std::int64_t RlmCycleClock::monotonicMs() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
 }
 
 }  // namespace measuring::cycle

@@ -1,7 +1,9 @@
 #pragma once
-// The clock of the cycle controller: the current local time on the system time scale and the held
-// cycle time with which every sample of a cycle is stamped. The program uses the date/time service
-// (TRlm); tests plug in a clock they set by hand.
+// The clock of the cycle controller: the current local time on the system time scale, the held
+// cycle time with which every sample of a cycle is stamped, and a monotonic clock on which intervals
+// are measured, so that someone setting the wall clock (or a daylight-saving change of the local time)
+// is told from time passing. The program uses the date/time service (TRlm) and the steady clock;
+// tests plug in a clock they set by hand.
 
 #include <cstdint>
 
@@ -16,6 +18,8 @@ public:
     virtual void hold(std::int32_t time) = 0;
     // ... which the measuring code reads back (`TRlm.GetTimeHolded`).
     virtual std::int32_t held() = 0;
+    // Milliseconds on a clock that nobody sets; only differences count.
+    virtual std::int64_t monotonicMs() = 0;
 };
 
 // The date/time service of the program.
@@ -24,6 +28,7 @@ public:
     std::int32_t now() override;
     void hold(std::int32_t time) override;
     std::int32_t held() override;
+    std::int64_t monotonicMs() override;
 };
 
 }  // namespace measuring::cycle

@@ -33,4 +33,8 @@ bool ProgramTimeQueue::isInQueue(std::int32_t cycleTime) const {
     return logger::protocol::timeQueue().isInQueue(cycleTime);
 }
 
+void ProgramTimeQueue::forgetTimes() {
+    logger::protocol::timeQueue().Clear();
+}
+
 }  // namespace measuring::cycle

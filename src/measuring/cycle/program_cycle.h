@@ -23,6 +23,7 @@ public:
 class ProgramTimeQueue final : public TimeQueue {
 public:
     bool isInQueue(std::int32_t cycleTime) const override;
+    void forgetTimes() override;
 };
 
 }  // namespace measuring::cycle

@@ -4,6 +4,7 @@
 #include "foundation/time/time_scale.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <limits>
 
 namespace ft = foundation::time;
@@ -11,6 +12,14 @@ namespace ft = foundation::time;
 namespace measuring::cycle {
 
 namespace {
+
+// Wall and monotonic clock may differ by up to a second between two ticks only because the wall time
+// is read in whole seconds; more is a step.
+constexpr std::int64_t kStepMs = 1000;
+
+std::int64_t floorDiv(std::int64_t a, std::int64_t b) {
+    return a / b - (a % b < 0 ? 1 : 0);
+}
 
 std::int32_t clampTime(std::int64_t t) {
     return static_cast<std::int32_t>(std::clamp<std::int64_t>(t, std::numeric_limits<std::int32_t>::min(),
@@ -31,7 +40,7 @@ private:
 
 }  // namespace
 
-TSteuer::TSteuer(CycleSettings& settings, const TimeQueue& queue, CycleClock& clock, tCycleCallClass& calls,
+TSteuer::TSteuer(CycleSettings& settings, TimeQueue& queue, CycleClock& clock, tCycleCallClass& calls,
                  CycleFlag cycleFlag)
     : settings_(settings), queue_(queue), clock_(clock), calls_(calls), cycleFlag_(std::move(cycleFlag)) {
     if (!cycleFlag_) {
@@ -63,6 +72,11 @@ void TSteuer::setOnSkipped(SkipEvent handler) {
     onSkipped_ = std::move(handler);
 }
 
+void TSteuer::setOnClockSet(ClockSetEvent handler) {
+    std::lock_guard guard(handlersLock_);
+    onClockSet_ = std::move(handler);
+}
+
 void TSteuer::reportSkipped(std::int64_t first, std::int64_t last) {
     if (last < first) {
         return;
@@ -88,6 +102,9 @@ void TSteuer::Initialize() {
     settings_.SetEndeZeit(ft::kInvalidTime);
     secsToNext_ = 0;
     const std::int32_t now = clock_.now();
+    lastWall_ = now;
+    lastMonotonicMs_ = clock_.monotonicMs();
+    haveReading_ = true;
     const std::int32_t t = cycleTime();
     if (t != 0) {
         // The first grid point not earlier than now.
@@ -97,6 +114,55 @@ void TSteuer::Initialize() {
     } else {
         state_ = 0;
         nextMess_ = now;
+    }
+}
+
+bool TSteuer::checkClockStep(std::int32_t now, std::int64_t due) {
+    const std::int64_t monotonic = clock_.monotonicMs();
+    const bool had = haveReading_.exchange(true);
+    const std::int64_t lastWall = lastWall_.exchange(now);
+    const std::int64_t lastMonotonic = lastMonotonicMs_.exchange(monotonic);
+    if (!had) {
+        return false;
+    }
+    // What the wall clock would show had nobody set it.
+    const std::int64_t expectedMs = lastWall * 1000 + (monotonic - lastMonotonic);
+    if (std::llabs(std::int64_t{now} * 1000 - expectedMs) <= kStepMs) {
+        return false;
+    }
+    followClockStep(now, expectedMs, due);
+    return true;
+}
+
+void TSteuer::followClockStep(std::int32_t now, std::int64_t expectedMs, std::int64_t due) {
+    const std::int32_t from = clampTime(floorDiv(expectedMs + 500, 1000));
+    const std::int64_t shift = std::int64_t{now} - from;
+    const std::int32_t t = cycleTime();
+    if (shift < 0) {
+        queue_.forgetTimes();
+    }
+    // The end of a measurement of a given duration stays that far from its start in real time.
+    const std::int32_t end = settings_.getEndeZeit();
+    if (end != ft::kInvalidTime) {
+        settings_.SetEndeZeit(clampTime(end + shift));
+    }
+    if (t != 0 && state_ == 1 && settings_.getAnfangsZeit() != ft::kInvalidTime) {
+        settings_.SetAnfangsZeit(
+            clampTime(static_cast<std::int64_t>(now) + ft::Longmod(-static_cast<std::int64_t>(now), t)));
+    } else if (t != 0 && state_ == 2) {
+        // The next cycle comes when it was due in real time, stamped with the latest grid point of the
+        // new wall time then: every cycle time that passes in real time gets its cycle, none twice.
+        const std::int64_t dueInMs = std::max<std::int64_t>(due * 1000 - expectedMs, 0);
+        const std::int64_t dueAt = floorDiv(std::int64_t{now} * 1000 + dueInMs, 1000);
+        nextMess_ = clampTime(dueAt - ft::Longmod(dueAt, t));
+    }
+    ClockSetEvent handler;
+    {
+        std::lock_guard guard(handlersLock_);
+        handler = onClockSet_;
+    }
+    if (handler) {
+        handler(*this, from, now);
     }
 }
 
@@ -145,6 +211,7 @@ void TSteuer::doUpDate() {
     ClearOnExit clearBusy([this] { busy_ = false; });
     const std::int32_t now = clock_.now();
     const std::int32_t t = cycleTime();
+    checkClockStep(now, nextMess_);
 
     switch (state_) {
         case 1: {
@@ -239,7 +306,12 @@ void TSteuer::CalculateNextMess() {
     if (t == 0) {
         return;
     }
-    const std::int64_t now = clock_.now();
+    const std::int32_t wall = clock_.now();
+    // A clock set while the cycle ran: the next cycle is the one after it, moved with the clock.
+    if (checkClockStep(wall, static_cast<std::int64_t>(nextMess_) + t)) {
+        return;
+    }
+    const std::int64_t now = wall;
     const std::int64_t next = nextMess_;
     if (next <= now) {
         nextMess_ = clampTime(next + ((now - next) / t + 1) * t);

@@ -1,12 +1,14 @@
 #include "events/eventlog/event_print_jobs.h"
 #include "events/eventlog/event_times.h"
 #include "foundation/app/transmit_data.h"
+#include "foundation/settings/folders.h"
 #include "foundation/settings/ini.h"
 #include "foundation/settings/program_dir_fixture.h"
 #include "foundation/time/rlm.h"
 #include "platform/qt_test_app.h"
 #include "support/test_paths_qt.h"
 
+#include <QDir>
 #include <QFile>
 
 #include <gtest/gtest.h>
@@ -53,8 +55,8 @@ protected:
         channel = foundation::app::openInstanceChannel();
         ASSERT_TRUE(channel);
         starter = std::make_unique<tProcessStarter>();
-        jobs = std::make_unique<TDlineEventPrint>(
-            *starter, testpaths::qTools("/evpr_copy/evpr_copy"), channel->name());
+        jobs = std::make_unique<TDlineEventPrint>(*starter, testpaths::qTools("/evpr_copy/evpr_copy"),
+                                                  channel->name());
         jobs->setClock([this] { return clockMs; });
         channel->setHandler([this](const platform::ChannelMessage& m) {
             if (m.kind == 20) {
@@ -114,11 +116,33 @@ TEST_F(EventPrintJobTest, TwoJobsRunOneAfterTheOther) {
     EXPECT_TRUE(lines[0].startsWith(
         QStringLiteral("start %1 %2 3 41 ").arg(secs(2026, 3, 3, 8)).arg(secs(2026, 3, 3, 12))))
         << lines[0].toStdString();
-    EXPECT_TRUE(lines[0].contains("/doc/akt.vrg|"));
+    EXPECT_TRUE(lines[0].endsWith(" 1 /doc/akt.vrg"))
+        << lines[0].toStdString();  // no part of the range exists
     EXPECT_EQ(lines[1], "end");
     EXPECT_TRUE(lines[2].startsWith("start ") && lines[2].contains(" 4 42 "));
     EXPECT_EQ(lines[3], "end");
     EXPECT_EQ(reports, 2);
+}
+
+// The job file names the job's stretch and the parts there are to load, each once: the running day
+// part is the current file and not named again, and the week and month parts, which this program
+// does not save, are not named.
+TEST_F(EventPrintJobTest, AJobNamesItsStretchAndEachPartThereIsOnce) {
+    QString data = foundation::settings::welcherPfad(1, false);
+    if (!data.endsWith('/'))
+        data += '/';
+    ASSERT_TRUE(QDir().mkpath(data));
+    const QString today = data + "26_12_18.VRG";
+    QFile part(today);
+    ASSERT_TRUE(part.open(QIODevice::WriteOnly));
+    part.close();
+    jobs->Add(secs(2026, 12, 18, 23), secs(2026, 12, 18, 23, 59), 5, 43);
+    jobs->Pump(today);
+    ASSERT_TRUE(pumpUntil([&] { return terminations == 1; }));
+    const PrintJobExchange written = readExchangeFile(jobs->exchangeFile());
+    EXPECT_EQ(written.job.from, secs(2026, 12, 18, 23));
+    EXPECT_EQ(written.job.to, secs(2026, 12, 18, 23, 59));
+    EXPECT_EQ(written.files.join(' ').toStdString(), today.toStdString());
 }
 
 TEST_F(EventPrintJobTest, ACopyAliveThreeSecondsAfterItsReportIsKilled) {

@@ -137,7 +137,8 @@ TEST_F(ShortExchangeTest, ScanReportsEveryDeviceAndEndsOnTheEndTelegram) {
 
 TEST_F(ShortExchangeTest, ScanWithoutEndTelegramEndsSevenSecondsAfterTheLastByte) {
     SimLine line(engine, kExchangeNetwork);
-    line.setLastWakeUp(time.systemTime());  // no wake-up: the scan's telegram goes out at once
+    line.setLastWakeUp(
+        static_cast<std::int32_t>(time.clock().now()));  // no wake-up: the scan's telegram goes out at once
     line.setFaults(R"({"faults": [{"command": "&S", "action": "cut", "keep": 12}]})");
     std::vector<int> found;
     std::atomic<int> reported{0};

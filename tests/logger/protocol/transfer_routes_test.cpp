@@ -198,9 +198,8 @@ TEST_P(ShortTickRoutes, StrayAndLateBytesNeverGiveAWrongValue) {
     // the serial line, 20 on TCP), so its tail comes while the next try is out.
     QByteArray lateTails = R"({"faults": [)";
     for (int n = 3; n <= 900; n += 3)
-        lateTails += QByteArray(n > 3 ? "," : "") +
-                     QByteArray(R"({"command": "?N", "from": )") + QByteArray::number(n) +
-                     R"(, "count": 1, "action": "pause", "byte": 8, "ms": 300})";
+        lateTails += QByteArray(n > 3 ? "," : "") + QByteArray(R"({"command": "?N", "from": )") +
+                     QByteArray::number(n) + R"(, "count": 1, "action": "pause", "byte": 8, "ms": 300})";
     lateTails += "]}";
     struct Case {
         const char* what;
@@ -217,7 +216,8 @@ TEST_P(ShortTickRoutes, StrayAndLateBytesNeverGiveAWrongValue) {
     constexpr int kQueries = 200;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        SimulatorProcess sim(GetParam(), {kSteppedNetwork, c.faults, {"--baud", "38400", "--turnaround-ms", "2"}});
+        SimulatorProcess sim(GetParam(),
+                             {kSteppedNetwork, c.faults, {"--baud", "38400", "--turnaround-ms", "2"}});
         ASSERT_TRUE(sim.ok()) << sim.error().toStdString();
         open(GetParam(), sim);
         std::vector<QueryResult> results;
@@ -278,19 +278,19 @@ TEST_F(RouteTest, OpeningAsksThePhoneBookAndGivesUpWithoutANumber) {
     setCurrentDialNumber({});
 }
 
-// Real time: the wake-up byte goes out once three seconds of system time have passed since the last
-// one, and never on a modem line. The test reads the system seconds before and after each query and
-// judges each query by them, so a slow machine changes which queries are due a wake-up, not whether
-// the rule holds. The ticks are the program's 55 ms, counted only while nobody works, so that no reply
-// that is on its way times out.
+// The wake-up byte goes out once three seconds of the program's tick clock have passed since the last
+// one, and never on a modem line. The test reads the ticks before and after each query and judges each
+// query by them, so a slow machine changes which queries are due a wake-up, not whether the rule
+// holds. The ticks are the program's 55 ms, counted only while nobody works, so that no reply that is
+// on its way times out.
 TEST_F(RouteTest, RealTimeWakeUpSpacingFromTheSimulatorsLog) {
     testsupport::IdleTickClock programTicks{std::chrono::milliseconds(55)};
     platform::setTickClock(&programTicks);
     const auto realTicks = qScopeGuard([] { platform::setTickClock(nullptr); });
-    const auto systemSecond = [] { return foundation::time::rlm().GetMomentanesDatum(); };
-    struct QuerySeconds {
-        std::int32_t before = 0;
-        std::int32_t after = 0;
+    const std::int64_t threeSeconds = platform::secondsToTicks(3);
+    struct QueryTicks {
+        std::int64_t before = 0;
+        std::int64_t after = 0;
     };
     for (bool modem : {false, true}) {
         SCOPED_TRACE(modem ? "modem line" : "serial line");
@@ -298,15 +298,15 @@ TEST_F(RouteTest, RealTimeWakeUpSpacingFromTheSimulatorsLog) {
         ASSERT_TRUE(sim.ok()) << sim.error().toStdString();
         open(Route::SocatPty, sim, modem);
         // Until a query starts three seconds after the first one ended: a second wake-up is then due.
-        std::vector<QuerySeconds> queries;
+        std::vector<QueryTicks> queries;
         do {
-            QuerySeconds q;
-            q.before = systemSecond();
+            QueryTicks q;
+            q.before = programTicks.now();
             const MeasurementRecord r = query();
-            q.after = systemSecond();
+            q.after = programTicks.now();
             EXPECT_FALSE(r.timedOut());
             queries.push_back(q);
-        } while (queries.size() <= 10 || queries.back().before < queries.front().after + 3);
+        } while (queries.size() <= 10 || queries.back().before < queries.front().after + threeSeconds);
         engine->SetOpen(false);
 
         // The n-th query telegram of the log is the n-th query; a wake-up byte before it is that query's.
@@ -334,10 +334,11 @@ TEST_F(RouteTest, RealTimeWakeUpSpacingFromTheSimulatorsLog) {
         for (std::size_t i = 1; i < queries.size(); ++i) {
             if (woken[i]) {
                 // The last wake-up was sent at queries[last].before or later.
-                EXPECT_GE(queries[i].after, queries[last].before + 3) << "too soon, query " << i;
+                EXPECT_GE(queries[i].after, queries[last].before + threeSeconds) << "too soon, query " << i;
                 last = i;
             } else {
-                EXPECT_LE(queries[i].before, queries[last].after + 2) << "due but not sent, query " << i;
+                EXPECT_LT(queries[i].before, queries[last].after + threeSeconds)
+                    << "due but not sent, query " << i;
             }
         }
     }

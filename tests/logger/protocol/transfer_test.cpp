@@ -152,20 +152,24 @@ TEST_F(IxonCycleTest, DamagedHeadsAfterLostTriesAndCycles) {
         {"after one silent try",
          R"({"command": "?N", "count": 1, "action": "silent"},
             {"command": "?N", "from": 2, "action": "corrupt", "byte": 1})",
-         {2, 1}, 0},
+         {2, 1},
+         0},
         {"after a cycle lost in silence",
          R"({"command": "?N", "count": 3, "action": "silent"},
             {"command": "?N", "from": 4, "action": "corrupt", "byte": 2})",
-         {3, 1, 1}, 1},
+         {3, 1, 1},
+         1},
         {"after a cycle lost to cut replies",
          R"({"command": "?N", "count": 3, "action": "cut", "keep": 20},
             {"command": "?N", "action": "corrupt", "byte": 1})",
-         {3, 1, 1}, 1},
+         {3, 1, 1},
+         1},
         // The first try's tail runs into the second try ahead of that try's own reply: not taken.
         {"with a tail that comes late",
          R"({"command": "?N", "count": 1, "action": "pause", "byte": 12, "ms": 2500},
             {"command": "?N", "action": "corrupt", "byte": 3})",
-         {3, 1}, 0},
+         {3, 1},
+         0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -253,7 +257,7 @@ TEST_F(IxonCycleTest, ImageThatDiffersFromTheDeviceGivesNoValues) {
 TEST_F(IxonCycleTest, StopFlagEndsTheWaitAtOnce) {
     SimLine line(engine, kLoggerNetwork);
     line.setFaults(R"({"faults": [{"command": "?N", "action": "silent"}]})");
-    line.setLastWakeUp(time.systemTime());  // woken just now: no wake-up byte
+    line.setLastWakeUp(static_cast<std::int32_t>(time.clock().now()));  // woken just now: no wake-up byte
     MeasurementRecord r = earlierReply();
     std::atomic<bool> done{false};
     std::thread cycle([&] {
@@ -289,7 +293,7 @@ TEST_F(IxonCycleTest, TryLengthPerConnectionKind) {
         setTimeOutFactor(5);
         SimLine line(engine, kLoggerNetwork, c.kind);
         line.setFaults(R"({"faults": [{"command": "?N", "action": "silent"}]})");
-        line.setLastWakeUp(time.systemTime());
+        line.setLastWakeUp(static_cast<std::int32_t>(time.clock().now()));
         engine.setStopMeasurement(false);
         MeasurementRecord r;
         std::thread cycle([&] { engine.IxonCycle(1, 1, images.ch(1), images.ch(2), r); });
@@ -304,21 +308,28 @@ TEST_F(IxonCycleTest, TryLengthPerConnectionKind) {
     setUseDectLine(false);
 }
 
+// The three seconds are real time (the tick clock): the wall clock set back an hour after the last
+// wake-up holds the next one back no longer.
 TEST_F(IxonCycleTest, WakeUpAtMostOnceInThreeSecondsAndNeverOnAModemLine) {
     for (SimLine::Kind kind : {SimLine::Kind::Serial, SimLine::Kind::Modem}) {
         SimLine line(engine, kLoggerNetwork, kind);
         const std::int32_t t = time.systemTime();
-        std::vector<std::size_t> counts;
-        for (int dt : {0, 1, 2, 3, 5, 6}) {
-            time.setSystemTime(t + dt);
+        const std::int64_t base = time.clock().now();
+        const auto wakeAt = [&](std::int64_t tick) {
+            time.clock().advance(base + tick - time.clock().now());  // the wake-up's own tick counts
             runWithClock(time, line, [&] { engine.Aufwecken(); });
-            counts.push_back(line.countSent("+"));
-        }
+            return line.countSent("+");
+        };
+        std::vector<std::size_t> counts;
+        for (int dt : {0, 1, 2, 3, 5, 6})
+            counts.push_back(wakeAt(platform::secondsToTicks(dt)));
+        EXPECT_EQ(line.lastWakeUp(), base + platform::secondsToTicks(6));
+        time.setSystemTime(t - 3600);
+        counts.push_back(wakeAt(platform::secondsToTicks(6) + platform::secondsToTicks(3)));
         if (kind == SimLine::Kind::Serial)
-            EXPECT_EQ(counts, (std::vector<std::size_t>{1, 1, 1, 2, 2, 3}));
+            EXPECT_EQ(counts, (std::vector<std::size_t>{1, 1, 1, 2, 2, 3, 4}));
         else
-            EXPECT_EQ(counts, (std::vector<std::size_t>(6, 0)));
-        EXPECT_EQ(line.lastWakeUp(), t + 6);
+            EXPECT_EQ(counts, (std::vector<std::size_t>(7, 0)));
         time.setSystemTime(t);
     }
 }

@@ -5,7 +5,6 @@
 
 #include "mainwindow/measurement/measurement.h"
 
-#include "mainwindow/demo_simulator.h"
 #include "foundation/app/global_notify.h"
 #include "foundation/services.h"
 #include "foundation/settings/accessors.h"
@@ -14,6 +13,7 @@
 #include "foundation/time/periods.h"
 #include "foundation/time/rlm.h"
 #include "logger/protocol/dect_settings.h"
+#include "mainwindow/demo_simulator.h"
 #include "mainwindow/documents/documents.h"
 #include "mainwindow/measurement/online_export.h"
 #include "mainwindow/program/main_services.h"
@@ -45,16 +45,30 @@ inline const char* const kOneLogger = R"({"devices": [{"canId": 1, "type": 1, "c
     {"channel": 1, "loggingMode": 1, "storageMode": 1, "value": 30000}]}]})";
 inline constexpr std::int32_t kCycle = 10;
 
+// Setting now_ is time passing; step() is someone setting the wall clock, which the monotonic clock
+// does not follow. A step is taken at the clock's next reading (on the cycle thread's tick), so that a
+// tick never reads one clock before the step and the other after it.
 class HandClock final : public measuring::cycle::CycleClock {
 public:
     std::int32_t now() override {
         ++reads;
+        if (const std::int32_t step = pendingStep_.exchange(0); step != 0) {
+            stepped_ += step;
+            now_ += step;
+        }
         return now_;
     }
     void hold(std::int32_t time) override { ft::rlm().Set_GMD(time); }
     std::int32_t held() override { return ft::rlm().GetTimeHolded(); }
+    std::int64_t monotonicMs() override { return (std::int64_t{now_} - stepped_) * 1000; }
+    void step(std::int32_t seconds) { pendingStep_ += seconds; }
+    bool stepTaken() const { return pendingStep_ == 0; }
     std::atomic<std::int32_t> now_{0};
     std::atomic<int> reads{0};
+
+private:
+    std::atomic<std::int32_t> pendingStep_{0};
+    std::atomic<std::int64_t> stepped_{0};
 };
 
 class RecordingMeasurementHost final : public MeasurementHost {

@@ -5,7 +5,6 @@
 
 #include "measurement_fixture.h"
 
-#include "mainwindow/document_samples_support.h"
 #include "events/store/event_file_facade.h"
 #include "foundation/app/watchdog_stamp.h"
 #include "foundation/settings/folders.h"
@@ -13,14 +12,15 @@
 #include "logger/protocol/transfer.h"
 #include "logger/protocol/transfer_display.h"
 #include "logger/tables/systemtabelle.h"
-#include "mainwindow/readout/clock_sync.h"
+#include "mainwindow/document_samples_support.h"
 #include "mainwindow/documents/document_blocks.h"
 #include "mainwindow/measurement/extended_export.h"
 #include "mainwindow/measurement/part_backup.h"
+#include "mainwindow/readout/clock_sync.h"
+#include "mainwindow/recording_export_collection.h"
 #include "measuring/cycle/cycle_calls.h"
 #include "measuring/cycle/value_table_lock.h"
 #include "measuring/list/cycle_hooks.h"
-#include "mainwindow/recording_export_collection.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -290,7 +290,10 @@ TEST_F(Measurement, APreWaitLongerThanTheCycleWaitsTheCycleLessThreeSeconds) {
     cycleAt(grid(1) + kCycle - 3, 1);
 }
 
-TEST_F(Measurement, AClockJumpDuringThePreWaitEndsTheCycle) {
+// The clock set back an hour during the pre-wait, and the watcher's message of it: the pre-wait runs
+// its seconds of real time, neither ended nor stretched, and the cycle stores its sample under its
+// grid time.
+TEST_F(Measurement, AClockSetDuringThePreWaitNeitherEndsNorStretchesTheCycle) {
     foundation::settings::WriteIniInteger("ZEIT", "CYCLEDELAYWAIT", 5);
     foundation::settings::RequeryZeit();
     start();
@@ -298,20 +301,17 @@ TEST_F(Measurement, AClockJumpDuringThePreWaitEndsTheCycle) {
     ASSERT_TRUE(until([&] {
         return std::find(host.colours.begin(), host.colours.end(), kPanelPreWait) != host.colours.end();
     }));
-    host.colours.clear();
+    clock.step(-3600);
     target.post(msg::kClockJumped);
-    ASSERT_TRUE(until([&] {
-        return !foundation::app::GlobalNotify()->SteuerCallMessung() &&
-               std::find(host.colours.begin(), host.colours.end(), kPanelButtonFace) != host.colours.end();
-    }));
+    idle();
     EXPECT_EQ(cycles, 0);
-    EXPECT_EQ(measuring::list::MultiLine().FindALineByDeviceAndChannel(1, 1)->getAnzahl(), 0);
-    // The controller starts again from the grid point; its pre-wait now runs to the end.
-    host.colours.clear();
-    ASSERT_TRUE(until([&] {
-        return std::find(host.colours.begin(), host.colours.end(), kPanelPreWait) != host.colours.end();
-    }));
-    cycleAt(grid(1) + 5, 1);
+    clock.now_ += 5;  // five seconds of real time
+    ASSERT_TRUE(until([&] { return cycles >= 1; }));
+    const auto* line = measuring::list::MultiLine().FindALineByDeviceAndChannel(1, 1);
+    ASSERT_EQ(line->getAnzahl(), 1);
+    measuring::line::TWertRecord r;
+    line->getDaten(1, r);
+    EXPECT_EQ(r.Zeit, grid(1));
 }
 
 // A stop while a cycle measures, after the after-cycle work of the cycle before has cleared the hub's

@@ -22,11 +22,20 @@ public:
     void hold(std::int32_t time) override { held_ = time; }
     std::int32_t held() override { return held_; }
 
-    void set(std::int32_t seconds) { ms_ = static_cast<std::int64_t>(seconds) * 1000; }
-    void advanceMs(std::int64_t ms) { ms_ += ms; }
+    std::int64_t monotonicMs() override { return monotonicMs_; }
+
+    // Time passes up to the given time ...
+    void set(std::int32_t seconds) { advanceMs(static_cast<std::int64_t>(seconds) * 1000 - ms_); }
+    void advanceMs(std::int64_t ms) {
+        ms_ += ms;
+        monotonicMs_ += ms;
+    }
+    // ... or someone sets the wall clock by the given seconds; the monotonic clock stays.
+    void step(std::int64_t seconds) { ms_ += seconds * 1000; }
 
 private:
     std::int64_t ms_;
+    std::int64_t monotonicMs_ = 0;
     std::int32_t held_ = foundation::time::kInvalidTime;
 };
 
@@ -56,6 +65,7 @@ public:
         }
         return false;
     }
+    void forgetTimes() override { times.clear(); }
     void PushTime(std::int32_t time) {
         while (times.size() > 3600) {
             times.pop_front();

@@ -81,7 +81,7 @@ TEST(CycleThread, TheMainThreadServesTheLockAndStopsTheCycleWithoutWaiting) {
         }
         if (round % 50 == 0) {
             steuer.SetMustInitialize(true);
-            steuer.InitializeAfterTimeChange();
+            steuer.Initialize();
         }
         ++round;
         return cycles >= 200;

@@ -7,8 +7,12 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
+#include <ctime>
 #include <deque>
+#include <optional>
 #include <stdexcept>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -176,28 +180,191 @@ TEST_F(CycleFixture, CycleTimeZeroMeasuresOncePerSecond) {
     EXPECT_EQ(std::count(cycleFlag.begin(), cycleFlag.end(), true), 30);  // a cycle is attempted per tick
 }
 
-TEST_F(CycleFixture, AClockSetBackSkipsTheGridTimesAlreadyMeasured) {
-    settings.zyklus = 60;
-    const std::int32_t t0 = at(2024, 3, 5, 10, 0, 0);
-    clock.set(t0);
-    steuer.Initialize();
-    run(10 * 60'000 + 100);  // cycles at 10:00 .. 10:10
-    ASSERT_EQ(measured.size(), 11u);
-    measured.clear();
+// Local time of a time zone from a UTC clock that runs steadily, as the system clock does through a
+// daylight-saving change; the monotonic clock runs with it.
+class ZoneClock final : public CycleClock {
+public:
+    explicit ZoneClock(std::time_t utc) : ms_(static_cast<std::int64_t>(utc) * 1000) {}
+    std::int32_t now() override {
+        const std::time_t t = static_cast<std::time_t>(ms_ / 1000);
+        std::tm tm{};
+        localtime_r(&t, &tm);
+        return at(tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec);
+    }
+    void hold(std::int32_t time) override { held_ = time; }
+    std::int32_t held() override { return held_; }
+    std::int64_t monotonicMs() override { return ms_; }
+    void advanceMs(std::int64_t ms) { ms_ += ms; }
 
-    // The main window's reaction to the clock-jumped message.
-    clock.set(at(2024, 3, 5, 10, 5, 30));
-    steuer.SetMustInitialize(true);
-    settings.anfang = ft::kInvalidTime;
-    steuer.doUpDate();  // a tick in between does nothing
-    steuer.InitializeAfterTimeChange();
-    EXPECT_FALSE(steuer.MustInitialize());
+private:
+    std::int64_t ms_;
+    std::int32_t held_ = ft::kInvalidTime;
+};
 
-    int onCycle = 0;
-    calls.addOnCycle(CycleCallHandle(), [&](tCycleCallClass&) { ++onCycle; });
-    run(7 * 60'000);  // up to 10:12:30
-    EXPECT_EQ(measured, (std::vector<std::int32_t>{t0 + 11 * 60, t0 + 12 * 60}));
-    EXPECT_EQ(onCycle, 7);  // 10:06 .. 10:12: the skipped cycles still run their callbacks
+// Runs a test body in a time zone and restores the one before.
+class InTimeZone {
+public:
+    explicit InTimeZone(const char* zone) {
+        if (const char* old = std::getenv("TZ")) {
+            old_ = old;
+        }
+        setenv("TZ", zone, 1);
+        tzset();
+    }
+    ~InTimeZone() {
+        if (old_) {
+            setenv("TZ", old_->c_str(), 1);
+        } else {
+            unsetenv("TZ");
+        }
+        tzset();
+    }
+    InTimeZone(const InTimeZone&) = delete;
+    InTimeZone& operator=(const InTimeZone&) = delete;
+
+private:
+    std::optional<std::string> old_;
+};
+
+// A controller whose every cycle, skip report and clock-set report is recorded with the clocks.
+template <class Clock>
+class CycleRecord {
+public:
+    struct Cycle {
+        std::int32_t stamp;
+        std::int32_t wall;
+        std::int64_t monotonicMs;
+    };
+    CycleRecord(Clock& clock, std::int32_t cycle) : clock_(clock) {
+        settings_.zyklus = cycle;
+        steuer_.setOnMessung([this](TSteuer&) {
+            cycles.push_back({clock_.held(), clock_.now(), clock_.monotonicMs()});
+            queue_.PushTime(clock_.held());
+            return true;
+        });
+        steuer_.setOnSkipped(
+            [this](TSteuer&, std::int32_t first, std::int32_t last) { skipped.emplace_back(first, last); });
+        steuer_.setOnClockSet(
+            [this](TSteuer&, std::int32_t from, std::int32_t to) { clockSets.emplace_back(from, to); });
+        steuer_.Initialize();
+    }
+    void run(std::int64_t ms) {
+        for (std::int64_t t = 0; t < ms; t += 100) {
+            steuer_.doUpDate();
+            clock_.advanceMs(100);
+        }
+    }
+    // Every cycle is stamped with the latest grid point of the wall time at which it ran, one follows
+    // the other after at most a cycle time of real time, and nothing was reported skipped.
+    void expectEveryCycleOnTheGrid(const std::string& what) const {
+        const std::int32_t t = settings_.zyklus;
+        ASSERT_FALSE(cycles.empty()) << what;
+        for (std::size_t i = 0; i < cycles.size(); ++i) {
+            const Cycle& c = cycles[i];
+            EXPECT_EQ(c.stamp, c.wall - ft::Longmod(c.wall, t)) << what << ", cycle " << i;
+            if (i > 0) {
+                const std::int64_t gap = c.monotonicMs - cycles[i - 1].monotonicMs;
+                EXPECT_GT(gap, 0) << what << ", cycle " << i;
+                EXPECT_LE(gap, std::int64_t{t} * 1000) << what << ", cycle " << i;
+            }
+        }
+        EXPECT_TRUE(skipped.empty()) << what << ": " << skipped.size() << " runs, the first from "
+                                     << skipped.front().first;
+    }
+
+    std::vector<Cycle> cycles;
+    std::vector<std::pair<std::int32_t, std::int32_t>> skipped;
+    std::vector<std::pair<std::int32_t, std::int32_t>> clockSets;
+
+private:
+    Clock& clock_;
+    measuring::testing::FakeCycleSettings settings_;
+    measuring::testing::FakeTimeQueue queue_;
+    tCycleCallClass calls_;
+    TSteuer steuer_{settings_, queue_, clock_, calls_, [](bool) {}};
+};
+
+// Someone sets the clock while measuring, back into time already measured or before the measurement
+// began, or forward: the cycles go on every cycle time of real time (the grid times of a repeated span
+// are measured again), the step is told once, and no cycle is reported skipped for a span passed over.
+TEST(CycleClockStep, ACycleEveryCycleTimeWhateverTheClockDoes) {
+    struct Case {
+        const char* what;
+        std::int32_t cycle;
+        std::int64_t beforeMs;  // real time measured before the step
+        std::int64_t step;      // seconds
+    };
+    const Case cases[] = {
+        {"back 4.5 min into measured time", 60, 10 * 60'000 + 300, -270},
+        {"back 10 min into measured time", 2, 20 * 60'000 + 700, -600},
+        {"back 1 h, before the measurement began", 2, 5 * 60'000 + 50, -3600},
+        {"forward 1 h", 2, 5 * 60'000 + 1500, 3600},
+        {"forward 1 day", 60, 5 * 60'000 + 200, 86400},
+        {"forward 3 s within a cycle", 10, 60'000 + 4'200, 3},
+    };
+    for (const Case& c : cases) {
+        const std::int32_t begin = at(2024, 3, 5, 10, 0, 0);
+        measuring::testing::FakeCycleClock clock(begin);
+        CycleRecord<measuring::testing::FakeCycleClock> record(clock, c.cycle);
+        record.run(c.beforeMs);
+        const std::int32_t setAt = clock.now();
+        const std::size_t before = record.cycles.size();
+        const std::int32_t lastBefore = record.cycles.back().stamp;
+        clock.step(c.step);
+        record.run(30 * 60'000);
+
+        record.expectEveryCycleOnTheGrid(c.what);
+        ASSERT_EQ(record.clockSets.size(), 1u) << c.what;
+        EXPECT_NEAR(record.clockSets[0].first, setAt, 1) << c.what;
+        EXPECT_NEAR(record.clockSets[0].second, setAt + c.step, 1) << c.what;
+        // Half an hour of real time after the step has its 30 min / T cycles; the step is read in whole
+        // seconds, so its first cycle may come up to a second early and make one more.
+        EXPECT_NEAR(static_cast<double>(record.cycles.size() - before), 30.0 * 60 / c.cycle, 1.0) << c.what;
+        if (c.step < 0) {
+            EXPECT_LE(record.cycles[before].stamp, lastBefore + c.step + c.cycle) << c.what;
+        }
+    }
+}
+
+// The daylight-saving changes of a zone: the local hour is repeated in the autumn and skipped in the
+// spring. Either way one cycle follows the other every 2 s, the first after the change is stamped with
+// the change's new local time, and the change is told once.
+TEST(CycleClockStep, TheDaylightSavingChangesOfTheLocalTime) {
+    InTimeZone berlin("Europe/Berlin");
+    struct Case {
+        const char* what;
+        int month;
+        int day;
+        std::int32_t from;  // local time at the change, before ...
+        std::int32_t to;    // ... and after
+    };
+    const Case cases[] = {
+        {"autumn", 10, 25, at(2026, 10, 25, 3, 0, 0), at(2026, 10, 25, 2, 0, 0)},
+        {"spring", 3, 29, at(2026, 3, 29, 2, 0, 0), at(2026, 3, 29, 3, 0, 0)},
+    };
+    for (const Case& c : cases) {
+        std::tm utc{};
+        utc.tm_year = 2026 - 1900;
+        utc.tm_mon = c.month - 1;
+        utc.tm_mday = c.day;
+        utc.tm_hour = 1;  // both changes happen at 01:00 UTC
+        const std::time_t change = timegm(&utc);
+        ZoneClock clock(change - 20 * 60);
+        CycleRecord<ZoneClock> record(clock, 2);
+        record.run(40 * 60'000);
+
+        record.expectEveryCycleOnTheGrid(c.what);
+        EXPECT_EQ(record.cycles.size(), 40u * 60 / 2) << c.what;
+        ASSERT_EQ(record.clockSets.size(), 1u) << c.what;
+        EXPECT_NEAR(record.clockSets[0].first, c.from, 1) << c.what;
+        EXPECT_NEAR(record.clockSets[0].second, c.to, 1) << c.what;
+        const auto first = std::find_if(record.cycles.begin(), record.cycles.end(), [&](const auto& cycle) {
+            return cycle.monotonicMs >= static_cast<std::int64_t>(change) * 1000;
+        });
+        ASSERT_NE(first, record.cycles.end()) << c.what;
+        EXPECT_EQ(first->stamp, c.to) << c.what;
+        EXPECT_EQ((first - 1)->stamp, c.from - 2) << c.what;
+    }
 }
 
 TEST_F(CycleFixture, AFailedMeasurementRetriesTheSameCycleTime) {

@@ -97,8 +97,7 @@ bool tMyVPE::Print() {
         }
         return true;
     }
-    foundation::dialogs::ShowMessageBox(error, foundation::dialogs::mt::Error, foundation::dialogs::mb::OK,
-                                        false, 0);
+    tellPrintOutcome(error, foundation::dialogs::mt::Error);
     return false;
 }
 

@@ -1,6 +1,7 @@
 #include "reports/print/ui/printer_setup.h"
 
 #include "foundation/dialogs/message_box.h"
+#include "foundation/services.h"
 #include "foundation/settings/ini.h"
 #include "foundation/settings/ini_file.h"
 #include "foundation/text/lang.h"
@@ -9,6 +10,7 @@
 #include "reports/print/ui/my_vpe.h"
 #include "reports/print/ui/page_renderer.h"
 
+#include <QDebug>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -334,8 +336,16 @@ void tellPrintedFile(const QString& file) {
     const QFileInfo info(file);
     const QString text = foundation::text::GetText(0, QStringLiteral("StResDruckInDatei"))
                              .arg(info.fileName(), QDir::toNativeSeparators(info.absolutePath()));
-    foundation::dialogs::ShowMessageBox(text, foundation::dialogs::mt::Information, foundation::dialogs::mb::OK,
-                                        false, 0);
+    tellPrintOutcome(text, foundation::dialogs::mt::Information);
+}
+
+void tellPrintOutcome(const QString& text, std::uint8_t type) {
+    // Nobody answers a box in a job copy: it would wait for ever and hold its files.
+    if (foundation::g_jobCopy) {
+        qInfo().noquote() << text;
+        return;
+    }
+    foundation::dialogs::ShowMessageBox(text, type, foundation::dialogs::mb::OK, false, 0);
 }
 
 }  // namespace reports::print

@@ -11,6 +11,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 
@@ -57,5 +58,8 @@ void CheckDefaultPrinter();
 // Tells the user where a printout of the PDF file printer went: the file's name and its folder
 // (an information box), so that every printout can be found, also one that took the next free name.
 void tellPrintedFile(const QString& file);
+// The outcome of a printout in a box of the given type (an OK button); a job copy of the program, which
+// nobody watches, writes it to its error output instead and goes on to its end.
+void tellPrintOutcome(const QString& text, std::uint8_t type);
 
 }  // namespace reports::print

@@ -4,6 +4,7 @@
 #include "print_test_support.h"
 
 #include "foundation/dialogs/dialog_test_support.h"
+#include "foundation/services.h"
 #include "foundation/settings/ini.h"
 #include "reports/print/printer_settings.h"
 #include "reports/print/ui/my_vpe.h"
@@ -20,6 +21,7 @@
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -273,6 +275,30 @@ TEST_F(DocumentPdfTest, WithoutThePrinterPrintingFailsWithAMessageAndTheDocument
         EXPECT_TRUE(shown.contains(c.own)) << shown.toStdString();
         EXPECT_EQ(job->GetPageCount(), 3);
         EXPECT_FALSE(job->VPEngine.IsPrinting());
+    }
+}
+
+// A job copy of the program (the part switch's printout) has nobody to answer a box: a printout into
+// the file and a printout that fails each end without one, so the job ends by itself.
+TEST_F(DocumentPdfTest, AJobCopyTellsThePrintoutsOutcomeWithoutABox) {
+    foundation::g_jobCopy = true;
+    const auto restore = qScopeGuard([] { foundation::g_jobCopy = false; });
+    const QString file = folder() + QStringLiteral("job/Ausdruck.pdf");
+    setPdfPrintFile(file);
+    struct Case {
+        QString own;
+        bool printed;
+    };
+    const Case cases[] = {{{}, true}, {QStringLiteral("Gone"), false}};
+    for (const Case& c : cases) {
+        installPrinters({}, {});
+        setProgramPrinterSetting(c.own);
+        dialogs_test::BoxAnswerer messages("OK");
+        PrintJob job;
+        buildThreePages(*job);
+        EXPECT_EQ(job->Print(), c.printed) << c.own.toStdString();
+        EXPECT_EQ(messages.count(), 0) << messages.texts().join('\n').toStdString();
+        EXPECT_EQ(QFileInfo::exists(file), true);
     }
 }
 

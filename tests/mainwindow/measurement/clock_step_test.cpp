@@ -1,0 +1,180 @@
+// Someone sets the clock while the measurement saves into day parts with the text export on: the
+// cycles go on, every file stays in time order, and each step is said once.
+
+#include "measurement_fixture.h"
+
+#include "logger/setup/cycle_settings.h"
+#include "mainwindow/document_samples_support.h"
+#include "mainwindow/documents/document_blocks.h"
+#include "mainwindow/measurement/part_backup.h"
+#include "measuring/list/multi_line.h"
+
+#include <QFileInfo>
+
+#include <atomic>
+#include <cctype>
+#include <condition_variable>
+#include <mutex>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+namespace mainwindow {
+namespace {
+
+using namespace measurement_test;
+
+class ClockStep : public Measurement {
+protected:
+    // Two hours before the end of today, so that a step forward of half an hour stays in the day.
+    std::int32_t at(int k) const { return dayEnd + 1 - 7200 + k * kCycle; }
+    static QString text(std::int32_t time) { return ft::rlm().ReturnDateTimeString(time); }
+
+    void stepClock(std::int32_t seconds) {
+        clock.step(seconds);
+        ASSERT_TRUE(until([this] { return clock.stepTaken(); }));
+        idle();
+    }
+    // The sample times a document file holds, in the order stored.
+    static std::vector<std::int32_t> storedTimes(const QString& file) {
+        measuring::list::MultiLine().deleteAllDaten();  // a read adds to the lines' samples
+        QString error;
+        EXPECT_EQ(readDocumentFile(file, &error), DocumentRead::Loaded)
+            << file.toStdString() << error.toStdString();
+        std::vector<std::int32_t> times;
+        for (const auto& [time, value] : mainwindow_test::allSamples())
+            times.push_back(time);
+        return times;
+    }
+    // The times of the data rows of an export file, in the order written.
+    static QStringList exportedTimes(const QString& part) {
+        QStringList rows;
+        for (const QByteArray& row : readFile(OnlineTextExport::targetOf(part)).split('\n')) {
+            if (!row.isEmpty() && std::isdigit(static_cast<unsigned char>(row.at(0))))
+                rows << QString::fromLatin1(row).section(QLatin1Char(';'), 0, 0);
+        }
+        return rows;
+    }
+    QStringList texts(const std::vector<std::int32_t>& times) const {
+        QStringList out;
+        for (std::int32_t t : times)
+            out << text(t);
+        return out;
+    }
+
+    // Four cycles, the clock set back by `back` seconds, two cycles from grid point `firstAfter` on, the
+    // clock set forward by half an hour, one more cycle.
+    void setBackThenForward(std::int32_t back, int firstAfter) {
+        const QString today = saveIntoDayParts(true);
+        QStringList logged;
+        measurement->peers().log = [&logged](const QString& line) { logged << line; };
+        clock.now_ = at(1) - 5;
+        start();
+        for (int k = 1; k <= 4; ++k)
+            cycleAt(at(k), k);
+        stepClock(-back);
+        cycleAt(at(firstAfter), 5);
+        cycleAt(at(firstAfter + 1), 6);
+        stepClock(1800);
+        const std::int32_t last = at(firstAfter + 1) + 1800 + kCycle;
+        cycleAt(last, 7);
+        measurement->MessungstoppenClick();
+        ASSERT_TRUE(until([this] { return !measurement->measuring(); }));
+
+        const std::vector<std::int32_t> before{at(1), at(2), at(3), at(4)};
+        const std::vector<std::int32_t> after{at(firstAfter), at(firstAfter + 1), last};
+        const QString kept = numberedPartName(today, 1);
+        EXPECT_EQ(storedTimes(kept), before);
+        EXPECT_EQ(storedTimes(today), after);
+        EXPECT_EQ(exportedTimes(kept).join(" | ").toStdString(), texts(before).join(" | ").toStdString());
+        EXPECT_EQ(exportedTimes(today).join(" | ").toStdString(), texts(after).join(" | ").toStdString());
+        EXPECT_TRUE(backedUp.contains(QFileInfo(kept).fileName())) << backedUp.join(' ').toStdString();
+
+        // One line for each step and one for the kept part; no cycle is reported skipped.
+        const auto naming = [&logged](const QStringList& parts) {
+            int n = 0;
+            for (const QString& line : logged)
+                n += std::all_of(parts.begin(), parts.end(),
+                                 [&](const QString& p) { return line.contains(p); });
+            return n;
+        };
+        const std::string all = logged.join('\n').toStdString();
+        EXPECT_EQ(naming({text(at(4)), text(at(4) - back)}), 1) << all;
+        EXPECT_EQ(naming({QFileInfo(kept).fileName()}), 1) << all;
+        EXPECT_EQ(naming({text(at(firstAfter + 1)), text(at(firstAfter + 1) + 1800)}), 1) << all;
+        EXPECT_EQ(logged.size(), 3) << all;
+        EXPECT_EQ(fileErrors, 0);
+    }
+};
+
+TEST_F(ClockStep, SetBackIntoMeasuredTimeKeepsThePartSoFarAndMeasuresTheRepeatedTimesInANewOne) {
+    setBackThenForward(25, 2);
+}
+
+TEST_F(ClockStep, SetBackBeforeTheFirstSampleKeepsThePartSoFarAndMeasuresOnInANewOne) {
+    setBackThenForward(100, -5);
+}
+
+// Saving one document every fifth cycle: at the step back the document is saved and kept under a
+// numbered name with the samples so far, and goes on under its own name with the later ones.
+TEST_F(ClockStep, SetBackWhileSavingOneDocumentKeepsItSoFarAndGoesOnInOrder) {
+    foundation::settings::INIsetSave({5, true, false});
+    foundation::settings::INIgetSave();
+    const QString document = folder() + "m.VRG";
+    documents->setName(document);
+    clock.now_ = at(1) - 5;
+    start();
+    for (int k = 1; k <= 3; ++k)
+        cycleAt(at(k), k);
+    stepClock(-25);
+    cycleAt(at(1), 4);
+    cycleAt(at(2), 5);
+    measurement->MessungstoppenClick();
+    ASSERT_TRUE(until([this] { return !measurement->measuring(); }));
+    EXPECT_EQ(storedTimes(numberedPartName(document, 1)), (std::vector<std::int32_t>{at(1), at(2), at(3)}));
+    EXPECT_EQ(storedTimes(document), (std::vector<std::int32_t>{at(1), at(2)}));
+    EXPECT_EQ(fileErrors, 0);
+}
+
+// The watcher's clock-jump message while the measurement ends (a stop waits for the cycle in
+// progress) and after it has ended does nothing: the controller is not set up anew, no cycle comes
+// after the stop, and the end completes.
+TEST_F(ClockStep, AClockJumpMessageWhileTheMeasurementEndsOrAfterItDoesNothing) {
+    std::mutex gate;
+    std::condition_variable opened;
+    bool open = false;
+    std::atomic<bool> inCycle{false};
+    start();
+    cycleAt(grid(1), 1);
+    measurement->peers().diagramsBeforeCycle = [&] {
+        measuring::list::MultiLine().BeforeCycle();
+        inCycle = true;
+        std::unique_lock lock(gate);
+        opened.wait(lock, [&] { return open; });
+    };
+    clock.now_ = grid(2);
+    ASSERT_TRUE(until([&] { return inCycle.load(); }));
+    measurement->MessungstoppenClick();
+    idle();
+    ASSERT_TRUE(measurement->measuring());  // the stop waits for the cycle
+    clock.now_ = grid(3);                   // the next cycle is due
+    const std::int32_t startTime = logger::setup::Zyklus().getAnfangsZeit();
+    target.post(msg::kClockJumped);
+    idle();
+    EXPECT_EQ(logger::setup::Zyklus().getAnfangsZeit(), startTime) << "the controller was set up anew";
+    {
+        std::lock_guard lock(gate);
+        open = true;
+    }
+    opened.notify_all();
+    ASSERT_TRUE(until([this] { return !measurement->measuring(); }));
+    idle();
+    EXPECT_EQ(cycles, 2);
+    target.post(msg::kClockJumped);
+    idle();
+    EXPECT_FALSE(measurement->measuring());
+    EXPECT_EQ(cycles, 2);
+}
+
+}  // namespace
+}  // namespace mainwindow
