@@ -97,7 +97,15 @@ TMeasurement::TMeasurement(MeasurementHost& host, TDocuments& documents, OnlineT
       ownClock_(std::make_unique<measuring::cycle::RlmCycleClock>()),
       clock_(ownClock_.get()),
       cycleSettings_(std::make_unique<measuring::cycle::ProgramCycleSettings>()),
-      timeQueue_(std::make_unique<measuring::cycle::ProgramTimeQueue>()) {
+      timeQueue_(std::make_unique<measuring::cycle::ProgramTimeQueue>()),
+      answers_(
+          [this](const QString& line) {
+              target_.postCall([this, line] {
+                  if (peers_.log)
+                      peers_.log(line);
+              });
+          },
+          [](std::int32_t time) { return ft::rlm().ReturnDateTimeString(time); }) {
     watchdogTimer_.setInterval(kWatchdogMs);
     QObject::connect(&watchdogTimer_, &QTimer::timeout, &target_,
                      [this] { target_.post(msg::kWatchdogStamp); });
@@ -332,6 +340,7 @@ void TMeasurement::MessungstartenInnenClick() {
 
     writeRestartRecord(documents_.name());
     stamp_.begin(clock_.load()->now());
+    answers_.reset();
     watchdogTimer_.start();
 
     cyclesSinceSave_ = 0;
@@ -428,10 +437,20 @@ void TMeasurement::preWaitAndMeasure() {
         const std::shared_ptr<logger::tables::tIxonArray> network = tables.MapInView(i, name, false);
         if (!network)
             continue;
-        if (!foundation::settings::querySysAvailable() || engine.isSystemAvailable())
+        const logger::protocol::TTransfer::QueryTally before = engine.measurementTally();
+        std::optional<bool> answered;
+        if (!foundation::settings::querySysAvailable() || engine.isSystemAvailable()) {
             lines.MesseAlleIxon(*network);
-        else
+            const logger::protocol::TTransfer::QueryTally after = engine.measurementTally();
+            if (after.answered > before.answered)
+                answered = true;
+            else if (after.unanswered > before.unanswered && !engine.stopMeasurement())
+                answered = false;
+        } else {
             lines.AllSensBroken(*network);
+            answered = false;
+        }
+        answers_.note(name, answered, clock.held());
     }
     lines.BerechnungenNachZyklus();
     tables.OnlineSendUhrzeit();
@@ -449,6 +468,10 @@ void TMeasurement::preWaitAndMeasure() {
 void TMeasurement::reportSkippedCycles(std::int32_t first, std::int32_t last) {
     const std::int32_t cycle = std::max<std::int32_t>(logger::setup::Zyklus().getZyklusZeit(), 1);
     const std::int32_t count = (last - first) / cycle + 1;
+    // While the loggers do not answer, each cycle of time-outs may outlast the cycle time: the skipped
+    // cycles are told with the silence, not one line a cycle.
+    if (answers_.takeSkipped(count))
+        return;
     target_.postCall([this, first, last, count] {
         if (peers_.log)
             peers_.log(GetText(0, QStringLiteral("StResCyclesSkipped"))
