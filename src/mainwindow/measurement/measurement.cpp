@@ -12,8 +12,10 @@
 #include "foundation/text/lang.h"
 #include "foundation/time/markers.h"
 #include "foundation/time/rlm.h"
+#include "logger/connect/connection_manager.h"
 #include "logger/protocol/clock_throttle.h"
 #include "logger/protocol/transfer.h"
+#include "logger/services.h"
 #include "logger/setup/cycle_settings.h"
 #include "logger/tables/systemtabelle.h"
 #include "logger/tables/zentral_aktor.h"
@@ -211,8 +213,13 @@ void TMeasurement::StartMTO() {
     engine.OpenShouldHandleExceptions(true);
     if (!engine.getOpen())
         engine.SetOpen(true);
-    if (!engine.getOpen())
-        return;  // the engine has shown its own error
+    if (!engine.getOpen()) {
+        // The engine has shown its own error; a start without anyone to see it (/I) must leave a line
+        // in the text log too.
+        const QString report = engine.connectionManager().lastErrorText().simplified();
+        logger::logfileAdd({GetText(0, QStringLiteral("StResStartLineClosed")).arg(report)});
+        return;
+    }
     QStringList errors;
     bool failed = false;
     bool checksumMismatch = false;
@@ -592,6 +599,7 @@ bool TMeasurement::partSave(std::int32_t cycleTime) {
 
 void TMeasurement::partSwitch(const QString& name, std::int32_t start, std::int32_t end) {
     const QString old = documents_.name();
+    const QString previousPart = lastPartName();
     // The part just finished is printed, but not the one a start switches away from.
     if (printVariants_.printOnPartSwitch && !suppressPartPrint_ && reports::exports::readPrintPartFiles()) {
         fcpFile_ = old;
@@ -614,6 +622,15 @@ void TMeasurement::partSwitch(const QString& name, std::int32_t start, std::int3
     if (!otherMeasurements || keepEarlierPart(name))
         documents_.writePartFile(name, start, end);
     writeRestartRecord(name);
+    // A new period (midnight, a week's, a month's or a year's end) is said once. Neither a start nor
+    // the running part coming back after a save under another name is a new period.
+    const bool newPeriod = !forcePartSave_ && !previousPart.isEmpty() &&
+                           QFileInfo(previousPart).fileName().compare(QFileInfo(name).fileName(),
+                                                                      Qt::CaseInsensitive) != 0;
+    if (newPeriod && peers_.log)
+        peers_.log(GetText(0, QStringLiteral("StResPartSwitched"))
+                       .arg(QDir::toNativeSeparators(previousPart), QDir::toNativeSeparators(name),
+                            ft::rlm().ReturnDateTimeString(start)));
     if (peers_.valueListsAdapt)
         peers_.valueListsAdapt();
 }

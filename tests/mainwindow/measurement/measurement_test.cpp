@@ -98,6 +98,41 @@ TEST_F(Measurement, PartFilesFollowTheDayAndAFailedPartWriteDoesNotStopMeasuring
     EXPECT_GE(fileErrors, 1);
 }
 
+// The switch to the next day's part says so once, naming both parts; the start writes its first part
+// without such a line.
+TEST_F(Measurement, ThePartSwitchAtMidnightIsLoggedOnce) {
+    std::vector<QString> logged;
+    measurement->peers().log = [&](const QString& line) { logged.push_back(line); };
+    const QString today = saveIntoDayParts(false);
+    std::int32_t from = 0;
+    std::int32_t to = 0;
+    const QString tomorrow = TDocuments::ErmittleDateiname(ft::kPeriodDay, dayEnd + 5, from, to);
+    start();
+    for (int n = 1; n <= 4; ++n)
+        cycleAt(grid(n), n);
+    idle();
+    const std::vector<QString> switches = linesOf(logged, "StResPartSwitched");
+    ASSERT_EQ(switches.size(), 1u);
+    EXPECT_EQ(switches[0], foundation::text::GetText(0, QStringLiteral("StResPartSwitched"))
+                               .arg(QDir::toNativeSeparators(today), QDir::toNativeSeparators(tomorrow),
+                                    ft::rlm().ReturnDateTimeString(dayEnd + 1)));
+}
+
+// A start whose line cannot be opened (the unattended /I start among them, with nobody to see the
+// box) leaves one line in the text log.
+TEST_F(Measurement, AStartWhoseLineCannotOpenLeavesOneLineInTheTextLog) {
+    foundation::settings::WriteIniString("COMSETTINGS", "Com", folder() + "noSuchPort");
+    measurement->MessungstartenClick();
+    EXPECT_FALSE(measurement->measuring());
+    QFile file(folder() + "Logfile.txt");
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    // The text log is written in the program's 8-bit code page.
+    const QStringList text =
+        QString::fromLatin1(file.readAll()).split(QRegularExpression(QStringLiteral("[\r\n]+")));
+    EXPECT_EQ(linesOf({text.begin(), text.end()}, "StResStartLineClosed").size(), 1u)
+        << text.join('|').toStdString();
+}
+
 // A second and a third measurement on the same day find the day's part file of the run before: it is
 // kept under a numbered name with its samples, and the log window says where.
 TEST_F(Measurement, EachNewMeasurementOfADayKeepsThePartFileOfTheRunBefore) {
