@@ -1,10 +1,31 @@
 #include "mainwindow/measurement/answer_watch.h"
 
+#include "foundation/settings/accessors.h"
 #include "foundation/text/lang.h"
+#include "logger/protocol/transfer.h"
+#include "logger/tables/ixon_array.h"
+#include "measuring/list/multi_line.h"
 
 namespace mainwindow {
 
 using foundation::text::GetText;
+
+std::optional<bool> measureNetwork(logger::protocol::TTransfer& engine, measuring::list::tMultiLine& lines,
+                                   const logger::tables::tIxonArray& network) {
+    const logger::protocol::TTransfer::QueryTally before = engine.measurementTally();
+    if (foundation::settings::querySysAvailable() && !engine.isSystemAvailable()) {
+        lines.AllSensBroken(network);
+        return engine.stopMeasurement() ? std::nullopt : std::optional<bool>(false);
+    }
+    lines.MesseAlleIxon(network);
+    const logger::protocol::TTransfer::QueryTally after = engine.measurementTally();
+    if (after.answered > before.answered)
+        return true;
+    // A stop cuts the queries short: that tells nothing of the loggers.
+    if (after.unanswered > before.unanswered && !engine.stopMeasurement())
+        return false;
+    return std::nullopt;  // no logger was asked
+}
 
 void AnswerWatch::reset() {
     std::lock_guard lock(lock_);

@@ -444,20 +444,7 @@ void TMeasurement::preWaitAndMeasure() {
         const std::shared_ptr<logger::tables::tIxonArray> network = tables.MapInView(i, name, false);
         if (!network)
             continue;
-        const logger::protocol::TTransfer::QueryTally before = engine.measurementTally();
-        std::optional<bool> answered;
-        if (!foundation::settings::querySysAvailable() || engine.isSystemAvailable()) {
-            lines.MesseAlleIxon(*network);
-            const logger::protocol::TTransfer::QueryTally after = engine.measurementTally();
-            if (after.answered > before.answered)
-                answered = true;
-            else if (after.unanswered > before.unanswered && !engine.stopMeasurement())
-                answered = false;
-        } else {
-            lines.AllSensBroken(*network);
-            answered = false;
-        }
-        answers_.note(name, answered, clock.held());
+        answers_.note(name, measureNetwork(engine, lines, *network), clock.held());
     }
     lines.BerechnungenNachZyklus();
     tables.OnlineSendUhrzeit();
