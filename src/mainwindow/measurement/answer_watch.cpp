@@ -3,21 +3,19 @@
 #include "foundation/settings/accessors.h"
 #include "foundation/text/lang.h"
 #include "logger/protocol/transfer.h"
-#include "logger/tables/ixon_array.h"
-#include "measuring/list/multi_line.h"
 
 namespace mainwindow {
 
 using foundation::text::GetText;
 
-std::optional<bool> measureNetwork(logger::protocol::TTransfer& engine, measuring::list::tMultiLine& lines,
-                                   const logger::tables::tIxonArray& network) {
+std::optional<bool> measureNetwork(logger::protocol::TTransfer& engine, const std::function<void()>& measure,
+                                   const std::function<void()>& noValues) {
     const logger::protocol::TTransfer::QueryTally before = engine.measurementTally();
     if (foundation::settings::querySysAvailable() && !engine.isSystemAvailable()) {
-        lines.AllSensBroken(network);
+        noValues();
         return engine.stopMeasurement() ? std::nullopt : std::optional<bool>(false);
     }
-    lines.MesseAlleIxon(network);
+    measure();
     const logger::protocol::TTransfer::QueryTally after = engine.measurementTally();
     if (after.answered > before.answered)
         return true;

@@ -20,20 +20,14 @@
 namespace logger::protocol {
 class TTransfer;
 }
-namespace logger::tables {
-class tIxonArray;
-}
-namespace measuring::list {
-class tMultiLine;
-}
 
 namespace mainwindow {
 
-// Measures one online network in the cycle: its loggers when the network answers the availability
-// question (or the question is off), else no value for each of its lines. Tells whether the loggers
-// answered, for AnswerWatch::note.
-std::optional<bool> measureNetwork(logger::protocol::TTransfer& engine, measuring::list::tMultiLine& lines,
-                                   const logger::tables::tIxonArray& network);
+// Measures one online network in the cycle: its loggers (measure) when the network answers the
+// availability question (or the question is off), else no value for each of its lines (noValues). Tells
+// whether the loggers answered, for AnswerWatch::note.
+std::optional<bool> measureNetwork(logger::protocol::TTransfer& engine, const std::function<void()>& measure,
+                                   const std::function<void()>& noValues);
 
 class AnswerWatch {
 public:

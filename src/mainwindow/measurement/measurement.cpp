@@ -444,7 +444,9 @@ void TMeasurement::preWaitAndMeasure() {
         const std::shared_ptr<logger::tables::tIxonArray> network = tables.MapInView(i, name, false);
         if (!network)
             continue;
-        answers_.note(name, measureNetwork(engine, lines, *network), clock.held());
+        const std::optional<bool> answered = measureNetwork(
+            engine, [&] { lines.MesseAlleIxon(*network); }, [&] { lines.AllSensBroken(*network); });
+        answers_.note(name, answered, clock.held());
     }
     lines.BerechnungenNachZyklus();
     tables.OnlineSendUhrzeit();
