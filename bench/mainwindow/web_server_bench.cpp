@@ -17,6 +17,7 @@
 #include "mainwindow/web/text_credentials.h"
 #include "mainwindow/web/web_server.h"
 #include "measuring/list/list_fixture.h"
+#include "support/kept_alive.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -27,11 +28,6 @@
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
-
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -159,46 +155,6 @@ struct PageServer {
     bool ok = false;
 };
 
-// A kept-alive client connection making one request after another.
-class KeptAlive {
-public:
-    explicit KeptAlive(int port) {
-        sock_ = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_port = htons(static_cast<std::uint16_t>(port));
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        ok_ = ::connect(sock_, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
-    }
-    ~KeptAlive() { ::close(sock_); }
-    bool ok() const { return ok_; }
-    // The body of one GET; empty when the answer did not come whole.
-    std::string get(const std::string& path) {
-        const std::string request = "GET " + path + " HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
-        if (::send(sock_, request.data(), request.size(), MSG_NOSIGNAL) != ssize_t(request.size()))
-            return {};
-        std::string all;
-        for (;;) {
-            char piece[16384];
-            const ssize_t n = ::recv(sock_, piece, sizeof piece, 0);
-            if (n <= 0)
-                return {};
-            all.append(piece, std::size_t(n));
-            const std::size_t end = all.find("\r\n\r\n");
-            const std::size_t length = all.find("Content-Length: ");
-            if (end == std::string::npos || length == std::string::npos)
-                continue;
-            const std::size_t size = std::stoul(all.substr(length + 16));
-            if (all.size() >= end + 4 + size)
-                return all.substr(end + 4, size);
-        }
-    }
-
-private:
-    int sock_ = -1;
-    bool ok_ = false;
-};
-
 void BM_PagesAgainstStaticFile(benchmark::State& state) {
     PageServer s;
     if (!s.ok) {
@@ -206,7 +162,7 @@ void BM_PagesAgainstStaticFile(benchmark::State& state) {
         return;
     }
     {
-        KeptAlive client(s.server->port());
+        bench::KeptAlive client(s.server->port());
         s.writeStatic(QStringLiteral("same-size.html"), client.get("/Info"));
     }
     const int port = s.server->port();
@@ -245,7 +201,7 @@ void BM_KeepAliveLatency(benchmark::State& state) {
     } documents[] = {{"list", "/Messwertliste"}, {"info", "/Info"}, {"static", "/static.html"}};
     for (auto _ : state) {
         for (const auto& d : documents) {
-            KeptAlive client(s.server->port());
+            bench::KeptAlive client(s.server->port());
             std::vector<double> us;
             for (int i = 0; i < 100; ++i) {
                 const auto start = std::chrono::steady_clock::now();

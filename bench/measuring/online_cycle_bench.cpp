@@ -18,6 +18,7 @@
 #include "measuring/list/cycle_hooks.h"
 #include "measuring/list/multi_line.h"
 #include "sim_line_support.h"
+#include "support/online_lines.h"
 #include "support/ser2net_logger.h"
 
 #include <QCoreApplication>
@@ -50,53 +51,6 @@ void app() {
         new QCoreApplication(argc, argv);
 }
 
-// The cycle's logger query goes to the engine (every device exists) while the object lives.
-class EngineCycleHooks {
-public:
-    explicit EngineCycleHooks(logger::protocol::TTransfer& engine) : saved_(measuring::list::cycleHooks()) {
-        measuring::list::CycleHooks& hooks = measuring::list::cycleHooks();
-        hooks = {};
-        hooks.ixonCycle =
-            [&engine](std::int32_t canId, std::int32_t channel, const measuring::ChannelObject* first,
-                      const measuring::ChannelObject* second, logger::protocol::MeasurementRecord& reply) {
-                engine.IxonCycle(canId, channel, first, second, reply);
-            };
-        hooks.deviceExists = [](std::int32_t) { return true; };
-    }
-    ~EngineCycleHooks() { measuring::list::cycleHooks() = saved_; }
-    EngineCycleHooks(const EngineCycleHooks&) = delete;
-    EngineCycleHooks& operator=(const EngineCycleHooks&) = delete;
-
-private:
-    measuring::list::CycleHooks saved_;
-};
-
-// Lines for every logging channel of the images, with their partner lines.
-struct Lines {
-    std::deque<measuring::TKanalRecord> records;
-    measuring::list::tMultiLine list;
-    void add(const std::shared_ptr<logger::images::TIxon200>& image, std::int16_t canId, int channel) {
-        for (int offset : {0, 100, 200}) {
-            measuring::TKanalRecord& r = records.emplace_back();
-            r.setDevice(canId);
-            r.setChannel(static_cast<std::int16_t>(channel + offset));
-            r.setInUse(1);
-            r.setChannelObject(
-                std::shared_ptr<const measuring::ChannelObject>(image, image->getKanal(channel)));
-            list.Add(&r);
-        }
-    }
-};
-
-std::shared_ptr<logger::images::TIxon200> image(std::uint8_t type, std::initializer_list<int> channels) {
-    std::shared_ptr<logger::images::TIxon200> i = logger::images::createImageForTypeCode(type);
-    for (int ch : channels) {
-        i->getKanal(ch)->setLoggingModus(1);
-        i->getKanal(ch)->setSpeicherModus(7);
-    }
-    return i;
-}
-
 void BM_OnlineCycleThroughSer2net(benchmark::State& state) {
     const bool cycleThread = state.range(0) != 0;
     bench::Ser2netLogger network(kNetwork);
@@ -105,16 +59,16 @@ void BM_OnlineCycleThroughSer2net(benchmark::State& state) {
         state.SkipWithError("the connection did not open");
         return;
     }
-    const auto two = image(1, {1, 2});
-    const auto eight = image(10, {3});
-    Lines lines;
+    const auto two = bench::image(1, {1, 2});
+    const auto eight = bench::image(10, {3});
+    bench::Lines lines;
     lines.add(two, 1, 1);
     lines.add(two, 1, 2);
     lines.add(eight, 291, 3);
     logger::tables::tIxonArray net;
     net.addCanID(1, 1);
     net.addCanID(291, 10);
-    const EngineCycleHooks hooks(engine);
+    const bench::EngineCycleHooks hooks(engine);
 
     std::int32_t time = 1000000;
     const auto cycle = [&] {
@@ -167,8 +121,8 @@ void BM_CommitCostPerLine(benchmark::State& state) {
     json += "]}";
     logger::protocol::TTransfer engine;
     logger::protocol::testing::SimLine simLine(engine, json.constData());
-    const auto two = image(1, {1, 2});
-    Lines lines;
+    const auto two = bench::image(1, {1, 2});
+    bench::Lines lines;
     logger::tables::tIxonArray net;
     for (int id = 1; id <= kLoggers; ++id) {
         net.addCanID(id, 1);
@@ -181,7 +135,7 @@ void BM_CommitCostPerLine(benchmark::State& state) {
             lines.list.Add(&r);
         }
     }
-    const EngineCycleHooks hooks(engine);
+    const bench::EngineCycleHooks hooks(engine);
     std::int32_t time = 1000000;
     const double cpu0 = cpuSeconds();
     for (auto _ : state) {

@@ -67,12 +67,22 @@ bool waitForPath(const std::string& path, ChildProcess& maker) {
 }
 
 PtyPeer::PtyPeer(const ScratchDir& dir, const std::string& program, const std::vector<std::string>& args)
-    : path_(dir.uniquePath("ttyRig")) {
-    std::string command = program;
+    : path_(dir.uniquePath("ttyRig")), command_(program) {
     for (const std::string& a : args)
-        command += " " + a;
+        command_ += " " + a;
+    start();
+}
+
+void PtyPeer::stop() {
+    socat_.reset();
+    // socat removes its link when it ends in order; one killed on its way still must not leave it.
+    std::error_code ignored;
+    std::filesystem::remove(path_, ignored);
+}
+
+void PtyPeer::start() {
     socat_ = std::make_unique<ChildProcess>(
-        "socat", std::vector<std::string>{ptyAddress(path_), "EXEC:" + command}, path_ + ".log");
+        "socat", std::vector<std::string>{ptyAddress(path_), "EXEC:" + command_}, path_ + ".log");
     if (!waitForPath(path_, *socat_))
         throw std::runtime_error("rig: socat made no pty at " + path_);
 }

@@ -36,9 +36,14 @@ public:
     PtyPeer(const ScratchDir& dir, const std::string& program, const std::vector<std::string>& args = {});
     const std::string& path() const { return path_; }
     ChildProcess& process() { return *socat_; }
+    // Ends socat and its peer: the pty goes, as when a USB serial adapter is pulled. start() makes a
+    // new pty at the same path with a new peer, as when it is plugged back.
+    void stop();
+    void start();
 
 private:
     std::string path_;
+    std::string command_;
     std::unique_ptr<ChildProcess> socat_;
 };
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "foundation/app/user_messages.h"
 #include "foundation/settings/accessors.h"
 #include "logger/connect/connection_errors.h"
 #include "logger/connect/connection_manager.h"
@@ -145,6 +146,8 @@ bool TBasisConnection::connect() {
         return true;
     inConnectPhase_ = true;
     opening_ = true;
+    lineLost_ = false;
+    nextReopenMs_ = 0;
     lastWakeUp_ = kNoWakeUpTime;
     const auto endPhase = qScopeGuard([this] {
         inConnectPhase_ = false;
@@ -178,6 +181,7 @@ void TBasisConnection::connectSerial() {
             serial_ = std::make_unique<SerialLine>(SerialLine::Events{
                 [this](int count) { bytesAvailable(count); },
                 [this](std::uint16_t trigger) { triggerFired(trigger); },
+                [this] { lineFailed(); },
             });
             serial_->open(settings);
             serial_->addTriggers();
@@ -198,7 +202,10 @@ void TBasisConnection::connectTcpIp() {
     c->SetHost(HostNameToIP(ipHost()));
     c->SetPort(ipPort());
     c->SetOnTriggerAvail([this](int count) { bytesAvailable(count); });
-    c->SetOnWSError([this](std::int32_t) { tcpErrorSeen_ = true; });
+    c->SetOnWSError([this](std::int32_t) {
+        tcpErrorSeen_ = true;
+        lineFailed();
+    });
     {
         std::lock_guard lock(connectorLock_);
         connector_ = c;
@@ -305,9 +312,52 @@ int TBasisConnection::PutBlock(std::span<const std::uint8_t> bytes) {
 int TBasisConnection::PutBlockToPort(std::span<const std::uint8_t> bytes) {
     if (isTCPIP()) {
         const std::shared_ptr<TTCPIPConnector> c = connector();
-        return c ? c->PutBlock(bytes.first(std::min(bytes.size(), kTcpBlockLimit))) : 0;
+        if (!c)
+            return 0;
+        // A broken connector reopens itself before it sends.
+        const int sent = c->PutBlock(bytes.first(std::min(bytes.size(), kTcpBlockLimit)));
+        if (sent > 0 && !c->isBroken())
+            lineBack();
+        return sent;
     }
+    if (lineLost_)
+        reopenSerial();
     return io_.call([&] { return serial_ ? serial_->putBlock(bytes) : 0; });
+}
+
+QString TBasisConnection::lineName() const {
+    if (isTCPIP())
+        return ipHost() + QLatin1Char(':') + ipPort();
+    return io_.call([this] { return serial_ ? serial_->port().portName() : QString(); });
+}
+
+// Any thread; the serial port's failure comes on the I/O thread, the socket's too.
+void TBasisConnection::lineFailed() {
+    // An error while the line opens or closes is the opening's or closing's own to report.
+    if (!connected_ || opening_ || closing_ || lineLost_.exchange(true))
+        return;
+    nextReopenMs_ = 0;
+    foundation::app::logMessage(connectText(kTextLineLost).arg(lineName()));
+}
+
+void TBasisConnection::lineBack() {
+    if (lineLost_.exchange(false))
+        foundation::app::logMessage(connectText(kTextLineBack).arg(lineName()));
+}
+
+// The serial device is looked for again at most once in kReopenPause: a send of every logger query
+// would otherwise open it again and again while it is away.
+void TBasisConnection::reopenSerial() {
+    if (isModem())
+        return;
+    const std::int64_t now = std::chrono::duration_cast<std::chrono::milliseconds>(
+                                 std::chrono::steady_clock::now().time_since_epoch())
+                                 .count();
+    std::int64_t due = nextReopenMs_.load();
+    if (now < due || !nextReopenMs_.compare_exchange_strong(due, now + kReopenPause.count()))
+        return;
+    if (io_.call([this] { return serial_ && serial_->reopen(); }))
+        lineBack();
 }
 
 void TBasisConnection::FlushInBuffer() {

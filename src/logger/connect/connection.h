@@ -11,6 +11,7 @@
 #include <QString>
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -126,6 +127,12 @@ public:
     bool inConnectPhase() const { return inConnectPhase_.load(); }
     void setInConnectPhase(bool on) { inConnectPhase_ = on; }
     bool tcpErrorSeen() const { return tcpErrorSeen_.load(); }
+    // The open line failed under the program (a serial device gone or failing, the server's socket
+    // dropped) and has not been reopened yet. The loss and the return are each logged once; every send
+    // meanwhile tries to reopen (the serial kind at most once in kReopenPause, a modem line not at all:
+    // it needs dialling).
+    bool lineLost() const { return lineLost_.load(); }
+    static constexpr std::chrono::milliseconds kReopenPause{1000};
 
     // Observer slots. Setting one takes effect on the I/O thread before the setter returns, so after
     // clearing a slot its observer is not called any more.
@@ -148,6 +155,10 @@ private:
     void disconnectTcpIp();
     std::shared_ptr<TTCPIPConnector> connector() const;
     void flush(bool input);
+    void lineFailed();
+    void lineBack();
+    void reopenSerial();
+    QString lineName() const;
 
     // Called on the I/O thread by the transport.
     void bytesAvailable(int count);
@@ -168,6 +179,8 @@ private:
     std::atomic<bool> closing_{false};
     std::atomic<bool> inConnectPhase_{false};
     std::atomic<bool> tcpErrorSeen_{false};
+    std::atomic<bool> lineLost_{false};
+    std::atomic<std::int64_t> nextReopenMs_{0};  // steady clock
     std::atomic<std::int32_t> lastWakeUp_{kNoWakeUpTime};
     std::atomic<std::uint16_t> crTrigger_{0};
     std::atomic<std::uint16_t> etxTrigger_{0};

@@ -55,6 +55,8 @@ inline constexpr ConnectText kTextNewNumberWhileOpening{1993, "StResModemInOpeni
 inline constexpr ConnectText kTextNewNumberWhileClosing{1994, "StResModemInClosing"};
 inline constexpr ConnectText kTextErrorOnOpeningSeveral{1997, "StResErrorOnOpening"};
 inline constexpr ConnectText kTextErrorOnOpeningOne{1998, "StResErrorOnOpening2"};
+inline constexpr ConnectText kTextLineLost{0, "StResLineLost"};
+inline constexpr ConnectText kTextLineBack{0, "StResLineBack"};
 
 // The text in the user's language.
 QString connectText(ConnectText text);

@@ -1,5 +1,7 @@
 #include "logger/connect/serial_line.h"
 
+#include <QTimer>
+
 #include <sys/ioctl.h>
 #include <unistd.h>
 
@@ -9,6 +11,8 @@ namespace logger::connect {
 
 SerialLine::SerialLine(Events events) : events_(std::move(events)) {
     QObject::connect(&port_, &QSerialPort::readyRead, &port_, [this] { readPort(); });
+    QObject::connect(&port_, &QSerialPort::errorOccurred, &port_,
+                     [this](QSerialPort::SerialPortError error) { portError(error); });
 }
 
 void SerialLine::open(const SerialSettings& settings) {
@@ -24,6 +28,39 @@ void SerialLine::open(const SerialSettings& settings) {
     }
     if (!port_.open(QIODevice::ReadWrite))
         throw eSerielConnectError(connectText(kTextCouldntOpenCom));
+    failed_ = false;
+}
+
+bool SerialLine::reopen() {
+    port_.close();
+    dropReceived();
+    // The port keeps its name and set-up; Qt applies the set-up again when it opens.
+    if (!port_.open(QIODevice::ReadWrite))
+        return false;
+    failed_ = false;
+    return true;
+}
+
+void SerialLine::portError(QSerialPort::SerialPortError error) {
+    if (failed_ || !port_.isOpen())
+        return;
+    if (error != QSerialPort::ResourceError && error != QSerialPort::ReadError &&
+        error != QSerialPort::WriteError)
+        return;
+    failed_ = true;
+    // Closed after the port's own handler has returned: a port must not close inside its signal.
+    QTimer::singleShot(0, &port_, [this] {
+        if (failed_)
+            port_.close();
+    });
+    if (events_.failed)
+        events_.failed();
+}
+
+void SerialLine::dropReceived() {
+    incoming_.clear();
+    received_.clear();
+    readPos_ = 0;
 }
 
 void SerialLine::addTriggers() {
@@ -47,11 +84,11 @@ std::uint8_t SerialLine::getChar() {
 }
 
 int SerialLine::putBlock(std::span<const std::uint8_t> bytes) {
-    if (!port_.isOpen())
+    if (!port_.isOpen() || failed_)
         return 0;
     const qint64 written = port_.write(reinterpret_cast<const char*>(bytes.data()), qint64(bytes.size()));
     port_.flush();  // hand the bytes to the device now, not on the next turn of the event loop
-    return written < 0 ? 0 : int(written);
+    return written < 0 || failed_ ? 0 : int(written);
 }
 
 QByteArray SerialLine::flushIn() {
@@ -70,9 +107,7 @@ QByteArray SerialLine::flushIn() {
             discarded += rest.left(n);
         }
     }
-    incoming_.clear();
-    received_.clear();
-    readPos_ = 0;
+    dropReceived();
     return discarded;
 }
 

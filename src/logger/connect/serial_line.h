@@ -4,6 +4,10 @@
 // Received bytes wait in a queue of our own. Once the data triggers are on, they are announced in
 // pieces that end at each CR (13) and ETX (3): every CR and every ETX fires its trigger exactly once,
 // right after the bytes up to and including it have been announced and can be read.
+//
+// A port that fails while open (hang-up, the device gone, a read or write error) is closed at once, so
+// that no dead descriptor is kept, and reported once through the failure event; reopen() opens the
+// same device with the same set-up again.
 
 #include <QByteArray>
 #include <QSerialPort>
@@ -25,6 +29,7 @@ public:
     struct Events {
         std::function<void(int waiting)> bytesAvailable;
         std::function<void(std::uint16_t trigger)> triggerFired;
+        std::function<void()> failed;
     };
 
     explicit SerialLine(Events events);
@@ -35,6 +40,10 @@ public:
     void addTriggers();
     void removeTriggers();
     void close() { port_.close(); }
+    // Whether the port failed since it was last opened.
+    bool failed() const { return failed_; }
+    // Closes the port and opens its device again with the same set-up; true when it opened.
+    bool reopen();
 
     std::uint16_t crTrigger() const { return triggersOn_ ? kCrTrigger : 0; }
     std::uint16_t etxTrigger() const { return triggersOn_ ? kEtxTrigger : 0; }
@@ -54,6 +63,8 @@ public:
 private:
     void readPort();
     void announce();
+    void portError(QSerialPort::SerialPortError error);
+    void dropReceived();
 
     Events events_;
     QSerialPort port_;
@@ -62,6 +73,7 @@ private:
     qsizetype readPos_ = 0;
     bool triggersOn_ = false;
     bool announcing_ = false;
+    bool failed_ = false;
 };
 
 }  // namespace logger::connect

@@ -146,6 +146,13 @@ public:
     // refused, the measurement was stopped meanwhile, or no channel logs.
     void IxonCycle(std::int32_t canId, std::int32_t channel, const images::ChannelObject* first,
                    const images::ChannelObject* second, MeasurementRecord& reply);
+    // The measurement queries that got a reply (a wrong sum counts: the logger answered) and those that
+    // got none, counted since the engine was made; a cycle compares the counts before and after.
+    struct QueryTally {
+        std::uint64_t answered = 0;
+        std::uint64_t unanswered = 0;
+    };
+    QueryTally measurementTally() const { return {queriesAnswered_.load(), queriesUnanswered_.load()}; }
     // Sets the network's clocks ("&T") when the throttle allows it; true also when it did not.
     bool SendUhrZeit();
     bool SendHeartbeat();
@@ -427,6 +434,8 @@ private:
 
     std::unique_ptr<platform::TickTimer> onlineTimer_;
     std::atomic<bool> stopMeasurement_{false};
+    std::atomic<std::uint64_t> queriesAnswered_{0};
+    std::atomic<std::uint64_t> queriesUnanswered_{0};
     std::atomic<bool> stopRequest_{false};
     std::atomic<bool> measurementRunning_{false};
     std::atomic<bool> onlineClock_{false};

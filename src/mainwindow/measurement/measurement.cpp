@@ -12,8 +12,10 @@
 #include "foundation/text/lang.h"
 #include "foundation/time/markers.h"
 #include "foundation/time/rlm.h"
+#include "logger/connect/connection_manager.h"
 #include "logger/protocol/clock_throttle.h"
 #include "logger/protocol/transfer.h"
+#include "logger/services.h"
 #include "logger/setup/cycle_settings.h"
 #include "logger/tables/systemtabelle.h"
 #include "logger/tables/zentral_aktor.h"
@@ -97,7 +99,15 @@ TMeasurement::TMeasurement(MeasurementHost& host, TDocuments& documents, OnlineT
       ownClock_(std::make_unique<measuring::cycle::RlmCycleClock>()),
       clock_(ownClock_.get()),
       cycleSettings_(std::make_unique<measuring::cycle::ProgramCycleSettings>()),
-      timeQueue_(std::make_unique<measuring::cycle::ProgramTimeQueue>()) {
+      timeQueue_(std::make_unique<measuring::cycle::ProgramTimeQueue>()),
+      answers_(
+          [this](const QString& line) {
+              target_.postCall([this, line] {
+                  if (peers_.log)
+                      peers_.log(line);
+              });
+          },
+          [](std::int32_t time) { return ft::rlm().ReturnDateTimeString(time); }) {
     watchdogTimer_.setInterval(kWatchdogMs);
     QObject::connect(&watchdogTimer_, &QTimer::timeout, &target_,
                      [this] { target_.post(msg::kWatchdogStamp); });
@@ -203,8 +213,13 @@ void TMeasurement::StartMTO() {
     engine.OpenShouldHandleExceptions(true);
     if (!engine.getOpen())
         engine.SetOpen(true);
-    if (!engine.getOpen())
-        return;  // the engine has shown its own error
+    if (!engine.getOpen()) {
+        // The engine has shown its own error; a start without anyone to see it (/I) must leave a line
+        // in the text log too.
+        const QString report = engine.connectionManager().lastErrorText().simplified();
+        logger::logfileAdd({GetText(0, QStringLiteral("StResStartLineClosed")).arg(report)});
+        return;
+    }
     QStringList errors;
     bool failed = false;
     bool checksumMismatch = false;
@@ -335,6 +350,7 @@ void TMeasurement::MessungstartenInnenClick() {
 
     writeRestartRecord(documents_.name());
     stamp_.begin(clock_.load()->now());
+    answers_.reset();
     watchdogTimer_.start();
 
     cyclesSinceSave_ = 0;
@@ -438,10 +454,9 @@ void TMeasurement::preWaitAndMeasure() {
         const std::shared_ptr<logger::tables::tIxonArray> network = tables.MapInView(i, name, false);
         if (!network)
             continue;
-        if (!foundation::settings::querySysAvailable() || engine.isSystemAvailable())
-            lines.MesseAlleIxon(*network);
-        else
-            lines.AllSensBroken(*network);
+        const std::optional<bool> answered = measureNetwork(
+            engine, [&] { lines.MesseAlleIxon(*network); }, [&] { lines.AllSensBroken(*network); });
+        answers_.note(name, answered, clock.held());
     }
     lines.BerechnungenNachZyklus();
     tables.OnlineSendUhrzeit();
@@ -459,6 +474,10 @@ void TMeasurement::preWaitAndMeasure() {
 void TMeasurement::reportSkippedCycles(std::int32_t first, std::int32_t last) {
     const std::int32_t cycle = std::max<std::int32_t>(logger::setup::Zyklus().getZyklusZeit(), 1);
     const std::int32_t count = (last - first) / cycle + 1;
+    // While the loggers do not answer, each cycle of time-outs may outlast the cycle time: the skipped
+    // cycles are told with the silence, not one line a cycle.
+    if (answers_.takeSkipped(count))
+        return;
     target_.postCall([this, first, last, count] {
         if (peers_.log)
             peers_.log(GetText(0, QStringLiteral("StResCyclesSkipped"))
@@ -627,6 +646,7 @@ bool TMeasurement::partSave(std::int32_t cycleTime) {
 
 void TMeasurement::partSwitch(const QString& name, std::int32_t start, std::int32_t end) {
     const QString old = documents_.name();
+    const QString previousPart = lastPartName();
     // The part just finished is printed, but not the one a start switches away from.
     if (printVariants_.printOnPartSwitch && !suppressPartPrint_ && reports::exports::readPrintPartFiles()) {
         fcpFile_ = old;
@@ -649,6 +669,15 @@ void TMeasurement::partSwitch(const QString& name, std::int32_t start, std::int3
     if (!otherMeasurements || keepEarlierPart(name))
         documents_.writePartFile(name, start, end);
     writeRestartRecord(name);
+    // A new period (midnight, a week's, a month's or a year's end) is said once. Neither a start nor
+    // the running part coming back after a save under another name is a new period.
+    const bool newPeriod = !forcePartSave_ && !previousPart.isEmpty() &&
+                           QFileInfo(previousPart).fileName().compare(QFileInfo(name).fileName(),
+                                                                      Qt::CaseInsensitive) != 0;
+    if (newPeriod && peers_.log)
+        peers_.log(GetText(0, QStringLiteral("StResPartSwitched"))
+                       .arg(QDir::toNativeSeparators(previousPart), QDir::toNativeSeparators(name),
+                            ft::rlm().ReturnDateTimeString(start)));
     if (peers_.valueListsAdapt)
         peers_.valueListsAdapt();
 }

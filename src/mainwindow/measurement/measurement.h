@@ -14,6 +14,7 @@
 
 #include "mainwindow/jobs/job_starter.h"
 #include "mainwindow/measurement/alive_stamp.h"
+#include "mainwindow/measurement/answer_watch.h"
 #include "measuring/cycle/cycle_clock.h"
 #include "platform/message_target.h"
 
@@ -187,6 +188,7 @@ private:
     foundation::app::TCompareTimeThread* clockWatch_ = nullptr;  // frees itself when terminated
     QTimer watchdogTimer_;
     AliveStamp stamp_;
+    AnswerWatch answers_;
     QTimer endeTimer_;
 
     std::atomic<bool> holdCycle_{false};

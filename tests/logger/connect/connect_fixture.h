@@ -3,12 +3,17 @@
 // recording services, a scratch folder for the rig, and a small receiving engine that collects what
 // the active connection receives, as the protocol engine does.
 
+#include <QCoreApplication>
+#include <QRegularExpression>
 #include <QString>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -18,6 +23,7 @@
 #include "foundation/app/user_messages.h"
 #include "foundation/settings/ini.h"
 #include "foundation/settings/program_dir_fixture.h"
+#include "logger/connect/connection_errors.h"
 #include "logger/connect/connection_manager.h"
 #include "logger/connect/exchange_gate.h"
 #include "platform/event_wait.h"
@@ -149,6 +155,9 @@ protected:
     void TearDown() override {
         engine_.reset();
         manager_.reset();
+        // A line whose peer went with the test says so from the I/O thread: heard here, not by the
+        // next test.
+        QCoreApplication::sendPostedEvents();
         receiver_.reset();
         ProgramDirTest::TearDown();
     }
@@ -160,6 +169,32 @@ protected:
     std::vector<QString> shown() {
         std::lock_guard lock(shownLock_);
         return shown_;
+    }
+    void clearShown() {
+        std::lock_guard lock(shownLock_);
+        shown_.clear();
+    }
+    // How often the loss and the return of a line were said.
+    int saidLost() { return countShown(connectText(kTextLineLost)); }
+    int saidBack() { return countShown(connectText(kTextLineBack)); }
+    // The messages that match a catalogue text whose places (%1, %2) may hold anything.
+    int countShown(const QString& text) {
+        QString pattern = QRegularExpression::escape(text);
+        pattern.replace(QRegularExpression(QStringLiteral(R"(\\%\d)")), QStringLiteral(".*"));
+        const QRegularExpression match(QRegularExpression::anchoredPattern(pattern));
+        std::lock_guard lock(shownLock_);
+        return int(std::count_if(shown_.begin(), shown_.end(),
+                                 [&](const QString& shown) { return match.match(shown).hasMatch(); }));
+    }
+    // Waits, keeping events flowing, until done() holds or 10 s have passed; true when it held.
+    static bool waitUntil(const std::function<bool()>& done) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!done()) {
+            if (std::chrono::steady_clock::now() > end)
+                return false;
+            platform::waitUntil(platform::Deadline::after(std::chrono::milliseconds(20)));
+        }
+        return true;
     }
 
     // Opens the serial connection on device and makes it the active one.

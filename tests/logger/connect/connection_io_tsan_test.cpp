@@ -267,7 +267,52 @@ TEST_F(ConnectTest, ServerThatGoesAwayIsNoticedAndEverySendTriesToReopenUntilItI
         EXPECT_EQ(manager_->PutBlock(asBytes(hello)), hello.size());
         ASSERT_TRUE(engine_->awaitBytes(int(hello.size())));
         EXPECT_EQ(engine_->received(), hello);
+        EXPECT_FALSE(connection->lineLost());
+        // Said from the I/O thread: the words reach the log a moment later.
+        EXPECT_TRUE(waitUntil([&] { return saidLost() >= 1 && saidBack() >= 1; }));
+        EXPECT_EQ(saidLost(), 1) << "the loss is said once";
+        EXPECT_EQ(saidBack(), 1) << "the return is said once";
+        // Closed before its server goes: a line the program closes is no loss.
+        manager_->SetSingleOpen(handle, false);
+        clearShown();
     }
+}
+
+// A serial device that goes away under the open port (the pty ends, as when a USB serial adapter is
+// pulled or the peer behind socat ends) and comes back at the same path: the dead port is given back
+// at once, sends write nothing while it is away and each of them (at most once in the pause) looks for
+// the device again; once it is back the bytes flow without the user. The loss and the return are said
+// once each, also while several sends fail and after a second absence.
+TEST_F(ConnectTest, SerialPortThatGoesAwayIsOpenedAgainWhenItComesBackAtTheSamePath) {
+    const QByteArray hello("hello\r\x03\xff", 8);
+    rig::PtyPeer peer(scratch_, rig::toolPath("echopeer"));
+    const std::int32_t handle = openSerial(peer.path());
+    const std::shared_ptr<TBasisConnection> connection = manager_->GetConnectionClass(handle);
+    ASSERT_TRUE(connection->getIsConnected()) << manager_->lastErrorText().toStdString();
+    EXPECT_EQ(engine_->exchange(hello), hello);
+
+    for (int absence = 1; absence <= 2; ++absence) {
+        SCOPED_TRACE(absence);
+        peer.stop();
+        EXPECT_TRUE(waitUntil([&] { return connection->lineLost(); })) << "the hang-up is noticed";
+        EXPECT_FALSE(connection->serialSetUp().has_value()) << "the dead port is closed";
+        for (int send = 1; send <= 3; ++send)
+            EXPECT_EQ(manager_->PutBlock(asBytes(hello)), 0) << "send " << send << " with the device away";
+        EXPECT_TRUE(manager_->GetSingleOpen(handle)) << "the line stays the program's";
+
+        const int before = int(engine_->received().size());
+        peer.start();
+        ASSERT_TRUE(waitUntil([&] { return manager_->PutBlock(asBytes(hello)) == hello.size(); }))
+            << "the device is reopened";
+        ASSERT_TRUE(engine_->awaitBytes(before + int(hello.size())));
+        EXPECT_EQ(engine_->received().mid(before), hello);
+        EXPECT_FALSE(connection->lineLost());
+        EXPECT_TRUE(waitUntil([&] { return saidLost() >= absence && saidBack() >= absence; }));
+        EXPECT_EQ(saidLost(), absence);
+        EXPECT_EQ(saidBack(), absence);
+    }
+    EXPECT_NE(manager_->GetCRTrig(), 0) << "the triggers live on";
+    manager_->SetSingleOpen(handle, false);
 }
 
 TEST_F(ConnectTest, PortSetUpFollowsTheSettingsCaptions) {

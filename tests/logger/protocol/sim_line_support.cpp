@@ -13,8 +13,9 @@
 namespace logger::protocol::testing {
 
 namespace {
-ixonsim::Options inProcessOptions() {
+ixonsim::Options inProcessOptions(bool keepLog) {
     ixonsim::Options o;
+    o.keepLog = keepLog;
     o.baud = 1'000'000'000;  // replies are there at once; only scripted delays take time
     o.turnaroundUs = 0;
     o.scanGapUs = 0;
@@ -43,13 +44,13 @@ images::tIxon200Kanal* StoredImages::ch(int n) const {
     return twoChannel->getKanal(n);
 }
 
-SimLine::SimLine(TTransfer& engine, const char* networkJson, Kind kind)
+SimLine::SimLine(TTransfer& engine, const char* networkJson, Kind kind, bool keepFrameLog)
     : engine_(engine), kind_(kind), lastWakeUp_(foundation::time::kInvalidTime) {
     QString error;
     auto network = ixonsim::Network::fromJson(QJsonDocument::fromJson(networkJson).object(), {}, &error);
     if (!network)
         qFatal("network fixture: %s", qPrintable(error));
-    sim_ = std::make_unique<ixonsim::Simulator>(std::move(*network), inProcessOptions());
+    sim_ = std::make_unique<ixonsim::Simulator>(std::move(*network), inProcessOptions(keepFrameLog));
     engine_.setActiveLine(this);
 }
 

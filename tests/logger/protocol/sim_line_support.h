@@ -26,7 +26,8 @@ class SimLine : public ProtocolLine {
 public:
     enum class Kind { Serial, Tcp, Modem };
 
-    SimLine(TTransfer& engine, const char* networkJson, Kind kind = Kind::Serial);
+    // keepFrameLog false: the simulator keeps no frames in memory (a long run; sent() is then empty).
+    SimLine(TTransfer& engine, const char* networkJson, Kind kind = Kind::Serial, bool keepFrameLog = true);
     ~SimLine() override;
 
     // A fault script as JSON text ({"faults": [...]}).

@@ -72,3 +72,25 @@ void SimulatorProcess::setFaults(const QByteArray& script) {
 }
 
 }  // namespace ixonsim::testing
+
+namespace ixonsim::testing {
+
+void SimulatorProcess::stopLine() {
+    pty_->stop();
+    simulatorPid_ = 0;
+    QFile::remove(file("pid"));
+}
+
+bool SimulatorProcess::startLine() {
+    try {
+        pty_->start();
+        simulatorPid_ =
+            pid_t(QByteArray::fromStdString(rig::awaitFile(file("pid").toStdString(), "simulator")).toInt());
+    } catch (const std::exception& e) {
+        error_ = QString::fromStdString(e.what());
+        return false;
+    }
+    return true;
+}
+
+}  // namespace ixonsim::testing

@@ -44,6 +44,10 @@ public:
     std::vector<LogEntry> log() const;
     // Replaces the fault script; the simulator reads it again and counts afresh.
     void setFaults(const QByteArray& script);
+    // SocatPty: ends socat and the simulator, so that the pty goes as when a USB serial adapter is
+    // pulled; startLine() makes a new pty at the same path with a new simulator on the same network.
+    void stopLine();
+    bool startLine();
 
 private:
     QString file(const char* name) const;

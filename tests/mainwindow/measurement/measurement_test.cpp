@@ -6,6 +6,8 @@
 #include "measurement_fixture.h"
 
 #include "events/store/event_file_facade.h"
+#include "foundation/app/user_messages.h"
+#include "foundation/time/markers.h"
 #include "foundation/app/watchdog_stamp.h"
 #include "foundation/settings/folders.h"
 #include "foundation/text/lang.h"
@@ -41,6 +43,19 @@ namespace mainwindow {
 namespace {
 
 using namespace measurement_test;
+
+// The lines of the log that a catalogue text gives, whatever its places (%1, %2, ...) hold.
+std::vector<QString> linesOf(const std::vector<QString>& logged, const char* textName) {
+    QString pattern = QRegularExpression::escape(foundation::text::GetText(0, QString::fromLatin1(textName)));
+    pattern.replace(QRegularExpression(QStringLiteral(R"(\\%\d)")), QStringLiteral(".*"));
+    const QRegularExpression match(QRegularExpression::anchoredPattern(pattern));
+    std::vector<QString> found;
+    for (const QString& line : logged) {
+        if (match.match(line).hasMatch())
+            found.push_back(line);
+    }
+    return found;
+}
 
 TEST_F(Measurement, SaveAfterFiveSavesAtTheFifthCycle) {
     foundation::settings::INIsetSave({5, true, false});
@@ -81,6 +96,41 @@ TEST_F(Measurement, PartFilesFollowTheDayAndAFailedPartWriteDoesNotStopMeasuring
     EXPECT_TRUE(measurement->measuring());
     EXPECT_EQ(documents->name(), tomorrow);
     EXPECT_GE(fileErrors, 1);
+}
+
+// The switch to the next day's part says so once, naming both parts; the start writes its first part
+// without such a line.
+TEST_F(Measurement, ThePartSwitchAtMidnightIsLoggedOnce) {
+    std::vector<QString> logged;
+    measurement->peers().log = [&](const QString& line) { logged.push_back(line); };
+    const QString today = saveIntoDayParts(false);
+    std::int32_t from = 0;
+    std::int32_t to = 0;
+    const QString tomorrow = TDocuments::ErmittleDateiname(ft::kPeriodDay, dayEnd + 5, from, to);
+    start();
+    for (int n = 1; n <= 4; ++n)
+        cycleAt(grid(n), n);
+    idle();
+    const std::vector<QString> switches = linesOf(logged, "StResPartSwitched");
+    ASSERT_EQ(switches.size(), 1u);
+    EXPECT_EQ(switches[0], foundation::text::GetText(0, QStringLiteral("StResPartSwitched"))
+                               .arg(QDir::toNativeSeparators(today), QDir::toNativeSeparators(tomorrow),
+                                    ft::rlm().ReturnDateTimeString(dayEnd + 1)));
+}
+
+// A start whose line cannot be opened (the unattended /I start among them, with nobody to see the
+// box) leaves one line in the text log.
+TEST_F(Measurement, AStartWhoseLineCannotOpenLeavesOneLineInTheTextLog) {
+    foundation::settings::WriteIniString("COMSETTINGS", "Com", folder() + "noSuchPort");
+    measurement->MessungstartenClick();
+    EXPECT_FALSE(measurement->measuring());
+    QFile file(folder() + "Logfile.txt");
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    // The text log is written in the program's 8-bit code page.
+    const QStringList text =
+        QString::fromLatin1(file.readAll()).split(QRegularExpression(QStringLiteral("[\r\n]+")));
+    EXPECT_EQ(linesOf({text.begin(), text.end()}, "StResStartLineClosed").size(), 1u)
+        << text.join('|').toStdString();
 }
 
 // A second and a third measurement on the same day find the day's part file of the run before: it is
@@ -288,6 +338,67 @@ TEST_F(Measurement, APreWaitLongerThanTheCycleWaitsTheCycleLessThreeSeconds) {
     idle();
     EXPECT_EQ(cycles, 0);
     cycleAt(grid(1) + kCycle - 3, 1);
+}
+
+// The simulated network's line goes away under the running measurement (socat and the simulator end,
+// as when a USB serial adapter is pulled) and comes back at the same path. The cycles without it store
+// no value; the port is opened again by itself and the loggers are measured again. The log tells the
+// loss of the port and the silence of the loggers once each, and their return once each, the loggers'
+// with the span of the silence.
+TEST_F(Measurement, ALineThatGoesAwayAndComesBackIsMeasuredAgainAndTheOutageIsToldOnce) {
+    std::mutex loggedLock;
+    std::vector<QString> logged;
+    const auto log = [&](const QString& line) {
+        std::lock_guard lock(loggedLock);
+        logged.push_back(line);
+    };
+    const auto loggedNow = [&] {
+        std::lock_guard lock(loggedLock);
+        return logged;
+    };
+    measurement->peers().log = log;
+    foundation::app::ScopedMessageReceiver receiver(
+        [&](const foundation::app::UserMessage& message) { log(message.text); });
+    const auto* line = measuring::list::MultiLine().FindALineByDeviceAndChannel(1, 1);
+    const auto lastValue = [&] {
+        measuring::line::TWertRecord r;
+        line->getDaten(line->getAnzahl(), r);
+        return r;
+    };
+    const auto text = [](std::int32_t t) { return ft::rlm().ReturnDateTimeString(t); };
+
+    start();
+    cycleAt(grid(1), 1);
+    ASSERT_FALSE(ft::compWrongData(lastValue().Wert));
+    sim->stopLine();
+    for (int n = 2; n <= 4; ++n) {
+        cycleAt(grid(n), n);
+        EXPECT_EQ(lastValue().Zeit, grid(n));
+        EXPECT_TRUE(ft::compWrongData(lastValue().Wert)) << "cycle " << n << " without the line";
+    }
+    ASSERT_TRUE(sim->startLine()) << sim->error().toStdString();
+    // The port is looked for again at most once a second: cycles go on until the loggers answer.
+    int n = 5;
+    for (; n <= 30; ++n) {
+        cycleAt(grid(n), n);
+        if (!ft::compWrongData(lastValue().Wert))
+            break;
+    }
+    ASSERT_LE(n, 30) << "measuring resumes";
+    cycleAt(grid(n + 1), n + 1);
+    EXPECT_FALSE(ft::compWrongData(lastValue().Wert));
+    ASSERT_TRUE(until([&] { return linesOf(loggedNow(), "StResLoggersAnswerAgain").size() >= 1; }));
+    idle();
+
+    const std::vector<QString> all = loggedNow();
+    EXPECT_EQ(linesOf(all, "StResLineLost").size(), 1u);
+    EXPECT_EQ(linesOf(all, "StResLineBack").size(), 1u);
+    const std::vector<QString> silent = linesOf(all, "StResLoggersSilent");
+    ASSERT_EQ(silent.size(), 1u);
+    EXPECT_TRUE(silent[0].contains(text(grid(2)))) << silent[0].toStdString();
+    const std::vector<QString> back = linesOf(all, "StResLoggersAnswerAgain");
+    ASSERT_EQ(back.size(), 1u);
+    EXPECT_TRUE(back[0].contains(text(grid(2))) && back[0].contains(text(grid(n - 1)))) << back[0].toStdString();
 }
 
 // The clock set back an hour during the pre-wait, and the watcher's message of it: the pre-wait runs

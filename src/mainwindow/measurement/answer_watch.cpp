@@ -1,0 +1,70 @@
+#include "mainwindow/measurement/answer_watch.h"
+
+#include "foundation/settings/accessors.h"
+#include "foundation/text/lang.h"
+#include "logger/protocol/transfer.h"
+
+namespace mainwindow {
+
+using foundation::text::GetText;
+
+std::optional<bool> measureNetwork(logger::protocol::TTransfer& engine, const std::function<void()>& measure,
+                                   const std::function<void()>& noValues) {
+    const logger::protocol::TTransfer::QueryTally before = engine.measurementTally();
+    if (foundation::settings::querySysAvailable() && !engine.isSystemAvailable()) {
+        noValues();
+        return engine.stopMeasurement() ? std::nullopt : std::optional<bool>(false);
+    }
+    measure();
+    const logger::protocol::TTransfer::QueryTally after = engine.measurementTally();
+    if (after.answered > before.answered)
+        return true;
+    // A stop cuts the queries short: that tells nothing of the loggers.
+    if (after.unanswered > before.unanswered && !engine.stopMeasurement())
+        return false;
+    return std::nullopt;  // no logger was asked
+}
+
+void AnswerWatch::reset() {
+    std::lock_guard lock(lock_);
+    silent_.clear();
+}
+
+void AnswerWatch::note(const QString& network, std::optional<bool> answered, std::int32_t cycleTime) {
+    if (!answered)
+        return;
+    QString line;
+    {
+        std::lock_guard lock(lock_);
+        const auto found = silent_.find(network);
+        if (!*answered) {
+            if (found != silent_.end()) {
+                found->second.last = cycleTime;
+                return;
+            }
+            silent_.emplace(network, Silence{cycleTime, cycleTime, 0});
+            line = GetText(0, QStringLiteral("StResLoggersSilent")).arg(network, timeText_(cycleTime));
+        } else {
+            if (found == silent_.end())
+                return;
+            const Silence silence = found->second;
+            silent_.erase(found);
+            line = GetText(0, QStringLiteral("StResLoggersAnswerAgain"))
+                       .arg(network, timeText_(silence.from), timeText_(silence.last))
+                       .arg(silence.skipped);
+        }
+    }
+    if (log_)
+        log_(line);
+}
+
+bool AnswerWatch::takeSkipped(std::int32_t count) {
+    std::lock_guard lock(lock_);
+    if (silent_.empty())
+        return false;
+    for (auto& [network, silence] : silent_)
+        silence.skipped += count;
+    return true;
+}
+
+}  // namespace mainwindow

@@ -1,0 +1,61 @@
+#pragma once
+// Whether the loggers of each online network answer, cycle by cycle. The first cycle in which a
+// network's loggers give no answer at all and the first one in which they answer again are each logged
+// once, the second with the span of the silence; a dead line does not fill the log cycle by cycle.
+// Cycles that the cycle controller skips while a network is silent (a cycle of time-outs outlasts the
+// cycle time) belong to that silence: they are counted into its closing line instead of being logged
+// one by one.
+//
+// Cycle thread (the verdicts and the skipped cycles); the lines go to the log through the caller's
+// function, on the thread that notes.
+
+#include <QString>
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <optional>
+
+namespace logger::protocol {
+class TTransfer;
+}
+
+namespace mainwindow {
+
+// Measures one online network in the cycle: its loggers (measure) when the network answers the
+// availability question (or the question is off), else no value for each of its lines (noValues). Tells
+// whether the loggers answered, for AnswerWatch::note.
+std::optional<bool> measureNetwork(logger::protocol::TTransfer& engine, const std::function<void()>& measure,
+                                   const std::function<void()>& noValues);
+
+class AnswerWatch {
+public:
+    using Log = std::function<void(const QString& line)>;
+    // Formats a time for the log lines (dd.mm.yyyy hh:nn:ss in the program).
+    using TimeText = std::function<QString(std::int32_t time)>;
+
+    AnswerWatch(Log log, TimeText timeText) : log_(std::move(log)), timeText_(std::move(timeText)) {}
+
+    // A measurement starts: nothing is silent.
+    void reset();
+    // The network's verdict in the cycle of cycleTime: its loggers answered (true), none of those asked
+    // answered (false), or nothing tells (no logger was asked, the cycle was stopped).
+    void note(const QString& network, std::optional<bool> answered, std::int32_t cycleTime);
+    // Skipped cycles: true when they fell into a silence and are counted there (nothing else is logged).
+    bool takeSkipped(std::int32_t count);
+
+private:
+    struct Silence {
+        std::int32_t from = 0;
+        std::int32_t last = 0;
+        std::int32_t skipped = 0;
+    };
+
+    Log log_;
+    TimeText timeText_;
+    std::mutex lock_;
+    std::map<QString, Silence> silent_;
+};
+
+}  // namespace mainwindow
