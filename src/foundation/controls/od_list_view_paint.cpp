@@ -147,6 +147,13 @@ void TODCustomListView::drawCellText(QPainter& p, QStringView text, const QRect&
         p.restore();
     }
 }
+int TODCustomListView::drawnTextWidth(QStringView text) const {
+    if (OnSetFont)
+        return QFontMetrics(font()).horizontalAdvance(view(text));
+    text_.setFont(font());
+    return text_.width(text);
+}
+
 int TODCustomListView::labelPartWidth(int row, int column) const {
     return QFontMetrics(font()).horizontalAdvance(view(cellText(items_.Strings(row), column))) + 12;
 }

@@ -2,6 +2,7 @@
 
 #include "foundation/controls/column_fit.h"
 #include "foundation/controls/od_list_view.h"
+#include "foundation/controls/od_tree_view.h"
 #include "foundation/text/ui/shown_texts.h"
 #include "foundation/text/ui/title_width.h"
 
@@ -194,13 +195,23 @@ private:
         }
     }
 
+    // A cell's label as the view draws it: its text between six pixels on either side. Measured as
+    // the painter draws it, not as the list sizes its columns: the check must not share a list's error.
+    static int drawnLabelWidth(const foundation::controls::TODCustomListView& list, int row, int column) {
+        const QStringView text = foundation::controls::cellText(list.Items().Strings(row), column);
+        return text.isEmpty() ? 12 : list.drawnTextWidth(text) + 12;
+    }
+
     // The first column holds every part of a row (a tree's levels and image, the label), each as wide as
-    // the view draws it.
+    // the view draws it; a tree measures its label as it draws it, a list's label is measured here.
     static int firstCellWidth(const foundation::controls::TODCustomListView& list, int row) {
+        const auto& parts = list.drawParts();
+        const bool tree = qobject_cast<const foundation::controls::TODCustomTreeView*>(&list) != nullptr;
+        const std::size_t measured = tree || parts.empty() ? parts.size() : parts.size() - 1;
         int width = 0;
-        for (const auto& part : list.drawParts())
-            width += part->GetWidth(row, 0);
-        return width;
+        for (std::size_t i = 0; i < measured; ++i)
+            width += parts[i]->GetWidth(row, 0);
+        return width + (measured < parts.size() ? drawnLabelWidth(list, row, 0) : 0);
     }
 
     // The owner-drawn lists cut a cell's text at its column with "..." and show no tool tip; the
@@ -220,7 +231,7 @@ private:
                 report(list, QStringLiteral(" column %1 heading").arg(c), columns.Items(c).Name,
                        metrics.horizontalAdvance(columns.Items(c).Name) + 12, shownWidth);
             for (int r = 0; r < rows; ++r) {
-                const int needed = c == 0 ? firstCellWidth(list, r) : list.labelPartWidth(r, c);
+                const int needed = c == 0 ? firstCellWidth(list, r) : drawnLabelWidth(list, r, c);
                 if (needed > shownWidth && needed > 12) {
                     report(list, QStringLiteral(" column %1 row %2").arg(c).arg(r),
                            foundation::controls::cellText(list.Items().Strings(r), c).toString(),

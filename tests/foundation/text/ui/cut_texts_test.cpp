@@ -153,6 +153,32 @@ TEST(CutTexts, AnOwnerDrawnListIsCutWhereAColumnIsNarrowerThanARow) {
     }
 }
 
+// The owner-drawn lists draw a text glyph by glyph, a few pixels wider than the font's measure of the
+// whole text: a column as wide as that measure (plus the cell's margins) shows "Kühlra..." although the
+// list has room to spare, and the check finds it; a column as wide as the drawn text is not cut.
+TEST(CutTexts, AnOwnerDrawnColumnIsJudgedByTheWidthItsTextIsDrawnWith) {
+    catalogue_test::ensureApplication();
+    const QString name = QStringLiteral("IX01/Kühlraum");
+    const QString sensor = QStringLiteral("Kühlraum");
+    QDialog window;
+    window.resize(500, 200);
+    auto* list = new foundation::controls::TODListView(&window);
+    list->setObjectName(QStringLiteral("ZLine"));
+    list->setGeometry(0, 0, 500, 200);
+    list->Items().Add(name + QLatin1Char('\t') + sensor);
+    const QFontMetrics font(list->font());
+    list->Columns().Add(QString(), font.horizontalAdvance(name) + 12);
+    list->Columns().Add(QString(), font.horizontalAdvance(sensor) + 12);
+    window.show();
+    ASSERT_GT(list->drawnTextWidth(name), font.horizontalAdvance(name)) << "the fixture's font draws wider";
+    EXPECT_EQ(whereOf(cutTexts(window)),
+              (QStringList{QStringLiteral("ZLine column 0 row 0"), QStringLiteral("ZLine column 1 row 0")}));
+
+    list->Columns().SetWidth(0, list->drawnTextWidth(name) + 12);
+    list->Columns().SetWidth(1, list->drawnTextWidth(sensor) + 12);
+    EXPECT_EQ(whereOf(cutTexts(window)), QStringList());
+}
+
 // A tree's first column is as wide as its levels, images and labels are drawn: a tree that sizes its
 // column to its rows cuts none of them.
 TEST(CutTexts, ATreeThatSizesItsColumnToItsRowsIsNeverCut) {
