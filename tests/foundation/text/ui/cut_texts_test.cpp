@@ -8,6 +8,7 @@
 #include "foundation/controls/column_fit.h"
 #include "foundation/controls/od_list_view.h"
 #include "foundation/controls/od_tree_view.h"
+#include "foundation/dialogs/fm_od_list_view.h"
 #include "foundation/dialogs/null_picker.h"
 #include "foundation/text/ui/widget_fixture.h"
 
@@ -176,6 +177,24 @@ TEST(CutTexts, AnOwnerDrawnColumnIsJudgedByTheWidthItsTextIsDrawnWith) {
 
     list->Columns().SetWidth(0, list->drawnTextWidth(name) + 12);
     list->Columns().SetWidth(1, list->drawnTextWidth(sensor) + 12);
+    EXPECT_EQ(whereOf(cutTexts(window)), QStringList());
+}
+
+// The line lists widen a column to its widest row: to the width the row's text is drawn with.
+TEST(CutTexts, ALineListWidenedToItsRowsShowsThemWhole) {
+    catalogue_test::ensureApplication();
+    QDialog window;
+    window.resize(900, 200);
+    auto* list = new foundation::dialogs::TFMODListView(&window);
+    list->setObjectName(QStringLiteral("All_Lines"));
+    list->setGeometry(0, 0, 900, 200);
+    for (const std::int16_t width : foundation::dialogs::TFMODListView::kDefaultWidths)
+        list->Columns().Add(QString(), width);
+    list->Items().Add(QStringLiteral("IX01/Kühlraum\tKühlraum\t°C\tKühlraum Nordseite\tIX1 M01"));
+    list->Items().Add(QStringLiteral("m_IX01/Kühlraum\tKühlraum\t°C\tKühlraum Nordseite\tIX1 M101"));
+    list->Items().Add(QStringLiteral("IX291/M01\tERROR NO SENSOR\t°C\tLager\tIX291 M01"));
+    list->widenColumnsToRows();
+    window.show();
     EXPECT_EQ(whereOf(cutTexts(window)), QStringList());
 }
 
