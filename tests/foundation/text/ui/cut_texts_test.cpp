@@ -8,6 +8,7 @@
 #include "foundation/controls/column_fit.h"
 #include "foundation/controls/od_list_view.h"
 #include "foundation/controls/od_tree_view.h"
+#include "foundation/controls/tab_columns.h"
 #include "foundation/dialogs/fm_od_list_view.h"
 #include "foundation/dialogs/null_picker.h"
 #include "foundation/text/ui/widget_fixture.h"
@@ -18,6 +19,7 @@
 #include <QDialog>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QListWidget>
 #include <QTreeWidget>
 
 using foundation::text::ui::CutText;
@@ -196,6 +198,34 @@ TEST(CutTexts, ALineListWidenedToItsRowsShowsThemWhole) {
     list->widenColumnsToRows();
     window.show();
     EXPECT_EQ(whereOf(cutTexts(window)), QStringList());
+}
+
+// A list of TAB-separated line rows is out of line where a long name pushes the fields after it to
+// the next tab stop ("IX291/Lager Lager °C L"); in columns as wide as their widest fields it is not.
+TEST(CutTexts, TabSeparatedRowsAreJudgedForFieldsOutOfLine) {
+    catalogue_test::ensureApplication();
+    const QStringList rows{QStringLiteral("IX01/Kühlraum\tKühlraum\t°C\tKühlraum Nordseite"),
+                           QStringLiteral("IX291/Lager\tLager\t°C\tLager"),
+                           QStringLiteral("m_IX291/Lager\tLager\t°C\tLager")};
+    for (const bool columns : {false, true}) {
+        SCOPED_TRACE(columns);
+        QDialog window;
+        window.resize(500, 200);
+        auto* list = new QListWidget(&window);
+        list->setObjectName(QStringLiteral("All_Lines"));
+        list->setGeometry(0, 0, 500, 200);
+        if (columns)
+            foundation::controls::showTabFieldsInColumns(*list);
+        list->addItems(rows);
+        window.show();
+        EXPECT_EQ(whereOf(cutTexts(window)),
+                  columns ? QStringList() : QStringList{QStringLiteral("All_Lines row 1 field 1")});
+        if (!columns)
+            continue;
+        // A row added later widens its column again.
+        list->addItem(QStringLiteral("IX291/Lager Halle 3 hinten links\tLager\t°C\tLager"));
+        EXPECT_EQ(whereOf(cutTexts(window)), QStringList());
+    }
 }
 
 // A tree's first column is as wide as its levels, images and labels are drawn: a tree that sizes its
