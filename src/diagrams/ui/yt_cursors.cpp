@@ -177,6 +177,7 @@ void TDiag::placeCursorPanel(TMarkerPanel*& panel, std::int32_t& time, bool left
         panel->show();
         created = true;
     }
+    panel->show();
     const TimeWindow w = window();
     const std::int32_t t = left ? diagrams::leftCursorTime(panel->markerTime, w)
                                 : diagrams::rightCursorTime(panel->markerTime, w);

@@ -9,6 +9,7 @@
 #include "diagrams/yt/legend_choice.h"
 #include "diagrams/yt/yt_record.h"
 #include "foundation/services.h"
+#include "foundation/text/catalogue_user.h"
 #include "foundation/time/time_axis_record.h"
 #include "measuring/line/line_statistics.h"
 
@@ -55,6 +56,10 @@ TDiag::TDiag(QWidget* parent, bool reportsStatus, std::optional<std::int32_t> ha
         WMGetAchsen(static_cast<int>(page));
         return platform::LResult{0};
     });
+    languageUser_ = std::make_unique<foundation::text::CatalogueUser>(
+        QStringLiteral("TDiag"), [this](foundation::text::TLanguageSwitcher&) {
+            QMetaObject::invokeMethod(this, [this] { invalidatePicture(); });
+        });
     SetNTS(false);
 }
 

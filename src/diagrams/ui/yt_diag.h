@@ -57,6 +57,10 @@ class TExtListBox;
 class TMultiDiaSpeedButton;
 }  // namespace foundation::controls
 
+namespace foundation::text {
+class CatalogueUser;
+}  // namespace foundation::text
+
 namespace diagrams::ui {
 
 class AxisScalingDialog;
@@ -503,6 +507,8 @@ private:
     std::map<const TDLine*, std::int32_t> knownCount_;
     bool flushQueued_ = false;
     int renders_ = 0;
+    // The picture and the cursor texts hold words of the program's language: a switch draws them anew.
+    std::unique_ptr<foundation::text::CatalogueUser> languageUser_;
     int paints_ = 0;
     LocalMeasuring local_;
     std::array<foundation::controls::TMultiDiaSpeedButton*, 4> buttons_{};

@@ -2,6 +2,7 @@
 // axis and the chosen text columns; in two-cursor mode a table of the values at both cursors).
 
 #include "diagrams/plot/line_plotter.h"
+#include "diagrams/ui/marker_panel.h"
 #include "diagrams/ui/plot_targets.h"
 #include "diagrams/ui/yt_diag.h"
 #include "diagrams/yt/legend_layout.h"
@@ -114,6 +115,10 @@ void TDiag::SetLegendeAn(bool on) {
             else
                 DelLegende();
         }
+        // The cursors show only with a legend; they come back at their times with it.
+        for (QWidget* panel : {static_cast<QWidget*>(leftPanel_), static_cast<QWidget*>(rightPanel_)})
+            if (panel)
+                panel->setVisible(legend_ != nullptr);
     }
     SetNTS(true);
     invalidatePicture();

@@ -182,9 +182,13 @@ QString singleCursorText(const QString& label, std::int32_t time, bool zeroBased
 QString twoCursorText(const QString& label, std::int32_t a, std::int32_t b, bool zeroBased) {
     const std::int32_t earlier = std::min(a, b);
     const std::int32_t later = std::max(a, b);
+    // The difference names its days only when there are any: "dt: 00:03:44", "dt: 1/ 01:01:01".
+    const std::int32_t difference = later - earlier;
+    auto& rlm = foundation::time::rlm();
     return label + QLatin1Char(' ') + timeText(earlier, zeroBased) + QStringLiteral(" / ") +
            timeText(later, zeroBased) + QStringLiteral("   /   dt: ") +
-           foundation::time::rlm().ReturnDateTimeStringZB(later - earlier);
+           (difference < foundation::time::kSecondsPerDay ? rlm.ReturnTimeString(difference)
+                                                          : rlm.ReturnDateTimeStringZB(difference));
 }
 
 std::int32_t cursorTimeAt(int& x, int plotLeft, double pixelsPerSecond, std::int32_t windowStart,

@@ -148,6 +148,9 @@ public:
     const QPen& textPen(bool selected) const { return selected ? highlightTextPen_ : textPen_; }
     // Width of the label part of a cell, and the width before the label part in column 0.
     int labelPartWidth(int row, int column) const;
+    // The width a cell's text takes as the view draws it (its glyph advances one by one, or the
+    // painter's measure where a handler sets the font).
+    int drawnTextWidth(QStringView text) const;
     int partsWidthBeforeLabel(int row) const;
     const std::vector<std::unique_ptr<TODDrawPart>>& drawParts() const { return parts_; }
 
@@ -264,7 +267,8 @@ private:
     bool headerCapture_ = false;
     bool scrollingQuietly_ = false;
     QPoint lastMousePos_;
-    TODTextPainter text_;
+    // Measuring sets its font as drawing does: a cache, so also for const measuring.
+    mutable TODTextPainter text_;
     QPen textPen_, highlightTextPen_;
 };
 

@@ -147,8 +147,17 @@ void TODCustomListView::drawCellText(QPainter& p, QStringView text, const QRect&
         p.restore();
     }
 }
+int TODCustomListView::drawnTextWidth(QStringView text) const {
+    if (OnSetFont)
+        return QFontMetrics(font()).horizontalAdvance(view(text));
+    text_.setFont(font());
+    return text_.width(text);
+}
+
 int TODCustomListView::labelPartWidth(int row, int column) const {
-    return QFontMetrics(font()).horizontalAdvance(view(cellText(items_.Strings(row), column))) + 12;
+    // Measured as drawn: the font's measure of the whole text is a few pixels short of the glyphs
+    // drawn one by one, and a column that wide would show the text cut.
+    return drawnTextWidth(cellText(items_.Strings(row), column)) + 12;
 }
 
 int TODCustomListView::partsWidthBeforeLabel(int row) const {

@@ -1,10 +1,31 @@
 #include "foundation/dialogs/file_dialogs.h"
 
+#include "foundation/controls/column_fit.h"
+
 #include <QFileDialog>
+#include <QFileSystemModel>
+#include <QIdentityProxyModel>
+#include <QTreeView>
 
 namespace foundation::dialogs {
 
 namespace {
+
+// The file list's column of the times of change.
+constexpr int kModifiedColumn = 3;
+
+// The detailed view's times in the program's numeric form ("17.12.2026 13:45:38"), not in the
+// machine locale's words for the month, which need not be the program's language.
+class FileTimes : public QIdentityProxyModel {
+public:
+    using QIdentityProxyModel::QIdentityProxyModel;
+    QVariant data(const QModelIndex& index, int role) const override {
+        if (role == Qt::DisplayRole && index.column() == kModifiedColumn)
+            if (const auto* files = qobject_cast<const QFileSystemModel*>(sourceModel()))
+                return files->lastModified(mapToSource(index)).toString(QStringLiteral("dd.MM.yyyy HH:mm:ss"));
+        return QIdentityProxyModel::data(index, role);
+    }
+};
 
 // Names on Linux are case-sensitive: each pattern is offered in both cases.
 FileKind kindOf(const char* description, const char* suffix) {
@@ -45,9 +66,11 @@ std::unique_ptr<QFileDialog> makeFileDialog(QWidget* parent, FileDialogMode mode
                                             const FileKind& kind, const QString& caption) {
     auto dialog = std::make_unique<QFileDialog>(parent, caption);
     dialog->setOption(QFileDialog::DontUseNativeDialog);
-    // The list of names: the detailed view's date column writes dates in the machine's locale,
-    // whatever language the program speaks, and cuts them at its width.
     dialog->setViewMode(QFileDialog::List);
+    // The detailed view the user may switch to: its columns as wide as their widest texts.
+    dialog->setProxyModel(new FileTimes(dialog.get()));
+    if (auto* details = dialog->findChild<QTreeView*>(QStringLiteral("treeView")))
+        controls::keepColumnsWideEnough(*details);
     dialog->setAcceptMode(mode == FileDialogMode::Save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog->setFileMode(mode == FileDialogMode::Save       ? QFileDialog::AnyFile
                         : mode == FileDialogMode::OpenMany ? QFileDialog::ExistingFiles

@@ -433,7 +433,9 @@ void TfrmMain::showProgress(int percent) {
 void TfrmMain::deinstallProgressBar() {
     Meter->hide();
     MeterCaption->hide();
-    Hinweis->show();
+    // The hint belongs to the measurement's panels: it comes back only while they show (a progress
+    // after the end of measuring must not bring back the last cycle's hint without its time).
+    Hinweis->setVisible(!Zeit->isHidden());
     if (meterShown_)
         QApplication::restoreOverrideCursor();
     meterShown_ = false;

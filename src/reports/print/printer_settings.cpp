@@ -131,7 +131,8 @@ QString nextPdfFileOf(const QString& file) {
     const QString base = info.completeBaseName();
     const QString suffix = info.suffix().isEmpty() ? QString() : QLatin1Char('.') + info.suffix();
     return reserveFreeName(info.absoluteDir(), [&](int n) {
-        return n == 1 ? info.fileName() : base + QLatin1Char('-') + fourDigits(n) + suffix;
+        // The named file first, then its numbered ones from 0001 on.
+        return n == 1 ? info.fileName() : base + QLatin1Char('-') + fourDigits(n - 1) + suffix;
     });
 }
 

@@ -60,7 +60,7 @@ QString shownPrinterName(const QString& name);
 QString pdfPrintFile();
 void setPdfPrintFile(const QString& file);
 // The file a printout of the PDF file printer goes to: the named file while it does not exist, else
-// the next free "<name>-0002.pdf", "<name>-0003.pdf", ... beside it, so no earlier printout is
+// the next free "<name>-0001.pdf", "<name>-0002.pdf", ... beside it, so no earlier printout is
 // overwritten. Taken by creating it empty, like nextPdfPrintFile; empty when it cannot be made.
 QString nextPdfFileOf(const QString& file);
 

@@ -3,8 +3,9 @@
 // (language_check.h). The program runs on the demo, so lists and fields hold the demo's lines,
 // channels and events. The windows come from every menu entry that opens one ("..."), the tool bar's
 // window buttons, the report choices of the views panel, every registered form, and the main window
-// itself with the demo's diagrams (an X/Y diagram added, all tiled). Findings go to
-// <build>/acceptance/window_texts.txt; the windows the check cannot open are named with the reason.
+// itself with the demo's diagrams (an X/Y diagram added, all tiled); a file dialog in its list of names
+// and in its detailed view. Findings go to <build>/acceptance/window_texts.txt; the windows the check
+// cannot open are named with the reason.
 
 #include "diagrams/kinds.h"
 #include "diagrams/ui/dia_speed_bar.h"
@@ -25,7 +26,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
+#include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QMap>
 #include <QMenu>
 #include <QMenuBar>
@@ -34,6 +37,7 @@
 #include <QStandardItem>
 #include <QTabWidget>
 #include <QTimer>
+#include <QTreeView>
 
 #include <gtest/gtest.h>
 
@@ -75,6 +79,16 @@ void showIn(ALanguage language) {
 
 QString nameOf(const QWidget& w) {
     return w.objectName().isEmpty() ? QString::fromLatin1(w.metaObject()->className()) : w.objectName();
+}
+
+// The name patterns of a file dialog's chosen filter: "Corvada (*.VRG *.vrg)" gives *.VRG and *.vrg.
+QStringList filterPatterns(const QFileDialog& files) {
+    const QString filter = files.selectedNameFilter();
+    const qsizetype open = filter.lastIndexOf(QLatin1Char('('));
+    const qsizetype close = filter.lastIndexOf(QLatin1Char(')'));
+    if (open < 0 || close <= open)
+        return {QStringLiteral("*")};
+    return filter.mid(open + 1, close - open - 1).split(QLatin1Char(' '), Qt::SkipEmptyParts);
 }
 
 void closeWindow(QWidget* w) {
@@ -130,6 +144,18 @@ public:
                 judgeNow();
             }
             tabs->setCurrentIndex(current);
+        }
+        // A file dialog opens with its list of names; its detailed view is a click away.
+        auto* files = qobject_cast<QFileDialog*>(&window);
+        if (files && files->viewMode() != QFileDialog::Detail) {
+            files->setViewMode(QFileDialog::Detail);
+            const auto* details = files->findChild<QTreeView*>(QStringLiteral("treeView"));
+            // The folder is read in the background: wait for the rows where its files will show.
+            if (details && !files->directory().entryList(filterPatterns(*files), QDir::Files).isEmpty())
+                waitFor([details] { return details->model()->rowCount(details->rootIndex()) > 0; });
+            QApplication::processEvents();
+            judgeNow();
+            files->setViewMode(QFileDialog::List);
         }
     }
 

@@ -1,7 +1,9 @@
 // The cycle thread stores samples in lines shown by a bar, a wind rose, a status-square row and a
-// text panel: each item hears of them on the main thread, once per cycle, and shows the newest.
+// text panel: each item hears of them on the main thread, once per cycle, and shows the newest. A
+// display added while measuring shows its first value in that value's limit colour.
 #include "../line_fixture_list.h"
 #include "diagrams/ui/items/bar_display.h"
+#include "diagrams/ui/items/led_display.h"
 #include "diagrams/ui/items/square_row.h"
 #include "diagrams/ui/items/text_panel.h"
 #include "diagrams/ui/items/wind_rose.h"
@@ -70,6 +72,37 @@ TEST_F(ItemsLiveTest, TheCycleThreadsSamplesReachEveryItemOnTheMainThreadOncePer
         EXPECT_EQ(panel.valueText(), QString::number(10 * cycle));
     }
     EXPECT_FALSE(bar.offMain || rose.offMain || row.offMain || panel.offMain);
+}
+
+// The line reports a changed limit state only cycles later (its alarm delay): the displays take the
+// state of the value they show from the value itself, as the bar does.
+TEST_F(ItemsLiveTest, ANewDisplayShowsItsFirstValueInItsLimitColour) {
+    FixtureLines lines{1};
+    TDLine* line = lines.line(0);
+    line->kanalRecord()->setLowerLimit(10);
+    line->kanalRecord()->setUpperLimit(15);
+    TBar bar;
+    TLED led;
+    TSimpleDigiPanel panel;
+    bar.AddALine(line);
+    led.AddALine(line);
+    panel.AddALine(line);
+    for (TDiaBasis* item : std::initializer_list<TDiaBasis*>{&bar, &led, &panel})
+        item->StartMessung();
+    struct Case {
+        double value;
+        int state;
+    };
+    int cycle = 0;
+    for (const Case c : {Case{16.12, 1}, Case{16.18, 1}, Case{12.0, 0}}) {
+        SCOPED_TRACE(c.value);
+        addSample(*line, kLiveT0 + 60 * ++cycle, c.value);
+        QApplication::processEvents();
+        QApplication::processEvents();
+        EXPECT_EQ(bar.limitState(), c.state);
+        EXPECT_EQ(led.limitState(), c.state);
+        EXPECT_EQ(panel.limitState(), c.state);
+    }
 }
 
 }  // namespace

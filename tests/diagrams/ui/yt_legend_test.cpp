@@ -10,6 +10,8 @@
 #include "diagrams/yt/legend_layout.h"
 #include "foundation/controls/ext_list_box.h"
 #include "foundation/dialogs/dialog_test_support.h"
+#include "foundation/text/catalogue_fixture.h"
+#include "foundation/text/catalogue_user.h"
 #include "foundation/text/lang.h"
 #include "foundation/time/rlm.h"
 #include "logger/setup/channel_record.h"
@@ -17,6 +19,7 @@
 #include "reports/print/ui/my_vpe.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QFileInfo>
 #include <QPainter>
 #include <QRegularExpression>
@@ -171,7 +174,7 @@ TEST_F(YtLegendTest, TwoCursorsSitATenthInsideAndKeepTheirPanelsWhenCrossed) {
     EXPECT_EQ(d->leftCursorTime(), kLegendT0 + 100);
     EXPECT_EQ(d->rightCursorTime(), kLegendT0 + 900);
     auto& rlm = foundation::time::rlm();
-    EXPECT_TRUE(d->cursorText().endsWith("dt: " + rlm.ReturnDateTimeStringZB(800)))
+    EXPECT_TRUE(d->cursorText().endsWith("dt: 00:13:20"))
         << qPrintable(d->cursorText());
     EXPECT_EQ(d->legendHeight(), 2 * 16 + 16) << "room for the table head";
 
@@ -185,6 +188,43 @@ TEST_F(YtLegendTest, TwoCursorsSitATenthInsideAndKeepTheirPanelsWhenCrossed) {
     EXPECT_LT(text.indexOf(rlm.ReturnDateTimeString(d->rightCursorTime())),
               text.indexOf(rlm.ReturnDateTimeString(d->leftCursorTime())));
     dialogs_test::saveScreenshot(host.get(), QStringLiteral("yt_legend_two_cursors"));
+}
+
+// The cursor text is in the program's language and follows a switch at once, both ways. The cursors
+// show only with the legend: switched off, they leave with it and come back at their times with it.
+TEST_F(YtLegendTest, TheTwoCursorsFollowTheLanguageAndTheLegend) {
+    ASSERT_TRUE(QFile::copy(catalogue_test::generatedDatabase(), folder() + "LSWITCH.DBF"));
+    foundation::text::CatalogueUser program(QStringLiteral("frmMain"), nullptr);
+    program.switcher().SetFileName(folder() + "LSWITCH.DBF");
+    ASSERT_TRUE(program.switcher().Open());
+    addLines(2);
+    enlarge();
+    d->SetMarkerAn2(true);
+    paint();
+    const struct {
+        foundation::text::ALanguage language;
+        const char* label;
+    } cases[] = {{foundation::text::lEnglish, "Cursor times: "}, {foundation::text::lGerman, "Cursorzeiten: "}};
+    for (const auto& c : cases) {
+        program.switcher().SetCurrentLanguage(c.language);
+        QApplication::processEvents();
+        paint();
+        EXPECT_TRUE(d->cursorText().startsWith(QString::fromUtf8(c.label))) << qPrintable(d->cursorText());
+    }
+
+    TMarkerPanel* left = d->leftCursorPanel();
+    TMarkerPanel* right = d->rightCursorPanel();
+    ASSERT_TRUE(left && right);
+    const std::int32_t leftTime = d->leftCursorTime();
+    d->SetLegendeAn(false);
+    paint();
+    EXPECT_FALSE(left->isVisible());
+    EXPECT_FALSE(right->isVisible());
+    d->SetLegendeAn(true);
+    paint();
+    EXPECT_TRUE(left->isVisible() && right->isVisible());
+    EXPECT_EQ(d->leftCursorTime(), leftTime);
+    EXPECT_EQ(left->height(), d->plotRect().height());
 }
 
 TEST_F(YtLegendTest, NoCursorWhileTheDisplayRunsAndAStartEndsTwoCursorMode) {

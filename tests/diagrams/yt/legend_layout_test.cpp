@@ -189,5 +189,8 @@ TEST(DataCursors, TextsNameTheEarlierTimeFirstAndTheDifferenceAsADuration) {
     EXPECT_EQ(singleCursorText("Cursor:", 3600, true), "Cursor: " + rlm.ReturnDateTimeStringZB(3600));
     const QString two = twoCursorText("Cursors:", 1900, 1100, false);
     EXPECT_EQ(two, "Cursors: " + rlm.ReturnDateTimeString(1100) + " / " + rlm.ReturnDateTimeString(1900) +
-                       "   /   dt: " + rlm.ReturnDateTimeStringZB(800));
+                       "   /   dt: 00:13:20");
+    // The difference names days only when it has any (no bare "0/").
+    EXPECT_TRUE(twoCursorText("Cursors:", 0, 86399, false).endsWith("dt: 23:59:59"));
+    EXPECT_TRUE(twoCursorText("Cursors:", 0, 90061, false).endsWith("dt: 1/ 01:01:01"));
 }

@@ -417,6 +417,20 @@ TEST_F(MainWindow, TheProgressBarShowsInTheStatusPanel) {
     hub->DeInstallProgressBar();
     EXPECT_FALSE(window->meter()->isVisible());
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+
+    // The measurement's hint comes back after a progress only while the measurement's panels show.
+    auto* hint = window->findChild<QLabel*>(QStringLiteral("Hinweis"));
+    auto* time = window->findChild<QLabel*>(QStringLiteral("Zeit"));
+    ASSERT_TRUE(hint && time);
+    for (const bool measuring : {false, true}) {
+        SCOPED_TRACE(measuring);
+        hint->setVisible(measuring);
+        time->setVisible(measuring);
+        ASSERT_TRUE(hub->InstallProgressBar("Speichern", 10));
+        EXPECT_FALSE(hint->isVisible());
+        hub->DeInstallProgressBar();
+        EXPECT_EQ(hint->isVisible(), measuring);
+    }
 }
 
 TEST_F(MainWindow, DroppedDocumentsReachTheDocuments) {

@@ -110,8 +110,8 @@ TEST_F(PrinterSettingsTest, EachPdfFilePrintoutTakesTheNextFreeNameBesideTheName
         QStringList given;
     };
     const Case cases[] = {
-        {QStringLiteral("a/Bericht.pdf"), {"a/Bericht.pdf", "a/Bericht-0002.pdf", "a/Bericht-0003.pdf"}},
-        {QStringLiteral("b/Ausdruck"), {"b/Ausdruck", "b/Ausdruck-0002"}},
+        {QStringLiteral("a/Bericht.pdf"), {"a/Bericht.pdf", "a/Bericht-0001.pdf", "a/Bericht-0002.pdf"}},
+        {QStringLiteral("b/Ausdruck"), {"b/Ausdruck", "b/Ausdruck-0001"}},
     };
     for (const Case& c : cases)
         for (const QString& expected : c.given)

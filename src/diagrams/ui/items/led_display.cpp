@@ -95,6 +95,8 @@ void TLED::UpdateForAdded(TDLine&, std::int32_t, std::int32_t) {
     const di::NewestSample newest = di::newestSample(*line);
     if (!newest.present)
         return;
+    // The value's own limit state: the line's report of a changed state can come cycles later.
+    FLimitState = newest.limitState;
     SetZahl(mode_ == 1 ? newest.min : mode_ == 2 ? newest.max : newest.value);
     SetNTS(true);
 }

@@ -137,6 +137,8 @@ void TSimpleDigiPanel::UpdateForAdded(TDLine&, std::int32_t, std::int32_t) {
         return;
     if (TDLine* line = ReturnLine()) {
         const di::NewestSample newest = di::newestSample(*line);
+        // The value's own limit state: the line's report of a changed state can come cycles later.
+        limitState_ = newest.present ? newest.limitState : 0;
         SetZahl(newest.present ? newest.value : kNoValue);
     }
     SetNTS(true);

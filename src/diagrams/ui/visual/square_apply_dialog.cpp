@@ -3,6 +3,7 @@
 #include "diagrams/services.h"
 #include "diagrams/ui/dialogs/dialog_parts.h"
 #include "foundation/app/global_notify.h"
+#include "foundation/controls/tab_columns.h"
 #include "foundation/dialogs/dialog_texts.h"
 #include "foundation/dialogs/flat_bit_btn.h"
 #include "foundation/text/ui/form_registry.h"
@@ -32,6 +33,7 @@ QListWidget* squareLineList(const char* name, QAbstractItemView::SelectionMode m
     auto* list = new QListWidget(parent);
     list->setObjectName(QString::fromLatin1(name));
     list->setSelectionMode(mode);
+    foundation::controls::showTabFieldsInColumns(*list);
     return list;
 }
 

@@ -3,6 +3,7 @@
 #include "diagrams/services.h"
 #include "diagrams/ui/dialogs/dialog_parts.h"
 #include "diagrams/ui/visual/visual_prj.h"
+#include "foundation/controls/tab_columns.h"
 #include "foundation/dialogs/dialog_texts.h"
 #include "foundation/dialogs/flat_bit_btn.h"
 #include "foundation/text/lang.h"
@@ -50,6 +51,7 @@ TfrmVisualLineAdd::TfrmVisualLineAdd(tVisualPrj* project, QWidget* parent) : QDi
     All_Lines = new QListWidget(this);
     All_Lines->setObjectName(QStringLiteral("All_Lines"));
     All_Lines->setSelectionMode(QAbstractItemView::MultiSelection);
+    foundation::controls::showTabFieldsInColumns(*All_Lines);
     connect(All_Lines, &QListWidget::itemDoubleClicked, this, [this] { AllLinesDblClick(); });
     auto* add = namedButton("HelpBtn", "&Zufügen...", this);
     add->OnClick = [this](fd::TFlatBitBtn&) { HelpBtnClick(); };

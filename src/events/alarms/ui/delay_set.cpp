@@ -2,6 +2,7 @@
 
 #include "events/alarms/pruefe_double.h"
 #include "events/services.h"
+#include "foundation/controls/tab_columns.h"
 #include "foundation/dialogs/help_topic.h"
 #include "foundation/dialogs/spin_edit.h"
 #include "foundation/dialogs/time_spin_edits.h"
@@ -69,6 +70,7 @@ TfrmDelaySet::TfrmDelaySet(QWidget* parent) : QDialog(parent), thresholdValue_(k
     setModal(true);
 
     lines_ = new QListWidget;
+    foundation::controls::showTabFieldsInColumns(*lines_);
     lines_->setObjectName(QStringLiteral("All_Lines"));
     lines_->setSelectionMode(QAbstractItemView::ExtendedSelection);
     // The time edits hold seconds and show them as hh:nn:ss.

@@ -2,6 +2,8 @@
 
 #include "foundation/controls/column_fit.h"
 #include "foundation/controls/od_list_view.h"
+#include "foundation/controls/od_tree_view.h"
+#include "foundation/controls/tab_columns.h"
 #include "foundation/text/ui/shown_texts.h"
 #include "foundation/text/ui/title_width.h"
 
@@ -31,6 +33,8 @@ namespace {
 // The rows of a list that are judged: enough to find a column cut for its contents.
 constexpr int kRowsJudged = 200;
 constexpr int kStyleMarginSlack = 2;
+// The distance of the tab stops a view draws a TAB-separated text with (QTextOption's default).
+constexpr int kDefaultTabStop = 80;
 const QChar kEllipsis(0x2026);
 
 int widestLine(const QFontMetrics& metrics, const QString& text) {
@@ -162,7 +166,61 @@ private:
         report(w, QString(), text, metrics.horizontalAdvance(text), available);
     }
 
+    // Where a TAB-separated field of a row starts: in the view's own columns, or else at the next of
+    // the default tab stops after the field before it, where a long field pushes the rest out of line.
+    static std::vector<int> fieldStarts(const QAbstractItemView& view, const QStringList& fields) {
+        std::vector<int> starts;
+        if (const auto* columns = qobject_cast<const foundation::controls::TabColumnsDelegate*>(view.itemDelegate())) {
+            const std::vector<int>& lefts = columns->columnLefts();
+            for (qsizetype f = 0; f < fields.size(); ++f)
+                starts.push_back(lefts[std::min(static_cast<std::size_t>(f), lefts.size() - 1)]);
+            return starts;
+        }
+        const QFontMetrics metrics = view.fontMetrics();
+        int x = 0;
+        for (const QString& field : fields) {
+            starts.push_back(x);
+            x += metrics.horizontalAdvance(field);
+            x = (x / kDefaultTabStop + 1) * kDefaultTabStop;
+        }
+        return starts;
+    }
+
+    // A list whose rows are TAB-separated fields shows them in columns: a field that starts elsewhere
+    // than the same field of the rows before it, or reaches into the next column, is out of line.
+    void judgeTabRows(const QAbstractItemView& view) {
+        const QAbstractItemModel* model = view.model();
+        if (model == nullptr || model->columnCount() != 1)
+            return;
+        const QFontMetrics metrics = view.fontMetrics();
+        const int rows = std::min(model->rowCount(), kRowsJudged);
+        std::vector<int> columnStarts;
+        for (int r = 0; r < rows; ++r) {
+            const QString text = model->index(r, 0).data(Qt::DisplayRole).toString();
+            if (!text.contains(QLatin1Char('\t')))
+                continue;
+            const QStringList fields = text.split(QLatin1Char('\t'));
+            const std::vector<int> starts = fieldStarts(view, fields);
+            for (std::size_t f = 0; f < starts.size(); ++f) {
+                const int end = starts[f] + metrics.horizontalAdvance(fields[static_cast<qsizetype>(f)]);
+                const bool known = f < columnStarts.size();
+                const bool reachesOn = f + 1 < starts.size() && end > starts[f + 1];
+                if ((known && starts[f] != columnStarts[f]) || reachesOn) {
+                    // needed: where the field starts (or ends); available: where its column starts (or
+                    // the next one does).
+                    out_.push_back({objectLabel(view) + QStringLiteral(" row %1 field %2").arg(r).arg(f),
+                                    QString(text).replace(QLatin1Char('\t'), QLatin1Char(' ')),
+                                    reachesOn ? end : starts[f], reachesOn ? starts[f + 1] : columnStarts[f]});
+                    return;  // one row tells that the list is out of line
+                }
+                if (!known)
+                    columnStarts.push_back(starts[f]);
+            }
+        }
+    }
+
     void judgeView(const QAbstractItemView& view) {
+        judgeTabRows(view);
         const QAbstractItemModel* model = view.model();
         const auto* header = view.findChild<QHeaderView*>(QString(), Qt::FindDirectChildrenOnly);
         if (model == nullptr || header == nullptr || header->orientation() != Qt::Horizontal)
@@ -194,13 +252,23 @@ private:
         }
     }
 
+    // A cell's label as the view draws it: its text between six pixels on either side. Measured as
+    // the painter draws it, not as the list sizes its columns: the check must not share a list's error.
+    static int drawnLabelWidth(const foundation::controls::TODCustomListView& list, int row, int column) {
+        const QStringView text = foundation::controls::cellText(list.Items().Strings(row), column);
+        return text.isEmpty() ? 12 : list.drawnTextWidth(text) + 12;
+    }
+
     // The first column holds every part of a row (a tree's levels and image, the label), each as wide as
-    // the view draws it.
+    // the view draws it; a tree measures its label as it draws it, a list's label is measured here.
     static int firstCellWidth(const foundation::controls::TODCustomListView& list, int row) {
+        const auto& parts = list.drawParts();
+        const bool tree = qobject_cast<const foundation::controls::TODCustomTreeView*>(&list) != nullptr;
+        const std::size_t measured = tree || parts.empty() ? parts.size() : parts.size() - 1;
         int width = 0;
-        for (const auto& part : list.drawParts())
-            width += part->GetWidth(row, 0);
-        return width;
+        for (std::size_t i = 0; i < measured; ++i)
+            width += parts[i]->GetWidth(row, 0);
+        return width + (measured < parts.size() ? drawnLabelWidth(list, row, 0) : 0);
     }
 
     // The owner-drawn lists cut a cell's text at its column with "..." and show no tool tip; the
@@ -220,7 +288,7 @@ private:
                 report(list, QStringLiteral(" column %1 heading").arg(c), columns.Items(c).Name,
                        metrics.horizontalAdvance(columns.Items(c).Name) + 12, shownWidth);
             for (int r = 0; r < rows; ++r) {
-                const int needed = c == 0 ? firstCellWidth(list, r) : list.labelPartWidth(r, c);
+                const int needed = c == 0 ? firstCellWidth(list, r) : drawnLabelWidth(list, r, c);
                 if (needed > shownWidth && needed > 12) {
                     report(list, QStringLiteral(" column %1 row %2").arg(c).arg(r),
                            foundation::controls::cellText(list.Items().Strings(r), c).toString(),

@@ -3,7 +3,9 @@
 // heading or one of its first rows, a tab, a group title, a combo or date field, a read-only field
 // that cannot show its whole text, and the title of a top-level window that the title bar would
 // cut at the window's width. A text the window elides itself ("…") and offers whole as a tool
-// tip counts as readable. Only visible widgets are judged, at the sizes the window gives them now.
+// tip counts as readable. An owner-drawn list's cell is judged by the width its text is drawn with,
+// not by the list's own measure. A list of TAB-separated rows is out of line where a field does not
+// start in its column. Only visible widgets are judged, at the sizes the window gives them now.
 
 #include <QString>
 #include <QWidget>

@@ -1,5 +1,6 @@
 #include "measuring/ui/lineselect/line_select_list.h"
 
+#include "foundation/controls/column_fit.h"
 #include "measuring/lineselect/line_columns.h"
 #include "measuring/ui/lineselect/line_select_header_layout.h"
 
@@ -75,6 +76,8 @@ void TVNLineSelectList::buildTree() {
     header->setSortIndicator(-1, Qt::AscendingOrder);  // no sort column at start
     for (int c = 0; c < kColumnCount; ++c)
         header->resizeSection(c, lineColumns()[static_cast<std::size_t>(c)].width);
+    // The set and stored widths are the least: a column grows to its widest text ("IX291 M101").
+    foundation::controls::keepColumnsWideEnough(*tree_);
     connect(header, &QHeaderView::sectionClicked, this, [this](int section) { headingClicked(section); });
 
     connect(tree_, &QTreeView::clicked, this,

@@ -1,5 +1,6 @@
 #include "reports/exports/ui/qsv_export_form.h"
 
+#include "foundation/controls/tab_columns.h"
 #include "foundation/dialogs/message_box.h"
 #include "foundation/text/ui/form_registry.h"
 #include "foundation/text/ui/language_wizard.h"
@@ -71,6 +72,8 @@ TfrmQSVExport::TfrmQSVExport(QWidget* parent, tExportCollection* collection, Lin
     chosen_ = new QListWidget;
     chosen_->setObjectName(QStringLiteral("zline"));
     chosen_->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    for (QListWidget* list : {all_, chosen_})
+        foundation::controls::showTabFieldsInColumns(*list);
     auto* add = namedButton("BitBtn4", QStringLiteral(">"));
     auto* remove = namedButton("BitBtn5", QStringLiteral("<"));
     auto* ok = namedButton("OkBtn", QStringLiteral("&Ok"));

@@ -8,6 +8,8 @@
 #include "foundation/controls/column_fit.h"
 #include "foundation/controls/od_list_view.h"
 #include "foundation/controls/od_tree_view.h"
+#include "foundation/controls/tab_columns.h"
+#include "foundation/dialogs/fm_od_list_view.h"
 #include "foundation/dialogs/null_picker.h"
 #include "foundation/text/ui/widget_fixture.h"
 
@@ -17,6 +19,7 @@
 #include <QDialog>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QListWidget>
 #include <QTreeWidget>
 
 using foundation::text::ui::CutText;
@@ -150,6 +153,78 @@ TEST(CutTexts, AnOwnerDrawnListIsCutWhereAColumnIsNarrowerThanARow) {
         list->Items().Add(QStringLiteral("1\tm_IX01/Kühlraum Nordseite"));
         window.show();
         EXPECT_EQ(whereOf(cutTexts(window)), c.cut) << c.nameWidth << " px";
+    }
+}
+
+// The owner-drawn lists draw a text glyph by glyph, a few pixels wider than the font's measure of the
+// whole text: a column as wide as that measure (plus the cell's margins) shows "Kühlra..." although the
+// list has room to spare, and the check finds it; a column as wide as the drawn text is not cut.
+TEST(CutTexts, AnOwnerDrawnColumnIsJudgedByTheWidthItsTextIsDrawnWith) {
+    catalogue_test::ensureApplication();
+    const QString name = QStringLiteral("IX01/Kühlraum");
+    const QString sensor = QStringLiteral("Kühlraum");
+    QDialog window;
+    window.resize(500, 200);
+    auto* list = new foundation::controls::TODListView(&window);
+    list->setObjectName(QStringLiteral("ZLine"));
+    list->setGeometry(0, 0, 500, 200);
+    list->Items().Add(name + QLatin1Char('\t') + sensor);
+    const QFontMetrics font(list->font());
+    list->Columns().Add(QString(), font.horizontalAdvance(name) + 12);
+    list->Columns().Add(QString(), font.horizontalAdvance(sensor) + 12);
+    window.show();
+    ASSERT_GT(list->drawnTextWidth(name), font.horizontalAdvance(name)) << "the fixture's font draws wider";
+    EXPECT_EQ(whereOf(cutTexts(window)),
+              (QStringList{QStringLiteral("ZLine column 0 row 0"), QStringLiteral("ZLine column 1 row 0")}));
+
+    list->Columns().SetWidth(0, list->drawnTextWidth(name) + 12);
+    list->Columns().SetWidth(1, list->drawnTextWidth(sensor) + 12);
+    EXPECT_EQ(whereOf(cutTexts(window)), QStringList());
+}
+
+// The line lists widen a column to its widest row: to the width the row's text is drawn with.
+TEST(CutTexts, ALineListWidenedToItsRowsShowsThemWhole) {
+    catalogue_test::ensureApplication();
+    QDialog window;
+    window.resize(900, 200);
+    auto* list = new foundation::dialogs::TFMODListView(&window);
+    list->setObjectName(QStringLiteral("All_Lines"));
+    list->setGeometry(0, 0, 900, 200);
+    for (const std::int16_t width : foundation::dialogs::TFMODListView::kDefaultWidths)
+        list->Columns().Add(QString(), width);
+    list->Items().Add(QStringLiteral("IX01/Kühlraum\tKühlraum\t°C\tKühlraum Nordseite\tIX1 M01"));
+    list->Items().Add(QStringLiteral("m_IX01/Kühlraum\tKühlraum\t°C\tKühlraum Nordseite\tIX1 M101"));
+    list->Items().Add(QStringLiteral("IX291/M01\tERROR NO SENSOR\t°C\tLager\tIX291 M01"));
+    list->widenColumnsToRows();
+    window.show();
+    EXPECT_EQ(whereOf(cutTexts(window)), QStringList());
+}
+
+// A list of TAB-separated line rows is out of line where a long name pushes the fields after it to
+// the next tab stop ("IX291/Lager Lager °C L"); in columns as wide as their widest fields it is not.
+TEST(CutTexts, TabSeparatedRowsAreJudgedForFieldsOutOfLine) {
+    catalogue_test::ensureApplication();
+    const QStringList rows{QStringLiteral("IX01/Kühlraum\tKühlraum\t°C\tKühlraum Nordseite"),
+                           QStringLiteral("IX291/Lager\tLager\t°C\tLager"),
+                           QStringLiteral("m_IX291/Lager\tLager\t°C\tLager")};
+    for (const bool columns : {false, true}) {
+        SCOPED_TRACE(columns);
+        QDialog window;
+        window.resize(500, 200);
+        auto* list = new QListWidget(&window);
+        list->setObjectName(QStringLiteral("All_Lines"));
+        list->setGeometry(0, 0, 500, 200);
+        if (columns)
+            foundation::controls::showTabFieldsInColumns(*list);
+        list->addItems(rows);
+        window.show();
+        EXPECT_EQ(whereOf(cutTexts(window)),
+                  columns ? QStringList() : QStringList{QStringLiteral("All_Lines row 1 field 1")});
+        if (!columns)
+            continue;
+        // A row added later widens its column again.
+        list->addItem(QStringLiteral("IX291/Lager Halle 3 hinten links\tLager\t°C\tLager"));
+        EXPECT_EQ(whereOf(cutTexts(window)), QStringList());
     }
 }
 

@@ -6,6 +6,7 @@
 #include "foundation/app/user_messages.h"
 #include "foundation/dialogs/dialog_test_support.h"
 #include "foundation/text/lang.h"
+#include "foundation/text/ui/cut_texts.h"
 #include "measuring/lineselect/header_save.h"
 #include "measuring/lineselect/header_state_check.h"
 #include "measuring/lineselect/line_columns.h"
@@ -101,7 +102,7 @@ TEST_F(LineSelectList, DialogsKeepTheirOwnLayoutsUntilOneIsSavedAsStandard) {
         ListDialog b(QStringLiteral("ListB"));
         b.open();
         EXPECT_EQ(b.width(3), 250);  // the standard
-        b.setWidth(0, 100);
+        b.setWidth(0, 160);
     }  // both store their layouts as they go
 
     ListDialog a(QStringLiteral("ListA"));
@@ -111,7 +112,7 @@ TEST_F(LineSelectList, DialogsKeepTheirOwnLayoutsUntilOneIsSavedAsStandard) {
     EXPECT_EQ(a.width(3), 300);
     EXPECT_EQ(a.width(0), lineColumns()[0].width);
     EXPECT_EQ(b.width(3), 250);
-    EXPECT_EQ(b.width(0), 100);
+    EXPECT_EQ(b.width(0), 160);
 
     // Save as standard in A, through its tool bar: B shows the standard at once.
     a.list->SetToolbarAutoHide(false);
@@ -126,7 +127,8 @@ TEST_F(LineSelectList, DialogsKeepTheirOwnLayoutsUntilOneIsSavedAsStandard) {
     a.setWidth(1, 50);
     b.setWidth(1, 200);
     b.list->ResetToStandard();
-    EXPECT_EQ(b.width(1), 120);
+    // The standard's width, or its heading's when that needs more: a column never cuts its heading.
+    EXPECT_EQ(b.width(1), std::max(120, b.list->tree()->header()->sectionSizeHint(1)));
     EXPECT_EQ(a.width(1), 50);
 
     // A list that never stored a layout opens with the standard.
@@ -266,6 +268,24 @@ TEST_F(LineSelectList, TheBarUnfoldsAQuarterSecondAfterTheMouseEntersAndFoldsAft
     leave(bar);
     timers.advance(250);
     EXPECT_EQ(bar->height(), TVNToolbar::kFoldedHeight);
+}
+
+// A stored width is the least: a column whose width the layout keeps too narrow for its rows (the
+// report's channel choice showed "IX291 M10..." at its first width) grows to its widest text.
+TEST_F(LineSelectList, AColumnGrowsOverItsStoredWidthToItsWidestText) {
+    {
+        ListDialog first(QStringLiteral("Report"));
+        first.open();
+        first.setWidth(3, 30);
+    }  // the layout holds the narrow width
+    ListDialog d(QStringLiteral("Report"));
+    d.list->SetSourceLineList(&lines.source);
+    d.open();
+    QApplication::processEvents();
+    EXPECT_GT(d.width(3), 30);
+    const std::vector<foundation::text::ui::CutText> cuts = foundation::text::ui::cutTexts(*d.dialog);
+    for (const foundation::text::ui::CutText& cut : cuts)
+        ADD_FAILURE() << cut.where.toStdString() << ": " << cut.text.toStdString();
 }
 
 TEST_F(LineSelectList, HeadingsChecksAndTextsInTheWindow) {

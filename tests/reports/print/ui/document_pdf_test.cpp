@@ -216,8 +216,8 @@ TEST_F(DocumentPdfTest, WithoutAnyPrinterEachPrintoutIsANewPdfFileWithItsText) {
     };
     const Case cases[] = {
         {{}, {}, QStringLiteral("out/Ausdruck.pdf"), false},
-        {{}, {}, QStringLiteral("out/Ausdruck-0002.pdf"), true},
-        {{QStringLiteral("Office")}, kPdfFilePrinter, QStringLiteral("out/Ausdruck-0003.pdf"), false},
+        {{}, {}, QStringLiteral("out/Ausdruck-0001.pdf"), true},
+        {{QStringLiteral("Office")}, kPdfFilePrinter, QStringLiteral("out/Ausdruck-0002.pdf"), false},
     };
     for (const Case& c : cases) {
         installPrinters(c.installed, c.installed.value(0));
