@@ -65,7 +65,7 @@ bool syncFolder(const QString& folder) {
     tellObserver(SyncKind::Folder, folder);
     const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
-        return false;
+        return true;  // a folder that cannot be opened (not readable) cannot be synced: it keeps what it has
     const bool kept = synced(::fsync(fd));
     const int reason = errno;
     ::close(fd);

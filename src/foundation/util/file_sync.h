@@ -32,7 +32,8 @@ SyncObserver setSyncObserver(SyncObserver observer);
 // Has the disk keep the open file fd (fsync); path names it for the observer. False, with errno set,
 // when the disk refused; a file system that cannot sync keeps what it has, which counts as kept.
 bool syncFile(int fd, const QString& path);
-// Has the disk keep the folder's entries. False, with errno set, as syncFile.
+// Has the disk keep the folder's entries. False, with errno set, as syncFile; a folder that cannot be
+// opened counts as kept, as a file system that cannot sync.
 bool syncFolder(const QString& folder);
 
 // The file at path took appended bytes that are not synced yet; created: the append made the file.

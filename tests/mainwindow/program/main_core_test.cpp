@@ -218,8 +218,9 @@ TEST_F(MainCore, StartRemovesWhatInterruptedSavesLeftInTheProgramsFolders) {
     for (const QString& temporary : left)
         EXPECT_FALSE(QFile::exists(temporary)) << temporary.toStdString();
     for (const auto& [target, bytes] : files) {
-        if (!target.endsWith("VRG7.INI"))  // the start writes its own keys
+        if (!target.endsWith("VRG7.INI")) {  // the start writes its own keys
             EXPECT_EQ(readFile(target), bytes) << target.toStdString();
+        }
     }
 }
 
