@@ -16,8 +16,11 @@ void TextLogFile::LogfileAdd(const QString& line) {
     QString error;
     {
         std::lock_guard guard(lock_);
-        // A line that does not fit is left out whole: the next one starts a line of its own.
-        foundation::util::appendWhole(path_, foundation::util::toAnsi(line) + "\r\n", &error);
+        // A line that does not fit is left out whole: the next one starts a line of its own. Each line
+        // is on the disk when this returns (the start's lines, the faults before a power cut): lines
+        // are few, and the engine writes them only after a time-out or a checksum error.
+        foundation::util::appendWhole(path_, foundation::util::toAnsi(line) + "\r\n", &error,
+                                      foundation::util::AppendSync::Now);
     }
     if (!error.isEmpty()) {
         foundation::util::LogDevice().WriteLn(path_ + QStringLiteral(": ") + error);

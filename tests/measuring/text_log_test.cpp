@@ -1,10 +1,15 @@
 // The text log: the buffered channel, the file, two writing threads and a file that cannot be written.
 #include "measuring/text_log.h"
 
+#include "foundation/util/file_sync.h"
+
 #include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <utility>
+#include <vector>
 
 using namespace measuring;
 
@@ -47,6 +52,22 @@ TEST_F(TextLog, TheFirstLineCreatesTheFile) {
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), QByteArray("Pr\xFC"
                                       "fsummenfehler\r\n"));
+}
+
+// Each line is on the disk when its writer goes on (a start's lines, the faults before a power cut):
+// the file is synced holding the line, and the folder after the first line made the file.
+TEST_F(TextLog, EachLineIsSyncedBeforeItsWriterGoesOn) {
+    using foundation::util::SyncKind;
+    std::vector<std::pair<SyncKind, QStringList>> syncs;
+    const auto previous = foundation::util::setSyncObserver(
+        [&](SyncKind kind, const QString&) { syncs.emplace_back(kind, lines()); });
+    file.LogfileAdd(QStringLiteral("Programmstart"));
+    file.LogfileAdd(QStringLiteral("Zeitüberschreitung"));
+    foundation::util::setSyncObserver(previous);
+    const QStringList first{"Programmstart"};
+    const QStringList both{"Programmstart", QString::fromUtf8("Zeitüberschreitung")};
+    EXPECT_EQ(syncs, (std::vector<std::pair<SyncKind, QStringList>>{
+                         {SyncKind::File, first}, {SyncKind::Folder, first}, {SyncKind::File, both}}));
 }
 
 TEST(TextLogFailure, AFileThatCannotBeWrittenGoesToTheLogWindow) {

@@ -27,15 +27,11 @@ QString erstellename() {
     return QFile::decodeName(pattern);
 }
 
-int removeLeftSaveTemporaries(const QString& target, std::chrono::seconds minimumAge) {
-    const QFileInfo info(target);
-    const QString name = info.fileName();
-    if (name.isEmpty())
-        return 0;
-    // QSaveFile's temporary names: the target's name, a dot and six random letters.
-    const QRegularExpression own(QStringLiteral("^%1\\.[A-Za-z]{6}$").arg(QRegularExpression::escape(name)));
+namespace {
+
+// Removes the files of folder whose names own matches and that were last written before minimumAge.
+int removeOldMatching(const QDir& folder, const QRegularExpression& own, std::chrono::seconds minimumAge) {
     const QDateTime before = QDateTime::currentDateTimeUtc().addSecs(-minimumAge.count());
-    const QDir folder = info.absoluteDir();
     int removed = 0;
     const QFileInfoList candidates = folder.entryInfoList(QDir::Files | QDir::Hidden);
     for (const QFileInfo& candidate : candidates) {
@@ -45,6 +41,25 @@ int removeLeftSaveTemporaries(const QString& target, std::chrono::seconds minimu
             ++removed;
     }
     return removed;
+}
+
+}  // namespace
+
+int removeLeftSaveTemporaries(const QString& target, std::chrono::seconds minimumAge) {
+    const QFileInfo info(target);
+    const QString name = info.fileName();
+    if (name.isEmpty())
+        return 0;
+    // QSaveFile's temporary names: the target's name, a dot and six random letters.
+    const QRegularExpression own(QStringLiteral("^%1\\.[A-Za-z]{6}$").arg(QRegularExpression::escape(name)));
+    return removeOldMatching(info.absoluteDir(), own, minimumAge);
+}
+
+int removeLeftSaveTemporariesIn(const QString& folder, std::chrono::seconds minimumAge) {
+    if (folder.isEmpty())
+        return 0;
+    static const QRegularExpression own(QStringLiteral("^[^.][^/]*\\.[^./]+\\.[A-Za-z]{6}$"));
+    return removeOldMatching(QDir(folder), own, minimumAge);
 }
 
 }  // namespace foundation::util

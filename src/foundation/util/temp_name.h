@@ -16,6 +16,10 @@ inline constexpr std::chrono::seconds kAbandonedSaveAge{30};
 // writing and renaming: in target's folder, named target's file name, a dot and six letters, and
 // last written at least minimumAge ago. Nothing else is touched. Answers how many went.
 int removeLeftSaveTemporaries(const QString& target, std::chrono::seconds minimumAge = kAbandonedSaveAge);
+// The same for every target in the folder: files named like a file with an extension (as every file
+// the program rewrites is named), a dot and six letters, last written at least minimumAge ago. Answers
+// how many went.
+int removeLeftSaveTemporariesIn(const QString& folder, std::chrono::seconds minimumAge = kAbandonedSaveAge);
 
 // Creates a new, empty file with a unique name starting with "VRG" in the system's temporary folder
 // and answers its path; an empty text when no such file can be created.

@@ -1,8 +1,11 @@
 #include "foundation/util/whole_file.h"
 
+#include "foundation/util/file_sync.h"
 #include "foundation/util/save_monitor.h"
 
+#include <QByteArrayView>
 #include <QFile>
+#include <QFileInfo>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -70,8 +73,8 @@ bool WholeFile::commit() {
         errno = 0;
         if (!flush())
             why = errno != 0 ? systemReason(errno) : errorString();
-        else if (::fsync(handle()) != 0 && errno != EINVAL && errno != EROFS)
-            why = systemReason(errno);  // file systems that cannot sync keep what they have
+        else if (!syncFile(handle(), fileName()))
+            why = systemReason(errno);
     }
     if (!why.isEmpty()) {
         QSaveFile::cancelWriting();
@@ -79,16 +82,24 @@ bool WholeFile::commit() {
         failure_ = why;
     } else if (!QSaveFile::commit()) {
         failure_ = errorString();
+    } else if (!syncFolder(QFileInfo(fileName()).absolutePath())) {
+        // The rename is made but may not survive a power cut: the save has not returned whole.
+        failure_ = systemReason(errno);
     }
     reported_ = true;
     noteSaveOutcome(fileName(), failure_.isEmpty(), failure_);
     return failure_.isEmpty();
 }
 
-bool appendWhole(const QString& path, const QByteArray& bytes, QString* why) {
+bool appendWhole(const QString& path, const QByteArray& bytes, QString* why, AppendSync when) {
     QString failure;
     const QByteArray native = QFile::encodeName(path);
-    const int fd = ::open(native.constData(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
+    bool created = false;
+    int fd = ::open(native.constData(), O_WRONLY | O_APPEND | O_CLOEXEC);
+    if (fd < 0 && errno == ENOENT) {
+        fd = ::open(native.constData(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
+        created = fd >= 0;
+    }
     if (fd < 0) {
         failure = systemReason(errno);
     } else {
@@ -108,13 +119,62 @@ bool appendWhole(const QString& path, const QByteArray& bytes, QString* why) {
         if (!failure.isEmpty() && written > 0 && before >= 0) {
             [[maybe_unused]] const int cut = ::ftruncate(fd, before);
         }
+        if (failure.isEmpty() && when == AppendSync::Now && !syncFile(fd, path))
+            failure = systemReason(errno);
         if (::close(fd) != 0 && failure.isEmpty())
+            failure = systemReason(errno);
+        if (when == AppendSync::AtCycleEnd)
+            noteAppended(path, created);
+        else if (failure.isEmpty() && created && !syncFolder(QFileInfo(path).absolutePath()))
             failure = systemReason(errno);
     }
     noteSaveOutcome(path, failure.isEmpty(), failure);
     if (why)
         *why = failure;
     return failure.isEmpty();
+}
+
+qint64 cutTornEnd(const QString& path) {
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CLOEXEC);
+    if (fd < 0)
+        return errno == ENOENT ? 0 : -1;
+    // The whole file is read: a power cut can leave bytes the disk never got anywhere after the last
+    // sync, and a row after them is no whole row of the file.
+    qint64 size = 0;
+    qint64 wholeEnd = 0;  // just after the last line feed before the first NUL byte
+    bool torn = false;
+    QByteArray chunk(1 << 20, Qt::Uninitialized);
+    for (;;) {
+        const ssize_t n = ::read(fd, chunk.data(), size_t(chunk.size()));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            ::close(fd);
+            return -1;
+        }
+        if (n == 0)
+            break;
+        const char* begin = chunk.constData();
+        const auto* nul = static_cast<const char*>(std::memchr(begin, '\0', size_t(n)));
+        const qsizetype scanned = nul ? nul - begin : n;
+        const qsizetype lastFeed = QByteArrayView(begin, scanned).lastIndexOf('\n');
+        if (lastFeed >= 0)
+            wholeEnd = size + lastFeed + 1;
+        size += n;
+        if (nul) {
+            torn = true;
+            break;
+        }
+    }
+    qint64 removed = 0;
+    if (torn || wholeEnd < size) {
+        const off_t end = ::lseek(fd, 0, SEEK_END);
+        removed = end - wholeEnd;
+        if (end < 0 || ::ftruncate(fd, wholeEnd) != 0 || !syncFile(fd, path))
+            removed = -1;
+    }
+    ::close(fd);
+    return removed;
 }
 
 }  // namespace foundation::util

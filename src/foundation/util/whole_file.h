@@ -9,6 +9,9 @@
 // `appendWhole` appends one piece (a row, a log line) and cuts the file back to its old length when
 // the piece does not fit, so that the next piece never continues a half row.
 //
+// Both have the disk keep what they wrote through file_sync.h: the replaced file before and its folder
+// after the rename; appended pieces at once or with the other appended files at the cycle's end.
+//
 // Both report each outcome to the save monitor (save_monitor.h), which tells the user once when saving
 // starts to fail and once when it works again.
 
@@ -26,7 +29,8 @@ public:
     WholeFile& operator=(const WholeFile&) = delete;
 
     // False, with the old file untouched, when any write, the flush, the sync or the rename failed,
-    // or when the writing was cancelled.
+    // or when the writing was cancelled; false with the new file in place when the folder could not
+    // be synced after the rename (a power cut may still bring the old one back).
     bool commit();
     // The writer gave up: the commit then removes the temporary file. It is a failure to save only
     // when a write had failed before (the writer gave up because of it).
@@ -49,8 +53,19 @@ private:
     QString failure_;
 };
 
+// When appended bytes are synced: with every other appended file once the measuring cycle ends (and at
+// the program's end), or before the append returns.
+enum class AppendSync : bool { AtCycleEnd, Now };
+
 // Appends bytes to the file at path (made when missing) as one piece: all of it, or nothing. why, when
 // given, receives the reason of a failure.
-bool appendWhole(const QString& path, const QByteArray& bytes, QString* why = nullptr);
+bool appendWhole(const QString& path, const QByteArray& bytes, QString* why = nullptr,
+                 AppendSync when = AppendSync::AtCycleEnd);
+
+// A power cut among appends can tear a file's end: a cut last row, or bytes the disk never got, which
+// read back as NUL bytes. Cuts the file back to the end of its last whole row (a line feed) before
+// any of them and has the disk keep the cut. Answers the bytes removed: 0 for a whole file (or one
+// that does not exist), -1 when the file could not be read or cut.
+qint64 cutTornEnd(const QString& path);
 
 }  // namespace foundation::util

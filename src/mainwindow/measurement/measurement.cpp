@@ -13,6 +13,7 @@
 #include "foundation/time/markers.h"
 #include "foundation/time/rlm.h"
 #include "logger/connect/connection_manager.h"
+#include "foundation/util/file_sync.h"
 #include "logger/protocol/clock_throttle.h"
 #include "logger/protocol/transfer.h"
 #include "logger/services.h"
@@ -584,6 +585,8 @@ void TMeasurement::wmAfterCycle(std::int32_t cycleTime) {
         if (peers_.log)
             peers_.log(QString::fromLocal8Bit(e.what()));
     }
+    // The cycle's export rows and trace lines are on the disk once its work is done, as its document is.
+    foundation::util::syncAppendedFiles();
 }
 
 void TMeasurement::afterCycleSave(std::int32_t cycleTime) {

@@ -1,6 +1,8 @@
 #include "mainwindow/measurement/online_export.h"
 
+#include "foundation/app/user_messages.h"
 #include "foundation/settings/folders.h"
+#include "foundation/text/lang.h"
 #include "foundation/util/whole_file.h"
 #include "mainwindow/measurement/part_backup.h"
 #include "measuring/list/multi_line.h"
@@ -14,7 +16,18 @@ namespace mainwindow {
 
 namespace {
 constexpr int kExportFolder = 3;
+
+// A power cut while rows went on may have torn the file's end: the next rows follow its last whole
+// row, and the log names the file that was mended.
+void cutTornExportEnd(const QString& file) {
+    const qint64 removed = foundation::util::cutTornEnd(file);
+    if (removed > 0)
+        foundation::app::logMessage(foundation::text::GetText(0, QStringLiteral("StResExportTornEnd"))
+                                        .arg(QDir::toNativeSeparators(file))
+                                        .arg(removed));
 }
+
+}  // namespace
 
 QString OnlineTextExport::targetOf(const QString& document) {
     return QDir(foundation::settings::welcherPfad(kExportFolder, true))
@@ -25,6 +38,7 @@ QString OnlineTextExport::keepWithPart(const QString& part, const QString& keptP
     const QString earlier = targetOf(part);
     if (!QFileInfo::exists(earlier))
         return {};
+    cutTornExportEnd(earlier);
     QString kept = targetOf(keptPart);
     for (int n = 1; QFileInfo::exists(kept); ++n)
         kept = numberedPartName(earlier, n);
@@ -144,7 +158,11 @@ void OnlineTextExport::PrepareOnlineAscii(const QString& document, const QString
     if (source.isEmpty())
         return;
     const QString target = targetOf(source);
-    const bool withHead = partSwitched || target.compare(lastExportFile_, Qt::CaseInsensitive) != 0;
+    const bool newTarget = target.compare(lastExportFile_, Qt::CaseInsensitive) != 0;
+    const bool withHead = partSwitched || newTarget;
+    // The first rows of a start (or of another file) meet what the last run left.
+    if (newTarget)
+        cutTornExportEnd(target);
     lastExportFile_ = target;
     lines.exportOnline(withHead, cycleTime);
     // A switch to a part whose export file exists (a new start of the day's measurement in the same

@@ -7,6 +7,8 @@
 // the rows that could not be written wait in memory and go, in their order, before the next cycle's
 // rows once the file takes them again (a disk that was full has room again). Beyond a limit the oldest
 // waiting rows are given up; the log then says from which row to which one the file lacks them.
+// A power cut may tear the end of the rows appended last: the first rows of a start (and a file kept
+// with an earlier part) go on after the file's last whole row, and the log names the mended file.
 //
 // Main thread.
 

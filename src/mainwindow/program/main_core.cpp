@@ -4,9 +4,9 @@
 #include "foundation/app/global_notify.h"
 #include "foundation/app/instance_marker.h"
 #include "foundation/app/transmit_data.h"
-#include "foundation/app/watchdog_stamp.h"
 #include "foundation/services.h"
 #include "foundation/settings/accessors.h"
+#include "foundation/settings/folders.h"
 #include "foundation/settings/ini_document.h"
 #include "foundation/text/lang.h"
 #include "foundation/util/temp_name.h"
@@ -30,6 +30,10 @@ constexpr int kLockCheckMs = 1000;
 constexpr int kBlinkMs = 500;
 constexpr int kMenuRefreshMs = 500;
 constexpr int kEventPrintMs = 1000;
+// Folder kinds of the folders the program owns.
+constexpr int kProgramFolder = 0;
+constexpr int kDataFolder = 1;
+constexpr int kExportDefinitionsFolder = 13;
 
 foundation::app::tGlobalNotifyObject* hub() {
     return foundation::app::GlobalNotify();
@@ -92,8 +96,9 @@ void TMainCore::FormCreate() {
             target_.postCall([this, m] { copyData(m); });
         });
 
-    // A watchdog stamp that a kill cut off between writing and renaming left its temporary file.
-    foundation::util::removeLeftSaveTemporaries(foundation::app::watchDogFile());
+    // Saves that a kill or a power cut stopped between writing and renaming left their temporary files
+    // (settings, stamps, documents, event files, export definitions) in the folders the program owns.
+    removeLeftSaveTemporaries();
     // 1. The Wendrik installation has a fixed diagram-area colour.
     if (options_.wendrikVariant)
         host_.setDiagramAreaColour(kWendrikBackground);
@@ -180,6 +185,12 @@ void TMainCore::FormCreate() {
     // 30. The default-printer check, once.
     target_.post(msg::kWinIniChange);
     created_ = true;
+}
+
+void TMainCore::removeLeftSaveTemporaries() {
+    namespace fs = foundation::settings;
+    for (const int kind : {kProgramFolder, kDataFolder, kExportDefinitionsFolder})
+        foundation::util::removeLeftSaveTemporariesIn(fs::welcherPfad(kind, false));
 }
 
 void TMainCore::openDocumentAtStart() {

@@ -107,6 +107,9 @@ private:
     void CallNeedToSave();
     void installProgressHandlers();
     void removeProgressHandlers();
+    // Removes what interrupted saves left in the program folder, the data folder and the export
+    // definitions folder.
+    static void removeLeftSaveTemporaries();
     void openDocumentAtStart();
     void splashTick();
     void splashEnd();

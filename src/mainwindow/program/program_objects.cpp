@@ -10,6 +10,7 @@
 #include "foundation/services.h"
 #include "foundation/settings/accessors.h"
 #include "foundation/time/rlm.h"
+#include "foundation/util/file_sync.h"
 #include "logger/protocol/dect_settings.h"
 #include "logger/protocol/transfer.h"
 #include "logger/services.h"
@@ -236,6 +237,9 @@ ProgramObjects::~ProgramObjects() {
         measuring::LogClose();
         bridges_->textLog.reset();
     }
+    // Whatever was appended since the last cycle ended (its last export rows, trace lines) is on the
+    // disk before the program goes, however it ends.
+    foundation::util::syncAppendedFiles();
     if (bridges_->lineList) {
         logger::loggerServices().lineList = nullptr;
         measuring::list::MultiLine().FreeListe();

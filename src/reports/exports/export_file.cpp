@@ -10,6 +10,7 @@
 #include "foundation/time/stamp_text.h"
 #include "foundation/util/ansi.h"
 #include "foundation/util/file_names.h"
+#include "foundation/util/file_sync.h"
 #include "foundation/util/number_texts.h"
 #include "foundation/util/save_monitor.h"
 #include "reports/exports/export_lines.h"
@@ -346,6 +347,9 @@ void TOneExportFile::OeffneDatei(bool online) {
     const QString name = fileOfLayout(currentName_, online);
     file_.setFileName(name);
     const bool isNew = QFileInfo(name).size() == 0;
+    // Online rows are synced with the other appended files once the cycle's work is done.
+    if (online)
+        foundation::util::noteAppended(name, !QFileInfo::exists(name));
     // Unbuffered: the rows are gathered before they are written, and a row that did not fit must not
     // wait in Qt's buffer to be written after the cut.
     if (!file_.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered))

@@ -2,6 +2,8 @@
 // when no save can still be writing them.
 #include "foundation/util/temp_name.h"
 
+#include "support/left_save_temporary.h"
+
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -57,6 +59,34 @@ TEST(LeftSaveTemporaries, OnlyTheTargetsOwnOldTemporariesAreRemoved) {
     for (const Case& c : cases)
         EXPECT_EQ(QFile::exists(dir.filePath(c.name)), c.stays) << c.name;
     EXPECT_TRUE(QDir(dir.filePath("Halle.EVT.QwErTy")).exists());
+}
+
+// The sweep of a whole folder at start: every whole-file writer's own temporaries go, whatever file
+// they were for (settings, stamps, documents, event files); files that only look alike stay: a young
+// one (a save may be writing it), names without the target's extension, other endings, hidden files.
+TEST(LeftSaveTemporaries, TheFolderSweepRemovesEveryTargetsOldTemporariesAndNothingElse) {
+    QTemporaryDir dir;
+    QStringList left;
+    for (const char* target : {"VRG7.INI", "FM4run.ini", "WatchDog.txt", "26_12_17.VRG", "26_12_17.EVT"}) {
+        makeFile(dir.filePath(target), true);
+        left << testsupport::leaveSaveTemporary(dir.filePath(target), "a new version");
+        ASSERT_FALSE(left.back().isEmpty()) << target;
+    }
+    makeFile(dir.filePath("Halle.EVT.AbCdEf"), false);
+    const QStringList staying{"Halle.EVT.AbCdEf", "Readme.AbCdEf", "VRG7.INI.Ab1dEf", "VRG7.INI.AbCdEfg",
+                              ".VRG7.INI.lock", ".hidden.ini.AbCdEf"};
+    for (const QString& name : staying.mid(1))
+        makeFile(dir.filePath(name), true);
+
+    EXPECT_EQ(removeLeftSaveTemporariesIn(dir.path()), 5);
+    for (const QString& temporary : left)
+        EXPECT_FALSE(QFile::exists(temporary)) << temporary.toStdString();
+    QStringList expected = staying + QStringList{"VRG7.INI", "FM4run.ini", "WatchDog.txt", "26_12_17.VRG",
+                                                 "26_12_17.EVT"};
+    expected.sort();
+    QStringList found = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
+    found.sort();
+    EXPECT_EQ(found, expected);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "foundation/app/watchdog_stamp.h"
 #include "foundation/services.h"
 #include "foundation/settings/ini.h"
+#include "foundation/settings/folders.h"
 #include "foundation/settings/program_folder.h"
 #include "foundation/text/lang.h"
 #include "logger/protocol/transfer.h"
@@ -13,11 +14,15 @@
 #include "mainwindow/program/program_events.h"
 #include "mainwindow/program/program_flags.h"
 #include "platform/qt_test_app.h"
+#include "support/left_save_temporary.h"
 
-#include <QDateTime>
+#include <QDir>
 #include <QFile>
 
 #include <gtest/gtest.h>
+
+#include <map>
+#include <utility>
 
 namespace mainwindow_test {
 namespace {
@@ -189,18 +194,34 @@ TEST_F(MainCore, DroppedFilesOpenOneOrMergeWithShiftAndNothingWhileMeasuring) {
     hub().setMessungLaeuft(false);
 }
 
-// A watchdog stamp that a kill cut off between writing and renaming left its temporary file in the
-// program folder: the next start removes it.
-TEST_F(MainCore, StartRemovesWhatAKilledWatchdogStampLeft) {
-    const QString left = foundation::app::watchDogFile() + ".AbCdEf";
-    writeFile(left, "15.06.2024 12:00:00\r\n");
-    {
-        QFile f(left);
-        ASSERT_TRUE(f.open(QIODevice::Append));
-        ASSERT_TRUE(f.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime));
+// Saves that a kill or a power cut stopped before their rename left temporary files in each folder
+// the program owns (settings, restart record and stamp in the program folder, a document and its event
+// file in the data folder, the export definitions): the next start removes every one of them and leaves
+// the files they were for as they were.
+TEST_F(MainCore, StartRemovesWhatInterruptedSavesLeftInTheProgramsFolders) {
+    namespace fs = foundation::settings;
+    const std::pair<int, const char*> targets[] = {
+        {0, "VRG7.INI"}, {0, "FM4run.ini"}, {0, "WatchDog.txt"}, {1, "Halle.VRG"}, {1, "Halle.EVT"},
+        {13, "ExtExport.INI"}};
+    std::map<QString, QByteArray> files;
+    QStringList left;
+    for (const auto& [kind, name] : targets) {
+        const QDir folder(fs::welcherPfad(kind, true));
+        const QString target = folder.filePath(QString::fromLatin1(name));
+        if (!QFile::exists(target))
+            writeFile(target, QByteArray("the version saved last of ") + name);
+        files[target] = readFile(target);
+        left << testsupport::leaveSaveTemporary(target, "a new version, never renamed into place");
+        ASSERT_FALSE(left.back().isEmpty()) << name;
     }
     start();
-    EXPECT_FALSE(QFile::exists(left));
+    for (const QString& temporary : left)
+        EXPECT_FALSE(QFile::exists(temporary)) << temporary.toStdString();
+    for (const auto& [target, bytes] : files) {
+        if (!target.endsWith("VRG7.INI")) {  // the start writes its own keys
+            EXPECT_EQ(readFile(target), bytes) << target.toStdString();
+        }
+    }
 }
 
 TEST_F(MainCore, TheStartDocumentOpensAndAConfigurationDropsItsData) {

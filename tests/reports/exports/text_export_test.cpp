@@ -11,6 +11,7 @@
 #include "foundation/settings/program_dir_fixture.h"
 #include "foundation/time/markers.h"
 #include "foundation/time/rlm.h"
+#include "foundation/util/file_sync.h"
 #include "logger/protocol/transfer_display.h"
 #include "logger/tables/systemtabelle.h"
 #include "measuring/list/list_fixture.h"
@@ -20,6 +21,7 @@
 
 #include <QDir>
 #include <QLocale>
+#include <QScopeGuard>
 
 #include <gtest/gtest.h>
 
@@ -284,6 +286,28 @@ TEST_F(TextExport, AnOnlineRowStartsOneCellLeftOfTheHeader) {
               ";Datum/Uhrzeit;Messwert;Messwert\r\n"
               "15.01.2026 08:00:02;-;7,0\r\n"
               "15.01.2026 08:00:02;-;7,0\r\n");
+}
+
+// The online rows are not synced one by one: the file is synced with the other appended files when
+// the cycle's work is done (holding the cycle's row), and its folder after the first row made it.
+TEST_F(TextExport, OnlineRowsAreSyncedWithTheOtherAppendedFilesWhenTheCycleEnds) {
+    using foundation::util::SyncKind;
+    twoLines();
+    foundation::util::syncAppendedFiles();
+    const QString file = exportFolder() + "Halle.txt";
+    std::vector<std::pair<SyncKind, int>> syncs;  // with the rows the file held then
+    const auto previous = foundation::util::setSyncObserver([&](SyncKind kind, const QString&) {
+        syncs.emplace_back(kind, int(readFile(file).count("15.01.2026 08:00:02")));
+    });
+    const auto restore = qScopeGuard([&] { foundation::util::setSyncObserver(previous); });
+    auto online = collection(true);
+    for (int cycle = 1; cycle <= 2; ++cycle) {
+        online->OnlineRun();
+        EXPECT_TRUE(syncs.size() == (cycle == 1 ? 0u : 2u)) << "no row is synced on its own";
+        foundation::util::syncAppendedFiles();
+    }
+    EXPECT_EQ(syncs, (std::vector<std::pair<SyncKind, int>>{{SyncKind::File, 1}, {SyncKind::Folder, 1},
+                                                            {SyncKind::File, 2}}));
 }
 
 // The first cycle of a measurement writes into the day's part before the program's current data file

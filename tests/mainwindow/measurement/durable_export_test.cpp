@@ -1,0 +1,110 @@
+// The online export across a power cut: each cycle's rows are on the disk once the cycle's work is
+// done (the syncs are watched where they are made: reading the file back cannot tell), and a start
+// after a cut that tore the export's end goes on after its last whole row and says which file it mended.
+
+#include "measurement_fixture.h"
+
+#include "foundation/app/user_messages.h"
+#include "foundation/util/file_sync.h"
+#include "mainwindow/measurement/part_backup.h"
+
+#include <QDir>
+#include <QScopeGuard>
+
+#include <cctype>
+#include <mutex>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+namespace mainwindow {
+namespace {
+
+using namespace measurement_test;
+using foundation::util::SyncKind;
+
+// The data rows of an export file (a date first), in order.
+int dataRows(const QByteArray& bytes) {
+    int rows = 0;
+    for (const QByteArray& row : bytes.split('\n'))
+        rows += !row.isEmpty() && std::isdigit(static_cast<unsigned char>(row.at(0))) ? 1 : 0;
+    return rows;
+}
+
+// The export file is synced once in each cycle, after that cycle's row went into it (the row count at
+// each sync is the cycle's number), and its folder once after the first cycle made the file.
+TEST_F(Measurement, EachCycleSyncsItsExportRowsOnceWhenItsWorkIsDone) {
+    const QString exportFile = OnlineTextExport::targetOf(saveIntoDayParts(true));
+    const QString exportFolder = QFileInfo(exportFile).absolutePath();
+    foundation::util::syncAppendedFiles();
+    std::mutex lock;
+    std::vector<QString> syncs;  // of the export file (with its row count then) and its folder
+    const auto previous = foundation::util::setSyncObserver([&](SyncKind kind, const QString& path) {
+        std::lock_guard guard(lock);
+        if (kind == SyncKind::File && path == exportFile)
+            syncs.push_back(QStringLiteral("file, rows %1").arg(dataRows(readFile(exportFile))));
+        else if (kind == SyncKind::Folder && path == exportFolder)
+            syncs.push_back(QStringLiteral("folder"));
+    });
+    const auto restore = qScopeGuard([&] { foundation::util::setSyncObserver(previous); });
+    const auto at = [this](int k) { return dayEnd + 1 - 300 + k * kCycle; };
+    clock.now_ = at(1) - 5;
+    start();
+    for (int k = 1; k <= 3; ++k) {
+        cycleAt(at(k), cycles + 1);
+        std::lock_guard guard(lock);
+        EXPECT_EQ(std::count_if(syncs.begin(), syncs.end(), [](const QString& s) { return s.startsWith("file"); }),
+                  k)
+            << "cycle " << k;
+    }
+    std::lock_guard guard(lock);
+    EXPECT_EQ(syncs, (std::vector<QString>{"file, rows 1", "folder", "file, rows 2", "file, rows 3"}));
+}
+
+// A cut tore the export's end (half a row, then bytes the disk never got). The next start goes on
+// after the last whole row, whether the rows go on in the same file or the file is kept under a
+// numbered name with the earlier part file; the log names the file.
+TEST_F(Measurement, AStartAfterATornExportGoesOnAfterItsLastWholeRowAndSaysSo) {
+    const QString today = saveIntoDayParts(true);
+    const QString exportFile = OnlineTextExport::targetOf(today);
+    QStringList logged;
+    const foundation::app::ScopedMessageReceiver receiver(
+        [&logged](const foundation::app::UserMessage& m) { logged << m.text; });
+    const QByteArray whole = "Datum Zeit;K1\r\n30.12.2026 22:00:00;17.50\r\n";
+    const QByteArray torn = "30.12.2026 22:00:10;17" + QByteArray(657, '\0');
+    const auto at = [this](int k) { return dayEnd + 1 - 300 + k * kCycle; };
+    struct Case {
+        const char* name;
+        QString mended;  // where the earlier rows are after the start
+        int firstCycle;
+    };
+    // The first start finds no part file of the day: its rows go on in the same file. The second
+    // finds the first one's: the export goes with it to the numbered name.
+    const Case cases[] = {{"the rows go on in the same file", exportFile, 1},
+                          {"the file goes with the kept part", OnlineTextExport::targetOf(numberedPartName(today, 1)), 10}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir().mkpath(QFileInfo(exportFile).absolutePath());
+        const QByteArray before = QFile::exists(exportFile) ? readFile(exportFile) : whole;
+        writeFile(exportFile, before + torn);
+        logged.clear();
+        documents->setName(folder() + "m.VRG");
+        measuring::list::MultiLine().deleteAllDaten();
+        clock.now_ = at(c.firstCycle) - 5;
+        start();
+        cycleAt(at(c.firstCycle), cycles + 1);
+        measurement->MessungstoppenClick();
+        ASSERT_TRUE(until([this] { return !measurement->measuring(); }));
+
+        const QByteArray mended = readFile(c.mended);
+        EXPECT_TRUE(mended.startsWith(before)) << mended.toStdString();
+        EXPECT_FALSE(mended.contains('\0'));
+        EXPECT_FALSE(mended.contains("22:00:10")) << "no half row stays";
+        EXPECT_TRUE(mended.endsWith("\r\n"));
+        EXPECT_TRUE(logged.filter(QDir::toNativeSeparators(exportFile)).size() == 1) << logged.join('\n').toStdString();
+    }
+    EXPECT_EQ(dataRows(readFile(exportFile)), 1) << "the second start began a file of its own";
+}
+
+}  // namespace
+}  // namespace mainwindow
