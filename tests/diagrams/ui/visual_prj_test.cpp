@@ -1,5 +1,6 @@
 // The visualisation project: its stored block byte for byte, loading untrusted blocks, screen
-// selection and deletion, placing items at the visible corner, and the square pop-ups' expiry.
+// selection and deletion, placing items at the visible corner, a status-square row placed through its
+// settings dialog, and the square pop-ups' expiry.
 #include "diagrams/ui/visual/visual_prj.h"
 
 #include "../line_fixture_list.h"
@@ -10,7 +11,9 @@
 #include "diagrams/ui/items/square_row.h"
 #include "diagrams/ui/items/text_panel.h"
 #include "diagrams/ui/items/wind_rose.h"
+#include "diagrams/ui/visual/square_apply_dialog.h"
 #include "diagrams/visual/visual_block.h"
+#include "foundation/app/global_notify.h"
 #include "foundation/app/message_recorder.h"
 #include "foundation/controls/od_tree_view.h"
 #include "foundation/dialogs/dialog_test_support.h"
@@ -21,6 +24,7 @@
 #include <QBuffer>
 #include <QFile>
 #include <QLabel>
+#include <QListWidget>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTemporaryDir>
@@ -35,6 +39,23 @@ using namespace diagrams;
 using namespace diagrams::ui;
 using namespace diagrams_test;
 using foundation::controls::TODCustomTreeView;
+
+// Counts the events of one type that a widget receives while it lives.
+class EventCounter : public QObject {
+public:
+    EventCounter(QObject& target, QEvent::Type type, int& count) : type_(type), count_(count) {
+        target.installEventFilter(this);
+    }
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == type_)
+            ++count_;
+        return false;
+    }
+
+private:
+    QEvent::Type type_;
+    int& count_;
+};
 
 class VisualPrjTest : public DiagramUiTest {
 protected:
@@ -285,6 +306,72 @@ TEST_F(VisualPrjTest, APopupStandsAboveItsSquareAndClosesTwoSecondsAfterTheLastI
     prj->TempListWalkThough();
     EXPECT_EQ(screen->GetCount(), 1);
     EXPECT_FALSE(prj->popupsActive());
+}
+
+// The operator's way to a row while measuring: the command places the row and opens its settings,
+// a double click there takes one line, OK waits for the running cycle; the row then stands at the
+// visible corner with that line's square, painted anew in the colours of each new sample.
+TEST_F(VisualPrjTest, ARowPlacedThroughItsSettingsShowsTheChosenLinesSquareInItsState) {
+    foundation::app::CreateGlobalNotify();
+    auto* hub = foundation::app::GlobalNotify();
+    lines.line(1)->kanalRecord()->setUpperLimit(30);
+    lines.line(1)->SetSignChar(QStringLiteral("RL"));
+    prj->AddDrawing(QStringLiteral("/pics/a.bmp"), QStringLiteral("A"));
+    prj->setVisual(0);
+    const tVisualPrj::SquareDialog saved = tVisualPrj::squareDialog();
+    tVisualPrj::squareDialog() = [](TDiaBasis& row, int page) {
+        TfrmSquareApply dialog(row.window());
+        dialog.SetApplyDia(&row);
+        dialog.SetTab(page);
+        dialog.exec();
+    };
+    hub->SetSteuerCallMessung(true);
+    dialogs_test::whenModal([hub](QWidget* w) {
+        auto* dialog = qobject_cast<TfrmSquareApply*>(w);
+        if (!dialog) {
+            ADD_FAILURE() << "another window opened: " << w->objectName().toStdString();
+            w->close();
+            return;
+        }
+        QListWidgetItem* item = dialog->allLines()->item(1);
+        dialog->allLines()->setCurrentItem(item);
+        emit dialog->allLines()->itemDoubleClicked(item);
+        QTest::mouseClick(dialog->findChild<QWidget*>(QStringLiteral("OKBtn")), Qt::LeftButton);
+        hub->SetSteuerCallMessung(false);  // the cycle ends; the dialog's poll closes it
+    });
+    VisualItemRecord* record = prj->AddSquareView(false);
+    tVisualPrj::squareDialog() = saved;
+    ASSERT_TRUE(record);
+    auto* row = qobject_cast<tSquareView*>(record->view.data());
+    ASSERT_TRUE(row);
+    EXPECT_EQ(row->GettDLineList(), std::vector<measuring::line::TDLine*>{lines.line(1)});
+    EXPECT_TRUE(row->isVisible());
+    EXPECT_EQ(row->geometry(), QRect(0, 0, 31, 30));
+
+    // Each sample reaches the screen as a paint of the row; the colour is read in the middle of the
+    // square's filled part, away from the sign.
+    int paints = 0;
+    EventCounter counter(*row, QEvent::Paint, paints);
+    auto afterSample = [&](std::int32_t time, double value) {
+        const int before = paints;
+        addSample(*lines.line(1), time, value);
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::sendPostedEvents();
+        EXPECT_GT(paints, before) << value;
+        return row->grab().toImage();
+    };
+    EXPECT_EQ(row->grab().toImage().pixelColor(4, 26), kButtonFace) << "no samples yet";
+    constexpr std::int32_t t0 = 800 * 86400;
+    EXPECT_EQ(afterSample(t0, 40).pixelColor(4, 26), QColor(255, 0, 0));  // above the upper limit
+    EXPECT_EQ(afterSample(t0 + 60, 20).pixelColor(4, 26), kButtonFace);
+    const QImage red = afterSample(t0 + 120, 41);
+    EXPECT_EQ(red.pixelColor(4, 26), QColor(255, 0, 0));
+    // The sign in white on the red square.
+    bool signShown = false;
+    for (int y = 8; y < 24 && !signShown; ++y)
+        for (int x = 2; x < 29 && !signShown; ++x)
+            signShown = red.pixelColor(x, y) == QColor(Qt::white);
+    EXPECT_TRUE(signShown);
 }
 
 TEST_F(VisualPrjTest, DeletingScreensShowsTheFirstLeftAndTheLastClearsPictureAndCaption) {
