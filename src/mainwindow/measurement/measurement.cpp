@@ -21,6 +21,7 @@
 #include "mainwindow/measurement/extended_export.h"
 #include "mainwindow/measurement/online_export.h"
 #include "mainwindow/measurement/part_backup.h"
+#include "mainwindow/measurement/restart_failure.h"
 #include "mainwindow/program/program_events.h"
 #include "mainwindow/program/program_flags.h"
 #include "measuring/cycle/cycle_thread.h"
@@ -53,8 +54,6 @@ constexpr int kWatchdogMs = 10000;
 constexpr std::int32_t kSecondsPerDay = 86400;
 constexpr std::int32_t kShortCycleMargin = 3;
 constexpr auto kPreWaitSlice = std::chrono::milliseconds(100);
-constexpr std::int16_t kNoDevice = -200;
-constexpr std::uint8_t kSystemFailure = 4;
 
 foundation::app::tGlobalNotifyObject* measurementHub() {
     return foundation::app::GlobalNotify();
@@ -664,9 +663,6 @@ void TMeasurement::WMMessungstopppenClick() {
     actuators.SendeFuerAlle(logger::tables::aktor::kMute);
     actuators.HangOff();
     host_.menuRefresh();
-    // An end on request erases the stamp only once the data are saved.
-    if (!endingOnRequest)
-        stamp_.erase();
     endCleanUp(true);
 }
 
@@ -686,8 +682,9 @@ void TMeasurement::endCleanUp(bool normal) {
         writeUserActionEvent(user_action::kMeasurementEnded);
         if (hub)
             hub->setMeasurementStarted(false);
+        // The stamp goes only once the data are saved: a cut during the save is an interruption.
         if (!endingOnRequest)
-            documents_.SpeichernClick();
+            saveAtUserEnd();
         else
             unsaved = !saveAtEndOnRequest();
         if (peers_.singleDiagramFiles)
@@ -714,6 +711,12 @@ void TMeasurement::endCleanUp(bool normal) {
     host_.menuRefresh();
     if (normal && peers_.backup && documents_.hasName())
         peers_.backup(documents_.name());
+}
+
+// A save that failed has told the user; the stamp stays, as after a kill.
+void TMeasurement::saveAtUserEnd() {
+    if (documents_.saveAskingForAName())
+        stamp_.erase();
 }
 
 // Nobody is there to answer a file dialog or to read a box. When the data cannot be saved, the end
@@ -766,21 +769,11 @@ void TMeasurement::wmRestartMessung() {
     if (endingOnRequest)
         return;
     const std::int32_t now = clock_.load()->now();
-    if (QFileInfo::exists(foundation::app::watchDogFile())) {
-        std::int32_t stamp = foundation::app::GetWatchDogStamp();
-        if (stamp == ft::kInvalidTime)
-            stamp = now - logger::setup::Zyklus().getZyklusZeit();
-        foundation::app::tGlobalNotifyObject* hub = measurementHub();
-        if (events::eventFile() && hub) {
-            std::unique_ptr<foundation::app::AlertRecord> record = hub->getAlertEventRecord();
-            record->kind = kSystemFailure;
-            record->failureTime = stamp;
-            record->restartTime = now;
-            record->time = now;
-            record->begin = stamp;
-            record->device = kNoDevice;
-            hub->AlertIt(std::move(record));
-        }
+    if (const std::optional<std::int32_t> since =
+            interruptedSince(now, logger::setup::Zyklus().getZyklusZeit())) {
+        const QString unsaved = recordSystemFailure(*since, now, documents_.name());
+        if (!unsaved.isEmpty() && peers_.log)
+            peers_.log(unsaved);
     }
     foundation::app::EraseWatchDogFile();
     restarting_ = true;

@@ -158,6 +158,8 @@ private:
     bool keepEarlierPart(const QString& name);
     void WMMessungstopppenClick();
     void endCleanUp(bool normal);
+    // The save of the user's end; the stamp goes once the document is written.
+    void saveAtUserEnd();
     // The save of an end on request; false, said in the log, when the data could not be saved.
     bool saveAtEndOnRequest();
     void wmInternalTimeChange();
