@@ -108,6 +108,9 @@ private:
     void installProgressHandlers();
     void removeProgressHandlers();
     void openDocumentAtStart();
+    // "/I" whose program folder or document is gone: says so (log, box) and answers true; the
+    // program then starts without measuring.
+    bool restartIsMissingSomething();
     void splashTick();
     void splashEnd();
     void userPanel();
