@@ -25,9 +25,7 @@ namespace {
 
 using e2e_test::modalWindowsOf;
 
-const char* const kOneChannelEverySecond = R"({"devices": [
-    {"canId": 1, "type": 1, "channels": [
-        {"channel": 1, "loggingMode": 1, "storageMode": 1, "min": 1000, "max": 3000, "value": 2000}]}]})";
+using e2e_test::kOneChannelEverySecond;
 
 // Generous: they only end a failing run on a loaded machine.
 constexpr int kBoxLimitMs = 90000;

@@ -24,9 +24,7 @@
 
 namespace {
 
-const char* const kOneChannelEverySecond = R"({"devices": [
-    {"canId": 1, "type": 1, "channels": [
-        {"channel": 1, "loggingMode": 1, "storageMode": 1, "min": 1000, "max": 3000, "value": 2000}]}]})";
+using e2e_test::kOneChannelEverySecond;
 
 class ProgramEnd : public e2e_test::ProgramProcess {
 protected:
@@ -69,6 +67,30 @@ TEST_F(ProgramEnd, ARequestToEndWhileMeasuringEndsCleanlyAndSavesTheData) {
     EXPECT_FALSE(QFileInfo::exists(watchDog())) << "the next start would record a system failure";
     // The measured samples are in the document, written as a periodic save writes it.
     EXPECT_GT(QFileInfo(document).size(), sizeBefore);
+    const QByteArray restart = readFile(folder() + "FM4run.ini");
+    EXPECT_FALSE(restart.contains("Demo.VRG")) << restart.toStdString();
+}
+
+// SIGTERM while the restart's start talks to the (slow) loggers, before it measures: the program
+// ends with 0 and leaves no stamp and no document to restart, as after any end on request, so the next
+// start records no system failure.
+TEST_F(ProgramEnd, ARequestToEndWhileTheRestartStartsLeavesNoSignOfAnInterruption) {
+    ASSERT_NO_FATAL_FAILURE(ProgramProcess::prepare(1, 0, kOneChannelEverySecond, {"--turnaround-ms", "150"}));
+    startProgram();
+    const auto talking = [this] {
+        for (const ixonsim::LogEntry& e : sim->log())
+            if (e.fromProgram)
+                return true;
+        return program->state() == QProcess::NotRunning;
+    };
+    ASSERT_TRUE(testsupport::pumpUntil(talking, 60000));
+    ASSERT_FALSE(QFileInfo::exists(watchDog())) << "the start was over before the request came";
+
+    program->terminate();
+    ASSERT_TRUE(program->waitForFinished(30000)) << "the program did not end on SIGTERM";
+    EXPECT_EQ(program->exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program->exitCode(), 0);
+    EXPECT_FALSE(QFileInfo::exists(watchDog())) << "the next start would record a system failure";
     const QByteArray restart = readFile(folder() + "FM4run.ini");
     EXPECT_FALSE(restart.contains("Demo.VRG")) << restart.toStdString();
 }

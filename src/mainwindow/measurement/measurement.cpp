@@ -192,7 +192,15 @@ void TMeasurement::StartMTO() {
     bool idle = false;
     if (measuring() || !startBusy_.compare_exchange_strong(idle, true))
         return;
-    const auto clearBusy = qScopeGuard([this] { startBusy_ = false; });
+    measurementStarting = true;
+    const auto clearBusy = qScopeGuard([this] {
+        startBusy_ = false;
+        measurementStarting = false;
+        // Asked to end while the start talked to the loggers: what it started ends, as any
+        // measurement does on that request.
+        if (endingOnRequest)
+            MessungstoppenClick();
+    });
     logger::tables::TSystemtabelle& tables = logger::tables::SystemTables();
     if (tables.MehrAlsEineTabelleBrauchteinModem()) {
         host_.error(GetText(1964, QStringLiteral("StResMultiModem")));

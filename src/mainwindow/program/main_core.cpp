@@ -289,7 +289,8 @@ void TMainCore::listenForEndRequest() {
 void TMainCore::endOnRequest() {
     if (endingOnRequest.exchange(true))
         return;
-    if (measuring()) {
+    // A start in progress ends its measurement itself once it has finished.
+    if (measuring() && !measurementStarting) {
         const auto stop = mainServices().commands.find(QStringLiteral("Messungbeenden1"));
         if (stop != mainServices().commands.end() && stop->second)
             stop->second(nullptr);
@@ -297,7 +298,7 @@ void TMainCore::endOnRequest() {
     // The stop waits for a cycle in progress; the window closes once the measurement has ended.
     endRequestTimer_.setInterval(100);
     connect(&endRequestTimer_, &QTimer::timeout, this, [this] {
-        if (measuring())
+        if (measuring() || measurementStarting)
             return;
         endRequestTimer_.stop();
         host_.closeForJob(endNotSaved ? kEndNotSavedExitCode : 0);
