@@ -145,6 +145,31 @@ TEST_F(EndOnRequest, TheUsersEndRemovesTheStampOnlyOnceTheDocumentIsSaved) {
     }
 }
 
+// The online export on a full disk: the text log hears, in the program's words, once that the export
+// fails and, once it writes again, which rows it had to give up.
+TEST_F(EndOnRequest, AnExportThatCannotBeWrittenIsLoggedInTheProgramsWords) {
+    const QString exportFile = OnlineTextExport::targetOf(saveIntoDayParts(true));
+    onlineExport.setLog([this](const QString& line) { log << line; });
+    onlineExport.setWaitingLimit(1);  // only the newest row waits
+    const auto at = [this](int k) { return dayEnd + 1 - 300 + k * kCycle; };
+    clock.now_ = at(1) - 5;
+    start();
+    cycleAt(at(1), 1);
+    {
+        testsupport::FullDisk full;
+        ASSERT_TRUE(full.ok());
+        cycleAt(at(2), 2);
+        cycleAt(at(3), 3);
+    }
+    cycleAt(at(4), 4);
+    const QString target = QDir::toNativeSeparators(exportFile);
+    const QString given = ft::rlm().ReturnDateTimeString(at(2));
+    EXPECT_EQ(linesNaming(target),
+              (QStringList{GetText(0, "StResOnlineExportFails").arg(target, GetText(0, "StResWriteTooLarge")),
+                           GetText(0, "StResOnlineExportRowsMissing").arg(target, given, given)}))
+        << log.join('\n').toStdString();
+}
+
 // A full disk while measuring fails every stamp; the log, often on the same disk, hears of it once,
 // in the program's language, and once when the stamp is written again.
 TEST_F(EndOnRequest, AStampThatCannotBeWrittenIsLoggedOnceEachWay) {
