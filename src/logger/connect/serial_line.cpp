@@ -3,6 +3,7 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include "foundation/text/lang.h"
 #include "logger/connect/connection_errors.h"
 
 namespace logger::connect {
@@ -23,7 +24,18 @@ void SerialLine::open(const SerialSettings& settings) {
         throw eSerielConnectError(connectText(kTextSerialSetUpError));
     }
     if (!port_.open(QIODevice::ReadWrite))
-        throw eSerielConnectError(connectText(kTextCouldntOpenCom));
+        throw eSerielConnectError(connectText(kTextCouldntOpenCom).arg(settings.device, openFailureReason()));
+}
+
+QString SerialLine::openFailureReason() const {
+    switch (port_.error()) {
+        case QSerialPort::DeviceNotFoundError:
+            return foundation::text::GetText(0, QStringLiteral("StResPortNotFound"));
+        case QSerialPort::PermissionError:
+            return foundation::text::GetText(0, QStringLiteral("StResPortDenied"));
+        default:
+            return port_.errorString();
+    }
 }
 
 void SerialLine::addTriggers() {

@@ -192,7 +192,7 @@ bool TDocuments::OeffneDatei() {
             setName(QString());
             break;
         case DocumentRead::NotDocument:
-            host_.warning(GetText(1390, QStringLiteral("StResFileNotCompatible")));
+            host_.warning(GetText(1390, QStringLiteral("StResFileNotCompatible")).arg(QDir::toNativeSeparators(name_)));
             ZustandNeu();
             setName(QString());
             break;

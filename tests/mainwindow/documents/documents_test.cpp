@@ -300,7 +300,7 @@ TEST_F(Documents, WhatIsNoDocumentOrNoFileLeavesAnEmptyDocumentWithoutName) {
         bool named;
     };
     const Case cases[] = {
-        {folder() + "text.VRG", 1390, "StResFileNotCompatible", false},
+        {folder() + "text.VRG", 1390, "StResFileNotCompatible", true},
         {folder() + "missing.VRG", 1391, "StResFileNotFound", true},
     };
     for (const Case& c : cases) {
