@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRandomGenerator>
 
 #include <sys/resource.h>
 #include <sys/socket.h>
@@ -93,6 +94,30 @@ TEST_F(ProgramEnd, ARequestToEndWhileTheRestartStartsLeavesNoSignOfAnInterruptio
     EXPECT_FALSE(QFileInfo::exists(watchDog())) << "the next start would record a system failure";
     const QByteArray restart = readFile(folder() + "FM4run.ini");
     EXPECT_FALSE(restart.contains("Demo.VRG")) << restart.toStdString();
+}
+
+// A settings file of random bytes: the start keeps its bytes under a name of their own, says so in the
+// text log, and the program writes its settings into a new file instead of appending to the bytes.
+TEST_F(ProgramEnd, AStartKeepsASettingsFileOfRandomBytesAsideAndSaysSo) {
+    ASSERT_NO_FATAL_FAILURE(prepare());
+    QByteArray random(2048, '\0');
+    QRandomGenerator generator(117);
+    for (char& c : random)
+        c = static_cast<char>(generator.bounded(256));
+    writeFile(folder() + "VRG7.INI", random);
+
+    program = std::make_unique<QProcess>();
+    ASSERT_NO_FATAL_FAILURE(startProgramAs(*program, {}));
+    const QString keptAs = folder() + "VRG7.INI.damaged";
+    ASSERT_TRUE(testsupport::pumpUntil(
+        [&] { return readFile(folder() + "Logfile.txt").contains("VRG7.INI.damaged") ||
+                     program->state() == QProcess::NotRunning; },
+        60000))
+        << "nothing said";
+    EXPECT_EQ(readFile(keptAs), random);
+    program->terminate();
+    ASSERT_TRUE(program->waitForFinished(30000));
+    EXPECT_FALSE(readFile(folder() + "VRG7.INI").contains(random.left(64))) << "written into the bytes";
 }
 
 // SIGTERM while the disk is full (the running program's file size limit stands in for it): the data
