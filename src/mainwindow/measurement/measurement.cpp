@@ -155,22 +155,6 @@ QString TMeasurement::lastPartName() const {
     return lastPartName_;
 }
 
-QString TMeasurement::restartRecordFile() {
-    return QDir(foundation::settings::programmPfad()).filePath(QStringLiteral("FM4run.ini"));
-}
-
-void TMeasurement::writeRestartRecord(const QString& document) {
-    const QString file = restartRecordFile();
-    try {
-        foundation::settings::fWriteIniString(file, QStringLiteral("NEUSTART"), QStringLiteral("DATEI"),
-                                              document);
-        foundation::settings::fWriteIniString(file, QStringLiteral("NEUSTART"), QStringLiteral("EXE"),
-                                              foundation::settings::executableFile());
-    } catch (const foundation::settings::IniWriteError&) {
-        // Without a writable program folder there is no restart after an interruption.
-    }
-}
-
 void TMeasurement::setHoldCycle(bool hold) {
     {
         std::lock_guard guard(holdLock_);

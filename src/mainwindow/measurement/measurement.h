@@ -137,6 +137,8 @@ public:
     // The restart record "FM4run.ini" in the program folder.
     static QString restartRecordFile();
     static void writeRestartRecord(const QString& document);
+    // The document the record names; empty when no measurement runs (or ended regularly).
+    static QString restartRecordDocument();
 
 private:
     void installHandlers();

@@ -4,6 +4,8 @@
 #include "foundation/app/global_notify.h"
 #include "foundation/app/watchdog_stamp.h"
 #include "foundation/settings/ini.h"
+#include "foundation/settings/ini_document.h"
+#include "foundation/settings/program_folder.h"
 #include "foundation/time/time_scale.h"
 #include "mainwindow/measurement/measurement.h"
 
@@ -24,12 +26,30 @@ QString eventFileBeside(const QString& document) {
 
 }  // namespace
 
+QString TMeasurement::restartRecordFile() {
+    return QDir(foundation::settings::programmPfad()).filePath(QStringLiteral("FM4run.ini"));
+}
+
+void TMeasurement::writeRestartRecord(const QString& document) {
+    const QString file = restartRecordFile();
+    try {
+        foundation::settings::fWriteIniString(file, QStringLiteral("NEUSTART"), QStringLiteral("DATEI"),
+                                              document);
+        foundation::settings::fWriteIniString(file, QStringLiteral("NEUSTART"), QStringLiteral("EXE"),
+                                              foundation::settings::executableFile());
+    } catch (const foundation::settings::IniWriteError&) {
+        // Without a writable program folder there is no restart after an interruption.
+    }
+}
+
+QString TMeasurement::restartRecordDocument() {
+    return foundation::settings::fReadIniString(restartRecordFile(), QStringLiteral("NEUSTART"),
+                                                QStringLiteral("DATEI"), QString());
+}
+
 std::optional<std::int32_t> interruptedSince(std::int32_t now, std::int32_t cycleSeconds) {
     const bool stamped = QFileInfo::exists(foundation::app::watchDogFile());
-    const bool recorded = !foundation::settings::fReadIniString(TMeasurement::restartRecordFile(),
-                                                                QStringLiteral("NEUSTART"),
-                                                                QStringLiteral("DATEI"), QString())
-                               .isEmpty();
+    const bool recorded = !TMeasurement::restartRecordDocument().isEmpty();
     if (!stamped && !recorded)
         return std::nullopt;
     const std::int32_t stamp = stamped ? foundation::app::GetWatchDogStamp() : foundation::time::kInvalidTime;

@@ -1,9 +1,9 @@
 #pragma once
-// What the restart after an interruption records of it. A measurement that did not end regularly left
-// its watch-dog stamp, or, where the cut came before the first stamp was written, at least the restart
-// record that names its document. The "system failure" record is saved with the event store at once,
-// before the restart erases or replaces the stamp: a second cut soon after the restart must not take
-// the first failure with it.
+// The restart record "FM4run.ini" (TMeasurement's) and what the restart after an interruption records
+// of it. A measurement that did not end regularly left its watch-dog stamp, or, where the cut came
+// before the first stamp was written, at least the restart record that names its document. The "system
+// failure" record is saved with the event store at once, before the restart erases or replaces the
+// stamp: a second cut soon after the restart must not take the first failure with it.
 //
 // Main thread.
 
