@@ -767,6 +767,7 @@ void TMeasurement::wmRestartMessung() {
         if (!unsaved.isEmpty() && peers_.log)
             peers_.log(unsaved);
     }
+    // The failure is on the disk now: the stamp that told of it may go.
     foundation::app::EraseWatchDogFile();
     restarting_ = true;
     restartInProgress = true;
