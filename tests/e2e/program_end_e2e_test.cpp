@@ -76,7 +76,8 @@ TEST_F(ProgramEnd, ARequestToEndWhileMeasuringEndsCleanlyAndSavesTheData) {
 // ends with 0 and leaves no stamp and no document to restart, as after any end on request, so the next
 // start records no system failure.
 TEST_F(ProgramEnd, ARequestToEndWhileTheRestartStartsLeavesNoSignOfAnInterruption) {
-    ASSERT_NO_FATAL_FAILURE(ProgramProcess::prepare(1, 0, kOneChannelEverySecond, {"--turnaround-ms", "150"}));
+    ASSERT_NO_FATAL_FAILURE(
+        ProgramProcess::prepare(1, 0, kOneChannelEverySecond, {"--turnaround-ms", "150"}));
     startProgram();
     const auto talking = [this] {
         for (const ixonsim::LogEntry& e : sim->log())
@@ -110,8 +111,10 @@ TEST_F(ProgramEnd, AStartKeepsASettingsFileOfRandomBytesAsideAndSaysSo) {
     ASSERT_NO_FATAL_FAILURE(startProgramAs(*program, {}));
     const QString keptAs = folder() + "VRG7.INI.damaged";
     ASSERT_TRUE(testsupport::pumpUntil(
-        [&] { return readFile(folder() + "Logfile.txt").contains("VRG7.INI.damaged") ||
-                     program->state() == QProcess::NotRunning; },
+        [&] {
+            return readFile(folder() + "Logfile.txt").contains("VRG7.INI.damaged") ||
+                   program->state() == QProcess::NotRunning;
+        },
         60000))
         << "nothing said";
     EXPECT_EQ(readFile(keptAs), random);

@@ -69,8 +69,8 @@ protected:
 
         QFile images(folder() + "demo/network.json");
         ASSERT_TRUE(images.open(QIODevice::ReadOnly));
-        sim = std::make_unique<SimulatorProcess>(Route::SocatPty,
-                                                 ixonsim::testing::SimulatorSetup{images.readAll(), {}, simulatorArguments});
+        sim = std::make_unique<SimulatorProcess>(
+            Route::SocatPty, ixonsim::testing::SimulatorSetup{images.readAll(), {}, simulatorArguments});
         ASSERT_TRUE(sim->ok()) << sim->error().toStdString();
 
         ASSERT_TRUE(QFile::copy(testpaths::qBinary("/bin/LSWITCH.DBF"), folder() + "LSWITCH.DBF"));

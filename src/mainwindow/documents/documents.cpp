@@ -192,7 +192,8 @@ bool TDocuments::OeffneDatei() {
             setName(QString());
             break;
         case DocumentRead::NotDocument:
-            host_.warning(GetText(1390, QStringLiteral("StResFileNotCompatible")).arg(QDir::toNativeSeparators(name_)));
+            host_.warning(
+                GetText(1390, QStringLiteral("StResFileNotCompatible")).arg(QDir::toNativeSeparators(name_)));
             ZustandNeu();
             setName(QString());
             break;

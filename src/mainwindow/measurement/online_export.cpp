@@ -81,9 +81,8 @@ void OnlineTextExport::appendRows(const QString& target) {
         return;
     }
     if (!givenUpFrom_.isEmpty() && log_)
-        log_(
-            foundation::text::GetText(0, QStringLiteral("StResOnlineExportRowsMissing"))
-                .arg(QDir::toNativeSeparators(target), givenUpFrom_, givenUpTo_));
+        log_(foundation::text::GetText(0, QStringLiteral("StResOnlineExportRowsMissing"))
+                 .arg(QDir::toNativeSeparators(target), givenUpFrom_, givenUpTo_));
     givenUpFrom_.clear();
     givenUpTo_.clear();
 }

@@ -194,7 +194,8 @@ bool TMainCore::restartIsMissingSomething() {
     QString text;
     const QString folder = foundation::settings::programmPfad();
     if (!QFileInfo(folder).isDir())
-        text = GetText(0, QStringLiteral("StResRestartNoProgramFolder")).arg(QDir::toNativeSeparators(folder));
+        text =
+            GetText(0, QStringLiteral("StResRestartNoProgramFolder")).arg(QDir::toNativeSeparators(folder));
     else if (switches_.documentToOpen.isEmpty() && !switches_.missingDocument.isEmpty())
         text = GetText(0, QStringLiteral("StResRestartNoDocument"))
                    .arg(QDir::toNativeSeparators(switches_.missingDocument));

@@ -27,7 +27,7 @@ TEST_F(DamagedSettings, OnlyAFileOfNoTextIsSetAsideAndItsBytesAreKept) {
         {"random bytes", random, true},
         {"random bytes once more", random, true},
         {"an empty file", {}, false},
-        {"settings with CR LF and Latin-1", "[SYSTEM]\r\nName=Halle S\xfc" "d\r\n\x1a", false},
+        {"settings with CR LF and Latin-1", "[SYSTEM]\r\nName=M\xfcnchen\r\n\x1a", false},
         {"settings with LF and a tab", "[COMSETTINGS]\n\tCom=/dev/ttyS0\n", false},
         {"a section head among control bytes", QByteArray("\x01\x02\n[ZEIT]\nCYCLE=10\n", 21), false},
     };

@@ -319,7 +319,8 @@ TEST_F(ConnectTest, SerialPortThatCannotOpenIsReportedWithItsText) {
         const std::int32_t handle = manager_->AddStandardSerial(created);
         manager_->SetSingleOpen(handle, true);
         EXPECT_FALSE(manager_->GetSingleOpen(handle));
-        EXPECT_EQ(manager_->lastErrorText(), connectText(kTextErrorOnOpeningOne) + QStringLiteral("\r\n") + c.text)
+        EXPECT_EQ(manager_->lastErrorText(),
+                  connectText(kTextErrorOnOpeningOne) + QStringLiteral("\r\n") + c.text)
             << c.com;
     }
 }

@@ -137,7 +137,8 @@ TEST_F(EndOnRequest, TheUsersEndRemovesTheStampOnlyOnceTheDocumentIsSaved) {
         ASSERT_TRUE(until([this] { return !measurement->measuring(); }));
         full.reset();
         if (diskFull) {
-            EXPECT_TRUE(QFileInfo::exists(foundation::app::watchDogFile())) << "nothing would tell the restart";
+            EXPECT_TRUE(QFileInfo::exists(foundation::app::watchDogFile()))
+                << "nothing would tell the restart";
         } else {
             EXPECT_TRUE(stampedWhileSaving) << "a cut during the save would go unrecorded";
             EXPECT_FALSE(QFileInfo::exists(foundation::app::watchDogFile()));

@@ -9,8 +9,8 @@
 #include "events/store/event_file.h"
 #include "events/store/event_file_facade.h"
 #include "foundation/app/watchdog_stamp.h"
-#include "logger/protocol/transfer.h"
 #include "logger/protocol/clock_throttle.h"
+#include "logger/protocol/transfer.h"
 #include "measuring/relay/relais.h"
 
 #include <QFile>

@@ -218,10 +218,13 @@ TEST_F(MainCore, ARestartWhoseDocumentOrProgramFolderIsGoneSaysSoAndDoesNotMeasu
         QString said;  // empty: the restart goes on
     } cases[] = {
         {"the document is there", folder() + "Here.VRG", {}, {}},
-        {"the document is gone", gone, {},
+        {"the document is gone",
+         gone,
+         {},
          foundation::text::GetText(0, "StResRestartNoDocument").arg(QDir::toNativeSeparators(gone))},
         {"the program folder is gone", folder() + "Here.VRG", goneFolder,
-         foundation::text::GetText(0, "StResRestartNoProgramFolder").arg(QDir::toNativeSeparators(goneFolder))},
+         foundation::text::GetText(0, "StResRestartNoProgramFolder")
+             .arg(QDir::toNativeSeparators(goneFolder))},
     };
     const QByteArray ownFolder = qgetenv("VRG_PROGRAM_DIR");
     for (const auto& c : cases) {

@@ -139,7 +139,8 @@ TEST_F(MainWindow, HotKeysThatCannotBeSavedAtTheEndAreLogged) {
     openWindow();
     window.reset();
     // In the program's words, as every line of the text log.
-    const QString file = QDir::toNativeSeparators(QDir(foundation::settings::programmPfad()).filePath("HotKeys.hks"));
+    const QString file =
+        QDir::toNativeSeparators(QDir(foundation::settings::programmPfad()).filePath("HotKeys.hks"));
     EXPECT_EQ(logged.filter(foundation::text::GetText(0, "StResHotKeysNotSaved").arg(file)).size(), 1)
         << logged.join('\n').toStdString();
 }
