@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRandomGenerator>
 
 #include <sys/resource.h>
 #include <sys/socket.h>
@@ -69,6 +70,57 @@ TEST_F(ProgramEnd, ARequestToEndWhileMeasuringEndsCleanlyAndSavesTheData) {
     EXPECT_GT(QFileInfo(document).size(), sizeBefore);
     const QByteArray restart = readFile(folder() + "FM4run.ini");
     EXPECT_FALSE(restart.contains("Demo.VRG")) << restart.toStdString();
+}
+
+// SIGTERM while the restart's start talks to the (slow) loggers, before it measures: the program
+// ends with 0 and leaves no stamp and no document to restart, as after any end on request, so the next
+// start records no system failure.
+TEST_F(ProgramEnd, ARequestToEndWhileTheRestartStartsLeavesNoSignOfAnInterruption) {
+    ASSERT_NO_FATAL_FAILURE(
+        ProgramProcess::prepare(1, 0, kOneChannelEverySecond, {"--turnaround-ms", "150"}));
+    startProgram();
+    const auto talking = [this] {
+        for (const ixonsim::LogEntry& e : sim->log())
+            if (e.fromProgram)
+                return true;
+        return program->state() == QProcess::NotRunning;
+    };
+    ASSERT_TRUE(testsupport::pumpUntil(talking, 60000));
+    ASSERT_FALSE(QFileInfo::exists(watchDog())) << "the start was over before the request came";
+
+    program->terminate();
+    ASSERT_TRUE(program->waitForFinished(30000)) << "the program did not end on SIGTERM";
+    EXPECT_EQ(program->exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program->exitCode(), 0);
+    EXPECT_FALSE(QFileInfo::exists(watchDog())) << "the next start would record a system failure";
+    const QByteArray restart = readFile(folder() + "FM4run.ini");
+    EXPECT_FALSE(restart.contains("Demo.VRG")) << restart.toStdString();
+}
+
+// A settings file of random bytes: the start keeps its bytes under a name of their own, says so in the
+// text log, and the program writes its settings into a new file instead of appending to the bytes.
+TEST_F(ProgramEnd, AStartKeepsASettingsFileOfRandomBytesAsideAndSaysSo) {
+    ASSERT_NO_FATAL_FAILURE(prepare());
+    QByteArray random(2048, '\0');
+    QRandomGenerator generator(117);
+    for (char& c : random)
+        c = static_cast<char>(generator.bounded(256));
+    writeFile(folder() + "VRG7.INI", random);
+
+    program = std::make_unique<QProcess>();
+    ASSERT_NO_FATAL_FAILURE(startProgramAs(*program, {}));
+    const QString keptAs = folder() + "VRG7.INI.damaged";
+    ASSERT_TRUE(testsupport::pumpUntil(
+        [&] {
+            return readFile(folder() + "Logfile.txt").contains("VRG7.INI.damaged") ||
+                   program->state() == QProcess::NotRunning;
+        },
+        60000))
+        << "nothing said";
+    EXPECT_EQ(readFile(keptAs), random);
+    program->terminate();
+    ASSERT_TRUE(program->waitForFinished(30000));
+    EXPECT_FALSE(readFile(folder() + "VRG7.INI").contains(random.left(64))) << "written into the bytes";
 }
 
 // SIGTERM while the disk is full (the running program's file size limit stands in for it): the data

@@ -20,17 +20,17 @@
 
 namespace e2e_test {
 
-// A one-channel logger that stores a sample every second: the network most end-to-end runs measure.
-inline constexpr const char* kOneChannelEverySecond = R"({"devices": [
-    {"canId": 1, "type": 1, "channels": [
-        {"channel": 1, "loggingMode": 1, "storageMode": 1, "min": 1000, "max": 3000, "value": 2000}]}]})";
-
 using ixonsim::testing::Route;
 using ixonsim::testing::SimulatorProcess;
 
 inline const char* const kProgramProcessNetwork = R"({"devices": [
     {"canId": 1, "type": 1, "channels": [
         {"channel": 1, "loggingMode": 1, "storageMode": 7, "min": 1000, "max": 3000, "value": 2000}]}]})";
+
+// One channel measured every second.
+inline const char* const kOneChannelEverySecond = R"({"devices": [
+    {"canId": 1, "type": 1, "channels": [
+        {"channel": 1, "loggingMode": 1, "storageMode": 1, "min": 1000, "max": 3000, "value": 2000}]}]})";
 
 class ProgramProcess : public ProgramDirTest {
 protected:
@@ -52,7 +52,9 @@ protected:
     // The demo document of the network with a storage rate of cycleSeconds, and the simulator
     // answering with its images; the program's settings name the simulator's terminal and the web port
     // (none: no web server).
-    void prepare(int cycleSeconds, quint16 webPort, const char* network = kProgramProcessNetwork) {
+    // simulatorArguments: more arguments of the simulator (--turnaround-ms for a slow network).
+    void prepare(int cycleSeconds, quint16 webPort, const char* network = kProgramProcessNetwork,
+                 const QStringList& simulatorArguments = {}) {
         QFile fixture(folder() + "fixture.json");
         ASSERT_TRUE(fixture.open(QIODevice::WriteOnly));
         fixture.write(network);
@@ -67,8 +69,8 @@ protected:
 
         QFile images(folder() + "demo/network.json");
         ASSERT_TRUE(images.open(QIODevice::ReadOnly));
-        sim = std::make_unique<SimulatorProcess>(Route::SocatPty,
-                                                 ixonsim::testing::SimulatorSetup{images.readAll(), {}, {}});
+        sim = std::make_unique<SimulatorProcess>(
+            Route::SocatPty, ixonsim::testing::SimulatorSetup{images.readAll(), {}, simulatorArguments});
         ASSERT_TRUE(sim->ok()) << sim->error().toStdString();
 
         ASSERT_TRUE(QFile::copy(testpaths::qBinary("/bin/LSWITCH.DBF"), folder() + "LSWITCH.DBF"));

@@ -44,6 +44,7 @@ public:
     void releaseSplash() override { add("releaseSplash", {}, false); }
     void raiseWindow() override { add("raise", {}, false); }
     void closeForJob(int exitCode) override { add("closeForJob", QString::number(exitCode), false); }
+    void notice(const QString& text) override { add("notice", text, false); }
 
 private:
     void add(const QString& what, const QString& text, bool flag) {

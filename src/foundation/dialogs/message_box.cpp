@@ -241,6 +241,13 @@ std::int16_t MessageDlgPos(const QString& text, std::uint8_t type, std::uint16_t
     return static_cast<std::int16_t>(form->exec());
 }
 
+void ShowMessageBoxWithoutWaiting(const QString& text, std::uint8_t type) {
+    TMyForm* box = CreateMessageDialog(text, type, mb::OK).release();
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    QObject::connect(box, &QDialog::finished, box, &QObject::deleteLater);
+    box->show();
+}
+
 std::int16_t MessageDlg(const QString& text, std::uint8_t type, std::uint16_t buttons, std::int32_t help) {
     return MessageDlgPos(text, type, buttons, help, -1, -1);
 }

@@ -103,6 +103,10 @@ std::int16_t MessageDlg(const QString& text, std::uint8_t type, std::uint16_t bu
 std::int16_t MessageDlgPos(const QString& text, std::uint8_t type, std::uint16_t buttons, std::int32_t help,
                            int x, int y);
 
+// Shows the box and returns at once; the box goes when it is answered. For what an unattended program
+// says: it goes on whether or not anybody answers.
+void ShowMessageBoxWithoutWaiting(const QString& text, std::uint8_t type);
+
 // The box, laid out and centred, not yet shown. Its result (QDialog::result) is the modal result.
 std::unique_ptr<TMyForm> CreateMessageDialog(const QString& text, std::uint8_t type, std::uint16_t buttons);
 

@@ -5,6 +5,7 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include "foundation/text/lang.h"
 #include "logger/connect/connection_errors.h"
 
 namespace logger::connect {
@@ -27,7 +28,7 @@ void SerialLine::open(const SerialSettings& settings) {
         throw eSerielConnectError(connectText(kTextSerialSetUpError));
     }
     if (!port_.open(QIODevice::ReadWrite))
-        throw eSerielConnectError(connectText(kTextCouldntOpenCom));
+        throw eSerielConnectError(connectText(kTextCouldntOpenCom).arg(settings.device, openFailureReason()));
     failed_ = false;
 }
 
@@ -61,6 +62,17 @@ void SerialLine::dropReceived() {
     incoming_.clear();
     received_.clear();
     readPos_ = 0;
+}
+
+QString SerialLine::openFailureReason() const {
+    switch (port_.error()) {
+        case QSerialPort::DeviceNotFoundError:
+            return foundation::text::GetText(0, QStringLiteral("StResPortNotFound"));
+        case QSerialPort::PermissionError:
+            return foundation::text::GetText(0, QStringLiteral("StResPortDenied"));
+        default:
+            return port_.errorString();
+    }
 }
 
 void SerialLine::addTriggers() {

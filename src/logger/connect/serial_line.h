@@ -61,6 +61,8 @@ public:
     const QSerialPort& port() const { return port_; }
 
 private:
+    // Why the port did not open: the common reasons in the program's words, others in the system's.
+    QString openFailureReason() const;
     void readPort();
     void announce();
     void portError(QSerialPort::SerialPortError error);

@@ -192,7 +192,8 @@ bool TDocuments::OeffneDatei() {
             setName(QString());
             break;
         case DocumentRead::NotDocument:
-            host_.warning(GetText(1390, QStringLiteral("StResFileNotCompatible")));
+            host_.warning(
+                GetText(1390, QStringLiteral("StResFileNotCompatible")).arg(QDir::toNativeSeparators(name_)));
             ZustandNeu();
             setName(QString());
             break;
@@ -240,26 +241,36 @@ void TDocuments::loadEventRange() {
 }
 
 void TDocuments::SpeichernClick() {
+    saveAskingForAName();
+}
+
+bool TDocuments::saveAskingForAName() {
+    bool written = false;
     if (hasName() && !partlyReadName_.isEmpty() && name_.compare(partlyReadName_, Qt::CaseInsensitive) == 0) {
         // Writing it back would lose the diagrams that could not be read: the user names another file.
         host_.warning(GetText(0, QStringLiteral("StResDocumentPartlyRead")));
-        SpeichernunterClick();
+        written = saveUnderAChosenName();
     } else if (!hasName())
-        SpeichernunterClick();
+        written = saveUnderAChosenName();
     else
-        SpeichereDatei();
+        written = SpeichereDatei();
     host_.menuRefresh();
+    return written;
 }
 
 void TDocuments::SpeichernunterClick() {
+    saveUnderAChosenName();
+}
+
+bool TDocuments::saveUnderAChosenName() {
     const QString chosen =
         host_.saveFileName(dialogFolder(kDataFolder), QFileInfo(name_).fileName(), kHelpSave);
     if (chosen.isEmpty())
-        return;
+        return false;
     setName(chosen);
     partlyReadName_.clear();  // named by the user
     rememberFolder(kDataFolder, chosen);
-    SpeichereDatei();
+    return SpeichereDatei();
 }
 
 void TDocuments::saveEvents(const QString& documentName) {

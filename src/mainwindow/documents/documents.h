@@ -92,6 +92,9 @@ public:
     // Loads the document named by name() into an emptied program; false when it could not be read.
     bool OeffneDatei();
     void SpeichernClick();
+    // "Speichern": asks for a name where the document has none (or was read only partly); true when
+    // the document was written.
+    bool saveAskingForAName();
     void SpeichernunterClick();
     // Writes the document under its name; false (and WM_USER+263 posted) when that failed.
     bool SpeichereDatei();
@@ -126,6 +129,8 @@ private:
     void askAboutOwnDataFiles();
     bool measuring() const;
     bool writeCurrent(bool addHistory);
+    // "Speichern unter": true when the document was written under the name chosen.
+    bool saveUnderAChosenName();
     void saveEvents(const QString& documentName);
     void postFileError();
     void loadHistory();

@@ -1,8 +1,10 @@
 #include "mainwindow/hot_keys/hot_key_registry.h"
 
 #include "foundation/services.h"
+#include "foundation/text/lang.h"
 #include "foundation/util/whole_file.h"
 
+#include <QDir>
 #include <QFile>
 
 #include <algorithm>
@@ -31,7 +33,8 @@ TCVHotKeyProcs::TCVHotKeyProcs(std::unique_ptr<HotKeyManager> manager, Host host
 TCVHotKeyProcs::~TCVHotKeyProcs() {
     // A copy that ran a job for another leaves the file to the copy the user works in.
     if (!foundation::g_jobCopy && !SaveProcList() && host_.log)
-        host_.log(QStringLiteral("The hot keys could not be saved to %1").arg(host_.file));
+        host_.log(foundation::text::GetText(0, QStringLiteral("StResHotKeysNotSaved"))
+                      .arg(QDir::toNativeSeparators(host_.file)));
     change_ = {};
     SetActive(false);
     manager_->OnHotKeyPressed = {};

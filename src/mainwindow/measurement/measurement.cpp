@@ -24,6 +24,7 @@
 #include "mainwindow/measurement/extended_export.h"
 #include "mainwindow/measurement/online_export.h"
 #include "mainwindow/measurement/part_backup.h"
+#include "mainwindow/measurement/restart_failure.h"
 #include "mainwindow/program/program_events.h"
 #include "mainwindow/program/program_flags.h"
 #include "measuring/cycle/cycle_thread.h"
@@ -56,8 +57,6 @@ constexpr int kWatchdogMs = 10000;
 constexpr std::int32_t kSecondsPerDay = 86400;
 constexpr std::int32_t kShortCycleMargin = 3;
 constexpr auto kPreWaitSlice = std::chrono::milliseconds(100);
-constexpr std::int16_t kNoDevice = -200;
-constexpr std::uint8_t kSystemFailure = 4;
 
 foundation::app::tGlobalNotifyObject* measurementHub() {
     return foundation::app::GlobalNotify();
@@ -167,22 +166,6 @@ QString TMeasurement::lastPartName() const {
     return lastPartName_;
 }
 
-QString TMeasurement::restartRecordFile() {
-    return QDir(foundation::settings::programmPfad()).filePath(QStringLiteral("FM4run.ini"));
-}
-
-void TMeasurement::writeRestartRecord(const QString& document) {
-    const QString file = restartRecordFile();
-    try {
-        foundation::settings::fWriteIniString(file, QStringLiteral("NEUSTART"), QStringLiteral("DATEI"),
-                                              document);
-        foundation::settings::fWriteIniString(file, QStringLiteral("NEUSTART"), QStringLiteral("EXE"),
-                                              foundation::settings::executableFile());
-    } catch (const foundation::settings::IniWriteError&) {
-        // Without a writable program folder there is no restart after an interruption.
-    }
-}
-
 void TMeasurement::setHoldCycle(bool hold) {
     {
         std::lock_guard guard(holdLock_);
@@ -204,7 +187,15 @@ void TMeasurement::StartMTO() {
     bool idle = false;
     if (measuring() || !startBusy_.compare_exchange_strong(idle, true))
         return;
-    const auto clearBusy = qScopeGuard([this] { startBusy_ = false; });
+    measurementStarting = true;
+    const auto clearBusy = qScopeGuard([this] {
+        startBusy_ = false;
+        measurementStarting = false;
+        // Asked to end while the start talked to the loggers: what it started ends, as any
+        // measurement does on that request.
+        if (endingOnRequest)
+            MessungstoppenClick();
+    });
     logger::tables::TSystemtabelle& tables = logger::tables::SystemTables();
     if (tables.MehrAlsEineTabelleBrauchteinModem()) {
         host_.error(GetText(1964, QStringLiteral("StResMultiModem")));
@@ -754,9 +745,6 @@ void TMeasurement::WMMessungstopppenClick() {
     actuators.SendeFuerAlle(logger::tables::aktor::kMute);
     actuators.HangOff();
     host_.menuRefresh();
-    // An end on request erases the stamp only once the data are saved.
-    if (!endingOnRequest)
-        stamp_.erase();
     endCleanUp(true);
 }
 
@@ -776,8 +764,9 @@ void TMeasurement::endCleanUp(bool normal) {
         writeUserActionEvent(user_action::kMeasurementEnded);
         if (hub)
             hub->setMeasurementStarted(false);
+        // The stamp goes only once the data are saved: a cut during the save is an interruption.
         if (!endingOnRequest)
-            documents_.SpeichernClick();
+            saveAtUserEnd();
         else
             unsaved = !saveAtEndOnRequest();
         if (peers_.singleDiagramFiles)
@@ -804,6 +793,12 @@ void TMeasurement::endCleanUp(bool normal) {
     host_.menuRefresh();
     if (normal && peers_.backup && documents_.hasName())
         peers_.backup(documents_.name());
+}
+
+// A save that failed has told the user; the stamp stays, as after a kill.
+void TMeasurement::saveAtUserEnd() {
+    if (documents_.saveAskingForAName())
+        stamp_.erase();
 }
 
 // Nobody is there to answer a file dialog or to read a box. When the data cannot be saved, the end
@@ -852,22 +847,13 @@ void TMeasurement::wmRestartMessung() {
     if (endingOnRequest)
         return;
     const std::int32_t now = clock_.load()->now();
-    if (QFileInfo::exists(foundation::app::watchDogFile())) {
-        std::int32_t stamp = foundation::app::GetWatchDogStamp();
-        if (stamp == ft::kInvalidTime)
-            stamp = now - logger::setup::Zyklus().getZyklusZeit();
-        foundation::app::tGlobalNotifyObject* hub = measurementHub();
-        if (events::eventFile() && hub) {
-            std::unique_ptr<foundation::app::AlertRecord> record = hub->getAlertEventRecord();
-            record->kind = kSystemFailure;
-            record->failureTime = stamp;
-            record->restartTime = now;
-            record->time = now;
-            record->begin = stamp;
-            record->device = kNoDevice;
-            hub->AlertIt(std::move(record));
-        }
+    if (const std::optional<std::int32_t> since =
+            interruptedSince(now, logger::setup::Zyklus().getZyklusZeit())) {
+        const QString unsaved = recordSystemFailure(*since, now, documents_.name());
+        if (!unsaved.isEmpty() && peers_.log)
+            peers_.log(unsaved);
     }
+    // The failure is on the disk now: the stamp that told of it may go.
     foundation::app::EraseWatchDogFile();
     restarting_ = true;
     restartInProgress = true;

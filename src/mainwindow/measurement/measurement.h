@@ -138,6 +138,8 @@ public:
     // The restart record "FM4run.ini" in the program folder.
     static QString restartRecordFile();
     static void writeRestartRecord(const QString& document);
+    // The document the record names; empty when no measurement runs (or ended regularly).
+    static QString restartRecordDocument();
 
 private:
     void installHandlers();
@@ -164,6 +166,8 @@ private:
     bool keepEarlierPart(const QString& name);
     void WMMessungstopppenClick();
     void endCleanUp(bool normal);
+    // The save of the user's end; the stamp goes once the document is written.
+    void saveAtUserEnd();
     // The save of an end on request; false, said in the log, when the data could not be saved.
     bool saveAtEndOnRequest();
     void wmInternalTimeChange();

@@ -3,6 +3,7 @@
 #include "foundation/app/user_messages.h"
 #include "foundation/settings/folders.h"
 #include "foundation/text/lang.h"
+#include "foundation/text/write_failure.h"
 #include "foundation/util/whole_file.h"
 #include "mainwindow/measurement/part_backup.h"
 #include "measuring/list/multi_line.h"
@@ -93,9 +94,8 @@ void OnlineTextExport::appendRows(const QString& target) {
         return;
     }
     if (!givenUpFrom_.isEmpty() && log_)
-        log_(
-            QStringLiteral("Online export %1: the rows from %2 to %3 are missing (they could not be written)")
-                .arg(target, givenUpFrom_, givenUpTo_));
+        log_(foundation::text::GetText(0, QStringLiteral("StResOnlineExportRowsMissing"))
+                 .arg(QDir::toNativeSeparators(target), givenUpFrom_, givenUpTo_));
     givenUpFrom_.clear();
     givenUpTo_.clear();
 }
@@ -141,7 +141,8 @@ void OnlineTextExport::noteFailure(const QString& target, const QString& error) 
     const bool failedBefore = failing_;
     failing_ = !error.isEmpty();
     if (failing_ && !failedBefore && log_)
-        log_(QStringLiteral("Online export %1: %2").arg(target, error));
+        log_(foundation::text::GetText(0, QStringLiteral("StResOnlineExportFails"))
+                 .arg(QDir::toNativeSeparators(target), foundation::text::writeFailureReason(error)));
 }
 
 void OnlineTextExport::PrepareOnlineAscii(const QString& document, const QString& lastPartName,

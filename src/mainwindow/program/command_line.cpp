@@ -98,6 +98,8 @@ MainSwitches scanForMainWindow(const std::vector<Parameter>& parameters,
             if (findDocument) {
                 if (const QString found = findDocument(p.text); !found.isEmpty())
                     m.documentToOpen = found;
+                else
+                    m.missingDocument = p.text;
             }
             continue;
         }

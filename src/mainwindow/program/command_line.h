@@ -51,6 +51,7 @@ QString applicationTitle(const EntrySwitches& entry);
 struct MainSwitches {
     bool configOnly = false;        // "/C": the document's data are dropped after opening
     bool restartRequested = false;  // "/I": restart after an interruption
+    QString missingDocument;        // a document named on the command line that is not there
     bool jobEvpr = false;
     bool jobFcp = false;
     bool jobEmail = false;

@@ -4,10 +4,12 @@
 #include "foundation/app/global_notify.h"
 #include "foundation/app/instance_marker.h"
 #include "foundation/app/transmit_data.h"
+#include "foundation/app/user_messages.h"
 #include "foundation/services.h"
 #include "foundation/settings/accessors.h"
 #include "foundation/settings/folders.h"
 #include "foundation/settings/ini_document.h"
+#include "foundation/settings/program_folder.h"
 #include "foundation/text/lang.h"
 #include "foundation/util/temp_name.h"
 #include "mainwindow/program/close_query.h"
@@ -18,6 +20,9 @@
 #include "mainwindow/program/program_flags.h"
 
 #include <QCoreApplication>
+#include <QDebug>
+#include <QDir>
+#include <QFileInfo>
 
 namespace mainwindow {
 
@@ -170,8 +175,8 @@ void TMainCore::FormCreate() {
     if (hub())
         menuRefreshTimer_ = hub()->timerPool().add(
             kMenuRefreshMs, [this](int, int, std::int64_t) { UpdateMenuItems(); }, this);
-    // 25. "/I": restart after an interruption.
-    if (switches_.restartRequested)
+    // 25. "/I": restart after an interruption, when what it restarts is there.
+    if (switches_.restartRequested && !restartIsMissingSomething())
         target_.post(msg::kRestart);
     // 26. Logon at the end of the splash when the accounts start locked.
     const foundation::UserAccounts* accounts = foundation::userAccounts();
@@ -191,6 +196,26 @@ void TMainCore::removeLeftSaveTemporaries() {
     namespace fs = foundation::settings;
     for (const int kind : {kProgramFolder, kDataFolder, kExportDefinitionsFolder})
         foundation::util::removeLeftSaveTemporariesIn(fs::welcherPfad(kind, false));
+}
+
+// Nobody may be there to read it: the text goes to the log and to the error output too, and the box
+// waits for nobody.
+bool TMainCore::restartIsMissingSomething() {
+    using foundation::text::GetText;
+    QString text;
+    const QString folder = foundation::settings::programmPfad();
+    if (!QFileInfo(folder).isDir())
+        text =
+            GetText(0, QStringLiteral("StResRestartNoProgramFolder")).arg(QDir::toNativeSeparators(folder));
+    else if (switches_.documentToOpen.isEmpty() && !switches_.missingDocument.isEmpty())
+        text = GetText(0, QStringLiteral("StResRestartNoDocument"))
+                   .arg(QDir::toNativeSeparators(switches_.missingDocument));
+    if (text.isEmpty())
+        return false;
+    foundation::app::logMessage(text);
+    qWarning().noquote() << text;
+    host_.notice(text);
+    return true;
 }
 
 void TMainCore::openDocumentAtStart() {
@@ -276,7 +301,8 @@ void TMainCore::listenForEndRequest() {
 void TMainCore::endOnRequest() {
     if (endingOnRequest.exchange(true))
         return;
-    if (measuring()) {
+    // A start in progress ends its measurement itself once it has finished.
+    if (measuring() && !measurementStarting) {
         const auto stop = mainServices().commands.find(QStringLiteral("Messungbeenden1"));
         if (stop != mainServices().commands.end() && stop->second)
             stop->second(nullptr);
@@ -284,7 +310,7 @@ void TMainCore::endOnRequest() {
     // The stop waits for a cycle in progress; the window closes once the measurement has ended.
     endRequestTimer_.setInterval(100);
     connect(&endRequestTimer_, &QTimer::timeout, this, [this] {
-        if (measuring())
+        if (measuring() || measurementStarting)
             return;
         endRequestTimer_.stop();
         host_.closeForJob(endNotSaved ? kEndNotSavedExitCode : 0);

@@ -111,6 +111,9 @@ private:
     // definitions folder.
     static void removeLeftSaveTemporaries();
     void openDocumentAtStart();
+    // "/I" whose program folder or document is gone: says so (log, box) and answers true; the
+    // program then starts without measuring.
+    bool restartIsMissingSomething();
     void splashTick();
     void splashEnd();
     void userPanel();

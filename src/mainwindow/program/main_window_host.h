@@ -47,6 +47,8 @@ public:
     virtual void warning(const QString& /*text*/, bool /*beep*/) {}
     // A warning with Yes and No; true for Yes (no window: No).
     virtual bool warningYesNo(const QString& /*text*/) { return false; }
+    // A warning box that waits for nobody: an unattended program goes on behind it.
+    virtual void notice(const QString& /*text*/) {}
     virtual void releaseSplash() {}
     virtual void raiseWindow() {}
     // A job instance is done: the window closes and the program ends with this exit code.

@@ -37,5 +37,8 @@ inline std::atomic<bool> memoryReadActive{false};
 inline std::atomic<bool> autoReadBusy{false};
 // A restart after an interruption runs.
 inline std::atomic<bool> restartInProgress{false};
+// A measurement start runs: its talk with the loggers lets the window's events run meanwhile, and an end
+// asked for then is carried out by the start once it has finished.
+inline std::atomic<bool> measurementStarting{false};
 
 }  // namespace mainwindow

@@ -451,6 +451,12 @@ bool TfrmMain::warningYesNo(const QString& text) {
     return fd::ShowMessageBox(text, fd::mt::Warning, fd::mb::Yes | fd::mb::No, false, 0) == fd::mr::Yes;
 }
 
+void TfrmMain::notice(const QString& text) {
+    namespace fd = foundation::dialogs;
+    QApplication::beep();
+    fd::ShowMessageBoxWithoutWaiting(text, fd::mt::Warning);
+}
+
 void TfrmMain::releaseSplash() {
     if (releaseSplash_) {
         releaseSplash_();

@@ -125,6 +125,7 @@ public:
     void deinstallProgressBar() override;
     void warning(const QString& text, bool beep) override;
     bool warningYesNo(const QString& text) override;
+    void notice(const QString& text) override;
     void releaseSplash() override;
     void raiseWindow() override;
     void closeForJob(int exitCode) override;

@@ -14,11 +14,14 @@
 #include "foundation/dialogs/logwin.h"
 #include "foundation/dialogs/message_box.h"
 #include "foundation/dialogs/window_stacking.h"
+#include "foundation/settings/damaged_settings.h"
+#include "foundation/settings/program_folder.h"
 #include "foundation/text/qt_own_texts.h"
 #include "logger/connect/connection_manager.h"
 #include "mainwindow/program/command_line.h"
 #include "mainwindow/program/program_flags.h"
 #include "mainwindow/program/program_objects.h"
+#include "mainwindow/ui/damaged_settings_notice.h"
 #include "mainwindow/ui/main_window.h"
 #include "mainwindow/ui/measuring_wiring.h"
 #include "mainwindow/ui/program_slots.h"
@@ -43,6 +46,9 @@ int runProgram(const QStringList& parameters) {
     foundation::dialogs::EndingDialogs endingDialogs;
     QObject::connect(&endRequest, &platform::TerminationRequest::requested, &endingDialogs,
                      [&endingDialogs] { endingDialogs.endNow(); });
+    // Random bytes where the settings belong are kept aside before anything reads or appends to them.
+    const QString settingsFile = foundation::settings::returnIniFile();
+    const QString damagedSettings = foundation::settings::setAsideDamagedSettings(settingsFile);
     ProgramObjects objects(parameters);
     // Qt's own dialogs and buttons speak the program's language.
     foundation::text::QtOwnTexts qtTexts;
@@ -60,6 +66,8 @@ int runProgram(const QStringList& parameters) {
     logger::connect::ConnectionServices connections;
     wireProgramServices(connections);
     logger::connect::InstallConnectionServices(std::move(connections));
+    if (!damagedSettings.isEmpty())
+        noticeDamagedSettings(settingsFile, damagedSettings);
 
     const EntrySwitches entry = scanForEntry(parseCommandLine(parameters),
                                              [](const QString& file) { return QFileInfo(file).isFile(); });

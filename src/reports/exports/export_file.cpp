@@ -333,13 +333,14 @@ void TOneExportFile::OnlineRun(const QString& partFile) {
             last = cycle;
         latest = latest == ft::kInvalidTime ? last : std::max(latest, last);
     }
-    if (latest == ft::kInvalidTime)
+    if (latest == ft::kInvalidTime || latest == lastOnlineRow_)
         return;
     const auto closeFile = qScopeGuard([this] { file_.close(); });
     row_ = {latest, ft::kInvalidTime};
     currentName_ = BuildRealFileName(latest);
     OeffneDatei(true);
     WriteLine(true);
+    lastOnlineRow_ = latest;
 }
 
 void TOneExportFile::OeffneDatei(bool online) {

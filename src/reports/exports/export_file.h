@@ -148,6 +148,9 @@ private:
     QString baseName_;
     QString currentName_;
     QString onlineDataFile_;
+    // The time of the last online row written: a cycle that brought no newer sample (one that a stop
+    // cut short) writes no second row of it.
+    std::int32_t lastOnlineRow_ = foundation::time::kInvalidTime;
     QFile file_;
     std::int32_t start_ = foundation::time::kInvalidTime;
     std::int32_t end_ = foundation::time::kInvalidTime;

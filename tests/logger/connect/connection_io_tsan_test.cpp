@@ -9,6 +9,7 @@
 #include <chrono>
 #include <thread>
 
+#include "foundation/text/lang.h"
 #include "logger/connect/connect_fixture.h"
 #include "logger/connect/tcp_connector.h"
 #include "support/child_process.h"
@@ -346,20 +347,25 @@ TEST_F(ConnectTest, PortSetUpFollowsTheSettingsCaptions) {
     }
 }
 
+// A port that does not open is named with the reason, in the program's words.
 TEST_F(ConnectTest, SerialPortThatCannotOpenIsReportedWithItsText) {
+    const std::string missing = scratch_.path() + "/no-such-tty";
     struct Case {
         std::string com;
-        ConnectText text;
+        QString text;
     };
     for (const Case& c :
-         {Case{scratch_.path() + "/no-such-tty", kTextCouldntOpenCom}, {"Cx", kTextSerialSetUpError}}) {
+         {Case{missing, connectText(kTextCouldntOpenCom)
+                            .arg(QString::fromStdString(missing),
+                                 foundation::text::GetText(0, QStringLiteral("StResPortNotFound")))},
+          Case{"Cx", connectText(kTextSerialSetUpError)}}) {
         setCom(c.com);
         bool created = false;
         const std::int32_t handle = manager_->AddStandardSerial(created);
         manager_->SetSingleOpen(handle, true);
         EXPECT_FALSE(manager_->GetSingleOpen(handle));
         EXPECT_EQ(manager_->lastErrorText(),
-                  connectText(kTextErrorOnOpeningOne) + QStringLiteral("\r\n") + connectText(c.text))
+                  connectText(kTextErrorOnOpeningOne) + QStringLiteral("\r\n") + c.text)
             << c.com;
     }
 }

@@ -29,6 +29,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
@@ -300,7 +301,7 @@ TEST_F(Documents, WhatIsNoDocumentOrNoFileLeavesAnEmptyDocumentWithoutName) {
         bool named;
     };
     const Case cases[] = {
-        {folder() + "text.VRG", 1390, "StResFileNotCompatible", false},
+        {folder() + "text.VRG", 1390, "StResFileNotCompatible", true},
         {folder() + "missing.VRG", 1391, "StResFileNotFound", true},
     };
     for (const Case& c : cases) {
@@ -474,7 +475,13 @@ TEST_F(Documents, TheOnlineExportWritesTheRowsOfAFullDiskOnceThereIsRoom) {
         const QList<QByteArray> rows = readFile(target).split('\n');
         for (qsizetype r = 0; r < rows.size(); ++r)
             EXPECT_EQ(rows[r].startsWith(';'), r < headLines) << r << ": the head, once, at the top";
-        const QStringList missingNamed = logged.filter(QStringLiteral("missing"));
+        // The log line of given-up rows, in the program's words, with any file and times.
+        QString missingLine =
+            QRegularExpression::escape(foundation::text::GetText(0, "StResOnlineExportRowsMissing"));
+        for (const char* place : {"\\%1", "\\%2", "\\%3"})
+            missingLine.replace(QString::fromLatin1(place), QStringLiteral(".*"));
+        const QStringList missingNamed =
+            logged.filter(QRegularExpression(QLatin1Char('^') + missingLine + QLatin1Char('$')));
         if (c.missing.empty()) {
             EXPECT_TRUE(missingNamed.isEmpty()) << logged.join('\n').toStdString();
             continue;

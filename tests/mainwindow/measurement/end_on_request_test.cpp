@@ -114,6 +114,63 @@ TEST_F(EndOnRequest, AnEndOnRequestThatSavesRemovesTheStampAndTheRecord) {
     EXPECT_TRUE(QFileInfo::exists(documents->name()));
 }
 
+// The user's end saves the document while the stamp still tells of the running measurement, and
+// removes the stamp only once the document is written; a save that fails leaves it for the restart.
+TEST_F(EndOnRequest, TheUsersEndRemovesTheStampOnlyOnceTheDocumentIsSaved) {
+    for (const bool diskFull : {false, true}) {
+        SCOPED_TRACE(diskFull ? "the disk is full at the end" : "the save works");
+        const int n = 1 + 3 * int(diskFull);
+        clock.now_ = grid(n) - 5;
+        host.answer = RecordingMeasurementHost::Answer::Yes;  // the second case appends to the first
+        bool stampedWhileSaving = false;
+        documents->peers().documentWritten = [&](const QString&) {
+            stampedWhileSaving = QFileInfo::exists(foundation::app::watchDogFile());
+        };
+        start();
+        cycleAt(grid(n), cycles + 1);
+        std::optional<testsupport::FullDisk> full;
+        if (diskFull) {
+            full.emplace();
+            ASSERT_TRUE(full->ok());
+        }
+        measurement->MessungstoppenClick();
+        ASSERT_TRUE(until([this] { return !measurement->measuring(); }));
+        full.reset();
+        if (diskFull) {
+            EXPECT_TRUE(QFileInfo::exists(foundation::app::watchDogFile()))
+                << "nothing would tell the restart";
+        } else {
+            EXPECT_TRUE(stampedWhileSaving) << "a cut during the save would go unrecorded";
+            EXPECT_FALSE(QFileInfo::exists(foundation::app::watchDogFile()));
+        }
+    }
+}
+
+// The online export on a full disk: the text log hears, in the program's words, once that the export
+// fails and, once it writes again, which rows it had to give up.
+TEST_F(EndOnRequest, AnExportThatCannotBeWrittenIsLoggedInTheProgramsWords) {
+    const QString exportFile = OnlineTextExport::targetOf(saveIntoDayParts(true));
+    onlineExport.setLog([this](const QString& line) { log << line; });
+    onlineExport.setWaitingLimit(1);  // only the newest row waits
+    const auto at = [this](int k) { return dayEnd + 1 - 300 + k * kCycle; };
+    clock.now_ = at(1) - 5;
+    start();
+    cycleAt(at(1), 1);
+    {
+        testsupport::FullDisk full;
+        ASSERT_TRUE(full.ok());
+        cycleAt(at(2), 2);
+        cycleAt(at(3), 3);
+    }
+    cycleAt(at(4), 4);
+    const QString target = QDir::toNativeSeparators(exportFile);
+    const QString given = ft::rlm().ReturnDateTimeString(at(2));
+    EXPECT_EQ(linesNaming(target),
+              (QStringList{GetText(0, "StResOnlineExportFails").arg(target, GetText(0, "StResWriteTooLarge")),
+                           GetText(0, "StResOnlineExportRowsMissing").arg(target, given, given)}))
+        << log.join('\n').toStdString();
+}
+
 // A full disk while measuring fails every stamp; the log, often on the same disk, hears of it once,
 // in the program's language, and once when the stamp is written again.
 TEST_F(EndOnRequest, AStampThatCannotBeWrittenIsLoggedOnceEachWay) {

@@ -3,6 +3,7 @@
 #include "events/store/event_file_facade.h"
 #include "foundation/app/global_notify.h"
 #include "foundation/app/instance_marker.h"
+#include "foundation/app/user_messages.h"
 #include "foundation/app/watchdog_stamp.h"
 #include "foundation/services.h"
 #include "foundation/settings/ini.h"
@@ -16,6 +17,7 @@
 #include "platform/qt_test_app.h"
 #include "support/left_save_temporary.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 
@@ -221,6 +223,60 @@ TEST_F(MainCore, StartRemovesWhatInterruptedSavesLeftInTheProgramsFolders) {
         if (!target.endsWith("VRG7.INI")) {  // the start writes its own keys
             EXPECT_EQ(readFile(target), bytes) << target.toStdString();
         }
+    }
+}
+
+// "/I" whose document or program folder is gone says which (in the log and in a box that waits for
+// nobody) and what the program does instead: it starts without measuring.
+TEST_F(MainCore, ARestartWhoseDocumentOrProgramFolderIsGoneSaysSoAndDoesNotMeasure) {
+    writeFile(folder() + "Here.VRG", "");
+    const QString gone = folder() + "Data/Gone.VRG";
+    const QString goneFolder = folder() + "Removed/";
+    const struct {
+        const char* what;
+        QString document;
+        QString programFolder;
+        QString said;  // empty: the restart goes on
+    } cases[] = {
+        {"the document is there", folder() + "Here.VRG", {}, {}},
+        {"the document is gone",
+         gone,
+         {},
+         foundation::text::GetText(0, "StResRestartNoDocument").arg(QDir::toNativeSeparators(gone))},
+        {"the program folder is gone", folder() + "Here.VRG", goneFolder,
+         foundation::text::GetText(0, "StResRestartNoProgramFolder")
+             .arg(QDir::toNativeSeparators(goneFolder))},
+    };
+    const QByteArray ownFolder = qgetenv("VRG_PROGRAM_DIR");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        host.calls.clear();
+        QStringList log;
+        const foundation::app::ScopedMessageReceiver receiver(
+            [&log](const foundation::app::UserMessage& m) { log << m.text; });
+        int restarts = 0;
+        objects = std::make_unique<ProgramObjects>(QStringList{"/I", c.document});
+        core = std::make_unique<TMainCore>(host, QStringList{"/I", c.document});
+        if (!c.programFolder.isEmpty())
+            qputenv("VRG_PROGRAM_DIR", c.programFolder.toLocal8Bit());
+        core->FormCreate();
+        qputenv("VRG_PROGRAM_DIR", ownFolder);
+        core->target().setHandler(msg::kRestart, [&restarts](platform::WParam, platform::LParam) {
+            ++restarts;
+            return platform::LResult{0};
+        });
+        pump();
+        const std::vector<HostCall> notices = host.only("notice");
+        if (c.said.isEmpty()) {
+            EXPECT_EQ(restarts, 1);
+            EXPECT_TRUE(notices.empty());
+        } else {
+            EXPECT_EQ(restarts, 0);
+            ASSERT_EQ(notices.size(), 1u);
+            EXPECT_EQ(notices[0].text, c.said);
+            EXPECT_TRUE(log.contains(c.said)) << log.join('\n').toStdString();
+        }
+        stop();
     }
 }
 

@@ -138,7 +138,10 @@ TEST_F(MainWindow, HotKeysThatCannotBeSavedAtTheEndAreLogged) {
         });
     openWindow();
     window.reset();
-    EXPECT_EQ(logged.filter(QStringLiteral("The hot keys could not be saved to")).size(), 1)
+    // In the program's words, as every line of the text log.
+    const QString file =
+        QDir::toNativeSeparators(QDir(foundation::settings::programmPfad()).filePath("HotKeys.hks"));
+    EXPECT_EQ(logged.filter(foundation::text::GetText(0, "StResHotKeysNotSaved").arg(file)).size(), 1)
         << logged.join('\n').toStdString();
 }
 

@@ -273,6 +273,8 @@ TEST_F(TextExport, NetworksAndDefinitionsNameTheFiles) {
     EXPECT_TRUE(exported(QStringLiteral("Zone.txt")).contains(";Kommentar;ohne Netz\r\n"));
 }
 
+// A second run without a newer sample (a cycle that a stop cut short) writes no second row of the same
+// time.
 TEST_F(TextExport, AnOnlineRowStartsOneCellLeftOfTheHeader) {
     twoLines();
     auto online = collection(true);
@@ -284,7 +286,6 @@ TEST_F(TextExport, AnOnlineRowStartsOneCellLeftOfTheHeader) {
                   kLineTextRows +
               ";;;\r\n"
               ";Datum/Uhrzeit;Messwert;Messwert\r\n"
-              "15.01.2026 08:00:02;-;7,0\r\n"
               "15.01.2026 08:00:02;-;7,0\r\n");
 }
 
@@ -330,12 +331,14 @@ TEST_F(TextExport, AnOnlineFileNamesThePartItsRowsGoWith) {
 }
 
 // A disk that takes only part of an online row: the row is cut off again and the run fails, so the
-// file ends after its last whole row and the next row starts a line of its own.
+// file ends after its last whole row and the row goes whole into the next run.
 TEST_F(TextExport, AnOnlineRowThatDoesNotFitLeavesNoHalfRow) {
-    twoLines();
+    TDLine& a = valueLine(1, QStringLiteral("Vorlauf"), 1);
+    sample(a, t0, 12.5);
     auto online = collection(true);
     online->OnlineRun();
     const QByteArray whole = exported(QStringLiteral("Halle.txt"));
+    sample(a, t0 + 1, 13);  // the next cycle
     {
         testsupport::FullDisk full(rlim_t(whole.size() + 10));
         ASSERT_TRUE(full.ok());
@@ -344,7 +347,7 @@ TEST_F(TextExport, AnOnlineRowThatDoesNotFitLeavesNoHalfRow) {
     EXPECT_EQ(exported(QStringLiteral("Halle.txt")).toStdString(), whole.toStdString());
     online->OnlineRun();
     EXPECT_EQ(exported(QStringLiteral("Halle.txt")).toStdString(),
-              (whole + "15.01.2026 08:00:02;-;7,0\r\n").toStdString());
+              (whole + "15.01.2026 08:00:01;13,0\r\n").toStdString());
 }
 
 // A day-mean line holds its running mean at the end of the day, ahead of the cycle: the online row is

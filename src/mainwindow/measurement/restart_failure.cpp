@@ -1,0 +1,78 @@
+#include "mainwindow/measurement/restart_failure.h"
+
+#include "events/store/event_file_facade.h"
+#include "foundation/app/global_notify.h"
+#include "foundation/app/watchdog_stamp.h"
+#include "foundation/settings/ini.h"
+#include "foundation/settings/ini_document.h"
+#include "foundation/settings/program_folder.h"
+#include "foundation/time/time_scale.h"
+#include "mainwindow/measurement/measurement.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace mainwindow {
+
+namespace {
+
+constexpr std::uint8_t kSystemFailure = 4;
+constexpr std::int16_t kNoDevice = -200;
+
+QString eventFileBeside(const QString& document) {
+    const QFileInfo info(document);
+    return QDir(info.path()).filePath(info.completeBaseName() + QStringLiteral(".EVT"));
+}
+
+}  // namespace
+
+QString TMeasurement::restartRecordFile() {
+    return QDir(foundation::settings::programmPfad()).filePath(QStringLiteral("FM4run.ini"));
+}
+
+void TMeasurement::writeRestartRecord(const QString& document) {
+    const QString file = restartRecordFile();
+    try {
+        foundation::settings::fWriteIniString(file, QStringLiteral("NEUSTART"), QStringLiteral("DATEI"),
+                                              document);
+        foundation::settings::fWriteIniString(file, QStringLiteral("NEUSTART"), QStringLiteral("EXE"),
+                                              foundation::settings::executableFile());
+    } catch (const foundation::settings::IniWriteError&) {
+        // Without a writable program folder there is no restart after an interruption.
+    }
+}
+
+QString TMeasurement::restartRecordDocument() {
+    return foundation::settings::fReadIniString(restartRecordFile(), QStringLiteral("NEUSTART"),
+                                                QStringLiteral("DATEI"), QString());
+}
+
+std::optional<std::int32_t> interruptedSince(std::int32_t now, std::int32_t cycleSeconds) {
+    const bool stamped = QFileInfo::exists(foundation::app::watchDogFile());
+    const bool recorded = !TMeasurement::restartRecordDocument().isEmpty();
+    if (!stamped && !recorded)
+        return std::nullopt;
+    const std::int32_t stamp = stamped ? foundation::app::GetWatchDogStamp() : foundation::time::kInvalidTime;
+    return stamp == foundation::time::kInvalidTime ? now - cycleSeconds : stamp;
+}
+
+QString recordSystemFailure(std::int32_t failure, std::int32_t restart, const QString& document) {
+    foundation::app::tGlobalNotifyObject* hub = foundation::app::GlobalNotify();
+    events::tEventFile* store = events::eventFile();
+    if (!store || !hub)
+        return QString();
+    std::unique_ptr<foundation::app::AlertRecord> record = hub->getAlertEventRecord();
+    record->kind = kSystemFailure;
+    record->failureTime = failure;
+    record->restartTime = restart;
+    record->time = restart;
+    record->begin = failure;
+    record->device = kNoDevice;
+    hub->AlertIt(std::move(record));
+    if (store->GetFileName().isEmpty() && !document.isEmpty())
+        store->SetFileName(eventFileBeside(document));
+    const events::StoreResult saved = store->SaveToFile();
+    return saved.ok ? QString() : saved.message;
+}
+
+}  // namespace mainwindow

@@ -1,0 +1,27 @@
+#pragma once
+// The restart record "FM4run.ini" (TMeasurement's) and what the restart after an interruption records
+// of it. A measurement that did not end regularly left its watch-dog stamp, or, where the cut came
+// before the first stamp was written, at least the restart record that names its document. The "system
+// failure" record is saved with the event store at once, before the restart erases or replaces the
+// stamp: a second cut soon after the restart must not take the first failure with it.
+//
+// Main thread.
+
+#include <QString>
+
+#include <cstdint>
+#include <optional>
+
+namespace mainwindow {
+
+// The last moment the interrupted measurement was known alive; nothing when no measurement was
+// interrupted. A stamp of unknown time (empty, unreadable) and a restart record without a stamp stand
+// for one cycle before now.
+std::optional<std::int32_t> interruptedSince(std::int32_t now, std::int32_t cycleSeconds);
+
+// Raises the system-failure alarm (which records the event) and saves the event store, into the event
+// file beside the document when the store has no file yet. Answers an empty text when the record is
+// on the disk (or there is nothing to record it in), else why it is not.
+QString recordSystemFailure(std::int32_t failure, std::int32_t restart, const QString& document);
+
+}  // namespace mainwindow
