@@ -99,7 +99,10 @@ void logonBoxesStandAboveIt(const QString& language, const char* shot) {
     opensAboveIt(logon, "Return with an empty password" + in, "", [&] { returnWithPassword(logon, QString()); },
                  answerWithItsButton);
     opensAboveIt(logon, "Passwort ändern" + in, "frmNeuerUser",
-                 [&] { ASSERT_TRUE(clickAt(globalRect(logon->changeButton()).center())); },
+                 [&] {
+                     clickInto(logon->passwordEdit());  // back in the logon window after the box
+                     ASSERT_TRUE(clickAt(globalRect(logon->changeButton()).center()));
+                 },
                  [](QWidget* dialog) {
                      // Escape leaves it as "Abbrechen" does.
                      ASSERT_TRUE(pressKey("Escape"));
