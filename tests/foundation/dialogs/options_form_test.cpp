@@ -217,11 +217,13 @@ TEST_F(OptionsDialog, EveryTabStaysInViewWhicheverPageIsChosen) {
                 continue;
             dialog.pages()->setCurrentIndex(chosen);
             QApplication::processEvents();
-            for (int i = 0; i < bar->count(); ++i)
-                if (bar->isTabVisible(i))
+            for (int i = 0; i < bar->count(); ++i) {
+                if (bar->isTabVisible(i)) {
                     EXPECT_TRUE(bar->rect().contains(bar->tabRect(i)))
                         << "with " << bar->tabText(chosen).toStdString() << (xml ? " (XML)" : "") << ", "
                         << bar->tabText(i).toStdString() << " lies out of view";
+                }
+            }
         }
     }
 }

@@ -372,8 +372,9 @@ TEST_F(MainCore, PlugInsLoadOnlyOutsideJobInstancesAndThePrintQueueFollowsTheWin
         p.stopEventPrints = [&stops] { ++stops; };
         start(c.parameters);
         EXPECT_EQ(loads, c.plugInLoads);
-        if (loads > 0)
+        if (loads > 0) {
             EXPECT_EQ(toldSecond, c.secondInstance) << "what the plug-in host learns";
+        }
         if (c.eventPrints) {
             EXPECT_EQ(channels, QStringList{core->channelName()});
             EXPECT_TRUE(testsupport::pumpUntil([&ticks] { return ticks >= 1; }));
