@@ -230,8 +230,10 @@ void TfrmSaveScheduler::RefreshList() {
 void TfrmSaveScheduler::showStopped(bool stopped) {
     startStopItem_->setText(stopped ? GetText(0, QStringLiteral("StResKopyStart"))
                                     : GetText(0, QStringLiteral("StResKopyStop")));
-    startBtn_->setVisible(stopped);
-    stopBtn_->setVisible(!stopped);
+    // The button that goes is hidden first: with both shown for a moment the tool bar's minimum width
+    // would widen the window for good, pushing the light and the version off the screen.
+    (stopped ? stopBtn_ : startBtn_)->setVisible(false);
+    (stopped ? startBtn_ : stopBtn_)->setVisible(true);
     // Stopped: steady red. Running: green, blinking with the timer.
     light_->setColor(stopped ? Qt::red : Qt::green);
     light_->setLit(stopped);

@@ -118,6 +118,9 @@ TfrmOptionen::TfrmOptionen(const app::OptionsAccess& access, QWidget* parent, bo
 
 void TfrmOptionen::build() {
     PageControl1 = named(new QTabWidget, "PageControl1");
+    // Every tab in view: the dialog is as wide as its tabs. Scrolled, the bar lost tabs behind blank
+    // space once a later page was chosen (the hidden XML tab counted in its scrolling).
+    PageControl1->setUsesScrollButtons(false);
     buildEventsPage();
     buildSystemPage();
     buildPasswordPage();

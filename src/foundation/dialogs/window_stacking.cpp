@@ -3,6 +3,7 @@
 #include "foundation/app/ui/window_list.h"
 #include "foundation/dialogs/program_window_group.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QPointer>
@@ -28,6 +29,14 @@ bool listedWindow(const QWidget& window) {
     return false;
 }
 
+// The window a modal dialog was opened from: its parent's window, else the window the user was in.
+const QWidget* openerOf(const QWidget& dialog) {
+    const QWidget* opener = dialog.parentWidget() ? dialog.parentWidget()->window() : QApplication::activeWindow();
+    if (opener == &dialog || opener == nullptr || !opener->isVisible() || opener->windowHandle() == nullptr)
+        return nullptr;
+    return opener;
+}
+
 }  // namespace
 
 void arrangeWindowStacking(QWidget& window, const QWidget* mainWindow, QWindow* group) {
@@ -43,10 +52,15 @@ void arrangeWindowStacking(QWidget& window, const QWidget* mainWindow, QWindow* 
     }
     switch (window.windowModality()) {
         case Qt::ApplicationModal: {
-            // Only a dialog's transient hint reaches the window manager; without an owner window it
-            // names the program's window group.
+            // Only a dialog's transient hint reaches the window manager. A dialog that another
+            // window than the main window opened (a box of the logon window, a box over a dialog)
+            // is that window's: the window manager keeps it above its opener, also when the opener
+            // is raised. Any other belongs to the program's window group, beside its tool windows
+            // (a transient hint naming the group leader would make the window manager stack every
+            // tool window above the dialog).
             handle->setFlags(withType(flags, Qt::Dialog));
-            handle->setTransientParent(nullptr);
+            const QWidget* opener = openerOf(window);
+            handle->setTransientParent(opener && opener != mainWindow ? opener->windowHandle() : group);
             // A dialog that a command opens after the user's last input (a second dialog after the
             // first one's "OK") would be placed below the active window by a window manager that
             // guards the focus: it is what the user must answer now, so it comes to the front.

@@ -10,8 +10,9 @@
 //   hides no other;
 // - every other window that is not modal (a report's preview, a chooser of a tool window) is a tool
 //   window of the window of its parent widget, above it, and goes where that window goes;
-// - an application-modal dialog belongs to the whole program (transient for the program's window
-//   group): the window manager keeps it above every window of the program, whichever opened it;
+// - an application-modal dialog stands above the window that opened it (transient for it), also when
+//   that window is itself kept above others (the logon window); one the main window opened, or none,
+//   is transient for the program's window group and opens on top of its windows;
 // - no window of the program stays on top of everything: such a window would cover the dialogs.
 // Pop-up menus, tool tips, splash screens and windows that bypass the window manager keep their own
 // ways.

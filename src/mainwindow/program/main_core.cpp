@@ -181,10 +181,11 @@ void TMainCore::FormCreate() {
     // 26. Logon at the end of the splash when the accounts start locked.
     const foundation::UserAccounts* accounts = foundation::userAccounts();
     logonAtStart_ = !jobInstance() && accounts && !accounts->systemOpen();
-    // 29. The program-started event and, in the first instance, the alarm plug-ins.
+    // 29. The program-started event and the alarm plug-ins. The plug-in host is told of a second
+    // instance too: it loads nothing then, and its list says that the first instance has them.
     if (!jobInstance()) {
         writeUserActionEvent(user_action::kProgramStarted);
-        if (!foundation::app::AnotherInstanceWasRunning() && mainServices().alarms.loadPlugins)
+        if (mainServices().alarms.loadPlugins)
             mainServices().alarms.loadPlugins(host_.mainWidget());
     }
     // 30. The default-printer check, once.

@@ -19,6 +19,8 @@
 #include "measuring/ui/lineselect/line_select_list.h"
 #include "printouts.h"
 #include "program_rig.h"
+#include "windows/logon_rows.h"
+#include "windows/stacking_checks.h"
 #include "windows/x_session.h"
 
 #include <QAbstractButton>
@@ -51,110 +53,6 @@
 
 namespace acceptance {
 namespace {
-
-std::string nameOf(const QWidget* w) {
-    return (w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : w->objectName())
-        .toStdString();
-}
-
-int stackIndex(const std::vector<unsigned long>& order, const QWidget* w) {
-    const auto it = std::find(order.begin(), order.end(), static_cast<unsigned long>(w->winId()));
-    return it == order.end() ? -1 : int(it - order.begin());
-}
-
-std::string stackText() {
-    std::string out;
-    for (const unsigned long id : stackingOrder())
-        out += QStringLiteral(" 0x%1").arg(id, 0, 16).toStdString();
-    return out;
-}
-
-// The window manager has taken the window on (mapped and stacked it).
-bool managed(const QWidget* w) {
-    const bool stacked = waitFor([w] { return stackIndex(stackingOrder(), w) >= 0; }, 20000);
-    if (!stacked)
-        ADD_FAILURE() << nameOf(w) << " (0x" << std::hex << w->winId() << std::dec
-                      << ") is not stacked:" << stackText();
-    return stacked;
-}
-
-// The program's windows the window manager stacks above `window`.
-std::vector<std::string> windowsAbove(const QWidget* window) {
-    const std::vector<unsigned long> order = stackingOrder();
-    const int own = stackIndex(order, window);
-    std::vector<std::string> above;
-    for (QWidget* w : programWindows())
-        if (w != window && stackIndex(order, w) > own)
-            above.push_back(nameOf(w));
-    return above;
-}
-
-std::string joined(const std::vector<std::string>& names) {
-    std::string out;
-    for (const std::string& name : names)
-        out += (out.empty() ? "" : ", ") + name;
-    return out;
-}
-
-void expectAbove(const QWidget* upper, const QWidget* lower, const std::string& when) {
-    const std::vector<unsigned long> order = stackingOrder();
-    EXPECT_GT(stackIndex(order, upper), stackIndex(order, lower))
-        << nameOf(upper) << " is not above " << nameOf(lower) << " " << when;
-}
-
-void expectOnTopOfTheProgram(const QWidget* dialog, const std::string& when) {
-    ASSERT_TRUE(managed(dialog)) << nameOf(dialog) << " never showed " << when;
-    EXPECT_EQ(joined(windowsAbove(dialog)), "") << "above " << nameOf(dialog) << " " << when;
-}
-
-// A point of the rectangle (screen coordinates) of `window` that no window the window manager stacks
-// above it covers.
-std::optional<QPoint> uncoveredPoint(const QWidget* window, const QRect& area) {
-    const std::vector<unsigned long> order = stackingOrder();
-    const int own = stackIndex(order, window);
-    std::vector<QRect> over;
-    for (const QWidget* w : programWindows())
-        if (w != window && stackIndex(order, w) > own)
-            over.push_back(w->frameGeometry());
-    // The free point nearest the middle (away from buttons at the edges).
-    std::optional<QPoint> best;
-    const QPoint middle = area.center();
-    for (int y = area.top() + 2; y <= area.bottom() - 2; y += 6)
-        for (int x = area.left() + 2; x <= area.right() - 2; x += 6) {
-            const QPoint point(x, y);
-            if (std::any_of(over.begin(), over.end(), [&](const QRect& r) { return r.contains(point); }))
-                continue;
-            if (!best || (point - middle).manhattanLength() < (*best - middle).manhattanLength())
-                best = point;
-        }
-    return best;
-}
-
-QRect globalRect(const QWidget* widget) {
-    return QRect(widget->mapToGlobal(QPoint(0, 0)), widget->size());
-}
-
-// A real click (through the X server) into the area of the widget, where no other window covers it;
-// the window manager has handled it once the widget's window is the active one. When other windows
-// cover the area, the user first goes to the window through the window manager's list, which raises it.
-void clickInto(QWidget* widget, const QRect& area) {
-    std::optional<QPoint> point = uncoveredPoint(widget->window(), area);
-    if (!point) {
-        QWidget* window = widget->window();
-        ASSERT_TRUE(activateWindow(window->winId()));
-        EXPECT_TRUE(waitFor([window] { return QApplication::activeWindow() == window; }, 20000))
-            << nameOf(window) << " did not come forward";
-        point = uncoveredPoint(window, area);
-    }
-    ASSERT_TRUE(point.has_value()) << nameOf(widget) << " is covered everywhere";
-    ASSERT_TRUE(clickAt(*point));
-    EXPECT_TRUE(waitFor([widget] { return QApplication::activeWindow() == widget->window(); }, 20000))
-        << "the click did not reach " << nameOf(widget);
-}
-
-void clickInto(QWidget* widget) {
-    clickInto(widget, globalRect(widget));
-}
 
 // The user clicks into the main window (its status bar) and then into its menu "Datei" (the menu
 // that opens is closed with Escape): the tool window stays above the main window each time.
@@ -467,20 +365,6 @@ void alarmWindowsStayAboveTheMainWindow(const Row& row) {
     screenshotOfScreen(QStringLiteral("windows_alarm_windows_second_measurement"));
 }
 
-// "Einstellungen > Sprache...": the language of that display name in the list, then "OK".
-void chooseLanguage(const QString& name) {
-    QAction* action = entry(QStringLiteral("Sprache"));
-    ASSERT_TRUE(action && action->isEnabled()) << "Sprache... (not measuring)";
-    ModalAnswer choice("frmSprache", [name](QWidget* window) {
-        for (QRadioButton* item : window->findChildren<QRadioButton*>())
-            if (item->text() == name)
-                item->click();
-        clickButton(window, "OkBtn");
-    });
-    action->trigger();
-    EXPECT_EQ(choice.count(), 1) << "no language choice";
-}
-
 // Tool bar menu Optionen > Systemeinstellungen..., opened while the user is in `from` and closed by
 // `close` through the X server; the row goes on once the dialog has gone.
 void closeSystemSettings(QWidget* from, const char* how, const std::function<void(QWidget*)>& close) {
@@ -623,15 +507,15 @@ void tickingTheReadOutExportKeepsTheOnlineExport(const Row& row) {
     })) << "the measurement wrote no online export";
 }
 
+const Row kStart = {"the logon window after the start screen, above the main window", "SpeedBarPassworteingabe",
+                    "the system starts locked", [](const Row&) {
+                        events::users::TfrmHRPasswort* logon = logonWindow();
+                        ASSERT_NE(logon, nullptr);
+                        expectOnTopOfTheProgram(logon, "at the start");
+                        logOnAsMaster();
+                    }};
+
 const Row kRows[] = {
-    {"the logon window after the start screen, above the main window", "SpeedBarPassworteingabe",
-     "the system starts locked",
-     [](const Row&) {
-         events::users::TfrmHRPasswort* logon = logonWindow();
-         ASSERT_NE(logon, nullptr);
-         expectOnTopOfTheProgram(logon, "at the start");
-         logOnAsMaster();
-     }},
     {"tool bar: Start: the alarm windows below the menu and tool bar, above the main window", "Messungstarten",
      "channels switched on; the demo's limits", alarmWindowsStayAboveTheMainWindow},
     {"tool bar: Globale Messwertliste; clicks into the main window and its menu", "SpeedBarGlobalValueList",
@@ -654,6 +538,15 @@ const Row kRows[] = {
      "Exportkonfiguration1", "not measuring; the demo exports online", tickingTheReadOutExportKeepsTheOnlineExport},
 };
 
+// The start's logon, the logon window's own boxes, then the rows above.
+std::vector<Row> allRows() {
+    std::vector<Row> rows = {kStart};
+    for (const Row& row : logonWindowRows())
+        rows.push_back(row);
+    rows.insert(rows.end(), std::begin(kRows), std::end(kRows));
+    return rows;
+}
+
 class Stacking : public ::testing::TestWithParam<Row> {};
 
 TEST_P(Stacking, KeepsTheWindowsTheUserNeedsInFront) {
@@ -663,7 +556,7 @@ TEST_P(Stacking, KeepsTheWindowsTheUserNeedsInFront) {
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }
 
-INSTANTIATE_TEST_SUITE_P(Windows, Stacking, ::testing::ValuesIn(kRows),
+INSTANTIATE_TEST_SUITE_P(Windows, Stacking, ::testing::ValuesIn(allRows()),
                          [](const ::testing::TestParamInfo<Row>& row) {
                              return std::to_string(row.index) + "_" + row.param.entry;
                          });

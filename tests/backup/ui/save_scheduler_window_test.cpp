@@ -142,6 +142,29 @@ TEST_F(Window, TheControlsFollowTheCopyingState) {
     EXPECT_EQ(listedStates(), std::vector<int>{kToDo});
 }
 
+// Stopping and starting again, by the tool bar's buttons, keeps the window's width: the light and the
+// version stay inside it.
+TEST_F(Window, StoppingAndStartingKeepTheWidth) {
+    settings(false);
+    open();
+    window->show();
+    QApplication::processEvents();
+    const int width = window->width();
+    auto* version = window->findChild<QLabel*>(QStringLiteral("VersionLabel"));
+    ASSERT_NE(version, nullptr);
+    for (QToolButton* button : {window->stopButton(), window->startButton(), window->stopButton()}) {
+        SCOPED_TRACE(button->objectName().toStdString());
+        button->click();
+        QApplication::processEvents();
+        EXPECT_EQ(window->width(), width);
+        for (QWidget* w : {static_cast<QWidget*>(window->light()), static_cast<QWidget*>(version)}) {
+            EXPECT_TRUE(w->isVisible()) << w->objectName().toStdString();
+            EXPECT_TRUE(window->rect().contains(QRect(w->mapTo(window.get(), QPoint(0, 0)), w->size())))
+                << w->objectName().toStdString() << " lies outside the window";
+        }
+    }
+}
+
 TEST_F(Window, MinimisingHidesAndClosingIsRefusedUnlessStartedByHand) {
     settings(true);
     open(false);

@@ -9,6 +9,11 @@
 #include "measuring/line/dline.h"
 
 #include <QImage>
+#include <QTest>
+
+#include <functional>
+#include <utility>
+#include <vector>
 #include <QListWidget>
 
 namespace {
@@ -132,3 +137,32 @@ TEST_F(LineParasTest, StyleTenDrawsTheTenthPatternInEntryAndPreview) {
 }
 
 }  // namespace
+
+// Leaving without OK ("Abbrechen", Escape, the close button) puts every listed line back as it was,
+// also the selected lines that took a change at once and a line left by loading another.
+TEST_F(LineParasTest, LeavingWithoutOkPutsEveryLineBack) {
+    const std::vector<Look> before = {lookOf(lines.line(0)), lookOf(lines.line(1)), lookOf(lines.line(2))};
+    const std::vector<std::pair<const char*, std::function<void(TfrmLineParas&)>>> ways = {
+        {"Abbrechen",
+         [](TfrmLineParas& d) {
+             QTest::mouseClick(d.findChild<QWidget*>(QStringLiteral("CancelBtn")), Qt::LeftButton);
+         }},
+        {"Escape", [](TfrmLineParas& d) { QTest::keyClick(&d, Qt::Key_Escape); }},
+        {"close", [](TfrmLineParas& d) { d.close(); }},
+    };
+    for (const auto& [how, leave] : ways) {
+        SCOPED_TRACE(how);
+        TfrmLineParas dialog;
+        dialog.show();
+        dialog.lineList()->SetItemSelection(2, foundation::controls::TODSelectMode::Toggle);  // rows 0 and 2
+        dialog.setColour(0x0000FF);
+        dialog.setWidth(7);
+        dialog.loadLine(1);
+        dialog.setStyle(9);
+        ASSERT_NE(lookOf(lines.line(0)), before[0]);
+        leave(dialog);
+        EXPECT_FALSE(dialog.isVisible());
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(lookOf(lines.line(i)), before[std::size_t(i)]) << i;
+    }
+}

@@ -14,6 +14,8 @@
 #include <QDoubleSpinBox>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QApplication>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTimeEdit>
 
@@ -201,6 +203,29 @@ TEST_F(OptionsDialog, TheAutomaticPrintoutSettingsAreWrittenAndReloaded) {
     EXPECT_EQ(settings::ReadIniString("RPDUNMORE", "DELTAT", ""), "2,5");
     EXPECT_EQ(alarms.reloads, 1);
     services().alarms = nullptr;
+}
+
+// Whichever page the user chooses, every tab he may choose stays in view on the tab bar: no tab is
+// scrolled away behind blank space, with or without the XML page.
+TEST_F(OptionsDialog, EveryTabStaysInViewWhicheverPageIsChosen) {
+    for (const bool xml : {false, true}) {
+        TfrmOptionen dialog(kAdministrator, nullptr, xml);
+        dialog.show();
+        QTabBar* bar = dialog.pages()->tabBar();
+        for (int chosen = 0; chosen < bar->count(); ++chosen) {
+            if (!bar->isTabVisible(chosen))
+                continue;
+            dialog.pages()->setCurrentIndex(chosen);
+            QApplication::processEvents();
+            for (int i = 0; i < bar->count(); ++i) {
+                if (bar->isTabVisible(i)) {
+                    EXPECT_TRUE(bar->rect().contains(bar->tabRect(i)))
+                        << "with " << bar->tabText(chosen).toStdString() << (xml ? " (XML)" : "") << ", "
+                        << bar->tabText(i).toStdString() << " lies out of view";
+                }
+            }
+        }
+    }
 }
 
 }  // namespace

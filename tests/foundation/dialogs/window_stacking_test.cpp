@@ -3,6 +3,7 @@
 #include "foundation/app/ui/window_list.h"
 #include "foundation/dialogs/dialog_test_support.h"
 
+#include <QApplication>
 #include <QDialog>
 #include <QMenu>
 #include <QTimer>
@@ -84,25 +85,49 @@ TEST_F(WindowStackingTest, WindowsThatAreNotModalAreToolWindowsOfTheirOwner) {
     }
 }
 
-// A modal dialog belongs to no one window but to the whole program, whatever opened it: the window
-// manager keeps it above all of them (a report window, an alarm window, the main window).
-TEST_F(WindowStackingTest, AModalDialogIsADialogOfTheWholeProgram) {
+// A modal dialog stands above the window that opened it, also when that window is a tool window the
+// window manager keeps above others (the logon window, an alarm window, a report): it is that window's
+// dialog. One the main window opened, or none, belongs to the program's window group, beside the tool
+// windows; its opener is its parent's window, or the window the user was in.
+TEST_F(WindowStackingTest, AModalDialogStandsAboveTheWindowThatOpenedIt) {
     QWidget report(&main_, Qt::Window);
     report.show();
     QWidget alarm(nullptr, Qt::Tool);
     alarm.show();
-    for (QWidget* opener : {static_cast<QWidget*>(&main_), &report, &alarm}) {
-        QDialog dialog(opener);
-        QWindow* transient = main_.windowHandle();
-        Qt::WindowType type = Qt::Window;
-        QTimer::singleShot(0, &dialog, [&] {
-            transient = dialog.windowHandle()->transientParent();
-            type = typeOf(dialog);
-            dialog.reject();
-        });
-        dialog.exec();
-        EXPECT_EQ(transient, nullptr) << opener->windowTitle().toStdString();
-        EXPECT_EQ(type, Qt::Dialog);
+    for (const bool withGroup : {false, true}) {
+        auto groupWindow = withGroup ? std::make_unique<QWindow>() : nullptr;
+        QWindow* programGroup = groupWindow.get();
+        stacking_.reset();
+        stacking_ = std::make_unique<WindowStacking>(&main_, std::move(groupWindow));
+        struct Case {
+            const char* what;
+            QWidget* parent;
+            QWidget* active;
+            QWindow* owner;
+        };
+        const Case cases[] = {
+            {"opened by the main window", &main_, nullptr, programGroup},
+            {"opened by a report", &report, nullptr, report.windowHandle()},
+            {"opened by an alarm window", &alarm, nullptr, alarm.windowHandle()},
+            {"a box without a parent while the user is in the alarm window", nullptr, &alarm, alarm.windowHandle()},
+            {"a box without a parent while the user is in the main window", nullptr, &main_, programGroup},
+        };
+        for (const Case& c : cases) {
+            const std::string what = std::string(c.what) + (programGroup ? " (window group)" : "");
+            if (c.active)
+                QApplication::setActiveWindow(c.active);
+            QDialog dialog(c.parent);
+            QWindow* transient = main_.windowHandle();
+            Qt::WindowType type = Qt::Window;
+            QTimer::singleShot(0, &dialog, [&] {
+                transient = dialog.windowHandle()->transientParent();
+                type = typeOf(dialog);
+                dialog.reject();
+            });
+            dialog.exec();
+            EXPECT_EQ(transient, c.owner) << what;
+            EXPECT_EQ(type, Qt::Dialog) << what;
+        }
     }
 }
 

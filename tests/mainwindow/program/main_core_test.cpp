@@ -24,6 +24,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <optional>
 #include <utility>
 
 namespace mainwindow_test {
@@ -414,28 +415,41 @@ TEST_F(MainCore, ClosingRefusedByTheAccountsSaysWhyAndOpensTheLogonWindow) {
 namespace mainwindow_test {
 namespace {
 
-// The plug-ins and the event print queue come up outside job instances only; the queue runs on the
-// window's own channel, driven by its timer until the window goes.
+// The plug-in host and the event print queue come up outside job instances only; the queue runs on the
+// window's own channel, driven by its timer until the window goes. A second instance (the first holds
+// the marker in the same runtime folder) tells the plug-in host too, which then loads nothing and says
+// why in its list.
 TEST_F(MainCore, PlugInsLoadOnlyOutsideJobInstancesAndThePrintQueueFollowsTheWindow) {
     // This process is the only program instance: its marker lies in a folder of its own.
     qputenv("XDG_RUNTIME_DIR", QFile::encodeName(folder()));
-    foundation::app::detail::resetInstanceMarkerForTesting();  // an earlier test's start took one
     const struct {
         QStringList parameters;
+        bool secondInstance;
         int plugInLoads;
         bool eventPrints;
-    } cases[] = {{{}, 1, true}, {{"/MKT", "/NS"}, 0, false}};
+    } cases[] = {{{}, false, 1, true}, {{}, true, 1, true}, {{"/MKT", "/NS"}, false, 0, false}};
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.parameters.join(' ').toStdString());
+        SCOPED_TRACE(c.parameters.join(' ').toStdString() + (c.secondInstance ? "second instance" : ""));
+        foundation::app::detail::resetInstanceMarkerForTesting();  // an earlier start took one
+        std::optional<foundation::app::InstanceMarker> first;
+        if (c.secondInstance)
+            first.emplace(foundation::app::instanceMarkerFile());
         int loads = 0, ticks = 0, stops = 0;
+        std::optional<bool> toldSecond;
         QStringList channels;
         PrintServices& p = mainServices().print;
-        mainServices().alarms.loadPlugins = [&loads](QWidget*) { ++loads; };
+        mainServices().alarms.loadPlugins = [&loads, &toldSecond](QWidget*) {
+            ++loads;
+            toldSecond = foundation::app::AnotherInstanceWasRunning();
+        };
         p.startEventPrints = [&channels](const QString& channel) { channels << channel; };
         p.eventPrintTick = [&ticks] { ++ticks; };
         p.stopEventPrints = [&stops] { ++stops; };
         start(c.parameters);
         EXPECT_EQ(loads, c.plugInLoads);
+        if (loads > 0) {
+            EXPECT_EQ(toldSecond, c.secondInstance) << "what the plug-in host learns";
+        }
         if (c.eventPrints) {
             EXPECT_EQ(channels, QStringList{core->channelName()});
             EXPECT_TRUE(testsupport::pumpUntil([&ticks] { return ticks >= 1; }));

@@ -141,6 +141,9 @@ TfrmLineParas::TfrmLineParas(QWidget* parent) : QDialog(parent) {
     fd::TFlatBitBtn* ok = namedButton("OKBtn", "&OK", this);
     ok->SetDefault(true);
     ok->OnClick = [this](fd::TFlatBitBtn&) { OKBtnClick(); };
+    // Leaves without keeping the changes, as Escape and the close button do.
+    fd::TFlatBitBtn* cancel = namedButton("CancelBtn", "&Abbrechen", this);
+    cancel->OnClick = [this](fd::TFlatBitBtn&) { reject(); };
     fd::TFlatBitBtn* help = namedButton("HelpBtn", "&Hilfe", this);
     help->SetKind(fd::TBitBtnWithColorKind::bkHelp);
 
@@ -155,6 +158,7 @@ TfrmLineParas::TfrmLineParas(QWidget* parent) : QDialog(parent) {
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(ok);
+    buttons->addWidget(cancel);
     buttons->addWidget(help);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(body);
@@ -169,7 +173,10 @@ TfrmLineParas::~TfrmLineParas() = default;
 
 void TfrmLineParas::fillLines(const std::vector<TDLine*>& lines) {
     All_Lines->Items().Clear();
+    kept_.clear();
     for (TDLine* line : lines) {
+        const auto& display = measuring::line::TDLineView(*line).display();
+        kept_.push_back({line->identity().LineHandle, display.Farbe, display.LineDicke, display.LineStyle});
         const measuring::list::TLineRow row = measuring::list::FillListBox(*line);
         All_Lines->Items().Add(row.text, static_cast<quintptr>(static_cast<std::uint32_t>(row.handle)));
     }
@@ -255,6 +262,15 @@ void TfrmLineParas::OKBtnClick() {
 }
 
 void TfrmLineParas::done(int result) {
+    // Left without OK: the listed lines look as they did when the dialog opened (changes to selected
+    // lines went to them at once).
+    if (result == QDialog::Rejected && services().lines)
+        for (const KeptLook& look : kept_)
+            if (TDLine* line = services().lines->FindALineByHandle(look.handle)) {
+                line->SetFarbe(look.colour);
+                line->SetLineDicke(look.width);
+                line->SetLineStyle(look.style);
+            }
     QDialog::done(result);
     // Every diagram that shows a changed line redraws it.
     if (DiagramLines* lines = services().lines)

@@ -3,8 +3,9 @@
 // lines, for all lines of the measurement or for those of one diagram. The values belong to the
 // lines, so every diagram that shows a line draws it the same way. Loading another line writes the
 // values shown back into the previous one; while the list holds two lines or more a change also goes
-// at once to every selected line. When the dialog closes, every line tells its observers, so the
-// diagrams redraw. Main thread only.
+// at once to every selected line. "Abbrechen", Escape and the close button put every listed line back
+// as it was. When the dialog closes, every line tells its observers, so the diagrams redraw. Main
+// thread only.
 
 #include <QDialog>
 
@@ -71,6 +72,14 @@ private:
     template <typename Apply>
     void changed(Apply apply);
 
+    // The listed lines as they looked when listed, put back when the dialog is left without OK.
+    struct KeptLook {
+        std::int32_t handle;
+        std::int32_t colour;
+        std::uint8_t width;
+        std::uint8_t style;
+    };
+    std::vector<KeptLook> kept_;
     foundation::dialogs::TFMODListView* All_Lines;
     foundation::controls::TSelectColor* SelectColor1;
     QListWidget* LineParabox;

@@ -88,6 +88,7 @@ TfrmAlertMessage::TfrmAlertMessage(QWidget* parent)
     listed_ = true;
     mute_->setVisible(true);
     mute_->setEnabled(true);
+    followOpenState();
 }
 
 TfrmAlertMessage::~TfrmAlertMessage() {
@@ -271,10 +272,17 @@ void TfrmAlertMessage::CanDoTrigger() {
         setDuration(foundation::time::rlm().MakeZeitString(std::int64_t{lastFired} - alarmStart_));
         setEndTime(lastFired);
     }
+    followOpenState();
+}
+
+void TfrmAlertMessage::followOpenState() {
     if (acknowledged_)
         return;
     const bool open = foundation::SystemOffen();
     userText_->setEnabled(open);
+    // Acknowledging with a text takes a logged-on user: while the system is locked "Quittieren" is
+    // greyed and "Passworteingabe ..." beside it is the way on.
+    quit_->setEnabled(open || !withTexts());
     QPalette p = userText_->palette();
     p.setColor(QPalette::Base, palette().color(open ? QPalette::Base : QPalette::Button));
     userText_->setPalette(p);

@@ -85,6 +85,9 @@ private:
     void nameTheKind();
     void setDuration(const QString& text);
     void stopRefresh();
+    // While not acknowledged: the text and "Quittieren" take a logged-on user, "Passworteingabe ..."
+    // shows while nobody is.
+    void followOpenState();
     void setEndTime(std::int32_t lastFired);
 
     std::int32_t windowHandle_;

@@ -141,8 +141,8 @@ void TfrmNeuerUser::CancelBtnClick() {
 }
 
 void TfrmNeuerUser::reject() {
-    if (mayClose_)
-        QDialog::reject();
+    // Escape is "&Abbrechen" on the keyboard; the title bar's close button stays refused by closeEvent.
+    CancelBtnClick();
 }
 
 void TfrmNeuerUser::closeEvent(QCloseEvent* event) {

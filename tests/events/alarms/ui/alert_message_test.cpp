@@ -238,18 +238,44 @@ TEST_F(AlertWindow, TheRefreshFollowsTheLineAndTheOpenState) {
     EXPECT_EQ(w->durationLabel()->text(), "01:02:05");
     EXPECT_EQ(event(w->eventHandle()).get(field::EndTime), 1000000 + 3725);
     EXPECT_TRUE(w->userTextEdit()->isEnabled());
+    EXPECT_TRUE(w->quitButton()->isEnabled());
     EXPECT_FALSE(w->passwordButton()->isVisibleTo(w));
 
-    // The system closes: no text can be entered, and one typed before does not acknowledge.
+    // The system closes: no text can be entered, "Quittieren" is greyed beside "Passworteingabe ...",
+    // and a text typed before does not acknowledge.
     w->userTextEdit()->setText("zu spät");
     accounts()->CloseSystem();
     timers->advance(500);
     EXPECT_FALSE(w->userTextEdit()->isEnabled());
+    EXPECT_FALSE(w->quitButton()->isEnabled());
     EXPECT_TRUE(w->passwordButton()->isVisibleTo(w));
     dialogs_test::saveScreenshot(w, "alarm_window_system_closed");
     w->BitBtn1Click();
     EXPECT_FALSE(w->acknowledged());
     EXPECT_EQ(client->getAlertCount(), 1);
+
+    // A window that opens while the system is locked is greyed at once.
+    QPointer<TfrmAlertMessage> locked = raise(newLine().alarm(2));
+    EXPECT_FALSE(locked->quitButton()->isEnabled());
+    EXPECT_TRUE(locked->passwordButton()->isVisibleTo(locked));
+
+    // Logged on again, both can be acknowledged.
+    ASSERT_EQ(accounts()->ValidateUser("Wache", "wache-1"), users::result::kDone);
+    timers->advance(500);
+    EXPECT_TRUE(w->quitButton()->isEnabled());
+    EXPECT_TRUE(locked->quitButton()->isEnabled());
+}
+
+TEST_F(AlertWindow, WithoutAcknowledgmentTextsALockedSystemStillAcknowledges) {
+    services().options.isTalvenor50Anpassung = false;
+    accounts()->CloseSystem();
+    QPointer<TfrmAlertMessage> w = raise(newLine().alarm(1));
+    w->show();
+    timers->advance(500);
+    ASSERT_TRUE(w->quitButton()->isEnabled());
+    QTest::mouseClick(w->quitButton(), Qt::LeftButton);
+    EXPECT_TRUE(settle([&] { return w.isNull(); }));
+    EXPECT_EQ(client->getAlertCount(), 0);
 }
 
 TEST_F(AlertWindow, MutingSilencesTheActuatorThatServesTheAlarm) {

@@ -1,5 +1,6 @@
 #include "events/plugin_host/ui/pen_config.h"
 #include "events/plugin_host/plugin_host_fixture.h"
+#include "foundation/app/instance_marker.h"
 #include "foundation/dialogs/dialog_test_support.h"
 #include "foundation/text/lang.h"
 
@@ -7,6 +8,8 @@
 #include <QPushButton>
 
 #include <gtest/gtest.h>
+
+#include <optional>
 
 namespace events::plugin_host::test {
 namespace {
@@ -67,14 +70,21 @@ TEST_F(PenConfigTest, NoPlugInsGiveAnEmptyList) {
 }
 
 // Only the first instance of the program loads the plug-ins: a second one's list says so instead of
-// looking like a folder without plug-ins, and the line is no plug-in to configure.
+// looking like a folder without plug-ins, and the line is no plug-in to configure. The host learns it
+// from the instance markers, as the program's start tells it (the first instance holds the marker of
+// the runtime folder they share).
 TEST_F(PenConfigTest, ASecondInstancesListSaysWhyItHasNoPlugIns) {
     install("tp_ready");
     const QString why = foundation::text::GetText(0, QStringLiteral("StResPlugInsOfFirstInstance"));
+    const QString marker = folder() + QStringLiteral("instance.lock");
     for (const bool second : {false, true}) {
         SCOPED_TRACE(second ? "second instance" : "first instance");
         unload();
-        ASSERT_TRUE(start(10000, second));
+        std::optional<foundation::app::InstanceMarker> first;
+        if (second)
+            first.emplace(marker);
+        const foundation::app::InstanceMarker mine(marker);
+        ASSERT_TRUE(start(10000, mine.anotherInstanceRunning()));
         TfrmPenConfig dialog;
         ASSERT_EQ(dialog.chkList()->count(), 1);
         QListWidgetItem* item = dialog.chkList()->item(0);

@@ -376,3 +376,27 @@ TEST_F(UserWindows, KeysAndButtonsKeepTheSystemOpenMouseMovesDoNot) {
     steadyMs += 1000;
     EXPECT_FALSE(accounts->getSystemOffen());
 }
+
+// Escape leaves the account window as "Abbrechen" does, in both modes, and changes nothing; only the
+// title bar's close is refused.
+TEST_F(UserWindows, EscapeLeavesTheAccountWindowAsAbbrechenDoes) {
+    ASSERT_EQ(accounts->ValidateUser("Chef", "chef-pw"), result::kDone);
+    for (const bool change : {false, true}) {
+        SCOPED_TRACE(change ? "changing the password" : "a new user");
+        TfrmNeuerUser w(accounts.get());
+        if (change)
+            w.ChangePassWord("Chef");
+        else
+            w.nameEdit()->setText("Neu");
+        w.passwordEdit()->setText("neues-1");
+        w.confirmationEdit()->setText("neues-1");
+        QTimer::singleShot(0, &w, [&w] {
+            EXPECT_FALSE(w.close()) << "the title bar's close is refused";
+            QTest::keyClick(w.passwordEdit(), Qt::Key_Escape);
+        });
+        QTimer::singleShot(2000, &w, [&w] { w.done(99); });  // a window Escape did not close
+        EXPECT_EQ(w.exec(), QDialog::Rejected);
+        EXPECT_EQ(accounts->userCount(), 3);
+        EXPECT_TRUE(accounts->proofUser("Chef", "chef-pw"));
+    }
+}
