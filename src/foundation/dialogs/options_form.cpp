@@ -108,7 +108,9 @@ TfrmOptionen::TfrmOptionen(const app::OptionsAccess& access, QWidget* parent, bo
     setObjectName(QStringLiteral("frmOptionen"));
     setWindowTitle(QStringLiteral("Optionen"));
     build();
+    // A hidden page is out of reach: Ctrl+Tab passes over disabled pages only.
     PageControl1->setTabVisible(kXmlPage, xmlExportOffered);
+    PageControl1->setTabEnabled(kXmlPage, xmlExportOffered);
     auto* wizard = new text::ui::TLanguageWizard(this, QStringLiteral("TfrmOptionen"));
     connect(wizard, &text::ui::TLanguageWizard::OnAfterChange, this, [this] { breakIntoLines(*cbForceRecalculate); });
     wizard->Loaded();
