@@ -173,7 +173,8 @@ void TfrmIxonZyklus::writeSettings() {
 }
 
 void TfrmIxonZyklus::BitBtn4Click() {
-    logger::setup::Zyklus().SetZyklusZeit(cycle_->value());
+    // The field cannot be edited: it shows what the network gives, which changes nothing the user made.
+    logger::setup::Zyklus().takeNetworkCycle(cycle_->value());
     accept();
 }
 
