@@ -43,6 +43,9 @@ int runProgram(const QStringList& parameters) {
     foundation::dialogs::EndingDialogs endingDialogs;
     QObject::connect(&endRequest, &platform::TerminationRequest::requested, &endingDialogs,
                      [&endingDialogs] { endingDialogs.endNow(); });
+    // From the first write to the last: a settings file that refuses a write keeps the value in
+    // memory, the user hears of it once, and nothing is thrown to the window that wrote.
+    const SettingsHold settingsHold;
     ProgramObjects objects(parameters);
     // Qt's own dialogs and buttons speak the program's language.
     foundation::text::QtOwnTexts qtTexts;
