@@ -104,7 +104,7 @@ TfrmOptionen::TfrmOptionen(QWidget* parent, bool xmlExportOffered)
     : TfrmOptionen(app::currentOptionsAccess(), parent, xmlExportOffered) {}
 
 TfrmOptionen::TfrmOptionen(const app::OptionsAccess& access, QWidget* parent, bool xmlExportOffered)
-    : QDialog(parent), access_(access), opened_(settings::autoAlarmPrintKeys()) {
+    : QDialog(parent), access_(access) {
     setObjectName(QStringLiteral("frmOptionen"));
     setWindowTitle(QStringLiteral("Optionen"));
     build();
@@ -450,6 +450,7 @@ void TfrmOptionen::OkClick() {
     }
     try {
         app::WriteOptions(values());
+        draft_.commit();
     } catch (const settings::IniWriteError& error) {
         ShowExceptionBox(error);
         return;
@@ -458,14 +459,10 @@ void TfrmOptionen::OkClick() {
 }
 
 void TfrmOptionen::reject() {
-    try {
-        // The automatic printout follows its settings again.
-        AlarmServices* alarms = services().alarms;
-        if (opened_.restore() && alarms)
-            alarms->reloadAlarmPrintoutRules();
-    } catch (const settings::IniWriteError& error) {
-        ShowExceptionBox(error);
-    }
+    draft_.discard();
+    // The automatic printout follows its settings again.
+    if (AlarmServices* alarms = services().alarms)
+        alarms->reloadAlarmPrintoutRules();
     QDialog::reject();
 }
 

@@ -113,9 +113,6 @@ logger::protocol::ui::AutoReadoutHooks schedulerHooks(TMemoryReadout& readout) {
         reports::exports::ui::TfrmExtExport dialog(QApplication::activeWindow());
         dialog.exec();
     };
-    hooks.storedByDialogs = devconfig::serialSettingsKeys();
-    for (const foundation::settings::SettingsKey& key : reports::exports::exportSettingsKeys())
-        hooks.storedByDialogs.push_back(key);
     hooks.keepStoredFiles = [] {
         auto kept =
             std::make_shared<reports::exports::DefinitionsCheckpoint>(reports::exports::ExportCollection());
