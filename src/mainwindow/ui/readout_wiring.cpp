@@ -7,7 +7,6 @@
 #include "foundation/dialogs/logwin.h"
 #include "foundation/dialogs/message_box.h"
 #include "foundation/services.h"
-#include "foundation/settings/settings_key.h"
 #include "logger/connect/ui/phone_book_form.h"
 #include "logger/connect/ui/transfer_window.h"
 #include "logger/protocol/ui/auto_readout_forms.h"

@@ -16,7 +16,6 @@
 #include "foundation/dialogs/options_form.h"
 #include "foundation/settings/program_dir_fixture.h"
 #include "foundation/settings/program_folder.h"
-#include "foundation/settings/settings_key.h"
 #include "logger/protocol/ui/auto_readout_forms.h"
 #include "logger/tables/systemtabelle.h"
 #include "mainwindow/ui/valuelist/value_list_config.h"
