@@ -59,17 +59,6 @@ void writeConnectionSettings(const ConnectionChoice& choice) {
     logger::writeTcpHostAndPort(choice.host, choice.port);
 }
 
-std::vector<foundation::settings::SettingsKey> serialSubDialogKeys() {
-    return {foundation::settings::currentModemKey(), logger::dectSettingsSection(),
-            logger::readoutDelayKey()};
-}
-
-std::vector<foundation::settings::SettingsKey> serialSettingsKeys() {
-    std::vector<foundation::settings::SettingsKey> keys = serialSubDialogKeys();
-    keys.push_back(logger::connectionSettingsSection());
-    return keys;
-}
-
 QStringList serialBaudRates() {
     QStringList rates;
     for (std::uint8_t position = 1; position <= 7; ++position)

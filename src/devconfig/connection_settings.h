@@ -5,7 +5,6 @@
 // The line parameters are stored as the dialog's captions, accelerator "&" included; the connection
 // layer reads them without it (logger/connect/serial_settings.h).
 
-#include "foundation/settings/settings_key.h"
 
 #include <QString>
 #include <QStringList>
@@ -47,11 +46,6 @@ struct ConnectionChoice {
 // Writes in the order Com, Baudrate, Databits, Stopbits, Parity, Modem, TCPIP, HOST, PORT; TCPIP is
 // false whenever the host is empty.
 void writeConnectionSettings(const ConnectionChoice& choice);
-// What the dialogs opened from the serial settings store on their own: the modem choice, the radio
-// modem and the read-out time-out.
-std::vector<foundation::settings::SettingsKey> serialSubDialogKeys();
-// Those and the standard connection's keys: all the serial settings dialog may write.
-std::vector<foundation::settings::SettingsKey> serialSettingsKeys();
 
 // The seven rates of the logger's RS232 rate table.
 QStringList serialBaudRates();

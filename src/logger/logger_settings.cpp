@@ -55,10 +55,6 @@ void writeTcpHostAndPort(const QString& host, const QString& port) {
     foundation::settings::WriteIniString(kComSettings, QStringLiteral("PORT"), port);
 }
 
-foundation::settings::SettingsKey connectionSettingsSection() {
-    return {kComSettings, QString()};
-}
-
 DectSettings readDectSettings() {
     const IniSnapshot ini(returnIniFile());
     DectSettings s;
@@ -93,10 +89,6 @@ void writePauseNachAbfrage(int ms) {
     writeDectInteger(QStringLiteral("PauseNachAbfrage"), ms);
 }
 
-foundation::settings::SettingsKey dectSettingsSection() {
-    return {kDect, QString()};
-}
-
 AutoReadoutSettings readAutoReadoutSettings() {
     using namespace foundation::settings;
     const QString section = QStringLiteral("AUTOSP");
@@ -125,10 +117,6 @@ void writeAutoReadoutAscii(bool on) {
     foundation::settings::WriteIniBoolean(QStringLiteral("AUTOSP"), QStringLiteral("ASCII"), on);
 }
 
-foundation::settings::SettingsKey autoReadoutAsciiKey() {
-    return {QStringLiteral("AUTOSP"), QStringLiteral("ASCII")};
-}
-
 bool readFastScan() {
     return foundation::settings::ReadIniBoolean(kZyklus, QStringLiteral("FastScan"), true);
 }
@@ -140,10 +128,6 @@ bool readContinuousScan() {
 int readReadoutDelaySeconds() {
     return foundation::settings::ReadIniInteger(QStringLiteral("DOPADELAY"), QStringLiteral("SPLESENDELAY"),
                                                 10);
-}
-
-foundation::settings::SettingsKey readoutDelayKey() {
-    return {QStringLiteral("DOPADELAY"), QStringLiteral("SPLESENDELAY")};
 }
 
 void writeReadoutDelaySeconds(int seconds) {
@@ -167,10 +151,6 @@ QString readLastUsedPhoneName() {
 
 void writeLastUsedPhoneName(const QString& name) {
     foundation::settings::WriteIniString(QStringLiteral("LASTUSEDNUMBER"), QStringLiteral("NUMBER"), name);
-}
-
-foundation::settings::SettingsKey lastUsedPhoneKey() {
-    return {QStringLiteral("LASTUSEDNUMBER"), QStringLiteral("NUMBER")};
 }
 
 QString modemMonitorPositionSection() {

@@ -10,7 +10,6 @@
 // each use, the keeper says when it reads: the radio-modem values at start-up (dect_settings.h), the
 // scan switches when the cycle settings are made (cycle_settings.h).
 
-#include "foundation/settings/settings_key.h"
 
 #include <QString>
 #include <QStringList>
@@ -40,8 +39,6 @@ QString readComPortDevice(int number);
 QString readTcpHost();
 QString readTcpPort();
 void writeTcpHostAndPort(const QString& host, const QString& port);
-// The section of the standard connection, all its keys.
-foundation::settings::SettingsKey connectionSettingsSection();
 
 // ---- [DECT]: the radio-modem line, kept from start-up (dect_settings.h)
 
@@ -61,8 +58,6 @@ void writeUseCharDelay(bool on);
 void writeCharDelayTicks(int ms);
 void writeAdressWechselDelay(int ms);
 void writePauseNachAbfrage(int ms);
-// The section of the six keys, all its keys.
-foundation::settings::SettingsKey dectSettingsSection();
 
 // ---- [ZYKLUS]: the scan switches of the instrument programming, kept by the cycle settings
 
@@ -85,7 +80,6 @@ AutoReadoutSettings readAutoReadoutSettings();
 void writeAutoReadoutSettings(const AutoReadoutSettings& settings);
 // ASCII alone, as the export definitions dialog writes it.
 void writeAutoReadoutAscii(bool on);
-foundation::settings::SettingsKey autoReadoutAsciiKey();
 
 // ---- [DOPADELAY] and [SYSTEM]: memory read-out and actuators
 
@@ -93,7 +87,6 @@ foundation::settings::SettingsKey autoReadoutAsciiKey();
 // it from the creation of the system tables, protocol/channel_memory.h).
 int readReadoutDelaySeconds();
 void writeReadoutDelaySeconds(int seconds);
-foundation::settings::SettingsKey readoutDelayKey();
 // Whether the loggers' channel alarm groups get actuators of their own: TOGGLEVIRTUALGAS, true.
 bool readToggleVirtualGroupActuators();
 
@@ -106,7 +99,6 @@ namespace logger {
 // phone book opens, written by its OK.
 QString readLastUsedPhoneName();
 void writeLastUsedPhoneName(const QString& name);
-foundation::settings::SettingsKey lastUsedPhoneKey();
 // The section that keeps the modem monitor's position.
 QString modemMonitorPositionSection();
 

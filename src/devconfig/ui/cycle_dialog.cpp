@@ -8,7 +8,6 @@
 #include "foundation/text/ui/language_wizard.h"
 #include "logger/setup/cycle_settings.h"
 #include "logger/tables/systemtabelle.h"
-#include "reports/exports/export_settings.h"
 
 #include <QApplication>
 #include <QGridLayout>
@@ -44,9 +43,7 @@ void setFieldActive(QLineEdit* field, bool active) {
 TfrmIxonZyklus::TfrmIxonZyklus(const logger::tables::TSystemtabelle& tables,
                                PeriodicFilesDialog periodicFiles, QWidget* parent)
     : QDialog(parent),
-      periodicFiles_(std::move(periodicFiles)),
-      // The saving this dialog writes is among what the time-related files dialog writes.
-      opened_(reports::exports::periodicFilesDialogKeys()) {
+      periodicFiles_(std::move(periodicFiles)) {
     setObjectName(QStringLiteral("frmIxonZyklus"));
     setWindowTitle(QStringLiteral("Zyklus-Einstellungen"));
     auto* top = new QVBoxLayout(this);
@@ -173,16 +170,18 @@ void TfrmIxonZyklus::writeSettings() {
 }
 
 void TfrmIxonZyklus::BitBtn4Click() {
-    logger::setup::Zyklus().SetZyklusZeit(cycle_->value());
+    // The field cannot be edited: it shows what the network gives, which changes nothing the user made.
+    logger::setup::Zyklus().takeNetworkCycle(cycle_->value());
+    try {
+        draft_.commit();
+    } catch (const foundation::settings::IniWriteError& error) {
+        foundation::dialogs::ShowExceptionBox(error);
+    }
     accept();
 }
 
 void TfrmIxonZyklus::reject() {
-    try {
-        opened_.restore();
-    } catch (const foundation::settings::IniWriteError& error) {
-        foundation::dialogs::ShowExceptionBox(error);
-    }
+    draft_.discard();
     // The program saves by the values it holds: they follow the file again.
     foundation::settings::INIgetSave();
     foundation::settings::DaylyGetSave();

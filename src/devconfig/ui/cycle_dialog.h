@@ -1,12 +1,14 @@
 #pragma once
 // `TfrmIxonZyklus`: shows the measuring cycle the network allows and sets how the data are saved
 // automatically while measuring: never, after a number of cycles, or in time-related files. Every
-// change of the saving is written at once, so the program saves by it at once; OK sets the measuring
-// cycle. Cancel writes back the saving the dialog opened with, also what the time-related files
-// dialog stored on its OK, and leaves no backup folder that reading those settings made. Modal.
+// change of the saving goes at once into the dialog's draft of the settings, so the program saves by
+// it at once, also what the time-related files dialog stores on its OK; the file is written at OK,
+// which also sets the measuring cycle. Cancel drops the draft, and leaves no backup folder that
+// reading those settings made. Modal.
 
 #include "devconfig/save_cycle.h"
 #include "foundation/settings/settings_checkpoint.h"
+#include "foundation/settings/settings_draft.h"
 
 #include <QDialog>
 
@@ -55,7 +57,8 @@ private:
     void writeSettings();
 
     PeriodicFilesDialog periodicFiles_;
-    foundation::settings::SettingsCheckpoint opened_;
+    // What the dialog and the time-related files dialog write waits here for the OK.
+    foundation::settings::SettingsDraft draft_;
     foundation::settings::FolderCheckpoint backupFolder_{
         foundation::settings::FolderCheckpoint::kBackupFolderKind};
     foundation::settings::SaveSettings settings_;

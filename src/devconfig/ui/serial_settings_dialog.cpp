@@ -64,9 +64,7 @@ QPushButton* barButton(QWidget* owner, QHBoxLayout* bar, const char* name, const
 }  // namespace
 
 TfrmSeriell::TfrmSeriell(QWidget* parent, std::function<bool(int)> portExists)
-    : QDialog(parent),
-      // What the modem choice, the radio-modem dialog and the time-out dialog store before this OK.
-      opened_(serialSubDialogKeys()) {
+    : QDialog(parent) {
     setObjectName(QStringLiteral("frmSeriell"));
     setWindowTitle(QStringLiteral("Einstellungen der seriellen Schnittstelle"));
     const ConnectionSettings stored = readConnectionSettings();
@@ -190,15 +188,10 @@ void TfrmSeriell::DisEnabledComPage() {
 }
 
 void TfrmSeriell::reject() {
-    try {
-        if (opened_.restore()) {
-            // The protocol engine works with the values it holds: they follow the file again.
-            logger::protocol::LoadDectSettings();
-            logger::protocol::setSpLeseDelay(logger::readReadoutDelaySeconds());
-        }
-    } catch (const foundation::settings::IniWriteError& error) {
-        foundation::dialogs::ShowExceptionBox(error);
-    }
+    draft_.discard();
+    // The protocol engine works with the values it holds: they follow the file again.
+    logger::protocol::LoadDectSettings();
+    logger::protocol::setSpLeseDelay(logger::readReadoutDelaySeconds());
     QDialog::reject();
 }
 
@@ -214,6 +207,11 @@ void TfrmSeriell::OKBtnClick() {
     choice.host = host_->text();
     choice.port = tcpPort_->text();
     writeConnectionSettings(choice);
+    try {
+        draft_.commit();
+    } catch (const foundation::settings::IniWriteError& error) {
+        foundation::dialogs::ShowExceptionBox(error);
+    }
     accept();
 }
 

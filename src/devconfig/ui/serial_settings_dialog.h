@@ -2,11 +2,11 @@
 // `TfrmSeriell`: the settings of the standard connection to a logger network (serial port and line,
 // modem, or a TCP serial-port server), and `TfrmTimeout`, the read-out time-out. Both are modal and
 // only write settings; connections are made from them by the connection layer. The dialogs that
-// `TfrmSeriell` opens (modem choice, radio modem, time-out) store their settings themselves; its
-// "&Abbrechen" writes back what they stored, so the settings stay as the dialog found them.
+// `TfrmSeriell` opens (modem choice, radio modem, time-out) store their settings themselves, into the
+// draft of `TfrmSeriell`, which reaches the file at its OK only.
 
 #include "devconfig/connection_settings.h"
-#include "foundation/settings/settings_checkpoint.h"
+#include "foundation/settings/settings_draft.h"
 
 #include <QDialog>
 
@@ -45,7 +45,7 @@ private:
     QButtonGroup* radioGroup(const char* name, const char* caption, const QStringList& items,
                              const QString& stored, QWidget* page);
 
-    foundation::settings::SettingsCheckpoint opened_;
+    foundation::settings::SettingsDraft draft_;
     QTabWidget* pages_ = nullptr;
     QComboBox* ports_ = nullptr;
     QComboBox* bauds_ = nullptr;

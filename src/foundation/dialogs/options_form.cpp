@@ -104,11 +104,13 @@ TfrmOptionen::TfrmOptionen(QWidget* parent, bool xmlExportOffered)
     : TfrmOptionen(app::currentOptionsAccess(), parent, xmlExportOffered) {}
 
 TfrmOptionen::TfrmOptionen(const app::OptionsAccess& access, QWidget* parent, bool xmlExportOffered)
-    : QDialog(parent), access_(access), opened_(settings::autoAlarmPrintKeys()) {
+    : QDialog(parent), access_(access) {
     setObjectName(QStringLiteral("frmOptionen"));
     setWindowTitle(QStringLiteral("Optionen"));
     build();
+    // A hidden page is out of reach: Ctrl+Tab passes over disabled pages only.
     PageControl1->setTabVisible(kXmlPage, xmlExportOffered);
+    PageControl1->setTabEnabled(kXmlPage, xmlExportOffered);
     auto* wizard = new text::ui::TLanguageWizard(this, QStringLiteral("TfrmOptionen"));
     connect(wizard, &text::ui::TLanguageWizard::OnAfterChange, this, [this] { breakIntoLines(*cbForceRecalculate); });
     wizard->Loaded();
@@ -451,6 +453,7 @@ void TfrmOptionen::OkClick() {
     }
     try {
         app::WriteOptions(values());
+        draft_.commit();
     } catch (const settings::IniWriteError& error) {
         ShowExceptionBox(error);
         return;
@@ -459,14 +462,10 @@ void TfrmOptionen::OkClick() {
 }
 
 void TfrmOptionen::reject() {
-    try {
-        // The automatic printout follows its settings again.
-        AlarmServices* alarms = services().alarms;
-        if (opened_.restore() && alarms)
-            alarms->reloadAlarmPrintoutRules();
-    } catch (const settings::IniWriteError& error) {
-        ShowExceptionBox(error);
-    }
+    draft_.discard();
+    // The automatic printout follows its settings again.
+    if (AlarmServices* alarms = services().alarms)
+        alarms->reloadAlarmPrintoutRules();
     QDialog::reject();
 }
 

@@ -5,7 +5,7 @@
 // diagram tool bar open it modally (ShowOptionsDialog).
 
 #include "foundation/app/options_rules.h"
-#include "foundation/settings/settings_checkpoint.h"
+#include "foundation/settings/settings_draft.h"
 
 #include <QDialog>
 
@@ -52,7 +52,8 @@ private:
     void nameLengthChanged(QSpinBox* changed, QSpinBox* other, int& last);
 
     app::OptionsAccess access_;
-    settings::SettingsCheckpoint opened_;
+    // What the automatic printout's dialog stores on its OK waits here for this OK.
+    settings::SettingsDraft draft_;
     bool filled_ = false;
     int lastDeviceLength_ = 0;
     int lastChannelLength_ = 0;

@@ -175,10 +175,6 @@ const SaveSettings& keptSaveSettings() {
     return keptSave();
 }
 
-std::vector<SettingsKey> saveSettingsKeys() {
-    return {{"ZYKLUS", "Save_After"}, {"ZYKLUS", "Save_After_Init"}, {"ZYKLUS", "SAVE_ASPART"}};
-}
-
 PeriodicSettings DaylyGetSave() {
     const IniSnapshot ini(returnIniFile());
     PeriodicSettings& p = keptPeriodic();
@@ -213,10 +209,6 @@ void SetOnlineAscii(bool flag) {
 
 const PeriodicSettings& keptPeriodicSettings() {
     return keptPeriodic();
-}
-
-std::vector<SettingsKey> periodicSettingsKeys() {
-    return {{"ZYKLUS", "TYPE"}, {"ZYKLUS", "USEASCII"}, {"ZYKLUS", "BACKUPPATH"}, {"ZYKLUS", "USEBACKUP"}};
 }
 
 void ReadStartUpSettings() {
@@ -466,25 +458,10 @@ void writeAutoAlarmPrintSettings(const AutoAlarmPrintSettings& s) {
     MyWriteIniFloat("RPDUNMORE", "DELTAH", s.deltaH);
 }
 
-std::vector<SettingsKey> autoAlarmPrintKeys() {
-    return {{"RPDUNMORE", "DELTAEVENTTIME"},
-            {"RPDUNMORE", "DELTATIME"},
-            {"RPDUNMORE", "DELTAT"},
-            {"RPDUNMORE", "DELTAH"}};
-}
-
 void SetModem(const std::function<std::optional<QString>(const QString& current)>& selectModem) {
     const QString current = readCurrentModem();
     if (const auto chosen = selectModem(current))
         WriteIniString("CURRENTMODEM", "MODEM", *chosen);
-}
-
-SettingsKey currentModemKey() {
-    return {"CURRENTMODEM", "MODEM"};
-}
-
-SettingsKey useModemKey() {
-    return {"COMSETTINGS", "Modem"};
 }
 
 namespace detail {

@@ -6,7 +6,6 @@
 // The others are read from the INI file at every call, on whichever thread calls. Every read falls
 // back to its default; writers throw IniWriteError (ini.h) when the file cannot be written.
 
-#include "foundation/settings/settings_key.h"
 
 #include <QString>
 
@@ -67,8 +66,6 @@ struct SaveSettings {
 SaveSettings INIgetSave();
 void INIsetSave(const SaveSettings& settings);
 const SaveSettings& keptSaveSettings();
-// The three keys of the saving.
-std::vector<SettingsKey> saveSettingsKeys();
 
 // Periodic part files (period 0 day, 1 week, 2 month), kept for the main window.
 struct PeriodicSettings {
@@ -85,8 +82,6 @@ void DaylySetSave(int period, bool useAscii, const QString& backupPath, bool use
 bool GetOnlineAscii();
 void SetOnlineAscii(bool flag);
 const PeriodicSettings& keptPeriodicSettings();
-// The four keys of the periodic part files (DaylySetSave and SetOnlineAscii write them all).
-std::vector<SettingsKey> periodicSettingsKeys();
 
 // The settings' share of the start-up (InitProgramSettings in foundation/app/program_start.h runs it
 // once the notification hub exists), in this order: the part-save settings; with folder creation
@@ -155,10 +150,6 @@ bool TraceComConnection();  // [COMSETTINGS] TRACE, false
 // Offers the modem selection with the current modem ([CURRENTMODEM] MODEM) chosen; the dialog gives
 // the chosen name, or nothing when cancelled (then nothing is written).
 void SetModem(const std::function<std::optional<QString>(const QString& current)>& selectModem);
-// The key SetModem stores the chosen modem in.
-SettingsKey currentModemKey();
-// [COMSETTINGS] Modem, as writeUseModem writes it.
-SettingsKey useModemKey();
 
 namespace detail {
 // Puts the cached and kept values back to their defaults (tests).

@@ -69,10 +69,4 @@ void SetWelcherPfad(int kind, const QString& folder) {
     WriteIniString(kSection, QLatin1String(kKinds[kind].key), value);
 }
 
-SettingsKey folderKey(int kind) {
-    if (kind <= 0 || kind >= static_cast<int>(kKinds.size()))
-        return {};
-    return {kSection, QLatin1String(kKinds[kind].key)};
-}
-
 }  // namespace foundation::settings

@@ -6,7 +6,6 @@
 //   13 EXTEXP Expconf*, 14 WEB Web, 15 EVDB Db*, 16 MREPORT mReport*, 17 LAYOUTS Layouts,
 //   18 MKT Mkt-Config, 19 EXC RunErrors*, 20 XML XML*          (* cannot be changed by SetWelcherPfad)
 
-#include "foundation/settings/settings_key.h"
 
 #include <QString>
 
@@ -21,8 +20,6 @@ QString welcherPfad(int kind, bool create);
 // Stores folder (one trailing separator removed, otherwise as given) under the kind's key. Kinds that
 // cannot be changed are left alone. Throws IniWriteError when the INI file cannot be written.
 void SetWelcherPfad(int kind, const QString& folder);
-// The key SetWelcherPfad stores kind 1..20 under; for any other kind none (empty section and key).
-SettingsKey folderKey(int kind);
 
 // Folder creation by welcherPfad is allowed by default; the start-up reading of the program-wide
 // settings forbids it while it runs and allows it again when done.

@@ -1,5 +1,8 @@
 #include "foundation/settings/ini_file.h"
 
+#include "foundation/settings/settings_draft.h"
+#include "foundation/settings/settings_hold.h"
+
 #include "foundation/util/file_lookup.h"
 #include "foundation/util/whole_file.h"
 
@@ -76,7 +79,12 @@ QString IniFile::resolvedPath() const {
 }
 
 IniDocument IniFile::load() const {
-    QFile file(resolvedPath());
+    const QString target = resolvedPath();
+    if (std::optional<IniDocument> draft = detail::draftSettings(target))
+        return *std::move(draft);
+    if (std::optional<IniDocument> kept = detail::keptSettings(target))
+        return *std::move(kept);
+    QFile file(target);
     if (!file.open(QIODevice::ReadOnly)) {
         return {};
     }
@@ -117,6 +125,20 @@ void IniFile::eraseSection(const QString& section) {
 
 void IniFile::update(const std::function<void(IniDocument&)>& change) {
     const QString target = resolvedPath();
+    if (detail::changeDraftSettings(target, change) || detail::changeKeptSettings(target, change))
+        return;
+    try {
+        writeToFile(target, change);
+    } catch (const IniWriteError&) {
+        // The program's settings file keeps a refused change in memory (settings_hold.h).
+        QFile current(target);
+        IniDocument onDisk = current.open(QIODevice::ReadOnly) ? IniDocument::parse(current.readAll()) : IniDocument{};
+        if (!detail::keepRefusedWrite(target, std::move(onDisk), change))
+            throw;
+    }
+}
+
+void IniFile::writeToFile(const QString& target, const std::function<void(IniDocument&)>& change) {
     const WriteLock lock(target);
 
     QByteArray before;

@@ -3,7 +3,10 @@
 // it again, so a value written by one call (or by another program instance) is seen by the next read.
 //
 // Reads never fail: a missing or unreadable file reads as an empty one.
-// Writes throw IniWriteError (a std::runtime_error) when they cannot be done; the caller decides.
+// Writes throw IniWriteError (a std::runtime_error) when they cannot be done; the caller decides. The
+// program's own settings file, once the program holds it (settings_hold.h), keeps a refused write in
+// memory instead, and reads of it see what was kept; a dialog's draft of it (settings_draft.h) takes
+// the writes of its thread until the dialog's OK.
 // A write holds an exclusive lock (flock on a hidden ".<name>.lock" file beside the INI file) while it
 // reads the current text, changes it and puts the new text in place through a temporary file and a
 // rename. Two instances writing at once therefore never lose each other's keys, and a crash leaves the
@@ -51,6 +54,8 @@ public:
     void update(const std::function<void(IniDocument&)>& change);
 
 private:
+    void writeToFile(const QString& target, const std::function<void(IniDocument&)>& change);
+
     QString path_;
 };
 

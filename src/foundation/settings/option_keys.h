@@ -4,7 +4,6 @@
 // (accessors.h) are read from the values the program holds, not from the file: the dialog shows what
 // the program currently works with.
 
-#include "foundation/settings/settings_key.h"
 
 #include <QString>
 
@@ -73,7 +72,5 @@ struct AutoAlarmPrintSettings {
 };
 AutoAlarmPrintSettings readAutoAlarmPrintSettings();
 void writeAutoAlarmPrintSettings(const AutoAlarmPrintSettings& settings);
-// The four keys it writes.
-std::vector<SettingsKey> autoAlarmPrintKeys();
 
 }  // namespace foundation::settings

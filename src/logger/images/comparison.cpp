@@ -284,10 +284,10 @@ struct DifferenceWords {
     QString received = GetText(0, QStringLiteral("StResIntErhalten"));
     QString channel = GetText(0, QStringLiteral("StResIntChannel"));
 
-    // "%s %s. %s %s. %s %s."
+    // "%s %s. %s %s. %s %s."; a value shown with a leading blank (" 1 min") gets one blank before it.
     QString device(const QString& name, const QString& e, const QString& r) const {
-        return field + QLatin1Char(' ') + name + QStringLiteral(". ") + expected + QLatin1Char(' ') + e +
-               QStringLiteral(". ") + received + QLatin1Char(' ') + r + QLatin1Char('.');
+        return field + QLatin1Char(' ') + name + QStringLiteral(". ") + expected + QLatin1Char(' ') + e.trimmed() +
+               QStringLiteral(". ") + received + QLatin1Char(' ') + r.trimmed() + QLatin1Char('.');
     }
     // "%s %d: %s %s. %s %s. %s %s."
     QString inChannel(int n, const QString& name, const QString& e, const QString& r) const {

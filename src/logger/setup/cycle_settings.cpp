@@ -52,8 +52,21 @@ void TZyklus::markChanged() {
 }
 
 void TZyklus::SetZyklusZeit(std::int32_t seconds) {
-    if (seconds == cycleSeconds_)
+    if (!applyCycle(seconds))
         return;
+    markChanged();
+    if (observer_)
+        observer_();
+}
+
+void TZyklus::takeNetworkCycle(std::int32_t seconds) {
+    if (applyCycle(seconds) && observer_)
+        observer_();
+}
+
+bool TZyklus::applyCycle(std::int32_t seconds) {
+    if (seconds == cycleSeconds_)
+        return false;
     cycleSeconds_ = seconds;
     if (start_ != kInvalidTime && end_ != kInvalidTime) {
         if (start_ > end_) {
@@ -64,9 +77,7 @@ void TZyklus::SetZyklusZeit(std::int32_t seconds) {
         if (start_ == end_)
             start_ = end_ - 1;
     }
-    markChanged();
-    if (observer_)
-        observer_();
+    return true;
 }
 
 void TZyklus::SetAnfangsZeit(std::int32_t time) {

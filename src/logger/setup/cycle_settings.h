@@ -33,6 +33,9 @@ public:
     // A new cycle time orders start and end time (start one second before an equal end), marks the
     // settings changed and tells the cycle-change observer.
     void SetZyklusZeit(std::int32_t seconds);
+    // The cycle the network's storage rates give (the cycle settings dialog's OK): set as above, but it
+    // is no change of the document's own settings, so nothing asks to save it.
+    void takeNetworkCycle(std::int32_t seconds);
     void SetAnfangsZeit(std::int32_t time);
     void SetEndeZeit(std::int32_t time);
     void SetDruckZyklus(std::int32_t seconds);
@@ -63,6 +66,8 @@ private:
         bool usePrintCycle;
     };
     static bool readBlock(QIODevice& stream, Block& out);
+    // Sets the cycle and orders start and end; false when it is the cycle already.
+    bool applyCycle(std::int32_t seconds);
     void markChanged();
 
     // The cycle thread reads these while the main thread edits them: each value is atomic on its own.

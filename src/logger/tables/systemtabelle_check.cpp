@@ -97,14 +97,17 @@ public:
         if (!received)
             return false;
         const bool equal = copy->IntCompareTo(*received);
+        if (!equal) {
+            // The start or read-out this check serves is refused: the document stays as it was, and
+            // nothing asks to save it.
+            errors_ << QStringLiteral("CanID: ") + QString::number(canId);
+            copy->CompareToStrings(*received, &errors_);
+            return false;
+        }
         tables_.SetEEPromData(canId, *copy);
         tables_.SetIxonName(
             canId, withoutTrailingBlanks(foundation::util::fromAnsi(copy->getGeraetebeschreibung())));
-        if (equal)
-            return true;
-        errors_ << QStringLiteral("CanID: ") + QString::number(canId);
-        copy->CompareToStrings(*received, &errors_);
-        return false;
+        return true;
     }
 
     // The plain check's protocol of a CRC difference, with the field-wise comparison when the device's

@@ -233,8 +233,11 @@ void TMeasurement::StartMTO() {
     engine.SetOpen(false);
     host_.startButtonUp();
     if (checksumMismatch) {
-        if (foundation::settings::GetIntelligentCheck())
+        if (foundation::settings::GetIntelligentCheck()) {
+            // The differences, then that nothing started and how to go on.
+            errors << QString() << GetText(0, QStringLiteral("StResStartRefusedConfig"));
             host_.configurationErrors(errors);
+        }
         else
             host_.warning(GetText(1414, QStringLiteral("StResIxonCantStart")));
     }

@@ -49,6 +49,9 @@ int runProgram(const QStringList& parameters) {
     // Random bytes where the settings belong are kept aside before anything reads or appends to them.
     const QString settingsFile = foundation::settings::returnIniFile();
     const QString damagedSettings = foundation::settings::setAsideDamagedSettings(settingsFile);
+    // From the first write to the last: a settings file that refuses a write keeps the value in
+    // memory, the user hears of it once, and nothing is thrown to the window that wrote.
+    const SettingsHold settingsHold;
     ProgramObjects objects(parameters);
     // Qt's own dialogs and buttons speak the program's language.
     foundation::text::QtOwnTexts qtTexts;

@@ -4,7 +4,9 @@
 #include "foundation/dialogs/my_form.h"
 #include "foundation/settings/ini_file.h"
 #include "foundation/settings/program_folder.h"
+#include "foundation/settings/settings_hold.h"
 #include "foundation/text/lang.h"
+#include "mainwindow/program/program_flags.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -31,13 +33,25 @@ void showNotice(const QString& file) {
 
 }  // namespace
 
+SettingsHold::SettingsHold() {
+    namespace fs = foundation::settings;
+    // Queued, and from any thread: a restart after an interruption measures first, whether or not the
+    // box is answered; a job instance shows no box.
+    fs::holdRefusedSettings(fs::returnIniFile(), [](const QString& file) {
+        QTimer::singleShot(0, QCoreApplication::instance(), [file] {
+            if (!jobInstance())
+                showNotice(file);
+        });
+    });
+}
+
+SettingsHold::~SettingsHold() {
+    foundation::settings::stopHoldingRefusedSettings();
+}
+
 void noticeReadOnlySettings() {
-    const foundation::settings::IniFile settings(foundation::settings::returnIniFile());
-    if (settings.writable())
-        return;
-    // Queued: a restart after an interruption measures first, whether or not the box is answered.
-    QTimer::singleShot(0, QCoreApplication::instance(),
-                       [file = settings.resolvedPath()] { showNotice(file); });
+    if (!foundation::settings::IniFile(foundation::settings::returnIniFile()).writable())
+        foundation::settings::tellRefusedSettingsOnce();
 }
 
 }  // namespace mainwindow::ui

@@ -7,7 +7,6 @@
 #include "foundation/dialogs/logwin.h"
 #include "foundation/dialogs/message_box.h"
 #include "foundation/services.h"
-#include "foundation/settings/settings_key.h"
 #include "logger/connect/ui/phone_book_form.h"
 #include "logger/connect/ui/transfer_window.h"
 #include "logger/protocol/ui/auto_readout_forms.h"
@@ -113,9 +112,6 @@ logger::protocol::ui::AutoReadoutHooks schedulerHooks(TMemoryReadout& readout) {
         reports::exports::ui::TfrmExtExport dialog(QApplication::activeWindow());
         dialog.exec();
     };
-    hooks.storedByDialogs = devconfig::serialSettingsKeys();
-    for (const foundation::settings::SettingsKey& key : reports::exports::exportSettingsKeys())
-        hooks.storedByDialogs.push_back(key);
     hooks.keepStoredFiles = [] {
         auto kept =
             std::make_shared<reports::exports::DefinitionsCheckpoint>(reports::exports::ExportCollection());

@@ -41,10 +41,6 @@ void writePrintPartFiles(bool on) {
     fs::WriteIniBoolean(QStringLiteral("GWL"), QStringLiteral("PRINT"), on);
 }
 
-fs::SettingsKey printPartFilesKey() {
-    return {QStringLiteral("GWL"), QStringLiteral("PRINT")};
-}
-
 ExportSettings readExportSettings() {
     ExportSettings s;
     s.extended = readExtendedExport();
@@ -70,26 +66,6 @@ void writeExportSettings(const ExportSettings& s) {
     if (!s.folder.isEmpty()) {
         fs::SetWelcherPfad(3, s.folder);
     }
-}
-
-std::vector<fs::SettingsKey> exportSettingsKeys() {
-    std::vector<fs::SettingsKey> keys = {
-        {kExt, QStringLiteral("EXTENDED")},  {kExt, QStringLiteral("EXTFORMAT")},
-        {kExt, QStringLiteral("EXTCONFIG")}, {kExt, QStringLiteral("RESETFLAGS")},
-        logger::autoReadoutAsciiKey(),       fs::folderKey(3)};
-    // SetOnlineAscii writes all four keys of the periodic files.
-    for (const fs::SettingsKey& key : fs::periodicSettingsKeys())
-        keys.push_back(key);
-    return keys;
-}
-
-std::vector<fs::SettingsKey> periodicFilesDialogKeys() {
-    std::vector<fs::SettingsKey> keys = fs::saveSettingsKeys();
-    for (const fs::SettingsKey& key : fs::periodicSettingsKeys())
-        keys.push_back(key);
-    keys.push_back(fs::folderKey(3));
-    keys.push_back(printPartFilesKey());
-    return keys;
 }
 
 }  // namespace reports::exports

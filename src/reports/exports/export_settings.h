@@ -3,7 +3,6 @@
 // export runs, the period of its files, how its lines are put together, the one-shot request to
 // start the export marks anew, when it runs and where its files go.
 
-#include "foundation/settings/settings_key.h"
 
 #include <QString>
 
@@ -39,12 +38,7 @@ void writeResetExportFlags(bool on);
 // [GWL] PRINT, false: a finished part file is printed (the periodic files dialog sets it).
 bool readPrintPartFiles();
 void writePrintPartFiles(bool on);
-foundation::settings::SettingsKey printPartFilesKey();
 // Throws IniWriteError when the program INI file cannot be written.
 void writeExportSettings(const ExportSettings& settings);
-// The keys writeExportSettings writes.
-std::vector<foundation::settings::SettingsKey> exportSettingsKeys();
-// The keys the periodic files dialog ("Dateien zeitbezogen speichern als...") writes on its OK.
-std::vector<foundation::settings::SettingsKey> periodicFilesDialogKeys();
 
 }  // namespace reports::exports

@@ -5,12 +5,15 @@
 // window buttons, the report choices of the views panel, every registered form, and the main window
 // itself with the demo's diagrams (an X/Y diagram added, all tiled); a file dialog in its list of names
 // and in its detailed view. Findings go to <build>/acceptance/window_texts.txt; the windows the check
-// cannot open are named with the reason.
+// cannot open are named with the reason. Then the same windows once more with a settings file that
+// refuses every write, each confirmed.
 
 #include "diagrams/kinds.h"
 #include "diagrams/ui/dia_speed_bar.h"
 #include "diagrams/ui/multi_dia.h"
 #include "foundation/controls/speed_buttons.h"
+#include "foundation/services.h"
+#include "foundation/settings/program_folder.h"
 #include "foundation/text/catalogue_source.h"
 #include "foundation/text/lang.h"
 #include "foundation/text/ui/cut_texts.h"
@@ -26,13 +29,17 @@
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QLabel>
 #include <QMap>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
+#include <QPushButton>
+#include <QScopeGuard>
 #include <QSet>
 #include <QStandardItem>
 #include <QTabWidget>
@@ -198,16 +205,20 @@ private:
     QMap<QString, QString> notOpened_;
 };
 
-// While it lives, every modal window that shows is judged and closed, so that a command's window (and
-// a question it asks on closing) never waits for an answer. A window that stays open when it is
-// closed (a question first) is ended as cancelled.
-class ModalJudge {
+// What is done with each window a command opens: the text check judges and closes it, the read-only
+// settings check confirms it.
+using WindowHandler = std::function<void(QWidget&)>;
+
+// While it lives, every modal window that shows is handed to the handler, which ends it, so that a
+// command's window (and a question it asks on closing) never waits for an answer. A window that stays
+// open after its turn (a question first, a refused entry) is ended as cancelled.
+class ModalTaker {
 public:
-    ModalJudge(WindowJudge& judge, QString how) : judge_(judge), how_(std::move(how)) {
+    explicit ModalTaker(WindowHandler handle) : handle_(std::move(handle)) {
         QObject::connect(&timer_, &QTimer::timeout, [this] { take(); });
         timer_.start(10);
     }
-    ~ModalJudge() { take(); }
+    ~ModalTaker() { take(true); }
     int taken() const { return taken_; }
 
 private:
@@ -215,7 +226,7 @@ private:
         return std::any_of(handled_.begin(), handled_.end(), [w](const QPointer<QWidget>& h) { return h == w; });
     }
 
-    void take() {
+    void take(bool now = false) {
         QWidget* modal = QApplication::activeModalWidget();
         if (!modal || !modal->isVisible())
             return;
@@ -228,27 +239,38 @@ private:
         }
         handled_.emplace_back(modal);
         ++taken_;
-        judge_.judge(*modal, how_);
-        closeWindow(modal);
+        if (now)
+            handle_(*modal);
+        else
+            handleSoon(modal);
     }
 
-    WindowJudge& judge_;
-    QString how_;
+    // After the timer's call: a handler that opens a window of its own (an OK that asks a question) runs
+    // its loop there, and a timer does not fire again while its own call is still running.
+    void handleSoon(QWidget* w) {
+        QTimer::singleShot(0, &alive_, [this, w = QPointer<QWidget>(w)] {
+            if (w && w->isVisible())
+                handle_(*w);
+        });
+    }
+
+    WindowHandler handle_;
     QTimer timer_;
+    QObject alive_;  // ends the calls still waiting when the taker goes
     std::vector<QPointer<QWidget>> handled_;
     int taken_ = 0;
 };
 
-// Judges and closes every window that shows while it lives and was not shown before, from a timer:
+// Hands every window that shows while it lives and was not shown before to the handler, from a timer:
 // a command that waits until the window it opened is closed again (the print preview) waits in a loop
 // of its own, where only events reach it.
-class NewWindowJudge {
+class NewWindowTaker {
 public:
-    NewWindowJudge(WindowJudge& judge, QString how) : judge_(judge), how_(std::move(how)), before_(programWindows()) {
+    explicit NewWindowTaker(WindowHandler handle) : handle_(std::move(handle)), before_(programWindows()) {
         QObject::connect(&timer_, &QTimer::timeout, [this] { take(); });
         timer_.start(10);
     }
-    // Judges what showed by now; the windows judged in all.
+    // Takes what showed by now; the windows taken in all.
     int taken() {
         take();
         return taken_;
@@ -257,36 +279,39 @@ public:
 private:
     void take() {
         if (QApplication::activeModalWidget())
-            return;  // the modal judge's
+            return;  // the modal taker's
         for (QWidget* w : programWindows()) {
             if (std::find(before_.begin(), before_.end(), w) != before_.end())
                 continue;
             ++taken_;
             before_.push_back(w);
-            judge_.judge(*w, how_);
-            closeWindow(w);
+            handle_(*w);
         }
     }
 
-    WindowJudge& judge_;
-    QString how_;
+    WindowHandler handle_;
     std::vector<QWidget*> before_;
     QTimer timer_;
     int taken_ = 0;
 };
 
-// Runs the command and judges what it opens: a modal window (taken inside the command's own loop) or
-// windows that were not shown before, which are closed again.
+// Runs the command and hands what it opens to the handler: a modal window (taken inside the command's
+// own loop) or windows that were not shown before. Answers how many windows it took.
+int takeWhatOpens(const std::function<void()>& command, const WindowHandler& handle) {
+    ModalTaker modal(handle);
+    NewWindowTaker windows(handle);
+    command();
+    for (int i = 0; i < 5; ++i)
+        QApplication::processEvents();
+    return modal.taken() + windows.taken();
+}
+
+// Runs the command and judges what it opens; each window is closed after its judgement.
 void judgeWhatOpens(WindowJudge& judge, const QString& how, const std::function<void()>& command) {
-    int opened = 0;
-    {
-        ModalJudge modal(judge, how);
-        NewWindowJudge windows(judge, how);
-        command();
-        for (int i = 0; i < 5; ++i)
-            QApplication::processEvents();
-        opened = modal.taken() + windows.taken();
-    }
+    const int opened = takeWhatOpens(command, [&judge, &how](QWidget& w) {
+        judge.judge(w, how);
+        closeWindow(&w);
+    });
     if (opened == 0)
         judge.notOpened(how, QStringLiteral("opened no window with the demo's state"));
 }
@@ -348,29 +373,36 @@ void addXyDiagramAndTile() {
     QApplication::processEvents();
 }
 
-void judgeEveryWindow(WindowJudge& judge, const std::vector<std::pair<QString, QPointer<QAction>>>& entries) {
-    judge.judge(*mainWindow(), QStringLiteral("the main window with the demo's diagrams"));
+using MenuEntries = std::vector<std::pair<QString, QPointer<QAction>>>;
+// A way to a window: its name and the command that opens it; a way not taken gets its name and why.
+using WayTaken = std::function<void(const QString& how, const std::function<void()>& command)>;
+using WayNotTaken = std::function<void(const QString& how, const QString& why)>;
+
+// Every way a user has to a window of the program but the registered forms: the menu entries that open
+// one, the tool bar's window buttons and the report choices of the views panel, each in the state the
+// program offers it.
+void forEveryWay(const MenuEntries& entries, const WayTaken& take, const WayNotTaken& notTaken) {
     for (const auto& [path, action] : entries) {
         if (kNotOpened.contains(action ? action->objectName() : QString())) {
-            judge.notOpened(path, QStringLiteral("opens no window of this program"));
+            notTaken(path, QStringLiteral("opens no window of this program"));
             continue;
         }
         entry(QStringLiteral("Neu"));  // the menu's state as a user's click into the menu bar sets it
         if (!action || !action->isEnabled()) {
-            judge.notOpened(path, QStringLiteral("not offered with the demo's state"));
+            notTaken(path, QStringLiteral("not offered with the demo's state"));
             continue;
         }
-        judgeWhatOpens(judge, path, [action = action] { action->trigger(); });
+        take(path, [action = action] { action->trigger(); });
     }
     for (const char* name : kWindowButtons) {
         const QString how = QStringLiteral("tool bar: %1").arg(QString::fromLatin1(name));
         mainWindow()->speedBar()->SetAllSelectable();
         QAbstractButton* button = barButton(name);
         if (!button || !button->isEnabled()) {
-            judge.notOpened(how, QStringLiteral("not offered with the demo's state"));
+            notTaken(how, QStringLiteral("not offered with the demo's state"));
             continue;
         }
-        judgeWhatOpens(judge, how, [button] { button->click(); });
+        take(how, [button] { button->click(); });
     }
     auto& tree = mainWindow()->viewsPanel().tree();
     if (QStandardItem* reports = tree.root(mainwindow::ui::views_node::kReportsRoot)) {
@@ -378,12 +410,20 @@ void judgeEveryWindow(WindowJudge& judge, const std::vector<std::pair<QString, Q
             QStandardItem* report = reports->child(i);
             const QString how = QStringLiteral("views panel: report %1").arg(i + 1);
             if (!report->isEnabled()) {
-                judge.notOpened(how, QStringLiteral("not offered with the demo's state"));
+                notTaken(how, QStringLiteral("not offered with the demo's state"));
                 continue;
             }
-            judgeWhatOpens(judge, how, [&tree, report] { emit tree.doubleClicked(report->index()); });
+            take(how, [&tree, report] { emit tree.doubleClicked(report->index()); });
         }
     }
+}
+
+void judgeEveryWindow(WindowJudge& judge, const MenuEntries& entries) {
+    judge.judge(*mainWindow(), QStringLiteral("the main window with the demo's diagrams"));
+    forEveryWay(
+        entries,
+        [&judge](const QString& how, const std::function<void()>& command) { judgeWhatOpens(judge, how, command); },
+        [&judge](const QString& how, const QString& why) { judge.notOpened(how, why); });
     for (const foundation::text::ui::RegisteredForm& form : foundation::text::ui::registeredForms()) {
         std::unique_ptr<QWidget> window(form.create());
         const QString className = QString::fromLatin1(window->metaObject()->className());
@@ -392,7 +432,11 @@ void judgeEveryWindow(WindowJudge& judge, const std::vector<std::pair<QString, Q
                             QStringLiteral("the program has one main window, judged as it runs"));
             continue;
         }
-        const ModalJudge questions(judge, QStringLiteral("form ") + className + QStringLiteral(" (its question)"));
+        const QString question = QStringLiteral("form ") + className + QStringLiteral(" (its question)");
+        const ModalTaker questions([&judge, &question](QWidget& w) {
+            judge.judge(w, question);
+            closeWindow(&w);
+        });
         window->show();
         QApplication::processEvents();
         judge.judge(*window, QStringLiteral("form ") + className);
@@ -419,6 +463,107 @@ TEST(WindowTexts, NoWindowCutsATextOrShowsOneOfTheOtherLanguage) {
     for (auto it = judge.unopened().begin(); it != judge.unopened().end(); ++it)
         judge.summary(QStringLiteral("  %1: %2").arg(it.key(), it.value()));
     EXPECT_EQ(judge.findings(), 0);
+}
+
+// --- a settings file that refuses every write ------------------------------------------------------
+
+// The window's answer as Return gives it: its default button, else the accepting button of its button
+// box, else its OK as the dialog's own; a window that is not a dialog is closed.
+void confirm(QWidget& w) {
+    auto* dialog = qobject_cast<QDialog*>(&w);
+    if (!dialog) {
+        w.close();
+        return;
+    }
+    for (QPushButton* button : dialog->findChildren<QPushButton*>())
+        if (button->isDefault() && button->isVisible() && button->isEnabled()) {
+            button->click();
+            return;
+        }
+    for (QDialogButtonBox* box : dialog->findChildren<QDialogButtonBox*>())
+        for (QAbstractButton* button : box->buttons())
+            if (box->buttonRole(button) == QDialogButtonBox::AcceptRole && button->isEnabled()) {
+                button->click();
+                return;
+            }
+    dialog->accept();
+}
+
+bool showsText(const QWidget& w, const QString& text) {
+    const QList<QLabel*> labels = w.findChildren<QLabel*>();
+    return std::any_of(labels.begin(), labels.end(), [&text](const QLabel* l) { return l->text() == text; });
+}
+
+QByteArray bytesOf(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// With the settings file read-only (mode 444) and then unreadable too (mode 000), every window the
+// program opens is confirmed as the user confirms it (Return, a question it asks answered the same
+// way), windows that are not modal closed: each writes what it keeps in the settings. The program lives
+// through all of it, says once that its settings cannot be saved, and the file stays byte for byte.
+TEST(ReadOnlySettings, EveryWindowConfirmedLeavesTheFileAndTheProgramAndIsToldOnce) {
+    ASSERT_NE(mainWindow(), nullptr);
+    if (!foundation::SystemOffen())
+        logOnAsMaster();
+    const QString ini = foundation::settings::returnIniFile();
+    const QByteArray settings = bytesOf(ini);
+    ASSERT_FALSE(settings.isEmpty());
+    const QString notice = foundation::text::GetText(0, QStringLiteral("StResSettingsReadOnly"))
+                               .arg(QDir::toNativeSeparators(ini));
+    const auto writable = qScopeGuard([&ini] {
+        QFile::setPermissions(ini, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+    });
+    int notices = 0;
+    int confirmed = 0;
+    const WindowHandler confirmAndCount = [&](QWidget& w) {
+        if (showsText(w, notice))
+            ++notices;
+        ++confirmed;
+        confirm(w);
+    };
+    const auto entries = windowEntries();
+    const std::pair<const char*, QFile::Permissions> modes[] = {
+        {"mode 444", QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther},
+        {"mode 000", {}},
+    };
+    for (const auto& [mode, permissions] : modes) {
+        SCOPED_TRACE(mode);
+        ASSERT_TRUE(QFile::setPermissions(ini, permissions));
+        forEveryWay(
+            entries,
+            [&](const QString& how, const std::function<void()>& command) {
+                SCOPED_TRACE(how.toStdString());
+                takeWhatOpens(command, confirmAndCount);
+            },
+            [](const QString&, const QString&) {});
+        for (const foundation::text::ui::RegisteredForm& form : foundation::text::ui::registeredForms()) {
+            // A form that deletes itself when it closes is gone afterwards.
+            const QPointer<QWidget> window(form.create());
+            if (qobject_cast<mainwindow::ui::TfrmMain*>(window.data())) {
+                delete window.data();
+                continue;
+            }
+            SCOPED_TRACE(window->metaObject()->className());
+            {
+                const ModalTaker questions(confirmAndCount);
+                window->show();
+                QApplication::processEvents();
+                if (window && window->isVisible())
+                    confirmAndCount(*window);
+                QApplication::processEvents();
+            }
+            delete window.data();
+        }
+        // The notice comes queued after the first refused write: it is taken like any other box.
+        takeWhatOpens([] {}, confirmAndCount);
+        ASSERT_NE(mainWindow(), nullptr);
+        ASSERT_TRUE(QFile::setPermissions(ini, QFile::ReadOwner | QFile::WriteOwner));
+        EXPECT_EQ(bytesOf(ini), settings);
+    }
+    EXPECT_EQ(notices, 1);
+    std::printf("%d windows and questions confirmed with a read-only settings file\n", confirmed);
 }
 
 }  // namespace

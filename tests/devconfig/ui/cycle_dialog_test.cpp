@@ -136,5 +136,24 @@ TEST_F(CycleDialog, TheCycleIsTheCommonStorageRateAndOkSetsIt) {
     logger::setup::Zyklus().SetZyklusZeit(before);
 }
 
+// A document whose cycle differs from what the network's storage rates give: OK takes the network's
+// cycle, but the user changed nothing, so nothing asks to save the document.
+TEST_F(CycleDialog, OkWithNothingChangedLeavesTheDocumentUnchanged) {
+    auto image = fixture::deviceImage(1, 61, 5);
+    image->getKanal(1)->setLoggingModus(1);
+    image->getKanal(1)->setSpeicherModus(1);
+    image->getKanal(1)->setSpeicherRate(2000);
+    net.addDevice(*image, QStringLiteral("Ofen"));
+    store(true, false);
+    auto& zyklus = logger::setup::Zyklus();
+    zyklus.Neu();  // a document's cycle as a new one has it (not the network's 2 s)
+    ASSERT_NE(zyklus.getZyklusZeit(), 2);
+    TfrmIxonZyklus dialog(net.tables, periodicFiles(false));
+    dialog.BitBtn4Click();
+    EXPECT_EQ(zyklus.getZyklusZeit(), 2);
+    EXPECT_FALSE(zyklus.NeedToSave());
+    zyklus.Neu();
+}
+
 }  // namespace
 }  // namespace devconfig::uitest

@@ -17,6 +17,7 @@
 #include <QApplication>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTest>
 #include <QTimeEdit>
 
 #include <gtest/gtest.h>
@@ -86,6 +87,10 @@ TEST_F(OptionsDialog, TheXmlPageIsOfferedOnlyWhereTheInstallationHasTheXmlExport
         EXPECT_EQ(dialog.pages()->isTabVisible(6), offered);
         for (int i = 0; i < 6; ++i)
             EXPECT_TRUE(dialog.pages()->isTabVisible(i)) << i;
+        // Ctrl+Tab past "Kanal" reaches the XML page only where it is offered, else the first page.
+        dialog.pages()->setCurrentIndex(5);
+        QTest::keyClick(dialog.pages(), Qt::Key_Tab, Qt::ControlModifier);
+        EXPECT_EQ(dialog.pages()->currentIndex(), offered ? 6 : 0);
     }
 }
 

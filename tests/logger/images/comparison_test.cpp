@@ -114,7 +114,7 @@ TEST_F(Comparison, TheNetStorageTimeOfAParticleCounterAgreesWithThePlainStorageT
     received->getKanal(1)->setSensorArt(0);
     EXPECT_FALSE(copyOf(*expected)->IntCompareTo(*received));
     EXPECT_EQ(differences(*expected, *received),
-              QStringList{"Kanal 1: Feld Speicherrate. Erwartet  1 min. Erhalten  1 min."});
+              QStringList{"Kanal 1: Feld Speicherrate. Erwartet 1 min. Erhalten 1 min."});
 }
 
 TEST_F(Comparison, TheLogProtocolWritesBytesThenFields) {

@@ -78,7 +78,9 @@ public:
         return answer;
     }
     void timePanelColour(std::uint32_t colorref) override { colours.push_back(colorref); }
+    void configurationErrors(const QStringList& lines) override { errorBoxes.push_back(lines); }
     Answer answer = Answer::Cancel;
+    std::vector<QStringList> errorBoxes;
     int appendQuestions = 0;
     std::vector<std::uint32_t> colours;
 };

@@ -11,6 +11,8 @@
 #include "foundation/app/watchdog_stamp.h"
 #include "foundation/settings/folders.h"
 #include "foundation/text/lang.h"
+#include "logger/images/channel.h"
+#include "logger/images/image_factory.h"
 #include "logger/protocol/transfer.h"
 #include "logger/protocol/transfer_display.h"
 #include "logger/tables/systemtabelle.h"
@@ -505,6 +507,33 @@ TEST_F(Measurement, CancelOnTheAppendQuestionChangesNothing) {
     EXPECT_EQ(measuring::list::MultiLine().FindALineByDeviceAndChannel(1, 1)->getAnzahl(), 1);
     EXPECT_EQ(store->GetCount(), events);
     EXPECT_FALSE(QFileInfo::exists(document));
+}
+
+// The document's first channel stores every minute, the logger every 10 s: the start is refused, and
+// the user reads the difference (one blank before each value), that nothing started and how to go on.
+// The document stays as it was: nothing asks to save it.
+TEST_F(Measurement, ARefusedStartSaysWhyAndWhatToDoAndLeavesTheDocument) {
+    logger::tables::TSystemtabelle& tables = logger::tables::SystemTables();
+    auto stored = logger::images::createImageForTypeCode(1);
+    ASSERT_TRUE(stored->Assign(*tables.getEEPromData(1)));
+    stored->getKanal(1)->setSpeicherRate(60000);
+    tables.SetEEPromData(1, *stored);
+    idle();  // the change just made has asked to save
+    int saveRequests = 0;
+    target.setHandler(msg::kNeedToSave, [&saveRequests](platform::WParam, platform::LParam) {
+        ++saveRequests;
+        return platform::LResult{0};
+    });
+    measurement->MessungstartenClick();
+    idle();
+    EXPECT_FALSE(measurement->measuring());
+    ASSERT_EQ(host.errorBoxes.size(), 1u);
+    EXPECT_EQ(host.errorBoxes[0],
+              QStringList({"CanID: 1", "Kanal 1: Feld Speicherrate. Erwartet 1 min. Erhalten 10 s.", "",
+                           foundation::text::GetText(0, "StResStartRefusedConfig")}));
+    EXPECT_FALSE(foundation::text::GetText(0, "StResStartRefusedConfig").isEmpty());
+    EXPECT_EQ(saveRequests, 0);
+    EXPECT_EQ(tables.getEEPromData(1)->getKanal(1)->getSpeicherRate(), 60000u);
 }
 
 // The network's central actuator learns how long to wait for the heartbeat, is reset at a start (not

@@ -1,9 +1,10 @@
 // Every dialog of the program that edits settings, cancelled as a user cancels it: each field the
 // user can reach is changed (dialogs opened from it are changed as well and confirmed with their OK),
-// then "Abbrechen": the settings file holds the very bytes it held when the dialog opened, and no
-// folder that reading the settings made stays. Some of these dialogs write at each click or through
-// the OK of a dialog they open, so that the program follows at once; their Cancel has to write back
-// what they found.
+// then left without its OK ("Abbrechen", Esc, the window's close): the settings file holds the very
+// bytes it held when the dialog opened, also while the dialog is still open, and no folder that
+// reading the settings made stays. Some of these dialogs change settings at each click or through the
+// OK of a dialog they open, so that the program follows at once; those changes wait in the dialog's
+// draft of the settings for its OK.
 #include "mainwindow/ui/devconfig_wiring.h"
 
 #include "devconfig/connection_settings.h"
@@ -15,7 +16,6 @@
 #include "foundation/dialogs/options_form.h"
 #include "foundation/settings/program_dir_fixture.h"
 #include "foundation/settings/program_folder.h"
-#include "foundation/settings/settings_key.h"
 #include "logger/protocol/ui/auto_readout_forms.h"
 #include "logger/tables/systemtabelle.h"
 #include "mainwindow/ui/valuelist/value_list_config.h"
@@ -35,12 +35,14 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStackedWidget>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace mainwindow::ui {
@@ -165,6 +167,17 @@ void pressCancel(QDialog& dialog) {
     dialog.close();
 }
 
+// The ways a user leaves a dialog without its OK.
+struct Leaving {
+    const char* how;
+    std::function<void(QDialog&)> leave;
+};
+const Leaving kLeavings[] = {
+    {"Abbrechen", pressCancel},
+    {"Esc", [](QDialog& dialog) { QTest::keyClick(&dialog, Qt::Key_Escape); }},
+    {"the window's close", [](QDialog& dialog) { dialog.close(); }},
+};
+
 struct Row {
     const char* dialog;
     std::function<std::unique_ptr<QDialog>()> open;
@@ -196,9 +209,6 @@ TEST_F(SettingsDialogsCancel, AbbrechenAfterChangingEveryFieldLeavesTheSettingsF
         devconfig::ui::TfrmSeriell dialog(QApplication::activeModalWidget(), [](int) { return true; });
         dialog.exec();
     };
-    readoutHooks.storedByDialogs = devconfig::serialSettingsKeys();
-    for (const foundation::settings::SettingsKey& key : reports::exports::exportSettingsKeys())
-        readoutHooks.storedByDialogs.push_back(key);
     foundation::app::OptionsAccess administrator;
     administrator.withAccounts = true;
 
@@ -250,20 +260,26 @@ TEST_F(SettingsDialogsCancel, AbbrechenAfterChangingEveryFieldLeavesTheSettingsF
     // Reading the periodic files' settings makes their backup folder; a cancelled dialog leaves none.
     const QString backupFolder = folder() + QStringLiteral("Backup");
     for (const Row& row : rows) {
-        SCOPED_TRACE(row.dialog);
-        writeFile(foundation::settings::returnIniFile(), found());
-        ASSERT_FALSE(QFileInfo::exists(backupFolder));
-        {
-            const std::unique_ptr<QDialog> dialog = row.open();
-            dialog->show();
-            const SubDialogsConfirmed confirmed(dialog.get());
-            changeEveryField(dialog.get(), row.opens);
-            EXPECT_EQ(confirmed.opened(), row.confirmed);
-            pressCancel(*dialog);
-            EXPECT_EQ(dialog->result(), QDialog::Rejected);
+        for (const Leaving& leaving : kLeavings) {
+            SCOPED_TRACE(std::string(row.dialog) + ", left with " + leaving.how);
+            writeFile(foundation::settings::returnIniFile(), found());
+            ASSERT_FALSE(QFileInfo::exists(backupFolder));
+            {
+                const std::unique_ptr<QDialog> dialog = row.open();
+                dialog->show();
+                const SubDialogsConfirmed confirmed(dialog.get());
+                changeEveryField(dialog.get(), row.opens);
+                EXPECT_EQ(confirmed.opened(), row.confirmed);
+                // Nothing is written before the dialog's own OK, also not by the OK of a dialog it
+                // opened: a crash now leaves the file as it was.
+                EXPECT_EQ(readFile(foundation::settings::returnIniFile()).toStdString(),
+                          found().toStdString());
+                leaving.leave(*dialog);
+                EXPECT_EQ(dialog->result(), QDialog::Rejected);
+            }
+            EXPECT_EQ(readFile(foundation::settings::returnIniFile()).toStdString(), found().toStdString());
+            EXPECT_FALSE(QFileInfo::exists(backupFolder));
         }
-        EXPECT_EQ(readFile(foundation::settings::returnIniFile()).toStdString(), found().toStdString());
-        EXPECT_FALSE(QFileInfo::exists(backupFolder));
     }
 }
 

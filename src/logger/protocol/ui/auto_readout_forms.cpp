@@ -55,21 +55,8 @@ void postToMain(int message) {
 
 // --- settings dialog ----------------------------------------------------------------------------------
 
-namespace {
-
-// What "Modem benutzen" (at each click), the phone book and the dialogs of the hooks store before
-// "Starten".
-std::vector<foundation::settings::SettingsKey> keysStoredBeforeStart(const AutoReadoutHooks& hooks) {
-    std::vector<foundation::settings::SettingsKey> keys = hooks.storedByDialogs;
-    keys.push_back(foundation::settings::useModemKey());
-    keys.push_back(lastUsedPhoneKey());
-    return keys;
-}
-
-}  // namespace
-
 TfrmAutoSpLesen::TfrmAutoSpLesen(AutoReadoutHooks hooks, QWidget* parent)
-    : QDialog(parent), hooks_(std::move(hooks)), opened_(keysStoredBeforeStart(hooks_)) {
+    : QDialog(parent), hooks_(std::move(hooks)) {
     if (hooks_.keepStoredFiles)
         putBackStoredFiles_ = hooks_.keepStoredFiles();
     setObjectName(QStringLiteral("frmAutoSpLesen"));
@@ -208,16 +195,11 @@ void TfrmAutoSpLesen::modemClicked() {
 }
 
 void TfrmAutoSpLesen::reject() {
-    try {
-        if (opened_.restore()) {
-            // The program's held values follow the file again.
-            foundation::settings::DaylyGetSave();
-            LoadDectSettings();
-            setSpLeseDelay(readReadoutDelaySeconds());
-        }
-    } catch (const foundation::settings::IniWriteError& error) {
-        foundation::dialogs::ShowExceptionBox(error);
-    }
+    draft_.discard();
+    // The program's held values follow the file again.
+    foundation::settings::DaylyGetSave();
+    LoadDectSettings();
+    setSpLeseDelay(readReadoutDelaySeconds());
     if (putBackStoredFiles_)
         putBackStoredFiles_();
     backupFolder_.restore();
@@ -244,6 +226,11 @@ void TfrmAutoSpLesen::Starten() {
     writeAutoReadoutSettings(s);
     if (modem_->isChecked() && !s.number.isEmpty())
         setCurrentDialNumber(s.number);
+    try {
+        draft_.commit();
+    } catch (const foundation::settings::IniWriteError& error) {
+        foundation::dialogs::ShowExceptionBox(error);
+    }
     accept();
 }
 

@@ -6,10 +6,11 @@
 // The main window's lock handler, the user accounts' access rule and the dialogs of later parts of
 // the program (export definitions, serial settings, phone book) come through the hooks; a button
 // whose hook is not set is disabled. "Modem benutzen" is written at each click and those dialogs
-// store on their own OK; the cancel of `TfrmAutoSpLesen` writes back what they all stored, settings
-// and export definitions.
+// store on their own OK, all into the dialog's draft of the settings, which reaches the file at
+// "Starten" only; the cancel of `TfrmAutoSpLesen` drops it and puts back the export definitions.
 
 #include "foundation/settings/settings_checkpoint.h"
+#include "foundation/settings/settings_draft.h"
 #include "logger/protocol/auto_readout.h"
 
 #include <QDialog>
@@ -40,9 +41,6 @@ struct AutoReadoutHooks {
     std::function<void(std::function<void()>)> watchAccess;
     // The main window's close event.
     std::function<void()> closed;
-    // The settings keys the dialogs above store on their own OK (the export settings and the serial
-    // settings with what they open); a cancel writes them back as they were.
-    std::vector<foundation::settings::SettingsKey> storedByDialogs;
     // What those dialogs store outside the settings file (the export definitions), kept when the
     // settings dialog opens; the function given back puts it back at a cancel.
     std::function<std::function<void()>()> keepStoredFiles;
@@ -67,7 +65,8 @@ private:
     void modemClicked();
 
     AutoReadoutHooks hooks_;
-    foundation::settings::SettingsCheckpoint opened_;
+    // What the dialog and the dialogs it opens write waits here for "Starten".
+    foundation::settings::SettingsDraft draft_;
     foundation::settings::FolderCheckpoint backupFolder_{
         foundation::settings::FolderCheckpoint::kBackupFolderKind};
     std::function<void()> putBackStoredFiles_;
