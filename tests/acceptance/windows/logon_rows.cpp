@@ -133,6 +133,9 @@ void theStartsNoticeStandsAboveIt(const QString& language) {
     ASSERT_TRUE(settings.setPermissions(QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
     const auto restored = qScopeGuard([&] { settings.setPermissions(writable); });
     for (const bool logonFirst : {false, true}) {
+        // The program tells the notice once a run: each case holds the settings file afresh, as the
+        // program's entry does, so that the notice is told again.
+        const mainwindow::ui::SettingsHold hold;
         QPointer<TfrmHRPasswort> logon;
         const auto closed = qScopeGuard([&logon] {
             if (logon)

@@ -293,16 +293,17 @@ TEST_F(TextExport, AnOnlineRowStartsOneCellLeftOfTheHeader) {
 // the cycle's work is done (holding the cycle's row), and its folder after the first row made it.
 TEST_F(TextExport, OnlineRowsAreSyncedWithTheOtherAppendedFilesWhenTheCycleEnds) {
     using foundation::util::SyncKind;
-    twoLines();
+    TDLine& line = valueLine(1, QStringLiteral("Vorlauf"), 1);
     foundation::util::syncAppendedFiles();
     const QString file = exportFolder() + "Halle.txt";
     std::vector<std::pair<SyncKind, int>> syncs;  // with the rows the file held then
     const auto previous = foundation::util::setSyncObserver([&](SyncKind kind, const QString&) {
-        syncs.emplace_back(kind, int(readFile(file).count("15.01.2026 08:00:02")));
+        syncs.emplace_back(kind, int(readFile(file).count("15.01.2026 08:00:0")));
     });
     const auto restore = qScopeGuard([&] { foundation::util::setSyncObserver(previous); });
     auto online = collection(true);
     for (int cycle = 1; cycle <= 2; ++cycle) {
+        sample(line, t0 + cycle, 12.5 + cycle);  // each cycle brings its own row
         online->OnlineRun();
         EXPECT_TRUE(syncs.size() == (cycle == 1 ? 0u : 2u)) << "no row is synced on its own";
         foundation::util::syncAppendedFiles();
