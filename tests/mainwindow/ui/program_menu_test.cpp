@@ -142,14 +142,16 @@ TEST_F(ProgramMenu, EachStateEnablesTheEntriesOfTheRules) {
 }
 
 // How the menu draws an entry: its style option, as QMenu fills it for painting (a greyed look comes
-// from a disabled action or a disabled menu alike).
+// from a disabled action, a disabled menu or a palette that gives the text its disabled colour alike).
 struct DrawnMenu : QMenu {
     using QMenu::initStyleOption;
 };
 bool drawnEnabled(QMenu& menu, const QAction& entry) {
     QStyleOptionMenuItem option;
     (menu.*&DrawnMenu::initStyleOption)(&option, &entry);
-    return option.state.testFlag(QStyle::State_Enabled) && option.palette.currentColorGroup() != QPalette::Disabled;
+    const QPalette& colours = option.palette;
+    return option.state.testFlag(QStyle::State_Enabled) && colours.currentColorGroup() != QPalette::Disabled &&
+           colours.color(QPalette::Text) != colours.color(QPalette::Disabled, QPalette::Text);
 }
 
 // A document open, locked and then logged on, as the program starts: the menu follows through its own
