@@ -24,8 +24,10 @@
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QListView>
+#include <QMenu>
 #include <QPointer>
 #include <QPushButton>
+#include <QStyleOptionMenuItem>
 
 #include <set>
 
@@ -136,6 +138,48 @@ TEST_F(ProgramMenu, EachStateEnablesTheEntriesOfTheRules) {
     for (const Row& row : rows) {
         row.enter();
         EXPECT_EQ(enabledRuledEntries(), without(row.rules, kNotInTheProgramYet)) << row.state;
+    }
+}
+
+// How the menu draws an entry: its style option, as QMenu fills it for painting (a greyed look comes
+// from a disabled action, a disabled menu or a palette that gives the text its disabled colour alike).
+struct DrawnMenu : QMenu {
+    using QMenu::initStyleOption;
+};
+bool drawnEnabled(QMenu& menu, const QAction& entry) {
+    QStyleOptionMenuItem option;
+    (menu.*&DrawnMenu::initStyleOption)(&option, &entry);
+    const QPalette& colours = option.palette;
+    return option.state.testFlag(QStyle::State_Enabled) && colours.currentColorGroup() != QPalette::Disabled &&
+           colours.color(QPalette::Text) != colours.color(QPalette::Disabled, QPalette::Text);
+}
+
+// A document open, locked and then logged on, as the program starts: the menu follows through its own
+// refresh (the posted update, not a direct call), and "Datei > Öffnen..." is drawn as it acts (enabled
+// exactly when it opens the file dialog) in the "Datei" menu as it pops up.
+TEST_F(ProgramMenu, OpenIsDrawnAsItActsWhileLockedAndOnceLoggedOnWithADocumentOpen) {
+    mainwindow_test::buildSetUp(3);
+    QMenu* file = window->findChild<QMenu*>(QStringLiteral("Datei1"));
+    ASSERT_NE(file, nullptr);
+    QAction* open = window->menuAction(QStringLiteral("Oeffnen"));
+    ASSERT_NE(open, nullptr);
+    ASSERT_TRUE(file->actions().contains(open));
+
+    struct Row {
+        const char* state;
+        bool systemOpen;
+    };
+    for (const Row& row : {Row{"locked", false}, Row{"logged on", true}, Row{"locked again", false}}) {
+        foundation::UserExit();
+        logOn(0, row.systemOpen);
+        window->core().UpdateMenuItems();
+        QApplication::processEvents();
+        file->popup(window->mapToGlobal(QPoint(0, 0)));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(file)) << row.state;
+        EXPECT_EQ(open->isEnabled(), row.systemOpen) << row.state;
+        EXPECT_EQ(drawnEnabled(*file, *open), row.systemOpen) << row.state;
+        file->hide();
+        QApplication::processEvents();
     }
 }
 
