@@ -19,7 +19,7 @@ namespace {
 constexpr std::uint8_t kSystemFailure = 4;
 constexpr std::int16_t kNoDevice = -200;
 
-QString eventFileBeside(const QString& document) {
+QString restartEventFileOf(const QString& document) {
     const QFileInfo info(document);
     return QDir(info.path()).filePath(info.completeBaseName() + QStringLiteral(".EVT"));
 }
@@ -70,7 +70,7 @@ QString recordSystemFailure(std::int32_t failure, std::int32_t restart, const QS
     record->device = kNoDevice;
     hub->AlertIt(std::move(record));
     if (store->GetFileName().isEmpty() && !document.isEmpty())
-        store->SetFileName(eventFileBeside(document));
+        store->SetFileName(restartEventFileOf(document));
     const events::StoreResult saved = store->SaveToFile();
     return saved.ok ? QString() : saved.message;
 }
