@@ -83,9 +83,10 @@ void showNotice(const SaveState& state) {
 
 void present(const SaveState& state) {
     NoticeQueue& q = queue();
-    if (q.shown) {
+    // A notice that went without an answer (closed with the program's windows) holds up no other.
+    if (q.shown && g_openNotice) {
         q.waiting = state;
-        if (q.shown->failing != state.failing && g_openNotice)
+        if (q.shown->failing != state.failing)
             g_openNotice->done(fd::mr::OK);
         return;
     }
