@@ -2,10 +2,12 @@
 // a request to end (SIGTERM, what a session's end or a shutdown sends) still ends it within seconds,
 // whether the box came at the start, during the end's save, or in a second instance; and a read-only
 // settings file is said once and left as it was through a whole run. The demo document written by
-// mkdemo, the simulated logger network on a socat pseudo-terminal.
+// mkdemo, the simulated logger network on a socat pseudo-terminal. On a full disk the notice of it does
+// not hold the start up.
 
 #include "platform/qt_test_app.h"
 #include "program_process_fixture.h"
+#include "support/small_disk.h"
 #include "x_program_windows.h"
 
 #include <QDir>
@@ -15,6 +17,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <memory>
@@ -211,6 +214,65 @@ TEST_F(ProgramBoxes, AReadOnlySettingsFileIsSaidOnceAndStaysAsItWasThroughAWhole
         QFile::setPermissions(settings, QFile::ReadOwner | QFile::WriteOwner);
         EXPECT_EQ(readFile(settings), before);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The program folder and the document on a small real file system that fills up after a measurement
+// was cut short (killed): the restart's record of the failure cannot be saved.
+class ProgramOnAFullDisk : public ProgramBoxes {
+protected:
+    void SetUp() override {
+        ProgramProcess::SetUp();
+        if (!x->ok())
+            GTEST_SKIP() << "no X server (Xvfb) could be started for the program's windows";
+        disk = std::make_unique<testsupport::SmallDisk>(QFile::encodeName(folder()).toStdString(), 16 << 20);
+        if (!disk->ok())
+            GTEST_SKIP() << "no small file system here: " << disk->why();
+        ASSERT_NO_FATAL_FAILURE(prepare(1, 0, kOneChannelEverySecond));
+    }
+    void TearDown() override {
+        ProgramBoxes::TearDown();
+        disk.reset();
+    }
+    std::unique_ptr<testsupport::SmallDisk> disk;
+};
+
+// The notice of the full disk does not hold up the start: the main window shows while it waits for
+// its answer.
+TEST_F(ProgramOnAFullDisk, TheMainWindowShowsWhileTheNoticeOfTheFullDiskWaits) {
+    startProgram();
+    ASSERT_TRUE(measuringTwice(*program)) << "the program did not measure";
+    program->kill();
+    program->waitForFinished();
+    ASSERT_TRUE(disk->fill(0));
+
+    QProcess start;
+    startOnX(start, {"/I", document});
+    bool mainWindow = false;
+    testsupport::pumpUntil(
+        [&] {
+            boxesOf(start);
+            const QString shown = e2e_test::xToolOutput(
+                QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--all"), QStringLiteral("--onlyvisible"),
+                                            QStringLiteral("--pid"), QString::number(start.processId()),
+                                            QStringLiteral("--name"), QStringLiteral("Demo\\.VRG")});
+            mainWindow = !shown.trimmed().isEmpty();
+            const bool told = std::any_of(seen.begin(), seen.end(), [](const auto& box) {
+                return box.second == QStringLiteral("Fehler");
+            });
+            return (mainWindow && told) || start.state() == QProcess::NotRunning;
+        },
+        kBoxLimitMs);
+    boxesOf(start);
+    QStringList titles;
+    for (const auto& [window, title] : seen)
+        titles << title;
+    EXPECT_TRUE(mainWindow) << "boxes seen: " << titles.join(" | ").toStdString();
+    EXPECT_EQ(titles.count(QStringLiteral("Fehler")), 1) << titles.join(" | ").toStdString();
+    EXPECT_TRUE(endsOnRequest(start));
 }
 
 }  // namespace

@@ -24,6 +24,33 @@ using foundation::util::SaveState;
 // next one waits behind it.
 QPointer<fd::TMyForm> g_openNotice;
 
+void present(const SaveState& state);
+
+// One notice at a time: a change that comes while a notice is open closes it and is shown next, only
+// the latest state and only when it differs from the one just shown. The notice does not wait for its
+// answer: the writer that failed may be inside a step that waits itself (the configuration check of a
+// start), which must go on, so that the main window shows and the measurement runs meanwhile.
+struct NoticeQueue {
+    std::optional<SaveState> shown;
+    std::optional<SaveState> waiting;
+};
+
+NoticeQueue& queue() {
+    static NoticeQueue instance;
+    return instance;
+}
+
+void answered() {
+    NoticeQueue& q = queue();
+    std::optional<SaveState> next;
+    if (q.waiting && q.shown && q.waiting->failing != q.shown->failing)
+        next = q.waiting;
+    q.shown.reset();
+    q.waiting.reset();
+    if (next)
+        present(*next);
+}
+
 void showNotice(const SaveState& state) {
     using foundation::text::GetText;
     QString text;
@@ -41,49 +68,30 @@ void showNotice(const SaveState& state) {
                    .arg(files.join(QStringLiteral("\", \"")), foundation::text::writeFailureReason(state.reason),
                         foundation::text::writeFailureAdvice(state.reason));
     }
-    std::unique_ptr<fd::TMyForm> box =
-        fd::CreateMessageDialog(text, state.failing ? fd::mt::Error : fd::mt::Information, fd::mb::OK);
-    g_openNotice = box.get();
+    fd::TMyForm* box =
+        fd::CreateMessageDialog(text, state.failing ? fd::mt::Error : fd::mt::Information, fd::mb::OK).release();
+    g_openNotice = box;
+    box->setWindowModality(Qt::ApplicationModal);
+    QObject::connect(box, &QDialog::finished, box, [box] {
+        box->deleteLater();
+        answered();
+    });
     if (state.failing)
         QApplication::beep();
-    box->exec();
-}
-
-// One notice at a time: a change that comes while a notice is open closes it and is shown next, only
-// the latest state and only when it differs from the one just shown. A notice inside the event loop of
-// another would pile windows up while the disk fills and empties.
-struct NoticeQueue {
-    bool showing = false;
-    std::optional<SaveState> shown;
-    std::optional<SaveState> waiting;
-};
-
-NoticeQueue& queue() {
-    static NoticeQueue instance;
-    return instance;
+    box->show();
 }
 
 void present(const SaveState& state) {
     NoticeQueue& q = queue();
-    if (q.showing) {
+    // A notice that went without an answer (closed with the program's windows) holds up no other.
+    if (q.shown && g_openNotice) {
         q.waiting = state;
-        if (q.shown && q.shown->failing != state.failing && g_openNotice)
+        if (q.shown->failing != state.failing)
             g_openNotice->done(fd::mr::OK);
         return;
     }
-    q.showing = true;
-    std::optional<SaveState> next = state;
-    while (next) {
-        q.shown = *next;
-        q.waiting.reset();
-        showNotice(*next);
-        next.reset();
-        if (q.waiting && q.waiting->failing != q.shown->failing)
-            next = q.waiting;
-    }
-    q.shown.reset();
-    q.waiting.reset();
-    q.showing = false;
+    q.shown = state;
+    showNotice(state);
 }
 
 }  // namespace
