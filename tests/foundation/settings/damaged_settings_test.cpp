@@ -29,7 +29,7 @@ TEST_F(DamagedSettings, OnlyAFileOfNoTextIsSetAsideAndItsBytesAreKept) {
         {"an empty file", {}, false},
         {"settings with CR LF and Latin-1", "[SYSTEM]\r\nName=M\xfcnchen\r\n\x1a", false},
         {"settings with LF and a tab", "[COMSETTINGS]\n\tCom=/dev/ttyS0\n", false},
-        {"a section head among control bytes", QByteArray("\x01\x02\n[ZEIT]\nCYCLE=10\n", 21), false},
+        {"a section head among control bytes", QByteArray("\x01\x02\n[ZEIT]\nCYCLE=10\n"), false},
     };
     const QString file = folder() + "VRG7.INI";
     QStringList keptAs;
