@@ -149,7 +149,7 @@ public:
     // Width of the label part of a cell, and the width before the label part in column 0.
     int labelPartWidth(int row, int column) const;
     // The width a cell's text takes as the view draws it (its glyph advances one by one, or the
-    // painter's measure where a handler sets the font).
+    // painter's measure where a handler sets the font), without the blanks after it.
     int drawnTextWidth(QStringView text) const;
     int partsWidthBeforeLabel(int row) const;
     const std::vector<std::unique_ptr<TODDrawPart>>& drawParts() const { return parts_; }

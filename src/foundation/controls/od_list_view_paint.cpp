@@ -29,6 +29,16 @@ QString view(QStringView text) {
     return QString::fromRawData(text.data(), text.size());
 }
 
+// Blanks after a text show nothing: a field padded to its stored length is drawn, fitted to its
+// column and measured without them, so that the padding neither cuts it with "..." nor widens it.
+QStringView withoutTrailingBlanks(QStringView text) {
+    qsizetype length = text.size();
+    while (length > 0 && text[length - 1] == u' ') {
+        --length;
+    }
+    return text.left(length);
+}
+
 void drawFocusRect(QPainter& p, const QRect& r, const QColor& colour) {
     QPen pen(colour, 1, Qt::DotLine);
     p.setPen(pen);
@@ -120,6 +130,7 @@ QString TODCustomListView::fitText(QStringView text, int room, const QFontMetric
 }
 
 void TODCustomListView::drawCellText(QPainter& p, QStringView text, const QRect& rect, TODAlignment align) {
+    text = withoutTrailingBlanks(text);
     if (text.isEmpty() || rect.width() <= 0) {
         return;
     }
@@ -148,6 +159,7 @@ void TODCustomListView::drawCellText(QPainter& p, QStringView text, const QRect&
     }
 }
 int TODCustomListView::drawnTextWidth(QStringView text) const {
+    text = withoutTrailingBlanks(text);
     if (OnSetFont)
         return QFontMetrics(font()).horizontalAdvance(view(text));
     text_.setFont(font());

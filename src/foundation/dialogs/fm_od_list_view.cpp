@@ -31,6 +31,16 @@ void TFMODListView::widenColumnsToRows() {
     }
 }
 
+void TFMODListView::showEvent(QShowEvent* event) {
+    // A dialog filled before it opens shows its rows at once: the widening waiting for the event
+    // loop would come after whatever else was due, the first sight of the list among it.
+    if (widenLater_->isActive()) {
+        widenLater_->stop();
+        widenColumnsToRows();
+    }
+    controls::TODListView::showEvent(event);
+}
+
 void TFMODListView::attach(QAbstractButton* button, int topOffset, void (TFMODListView::*handler)()) {
     if (!button) {
         return;

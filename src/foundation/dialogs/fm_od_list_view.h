@@ -41,6 +41,10 @@ public:
     // nothing: the saved widths stay the least. Runs by itself once the rows have changed.
     void widenColumnsToRows();
 
+protected:
+    // A list filled before it is shown is widened before it is first drawn.
+    void showEvent(QShowEvent* event) override;
+
 private:
     void attach(QAbstractButton* button, int topOffset, void (TFMODListView::*handler)());
 

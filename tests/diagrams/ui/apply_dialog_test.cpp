@@ -13,6 +13,7 @@
 #include "foundation/dialogs/dialog_test_support.h"
 #include "foundation/dialogs/fm_od_list_view.h"
 #include "foundation/settings/ini.h"
+#include "foundation/text/ui/cut_texts.h"
 #include "logger/setup/unit_table.h"
 #include "measuring/line/dline.h"
 
@@ -402,6 +403,45 @@ TEST_F(ApplyDialogTest, TheManagerOpensTheDialogOnlyWhileTheSystemIsOpen) {
     EXPECT_EQ(d->GetHbText(), QStringLiteral("Halle 2"));
     ASSERT_EQ(multi.names().size(), 1u);
     EXPECT_EQ(multi.names()[0].first, QStringLiteral("Halle 2"));
+    multi.FreeListe();
+    registerDiagramKind(0, nullptr);
+}
+
+// Opened from the diagram's menu the dialog is filled before it is shown: its line lists show their
+// rows whole at first sight, not only after the event loop has come round to widening them.
+TEST_F(ApplyDialogTest, TheLineListsShowTheirRowsWholeWhenTheMenuOpensTheDialog) {
+    ScopedAccounts accounts;
+    registerDiagramKind(0, [](QWidget* p) { return new TestDia(p, kind::kDigital); });
+    QWidget owner;
+    owner.resize(800, 600);
+    auto* area = new TDiaScroll(&owner);
+    area->setGeometry(0, 0, 800, 600);
+    TMultiDia multi(&owner);
+    multi.setDiaScroll(area);
+    installDiagramSettings(multi);
+    TDiaWithTop* d = multi.AddDia(0, true, false);
+    ASSERT_NE(d, nullptr);
+    d->InitAddALine();
+    d->AddALine(lines.line(0));
+    d->AddALine(lines.line(1));
+    d->DoneAddALine();
+
+    QStringList cut;
+    int rows = 0;
+    // Due before the dialog opens, as anything the program has waiting when the menu is used.
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<TfrmApply*>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        rows = dialog->findChild<foundation::dialogs::TFMODListView*>(QStringLiteral("ZLine"))->Items().Count();
+        for (const foundation::text::ui::CutText& c : foundation::text::ui::cutTexts(*dialog))
+            if (c.where.contains(QLatin1String("ZLine")))
+                cut << QStringLiteral("%1 \"%2\" (%3 of %4 px)").arg(c.where, c.text).arg(c.needed).arg(c.available);
+        dialog->CloseForm();
+    });
+    multi.Diapara(*d, 1);
+    EXPECT_EQ(rows, 2);
+    EXPECT_TRUE(cut.isEmpty()) << cut.join(QStringLiteral("; ")).toStdString();
     multi.FreeListe();
     registerDiagramKind(0, nullptr);
 }

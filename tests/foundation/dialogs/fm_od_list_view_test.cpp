@@ -52,6 +52,19 @@ TEST_F(FMODListView, AColumnGrowsToTheRowsItWouldCutAndKeepsItsWidthOtherwise) {
     EXPECT_EQ(widths(*open()), (std::vector<int>{50, 33, 75, 50, 250})) << "a new list starts from the saved widths";
 }
 
+// A field padded with blanks to its stored length is drawn without them: its column grows as far as the
+// text shows, not by the width of blanks that would only push "..." behind it.
+TEST_F(FMODListView, AFieldPaddedWithBlanksGrowsItsColumnAsFarAsItsText) {
+    auto padded = open();
+    const QString blanks(32, QLatin1Char(' '));
+    padded->Items().Add(QStringLiteral("IX01\tT\t\u00b0C\tK\u00fchlraum%1\tVorlauf").arg(blanks));
+    auto plain = open();
+    plain->Items().Add(QStringLiteral("IX01\tT\t\u00b0C\tK\u00fchlraum\tVorlauf"));
+    QApplication::processEvents();
+    EXPECT_GT(widths(*plain)[3], 50);
+    EXPECT_EQ(widths(*padded)[3], widths(*plain)[3]);
+}
+
 TEST_F(FMODListView, SaveAndExitReachesListsOpenedAfterwardsAndExitRestores) {
     auto list = open();
     QToolButton edit(&form), save(&form), exit(&form);
