@@ -8,6 +8,7 @@
 #include "foundation/settings/program_folder.h"
 #include "foundation/text/lang.h"
 #include "foundation/time/markers.h"
+#include "foundation/util/whole_file.h"
 #include "logger/connect/connection_manager.h"
 #include "logger/logger_settings.h"
 #include "logger/protocol/clock_throttle.h"
@@ -28,6 +29,7 @@
 #include "reports/exports/export_settings.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QScopeGuard>
 
@@ -383,7 +385,19 @@ QString TMemoryReadout::ExportAllAsAscii(const QString& fileName) {
     // Unattended: a spreadsheet limit never applies to a text file, so nothing is asked.
     const valuelist::ExportResult result =
         valuelist::exportShownList(shown, fileName, valuelist::kExportText, [] { return true; });
-    return result.error;
+    if (!result.error.isEmpty())
+        return result.error;
+    // The text layout puts the line break between rows, so the last row would end the file without
+    // one. The online export goes on in this file: its next start would take that row for one torn by
+    // a power cut and cut it away, and its rows would follow on the same line.
+    QString error;
+    QFile written(fileName);
+    if (written.open(QIODevice::ReadOnly) && written.size() > 0 && written.seek(written.size() - 1) &&
+        written.read(1) != "\n") {
+        written.close();
+        foundation::util::appendWhole(fileName, "\r\n", &error, foundation::util::AppendSync::Now);
+    }
+    return error;
 }
 
 }  // namespace mainwindow

@@ -11,6 +11,7 @@
 #include "foundation/text/lang.h"
 #include "foundation/time/markers.h"
 #include "foundation/time/rlm.h"
+#include "foundation/util/whole_file.h"
 #include "ixonsim/frame_log.h"
 #include "logger/connect/connection_manager.h"
 #include "logger/protocol/dect_settings.h"
@@ -203,8 +204,12 @@ TEST_F(MemoryReadout, AScheduledReadFillsTheLinesExportsThemAndSavesTheDocument)
     // The standard export: the value list's text form, one row per time after its head.
     QFile exported(exportFile());
     ASSERT_TRUE(exported.open(QIODevice::ReadOnly));
-    const QList<QByteArray> rows = exported.readAll().split('\n');
+    const QByteArray bytes = exported.readAll();
+    const QList<QByteArray> rows = bytes.split('\n');
     EXPECT_TRUE(rows.size() > 12 && rows[12].contains("12:00:00")) << rows.size();
+    // The online export goes on in this file: its last row is whole, so a start keeps it.
+    EXPECT_TRUE(bytes.endsWith("\r\n")) << bytes.right(40).toStdString();
+    EXPECT_EQ(foundation::util::cutTornEnd(exportFile()), 0);
     // Everything is as before: connections closed, no measuring, nobody busy.
     EXPECT_FALSE(logger::protocol::Trans().getOpen());
     EXPECT_FALSE(foundation::app::GlobalNotify()->MessungLaeuft());
