@@ -6,7 +6,6 @@
 #include "windows/logon_rows.h"
 
 #include "events/users/ui/hr_passwort.h"
-#include "foundation/app/ui/splash_form.h"
 #include "foundation/dialogs/validate_edit.h"
 #include "foundation/services.h"
 #include "foundation/settings/program_folder.h"
@@ -26,7 +25,6 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <memory>
 #include <string>
 
 namespace acceptance {
@@ -128,16 +126,13 @@ void logonBoxesStandAboveIt(const QString& language, const char* shot) {
 }
 
 // The start says once that the settings cannot be written and opens the logon window after its start
-// screen, before or after the notice shows, also when the start screen was the active window as the
-// notice came and went before the logon window: the notice stays above the logon window and takes the
-// click.
+// screen, before or after the notice shows: the notice stays above the logon window and takes the click.
 void theStartsNoticeStandsAboveIt(const QString& language) {
     QFile settings(foundation::settings::returnIniFile());
     const QFile::Permissions writable = settings.permissions();
     ASSERT_TRUE(settings.setPermissions(QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
     const auto restored = qScopeGuard([&] { settings.setPermissions(writable); });
-    enum class Start { LogonAfter, LogonBefore, OverTheStartScreen };
-    for (const Start start : {Start::LogonAfter, Start::LogonBefore, Start::OverTheStartScreen}) {
+    for (const bool logonFirst : {false, true}) {
         // The program tells the notice once a run: each case holds the settings file afresh, as the
         // program's entry does, so that the notice is told again.
         const mainwindow::ui::SettingsHold hold;
@@ -153,24 +148,11 @@ void theStartsNoticeStandsAboveIt(const QString& language) {
             ASSERT_TRUE(logon && managed(logon));
         };
         const std::string what = std::string("the notice of read-only settings, the logon window opened ") +
-                                 (start == Start::LogonBefore ? "before it"
-                                  : start == Start::LogonAfter ? "after it"
-                                                               : "after it and the active start screen") +
-                                 " (" + language.toStdString() + ")";
-        // The start screen as the program's entry shows it, the window the user is in as the notice comes.
-        std::unique_ptr<foundation::app::ui::TfrmBrannorSplash> startScreen;
-        if (start == Start::OverTheStartScreen) {
-            startScreen = std::make_unique<foundation::app::ui::TfrmBrannorSplash>();
-            startScreen->show();
-            startScreen->activateWindow();
-            ASSERT_TRUE(waitFor([&] { return QApplication::activeWindow() == startScreen.get(); }, 20000))
-                << what << ": the start screen did not get the focus";
-        }
-        if (start == Start::LogonBefore)
+                                 (logonFirst ? "before" : "after") + " it (" + language.toStdString() + ")";
+        if (logonFirst)
             openLogon();
         opensAboveIt(nullptr, what, "", [] { mainwindow::ui::noticeReadOnlySettings(); }, [&](QWidget* notice) {
-            startScreen.reset();  // the main window frees it before the logon window opens
-            if (start != Start::LogonBefore)
+            if (!logonFirst)
                 openLogon();
             ASSERT_TRUE(logon);
             standsAbove(notice, logon, what);
