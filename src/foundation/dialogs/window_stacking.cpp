@@ -1,5 +1,6 @@
 #include "foundation/dialogs/window_stacking.h"
 
+#include "foundation/app/ui/splash_form.h"
 #include "foundation/app/ui/window_list.h"
 #include "foundation/dialogs/program_window_group.h"
 
@@ -29,10 +30,18 @@ bool listedWindow(const QWidget& window) {
     return false;
 }
 
+// The start screen goes by itself while a box opened over it may still wait: a box transient for a
+// window gone loses its place to every window that opens later (the logon window after the start).
+bool startScreen(const QWidget& window) {
+    const auto* splash = qobject_cast<const foundation::app::ui::TfrmBrannorSplash*>(&window);
+    return splash != nullptr && !splash->isModal();
+}
+
 // The window a modal dialog was opened from: its parent's window, else the window the user was in.
 const QWidget* openerOf(const QWidget& dialog) {
     const QWidget* opener = dialog.parentWidget() ? dialog.parentWidget()->window() : QApplication::activeWindow();
-    if (opener == &dialog || opener == nullptr || !opener->isVisible() || opener->windowHandle() == nullptr)
+    if (opener == &dialog || opener == nullptr || !opener->isVisible() || opener->windowHandle() == nullptr ||
+        startScreen(*opener))
         return nullptr;
     return opener;
 }

@@ -1,5 +1,6 @@
 #include "foundation/dialogs/window_stacking.h"
 
+#include "foundation/app/ui/splash_form.h"
 #include "foundation/app/ui/window_list.h"
 #include "foundation/dialogs/dialog_test_support.h"
 
@@ -94,6 +95,9 @@ TEST_F(WindowStackingTest, AModalDialogStandsAboveTheWindowThatOpenedIt) {
     report.show();
     QWidget alarm(nullptr, Qt::Tool);
     alarm.show();
+    // The start screen goes by itself, before the box that opened while the user was in it is answered.
+    foundation::app::ui::TfrmBrannorSplash startScreen;
+    startScreen.show();
     for (const bool withGroup : {false, true}) {
         auto groupWindow = withGroup ? std::make_unique<QWindow>() : nullptr;
         QWindow* programGroup = groupWindow.get();
@@ -111,6 +115,8 @@ TEST_F(WindowStackingTest, AModalDialogStandsAboveTheWindowThatOpenedIt) {
             {"opened by an alarm window", &alarm, nullptr, alarm.windowHandle()},
             {"a box without a parent while the user is in the alarm window", nullptr, &alarm, alarm.windowHandle()},
             {"a box without a parent while the user is in the main window", nullptr, &main_, programGroup},
+            {"a box without a parent while the start screen is the active window", nullptr, &startScreen,
+             programGroup},
         };
         for (const Case& c : cases) {
             const std::string what = std::string(c.what) + (programGroup ? " (window group)" : "");
