@@ -17,6 +17,7 @@
 #include "measuring/line/value_record.h"
 #include "sim_line_support.h"
 #include "support/kept_alive.h"
+#include "support/offscreen_app.h"
 #include "support/online_lines.h"
 
 #include <QCoreApplication>
@@ -54,14 +55,6 @@ const char* kNetwork = R"({"devices": [
   {"canId": 291, "type": 10, "channels": [
     {"channel": 3, "loggingMode": 1, "storageMode": 7, "min": 10, "max": 30, "value": 20}]}]})";
 
-void app() {
-    static int argc = 1;
-    static char name[] = "bench";
-    static char* argv[] = {name, nullptr};
-    if (!QCoreApplication::instance())
-        new QCoreApplication(argc, argv);
-}
-
 std::size_t heapInUse() {
     return mallinfo2().uordblks;
 }
@@ -85,7 +78,7 @@ void BM_HeapGrowthPerThousandCycles(benchmark::State& state) {
     // Before any thread starts: every thread allocates from the one arena that mallinfo2 counts.
     mallopt(M_ARENA_MAX, 1);
     const bool withPages = state.range(0) != 0;
-    app();
+    bench::ensureOffscreenApp<QCoreApplication>();
     QTemporaryDir programDir;
     qputenv("VRG_PROGRAM_DIR", QFile::encodeName(programDir.path()));
     QDir(programDir.path()).mkdir(QStringLiteral("Web"));

@@ -18,6 +18,7 @@
 #include "mainwindow/web/web_server.h"
 #include "measuring/list/list_fixture.h"
 #include "support/kept_alive.h"
+#include "support/offscreen_app.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -37,14 +38,6 @@
 namespace {
 
 using namespace mainwindow::web;
-
-void app() {
-    static int argc = 1;
-    static char name[] = "bench";
-    static char* argv[] = {name, nullptr};
-    if (!QCoreApplication::instance())
-        new QCoreApplication(argc, argv);
-}
 
 // wrk's requests per second; 0 when it could not run or saw answers other than 2xx.
 double requestsPerSecond(int port, const QString& path, const QStringList& headers, int seconds = 3) {
@@ -68,7 +61,7 @@ double requestsPerSecond(int port, const QString& path, const QStringList& heade
 }
 
 void BM_ValuesAsciiAgainstStaticFile(benchmark::State& state) {
-    app();
+    bench::ensureOffscreenApp<QCoreApplication>();
     QTemporaryDir dir;
     qputenv("VRG_PROGRAM_DIR", QFile::encodeName(dir.path()));
     QDir(dir.path()).mkdir(QStringLiteral("Web"));
@@ -124,7 +117,7 @@ BENCHMARK(BM_ValuesAsciiAgainstStaticFile)->Iterations(1)->Unit(benchmark::kMill
 // A server over a temporary web root with a snapshot of a running measurement.
 struct PageServer {
     PageServer() {
-        app();
+        bench::ensureOffscreenApp<QCoreApplication>();
         qputenv("VRG_PROGRAM_DIR", QFile::encodeName(dir.path()));
         QDir(dir.path()).mkdir(QStringLiteral("Web"));
         auto snapshot = std::make_shared<WebSnapshot>();

@@ -18,6 +18,7 @@
 #include "measuring/list/cycle_hooks.h"
 #include "measuring/list/multi_line.h"
 #include "sim_line_support.h"
+#include "support/offscreen_app.h"
 #include "support/online_lines.h"
 #include "support/ser2net_logger.h"
 
@@ -42,14 +43,6 @@ const char* kNetwork = R"({"devices": [{"canId": 1, "type": 1, "channels": [
     {"channel": 2, "loggingMode": 1, "storageMode": 7, "min": 1000, "max": 3000, "value": 2000}]},
   {"canId": 291, "type": 10, "channels": [
     {"channel": 3, "loggingMode": 1, "storageMode": 7, "min": 10, "max": 30, "value": 20}]}]})";
-
-void app() {
-    static int argc = 1;
-    static char name[] = "bench";
-    static char* argv[] = {name, nullptr};
-    if (!QCoreApplication::instance())
-        new QCoreApplication(argc, argv);
-}
 
 void BM_OnlineCycleThroughSer2net(benchmark::State& state) {
     const bool cycleThread = state.range(0) != 0;
@@ -107,7 +100,7 @@ double cpuSeconds() {
 }
 
 void BM_CommitCostPerLine(benchmark::State& state) {
-    app();
+    bench::ensureOffscreenApp<QCoreApplication>();
     QTemporaryDir programDir;
     qputenv("VRG_PROGRAM_DIR", QFile::encodeName(programDir.path()));
     constexpr int kLoggers = 500;

@@ -366,19 +366,34 @@ TEST_F(ApplyDialogTest, TheDiagramsEventsComeBackAlsoWhenTheDiagramWent) {
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
 }
 
+// A diagram of the kind "digital" in a manager with its settings dialog, as the program has one: what
+// the manager's command opens the settings dialog for.
+struct ManagedDiagram {
+    ManagedDiagram() : multi(&owner) {
+        registerDiagramKind(0, [](QWidget* p) { return new TestDia(p, kind::kDigital); });
+        owner.resize(800, 600);
+        auto* area = new TDiaScroll(&owner);
+        area->setGeometry(0, 0, 800, 600);
+        multi.setDiaScroll(area);
+        installDiagramSettings(multi);
+        dia = multi.AddDia(0, true, false);
+    }
+    ~ManagedDiagram() {
+        multi.FreeListe();
+        registerDiagramKind(0, nullptr);
+    }
+    QWidget owner;
+    TMultiDia multi;
+    TDiaWithTop* dia = nullptr;
+};
+
 // The manager's command: nothing while the system is locked, otherwise the dialog on the page asked
 // for, and the diagram's list entry follows the header typed.
 TEST_F(ApplyDialogTest, TheManagerOpensTheDialogOnlyWhileTheSystemIsOpen) {
     ScopedAccounts accounts;
-    registerDiagramKind(0, [](QWidget* p) { return new TestDia(p, kind::kDigital); });
-    QWidget owner;
-    owner.resize(800, 600);
-    auto* area = new TDiaScroll(&owner);
-    area->setGeometry(0, 0, 800, 600);
-    TMultiDia multi(&owner);
-    multi.setDiaScroll(area);
-    installDiagramSettings(multi);
-    TDiaWithTop* d = multi.AddDia(0, true, false);
+    ManagedDiagram managed;
+    TMultiDia& multi = managed.multi;
+    TDiaWithTop* d = managed.dia;
     ASSERT_NE(d, nullptr);
 
     int shownPage = -1;
@@ -403,23 +418,15 @@ TEST_F(ApplyDialogTest, TheManagerOpensTheDialogOnlyWhileTheSystemIsOpen) {
     EXPECT_EQ(d->GetHbText(), QStringLiteral("Halle 2"));
     ASSERT_EQ(multi.names().size(), 1u);
     EXPECT_EQ(multi.names()[0].first, QStringLiteral("Halle 2"));
-    multi.FreeListe();
-    registerDiagramKind(0, nullptr);
 }
 
 // Opened from the diagram's menu the dialog is filled before it is shown: its line lists show their
 // rows whole at first sight, not only after the event loop has come round to widening them.
 TEST_F(ApplyDialogTest, TheLineListsShowTheirRowsWholeWhenTheMenuOpensTheDialog) {
     ScopedAccounts accounts;
-    registerDiagramKind(0, [](QWidget* p) { return new TestDia(p, kind::kDigital); });
-    QWidget owner;
-    owner.resize(800, 600);
-    auto* area = new TDiaScroll(&owner);
-    area->setGeometry(0, 0, 800, 600);
-    TMultiDia multi(&owner);
-    multi.setDiaScroll(area);
-    installDiagramSettings(multi);
-    TDiaWithTop* d = multi.AddDia(0, true, false);
+    ManagedDiagram managed;
+    TMultiDia& multi = managed.multi;
+    TDiaWithTop* d = managed.dia;
     ASSERT_NE(d, nullptr);
     d->InitAddALine();
     d->AddALine(lines.line(0));
@@ -442,8 +449,6 @@ TEST_F(ApplyDialogTest, TheLineListsShowTheirRowsWholeWhenTheMenuOpensTheDialog)
     multi.Diapara(*d, 1);
     EXPECT_EQ(rows, 2);
     EXPECT_TRUE(cut.isEmpty()) << cut.join(QStringLiteral("; ")).toStdString();
-    multi.FreeListe();
-    registerDiagramKind(0, nullptr);
 }
 
 }  // namespace
