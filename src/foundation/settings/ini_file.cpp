@@ -131,9 +131,7 @@ void IniFile::update(const std::function<void(IniDocument&)>& change) {
         writeToFile(target, change);
     } catch (const IniWriteError&) {
         // The program's settings file keeps a refused change in memory (settings_hold.h).
-        QFile current(target);
-        IniDocument onDisk = current.open(QIODevice::ReadOnly) ? IniDocument::parse(current.readAll()) : IniDocument{};
-        if (!detail::keepRefusedWrite(target, std::move(onDisk), change))
+        if (!detail::keepRefusedWrite(target, load(), change))
             throw;
     }
 }

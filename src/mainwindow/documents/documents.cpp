@@ -13,6 +13,7 @@
 #include "foundation/util/temp_name.h"
 #include "logger/setup/darudezo.h"
 #include "logger/tables/systemtabelle.h"
+#include "mainwindow/measurement/part_backup.h"
 #include "mainwindow/program/main_settings.h"
 #include "mainwindow/program/program_flags.h"
 #include "measuring/list/multi_line.h"
@@ -40,11 +41,6 @@ constexpr int kHelpMerge = 2060;
 
 foundation::app::tGlobalNotifyObject* documentsHub() {
     return foundation::app::GlobalNotify();
-}
-
-QString eventFileOf(const QString& document) {
-    const QFileInfo info(document);
-    return QDir(info.path()).filePath(info.completeBaseName() + QStringLiteral(".EVT"));
 }
 
 QString folderOf(const QString& file) {
@@ -207,8 +203,8 @@ bool TDocuments::OeffneDatei() {
             if (events::tEventFile* store = events::eventFile()) {
                 // A save of the event file that a kill cut off between writing and renaming left its
                 // temporary file here.
-                foundation::util::removeLeftSaveTemporaries(eventFileOf(name_));
-                store->SetFileName(eventFileOf(name_));
+                foundation::util::removeLeftSaveTemporaries(eventFileBeside(name_));
+                store->SetFileName(eventFileBeside(name_));
                 store->LoadFromFile();
                 loadEventRange();
                 store->SetNTS(false);
@@ -277,7 +273,7 @@ void TDocuments::saveEvents(const QString& documentName) {
     events::tEventFile* store = events::eventFile();
     if (!store)
         return;
-    store->SetFileName(eventFileOf(documentName));
+    store->SetFileName(eventFileBeside(documentName));
     if (!measuring::list::MultiLine().HasDatas() && !store->isDBBased())
         store->Clear();
     store->SaveToFile();
@@ -398,7 +394,7 @@ bool TDocuments::SavePartFile(const QString& fileName, std::int32_t from, std::i
     }
     if (events::tEventFile* store = events::eventFile()) {
         const QString kept = store->GetFileName();
-        store->SetFileName(eventFileOf(fileName));
+        store->SetFileName(eventFileBeside(fileName));
         store->SavePartToFile(from, to);
         store->SetFileName(kept);
         store->LoadFromFile();
@@ -443,7 +439,7 @@ bool TDocuments::DoJoinFile(const QString& fileName, QString* error) {
     if (!read && error)
         *error = fileName + QStringLiteral(": ") + setup.lastError();
     if (events::tEventFile* store = events::eventFile()) {
-        store->SetFileName(eventFileOf(fileName));
+        store->SetFileName(eventFileBeside(fileName));
         store->LadeDatenDazu();
     }
     return read;

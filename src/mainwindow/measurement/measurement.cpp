@@ -62,11 +62,6 @@ foundation::app::tGlobalNotifyObject* measurementHub() {
     return foundation::app::GlobalNotify();
 }
 
-QString eventFileBeside(const QString& document) {
-    const QFileInfo info(document);
-    return QDir(info.path()).filePath(info.completeBaseName() + QStringLiteral(".EVT"));
-}
-
 // A data file goes to the backup together with its event file, when it has one.
 void backUpWithEvents(const std::function<void(const QString& file)>& backup, const QString& document) {
     if (!backup)

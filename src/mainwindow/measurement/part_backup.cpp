@@ -6,14 +6,10 @@
 
 namespace mainwindow {
 
-namespace {
-
-QString eventsBeside(const QString& file) {
-    const QFileInfo info(file);
+QString eventFileBeside(const QString& document) {
+    const QFileInfo info(document);
     return QDir(info.path()).filePath(info.completeBaseName() + QStringLiteral(".EVT"));
 }
-
-}  // namespace
 
 QString numberedPartName(const QString& partFile, int n) {
     const QFileInfo info(partFile);
@@ -26,13 +22,13 @@ QString keepPartAsNumberedBackup(const QString& partFile) {
         return {};
     int n = 1;
     while (QFileInfo::exists(numberedPartName(partFile, n)) ||
-           QFileInfo::exists(eventsBeside(numberedPartName(partFile, n))))
+           QFileInfo::exists(eventFileBeside(numberedPartName(partFile, n))))
         ++n;
     const QString kept = numberedPartName(partFile, n);
     if (!QFile::rename(partFile, kept))
         return {};
-    const QString events = eventsBeside(partFile);
-    if (QFileInfo::exists(events) && !QFile::rename(events, eventsBeside(kept))) {
+    const QString events = eventFileBeside(partFile);
+    if (QFileInfo::exists(events) && !QFile::rename(events, eventFileBeside(kept))) {
         QFile::rename(kept, partFile);  // both stay together under their old names
         return {};
     }

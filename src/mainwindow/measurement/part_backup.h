@@ -7,6 +7,9 @@
 
 namespace mainwindow {
 
+// The event file beside a document: "Halle.VRG" -> "Halle.EVT".
+QString eventFileBeside(const QString& document);
+
 // The name of backup number n of a part file: "26_12_15.VRG" -> "26_12_15.<n>.VRG".
 QString numberedPartName(const QString& partFile, int n);
 

@@ -8,6 +8,7 @@
 #include "foundation/settings/program_folder.h"
 #include "foundation/time/time_scale.h"
 #include "mainwindow/measurement/measurement.h"
+#include "mainwindow/measurement/part_backup.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -18,11 +19,6 @@ namespace {
 
 constexpr std::uint8_t kSystemFailure = 4;
 constexpr std::int16_t kNoDevice = -200;
-
-QString restartEventFileBeside(const QString& document) {
-    const QFileInfo info(document);
-    return QDir(info.path()).filePath(info.completeBaseName() + QStringLiteral(".EVT"));
-}
 
 }  // namespace
 
@@ -70,7 +66,7 @@ QString recordSystemFailure(std::int32_t failure, std::int32_t restart, const QS
     record->device = kNoDevice;
     hub->AlertIt(std::move(record));
     if (store->GetFileName().isEmpty() && !document.isEmpty())
-        store->SetFileName(restartEventFileBeside(document));
+        store->SetFileName(eventFileBeside(document));
     const events::StoreResult saved = store->SaveToFile();
     return saved.ok ? QString() : saved.message;
 }

@@ -1,4 +1,5 @@
 #include "foundation/time/rlm.h"
+#include "support/time_zone.h"
 
 #include <gtest/gtest.h>
 
@@ -12,6 +13,8 @@ namespace ft = foundation::time;
 using ft::kInvalidTime;
 
 namespace {
+
+using testsupport::InTimeZone;
 
 constexpr std::int32_t k20240305_140709 = -1130493171;  // 05.03.2024 14:07:09
 
@@ -135,29 +138,6 @@ TEST(TimeTexts, SmallTextHelpers) {
     EXPECT_EQ(rlm.LeadingZero("17"), "17");
     EXPECT_EQ(rlm.LeadingZero(""), "");
 }
-
-// Runs a test body in a given time zone and restores the previous one.
-class InTimeZone {
-public:
-    explicit InTimeZone(const char* zone) {
-        if (const char* old = std::getenv("TZ")) {
-            m_old = old;
-        }
-        setenv("TZ", zone, 1);
-        tzset();
-    }
-    ~InTimeZone() {
-        if (m_old) {
-            setenv("TZ", m_old->c_str(), 1);
-        } else {
-            unsetenv("TZ");
-        }
-        tzset();
-    }
-
-private:
-    std::optional<std::string> m_old;
-};
 
 TEST(TimeTexts, IsoTextCarriesTheOffsetValidAtThatLocalTime) {
     InTimeZone berlin("Europe/Berlin");

@@ -2,6 +2,7 @@
 
 #include "cycle_fakes.h"
 #include "foundation/time/rlm.h"
+#include "support/time_zone.h"
 
 #include <gtest/gtest.h>
 
@@ -22,6 +23,8 @@ using namespace measuring::cycle;
 using measuring::testing::at;
 
 namespace {
+
+using testsupport::InTimeZone;
 
 // A controller on a hand-set clock whose measure callback does what the main window's does with the
 // time queue: it pushes the held cycle time.
@@ -199,31 +202,6 @@ public:
 private:
     std::int64_t ms_;
     std::int32_t held_ = ft::kInvalidTime;
-};
-
-// Runs a test body in a time zone and restores the one before.
-class InTimeZone {
-public:
-    explicit InTimeZone(const char* zone) {
-        if (const char* old = std::getenv("TZ")) {
-            old_ = old;
-        }
-        setenv("TZ", zone, 1);
-        tzset();
-    }
-    ~InTimeZone() {
-        if (old_) {
-            setenv("TZ", old_->c_str(), 1);
-        } else {
-            unsetenv("TZ");
-        }
-        tzset();
-    }
-    InTimeZone(const InTimeZone&) = delete;
-    InTimeZone& operator=(const InTimeZone&) = delete;
-
-private:
-    std::optional<std::string> old_;
 };
 
 // A controller whose every cycle, skip report and clock-set report is recorded with the clocks.
