@@ -143,9 +143,11 @@ void TEventfileBasisAdapter::Clear() {
         index.clear();
     events_->Clear();
     sources_.clear();
+    ++changes_;
 }
 
 void TEventfileBasisAdapter::Change(std::int32_t handle, std::uint8_t kind, EventRecord* /*record*/) {
+    ++changes_;
     DoOnAdded(handle, kind);
 }
 
@@ -201,6 +203,7 @@ std::int32_t TEventfileBasisAdapter::insertLocked(std::unique_ptr<StoredEvent> e
     const int position = events_->Add(std::move(event));
     if (position < 0)
         return -1;  // the list cannot grow: the record is dropped
+    ++changes_;
     if (position < events_->Count() - 1) {
         // Inserted before held records: their positions moved up by one.
         for (auto& index : index_) {
@@ -428,6 +431,7 @@ void TEventfileBasisAdapter::setEventsLocked(const std::vector<StoredEvent*>& re
     for (int i = count; i < events_->Count(); ++i)
         events_->Put(i, nullptr);
     events_->SetCount(count);
+    ++changes_;
 }
 
 void TEventfileBasisAdapter::addLoaded(std::vector<std::unique_ptr<StoredEvent>> records,
@@ -521,6 +525,7 @@ void TEventfileBasisAdapter::SwapLists() {
         return;
     events_ = std::move(temp_);
     sources_.clear();
+    ++changes_;
     preScanList();
 }
 

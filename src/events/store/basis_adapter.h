@@ -20,6 +20,7 @@
 #include <QStringList>
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -124,6 +125,9 @@ public:
     const FilterInProgressEvent& OnFilterInProgress() const { return onFilterInProgress_; }
     void LockList() const { listLock_.lock(); }
     void UnlockList() const { listLock_.unlock(); }
+    // Grows with every change of the held list (a record added, changed or removed, the list cleared or
+    // replaced), so that a writer can tell whether the list is still what it last wrote.
+    std::uint64_t changeCount() const { return changes_.load(); }
     static void SetToLargesthandle(std::int32_t largest);
     // Rebuilds the seven indexes from the list.
     void preScanList();
@@ -183,6 +187,7 @@ private:
     // Positions in the held list, one index per kind 1..7; kinds 1 and 2 sorted by (time, channel).
     std::array<std::vector<std::int32_t>, kEventKindCount> index_;
     bool rangeRemoved_ = false;
+    std::atomic<std::uint64_t> changes_{0};
     std::unique_ptr<RecordList> events_;
     std::unique_ptr<RecordList> temp_;
     // The files that loaded events read their records back from.

@@ -1,5 +1,9 @@
 #include "events/store/event_file.h"
 
+#include "foundation/text/lang.h"
+#include "foundation/text/write_failure.h"
+
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -179,9 +183,9 @@ StoreResult EventFileWriter::commit() {
     if (failed_ || !file_.commit()) {
         const QString why = failed_ ? file_.errorString() : file_.failure();
         file_.cancelWriting();
-        return StoreResult::failure(
-            QStringLiteral("The event file %1 could not be written: %2; the events are kept in memory.")
-                .arg(path_, why));
+        return StoreResult::failure(foundation::text::GetText(0, QStringLiteral("StResEventFileNotWritten"))
+                                        .arg(QDir::toNativeSeparators(path_),
+                                             foundation::text::writeFailureReason(why)));
     }
     return StoreResult::success();
 }

@@ -3,6 +3,9 @@
 #include "foundation/app/global_notify.h"
 #include "foundation/time/rlm.h"
 
+#include <QDateTime>
+#include <QFileInfo>
+
 #include <atomic>
 
 namespace events {
@@ -45,6 +48,10 @@ StoreResult tEventFile::LoadFromFile() {
     StoreResult result = adapter_->LoadFromFile();
     adapter_->GetLargestHandle();
     SetNTS(false);
+    if (result.ok)
+        markFile(false);
+    else
+        fileMark_.reset();
     return result;
 }
 
@@ -56,11 +63,42 @@ StoreResult tEventFile::LadeDatenDazu() {
 }
 
 StoreResult tEventFile::SaveToFile() {
-    StoreResult result = adapter_->SaveToFile();
-    // A failed save keeps the flag, so the events are not dropped silently at exit.
-    if (result.ok)
+    if (fileHoldsTheList(true)) {
         SetNTS(false);
+        savingFails_ = false;
+        return StoreResult::success();
+    }
+    StoreResult result = adapter_->SaveToFile();
+    savingFails_ = !result.ok;
+    // A failed save keeps the flag, so the events are not dropped silently at exit.
+    if (result.ok) {
+        SetNTS(false);
+        markFile(true);
+    } else {
+        fileMark_.reset();
+    }
     return result;
+}
+
+void tEventFile::markFile(bool written) {
+    const QString path = GetFileName();
+    const QFileInfo file(path);
+    if (path.isEmpty() || !file.exists()) {
+        fileMark_.reset();
+        return;
+    }
+    fileMark_ = FileMark{path, adapter_->changeCount(), file.size(),
+                         file.lastModified().toMSecsSinceEpoch(), written};
+}
+
+bool tEventFile::fileHoldsTheList(bool writtenOnly) const {
+    if (!fileMark_ || (writtenOnly && !fileMark_->written) || fileMark_->path != GetFileName() ||
+        fileMark_->changes != adapter_->changeCount())
+        return false;
+    // Someone else may have replaced or removed the file since (a part kept under a numbered name).
+    const QFileInfo file(fileMark_->path);
+    return file.exists() && file.size() == fileMark_->size &&
+           file.lastModified().toMSecsSinceEpoch() == fileMark_->modifiedMs;
 }
 
 StoreResult tEventFile::SavePartToFile(std::int32_t from, std::int32_t to) {

@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace events {
 
@@ -77,8 +78,17 @@ public:
     QString GetFileName() const { return adapter_->GetFileName(); }
     StoreResult LoadFromFile();
     StoreResult LadeDatenDazu();
-    // Clears the need-to-save flag only when the events were written.
+    // Clears the need-to-save flag only when the events were written. The file is left alone when it
+    // holds the held events already: this store wrote it, it is as it was then and the list did not
+    // change since (a cycle without events rewrites no event file).
     StoreResult SaveToFile();
+    // True when every held event is in the current event file: the list is what this store last read
+    // from that file or wrote into it, and the file is as it was then.
+    bool HeldEventsAreInTheirFile() const { return fileHoldsTheList(false); }
+    // True from a failed save of the event file until a save works again.
+    bool SavingFails() const { return savingFails_; }
+    // Grows with every change of the held events.
+    std::uint64_t changeCount() const { return adapter_->changeCount(); }
     StoreResult SavePartToFile(std::int32_t from, std::int32_t to);
     bool NeedToSave() const { return needToSave_; }
     void SetNTS(bool needToSave);
@@ -137,8 +147,21 @@ public:
     TEventfileBasisAdapter& adapter() { return *adapter_; }
 
 private:
+    // The event file as it was when the list was last read from it or written into it.
+    struct FileMark {
+        QString path;
+        std::uint64_t changes = 0;
+        qint64 size = -1;
+        qint64 modifiedMs = -1;
+        bool written = false;
+    };
+    void markFile(bool written);
+    bool fileHoldsTheList(bool writtenOnly) const;
+
     RecordAddedEvent onRecordAdded_;
+    std::optional<FileMark> fileMark_;
     bool needToSave_ = false;
+    bool savingFails_ = false;
     std::unique_ptr<TEventfileBasisAdapter> adapter_;
     measuring::KeyedHandlers<tEventFile*> formNotifyList_;
     EventStoreServices services_;

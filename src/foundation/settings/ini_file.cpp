@@ -18,8 +18,16 @@
 namespace foundation::settings {
 namespace {
 
+// A write the file itself refused, with why in the system's words (the settings hold tells it on).
+class FileRefusedWrite : public IniWriteError {
+public:
+    FileRefusedWrite(const QString& path, const QString& why)
+        : IniWriteError(QStringLiteral("cannot write %1: %2").arg(path, why).toStdString()), reason(why) {}
+    QString reason;
+};
+
 [[noreturn]] void fail(const QString& path, const QString& why) {
-    throw IniWriteError(QStringLiteral("cannot write %1: %2").arg(path, why).toStdString());
+    throw FileRefusedWrite(path, why);
 }
 
 // Exclusive lock on the lock file beside the INI file, held for the lifetime of the object. The name
@@ -129,9 +137,10 @@ void IniFile::update(const std::function<void(IniDocument&)>& change) {
         return;
     try {
         writeToFile(target, change);
-    } catch (const IniWriteError&) {
+    } catch (const IniWriteError& refused) {
         // The program's settings file keeps a refused change in memory (settings_hold.h).
-        if (!detail::keepRefusedWrite(target, load(), change))
+        const auto* byTheFile = dynamic_cast<const FileRefusedWrite*>(&refused);
+        if (!detail::keepRefusedWrite(target, load(), change, byTheFile ? byTheFile->reason : QString()))
             throw;
     }
 }

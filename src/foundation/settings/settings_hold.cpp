@@ -34,9 +34,9 @@ RefusedSettingsNotice takeNotice(Hold& h) {
     return h.notice;
 }
 
-void tell(RefusedSettingsNotice notice, const QString& file) {
+void tell(RefusedSettingsNotice notice, const QString& file, const QString& reason) {
     if (notice)
-        notice(file);
+        notice(file, reason);
 }
 
 }  // namespace
@@ -68,7 +68,7 @@ void tellRefusedSettingsOnce() {
         notice = takeNotice(h);
         file = h.file;
     }
-    tell(std::move(notice), file);
+    tell(std::move(notice), file, QString());
 }
 
 namespace detail {
@@ -93,7 +93,7 @@ bool changeKeptSettings(const QString& resolvedPath, const std::function<void(In
 }
 
 bool keepRefusedWrite(const QString& resolvedPath, IniDocument onDisk,
-                      const std::function<void(IniDocument&)>& change) {
+                      const std::function<void(IniDocument&)>& change, const QString& reason) {
     Hold& h = hold();
     RefusedSettingsNotice notice;
     {
@@ -105,7 +105,7 @@ bool keepRefusedWrite(const QString& resolvedPath, IniDocument onDisk,
         h.kept = std::move(changed);
         notice = takeNotice(h);
     }
-    tell(std::move(notice), resolvedPath);
+    tell(std::move(notice), resolvedPath, reason);
     return true;
 }
 

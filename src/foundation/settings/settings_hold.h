@@ -19,8 +19,9 @@
 
 namespace foundation::settings {
 
-// Told the file's path, at most once a run; may be called on any thread.
-using RefusedSettingsNotice = std::function<void(const QString& file)>;
+// Told the file's path and why it refused the write, in the system's words (empty when the start found
+// the file read-only), at most once a run; may be called on any thread.
+using RefusedSettingsNotice = std::function<void(const QString& file, const QString& reason)>;
 
 // From now on refused writes of `file` are kept in memory; `notice` hears of the first refusal.
 void holdRefusedSettings(const QString& file, RefusedSettingsNotice notice);
@@ -34,10 +35,10 @@ namespace detail {
 std::optional<IniDocument> keptSettings(const QString& resolvedPath);
 // For IniFile: true when the file is held and already kept in memory; the change is then made there.
 bool changeKeptSettings(const QString& resolvedPath, const std::function<void(IniDocument&)>& change);
-// For IniFile, after the file refused a write: keeps `onDisk` with the change in memory and tells the
-// user once; false when the file is not held (the caller throws).
+// For IniFile, after the file refused a write (reason: why, in the system's words): keeps `onDisk` with
+// the change in memory and tells the user once; false when the file is not held (the caller throws).
 bool keepRefusedWrite(const QString& resolvedPath, IniDocument onDisk,
-                      const std::function<void(IniDocument&)>& change);
+                      const std::function<void(IniDocument&)>& change, const QString& reason);
 }  // namespace detail
 
 }  // namespace foundation::settings

@@ -273,9 +273,15 @@ void TDocuments::saveEvents(const QString& documentName) {
     events::tEventFile* store = events::eventFile();
     if (!store)
         return;
-    store->SetFileName(eventFileBeside(documentName));
-    if (!measuring::list::MultiLine().HasDatas() && !store->isDBBased())
+    const QString file = eventFileBeside(documentName);
+    // A document without samples written under a name that has no event file yet (a configuration
+    // saved from a measurement) starts with an empty one, but only where that drops nothing: the
+    // events held stay in the event file they came from. Records of the file itself and events of
+    // the session that no file holds yet are always written.
+    if (!measuring::list::MultiLine().HasDatas() && !store->isDBBased() && store->GetFileName() != file &&
+        store->HeldEventsAreInTheirFile() && !QFileInfo::exists(file))
         store->Clear();
+    store->SetFileName(file);
     store->SaveToFile();
 }
 

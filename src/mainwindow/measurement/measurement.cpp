@@ -513,6 +513,8 @@ void TMeasurement::startAnewAfterClockSetBack() {
             kept = keepPartAsNumberedBackup(current);
         cyclesSinceSave_ = 0;
     }
+    if (!kept.isEmpty() && !leaveEventsWithKeptPart(kept, current))
+        target_.post(msg::kFileError);
     if (!current.isEmpty() && kept.isEmpty()) {
         target_.post(msg::kFileError);
     } else if (!kept.isEmpty() && peers_.log) {

@@ -1,5 +1,7 @@
 #include "mainwindow/measurement/part_backup.h"
 
+#include "events/store/event_file_facade.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -33,6 +35,20 @@ QString keepPartAsNumberedBackup(const QString& partFile) {
         return {};
     }
     return kept;
+}
+
+bool leaveEventsWithKeptPart(const QString& kept, const QString& goingOn) {
+    events::tEventFile* store = events::eventFile();
+    if (!store || store->isDBBased())
+        return true;
+    store->SetFileName(eventFileBeside(kept));
+    store->BackupPendingEvents();
+    const bool written = store->SaveToFile().ok;
+    if (written)
+        store->Clear();
+    store->RestorePendingEvents();
+    store->SetFileName(eventFileBeside(goingOn));
+    return written;
 }
 
 }  // namespace mainwindow

@@ -17,4 +17,10 @@ QString numberedPartName(const QString& partFile, int n);
 // name of the part file; empty when partFile does not exist or cannot be renamed (then nothing moved).
 QString keepPartAsNumberedBackup(const QString& partFile);
 
+// After a part (or the document) was kept under a numbered name: the events so far stay in the kept
+// file's event file, and the file that goes on under the old name starts with the open alarms only,
+// marked as carried over, as a new period's part does. When the kept event file cannot be written the
+// held events stay (the file that goes on repeats them rather than losing them); false then.
+bool leaveEventsWithKeptPart(const QString& kept, const QString& goingOn);
+
 }  // namespace mainwindow

@@ -67,8 +67,10 @@ QString recordSystemFailure(std::int32_t failure, std::int32_t restart, const QS
     hub->AlertIt(std::move(record));
     if (store->GetFileName().isEmpty() && !document.isEmpty())
         store->SetFileName(eventFileBeside(document));
+    const bool failingBefore = store->SavingFails();
     const events::StoreResult saved = store->SaveToFile();
-    return saved.ok ? QString() : saved.message;
+    // Said once while the event file cannot be written, not at every restart that meets it.
+    return saved.ok || failingBefore ? QString() : saved.message;
 }
 
 }  // namespace mainwindow

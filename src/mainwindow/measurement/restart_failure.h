@@ -21,7 +21,8 @@ std::optional<std::int32_t> interruptedSince(std::int32_t now, std::int32_t cycl
 
 // Raises the system-failure alarm (which records the event) and saves the event store, into the event
 // file beside the document when the store has no file yet. Answers an empty text when the record is
-// on the disk (or there is nothing to record it in), else why it is not.
+// on the disk (or there is nothing to record it in), else why it is not; only the first of failing
+// saves in a row answers why, so that the log says it once while the event file cannot be written.
 QString recordSystemFailure(std::int32_t failure, std::int32_t restart, const QString& document);
 
 }  // namespace mainwindow

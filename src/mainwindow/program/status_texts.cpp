@@ -1,7 +1,9 @@
 #include "mainwindow/program/status_texts.h"
 
 #include "foundation/text/lang.h"
+#include "foundation/text/write_failure.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 #include <algorithm>
@@ -59,6 +61,23 @@ std::optional<int> ProgressMeter::progress(std::int32_t position) {
         return std::nullopt;
     percent_ = p;
     return p;
+}
+
+QString refusedSettingsText(const QString& file, const QString& reason) {
+    namespace ft = foundation::text;
+    const QString shown = QDir::toNativeSeparators(file);
+    // A full or failing disk is no read-only file: the notice says what keeps the settings from the disk.
+    switch (ft::writeFailureOf(reason)) {
+        case ft::WriteFailure::NoRoom:
+        case ft::WriteFailure::DiskError:
+            return ft::GetText(0, QStringLiteral("StResSettingsNotWritten"))
+                .arg(shown, ft::writeFailureReason(reason), ft::writeFailureAdvice(reason));
+        case ft::WriteFailure::ReadOnly:
+        case ft::WriteFailure::Denied:
+        case ft::WriteFailure::Other:
+            break;
+    }
+    return ft::GetText(0, QStringLiteral("StResSettingsReadOnly")).arg(shown);
 }
 
 }  // namespace mainwindow

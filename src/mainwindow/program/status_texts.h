@@ -1,6 +1,6 @@
 #pragma once
 // Texts and figures of the main window that follow from the program's state: the caption, the user
-// panel and the progress meter.
+// panel, the progress meter and the notice that the settings file cannot be written.
 
 #include <QString>
 
@@ -15,6 +15,11 @@ QString mainCaption(const QString& currentDocument, bool needToSave);
 
 // A document has no name when its name is empty or is the text "StResKeinName".
 bool documentHasName(const QString& name);
+
+// The notice that the settings file cannot be written: it is read-only or may not be written, or (a
+// full or failing disk) why it could not be written, with what to do about it. reason: the system's
+// words, empty when the start found the file read-only.
+QString refusedSettingsText(const QString& file, const QString& reason);
 
 // The user panel: the user's name followed by ", 1" (administrator), ", 2" (main user) or ", 3"
 // (user); no suffix without user accounts (role < 0).

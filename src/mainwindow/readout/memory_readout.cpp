@@ -1,5 +1,6 @@
 #include "mainwindow/readout/memory_readout.h"
 
+#include "events/store/event_file_facade.h"
 #include "foundation/app/global_notify.h"
 #include "foundation/services.h"
 #include "foundation/settings/accessors.h"
@@ -286,8 +287,18 @@ void TMemoryReadout::wmretreiveAutoSP() {
         if (lock)
             lock(false);
     });
+    measuring::list::tMultiLine& lines = measuring::list::MultiLine();
+    const std::int64_t samplesBefore = sampleCount(lines);
+    const events::tEventFile* store = events::eventFile();
+    const std::uint64_t eventsBefore = store ? store->changeCount() : 0;
     AutoAuslesen(true);
-    documents_.SpeichernClick();
+    // A read that brought no samples and no events leaves the document alone: a save would turn its
+    // backup (.BAK) into a copy of the same version, and the backup would no longer hold the one before
+    // the last real change. (The read marks the set-up as changed whether or not it brought anything, so
+    // that mark does not tell.)
+    const bool eventsChanged = store && store->changeCount() != eventsBefore;
+    if (sampleCount(lines) != samplesBefore || eventsChanged)
+        documents_.SpeichernClick();
 }
 
 // ---- clearing -------------------------------------------------------------------------------------

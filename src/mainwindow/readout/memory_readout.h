@@ -78,7 +78,8 @@ public:
     void SpeicherauslesenClick();
     // The read-out itself; scheduled: on behalf of the scheduler (no dialog, the log hears of it).
     void AutoAuslesen(bool scheduled);
-    // WM_USER+156: a scheduled read with the scheduler's lock around it, then the document is saved.
+    // WM_USER+156: a scheduled read with the scheduler's lock around it, then the document is saved when
+    // the read brought samples or events.
     void wmretreiveAutoSP();
     // WM_USER+218: the memories of every device of the online tables are deleted.
     void wmRetreiveSPDel();

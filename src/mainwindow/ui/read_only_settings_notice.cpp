@@ -5,8 +5,8 @@
 #include "foundation/settings/ini_file.h"
 #include "foundation/settings/program_folder.h"
 #include "foundation/settings/settings_hold.h"
-#include "foundation/text/lang.h"
 #include "mainwindow/program/program_flags.h"
+#include "mainwindow/program/status_texts.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -18,13 +18,10 @@ namespace {
 // Modal, but without an event loop of its own: opened while other work waits in a loop of its own (the
 // measurement start of a restart after an interruption compares the loggers' tables in such a wait),
 // a box with its own loop would hold that work until the user answers.
-void showNotice(const QString& file) {
+void showNotice(const QString& file, const QString& reason) {
     namespace fd = foundation::dialogs;
-    fd::TMyForm* box = fd::CreateMessageDialog(
-                           foundation::text::GetText(0, QStringLiteral("StResSettingsReadOnly"))
-                               .arg(QDir::toNativeSeparators(file)),
-                           fd::mt::Warning, fd::mb::OK)
-                           .release();
+    fd::TMyForm* box =
+        fd::CreateMessageDialog(refusedSettingsText(file, reason), fd::mt::Warning, fd::mb::OK).release();
     box->setAttribute(Qt::WA_DeleteOnClose);
     QObject::connect(box, &QDialog::finished, box, &QObject::deleteLater);
     box->setWindowModality(Qt::ApplicationModal);
@@ -37,10 +34,10 @@ SettingsHold::SettingsHold() {
     namespace fs = foundation::settings;
     // Queued, and from any thread: a restart after an interruption measures first, whether or not the
     // box is answered; a job instance shows no box.
-    fs::holdRefusedSettings(fs::returnIniFile(), [](const QString& file) {
-        QTimer::singleShot(0, QCoreApplication::instance(), [file] {
+    fs::holdRefusedSettings(fs::returnIniFile(), [](const QString& file, const QString& reason) {
+        QTimer::singleShot(0, QCoreApplication::instance(), [file, reason] {
             if (!jobInstance())
-                showNotice(file);
+                showNotice(file, reason);
         });
     });
 }

@@ -5,6 +5,7 @@
 #include "events/store/empty_events.h"
 #include "events/store/file_adapter.h"
 #include "foundation/app/global_notify.h"
+#include "foundation/util/file_sync.h"
 
 #include "events/store/event_fixtures.h"
 
@@ -325,4 +326,48 @@ TEST_F(Facade, OpenAlarmsFollowIntoTheNextDataFile) {
     EXPECT_EQ(open->channel(), QStringLiteral("open"));
     EXPECT_EQ(open->get(field::CarriedOver), 1);
     EXPECT_TRUE(open->isUnacknowledged());
+}
+
+// The event file is rewritten only when the held events changed since this store wrote that file, or
+// the file is no longer as the store left it; each write is seen where the disk is asked to keep it.
+TEST_F(Facade, ASaveRewritesTheEventFileOnlyWhenTheEventsOrTheFileChanged) {
+    const QString file = dir.filePath(QStringLiteral("w.EVT"));
+    const QString other = dir.filePath(QStringLiteral("other.EVT"));
+    int writes = 0;
+    const auto previous = foundation::util::setSyncObserver([&](foundation::util::SyncKind kind, const QString& path) {
+        if (kind == foundation::util::SyncKind::File && path == file)
+            ++writes;
+    });
+    struct Step {
+        const char* name;
+        std::function<void()> before;
+        bool written;
+    };
+    const Step steps[] = {
+        {"the first save", [&] { store->Add(action(1)); }, true},
+        {"nothing changed", [] {}, false},
+        {"nothing changed again", [] {}, false},
+        {"an event came", [&] { store->Add(alarm(kSensorBreak, 2, "a")); }, true},
+        {"an alarm was acknowledged", [&] { ASSERT_TRUE(store->QuittiereEvent(1, "ok")); }, true},
+        {"saved under another name and back", [&] {
+             store->SetFileName(other);
+             ASSERT_TRUE(store->SaveToFile().ok);
+             store->SetFileName(file);
+         }, true},
+        {"the file was removed", [&] { ASSERT_TRUE(QFile::remove(file)); }, true},
+        {"the file was replaced", [&] { writeBytes(file, QByteArray(893, 'x')); }, true},
+        {"the file was read again", [&] { ASSERT_TRUE(store->LoadFromFile().ok); }, true},
+        {"cleared", [&] { store->Clear(); }, true},
+        {"nothing changed after the clear", [] {}, false},
+    };
+    store->SetFileName(file);
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.name);
+        s.before();
+        writes = 0;
+        ASSERT_TRUE(store->SaveToFile().ok);
+        EXPECT_EQ(writes, s.written ? 1 : 0);
+        EXPECT_FALSE(store->NeedToSave());
+    }
+    foundation::util::setSyncObserver(previous);
 }

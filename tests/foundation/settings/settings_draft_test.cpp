@@ -102,7 +102,7 @@ TEST_F(SettingsDraftTest, AnInnerOkWaitsForTheOuterOk) {
 // as it was, the user told once.
 TEST_F(SettingsDraftTest, AnOkIntoARefusedFileIsHeld) {
     int told = 0;
-    holdRefusedSettings(returnIniFile(), [&told](const QString&) { ++told; });
+    holdRefusedSettings(returnIniFile(), [&told](const QString&, const QString&) { ++told; });
     QFile::setPermissions(returnIniFile(), QFile::ReadOwner);
     {
         SettingsDraft draft;

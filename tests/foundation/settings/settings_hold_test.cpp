@@ -4,6 +4,8 @@
 #include "foundation/settings/ini_file.h"
 #include "foundation/settings/program_dir_fixture.h"
 #include "foundation/settings/program_folder.h"
+#include "foundation/text/write_failure.h"
+#include "support/full_disk.h"
 
 #include <QDir>
 #include <QFile>
@@ -22,7 +24,10 @@ protected:
     void SetUp() override {
         ProgramDirTest::SetUp();
         writeFile(returnIniFile(), "[ZEIT]\nZyklus=10\n[Keep]\nA=1\n");
-        holdRefusedSettings(returnIniFile(), [this](const QString& file) { told_.append(file); });
+        holdRefusedSettings(returnIniFile(), [this](const QString& file, const QString& reason) {
+            told_.append(file);
+            reasons_.append(reason);
+        });
     }
     void TearDown() override {
         stopHoldingRefusedSettings();
@@ -31,6 +36,7 @@ protected:
     }
 
     QStringList told_;
+    QStringList reasons_;
 };
 
 // Whatever refuses the write, the program goes on with what it wrote, the file stays as it was, the user
@@ -48,7 +54,10 @@ TEST_F(SettingsHoldTest, ARefusedWriteHoldsInMemoryAndIsToldOnce) {
     };
     for (const State& state : states) {
         SCOPED_TRACE(state.what);
-        holdRefusedSettings(ini, [this](const QString& file) { told_.append(file); });
+        holdRefusedSettings(ini, [this](const QString& file, const QString& reason) {
+            told_.append(file);
+            reasons_.append(reason);
+        });
         told_.clear();
         QFile::setPermissions(ini, QFile::ReadOwner | QFile::WriteOwner);
         writeFile(ini, settings);
@@ -69,6 +78,30 @@ TEST_F(SettingsHoldTest, ARefusedWriteHoldsInMemoryAndIsToldOnce) {
         QFile::setPermissions(ini, QFile::ReadOwner | QFile::WriteOwner);
         EXPECT_EQ(readFile(ini), settings);
     }
+}
+
+// The notice says why the file refused the write: a full disk is told as such, not as a read-only file;
+// a file found read-only at the start has no reason of the system's.
+TEST_F(SettingsHoldTest, TheNoticeCarriesTheReasonOfTheRefusal) {
+    {
+        const testsupport::FullDisk full;
+        ASSERT_TRUE(full.ok());
+        EXPECT_NO_THROW(WriteIniInteger("ZEIT", "Zyklus", 60));
+    }
+    ASSERT_EQ(reasons_.size(), 1);
+    EXPECT_EQ(foundation::text::writeFailureOf(reasons_[0]), foundation::text::WriteFailure::NoRoom)
+        << reasons_[0].toStdString();
+    EXPECT_EQ(ReadIniInteger("ZEIT", "Zyklus", 0), 60);
+
+    stopHoldingRefusedSettings();
+    holdRefusedSettings(returnIniFile(), [this](const QString& file, const QString& reason) {
+        told_.append(file);
+        reasons_.append(reason);
+    });
+    reasons_.clear();
+    QFile::setPermissions(returnIniFile(), QFile::ReadOwner);
+    tellRefusedSettingsOnce();
+    EXPECT_EQ(reasons_, QStringList{QString()});
 }
 
 // Found read-only at the start: the user is told once, also when refused writes follow.

@@ -6,7 +6,9 @@
 
 #include "mainwindow/document_samples_support.h"
 
+#include "events/store/event_file.h"
 #include "events/store/event_file_facade.h"
+#include "events/store/event_fixtures.h"
 #include "foundation/settings/ini.h"
 #include "foundation/settings/program_dir_fixture.h"
 #include "foundation/text/lang.h"
@@ -290,6 +292,75 @@ TEST_F(Documents, AChangedRelayTableNeedsSavingUntilANewDocument) {
     documents->ZustandNeu();
     EXPECT_FALSE(documents->NeedToSave());
     EXPECT_EQ(measuring::relay::RelaisContainer().count(), 0);
+}
+
+// A document without samples whose event file holds records (a measurement start and log-ons write
+// there): each save, the scheduler's "Starten" and a scheduled read-out save this way, and "Speichern
+// unter" under its own name keeps every record of the file and the session's own event. Saved as a
+// configuration under a new name it starts with an empty event file while the document's keeps its
+// records; with an event of the session that no file holds yet, that event goes with it.
+TEST_F(Documents, SavingADocumentWithoutSamplesKeepsEveryEventRecord) {
+    const QString document = folder() + "Demo.VRG";
+    const auto recordsIn = [](const QString& file) {
+        const events::EventFileContent content = events::readEventFile(file, 1000);
+        EXPECT_TRUE(content.result.ok) << content.result.message.toStdString();
+        QStringList channels;
+        for (const auto& r : content.records)
+            channels << r->channel();
+        return channels.join(QLatin1Char('|')).toStdString();
+    };
+    const auto joined = [](const QStringList& channels) { return channels.join(QLatin1Char('|')).toStdString(); };
+    buildSetUp(0);
+    ASSERT_FALSE(measuring::list::MultiLine().HasDatas());
+    documents->setName(document);
+    ASSERT_TRUE(documents->SpeichereDatei());
+    QStringList expected{"r1", "r2", "r3", "r4"};
+    {
+        events::EventFileWriter writer(folder() + "Demo.EVT");
+        for (int i = 0; i < expected.size(); ++i)
+            writer.write(events::test::withHandle(events::test::alarm(events::kLimitViolation, 100 + i, expected[i]), i));
+        ASSERT_TRUE(writer.commit().ok);
+    }
+    struct Case {
+        const char* name;
+        std::function<void()> save;
+    };
+    const Case cases[] = {
+        {"Speichern", [this] { documents->SpeichernClick(); }},
+        {"Speichern unter under its own name",
+         [this, document] {
+             host.saveAs = document;
+             documents->SpeichernunterClick();
+         }},
+    };
+    events::tEventFile& store = *events::eventFile();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        documents->setName(document);
+        ASSERT_TRUE(documents->OeffneDatei());
+        ASSERT_EQ(store.GetCount(), expected.size());
+        const QString session = QStringLiteral("logon %1").arg(expected.size());
+        store.Add(events::test::alarm(events::kUserEvent, 500, session));
+        expected << session;
+        c.save();
+        EXPECT_EQ(recordsIn(folder() + "Demo.EVT"), joined(expected));
+        EXPECT_EQ(store.GetCount(), expected.size());
+    }
+
+    // Saved as a configuration under a name without an event file: it starts empty.
+    host.saveAs = folder() + "Konfig.VRG";
+    documents->KonfigurationspeichernClick();
+    ASSERT_TRUE(QFileInfo::exists(folder() + "Konfig.VRG"));
+    EXPECT_EQ(recordsIn(folder() + "Konfig.EVT"), "");
+    EXPECT_EQ(recordsIn(folder() + "Demo.EVT"), joined(expected));
+    // An event that no file holds yet goes with the configuration.
+    documents->setName(document);
+    ASSERT_TRUE(documents->OeffneDatei());
+    store.Add(events::test::alarm(events::kUserEvent, 600, QStringLiteral("unsaved")));
+    host.saveAs = folder() + "Konfig2.VRG";
+    documents->KonfigurationspeichernClick();
+    EXPECT_EQ(recordsIn(folder() + "Konfig2.EVT"), joined(expected + QStringList{"unsaved"}));
+    EXPECT_EQ(recordsIn(folder() + "Demo.EVT"), joined(expected));
 }
 
 TEST_F(Documents, WhatIsNoDocumentOrNoFileLeavesAnEmptyDocumentWithoutName) {

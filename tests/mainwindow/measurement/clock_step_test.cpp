@@ -3,6 +3,9 @@
 
 #include "measurement_fixture.h"
 
+#include "events/store/event_file.h"
+#include "events/store/event_file_facade.h"
+#include "events/store/event_fixtures.h"
 #include "logger/setup/cycle_settings.h"
 #include "mainwindow/document_samples_support.h"
 #include "mainwindow/documents/document_blocks.h"
@@ -15,6 +18,7 @@
 #include <cctype>
 #include <condition_variable>
 #include <mutex>
+#include <set>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -113,6 +117,54 @@ TEST_F(ClockStep, SetBackIntoMeasuredTimeKeepsThePartSoFarAndMeasuresTheRepeated
 
 TEST_F(ClockStep, SetBackBeforeTheFirstSampleKeepsThePartSoFarAndMeasuresOnInANewOne) {
     setBackThenForward(100, -5);
+}
+
+// At a step back the part so far keeps its events; the part that goes on under the day's name holds
+// only its own and the alarms still open, carried over, as a new day's part does.
+TEST_F(ClockStep, AfterASetBackTheNewPartHoldsOnlyItsOwnEventsAndTheOpenAlarms) {
+    const QString today = saveIntoDayParts(false);
+    events::tEventFile& store = *events::eventFile();
+    clock.now_ = at(1) - 5;
+    start();
+    cycleAt(at(1), 1);
+    store.Add(events::test::alarm(events::kUserEvent, at(1) + 1, QStringLiteral("before")));
+    store.Add(events::test::alarm(events::kLimitViolation, at(1) + 2, QStringLiteral("open")));
+    for (int k = 2; k <= 4; ++k)
+        cycleAt(at(k), k);
+    stepClock(-25);
+    cycleAt(at(2), 5);
+    store.Add(events::test::alarm(events::kUserEvent, at(2) + 1, QStringLiteral("after")));
+    cycleAt(at(3), 6);
+    measurement->MessungstoppenClick();
+    ASSERT_TRUE(until([this] { return !measurement->measuring(); }));
+
+    struct Held {
+        std::set<std::int32_t> handles;  // of the records not carried over
+        QStringList channels;
+        QStringList carried;
+    };
+    const auto heldIn = [](const QString& part) {
+        const events::EventFileContent content = events::readEventFile(eventFileBeside(part), 1000);
+        EXPECT_TRUE(content.result.ok) << content.result.message.toStdString();
+        Held held;
+        for (const auto& r : content.records) {
+            held.channels << r->channel();
+            if (r->carriedOver())
+                held.carried << r->channel();
+            else
+                held.handles.insert(r->handle());
+        }
+        return held;
+    };
+    const Held kept = heldIn(numberedPartName(today, 1));
+    const Held goingOn = heldIn(today);
+    EXPECT_TRUE(kept.channels.contains("before")) << kept.channels.join(' ').toStdString();
+    EXPECT_FALSE(kept.channels.contains("open")) << "the open alarm went on with the new part";
+    EXPECT_EQ(goingOn.carried, QStringList{"open"}) << goingOn.channels.join(' ').toStdString();
+    EXPECT_TRUE(goingOn.channels.contains("after")) << goingOn.channels.join(' ').toStdString();
+    for (std::int32_t handle : goingOn.handles)
+        EXPECT_FALSE(kept.handles.count(handle)) << "a record of the kept part repeated: handle " << handle;
+    EXPECT_EQ(fileErrors, 0);
 }
 
 // Saving one document every fifth cycle: at the step back the document is saved and kept under a

@@ -4,6 +4,9 @@
 
 #include "measurement_fixture.h"
 
+#include "events/store/event_file.h"
+#include "events/store/event_file_facade.h"
+#include "events/store/event_fixtures.h"
 #include "foundation/app/user_messages.h"
 #include "foundation/util/file_sync.h"
 #include "mainwindow/measurement/part_backup.h"
@@ -13,6 +16,7 @@
 
 #include <cctype>
 #include <mutex>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -59,6 +63,34 @@ TEST_F(Measurement, EachCycleSyncsItsExportRowsOnceWhenItsWorkIsDone) {
     }
     std::lock_guard guard(lock);
     EXPECT_EQ(syncs, (std::vector<QString>{"file, rows 1", "folder", "file, rows 2", "file, rows 3"}));
+}
+
+// The event file beside the part is written in the cycle that changed the events, once, and not in
+// the cycles without events (the first cycle of a start writes the part's first one).
+TEST_F(Measurement, OnlyACycleWithNewEventsWritesTheEventFile) {
+    const QString eventFile = eventFileBeside(saveIntoDayParts(false));
+    std::mutex lock;
+    int writes = 0;
+    const auto previous = foundation::util::setSyncObserver([&](SyncKind kind, const QString& path) {
+        std::lock_guard guard(lock);
+        writes += kind == SyncKind::File && path == eventFile ? 1 : 0;
+    });
+    const auto restore = qScopeGuard([&] { foundation::util::setSyncObserver(previous); });
+    const auto at = [this](int k) { return dayEnd + 1 - 300 + k * kCycle; };
+    clock.now_ = at(1) - 5;
+    start();
+    std::vector<int> perCycle;
+    for (int k = 1; k <= 5; ++k) {
+        if (k == 4)
+            events::eventFile()->Add(events::test::alarm(events::kUserEvent, at(4) - 1, QStringLiteral("logon")));
+        cycleAt(at(k), cycles + 1);
+        std::lock_guard guard(lock);
+        perCycle.push_back(std::exchange(writes, 0));
+    }
+    EXPECT_EQ(perCycle, (std::vector<int>{1, 0, 0, 1, 0}));
+    const events::EventFileContent content = events::readEventFile(eventFile, 1000);
+    ASSERT_FALSE(content.records.empty());
+    EXPECT_EQ(content.records.back()->channel(), QStringLiteral("logon"));
 }
 
 // A cut tore the export's end (half a row, then bytes the disk never got). The next start goes on

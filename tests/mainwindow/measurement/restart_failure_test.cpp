@@ -8,11 +8,17 @@
 #include "events/alarms/alarm_event.h"
 #include "events/store/event_file.h"
 #include "events/store/event_file_facade.h"
+#include "events/store/event_fixtures.h"
+#include "foundation/text/lang.h"
+#include "mainwindow/measurement/part_backup.h"
+#include "mainwindow/measurement/restart_failure.h"
+#include "support/full_disk.h"
 #include "foundation/app/watchdog_stamp.h"
 #include "logger/protocol/clock_throttle.h"
 #include "logger/protocol/transfer.h"
 #include "measuring/relay/relais.h"
 
+#include <QDir>
 #include <QFile>
 
 #include <utility>
@@ -120,6 +126,29 @@ TEST_F(Measurement, ARestartAfterARegularEndRecordsNoFailure) {
     foundation::app::GlobalNotify()->SetOnAlert({});
     EXPECT_TRUE(measurement->measuring());
     EXPECT_TRUE(alarms.empty());
+}
+
+// An event file that cannot be written is said once while it cannot, in the program's language; once
+// a save works again, the next failure is said again.
+TEST_F(Measurement, AnEventFileThatCannotBeWrittenIsToldOnceWhileItLasts) {
+    using foundation::text::GetText;
+    const QString document = folder() + "r.VRG";
+    events::tEventFile& store = *events::eventFile();
+    store.SetFileName(eventFileBeside(document));
+    const QString told = GetText(0, QStringLiteral("StResEventFileNotWritten"))
+                             .arg(QDir::toNativeSeparators(eventFileBeside(document)),
+                                  GetText(0, QStringLiteral("StResWriteTooLarge")));
+    const auto failureOnAFullDisk = [&](std::int32_t at) {
+        store.Add(events::test::action(at));  // something to save
+        const testsupport::FullDisk full;
+        EXPECT_TRUE(full.ok());
+        return recordSystemFailure(at, at + 1, document);
+    };
+    EXPECT_EQ(failureOnAFullDisk(100).toStdString(), told.toStdString());
+    EXPECT_EQ(failureOnAFullDisk(200), QString());
+    store.Add(events::test::action(300));
+    EXPECT_EQ(recordSystemFailure(300, 301, document), QString());  // it works again
+    EXPECT_EQ(failureOnAFullDisk(400).toStdString(), told.toStdString());
 }
 
 }  // namespace

@@ -1,8 +1,12 @@
 #include "mainwindow/program/status_texts.h"
 
 #include "mainwindow/documents/need_to_save.h"
+#include "foundation/text/lang.h"
 
 #include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstring>
 
 namespace mainwindow {
 namespace {
@@ -22,6 +26,32 @@ TEST(StatusTexts, CaptionUserPanelAndName) {
     EXPECT_EQ(userPanelText("Meier", 2), "Meier, 3");
     EXPECT_EQ(userPanelText("Meier", -1), "Meier");
     EXPECT_EQ(userPanelText("", 2), "");
+}
+
+// The notice of a settings file that refuses writes names what keeps the settings from the disk: a full
+// disk is no read-only file.
+TEST(StatusTexts, TheSettingsNoticeNamesTheRealReason) {
+    using foundation::text::GetText;
+    const QString file = QStringLiteral("/p/FM4.INI");
+    const QString readOnly = GetText(0, QStringLiteral("StResSettingsReadOnly")).arg(file);
+    struct Case {
+        const char* name;
+        QString reason;
+        QString expected;
+    };
+    const Case cases[] = {
+        {"found read-only at the start", QString(), readOnly},
+        {"a read-only file system", QString::fromLocal8Bit(std::strerror(EROFS)), readOnly},
+        {"no permission", QString::fromLocal8Bit(std::strerror(EACCES)), readOnly},
+        {"a full disk", QString::fromLocal8Bit(std::strerror(ENOSPC)),
+         GetText(0, QStringLiteral("StResSettingsNotWritten"))
+             .arg(file, GetText(0, QStringLiteral("StResWriteNoRoom")), GetText(0, QStringLiteral("StResWriteAdviceRoom")))},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(refusedSettingsText(file, c.reason), c.expected);
+    }
+    EXPECT_TRUE(refusedSettingsText(file, QString::fromLocal8Bit(std::strerror(ENOSPC))).contains("kein Platz mehr"));
 }
 
 TEST(StatusTexts, ProgressMeterShowsPercentCappedAndOnlyChanges) {

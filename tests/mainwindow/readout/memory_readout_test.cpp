@@ -4,6 +4,8 @@
 #include "mainwindow/readout/memory_readout.h"
 
 #include "mainwindow/demo_simulator.h"
+#include "events/store/event_file_facade.h"
+#include "events/store/event_fixtures.h"
 #include "foundation/app/global_notify.h"
 #include "foundation/services.h"
 #include "foundation/settings/ini.h"
@@ -22,6 +24,7 @@
 #include "mainwindow/program/main_services.h"
 #include "mainwindow/program/program_flags.h"
 #include "mainwindow/program/program_objects.h"
+#include "measuring/line/value_record.h"
 #include "measuring/list/multi_line.h"
 #include "measuring/list/readout_hooks.h"
 #include "platform/idle_tick_clock.h"
@@ -36,6 +39,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QScopeGuard>
+
+#include <map>
 
 #include <gtest/gtest.h>
 
@@ -284,7 +289,8 @@ TEST_F(MemoryReadout, AScheduledReadWhileAReadByHandRunsIsIgnored) {
 }
 
 // A scheduled read that cannot reach a network stops there: what was read stays, the log says why,
-// the document is saved and the scheduler's lock is released. The second table's network is a
+// the document is saved when the read brought samples (a read of nothing saves nothing) and the
+// scheduler's lock is released. The second table's network is a
 // simulator of its own on TCP; it goes away, and its line is closed, while the first table is read.
 TEST_F(MemoryReadout, AnUnreachableNetworkEndsTheScheduledRead) {
     struct Case {
@@ -331,7 +337,7 @@ TEST_F(MemoryReadout, AnUnreachableNetworkEndsTheScheduledRead) {
         EXPECT_EQ(log, c.logStart + QStringList{"    -> " + error});
         EXPECT_TRUE(c.serialLinkThere || !error.isEmpty());
         EXPECT_EQ(samplesOf(1), c.first);
-        EXPECT_TRUE(QFileInfo(document).isFile());
+        EXPECT_EQ(QFileInfo(document).isFile(), !c.first.empty());
         EXPECT_EQ(locks, (std::vector<bool>{true, false}));
         EXPECT_FALSE(logger::protocol::Trans().getOpen());
     }
@@ -423,6 +429,41 @@ TEST_F(MemoryReadout, AScheduledReadThatFindsNothingNewExportsNothing) {
     EXPECT_TRUE(log.join('|').contains(QStringLiteral("keine neuen Messdaten")))
         << log.join('|').toStdString();
     EXPECT_TRUE(exported().isEmpty()) << exported().join('|').toStdString();
+}
+
+// A scheduled read that brings nothing new saves nothing: the document, its backup (which keeps the
+// version before the last real change) and its event file stay byte for byte.
+TEST_F(MemoryReadout, AScheduledReadThatBringsNothingLeavesTheDocumentAndItsBackup) {
+    WriteIniBoolean("SYSTEM", "bakfile", true);
+    const QString backup = folder() + "r.BAK";
+    const QString eventFile = folder() + "r.EVT";
+    events::eventFile()->Add(events::test::action(100));
+    target.send(msg::kAutoReadOutDue);
+    ASSERT_EQ(samplesOf(1), expected(50, 150));
+    // A change after the read: the backup holds the version the read saved, the document a later one.
+    measuring::line::TDLine* line = measuring::list::MultiLine().FindALineByDeviceAndChannel(1, 1);
+    ASSERT_NE(line, nullptr);
+    measuring::line::TWertRecord later;
+    measuring::line::BelegeWertRecord(later, expected(0, 0).back().first + 10, 0, 7.0);
+    line->AddDatenNoAction(line->getAnzahl() + 1, later);
+    ASSERT_TRUE(documents->SpeichereDatei());
+    const auto files = [&] {
+        std::map<QString, QByteArray> bytes;
+        for (const QString& f : {document, backup, eventFile})
+            bytes[QFileInfo(f).fileName()] = QFileInfo::exists(f) ? readFile(f) : QByteArray("(none)");
+        return bytes;
+    };
+    const auto before = files();
+    ASSERT_NE(before.at("r.BAK"), QByteArray("(none)"));
+    ASSERT_NE(before.at("r.BAK"), before.at("r.VRG"));
+    ASSERT_GT(before.at("r.EVT").size(), 893);
+
+    log.clear();
+    target.send(msg::kAutoReadOutDue);
+    ASSERT_TRUE(log.join('|').contains(QStringLiteral("keine neuen Messdaten"))) << log.join('|').toStdString();
+    const auto after = files();
+    for (const auto& [name, bytes] : before)
+        EXPECT_TRUE(after.at(name) == bytes) << name.toStdString() << " changed";
 }
 
 TEST_F(MemoryReadout, ClearingDeletesTheMemoryOfEveryDeviceAndClosesAgain) {
