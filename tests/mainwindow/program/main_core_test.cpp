@@ -256,10 +256,12 @@ TEST_F(MainCore, ARestartWhoseDocumentOrProgramFolderIsGoneSaysSoAndDoesNotMeasu
         const foundation::app::ScopedMessageReceiver receiver(
             [&log](const foundation::app::UserMessage& m) { log << m.text; });
         int restarts = 0;
-        objects = std::make_unique<ProgramObjects>(QStringList{"/I", c.document});
-        core = std::make_unique<TMainCore>(host, QStringList{"/I", c.document});
+        // The program's objects come first, and with the folder gone they make it (the settings, the
+        // text log): the restart must not take it for the interrupted run's folder.
         if (!c.programFolder.isEmpty())
             qputenv("VRG_PROGRAM_DIR", c.programFolder.toLocal8Bit());
+        objects = std::make_unique<ProgramObjects>(QStringList{"/I", c.document});
+        core = std::make_unique<TMainCore>(host, QStringList{"/I", c.document});
         core->FormCreate();
         qputenv("VRG_PROGRAM_DIR", ownFolder);
         core->target().setHandler(msg::kRestart, [&restarts](platform::WParam, platform::LParam) {
