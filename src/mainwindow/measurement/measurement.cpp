@@ -462,7 +462,7 @@ void TMeasurement::preWaitAndMeasure() {
     // A cycle not later than the last one stored (the clock was set back) would put its samples behind
     // later ones: the main thread first keeps what is stored and starts the document anew.
     if (lastStamp_ != ft::kInvalidTime && stamp <= lastStamp_)
-        target_.sendCall([this] { startAnewAfterClockSetBack(); });
+        target_.sendCall([this, stamp] { startAnewAfterClockSetBack(stamp); });
     lastStamp_ = stamp;
     logger::protocol::timeQueue().PushTime(stamp);
 
@@ -520,24 +520,31 @@ void TMeasurement::reportClockSet(std::int32_t from, std::int32_t to) {
 
 // Main thread, while the cycle thread waits before it stores the cycle: the after-cycle work of every
 // earlier cycle has run, so the file on disk holds every sample stored so far.
-void TMeasurement::startAnewAfterClockSetBack() {
+void TMeasurement::startAnewAfterClockSetBack(std::int32_t cycleTime) {
     if (!measuring())
         return;
     measuring::list::tMultiLine& lines = measuring::list::MultiLine();
     QString current;
     QString kept;
+    QString goesOnIn;  // the file measuring goes on in
     if (foundation::settings::keptSaveSettings().saveAsPart) {
         // As a part of an earlier measurement of the day: the part, its events and its export keep the
         // samples so far under a numbered name; the next save begins the part and its export afresh.
         current = lastPartName();
         if (!current.isEmpty() && QFileInfo(current).isFile())
             kept = keepPartWithItsFiles(current, true);
+        // A step back across the period's end goes on in the earlier period's part, not in this one.
+        std::int32_t start = 0;
+        std::int32_t end = 0;
+        goesOnIn = TDocuments::ErmittleDateiname(foundation::settings::keptPeriodicSettings().period, cycleTime,
+                                                 start, end);
         if (!kept.isEmpty())
             backUpWithEvents(peers_.backup, kept);
         forcePartSave_ = true;
         suppressPartPrint_ = true;
     } else if (documents_.hasName()) {
         current = documents_.name();
+        goesOnIn = current;
         if (documents_.ThreadSpeichereDatei())
             kept = keepPartWithItsFiles(current, false);
         cyclesSinceSave_ = 0;
@@ -546,7 +553,7 @@ void TMeasurement::startAnewAfterClockSetBack() {
         target_.post(msg::kFileError);
     } else if (!kept.isEmpty() && peers_.log) {
         peers_.log(GetText(0, QStringLiteral("StResKeptAtClockSetBack"))
-                       .arg(QDir::toNativeSeparators(current), QDir::toNativeSeparators(kept)));
+                       .arg(QDir::toNativeSeparators(goesOnIn), QDir::toNativeSeparators(kept)));
     }
     lines.deleteAllDaten();
     if (peers_.deleteDiagramData)

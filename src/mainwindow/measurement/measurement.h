@@ -164,7 +164,8 @@ private:
     void reportClockSet(std::int32_t from, std::int32_t to);
     // Main thread: the clock was set back behind the last stored sample; what is stored so far is kept
     // under a numbered name and the document goes on empty, so every file stays in time order.
-    void startAnewAfterClockSetBack();
+    // cycleTime: the time of the cycle that comes next.
+    void startAnewAfterClockSetBack(std::int32_t cycleTime);
     void partSwitch(const QString& name, std::int32_t start, std::int32_t end);
     // Keeps the part file of an earlier measurement under a numbered name; false (file error posted)
     // when it cannot be moved, and then the new part is not written over it.
