@@ -27,6 +27,11 @@ void TextLogFile::LogfileAdd(const QString& line) {
     }
 }
 
+void TextLogFile::cutTornEnd() {
+    std::lock_guard guard(lock_);
+    foundation::util::cutTornEnd(path_);
+}
+
 foundation::util::TLogDevice& LogFile() {
     static foundation::util::TLogDevice channel;
     return channel;

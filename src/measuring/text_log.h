@@ -26,6 +26,8 @@ public:
 
     // Appends the line (Windows-1252) and a line end; creates the file when it does not exist.
     void LogfileAdd(const QString& line) override;
+    // Cuts a torn last line (a cut inside a line's write) back to the end of the last whole line.
+    void cutTornEnd();
     QString path() const { return path_; }
 
 private:

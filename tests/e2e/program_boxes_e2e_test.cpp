@@ -1,10 +1,12 @@
 // The real VRG7 process on the tests' X server while one of its message boxes waits for an answer:
 // a request to end (SIGTERM, what a session's end or a shutdown sends) still ends it within seconds,
-// whether the box came at the start, during the end's save, or in a second instance; and a read-only
+// whether the box came at the start or during the end's save; a second instance restarting where the
+// first one measures leaves the first one's stamp and events alone; and a read-only
 // settings file is said once and left as it was through a whole run. The demo document written by
 // mkdemo, the simulated logger network on a socat pseudo-terminal. On a full disk the notice of it does
 // not hold the start up.
 
+#include "events/store/event_file.h"
 #include "platform/qt_test_app.h"
 #include "program_process_fixture.h"
 #include "support/small_disk.h"
@@ -171,17 +173,32 @@ TEST_F(ProgramBoxes, ARequestToEndEndsAlsoWhenTheEndsSaveFails) {
     QProcess::execute("chattr", {"-i", document});
 }
 
-// A second instance whose serial port the first one holds says so in a box; a request to end it
-// then ends it, and the first instance measures on.
-TEST_F(ProgramBoxes, ARequestToEndEndsASecondInstanceWhoseBoxWaits) {
+// A second instance restarting ("/I") in the folder where the first one measures finds the first one's
+// stamp alive: it says so in a box, records no system failure in the document's event file and leaves
+// the stamp to the first one; a request to end it ends it, and the first one measures on.
+TEST_F(ProgramBoxes, ASecondInstanceRestartingWhereTheFirstMeasuresTouchesNeitherStampNorEvents) {
     startProgram();
     ASSERT_TRUE(measuringTwice(*program)) << "the first instance did not measure";
     QProcess second;
     startOnX(second, {"/I", document});
-    const ::testing::AssertionResult box = showsABox(second);
-    ASSERT_TRUE(box);
-    EXPECT_TRUE(endsOnRequest(second)) << "with the box " << box.message();
+    // The box waits for nobody: it need not be modal.
+    const auto warningShown = [&second] {
+        return !e2e_test::xToolOutput(QStringLiteral("xdotool"),
+                                      {QStringLiteral("search"), QStringLiteral("--all"), QStringLiteral("--onlyvisible"),
+                                       QStringLiteral("--pid"), QString::number(second.processId()),
+                                       QStringLiteral("--name"), QStringLiteral("^Warnung$")})
+                    .trimmed()
+                    .isEmpty();
+    };
+    ASSERT_TRUE(testsupport::pumpUntil(
+        [&] { return warningShown() || second.state() == QProcess::NotRunning; }, kBoxLimitMs));
+    ASSERT_TRUE(warningShown()) << "the second instance ended without saying why it does not measure";
+    EXPECT_TRUE(endsOnRequest(second));
     EXPECT_EQ(program->state(), QProcess::Running);
+    const events::EventFileContent recorded = events::readEventFile(folder() + "Data/Demo.EVT", 1000);
+    for (const auto& stored : recorded.records)
+        EXPECT_NE(stored->kind(), events::kSystemFailure) << "a system failure was recorded";
+    EXPECT_TRUE(measuringTwice(*program)) << "the first instance does not measure on";
 }
 
 // A settings file that cannot be written: the program starts, measures, says so once, and ends with 0

@@ -3,6 +3,7 @@
 // instances left behind. The demo document written by mkdemo, the simulated logger network on a socat
 // pseudo-terminal, the program restarted after an interruption ("/I") so it measures at once.
 
+#include "events/store/event_file.h"
 #include "platform/qt_test_app.h"
 #include "program_process_fixture.h"
 
@@ -70,6 +71,52 @@ TEST_F(ProgramEnd, ARequestToEndWhileMeasuringEndsCleanlyAndSavesTheData) {
     EXPECT_GT(QFileInfo(document).size(), sizeBefore);
     const QByteArray restart = readFile(folder() + "FM4run.ini");
     EXPECT_FALSE(restart.contains("Demo.VRG")) << restart.toStdString();
+}
+
+// The run before was cut after it measured (killed): its stamp and its document in the restart record
+// tell of the interruption. A restart asked to end (SIGTERM) as soon as it runs leaves the interruption
+// on record: the restart after it has the system failure in the document's event file, once.
+TEST_F(ProgramEnd, ARestartAskedToEndAtOnceLeavesTheInterruptionOnRecord) {
+    ASSERT_NO_FATAL_FAILURE(prepare());
+    startProgram();
+    ASSERT_TRUE(measuringTwice()) << "the program did not measure";
+    program->kill();
+    ASSERT_TRUE(program->waitForFinished(30000));
+
+    startProgram();
+    program->terminate();
+    ASSERT_TRUE(program->waitForFinished(30000)) << "the program did not end on SIGTERM";
+
+    startProgram();
+    ASSERT_TRUE(measuringTwice()) << "the restart did not measure";
+    int failures = 0;
+    const events::EventFileContent recorded = events::readEventFile(folder() + "Data/Demo.EVT", 1000);
+    for (const auto& stored : recorded.records)
+        failures += stored->kind() == events::kSystemFailure ? 1 : 0;
+    EXPECT_EQ(failures, 1);
+}
+
+// "/I" while the serial device is not there yet (a USB adapter that comes a few seconds after the
+// system started): the start says so in the text log at once, without a box that waits, and measures
+// as soon as the device is there.
+TEST_F(ProgramEnd, ARestartWhosePortComesLaterMeasuresOnceItIsThere) {
+    ASSERT_NO_FATAL_FAILURE(prepare());
+    const QString later = folder() + "ttyLater";
+    QByteArray settings = readFile(folder() + "VRG7.INI");
+    settings.replace(sim->ptyPath().toLocal8Bit(), later.toLocal8Bit());
+    writeFile(folder() + "VRG7.INI", settings);
+    const QString log = folder() + "Logfile.txt";
+    const auto linesNaming = [&] {
+        return int(QString::fromLatin1(readFile(log)).split("\r\n").filter("ttyLater").size());
+    };
+    startProgram();
+    ASSERT_TRUE(testsupport::pumpUntil(
+        [&] { return linesNaming() > 0 || program->state() == QProcess::NotRunning; }, 60000))
+        << "no line of the missing port";
+    ASSERT_EQ(program->state(), QProcess::Running);
+    ASSERT_TRUE(QFile::link(sim->ptyPath(), later));
+    ASSERT_TRUE(measuringTwice()) << "the program did not measure once the port was there";
+    EXPECT_EQ(linesNaming(), 1) << readFile(log).toStdString();
 }
 
 // SIGTERM while the restart's start talks to the (slow) loggers, before it measures: the program

@@ -70,6 +70,21 @@ TEST_F(TextLog, EachLineIsSyncedBeforeItsWriterGoesOn) {
                          {SyncKind::File, first}, {SyncKind::Folder, first}, {SyncKind::File, both}}));
 }
 
+// A cut inside a line's write left half a line, or bytes the disk never got (read back as NULs): the
+// start cuts the log back to its last whole line, and the next line stands on its own.
+TEST_F(TextLog, AStartCutsATornLastLineBack) {
+    for (const QByteArray& torn : {QByteArray("Zeit\xFC" "ber"), QByteArray("Zeit") + QByteArray(5, '\0')}) {
+        {
+            QFile f(file.path());
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write("Programmstart\r\n" + torn);
+        }
+        file.cutTornEnd();
+        file.LogfileAdd(QStringLiteral("Timeout."));
+        EXPECT_EQ(lines(), (QStringList{"Programmstart", "Timeout."}));
+    }
+}
+
 TEST(TextLogFailure, AFileThatCannotBeWrittenGoesToTheLogWindow) {
     QTemporaryDir dir;
     TextLogFile file(dir.filePath(QStringLiteral("missing/folder")));

@@ -1,36 +1,19 @@
 #include "foundation/app/instance_marker.h"
 
+#include "foundation/app/lock_file.h"
+
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 
 #include <cerrno>
 #include <memory>
 
-#include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
 
 namespace foundation::app {
 
 namespace {
-
-int openLockFile(const QString& file) {
-    const QByteArray path = QFile::encodeName(file);
-    int fd;
-    do {
-        fd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
-    } while (fd < 0 && errno == EINTR);
-    return fd;
-}
-
-int lockFile(int fd, int operation) {
-    int rc;
-    do {
-        rc = ::flock(fd, operation);
-    } while (rc != 0 && errno == EINTR);
-    return rc;
-}
 
 std::unique_ptr<InstanceMarker>& processMarker() {
     static std::unique_ptr<InstanceMarker> marker;

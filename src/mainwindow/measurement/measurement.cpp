@@ -3,7 +3,6 @@
 #include "events/store/event_file_facade.h"
 #include "foundation/app/compare_time_thread.h"
 #include "foundation/app/global_notify.h"
-#include "foundation/app/watchdog_stamp.h"
 #include "foundation/services.h"
 #include "foundation/settings/accessors.h"
 #include "foundation/settings/ini.h"
@@ -54,6 +53,7 @@ namespace ft = foundation::time;
 
 constexpr int kStopRetryMs = 250;
 constexpr int kWatchdogMs = 10000;
+constexpr int kLineWaitMs = 1000;
 constexpr std::int32_t kSecondsPerDay = 86400;
 constexpr std::int32_t kShortCycleMargin = 3;
 constexpr auto kPreWaitSlice = std::chrono::milliseconds(100);
@@ -83,6 +83,17 @@ std::int32_t actuatorSupervisionSeconds(const logger::protocol::TTransfer& engin
     return cycle + preWait + 5;
 }
 
+// Keeps the part file under the next number with its event file and, when asked, its export: the
+// export first and the part file last, each rename on the disk before the next. A cut in between
+// leaves the part file under its own name, and the next start keeps it again under the number its
+// moved files already have. Answers the kept name; empty when the part file did not move.
+QString keepPartWithItsFiles(const QString& part, bool withExport) {
+    const QString kept = nextKeptName(part);
+    if (withExport)
+        OnlineTextExport::keepWithPart(part, kept);
+    return keepPartAsNumberedBackup(part, kept);
+}
+
 }  // namespace
 
 TMeasurement::TMeasurement(MeasurementHost& host, TDocuments& documents, OnlineTextExport& onlineExport,
@@ -109,6 +120,13 @@ TMeasurement::TMeasurement(MeasurementHost& host, TDocuments& documents, OnlineT
     endeTimer_.setSingleShot(true);
     endeTimer_.setInterval(kStopRetryMs);
     QObject::connect(&endeTimer_, &QTimer::timeout, &target_, [this] { target_.post(msg::kStop); });
+    lineWait_.setSingleShot(true);
+    lineWait_.setInterval(kLineWaitMs);
+    QObject::connect(&lineWait_, &QTimer::timeout, &target_, [this] {
+        // A start by hand or a request to end ends the wait.
+        if (waitingForLine_ && !endingOnRequest && !measuring())
+            startRestarted();
+    });
     stamp_.setLog([this](const QString& line) {
         if (peers_.log)
             peers_.log(line);
@@ -119,6 +137,7 @@ TMeasurement::TMeasurement(MeasurementHost& host, TDocuments& documents, OnlineT
 TMeasurement::~TMeasurement() {
     watchdogTimer_.stop();
     endeTimer_.stop();
+    lineWait_.stop();
     setHoldCycle(true);
     if (cycleThread_)
         cycleThread_->requestStop();
@@ -197,16 +216,27 @@ void TMeasurement::StartMTO() {
         return;
     }
     logger::protocol::TTransfer& engine = logger::protocol::Trans();
-    engine.OpenShouldHandleExceptions(true);
+    // Nobody may be there to close a box at a restart: the engine shows no error of its own then.
+    engine.OpenShouldHandleExceptions(!restarting_);
     if (!engine.getOpen())
         engine.SetOpen(true);
     if (!engine.getOpen()) {
         // The engine has shown its own error; a start without anyone to see it (/I) must leave a line
-        // in the text log too.
-        const QString report = engine.connectionManager().lastErrorText().simplified();
-        logger::logfileAdd({GetText(0, QStringLiteral("StResStartLineClosed")).arg(report)});
+        // in the text log too, at once. A restart then waits for the line (a USB adapter that comes a
+        // few seconds after the system started) and measures once it is there; it says so once.
+        if (!waitingForLine_) {
+            const QString report = engine.connectionManager().lastErrorText().simplified();
+            const QString text = GetText(0, QStringLiteral("StResStartLineClosed")).arg(report);
+            logger::logfileAdd({text});
+            if (restarting_)
+                host_.notice(text);
+        }
+        waitingForLine_ = restarting_;
+        if (restarting_)
+            lineWait_.start();
         return;
     }
+    waitingForLine_ = false;
     QStringList errors;
     bool failed = false;
     bool checksumMismatch = false;
@@ -339,6 +369,7 @@ void TMeasurement::MessungstartenInnenClick() {
     clockWatchRunning_ = true;
 
     writeRestartRecord(documents_.name());
+    stampOwner_.take();
     stamp_.begin(clock_.load()->now());
     answers_.reset();
     watchdogTimer_.start();
@@ -431,7 +462,7 @@ void TMeasurement::preWaitAndMeasure() {
     // A cycle not later than the last one stored (the clock was set back) would put its samples behind
     // later ones: the main thread first keeps what is stored and starts the document anew.
     if (lastStamp_ != ft::kInvalidTime && stamp <= lastStamp_)
-        target_.sendCall([this] { startAnewAfterClockSetBack(); });
+        target_.sendCall([this, stamp] { startAnewAfterClockSetBack(stamp); });
     lastStamp_ = stamp;
     logger::protocol::timeQueue().PushTime(stamp);
 
@@ -489,28 +520,33 @@ void TMeasurement::reportClockSet(std::int32_t from, std::int32_t to) {
 
 // Main thread, while the cycle thread waits before it stores the cycle: the after-cycle work of every
 // earlier cycle has run, so the file on disk holds every sample stored so far.
-void TMeasurement::startAnewAfterClockSetBack() {
+void TMeasurement::startAnewAfterClockSetBack(std::int32_t cycleTime) {
     if (!measuring())
         return;
     measuring::list::tMultiLine& lines = measuring::list::MultiLine();
     QString current;
     QString kept;
+    QString goesOnIn;  // the file measuring goes on in
     if (foundation::settings::keptSaveSettings().saveAsPart) {
         // As a part of an earlier measurement of the day: the part, its events and its export keep the
         // samples so far under a numbered name; the next save begins the part and its export afresh.
         current = lastPartName();
         if (!current.isEmpty() && QFileInfo(current).isFile())
-            kept = keepPartAsNumberedBackup(current);
-        if (!kept.isEmpty()) {
-            OnlineTextExport::keepWithPart(current, kept);
+            kept = keepPartWithItsFiles(current, true);
+        // A step back across the period's end goes on in the earlier period's part, not in this one.
+        std::int32_t start = 0;
+        std::int32_t end = 0;
+        goesOnIn = TDocuments::ErmittleDateiname(foundation::settings::keptPeriodicSettings().period, cycleTime,
+                                                 start, end);
+        if (!kept.isEmpty())
             backUpWithEvents(peers_.backup, kept);
-        }
         forcePartSave_ = true;
         suppressPartPrint_ = true;
     } else if (documents_.hasName()) {
         current = documents_.name();
+        goesOnIn = current;
         if (documents_.ThreadSpeichereDatei())
-            kept = keepPartAsNumberedBackup(current);
+            kept = keepPartWithItsFiles(current, false);
         cyclesSinceSave_ = 0;
     }
     if (!kept.isEmpty() && !leaveEventsWithKeptPart(kept, current))
@@ -519,7 +555,7 @@ void TMeasurement::startAnewAfterClockSetBack() {
         target_.post(msg::kFileError);
     } else if (!kept.isEmpty() && peers_.log) {
         peers_.log(GetText(0, QStringLiteral("StResKeptAtClockSetBack"))
-                       .arg(QDir::toNativeSeparators(current), QDir::toNativeSeparators(kept)));
+                       .arg(QDir::toNativeSeparators(goesOnIn), QDir::toNativeSeparators(kept)));
     }
     lines.deleteAllDaten();
     if (peers_.deleteDiagramData)
@@ -677,7 +713,7 @@ void TMeasurement::partSwitch(const QString& name, std::int32_t start, std::int3
 }
 
 bool TMeasurement::keepEarlierPart(const QString& name) {
-    const QString kept = keepPartAsNumberedBackup(name);
+    const QString kept = keepPartWithItsFiles(name, true);
     if (kept.isEmpty()) {
         target_.post(msg::kFileError);
         return false;
@@ -685,7 +721,6 @@ bool TMeasurement::keepEarlierPart(const QString& name) {
     if (peers_.log)
         peers_.log(GetText(2851, QStringLiteral("StResPartKept"))
                        .arg(QDir::toNativeSeparators(name), QDir::toNativeSeparators(kept)));
-    OnlineTextExport::keepWithPart(name, kept);
     // The backup copies a file under its own name: the earlier measurement's copy of the part would
     // be replaced by the new part's, so the kept file goes to the backup under the name it has now.
     backUpWithEvents(peers_.backup, kept);
@@ -788,6 +823,8 @@ void TMeasurement::endCleanUp(bool normal) {
         writeRestartRecord(QString());
     logger::protocol::Trans().SetOpen(false);
     setHoldCycle(false);
+    // A stamp left behind (the data could not be saved) is an interruption for the next start.
+    stampOwner_.release();
     flags.dismiss();
     clearFlags();
     host_.menuRefresh();
@@ -805,7 +842,15 @@ void TMeasurement::saveAtUserEnd() {
 // leaves what a kill leaves (the stamp, the document in the restart record), so that the restart
 // reports the interruption, and the program ends with a status that says so.
 bool TMeasurement::saveAtEndOnRequest() {
-    if (documents_.hasName() && !documents_.ThreadSpeichereDatei()) {
+    // Ended before its first sample (asked to end while a restart started): the document stays as it
+    // is, since written without samples it would empty its event file, and with it the system failure
+    // that the restart saved there. The events alone are saved beside it.
+    if (documents_.hasName() && !measuring::list::MultiLine().HasDatas()) {
+        if (events::tEventFile* store = events::eventFile()) {
+            store->SetFileName(eventFileBeside(documents_.name()));
+            store->SaveToFile();
+        }
+    } else if (documents_.hasName() && !documents_.ThreadSpeichereDatei()) {
         const QString text =
             GetText(0, QStringLiteral("StResEndNotSaved")).arg(QDir::toNativeSeparators(documents_.name()));
         if (peers_.log)
@@ -846,15 +891,32 @@ void TMeasurement::wmRestartMessung() {
     // Asked to end before the restart came round: the interruption stays on record for the next start.
     if (endingOnRequest)
         return;
+    // The stamp of a measurement that another instance runs in this folder is alive: there was no
+    // interruption, and its stamp and events are that instance's. Measuring the same document twice
+    // would only fail at the port or write over the other's files.
+    if (foundation::app::stampOwnedElsewhere(stampOwner_)) {
+        const QString text = GetText(0, QStringLiteral("StResRestartFolderMeasured"))
+                                 .arg(QDir::toNativeSeparators(foundation::settings::programmPfad()));
+        if (peers_.log)
+            peers_.log(text);
+        host_.notice(text);
+        return;
+    }
     const std::int32_t now = clock_.load()->now();
     if (const std::optional<std::int32_t> since =
-            interruptedSince(now, logger::setup::Zyklus().getZyklusZeit())) {
+            interruptedSince(now, logger::setup::Zyklus().getZyklusZeit());
+        since && !failureRecorded(*since)) {
         const QString unsaved = recordSystemFailure(*since, now, documents_.name());
         if (!unsaved.isEmpty() && peers_.log)
             peers_.log(unsaved);
     }
-    // The failure is on the disk now: the stamp that told of it may go.
-    foundation::app::EraseWatchDogFile();
+    // The stamp stays until the restarted measurement's first stamp replaces it in one rename: a cut
+    // at any moment of the restart leaves the stamp of this failure (found recorded, not recorded
+    // again) or the new measurement's own.
+    startRestarted();
+}
+
+void TMeasurement::startRestarted() {
     restarting_ = true;
     restartInProgress = true;
     foundation::g_automaticRestart = true;

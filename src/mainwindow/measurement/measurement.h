@@ -12,6 +12,7 @@
 // thread by a queued call. The flags shared between the threads are atomic; the pre-wait of a cycle
 // sleeps on a condition the stop and the clock-jump handling wake.
 
+#include "foundation/app/stamp_owner.h"
 #include "mainwindow/jobs/job_starter.h"
 #include "mainwindow/measurement/alive_stamp.h"
 #include "mainwindow/measurement/answer_watch.h"
@@ -64,6 +65,8 @@ public:
     virtual ~MeasurementHost() = default;
     virtual Answer appendQuestion(const QString& /*text*/) { return Answer::Cancel; }
     virtual void warning(const QString& /*text*/) {}
+    // A box that waits for nobody: the program goes on (an unattended restart).
+    virtual void notice(const QString& /*text*/) {}
     virtual void error(const QString& /*text*/) {}
     // The configuration error window with the lines of the failed check, modal.
     virtual void configurationErrors(const QStringList& /*lines*/) {}
@@ -145,6 +148,8 @@ private:
     void installHandlers();
     void StartMTO();
     void MessungstartenInnenClick();
+    // The start of the restart after an interruption, without questions.
+    void startRestarted();
     bool TSTMessung();
     void preWaitAndMeasure();
     void TSTUpDateStats();
@@ -159,7 +164,8 @@ private:
     void reportClockSet(std::int32_t from, std::int32_t to);
     // Main thread: the clock was set back behind the last stored sample; what is stored so far is kept
     // under a numbered name and the document goes on empty, so every file stays in time order.
-    void startAnewAfterClockSetBack();
+    // cycleTime: the time of the cycle that comes next.
+    void startAnewAfterClockSetBack(std::int32_t cycleTime);
     void partSwitch(const QString& name, std::int32_t start, std::int32_t end);
     // Keeps the part file of an earlier measurement under a numbered name; false (file error posted)
     // when it cannot be moved, and then the new part is not written over it.
@@ -192,8 +198,13 @@ private:
     foundation::app::TCompareTimeThread* clockWatch_ = nullptr;  // frees itself when terminated
     QTimer watchdogTimer_;
     AliveStamp stamp_;
+    // Held while this measurement's stamp is in the program folder.
+    foundation::app::StampOwnership stampOwner_;
     AnswerWatch answers_;
     QTimer endeTimer_;
+    // A restart whose line could not be opened tries again every second until it is there.
+    QTimer lineWait_;
+    bool waitingForLine_ = false;
 
     std::atomic<bool> holdCycle_{false};
     // Counts the holds: a pre-wait ends on a hold that was set and released again before the cycle

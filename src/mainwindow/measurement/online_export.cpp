@@ -43,7 +43,7 @@ QString OnlineTextExport::keepWithPart(const QString& part, const QString& keptP
     QString kept = targetOf(keptPart);
     for (int n = 1; QFileInfo::exists(kept); ++n)
         kept = numberedPartName(earlier, n);
-    return QFile::rename(earlier, kept) ? kept : QString();
+    return renameKept(earlier, kept) ? kept : QString();
 }
 
 QString OnlineTextExport::fixedFileName() {

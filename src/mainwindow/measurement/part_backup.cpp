@@ -1,6 +1,7 @@
 #include "mainwindow/measurement/part_backup.h"
 
 #include "events/store/event_file_facade.h"
+#include "foundation/util/file_sync.h"
 
 #include <QDir>
 #include <QFile>
@@ -19,19 +20,30 @@ QString numberedPartName(const QString& partFile, int n) {
                                       QLatin1Char('.') + info.suffix());
 }
 
-QString keepPartAsNumberedBackup(const QString& partFile) {
-    if (!QFileInfo::exists(partFile))
-        return {};
+QString nextKeptName(const QString& partFile) {
     int n = 1;
-    while (QFileInfo::exists(numberedPartName(partFile, n)) ||
-           QFileInfo::exists(eventFileBeside(numberedPartName(partFile, n))))
+    while (QFileInfo::exists(numberedPartName(partFile, n)))
         ++n;
-    const QString kept = numberedPartName(partFile, n);
-    if (!QFile::rename(partFile, kept))
+    return numberedPartName(partFile, n);
+}
+
+bool renameKept(const QString& from, const QString& to) {
+    if (!QFile::rename(from, to))
+        return false;
+    foundation::util::syncFolder(QFileInfo(to).absolutePath());
+    return true;
+}
+
+QString keepPartAsNumberedBackup(const QString& partFile, const QString& kept) {
+    if (!QFileInfo::exists(partFile) || QFileInfo::exists(kept))
         return {};
     const QString events = eventFileBeside(partFile);
-    if (QFileInfo::exists(events) && !QFile::rename(events, eventFileBeside(kept))) {
-        QFile::rename(kept, partFile);  // both stay together under their old names
+    const bool withEvents = QFileInfo::exists(events);
+    if (withEvents && !renameKept(events, eventFileBeside(kept)))
+        return {};
+    if (!renameKept(partFile, kept)) {
+        if (withEvents)
+            renameKept(eventFileBeside(kept), events);  // both stay together under their old names
         return {};
     }
     return kept;

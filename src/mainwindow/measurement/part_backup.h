@@ -13,9 +13,18 @@ QString eventFileBeside(const QString& document);
 // The name of backup number n of a part file: "26_12_15.VRG" -> "26_12_15.<n>.VRG".
 QString numberedPartName(const QString& partFile, int n);
 
-// Renames partFile and its ".EVT" to the first number whose names are both free. Returns the new
-// name of the part file; empty when partFile does not exist or cannot be renamed (then nothing moved).
-QString keepPartAsNumberedBackup(const QString& partFile);
+// The name the next kept copy of partFile gets: the first number whose part file name is free. A keep
+// moves the part file last, so a keep that a cut interrupted left its other files (the event file, the
+// export) under that number, and the keep that comes again at the next start completes it.
+QString nextKeptName(const QString& partFile);
+
+// Renames partFile's ".EVT", then partFile itself, to kept (the name nextKeptName gave), each rename
+// on the disk before the next. Returns kept; empty when partFile does not exist or cannot be renamed
+// (then the event file goes back and nothing moved).
+QString keepPartAsNumberedBackup(const QString& partFile, const QString& kept);
+
+// Renames a file and has the disk keep the rename before the next step; false when it did not move.
+bool renameKept(const QString& from, const QString& to);
 
 // After a part (or the document) was kept under a numbered name: the events so far stay in the kept
 // file's event file, and the file that goes on under the old name starts with the open alarms only,

@@ -1,15 +1,18 @@
 #include "mainwindow/measurement/restart_failure.h"
 
 #include "events/store/event_file_facade.h"
+#include "events/store/event_record.h"
 #include "foundation/app/global_notify.h"
 #include "foundation/app/watchdog_stamp.h"
 #include "foundation/settings/ini.h"
 #include "foundation/settings/ini_document.h"
 #include "foundation/settings/program_folder.h"
+#include "foundation/time/rlm.h"
 #include "foundation/time/time_scale.h"
 #include "mainwindow/measurement/measurement.h"
 #include "mainwindow/measurement/part_backup.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 
@@ -43,13 +46,57 @@ QString TMeasurement::restartRecordDocument() {
                                                 QStringLiteral("DATEI"), QString());
 }
 
+namespace {
+
+// The file's last change on the program's time scale; kInvalidTime when it has none.
+std::int32_t fileTime(const QString& file) {
+    const QFileInfo info(file);
+    if (file.isEmpty() || !info.exists())
+        return foundation::time::kInvalidTime;
+    const QDateTime changed = info.lastModified();
+    const QDate date = changed.date();
+    const QTime time = changed.time();
+    return foundation::time::rlm().ConvertDateTimeToSecs(date.month(), date.day(), time.second(), time.minute(),
+                                                         time.hour(), date.year());
+}
+
+// The latest moment the files of an interrupted measurement without a stamp tell of.
+std::int32_t lastWrittenBeforeTheCut(std::int32_t now) {
+    std::int32_t latest = foundation::time::kInvalidTime;
+    for (const QString& file : {TMeasurement::restartRecordFile(), TMeasurement::restartRecordDocument()}) {
+        const std::int32_t time = fileTime(file);
+        if (time != foundation::time::kInvalidTime && time <= now &&
+            (latest == foundation::time::kInvalidTime || time > latest))
+            latest = time;
+    }
+    return latest;
+}
+
+}  // namespace
+
 std::optional<std::int32_t> interruptedSince(std::int32_t now, std::int32_t cycleSeconds) {
     const bool stamped = QFileInfo::exists(foundation::app::watchDogFile());
     const bool recorded = !TMeasurement::restartRecordDocument().isEmpty();
     if (!stamped && !recorded)
         return std::nullopt;
     const std::int32_t stamp = stamped ? foundation::app::GetWatchDogStamp() : foundation::time::kInvalidTime;
-    return stamp == foundation::time::kInvalidTime ? now - cycleSeconds : stamp;
+    if (stamp != foundation::time::kInvalidTime)
+        return stamp;
+    const std::int32_t written = lastWrittenBeforeTheCut(now);
+    return written != foundation::time::kInvalidTime ? written : now - cycleSeconds;
+}
+
+bool failureRecorded(std::int32_t failure) {
+    events::tEventFile* store = events::eventFile();
+    if (!store)
+        return false;
+    const std::int32_t count = store->getPowerdownCount();
+    for (std::int32_t row = 1; row <= count; ++row) {
+        const events::EventRecord* record = store->getNamedItem(row, kSystemFailure);
+        if (record && record->get(events::field::FailureTime) == failure)
+            return true;
+    }
+    return false;
 }
 
 QString recordSystemFailure(std::int32_t failure, std::int32_t restart, const QString& document) {

@@ -15,9 +15,15 @@
 namespace mainwindow {
 
 // The last moment the interrupted measurement was known alive; nothing when no measurement was
-// interrupted. A stamp of unknown time (empty, unreadable) and a restart record without a stamp stand
-// for one cycle before now.
+// interrupted. It names the failure: a restart that finds the same failure recorded already (a cut
+// came after the record was saved, before the stamp went) does not record it again. Without a stamp of
+// known time (none, an empty or unreadable one) it is the time of the restart record or of the document
+// it names, whichever was written last: both were written before the cut. Where neither file has a
+// time, one cycle before now.
 std::optional<std::int32_t> interruptedSince(std::int32_t now, std::int32_t cycleSeconds);
+
+// Whether the event store holds the system failure of that time already.
+bool failureRecorded(std::int32_t failure);
 
 // Raises the system-failure alarm (which records the event) and saves the event store, into the event
 // file beside the document when the store has no file yet. Answers an empty text when the record is

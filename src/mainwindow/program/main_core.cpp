@@ -205,7 +205,7 @@ bool TMainCore::restartIsMissingSomething() {
     using foundation::text::GetText;
     QString text;
     const QString folder = foundation::settings::programmPfad();
-    if (!QFileInfo(folder).isDir())
+    if (programFolderMissingAtStart || !QFileInfo(folder).isDir())
         text =
             GetText(0, QStringLiteral("StResRestartNoProgramFolder")).arg(QDir::toNativeSeparators(folder));
     else if (switches_.documentToOpen.isEmpty() && !switches_.missingDocument.isEmpty())

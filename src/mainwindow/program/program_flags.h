@@ -35,6 +35,9 @@ inline constexpr int kEndNotSavedExitCode = 1;
 inline std::atomic<bool> memoryReadActive{false};
 // The read-out scheduler's read request (WM_USER+156) is being handled.
 inline std::atomic<bool> autoReadBusy{false};
+// The program folder did not exist when the program's objects were made (they then made it, with the
+// settings, the text log and the web folder): a restart has nothing to restart from.
+inline std::atomic<bool> programFolderMissingAtStart{false};
 // A restart after an interruption runs.
 inline std::atomic<bool> restartInProgress{false};
 // A measurement start runs: its talk with the loggers lets the window's events run meanwhile, and an end

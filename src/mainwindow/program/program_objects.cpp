@@ -9,6 +9,7 @@
 #include "foundation/app/program_start.h"
 #include "foundation/services.h"
 #include "foundation/settings/accessors.h"
+#include "foundation/settings/program_folder.h"
 #include "foundation/time/rlm.h"
 #include "foundation/util/file_sync.h"
 #include "logger/protocol/dect_settings.h"
@@ -35,6 +36,8 @@
 #include "measuring/relay/relais.h"
 #include "measuring/services.h"
 #include "measuring/text_log.h"
+
+#include <QFileInfo>
 
 #include <optional>
 
@@ -140,6 +143,8 @@ void wireEvaluationBlock() {
 }  // namespace
 
 ProgramObjects::ProgramObjects(const QStringList& parameters) : bridges_(std::make_unique<Bridges>()) {
+    // Looked at before anything below writes into the folder and so makes it.
+    programFolderMissingAtStart = !QFileInfo(foundation::settings::programmPfad()).isDir();
     options_ = readInstallationOptions();
 
     foundation::app::CreateInstanceMarker();
@@ -194,6 +199,10 @@ ProgramObjects::ProgramObjects(const QStringList& parameters) : bridges_(std::ma
 
     // The text log "Logfile.txt" in the program folder.
     bridges_->textLog.emplace();
+    // A cut inside a line's write left half a line: the next line starts a line of its own. Another
+    // instance may be writing to the log now, so only the first one mends it.
+    if (!foundation::app::AnotherInstanceWasRunning())
+        bridges_->textLog->cutTornEnd();
     measuring::LogAssign(*bridges_->textLog);
     logger::loggerServices().textLog = &*bridges_->textLog;
 

@@ -134,6 +134,10 @@ public:
     void warning(const QString& text) override {
         fd::ShowMessageBox(text, fd::mt::Warning, fd::mb::OK, true, 1000);
     }
+    void notice(const QString& text) override {
+        QApplication::beep();
+        fd::ShowMessageBoxWithoutWaiting(text, fd::mt::Warning);
+    }
     void error(const QString& text) override { fd::ShowMessageBox(text, fd::mt::Error, fd::mb::OK, true, 0); }
     void configurationErrors(const QStringList& lines) override {
         fd::ShowMessageBox(lines.join(QLatin1Char('\n')), fd::mt::Error, fd::mb::OK, false, 0);

@@ -6,12 +6,14 @@
 #include "events/store/event_file.h"
 #include "events/store/event_file_facade.h"
 #include "events/store/event_fixtures.h"
+#include "foundation/text/lang.h"
 #include "logger/setup/cycle_settings.h"
 #include "mainwindow/document_samples_support.h"
 #include "mainwindow/documents/document_blocks.h"
 #include "mainwindow/measurement/part_backup.h"
 #include "measuring/list/multi_line.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 #include <atomic>
@@ -165,6 +167,28 @@ TEST_F(ClockStep, AfterASetBackTheNewPartHoldsOnlyItsOwnEventsAndTheOpenAlarms) 
     for (std::int32_t handle : goingOn.handles)
         EXPECT_FALSE(kept.handles.count(handle)) << "a record of the kept part repeated: handle " << handle;
     EXPECT_EQ(fileErrors, 0);
+}
+
+// A step back across midnight goes on in the day before's part: the line that tells of the kept part
+// names that file, not the part just kept.
+TEST_F(ClockStep, SetBackAcrossMidnightNamesThePartMeasuringGoesOnIn) {
+    const QString today = saveIntoDayParts(true);
+    std::int32_t from = 0;
+    std::int32_t to = 0;
+    const QString tomorrow = TDocuments::ErmittleDateiname(ft::kPeriodDay, dayEnd + 5, from, to);
+    QStringList logged;
+    measurement->peers().log = [&logged](const QString& line) { logged << line; };
+    const auto around = [this](int k) { return dayEnd + 1 + k * kCycle; };  // k = 0: midnight
+    clock.now_ = around(-2) - 5;
+    start();
+    for (int k = -2; k <= 1; ++k)
+        cycleAt(around(k), k + 3);
+    stepClock(-40);
+    cycleAt(around(-2), 5);
+    const QString said = foundation::text::GetText(0, "StResKeptAtClockSetBack")
+                             .arg(QDir::toNativeSeparators(today),
+                                  QDir::toNativeSeparators(numberedPartName(tomorrow, 1)));
+    EXPECT_TRUE(logged.contains(said)) << logged.join('\n').toStdString();
 }
 
 // Saving one document every fifth cycle: at the step back the document is saved and kept under a

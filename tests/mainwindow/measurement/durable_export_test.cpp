@@ -10,6 +10,7 @@
 #include "foundation/app/user_messages.h"
 #include "foundation/util/file_sync.h"
 #include "mainwindow/measurement/part_backup.h"
+#include "measuring/text_log.h"
 
 #include <QDir>
 #include <QScopeGuard>
@@ -136,6 +137,66 @@ TEST_F(Measurement, AStartAfterATornExportGoesOnAfterItsLastWholeRowAndSaysSo) {
         EXPECT_TRUE(logged.filter(QDir::toNativeSeparators(exportFile)).size() == 1) << logged.join('\n').toStdString();
     }
     EXPECT_EQ(dataRows(readFile(exportFile)), 1) << "the second start began a file of its own";
+}
+
+// A second measurement of the day keeps the first one's part with its event file and export under the
+// next number (the log says so, each line on the disk at once). A cut at any step of that keep leaves
+// what the next start completes: the first run's files together under the number, its rows in the
+// kept export under their one head, and the new part's export a file of its own (where the cut came
+// after the second run wrote its part, that part is kept under the next number in turn).
+TEST_F(Measurement, ACutAtAnyStepOfKeepingAPartLeavesEachPartsFilesTogether) {
+    const QString today = saveIntoDayParts(true);
+    const QString kept = numberedPartName(today, 1);
+    const auto filesOf = [](const QString& part) {
+        return QStringList{part, eventFileBeside(part), OnlineTextExport::targetOf(part)};
+    };
+    const QStringList files = filesOf(today) + filesOf(kept) + filesOf(numberedPartName(today, 2)) +
+                              filesOf(numberedPartName(today, 3));
+    measuring::TextLogFile textLog(folder());
+    const auto at = [this](int k) { return dayEnd + 1 - 300 + k * kCycle; };
+    // A program start that measures from cycle firstCycle on; ended when `end`.
+    const auto run = [&](int firstCycle, int count, bool end) {
+        measurement->peers().log = [&textLog](const QString& line) { textLog.LogfileAdd(line); };
+        documents->setName(folder() + "m.VRG");
+        measuring::list::MultiLine().deleteAllDaten();
+        clock.now_ = at(firstCycle) - 5;
+        start();
+        for (int k = firstCycle; k < firstCycle + count; ++k)
+            cycleAt(at(k), cycles + 1);
+        if (!end)
+            return;
+        measurement->MessungstoppenClick();
+        ASSERT_TRUE(until([this] { return !measurement->measuring(); }));
+    };
+    ASSERT_NO_FATAL_FAILURE(run(1, 3, true));
+    const Files first = filesNow(filesOf(today));
+    ASSERT_TRUE(first.at(today) && first.at(OnlineTextExport::targetOf(today))) << "the first run's part and export";
+    const Files before = filesNow(files);
+    const std::vector<Files> cuts = cutsDuring(files, [&] { run(10, 1, false); });
+    ASSERT_GE(cuts.size(), 3u);
+    for (std::size_t k = 0; k < cuts.size(); ++k) {
+        QStringList there;
+        for (const auto& [file, bytes] : cuts[k])
+            if (bytes)
+                there << QFileInfo(file).fileName();
+        SCOPED_TRACE(testing::Message() << "cut " << k + 1 << " of " << cuts.size() << ": "
+                                        << there.join(' ').toStdString());
+        ASSERT_NO_FATAL_FAILURE(cutPower());
+        restoreFiles(cuts[k]);
+        ASSERT_NO_FATAL_FAILURE(run(20, 1, true));
+        const Files after = filesNow(filesOf(kept));
+        const QStringList ofToday = filesOf(today);
+        const QStringList ofKept = filesOf(kept);
+        for (int i = 0; i < ofToday.size(); ++i)
+            EXPECT_EQ(after.at(ofKept[i]).has_value(), first.at(ofToday[i]).has_value()) << ofKept[i].toStdString();
+        EXPECT_EQ(after.at(OnlineTextExport::targetOf(kept)), first.at(OnlineTextExport::targetOf(today)))
+            << "the first run's rows";
+        const QByteArray exportToday = readFile(OnlineTextExport::targetOf(today));
+        EXPECT_EQ(dataRows(exportToday), 1) << exportToday.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(numberedPartName(today, 3)));
+        restoreFiles(before);
+    }
+    EXPECT_EQ(fileErrors, 0);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include "mainwindow/measurement/measurement.h"
 
+#include "events/store/event_file_facade.h"
 #include "foundation/app/global_notify.h"
 #include "foundation/services.h"
 #include "foundation/settings/accessors.h"
@@ -12,7 +13,10 @@
 #include "foundation/settings/program_dir_fixture.h"
 #include "foundation/time/periods.h"
 #include "foundation/time/rlm.h"
+#include "foundation/util/file_sync.h"
+#include "logger/protocol/clock_throttle.h"
 #include "logger/protocol/dect_settings.h"
+#include "logger/protocol/transfer.h"
 #include "mainwindow/demo_simulator.h"
 #include "mainwindow/documents/documents.h"
 #include "mainwindow/measurement/online_export.h"
@@ -20,6 +24,7 @@
 #include "mainwindow/program/program_objects.h"
 #include "measuring/cycle/cycle_clock.h"
 #include "measuring/list/multi_line.h"
+#include "measuring/relay/relais.h"
 #include "platform/idle_tick_clock.h"
 #include "platform/idle_wait.h"
 #include "platform/message_target.h"
@@ -27,11 +32,18 @@
 #include "platform/tick_clock.h"
 #include "sim_process_support.h"
 
+#include <QCoreApplication>
+#include <QFile>
 #include <QFileInfo>
+#include <QStringList>
 
+#include <algorithm>
 #include <atomic>
 #include <functional>
+#include <map>
 #include <memory>
+#include <mutex>
+#include <optional>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -71,6 +83,46 @@ private:
     std::atomic<std::int64_t> stepped_{0};
 };
 
+// Files as a cut leaves them: each file's bytes, or none where it is missing.
+using Files = std::map<QString, std::optional<QByteArray>>;
+
+inline Files filesNow(const QStringList& names) {
+    Files files;
+    for (const QString& name : names) {
+        QFile file(name);
+        files[name] = file.open(QIODevice::ReadOnly) ? std::optional<QByteArray>(file.readAll()) : std::nullopt;
+    }
+    return files;
+}
+
+inline void restoreFiles(const Files& files) {
+    for (const auto& [name, bytes] : files) {
+        QFile::remove(name);
+        QFile file(name);
+        if (bytes && file.open(QIODevice::WriteOnly))
+            file.write(*bytes);
+    }
+}
+
+// Each state the files are in whenever the disk is asked to keep a write during run(), and the state
+// after it: what a cut at that moment leaves. Each state once, in order.
+inline std::vector<Files> cutsDuring(const QStringList& names, const std::function<void()>& run) {
+    std::mutex lock;
+    std::vector<Files> states;
+    const auto note = [&] {
+        std::lock_guard guard(lock);
+        Files now = filesNow(names);
+        if (std::find(states.begin(), states.end(), now) == states.end())
+            states.push_back(std::move(now));
+    };
+    const auto previous =
+        foundation::util::setSyncObserver([&](foundation::util::SyncKind, const QString&) { note(); });
+    run();
+    foundation::util::setSyncObserver(previous);
+    note();
+    return states;
+}
+
 class RecordingMeasurementHost final : public MeasurementHost {
 public:
     Answer appendQuestion(const QString&) override {
@@ -79,8 +131,10 @@ public:
     }
     void timePanelColour(std::uint32_t colorref) override { colours.push_back(colorref); }
     void configurationErrors(const QStringList& lines) override { errorBoxes.push_back(lines); }
+    void notice(const QString& text) override { notices << text; }
     Answer answer = Answer::Cancel;
     std::vector<QStringList> errorBoxes;
+    QStringList notices;
     int appendQuestions = 0;
     std::vector<std::uint32_t> colours;
 };
@@ -176,6 +230,28 @@ protected:
     static QString restartDocument() {
         return foundation::settings::fReadIniString(TMeasurement::restartRecordFile(), "NEUSTART", "DATEI",
                                                     "<none>");
+    }
+    // The power goes while the program runs: nothing more is saved, the files stay as they are. The
+    // measurement comes again as after the next program start.
+    void cutPower() {
+        measurement.reset();
+        // What the measurement had posted to the main thread goes with it, and the events it held.
+        QCoreApplication::removePostedEvents(&target);
+        if (events::tEventFile* store = events::eventFile()) {
+            store->Clear();
+            store->SetFileName(QString());
+        }
+        foundation::app::GlobalNotify()->setMessungLaeuft(false);
+        foundation::app::GlobalNotify()->setMeasurementStarted(false);
+        measuring::relay::RelaisContainer().BeendeMessung();
+        if (measuring::list::MultiLine().Messung())
+            measuring::list::MultiLine().BeendeMessung();
+        logger::protocol::timeQueue().Beende();
+        logger::protocol::Trans().SetOpen(false);
+
+        measurement = std::make_unique<TMeasurement>(host, *documents, onlineExport, target);
+        measurement->setClock(&clock);
+        measurement->peers().cycleEnded = [this] { ++cycles; };
     }
     void giveTheLineASample() {
         measuring::line::TWertRecord r;

@@ -9,18 +9,24 @@
 #include "events/store/event_file.h"
 #include "events/store/event_file_facade.h"
 #include "events/store/event_fixtures.h"
-#include "foundation/text/lang.h"
-#include "mainwindow/measurement/part_backup.h"
-#include "mainwindow/measurement/restart_failure.h"
-#include "support/full_disk.h"
+#include "foundation/app/stamp_owner.h"
 #include "foundation/app/watchdog_stamp.h"
+#include "foundation/text/lang.h"
 #include "logger/protocol/clock_throttle.h"
 #include "logger/protocol/transfer.h"
+#include "mainwindow/measurement/part_backup.h"
+#include "mainwindow/measurement/restart_failure.h"
+#include "mainwindow/program/program_flags.h"
 #include "measuring/relay/relais.h"
+#include "support/full_disk.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 
+#include <algorithm>
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -32,7 +38,7 @@ namespace {
 using namespace measurement_test;
 using Failure = std::pair<std::int32_t, std::int32_t>;  // failure time, restart time
 
-class RestartFailure : public Measurement, public testing::WithParamInterface<bool> {
+class Restart : public Measurement {
 protected:
     void SetUp() override {
         Measurement::SetUp();
@@ -62,28 +68,35 @@ protected:
 
     // The power goes: nothing is saved, the stamp and the restart record stay as they are. The next
     // start of the program opens the document, and with it the events saved on the disk.
-    void cutAndStartAgain() {
-        measurement.reset();
-        foundation::app::GlobalNotify()->setMessungLaeuft(false);
-        foundation::app::GlobalNotify()->setMeasurementStarted(false);
-        measuring::relay::RelaisContainer().BeendeMessung();
-        if (measuring::list::MultiLine().Messung())
-            measuring::list::MultiLine().BeendeMessung();
-        logger::protocol::timeQueue().Beende();
-        logger::protocol::Trans().SetOpen(false);
-
-        measurement = std::make_unique<TMeasurement>(host, *documents, onlineExport, target);
-        measurement->setClock(&clock);
-        measurement->peers().cycleEnded = [this] { ++cycles; };
+    // files: what the cut left, where the test gives it.
+    void cutAndStartAgain(const Files& files = {}) {
+        cutPower();
+        restoreFiles(files);
         events::tEventFile* store = events::eventFile();
         store->Clear();
         store->SetFileName(eventFile);
         ASSERT_TRUE(store->LoadFromFile().ok);
     }
 
+    // The files a restart writes and reads.
+    QStringList restartFiles() const {
+        return {foundation::app::watchDogFile(), TMeasurement::restartRecordFile(), document, eventFile};
+    }
+    // Gives the file the time of the program's time scale as its last change.
+    static void setChangeTime(const QString& file, std::int32_t time) {
+        std::uint16_t month = 0, second = 0, minute = 0, hour = 0, year = 0, day = 0;
+        ft::rlm().ConvertSecsToDateTime(time, month, second, minute, hour, year, day);
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.setFileTime(QDateTime(QDate(year, month, day), QTime(hour, minute, second)),
+                                  QFileDevice::FileModificationTime));
+    }
+
     const QString document = folder() + "r.VRG";
     const QString eventFile = folder() + "r.EVT";
 };
+
+class RestartFailure : public Restart, public testing::WithParamInterface<bool> {};
 
 // Without a parameter the second cut comes after the restarted measurement wrote its first stamp; with
 // it, just before.
@@ -99,8 +112,10 @@ TEST_P(RestartFailure, EachOfTwoQuickFailuresIsOnTheDiskBeforeItsStampGoes) {
     EXPECT_EQ(failuresOnDisk(), (std::vector<Failure>{{firstFailure, firstRestart}}))
         << "a cut now would erase the first failure";
 
-    if (cutBeforeTheFirstStamp)
+    if (cutBeforeTheFirstStamp) {
         QFile::remove(foundation::app::watchDogFile());
+        ASSERT_NO_FATAL_FAILURE(setChangeTime(TMeasurement::restartRecordFile(), firstRestart));
+    }
     ASSERT_EQ(restartDocument(), document);
     clock.now_ = firstRestart + 3;
     ASSERT_NO_FATAL_FAILURE(cutAndStartAgain());
@@ -108,12 +123,56 @@ TEST_P(RestartFailure, EachOfTwoQuickFailuresIsOnTheDiskBeforeItsStampGoes) {
     measurement->wmRestartMessung();
     ASSERT_TRUE(measurement->measuring());
 
-    const std::int32_t secondFailure = cutBeforeTheFirstStamp ? secondRestart - kCycle : firstRestart;
+    // Without a stamp the restart record's time: written by the restart, before the cut.
+    const std::int32_t secondFailure = firstRestart;
     EXPECT_EQ(failuresOnDisk(),
               (std::vector<Failure>{{firstFailure, firstRestart}, {secondFailure, secondRestart}}));
 }
 
 INSTANTIATE_TEST_SUITE_P(SecondCut, RestartFailure, testing::Bool());
+
+using RestartBesideAnotherInstance = Restart;
+
+// A measuring instance holds the stamp of its folder, and lets it go at its end.
+TEST_F(RestartBesideAnotherInstance, AMeasurementHoldsItsStampUntilItEnds) {
+    const foundation::app::StampOwnership nobody;
+    EXPECT_FALSE(foundation::app::stampOwnedElsewhere(nobody));
+    start();
+    EXPECT_TRUE(foundation::app::stampOwnedElsewhere(nobody)) << "a second instance would take the live stamp for an interruption";
+    measurement->MessungstoppenClick();
+    ASSERT_TRUE(until([this] { return !measurement->measuring(); }));
+    EXPECT_FALSE(foundation::app::stampOwnedElsewhere(nobody));
+}
+
+// Another instance measures in the folder: it holds the stamp's lock on a file of its own opening, as
+// another process does. A restart there records no failure, leaves the live stamp and the restart
+// record as they are, does not measure, and says why. Once that instance is gone, the stamp it left is
+// an interruption again.
+TEST_F(RestartBesideAnotherInstance, ARestartWhileAnotherInstanceMeasuresTouchesNeitherStampNorEvents) {
+    const std::int32_t alive = clock.now_ - 4;
+    foundation::app::WriteWatchDogStamp(ft::rlm().ReturnDateTimeString(alive));
+    TMeasurement::writeRestartRecord(document);
+    const QByteArray stamp = readFile(foundation::app::watchDogFile());
+    QStringList logged;
+    measurement->peers().log = [&logged](const QString& line) { logged << line; };
+
+    auto other = std::make_unique<foundation::app::StampOwnership>();
+    ASSERT_TRUE(other->take());
+    measurement->wmRestartMessung();
+    EXPECT_FALSE(measurement->measuring());
+    EXPECT_TRUE(failuresOnDisk().empty());
+    EXPECT_FALSE(QFile::exists(eventFile)) << "the event file is the other instance's";
+    EXPECT_EQ(readFile(foundation::app::watchDogFile()), stamp);
+    EXPECT_EQ(restartDocument(), document);
+    const QString said = foundation::text::GetText(0, "StResRestartFolderMeasured").arg(QDir::toNativeSeparators(folder()));
+    EXPECT_EQ(logged, QStringList{said});
+    EXPECT_EQ(host.notices, QStringList{said});
+
+    other.reset();  // that instance ends, here by a kill
+    measurement->wmRestartMessung();
+    EXPECT_TRUE(measurement->measuring());
+    EXPECT_EQ(failuresOnDisk(), (std::vector<Failure>{{alive, clock.now_}}));
+}
 
 // A start after a regular end finds neither a stamp nor a document in the restart record, and records
 // nothing.
@@ -149,6 +208,93 @@ TEST_F(Measurement, AnEventFileThatCannotBeWrittenIsToldOnceWhileItLasts) {
     store.Add(events::test::action(300));
     EXPECT_EQ(recordSystemFailure(300, 301, document), QString());  // it works again
     EXPECT_EQ(failureOnAFullDisk(400).toStdString(), told.toStdString());
+}
+
+}  // namespace
+}  // namespace mainwindow
+
+namespace mainwindow {
+namespace {
+
+using namespace measurement_test;
+
+using RestartCut = Restart;
+
+// The earlier run was cut after it measured: its stamp and its document in the restart record. A cut
+// at any write of the restart that follows - also of one asked to end (SIGTERM) before it came round
+// or while it starts - leaves that failure recorded once: the next restart records it where it is not
+// on the disk yet, and not again where it is.
+TEST_F(RestartCut, ACutAtAnyWriteOfARestartLeavesTheFailureRecordedOnce) {
+    enum class Request { None, BeforeTheRestart, WhileItStarts };
+    const struct {
+        const char* name;
+        Request request;
+    } cases[] = {{"the restart measures", Request::None},
+                 {"asked to end before the restart came round", Request::BeforeTheRestart},
+                 {"asked to end while the restart starts", Request::WhileItStarts}};
+    const std::int32_t failure = clock.now_ - 3600;
+    foundation::app::WriteWatchDogStamp(ft::rlm().ReturnDateTimeString(failure));
+    TMeasurement::writeRestartRecord(document);
+    const Files cutAfterMeasuring = filesNow(restartFiles());
+    const auto endingCleared = qScopeGuard([] { endingOnRequest = false; });
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_NO_FATAL_FAILURE(cutAndStartAgain(cutAfterMeasuring));
+        const std::vector<Files> cuts = cutsDuring(restartFiles(), [&] {
+            endingOnRequest = c.request == Request::BeforeTheRestart;
+            if (c.request == Request::WhileItStarts)
+                measurement->peers().diagramsAgreeToStart = [] {
+                    endingOnRequest = true;
+                    return true;
+                };
+            measurement->wmRestartMessung();
+            if (c.request != Request::None) {
+                ASSERT_TRUE(until([this] { return !measurement->measuring(); }));
+            }
+        });
+        endingOnRequest = false;
+        for (std::size_t k = 0; k < cuts.size(); ++k) {
+            SCOPED_TRACE(testing::Message() << "cut " << k + 1 << " of " << cuts.size());
+            ASSERT_NO_FATAL_FAILURE(cutAndStartAgain(cuts[k]));
+            measurement->wmRestartMessung();
+            ASSERT_TRUE(measurement->measuring());
+            const std::vector<Failure> failures = failuresOnDisk();
+            EXPECT_EQ(std::count_if(failures.begin(), failures.end(),
+                                    [&](const Failure& f) { return f.first == failure; }),
+                      1);
+        }
+    }
+}
+
+// Without a stamp of known time the failure is dated by the files the interrupted measurement wrote
+// last: the document it saved or its restart record, whichever is later - never after the cut.
+TEST_F(RestartCut, AnInterruptionWithoutAStampIsDatedByTheLastFileWrittenBeforeTheCut) {
+    const std::int32_t cut = clock.now_ - 3600;
+    const struct {
+        const char* name;
+        bool emptyStamp;  // the mark of a run whose stamp did not fit on the disk
+        std::int32_t documentTime;
+        std::int32_t recordTime;
+        std::int32_t failure;
+    } cases[] = {{"the document saved last", false, cut - 2, cut - 40, cut - 2},
+                 {"the restart record written last", false, cut - 300, cut - 5, cut - 5},
+                 {"an empty stamp", true, cut - 7, cut - 900, cut - 7}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(eventFile);
+        QFile::remove(foundation::app::watchDogFile());
+        if (c.emptyStamp) {
+            ASSERT_TRUE(foundation::app::MarkWatchDogFile());
+        }
+        TMeasurement::writeRestartRecord(document);
+        writeFile(document, "saved");
+        ASSERT_NO_FATAL_FAILURE(setChangeTime(document, c.documentTime));
+        ASSERT_NO_FATAL_FAILURE(setChangeTime(TMeasurement::restartRecordFile(), c.recordTime));
+        ASSERT_NO_FATAL_FAILURE(cutAndStartAgain());
+        measurement->wmRestartMessung();
+        ASSERT_TRUE(measurement->measuring());
+        EXPECT_EQ(failuresOnDisk(), (std::vector<Failure>{{c.failure, clock.now_}}));
+    }
 }
 
 }  // namespace

@@ -256,10 +256,19 @@ TEST_F(MainCore, ARestartWhoseDocumentOrProgramFolderIsGoneSaysSoAndDoesNotMeasu
         const foundation::app::ScopedMessageReceiver receiver(
             [&log](const foundation::app::UserMessage& m) { log << m.text; });
         int restarts = 0;
-        objects = std::make_unique<ProgramObjects>(QStringList{"/I", c.document});
-        core = std::make_unique<TMainCore>(host, QStringList{"/I", c.document});
+        // The program's objects come first; the folder the start then makes (its settings, its text
+        // log) is no folder of an interrupted run.
         if (!c.programFolder.isEmpty())
             qputenv("VRG_PROGRAM_DIR", c.programFolder.toLocal8Bit());
+        objects = std::make_unique<ProgramObjects>(QStringList{"/I", c.document});
+        if (!c.programFolder.isEmpty()) {
+            // What the program's start writes before the window's creation looks: its settings, its
+            // text log and its web folder.
+            ASSERT_TRUE(QDir().mkpath(c.programFolder + "Web"));
+            writeFile(c.programFolder + "VRG7.INI", "[COMSETTINGS]\r\n");
+            writeFile(c.programFolder + "Logfile.txt", "Programmstart\r\n");
+        }
+        core = std::make_unique<TMainCore>(host, QStringList{"/I", c.document});
         core->FormCreate();
         qputenv("VRG_PROGRAM_DIR", ownFolder);
         core->target().setHandler(msg::kRestart, [&restarts](platform::WParam, platform::LParam) {
