@@ -6,7 +6,7 @@
 #include "foundation/text/lang.h"
 #include "foundation/time/rlm.h"
 
-#include <QSet>
+#include <QHash>
 
 namespace events::alarms {
 namespace {
@@ -30,18 +30,21 @@ QString kindName(const foundation::app::AlertRecord& r) {
 
 }  // namespace
 
-std::vector<OpenAlarmLine> alarmsTheStoreDoesNotShow(const tAlertClient& client, const QStringList& storeLines) {
-    QSet<QString> shown;
-    for (const QString& line : storeLines)
-        shown.insert(withoutHandle(line));
+std::vector<OpenAlarmLine> openAlarmLines(const tAlertClient& client, const QStringList& storeLines) {
+    QHash<QString, int> shown;
+    for (int i = 0; i < storeLines.size(); ++i)
+        shown.insert(withoutHandle(storeLines[i]), i);
     std::vector<OpenAlarmLine> out;
     for (int i = 0; i < client.getAlertCount(); ++i) {
         const foundation::app::AlertRecord* record = client.record(i);
         if (!record)
             continue;
         const QString rest = withoutHandle(unquitLine(alarmEvent(*record)));
-        if (!shown.contains(rest))
-            out.push_back({record->handle, QStringLiteral("-") + rest});
+        const auto at = shown.constFind(rest);
+        if (at != shown.constEnd())
+            out.push_back({record->handle, at.value(), QString()});
+        else
+            out.push_back({record->handle, -1, QStringLiteral("-") + rest});
     }
     return out;
 }

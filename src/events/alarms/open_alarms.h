@@ -19,12 +19,17 @@ class tAlertClient;
 
 struct OpenAlarmLine {
     std::int32_t alertHandle;
-    QString line;  // in the layout of the store's lines, with "-" for the event handle
+    // The store's line that shows the alarm (same alarm, same time and values), or -1: then `line`,
+    // in the layout of the store's lines with "-" for the event handle, shows it. The store may hold
+    // the event under another handle than the alarm's window (it was read back from its file), so an
+    // acknowledgment of that line has to reach the alarm as well.
+    int storeLine;
+    QString line;
 };
 
-// The client's active alarms, oldest first, that no line of storeLines (the store's unacknowledged
-// alarms, FillStringsWithUnquit) shows.
-std::vector<OpenAlarmLine> alarmsTheStoreDoesNotShow(const tAlertClient& client, const QStringList& storeLines);
+// Every active alarm of the client, oldest first, with the line of storeLines (the store's
+// unacknowledged alarms, FillStringsWithUnquit) that shows it, or a line of its own.
+std::vector<OpenAlarmLine> openAlarmLines(const tAlertClient& client, const QStringList& storeLines);
 
 // One line per active alarm for a message: time, channel (and description), kind. At most `limit`
 // lines; a last line says how many more there are.

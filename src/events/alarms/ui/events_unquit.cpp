@@ -24,6 +24,7 @@
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVariant>
+#include <QVariantList>
 #include <QVBoxLayout>
 
 #include <exception>
@@ -36,7 +37,7 @@ namespace events::alarms {
 namespace {
 
 constexpr int kLineRole = Qt::UserRole;
-// The alert handle of an active alarm that the store does not list.
+// The alert handles of the active alarms a line shows.
 constexpr int kAlertRole = Qt::UserRole + 1;
 
 // Resumes the store's change notifications however the acknowledging ends.
@@ -58,7 +59,8 @@ private:
 };
 
 // An active alarm acknowledged here: its window closes as acknowledged elsewhere and takes the alarm
-// out of the client's list; without a window the client lets go of it itself.
+// out of the client's list; without a window the client lets go of it itself (nothing when the
+// acknowledgment of its event closed the window already).
 void acknowledgeActiveAlarm(std::int32_t alertHandle) {
     tAlertMsgList& windows = AlertMsgList();
     for (int i = windows.count() - 1; i >= 0; --i) {
@@ -189,12 +191,16 @@ void TfrmEventsUnquit::ReloadUnquitMessages() {
     };
     for (const QString& line : lines)
         addLine(line);
-    // Closing waits for every active alarm: those the store does not list (their document is closed)
-    // are listed too, so that they can be acknowledged here.
+    // Closing waits for every active alarm: a line of the store that shows one acknowledges it too,
+    // and those the store does not list (their document is closed) get lines of their own.
     const tAlertClient* client = tAlertClient::instance();
     if (!onlyReadout_ && client) {
-        for (const OpenAlarmLine& open : alarmsTheStoreDoesNotShow(*client, lines))
-            addLine(open.line)->setData(0, kAlertRole, open.alertHandle);
+        for (const OpenAlarmLine& open : openAlarmLines(*client, lines)) {
+            QTreeWidgetItem* item = open.storeLine >= 0 ? list_->topLevelItem(open.storeLine) : addLine(open.line);
+            QVariantList alerts = item->data(0, kAlertRole).toList();
+            alerts << open.alertHandle;
+            item->setData(0, kAlertRole, alerts);
+        }
     }
     const bool closeNow = reloadCloses_ && list_->topLevelItemCount() == 0;
     reloadCloses_ = false;
@@ -216,8 +222,9 @@ std::vector<std::int32_t> TfrmEventsUnquit::selectedAlerts() const {
     std::vector<std::int32_t> alerts;
     for (int i = 0; i < list_->topLevelItemCount(); ++i) {
         const QTreeWidgetItem* item = list_->topLevelItem(i);
-        const QVariant alert = item->data(0, kAlertRole);
-        if (item->isSelected() && alert.isValid())
+        if (!item->isSelected())
+            continue;
+        for (const QVariant& alert : item->data(0, kAlertRole).toList())
             alerts.push_back(alert.toInt());
     }
     return alerts;

@@ -4,8 +4,8 @@
 // memory read-out was evaluated. The selected ones are acknowledged with one text; each
 // acknowledgment also closes its alarm window through the main window (WM_USER+252). The full list also
 // shows the active alarms that the store does not hold (their document was closed; "-" stands for the
-// event number): acknowledging one closes its alarm window, so the list always shows what closing
-// the program waits for. Modeless; the dialog closes itself when an acknowledgment leaves its list
+// event number), and a line acknowledges the active alarms it shows also where the store holds their
+// event under another handle: so the list always shows what closing the program waits for. Modeless; the dialog closes itself when an acknowledgment leaves its list
 // empty.
 //
 // A burst of store changes reloads the list once, a second after the first change, keeping the
@@ -70,7 +70,7 @@ public slots:
     void reject() override;
     // The handles of the selected lines, top to bottom.
     std::vector<std::int32_t> selectedHandles() const;
-    // The alert handles of the selected active alarms that the store does not list.
+    // The alert handles of the active alarms the selected lines show.
     std::vector<std::int32_t> selectedAlerts() const;
 
 protected:

@@ -228,6 +228,27 @@ TEST_F(Unquit, EveryAlarmClosingWaitsForIsListedAlsoAfterItsDocumentClosed) {
         << "the list closes once empty, and the alarm's window is gone";
 }
 
+// The store may hold an alarm's event under another number than its window knows (read back from
+// the event file): the store's line shows the alarm, once, and acknowledging it ends the alarm too.
+TEST_F(Unquit, AStoreLineOfAnAlarmUnderAnotherNumberAcknowledgesTheAlarm) {
+    FakeLine& line = newLine();
+    line.alarmWindow = 0;
+    client->AlertIt(line.alarm(7, 12));
+    const std::int32_t written = newest()->eventHandle();
+    const EventRecord kept = event(written);
+    store()->Clear();
+    const std::int32_t readBack = store()->Add(kept);
+    ASSERT_NE(readBack, written);
+    QPointer<TfrmEventsUnquit> d = new TfrmEventsUnquit;
+    ASSERT_EQ(handlesShown(*d), QStringList{QString::number(readBack)});
+    select(*d, readBack);
+    d->textEdit()->setText("Kontrolliert");
+    d->SpeedButton2Click();
+    EXPECT_EQ(event(readBack).text(field::UserText), "Kontrolliert");
+    EXPECT_TRUE(client->CanQuit()) << "the alarm went with its event";
+    EXPECT_TRUE(settle([&] { return d.isNull(); }));
+}
+
 // The close question names each alarm it waits for: its time, channel, description and kind.
 TEST_F(Unquit, TheOpenAlarmsAreNamedWithTimeChannelAndKind) {
     ASSERT_TRUE(QFile::copy(catalogue_test::generatedDatabase(), folder() + "LSWITCH.DBF"));
