@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <set>
 
 namespace diagrams::toolbar {
 
@@ -77,10 +78,37 @@ ToolbarEnabling toolbarEnabling(const ToolbarState& s) {
     for (std::int32_t tag : {129, 128, 127, 130, 133, 132, 134})
         rule(tag, O);
 
+    // The lock: without operator access every command is disabled but those that only show, print
+    // what is shown or log on; a command of the table without a rule of its own is enabled otherwise.
+    const bool locked = !O;
+    const auto lockRule = [&out, locked](std::int32_t tag) {
+        const bool allowed = !locked || usableWhileLocked(tag);
+        for (auto& [t, on] : out.enabled) {
+            if (t == tag) {
+                on = on && allowed;
+                return;
+            }
+        }
+        out.enabled.emplace_back(tag, allowed);
+    };
+    for (const ButtonSpec& button : barButtons())
+        lockRule(button.tag);
+    for (const MenuItemSpec& item : barMenuItems())
+        if (!isSeparator(item) && item.tag != 0)
+            lockRule(item.tag);
+
     const bool zoomed = Y && D && s.autozoom;
     out.smartZoomDown = s.autozoom;
     out.popupAutoPopup = !zoomed;
     return out;
+}
+
+bool usableWhileLocked(std::int32_t tag) {
+    // The lists of values and events, moving between and zooming within diagrams, printing what is
+    // shown, the window list, logging on and locking, the event log and the unacknowledged alarms.
+    static const std::set<std::int32_t> kShowOnly = {79, 170, 10,  42, 44,  167, 45,  46,  47, 152,
+                                                     kTagDayChange, 60, 61, 62, 187, 74, 75, 77, 185, 200};
+    return kShowOnly.count(tag) > 0;
 }
 
 int enabledOf(const ToolbarEnabling& enabling, std::int32_t tag) {

@@ -42,7 +42,12 @@ struct ToolbarEnabling {
     bool popupAutoPopup = true;  // the diagrams' pop-up menu opens on a right click
 };
 
+// Every command of the table gets an entry: its rule, and the lock (without operator access only the
+// commands usable while locked stay enabled).
 ToolbarEnabling toolbarEnabling(const ToolbarState& state);
+// The commands that only show (lists, zoom, printing what is shown) or log on: usable while locked.
+// Every other command, a new one too, is disabled while locked.
+bool usableWhileLocked(std::int32_t tag);
 // Enabled of one tag in the result: 1 or 0, -1 when the tag has no rule.
 int enabledOf(const ToolbarEnabling& enabling, std::int32_t tag);
 

@@ -80,4 +80,8 @@ std::vector<Row> cancelRows();
 // export rows.
 std::vector<Row> saveAsRows();
 
+// "Datei > Beenden" refused over alarms of lines without alarm windows (quit_alarm_rows_test.cpp): the
+// first needs the demo's lines and runs right before "Datei > Neu", the second right after it.
+std::vector<Row> windowlessAlarmRows();
+
 }  // namespace acceptance

@@ -232,7 +232,10 @@ std::vector<Row> tableRows() {
          "[SYSTEM] Backup on",
          "Messungstarten", "channels switched on, not measuring; the backup module on the bus",
          [](const Row&) { everyKeptPartOfTheDayHasItsBackup(); }});
+    const std::vector<Row> windowless = windowlessAlarmRows();
+    rows.push_back(windowless[0]);
     rows.push_back(std::end(kRows)[-1]);
+    rows.push_back(windowless[1]);
     return rows;
 }
 

@@ -48,6 +48,24 @@ const std::set<std::int32_t> kOperatorTags = {3,  14, 4,  6,  11, 5,  12,  13,  
                                               48, 49, 51, 68, 69, 70, 71,  72,  198, 186, 76,  196, 189, 7,   129,
                                               128, 127, 130, 133, 132, 134};
 
+// The commands usable while locked: they only show, print what is shown or log on.
+const std::set<std::int32_t> kShowOnlyTags = {79, 170, 10, 42, 44, 167, 45, 46, 47, 152, kTagDayChange,
+                                              60, 61, 62, 187, 74, 75, 77, 185, 200};
+
+// While locked every other command of the table is disabled, those without a rule of their own and
+// those the table gains later too.
+std::set<std::int32_t> lockedTags() {
+    std::set<std::int32_t> tags;
+    for (const ButtonSpec& button : barButtons())
+        tags.insert(button.tag);
+    for (const MenuItemSpec& item : barMenuItems())
+        if (!isSeparator(item) && item.tag != 0)
+            tags.insert(item.tag);
+    for (std::int32_t tag : kShowOnlyTags)
+        tags.erase(tag);
+    return tags;
+}
+
 TEST(ToolbarEnabling, EachStateDisablesTheCommandsThatWaitForIt) {
     EXPECT_TRUE(disabledTags(everythingThere()).empty());
 
@@ -70,7 +88,7 @@ TEST(ToolbarEnabling, EachStateDisablesTheCommandsThatWaitForIt) {
              s.systemOpen = false;
              s.namedPlainUser = true;
          },
-         kOperatorTags},
+         lockedTags()},
         {"a print document", [](ToolbarState& s) { s.printDocument = true; }, {60, 61, 51, 62}},
         {"a memory read-out", [](ToolbarState& s) { s.readOut = true; }, {20, 21}},
         {"measuring", [](ToolbarState& s) { s.measuring = true; }, {51, 68, 69, 71, 72}},
@@ -95,19 +113,25 @@ TEST(ToolbarEnabling, EachStateDisablesTheCommandsThatWaitForIt) {
 TEST(ToolbarEnabling, AccessFollowsTheAccountsAndTheAdministrator) {
     ToolbarState closed = everythingThere();
     closed.systemOpen = false;
-    std::set<std::int32_t> noAccess = kOperatorTags;
+    std::set<std::int32_t> noAccess = lockedTags();
     noAccess.insert({10, 60, 61, 75});  // nobody named: no view access either
     EXPECT_EQ(disabledTags(closed), noAccess);
+    for (std::int32_t tag : kOperatorTags)
+        EXPECT_TRUE(noAccess.count(tag)) << tag;
+    for (std::int32_t tag : {131, 164, 165, 171, 189, 193, 195})  // no rule of their own, or one without the lock
+        EXPECT_EQ(enabledOf(toolbarEnabling(closed), tag), 0) << tag;
 
     ToolbarState plainUserOnOpenSystem = everythingThere();
     plainUserOnOpenSystem.namedPlainUser = true;
-    EXPECT_EQ(disabledTags(plainUserOnOpenSystem), kOperatorTags);
+    EXPECT_EQ(disabledTags(plainUserOnOpenSystem), lockedTags());
 
     ToolbarState notAdmin = everythingThere();
     notAdmin.administrator = false;
     EXPECT_EQ(disabledTags(notAdmin), (std::set<std::int32_t>{196, 189}));
     notAdmin.talvenor = false;
     EXPECT_EQ(enabledOf(toolbarEnabling(notAdmin), 189), 1) << "the web server is free without the switch";
+    notAdmin.systemOpen = false;
+    EXPECT_EQ(enabledOf(toolbarEnabling(notAdmin), 189), 0) << "but not while locked: it changes settings";
 
     ToolbarState designing = everythingThere();
     designing.designing = true;

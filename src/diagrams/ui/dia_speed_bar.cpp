@@ -5,6 +5,7 @@
 #include "diagrams/services.h"
 #include "diagrams/toolbar_commands.h"
 #include "diagrams/ui/bitmap_cache.h"
+#include "foundation/app/lock_rule.h"
 #include "foundation/controls/speed_buttons.h"
 #include "foundation/services.h"
 #include "logger/setup/darudezo.h"
@@ -51,6 +52,8 @@ void TDiaSpeedBar::InitStandardSpeedButtons() {
         auto* b = new SpeedButton(this);
         b->setObjectName(QString::fromLatin1(spec.name));
         b->setProperty(kTag, spec.tag);
+        if (toolbar::usableWhileLocked(spec.tag))
+            foundation::app::markUsableWhileLocked(*b);
         b->setGeometry(places[i++].left, toolbar::kButtonTop + yOffset_, toolbar::kButtonSize,
                        toolbar::kButtonSize);
         b->setAutoFillBackground(false);  // transparent

@@ -2,7 +2,9 @@
 // between the diagram and the visualisation submenu, and the buttons' texts.
 
 #include "diagrams/toolbar_commands.h"
+#include "diagrams/toolbar_rules.h"
 #include "diagrams/ui/dia_speed_bar.h"
+#include "foundation/app/lock_rule.h"
 #include "foundation/controls/speed_buttons.h"
 
 #include <QAction>
@@ -76,6 +78,8 @@ void TDiaSpeedBar::buildMenu() {
             item->setSeparator(true);
         } else {
             item->setText(QString::fromUtf8(spec.caption));
+            if (toolbar::usableWhileLocked(spec.tag))
+                foundation::app::markUsableWhileLocked(*item);
             connect(item, &QAction::triggered, this, [this, item] { TagCom(item); });
         }
         into->addAction(item);

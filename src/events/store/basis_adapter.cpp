@@ -310,8 +310,34 @@ bool TEventfileBasisAdapter::HasUnquitEvents() const {
     return false;
 }
 
-void TEventfileBasisAdapter::FillStringsWithUnquit(QStringList& lines, bool onlyReadout) const {
+QString unquitLine(const EventRecord& r) {
     const QChar tab(QLatin1Char('\t'));
+    QString line = QString::number(r.handle()) + tab;
+    if (r.kind() == kSystemFailure)
+        return line + QStringLiteral("PD") + tab + foundation::time::rlm().ReturnDateTimeString(r.time()) + tab;
+    if (r.kind() == kSensorBreak) {
+        line += QStringLiteral("FB");
+    } else {
+        line += r.isPreAlarm() ? QStringLiteral("PRE") : QStringLiteral("GW");
+    }
+    line += tab + foundation::time::rlm().ReturnDateTimeString(r.time()) + tab + r.channel() + tab;
+    if (r.kind() == kSensorBreak) {
+        line += QString(2, tab);
+    } else {
+        const int decimals = r.get(field::Decimals);
+        const double lower = r.get(field::LowerLimit);
+        const double upper = r.get(field::UpperLimit);
+        line += valueText(r.get(field::Value), decimals) + tab;
+        if (lower != kNoLimit)
+            line += valueText(lower, decimals);
+        line += tab;
+        if (upper != kNoLimit)
+            line += valueText(upper, decimals);
+    }
+    return line;
+}
+
+void TEventfileBasisAdapter::FillStringsWithUnquit(QStringList& lines, bool onlyReadout) const {
     lines.clear();
     EventRecord r;
     forEachEvent([&](const StoredEvent& e) {
@@ -320,32 +346,7 @@ void TEventfileBasisAdapter::FillStringsWithUnquit(QStringList& lines, bool only
         e.copyTo(r);
         if (onlyReadout && r.get(field::ReadoutMark) != kReadoutMarkTag)
             return;
-        QString line = QString::number(r.handle()) + tab;
-        if (r.kind() == kSystemFailure) {
-            lines.append(line + QStringLiteral("PD") + tab +
-                         foundation::time::rlm().ReturnDateTimeString(r.time()) + tab);
-            return;
-        }
-        if (r.kind() == kSensorBreak) {
-            line += QStringLiteral("FB");
-        } else {
-            line += r.isPreAlarm() ? QStringLiteral("PRE") : QStringLiteral("GW");
-        }
-        line += tab + foundation::time::rlm().ReturnDateTimeString(r.time()) + tab + r.channel() + tab;
-        if (r.kind() == kSensorBreak) {
-            line += QString(2, tab);
-        } else {
-            const int decimals = r.get(field::Decimals);
-            const double lower = r.get(field::LowerLimit);
-            const double upper = r.get(field::UpperLimit);
-            line += valueText(r.get(field::Value), decimals) + tab;
-            if (lower != kNoLimit)
-                line += valueText(lower, decimals);
-            line += tab;
-            if (upper != kNoLimit)
-                line += valueText(upper, decimals);
-        }
-        lines.append(line);
+        lines.append(unquitLine(r));
     });
 }
 

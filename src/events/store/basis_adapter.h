@@ -194,4 +194,9 @@ private:
     std::vector<std::shared_ptr<EventFileSource>> sources_;
 };
 
+// The line of one unacknowledged alarm in the list of FillStringsWithUnquit: the handle, TAB, "FB",
+// "PRE", "GW" or "PD", TAB, the time, TAB, then for kinds 1 and 2 the channel, the value and the
+// limits in their columns.
+QString unquitLine(const EventRecord& r);
+
 }  // namespace events

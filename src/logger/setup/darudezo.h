@@ -37,6 +37,8 @@ inline constexpr std::uint32_t kChannelListTag = 0xFA145BC2;
 inline constexpr std::uint32_t kOtherVersionTag = 0xA978CFE5;
 inline constexpr int kOtherVersionBlockSize = 813;
 inline constexpr std::size_t kBannerSize = 51;
+// Whether the stream begins with the banner of a document or configuration file (any version read).
+bool hasDocumentBanner(QIODevice& stream);
 
 // One instrument on the network.
 struct NetworkRecord {

@@ -158,10 +158,14 @@ bool DArudezo::OPartSave(QIODevice& stream, std::int32_t from, std::int32_t to) 
     return !lines || lines->OPartSave(stream, from, to) || fail(lineListError(*lines, stream));
 }
 
-bool DArudezo::DoLoadHeader(QIODevice& stream) {
+bool hasDocumentBanner(QIODevice& stream) {
     std::array<std::uint8_t, kBannerSize> banner{};
     BlockReader reader(stream);
-    headerAccepted_ = reader.read(banner) && acceptedBanner(banner);
+    return reader.read(banner) && acceptedBanner(banner);
+}
+
+bool DArudezo::DoLoadHeader(QIODevice& stream) {
+    headerAccepted_ = hasDocumentBanner(stream);
     return headerAccepted_;
 }
 

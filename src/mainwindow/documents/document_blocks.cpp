@@ -113,6 +113,13 @@ bool writeDocumentFile(const QString& fileName, DocumentLayout layout, std::int3
     }
 }
 
+DocumentRead readDocumentHead(const QString& fileName) {
+    foundation::util::TQJAFileStream stream(fileName, false, true);
+    if (!stream.Opened())
+        return DocumentRead::NotFound;
+    return logger::setup::hasDocumentBanner(stream) ? DocumentRead::Loaded : DocumentRead::NotDocument;
+}
+
 DocumentRead readDocumentFile(const QString& fileName, QString* error) {
     foundation::util::TQJAFileStream stream(fileName, false, true);
     if (!stream.Opened()) {

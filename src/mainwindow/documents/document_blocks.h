@@ -87,5 +87,8 @@ enum class DocumentRead {
 };
 // Reads blocks 1 to 6 into the (emptied) set-up, line list and block owners.
 DocumentRead readDocumentFile(const QString& fileName, QString* error);
+// Whether the file opens and begins with a document's head, read before anything open is let go:
+// Loaded, NotFound or NotDocument. Nothing in memory changes.
+DocumentRead readDocumentHead(const QString& fileName);
 
 }  // namespace mainwindow

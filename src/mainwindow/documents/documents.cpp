@@ -142,9 +142,9 @@ void TDocuments::OeffnenClick() {
     const QString chosen = host_.openFileName(dialogFolder(kDataFolder), kHelpOpen);
     if (chosen.isEmpty())
         return;
-    setName(chosen);
     rememberFolder(kDataFolder, chosen);
-    OeffneDatei();
+    if (!openDocument(chosen))
+        return;
     if (peers_.diagramsAllVisible)
         peers_.diagramsAllVisible();
 }
@@ -153,11 +153,33 @@ void TDocuments::DateiHistoryClick(const QString& entry) {
     if (measuring() || entry.compare(name_, Qt::CaseInsensitive) == 0)
         return;
     SollSpeichern(false);
-    setName(entry);
     rememberFolder(kDataFolder, entry);
-    OeffneDatei();
+    if (!openDocument(entry))
+        return;
     if (peers_.diagramsAllVisible)
         peers_.diagramsAllVisible();
+}
+
+bool TDocuments::tellUnreadable(DocumentRead result, const QString& file) {
+    if (result == DocumentRead::NotFound)
+        host_.warning(GetText(1391, QStringLiteral("StResFileNotFound")).arg(file));
+    else if (result == DocumentRead::NotDocument)
+        host_.warning(
+            GetText(1390, QStringLiteral("StResFileNotCompatible")).arg(QDir::toNativeSeparators(file)));
+    else
+        return false;
+    return true;
+}
+
+bool TDocuments::openDocument(const QString& file) {
+    // A file that does not open or is no document leaves the open document, its name and the file
+    // history as they were: only the warning says what happened.
+    if (tellUnreadable(readDocumentHead(file), file)) {
+        setName(name_);  // the window's caption may have named the file already
+        return false;
+    }
+    setName(file);
+    return OeffneDatei();
 }
 
 void TDocuments::askAboutOwnDataFiles() {
@@ -177,19 +199,15 @@ void TDocuments::askAboutOwnDataFiles() {
 
 bool TDocuments::OeffneDatei() {
     host_.busy(true);
-    addToHistory(name_);
     ZustandNeu();
     QString error;
     const DocumentRead result = readDocumentFile(name_, &error);
     bool loaded = false;
     switch (result) {
         case DocumentRead::NotFound:
-            host_.warning(GetText(1391, QStringLiteral("StResFileNotFound")).arg(name_));
-            setName(QString());
-            break;
         case DocumentRead::NotDocument:
-            host_.warning(
-                GetText(1390, QStringLiteral("StResFileNotCompatible")).arg(QDir::toNativeSeparators(name_)));
+            // Only what was read is in the history.
+            tellUnreadable(result, name_);
             ZustandNeu();
             setName(QString());
             break;
@@ -200,6 +218,7 @@ bool TDocuments::OeffneDatei() {
                               .arg(QDir::toNativeSeparators(name_), error));
             [[fallthrough]];
         case DocumentRead::Loaded:
+            addToHistory(name_);
             if (events::tEventFile* store = events::eventFile()) {
                 // A save of the event file that a kill cut off between writing and renaming left its
                 // temporary file here.

@@ -5,8 +5,8 @@
 // The blocks and their order are document_blocks.h's.
 //
 // A file that cannot be written never stops the program: the main window is told by WM_USER+263 and
-// the state in memory stays. A file that cannot be opened, or is no document, leaves an empty
-// document without a name and a warning.
+// the state in memory stays. A file that cannot be opened, or is no document, is found so before
+// anything is let go: a warning, and the open document and the file history stay.
 //
 // Main thread.
 
@@ -89,6 +89,9 @@ public:
     void NeuClick();
     void OeffnenClick();
     void DateiHistoryClick(const QString& entry);
+    // Opens the file as the document: a file that does not open or is no document is only warned
+    // of, and the open document, its name and the file history stay. False when it was not read whole.
+    bool openDocument(const QString& file);
     // Loads the document named by name() into an emptied program; false when it could not be read.
     bool OeffneDatei();
     void SpeichernClick();
@@ -128,6 +131,8 @@ private:
     // Tells which own data files will not be written and asks once about the others.
     void askAboutOwnDataFiles();
     bool measuring() const;
+    // Warns of a file that does not open or is no document; false for any other result.
+    bool tellUnreadable(DocumentRead result, const QString& file);
     bool writeCurrent(bool addHistory);
     // "Speichern unter": true when the document was written under the name chosen.
     bool saveUnderAChosenName();

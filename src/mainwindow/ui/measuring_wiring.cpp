@@ -226,10 +226,7 @@ void wireDocumentServices(MainServices& s) {
     TDocuments& docs = *g_wiring->documents;
     s.documents.needToSave = [&docs] { return docs.NeedToSave(); };
     s.documents.saveQuestion = [&docs](bool withCancel) { return docs.SollSpeichern(withCancel); };
-    s.documents.open = [&docs](const QString& file) {
-        docs.setName(file);
-        return docs.OeffneDatei();
-    };
+    s.documents.open = [&docs](const QString& file) { return docs.openDocument(file); };
     // Dropped files: the first merge prepares the system tables for joining, the finish ends it.
     s.documents.merge = [&docs](const QString& file) {
         if (!g_wiring->merging) {

@@ -5,6 +5,7 @@
 #include "diagrams/ui/dialogs/apply_dialog.h"
 #include "diagrams/ui/multi_dia.h"
 #include "events/alarms/alert_client.h"
+#include "events/alarms/open_alarms.h"
 #include "events/alarms/ui/alert_message.h"
 #include "events/alarms/ui/alert_msg_list.h"
 #include "events/users/ui/hr_passwort.h"
@@ -38,6 +39,8 @@ namespace msg = foundation::main_messages;
 
 // The windows disabled while all connections open or close, to be enabled again afterwards.
 std::vector<QPointer<QWidget>> g_disabledWindows;
+// The main window's diagram manager: it opens the list of unacknowledged alarms.
+QPointer<diagrams::ui::TMultiDia> g_multiDia;
 
 bool onMainThread() {
     return QCoreApplication::instance() && QThread::currentThread() == QCoreApplication::instance()->thread();
@@ -81,17 +84,29 @@ void wireWindowOwners(logger::connect::ConnectionServices& connections) {
     AlarmHostServices& alarms = mainServices().alarms;
     alarms.alarmClientExists = [] { return events::alarms::tAlertClient::instance() != nullptr; };
     // Asked only when the event store does not let the program close over unacknowledged alarms: a
-    // refusal says why and brings the alarm windows waiting for the acknowledgment to the front, as
-    // they may be hidden behind the main window.
+    // refusal names the alarms closing waits for and brings the alarm windows to the front (they may
+    // be hidden behind the main window). An alarm of a line without alarm windows has no window to
+    // answer: then the list of unacknowledged alarms opens, which shows every alarm closing waits for,
+    // also those of a document closed meanwhile.
     alarms.alarmClientAgreesToQuit = [] {
         const events::alarms::tAlertClient* client = events::alarms::tAlertClient::instance();
         if (!client || client->CanQuit())
             return true;
         namespace fd = foundation::dialogs;
-        fd::ShowMessageBox(foundation::text::GetText(2871, QStringLiteral("StResCantCloseAlarms")),
-                           fd::mt::Warning, fd::mb::OK, true, 0);
+        using foundation::text::GetText;
+        const QString text = GetText(2871, QStringLiteral("StResCantCloseAlarms")) + QStringLiteral("\n\n") +
+                             GetText(0, QStringLiteral("StResCantCloseAlarmsNamed"))
+                                 .arg(events::alarms::openAlarmNames(*client).join(QLatin1Char('\n')));
+        fd::ShowMessageBox(text, fd::mt::Warning, fd::mb::OK, true, 0);
         // Once the box has handed the focus back to the window below it.
-        QTimer::singleShot(0, [] { events::alarms::AlertMsgList().BringForward(); });
+        // The list opens when some alarm has no shown window; the windows come in front of it.
+        QTimer::singleShot(0, [] {
+            const events::alarms::tAlertClient* waiting = events::alarms::tAlertClient::instance();
+            events::alarms::tAlertMsgList& windows = events::alarms::AlertMsgList();
+            if (g_multiDia && waiting && windows.shownCount() < waiting->getAlertCount())
+                g_multiDia->ZeigeUnquitEvents();
+            windows.BringForward();
+        });
         return false;
     };
     alarms.shutDownAccounts = [] {
@@ -109,6 +124,7 @@ void unwireWindowOwners() {
 
 void attachWindowOwners(TfrmMain& window) {
     diagrams::ui::TMultiDia& multi = *window.multiDia();
+    g_multiDia = &multi;
     multi.IxonDeleteNotify = [&window] { window.ownLists().reloadLines(); };
     diagrams::ui::installDiagramSettings(multi);
     // A network without a number reaches the pumps through the modem with a number from the phone book.
@@ -131,6 +147,7 @@ void attachWindowOwners(TfrmMain& window) {
 void detachWindowOwners(TfrmMain& window) {
     detachMkt();
     window.core().target().setHandler(msg::kAcknowledge, {});
+    g_multiDia = nullptr;
     MainServices& s = mainServices();
     s.state.focusedIsYt = nullptr;
     if (diagrams::ui::TMultiDia* multi = window.multiDia()) {

@@ -20,6 +20,7 @@
 #include "logger/tables/systemtabelle.h"
 #include "mainwindow/measurement/online_export.h"
 #include "mainwindow/program/main_services.h"
+#include "mainwindow/program/main_settings.h"
 #include "mainwindow/program/program_objects.h"
 #include "measuring/formula/vars_block.h"
 #include "measuring/list/multi_line.h"
@@ -49,12 +50,14 @@ using mainwindow_test::buildSetUp;
 class RecordingDocumentHost final : public DocumentHost {
 public:
     QString saveFileName(const QString&, const QString&, int) override { return saveAs; }
+    QString openFileName(const QString&, int) override { return openAs; }
     void warning(const QString& text) override { warnings << text; }
     Answer question(const QString& text, bool, bool) override {
         questions << text;
         return answer;
     }
     QString saveAs;
+    QString openAs;
     QStringList warnings;
     QStringList questions;
     Answer answer = Answer::No;
@@ -390,6 +393,56 @@ TEST_F(Documents, WhatIsNoDocumentOrNoFileLeavesAnEmptyDocumentWithoutName) {
             expected = expected.arg(c.file);
         EXPECT_EQ(host.warnings[0], expected);
     }
+}
+
+// Datei > Öffnen or a recent-file entry naming a file that is no document (the event file beside a
+// document, a text) or that is gone: only the warning says so. The open document, its name, the
+// recent list and [Lastopened] stay as they were.
+TEST_F(Documents, AnOpenThatFailsChangesNothing) {
+    buildSetUp(2);
+    const QString open = folder() + "doc.VRG";
+    documents->setName(open);
+    ASSERT_TRUE(documents->SpeichereDatei());
+    ASSERT_TRUE(QFileInfo::exists(folder() + "doc.EVT"));
+    writeFile(folder() + "text.VRG", "This is a text, not a measurement document.\n");
+    const QStringList history = documents->history();
+    ASSERT_EQ(history, QStringList{open});
+    const auto samples = allSamples();
+    enum class Way { Menu, Recent };
+    const struct {
+        Way way;
+        QString file;
+        int text;
+        const char* name;
+    } cases[] = {
+        {Way::Menu, folder() + "doc.EVT", 1390, "StResFileNotCompatible"},
+        {Way::Menu, folder() + "text.VRG", 1390, "StResFileNotCompatible"},
+        {Way::Menu, folder() + "missing.VRG", 1391, "StResFileNotFound"},
+        {Way::Recent, folder() + "text.VRG", 1390, "StResFileNotCompatible"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file.toStdString());
+        host.warnings.clear();
+        host.openAs = c.file;
+        if (c.way == Way::Menu)
+            documents->OeffnenClick();
+        else
+            documents->DateiHistoryClick(c.file);
+        ASSERT_EQ(host.warnings.size(), 1);
+        EXPECT_TRUE(host.warnings[0].startsWith(
+            foundation::text::GetText(c.text, QString::fromLatin1(c.name)).section(QLatin1Char('%'), 0, 0)));
+        EXPECT_EQ(documents->name(), open);
+        EXPECT_EQ(documents->history(), history);
+        EXPECT_EQ(readDocumentHistory(), history) << "[Lastopened]";
+        EXPECT_EQ(allSamples(), samples) << "the open document stays";
+        EXPECT_EQ(logger::tables::SystemTables().GetCount(), 1);
+    }
+    // A document opens as before, and enters the list.
+    host.openAs = open;
+    documents->ZustandNeu();
+    documents->OeffnenClick();
+    EXPECT_EQ(allSamples(), samples);
+    EXPECT_EQ(readDocumentHistory(), QStringList{open});
 }
 
 TEST_F(Documents, WithBakfileTwoSavesLeaveOneBackupHoldingThePreviousVersion) {

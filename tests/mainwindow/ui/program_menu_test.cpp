@@ -5,6 +5,8 @@
 // lists, its buttons in the program's language.
 
 #include "devconfig/services.h"
+#include "diagrams/ui/dia_speed_bar.h"
+#include "foundation/app/lock_rule.h"
 #include "foundation/app/global_notify.h"
 #include "foundation/services.h"
 #include "foundation/text/lang.h"
@@ -19,12 +21,14 @@
 #include "fake_user_accounts.h"
 #include "program_window_fixture.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QListView>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPointer>
 #include <QPushButton>
 #include <QStyleOptionMenuItem>
@@ -110,7 +114,7 @@ TEST_F(ProgramMenu, EachStateEnablesTheEntriesOfTheRules) {
     withData.insert("Zusammenfuehren");
     std::set<std::string> measuring = open;
     measuring.insert({"Messungbeenden1", "Messungbeenden2", "Speichernunter", "DateiInfo", "Speichern"});
-    const std::set<std::string> closed = {"Teilmessungspeichern", "Speichern"};
+    const std::set<std::string> closed = {};  // the lock greys every entry that opens or writes
 
     struct Row {
         const char* state;
@@ -139,6 +143,93 @@ TEST_F(ProgramMenu, EachStateEnablesTheEntriesOfTheRules) {
         row.enter();
         EXPECT_EQ(enabledRuledEntries(), without(row.rules, kNotInTheProgramYet)) << row.state;
     }
+}
+
+// The commands that only show (the help, the lists, moving between and zooming within diagrams,
+// printing what is shown, the window list) or log on and lock: nothing else is usable while locked.
+const std::set<QString> kShowOnly = {
+    "Inhalt", "Hilfeverwenden", "Info",
+    "SpeedBarGlobalValueList", "SpeedBarGlobalErrorList", "SpeedBarGitter", "SpeedBarAutoSkalierungXAchse",
+    "SpeedBarAutoSkalierungYAchse", "SpeedBarTageswechsel", "SpeedBarNaechstesDiagramm",
+    "SpeedBarDiagrammDrucken", "SpeedBarSeitenansicht", "SpeedBarMessaufbaudrucken", "SpeedBarPassworteingabe",
+    "SpeedBarverriegeln", "SpeedEreignis", "SpeedUnquit", "SpeedSPUnquit",
+    "TagGlobalValueList", "TagGlobalErrorList", "TagNextDia", "TagForAll", "TagGitter", "TagSmartZoom",
+    "TagAutoX", "TagAutoY", "TagLastYView", "TagLastXView", "TagPrintIt", "TagPreview", "TagFenster",
+    "TagPasswort", "TagPasswortZu"};
+
+// Every entry of the menu bar, in the menus' order, submenus included.
+void collectEntries(const QList<QAction*>& actions, std::vector<QAction*>& out) {
+    for (QAction* action : actions) {
+        if (action->isSeparator())
+            continue;
+        if (QMenu* sub = action->menu())
+            collectEntries(sub->actions(), out);
+        else
+            out.push_back(action);
+    }
+}
+
+// While locked (nobody logged on, or a plain user) every entry and tool-bar button that opens, changes
+// or writes anything is disabled: the recent files of "Datei" too, "Teilmessung speichern...",
+// "Drucker einrichten...". The table is the menu and the bar themselves, so an entry added later is
+// covered: an enabled command must carry the mark of those that only show.
+TEST_F(ProgramMenu, WhileLockedOnlyTheCommandsThatShowStayEnabled) {
+    mainwindow_test::buildSetUp(3);
+    programDocuments()->addToHistory(folder() + "26_12_17.VRG");
+    programDocuments()->addToHistory(folder() + "26_12_18.VRG");
+    QMenu* file = window->findChild<QMenu*>(QStringLiteral("Datei1"));
+    auto* bar = window->findChild<diagrams::ui::TDiaSpeedBar*>();
+    ASSERT_NE(file, nullptr);
+    ASSERT_NE(bar, nullptr);
+    QAction* recent = window->findChild<QAction*>(QStringLiteral("DateiHistory1"));
+    ASSERT_NE(recent, nullptr);
+    ASSERT_TRUE(file->actions().contains(recent));
+    const auto refresh = [&] {
+        window->core().wmUpdateMenuItems();
+        bar->SetAllSelectable();
+    };
+
+    std::vector<QAction*> entries;
+    collectEntries(window->menuBar()->actions(), entries);
+    std::set<QString> marked;
+    for (QAction* entry : entries)
+        if (foundation::app::usableWhileLocked(*entry))
+            marked.insert(entry->objectName());
+    for (QAbstractButton* button : bar->findChildren<QAbstractButton*>())
+        if (foundation::app::usableWhileLocked(*button))
+            marked.insert(button->objectName());
+    EXPECT_EQ(marked, kShowOnly);
+
+    struct Row {
+        const char* state;
+        int role;
+        bool open;
+    };
+    for (const Row& row : {Row{"the system locked", 0, false}, Row{"a plain user", 2, true}}) {
+        SCOPED_TRACE(row.state);
+        foundation::UserExit();
+        logOn(row.role, row.open);
+        refresh();
+        QStringList enabledInFile;
+        for (QAction* entry : file->actions())
+            if (!entry->isSeparator() && entry->isEnabled())
+                enabledInFile << entry->text();
+        EXPECT_TRUE(enabledInFile.isEmpty()) << enabledInFile.join(", ").toStdString();
+        for (QAction* entry : entries)
+            EXPECT_TRUE(!entry->isEnabled() || foundation::app::usableWhileLocked(*entry))
+                << entry->objectName().toStdString();
+        for (QAbstractButton* button : bar->findChildren<QAbstractButton*>())
+            EXPECT_TRUE(!button->isEnabled() || foundation::app::usableWhileLocked(*button))
+                << button->objectName().toStdString();
+        EXPECT_TRUE(window->menuAction(QStringLiteral("Inhalt"))->isEnabled()) << "the help stays";
+    }
+
+    // Logged on: the recent files, the partial save and the printer set-up come back.
+    foundation::UserExit();
+    logOn(0, true);
+    refresh();
+    for (const char* name : {"DateiHistory1", "DateiHistory2", "Teilmessungspeichern", "Druckereinrichten", "Oeffnen"})
+        EXPECT_TRUE(window->findChild<QAction*>(QString::fromLatin1(name))->isEnabled()) << name;
 }
 
 // How the menu draws an entry: its style option, as QMenu fills it for painting (a greyed look comes

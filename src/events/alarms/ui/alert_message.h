@@ -62,6 +62,8 @@ public:
 
     std::int32_t windowHandle() const { return windowHandle_; }
     std::int32_t eventHandle() const { return eventHandle_; }
+    // The alert handle of its alarm; -1 once the window let go of the record.
+    std::int32_t alertHandle() const { return record_ ? record_->handle : -1; }
     bool acknowledged() const { return acknowledged_; }
     bool acknowledgedElsewhere() const { return acknowledgedElsewhere_; }
     int refreshTimer() const { return refreshTimer_; }

@@ -66,6 +66,11 @@ int tAlertMsgList::BringForward() {
     return brought;
 }
 
+int tAlertMsgList::shownCount() const {
+    return int(std::count_if(windows_.begin(), windows_.end(),
+                             [](const QPointer<TfrmAlertMessage>& window) { return window && window->isVisible(); }));
+}
+
 tAlertMsgList& AlertMsgList() {
     static tAlertMsgList list;
     return list;

@@ -33,6 +33,8 @@ public:
     // Brings every shown window in front of the others (a minimised one restored), in opening order, so
     // the newest ends on top; windows of lines that show none stay hidden. Answers how many came.
     int BringForward();
+    // How many windows are shown (minimised ones too); the windows of lines that show none are not.
+    int shownCount() const;
     int count() const { return int(windows_.size()); }
     TfrmAlertMessage* at(int index) const { return windows_.at(std::size_t(index)); }
 

@@ -1,5 +1,9 @@
 #include "events/alarms/ui/events_unquit.h"
 
+#include "events/alarms/alert_client.h"
+#include "events/alarms/open_alarms.h"
+#include "events/alarms/ui/alert_message.h"
+#include "events/alarms/ui/alert_msg_list.h"
 #include "events/store/event_file_facade.h"
 #include "foundation/app/global_notify.h"
 #include "foundation/app/ui/window_list.h"
@@ -19,6 +23,8 @@
 #include <QLineEdit>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <QVariant>
+#include <QVariantList>
 #include <QVBoxLayout>
 
 #include <exception>
@@ -31,6 +37,8 @@ namespace events::alarms {
 namespace {
 
 constexpr int kLineRole = Qt::UserRole;
+// The alert handles of the active alarms a line shows.
+constexpr int kAlertRole = Qt::UserRole + 1;
 
 // Resumes the store's change notifications however the acknowledging ends.
 class ChangesLocked {
@@ -49,6 +57,21 @@ public:
 private:
     tEventFile* store_;
 };
+
+// An active alarm acknowledged here: its window closes as acknowledged elsewhere and takes the alarm
+// out of the client's list; without a window the client lets go of it itself (nothing when the
+// acknowledgment of its event closed the window already).
+void acknowledgeActiveAlarm(std::int32_t alertHandle) {
+    tAlertMsgList& windows = AlertMsgList();
+    for (int i = windows.count() - 1; i >= 0; --i) {
+        if (windows.at(i)->alertHandle() == alertHandle) {
+            windows.at(i)->DirectQuit();
+            return;
+        }
+    }
+    if (tAlertClient* client = tAlertClient::instance())
+        client->DeletebyHandle(alertHandle);
+}
 
 }  // namespace
 
@@ -160,12 +183,26 @@ void TfrmEventsUnquit::ReloadUnquitMessages() {
     if (tEventFile* store = eventFile())
         store->FillStringsWithUnquit(lines, onlyReadout_);
     list_->clear();
-    for (const QString& line : lines) {
+    const auto addLine = [this](const QString& line) {
         auto* item = new QTreeWidgetItem(line.split(QLatin1Char('\t')));
         item->setData(0, kLineRole, line);
         list_->addTopLevelItem(item);
+        return item;
+    };
+    for (const QString& line : lines)
+        addLine(line);
+    // Closing waits for every active alarm: a line of the store that shows one acknowledges it too,
+    // and those the store does not list (their document is closed) get lines of their own.
+    const tAlertClient* client = tAlertClient::instance();
+    if (!onlyReadout_ && client) {
+        for (const OpenAlarmLine& open : openAlarmLines(*client, lines)) {
+            QTreeWidgetItem* item = open.storeLine >= 0 ? list_->topLevelItem(open.storeLine) : addLine(open.line);
+            QVariantList alerts = item->data(0, kAlertRole).toList();
+            alerts << open.alertHandle;
+            item->setData(0, kAlertRole, alerts);
+        }
     }
-    const bool closeNow = reloadCloses_ && lines.isEmpty();
+    const bool closeNow = reloadCloses_ && list_->topLevelItemCount() == 0;
     reloadCloses_ = false;
     if (closeNow)
         close();
@@ -179,6 +216,18 @@ std::vector<std::int32_t> TfrmEventsUnquit::selectedHandles() const {
             handles.push_back(handleOfLine(item->data(0, kLineRole).toString()));
     }
     return handles;
+}
+
+std::vector<std::int32_t> TfrmEventsUnquit::selectedAlerts() const {
+    std::vector<std::int32_t> alerts;
+    for (int i = 0; i < list_->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem* item = list_->topLevelItem(i);
+        if (!item->isSelected())
+            continue;
+        for (const QVariant& alert : item->data(0, kAlertRole).toList())
+            alerts.push_back(alert.toInt());
+    }
+    return alerts;
 }
 
 void TfrmEventsUnquit::SaveMarkedEntries() {
@@ -244,6 +293,7 @@ void TfrmEventsUnquit::SpeedButton2Click() {
     // Only an open system acknowledges, also with a text typed before it closed.
     tEventFile* store = eventFile();
     const std::vector<std::int32_t> handles = selectedHandles();
+    const std::vector<std::int32_t> alerts = selectedAlerts();
     if (store && !handles.empty() && foundation::SystemOffen()) {
         const ChangesLocked locked(store);
         const QString text = edit_->text().left(255);
@@ -256,11 +306,21 @@ void TfrmEventsUnquit::SpeedButton2Click() {
         }
         list_->clearSelection();
     }
+    const bool alertsAcknowledged = !alerts.empty() && foundation::SystemOffen();
+    if (alertsAcknowledged) {
+        for (std::int32_t alert : alerts)
+            acknowledgeActiveAlarm(alert);
+        reloadCloses_ = true;
+        list_->clearSelection();
+    }
     edit_->clear();
     mayClose_ = true;
     close_->setEnabled(true);
     CloseOpenChanged();
     target_.post(kReFilterMessage);
+    // No store change follows them: the list shows at once that they are gone.
+    if (alertsAcknowledged)
+        ReloadUnquitMessages();
 }
 
 void TfrmEventsUnquit::SpeedButton3Click() {

@@ -2,8 +2,11 @@
 // The unacknowledged-alarm dialogs: TfrmEventsUnquit ("Nicht quittierte Alarme") lists every alarm
 // event (kinds 1, 2, 4) that is not acknowledged, TfrmSPEventsUnquit only those found while a logger
 // memory read-out was evaluated. The selected ones are acknowledged with one text; each
-// acknowledgment also closes its alarm window through the main window (WM_USER+252). Modeless; the
-// dialog closes itself when an acknowledgment leaves its list empty.
+// acknowledgment also closes its alarm window through the main window (WM_USER+252). The full list also
+// shows the active alarms that the store does not hold (their document was closed; "-" stands for the
+// event number), and a line acknowledges the active alarms it shows also where the store holds their
+// event under another handle: so the list always shows what closing the program waits for. Modeless; the dialog closes itself when an acknowledgment leaves its list
+// empty.
 //
 // A burst of store changes reloads the list once, a second after the first change, keeping the
 // selection. Main thread only.
@@ -67,6 +70,8 @@ public slots:
     void reject() override;
     // The handles of the selected lines, top to bottom.
     std::vector<std::int32_t> selectedHandles() const;
+    // The alert handles of the active alarms the selected lines show.
+    std::vector<std::int32_t> selectedAlerts() const;
 
 protected:
     TfrmEventsUnquit(bool onlyReadout, QWidget* parent);

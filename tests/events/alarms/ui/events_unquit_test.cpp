@@ -4,16 +4,23 @@
 
 #include "events/alarms/ui/events_unquit.h"
 
+#include "events/alarms/open_alarms.h"
 #include "events/alarms/ui/alarm_ui_fixture.h"
 #include "events/store/event_fixtures.h"
 #include "foundation/app/ui/window_list.h"
+#include "foundation/text/catalogue_fixture.h"
+#include "foundation/text/lang.h"
+#include "foundation/time/rlm.h"
 
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QLineEdit>
 #include <QTest>
 #include <QToolButton>
 #include <QTreeWidget>
+
+#include <algorithm>
 
 using namespace events;
 using namespace events::alarms;
@@ -174,6 +181,95 @@ TEST_F(Unquit, AClosedSystemAcknowledgesNothing) {
     QTest::keyClick(d, Qt::Key_Return);
     EXPECT_EQ(handledQuits, std::vector<std::int32_t>{a});
     delete d;
+}
+
+// Closing the program waits for every alarm of the active-alarm client. The alarm of a line that shows
+// no alarm windows has no window to answer, and once its document is closed the store does not list it
+// either: the list shows it still (once, not beside the store's line while that is there), and
+// acknowledging it there lets the program close.
+TEST_F(Unquit, EveryAlarmClosingWaitsForIsListedAlsoAfterItsDocumentClosed) {
+    FakeLine& line = newLine();
+    line.network = network;
+    line.alarmWindow = 0;
+    client->AlertIt(line.alarm(7, 12));
+    ASSERT_FALSE(client->CanQuit());
+    ASSERT_EQ(AlertMsgList().shownCount(), 0) << "no window shows it";
+    {
+        TfrmEventsUnquit withDocument;
+        ASSERT_EQ(withDocument.list()->topLevelItemCount(), 1) << "the store's line only";
+        EXPECT_NE(withDocument.list()->topLevelItem(0)->text(0), "-");
+    }
+
+    store()->Clear();  // what closing the document does to the store
+    QPointer<TfrmEventsUnquit> d = new TfrmEventsUnquit;
+    d->show();
+    ASSERT_EQ(d->list()->topLevelItemCount(), 1) << "the alarm closing waits for";
+    QTreeWidgetItem* row = d->list()->topLevelItem(0);
+    EXPECT_EQ(row->text(0), "-") << "no event number: the store holds none";
+    EXPECT_EQ(row->text(1), "GW");
+    EXPECT_EQ(row->text(3), "IX12 M01");
+    dialogs_test::saveScreenshot(d, "unacknowledged_alarms_document_closed");
+
+    // A closed system acknowledges it no more than the store's alarms.
+    row->setSelected(true);
+    d->textEdit()->setText("vorher getippt");
+    accounts()->CloseSystem();
+    d->SpeedButton2Click();
+    EXPECT_FALSE(client->CanQuit());
+    ASSERT_EQ(accounts()->ValidateUser("Wache", "wache-1"), users::result::kDone);
+
+    d->list()->topLevelItem(0)->setSelected(true);
+    QTest::keyClicks(d->textEdit(), "Kontrolliert");
+    QTest::mouseClick(d->acknowledgeButton(), Qt::LeftButton);
+    EXPECT_TRUE(client->CanQuit()) << "the program may close";
+    EXPECT_EQ(std::count(line.codes.begin(), line.codes.end(), 1), 1) << "the line left its alarm state";
+    EXPECT_TRUE(handledQuits.empty()) << "no event to tell the main window of";
+    EXPECT_TRUE(settle([&] { return d.isNull() && AlertMsgList().count() == 0; }))
+        << "the list closes once empty, and the alarm's window is gone";
+}
+
+// The store may hold an alarm's event under another number than its window knows (read back from
+// the event file): the store's line shows the alarm, once, and acknowledging it ends the alarm too.
+TEST_F(Unquit, AStoreLineOfAnAlarmUnderAnotherNumberAcknowledgesTheAlarm) {
+    FakeLine& line = newLine();
+    line.alarmWindow = 0;
+    client->AlertIt(line.alarm(7, 12));
+    const std::int32_t written = newest()->eventHandle();
+    const EventRecord kept = event(written);
+    store()->Clear();
+    const std::int32_t readBack = store()->Add(kept);
+    ASSERT_NE(readBack, written);
+    QPointer<TfrmEventsUnquit> d = new TfrmEventsUnquit;
+    ASSERT_EQ(handlesShown(*d), QStringList{QString::number(readBack)});
+    select(*d, readBack);
+    d->textEdit()->setText("Kontrolliert");
+    d->SpeedButton2Click();
+    EXPECT_EQ(event(readBack).text(field::UserText), "Kontrolliert");
+    EXPECT_TRUE(client->CanQuit()) << "the alarm went with its event";
+    EXPECT_TRUE(settle([&] { return d.isNull(); }));
+}
+
+// The close question names each alarm it waits for: its time, channel, description and kind.
+TEST_F(Unquit, TheOpenAlarmsAreNamedWithTimeChannelAndKind) {
+    ASSERT_TRUE(QFile::copy(catalogue_test::generatedDatabase(), folder() + "LSWITCH.DBF"));
+    FakeLine& line = newLine();
+    line.alarmWindow = 0;
+    client->AlertIt(line.alarm(1, 12));
+    client->AlertIt(line.alarm(2, 12, true));
+    auto broken = line.alarm(3, 12);
+    broken->kind = kSensorBreak;
+    broken->description.clear();
+    client->AlertIt(std::move(broken));
+    client->AlertIt(systemFailure(4));
+    // The windows made the program's language switcher read the catalogue.
+    foundation::text::LangClass().Switcher()->SetCurrentLanguage(foundation::text::lGerman);
+    const QString begin = foundation::time::rlm().ReturnDateTimeString(1000000);
+    const QString failure = foundation::time::rlm().ReturnDateTimeString(2000000);
+    EXPECT_EQ(openAlarmNames(*client), QStringList({begin + "  IX12 M01  Kühlraum  Grenzwertverletzung",
+                                                    begin + "  IX12 M01  Kühlraum  Voralarm",
+                                                    begin + "  IX12 M01  Fühlerbruch",
+                                                    failure + "  Systemausfall"}));
+    EXPECT_EQ(openAlarmNames(*client, 2).mid(2), QStringList({"... und 2 weitere"}));
 }
 
 TEST(UnquitLines, TheHandleIsTheTextBeforeTheFirstTab) {
