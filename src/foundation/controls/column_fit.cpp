@@ -47,14 +47,13 @@ void widenToRows(QAbstractItemView& view, int first, int last) {
     const QAbstractItemModel* model = view.model();
     if (model == nullptr || header == nullptr)
         return;
-    const QModelIndex root = view.rootIndex();
-    last = std::min({last, model->rowCount(root) - 1, first + kRowsMeasured - 1});
-    for (int c = 0; c < model->columnCount(root); ++c) {
+    last = std::min({last, model->rowCount() - 1, first + kRowsMeasured - 1});
+    for (int c = 0; c < model->columnCount(); ++c) {
         if (header->isSectionHidden(c))
             continue;
         int needed = header->isHidden() ? 0 : headingWidth(*header, *model, c);
         for (int r = first; r <= last; ++r)
-            needed = std::max(needed, cellWidth(view, model->index(r, c, root)));
+            needed = std::max(needed, cellWidth(view, model->index(r, c)));
         if (needed > header->sectionSize(c))
             header->resizeSection(c, needed);
     }
@@ -80,24 +79,17 @@ int cellWidth(const QAbstractItemView& view, const QModelIndex& index) {
 
 void widenColumnsToContents(QAbstractItemView& view) {
     if (view.model() != nullptr)
-        widenToRows(view, 0, view.model()->rowCount(view.rootIndex()) - 1);
+        widenToRows(view, 0, view.model()->rowCount() - 1);
 }
 
 void keepColumnsWideEnough(QAbstractItemView& view) {
     QAbstractItemModel* model = view.model();
     if (model == nullptr)
         return;
-    // The rows shown are those under the view's root (a file list shows one folder of its model);
-    // their texts may come after the rows (a file's size and type), as changes of their data.
     QObject::connect(model, &QAbstractItemModel::rowsInserted, &view,
                      [&view](const QModelIndex& parent, int first, int last) {
-                         if (parent == view.rootIndex())
+                         if (!parent.isValid())
                              widenToRows(view, first, last);
-                     });
-    QObject::connect(model, &QAbstractItemModel::dataChanged, &view,
-                     [&view](const QModelIndex& topLeft, const QModelIndex& bottomRight) {
-                         if (topLeft.parent() == view.rootIndex())
-                             widenToRows(view, topLeft.row(), bottomRight.row());
                      });
     // Only rows coming in (a fill) widen: a width the user or a stored layout sets afterwards stays.
     const auto all = [&view] { widenColumnsToContents(view); };

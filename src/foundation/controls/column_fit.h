@@ -14,8 +14,8 @@ int cellWidth(const QAbstractItemView& view, const QModelIndex& index);
 // widest row; never narrows one.
 void widenColumnsToContents(QAbstractItemView& view);
 
-// Widens the columns again whenever rows come into view (filled, added, reset, or their texts come
-// later) or its headings change; a width set afterwards (by the user, by a stored layout) stays.
+// Widens the columns again whenever rows come into view (filled, added, reset) or its headings change;
+// a width set afterwards (by the user, by a stored layout) stays.
 void keepColumnsWideEnough(QAbstractItemView& view);
 
 }  // namespace foundation::controls

@@ -268,11 +268,6 @@ void TMySpinEdit::keyPressEvent(QKeyEvent* event) {
     if (event->matches(QKeySequence::Cut) && (!editorEnabled_ || isReadOnly())) {
         return;
     }
-    // Escape is no character of the number: the line edit hands it on to the dialog, which it leaves.
-    if (event->key() == Qt::Key_Escape) {
-        QLineEdit::keyPressEvent(event);
-        return;
-    }
     for (QChar c : event->text()) {
         if (c != QLatin1Char('\r') && !IsValidChar(c)) {
             QApplication::beep();

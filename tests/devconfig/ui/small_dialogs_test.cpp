@@ -94,6 +94,7 @@ TEST_F(SmallDialogs, APortTypedAsAPathIsStoredAndShownAgain) {
     {
         TfrmSeriell dialog(nullptr, [](int n) { return n == 1; });
         ASSERT_EQ(dialog.portList()->currentText(), "Com1");
+        ASSERT_NE(dialog.portList()->lineEdit(), nullptr) << "the port field cannot be typed into";
         dialog.portList()->lineEdit()->selectAll();
         QTest::keyClicks(dialog.portList()->lineEdit(), typed);
         dialog.OKBtnClick();
