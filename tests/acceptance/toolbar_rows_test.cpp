@@ -1268,7 +1268,7 @@ std::vector<Row> rows() {
         {"display item pop-up: Position fixiert, twice", "svPositionFixiert", "a display item", itemFixesPosition()},
         {"display item pop-up: Messkanalzuordnung...", "svMesskanalzuordnung", "a display item",
          itemOpens("frmSquareApply")},
-        {"display item pop-up: Ansicht schliesssen", "svAnsichtSchliessen", "a display item", itemCloses()},
+        {"display item pop-up: Ansicht schliessen", "svAnsichtSchliessen", "a display item", itemCloses()},
         // The status-square row and its pop-up menu.
         {"tool bar menu Visualisierung > Textbox hinzufügen... (tag 131): two lines, OK", "SpeedBarVisAddTextbox",
          "a drawing, lines", addsSquareRow},
@@ -1282,7 +1282,7 @@ std::vector<Row> rows() {
          "a status-square row", squareRowSigns},
         {"status-square row: double click on a square, then Anzeige schliessen", "TempAnzeigeSchliessen",
          "a status-square row with three lines", squarePopsUpADisplay},
-        {"status-square row pop-up: Ansicht schliesssen", "svAnsichtSchliessen", "a status-square row",
+        {"status-square row pop-up: Ansicht schliessen", "svAnsichtSchliessen", "a status-square row",
          itemCloses(squareRowItem)},
         {"tool bar menu Visualisierung > Aktuelle Zeichnung und Inhalte löschen... (tag 128), Ja",
          "SpeedBarVisDelDraw", "a drawing", deletesDrawing},

@@ -49,6 +49,14 @@ std::optional<QString> selectedText(const QComboBox* list) {
     return list->currentText();
 }
 
+// The port chosen or typed; nothing when the field is empty.
+std::optional<QString> enteredPort(const QComboBox* list) {
+    const QString port = list->currentText().trimmed();
+    if (port.isEmpty())
+        return std::nullopt;
+    return port;
+}
+
 std::optional<QString> checkedCaption(const QButtonGroup* group) {
     if (const QAbstractButton* b = group->checkedButton())
         return b->text();
@@ -82,7 +90,11 @@ TfrmSeriell::TfrmSeriell(QWidget* parent, std::function<bool(int)> portExists)
     ports_->addItems(existingComPorts(portExists));
     // A port may be stored as its device (a USB adapter, a pseudo-terminal's link): the connection
     // opens it as it is, so the list shows it as the port in use, and OK writes it back unchanged.
-    if (stored.com.startsWith(u'/'))
+    // A device the list does not offer (a stable /dev/serial/by-id/ link) is typed in as its path.
+    ports_->setEditable(true);
+    ports_->setInsertPolicy(QComboBox::NoInsert);
+    ports_->lineEdit()->setMaxLength(kMaxFieldLength);
+    if (stored.com.startsWith(u'/') && ports_->findText(stored.com, Qt::MatchExactly) < 0)
         ports_->addItem(stored.com);
     bauds_ = named(new QComboBox(standard), "cbBaud");
     bauds_->addItems(serialBaudRates());
@@ -197,7 +209,7 @@ void TfrmSeriell::reject() {
 
 void TfrmSeriell::OKBtnClick() {
     ConnectionChoice choice;
-    choice.com = selectedText(ports_);
+    choice.com = enteredPort(ports_);
     choice.baudrate = selectedText(bauds_);
     choice.dataBits = checkedCaption(dataBits_);
     choice.stopBits = checkedCaption(stopBits_);

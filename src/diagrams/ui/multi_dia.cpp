@@ -95,6 +95,12 @@ TDiaWithTop* TMultiDia::AddDia(int creationIndex, bool visible, bool askLines) {
     if (!d)
         return nullptr;
     d->SetisVisible(visible);
+    // A display joins a running measurement before it takes its lines: each item it makes for a line
+    // is then started before the line's newest value gives it its limit state. Started afterwards, the
+    // start would clear that state, and the first value would show in black until a cycle came.
+    const bool startedFirst = measuring_ && dynamic_cast<TDisplayContainer*>(d) != nullptr;
+    if (startedFirst)
+        d->StartMessung();
     candidate = StandardInitialisierung(d, visible, askLines, true);
     if (askLines && visible) {
         DiagramLines* lines = services().lines;
@@ -108,7 +114,7 @@ TDiaWithTop* TMultiDia::AddDia(int creationIndex, bool visible, bool askLines) {
             return nullptr;
         }
     }
-    if (measuring_)
+    if (measuring_ && !startedFirst)
         d->StartMessung();
     if (readOut_)
         d->StartSpLesen();

@@ -535,7 +535,11 @@ void TODCustomListView::SwapItems(int i, int j) {
 
 void TODCustomListView::keyPressEvent(QKeyEvent* event) {
     KeyDown(event->key(), plainModifiers(event->modifiers()) | (event->modifiers() & Qt::KeypadModifier));
-    event->accept();
+    // Escape goes on to the window, whose dialog it leaves; the list has no use of its own for it.
+    if (event->key() == Qt::Key_Escape)
+        event->ignore();
+    else
+        event->accept();
 }
 
 void TODCustomListView::KeyDown(int key, Qt::KeyboardModifiers shift) {

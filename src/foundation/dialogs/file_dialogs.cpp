@@ -1,21 +1,26 @@
 #include "foundation/dialogs/file_dialogs.h"
 
 #include "foundation/controls/column_fit.h"
+#include "foundation/text/lang.h"
 
 #include <QFileDialog>
 #include <QFileSystemModel>
 #include <QIdentityProxyModel>
+#include <QMimeDatabase>
+#include <QMimeType>
 #include <QTreeView>
 
 namespace foundation::dialogs {
 
 namespace {
 
-// The file list's column of the times of change.
+// The file list's columns of the types and of the times of change.
+constexpr int kTypeColumn = 2;
 constexpr int kModifiedColumn = 3;
 
 // The detailed view's times in the program's numeric form ("17.12.2026 13:45:38"), not in the
-// machine locale's words for the month, which need not be the program's language.
+// machine locale's words for the month, which need not be the program's language; a type the system
+// does not know is named in the program's language, as the system names it in the machine's.
 class FileTimes : public QIdentityProxyModel {
 public:
     using QIdentityProxyModel::QIdentityProxyModel;
@@ -23,8 +28,17 @@ public:
         if (role == Qt::DisplayRole && index.column() == kModifiedColumn)
             if (const auto* files = qobject_cast<const QFileSystemModel*>(sourceModel()))
                 return files->lastModified(mapToSource(index)).toString(QStringLiteral("dd.MM.yyyy HH:mm:ss"));
+        if (role == Qt::DisplayRole && index.column() == kTypeColumn) {
+            const QVariant type = QIdentityProxyModel::data(index, role);
+            if (type.toString() == unknownType_.comment() || type.toString() == unknownType_.name())
+                return text::GetText(0, QStringLiteral("StResFileTypeUnknown"));
+            return type;
+        }
         return QIdentityProxyModel::data(index, role);
     }
+
+private:
+    const QMimeType unknownType_ = QMimeDatabase().mimeTypeForName(QStringLiteral("application/octet-stream"));
 };
 
 // Names on Linux are case-sensitive: each pattern is offered in both cases.

@@ -303,7 +303,7 @@ void TfrmOptionen::buildChannelPage() {
     seDeviceLength = spin("seDeviceLength", 0, app::kNameLengthBudget);
     seChannelLength = spin("seChannelLength", 0, app::kNameLengthBudget);
     auto* l = new QVBoxLayout(p);
-    l->addLayout(row(label("lblDeviceLength", "Anzahl Zeichen aus Gerätebeschreibung::"), seDeviceLength));
+    l->addLayout(row(label("lblDeviceLength", "Anzahl Zeichen aus Gerätebeschreibung:"), seDeviceLength));
     l->addLayout(row(label("lblChannelLength", "Anzahl Zeichen aus Kanalbeschreibung:"), seChannelLength));
     l->addStretch();
     connect(seDeviceLength, &QSpinBox::valueChanged, this,

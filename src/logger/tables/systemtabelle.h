@@ -170,9 +170,17 @@ public:
     // when the read failed or was cancelled. Main thread; the engine's connection to the device's
     // network must be the active one (MapInView).
     bool LeseKanalDaten(std::int32_t canId, int channel, std::int32_t fromTime);
+    // What the configuration check met: devices that did not answer at all, and devices that answered
+    // but hold another configuration than their stored image (or could not be read).
+    struct CheckCounts {
+        int silent = 0;
+        int differing = 0;
+    };
     // The configuration check before a measurement or memory read-out: whether every device of the
-    // network still holds its stored image. errorList receives the texts of the check.
-    bool IsAllSameCRC(tIxonArray& network, QStringList& errorList, bool destroyWindow);
+    // network still holds its stored image. errorList receives the texts of the check; counts, when
+    // given, learns which kind of device failed it.
+    bool IsAllSameCRC(tIxonArray& network, QStringList& errorList, bool destroyWindow,
+                      CheckCounts* counts = nullptr);
 
 private:
     using TablePtr = std::shared_ptr<const TableRecord>;

@@ -150,7 +150,13 @@ private:
 
 }  // namespace
 
-bool TSystemtabelle::IsAllSameCRC(tIxonArray& network, QStringList& errorList, bool destroyWindow) {
+bool TSystemtabelle::IsAllSameCRC(tIxonArray& network, QStringList& errorList, bool destroyWindow,
+                                  CheckCounts* counts) {
+    CheckCounts met;
+    const auto giveCounts = qScopeGuard([&] {
+        if (counts)
+            *counts = met;
+    });
     bool allSame = true;
     ConfigurationCheck check(*this, errorList);
     if (!foundation::settings::GetIntelligentCheck()) {
@@ -163,6 +169,10 @@ bool TSystemtabelle::IsAllSameCRC(tIxonArray& network, QStringList& errorList, b
             // Without the full check a device that gives no CRC answer counts as unchanged.
             const bool same = crc == CrcResult::Same || crc == CrcResult::NoAnswer;
             allSame = allSame && same;
+            if (crc == CrcResult::Absent)
+                ++met.silent;
+            else if (!same)
+                ++met.differing;
             if (crc == CrcResult::Differs) {
                 check.logDifference(*entry, received, expected);
             } else if (crc == CrcResult::Absent && readCrc16Protocol()) {
@@ -205,9 +215,13 @@ bool TSystemtabelle::IsAllSameCRC(tIxonArray& network, QStringList& errorList, b
             if (!same)
                 same = check.reReadAndCompare(*entry);
             allSame = allSame && same;
-            if (!same && crc == CrcResult::Absent)
+            if (!same && crc == CrcResult::Absent) {
+                ++met.silent;
                 errorList << QStringLiteral("CAN-ID: ") + QString::number(entry->canId()) +
                                  QStringLiteral(" nicht vorhanden!");
+            } else if (!same) {
+                ++met.differing;
+            }
         }
         if (allSame && !network.PruefeAlleCandisplays()) {
             const auto& ask = onlineServices().askYesNo;

@@ -24,6 +24,7 @@
 #include "mainwindow/measurement/online_export.h"
 #include "mainwindow/measurement/part_backup.h"
 #include "mainwindow/measurement/restart_failure.h"
+#include "mainwindow/measurement/start_refusal.h"
 #include "mainwindow/program/program_events.h"
 #include "mainwindow/program/program_flags.h"
 #include "measuring/cycle/cycle_thread.h"
@@ -240,14 +241,17 @@ void TMeasurement::StartMTO() {
     QStringList errors;
     bool failed = false;
     bool checksumMismatch = false;
+    logger::tables::TSystemtabelle::CheckCounts counts;
+    QString port;
     for (int i = 0; i < tables.OnlineTabCount() && !failed; ++i) {
         QString name;
         const std::shared_ptr<logger::tables::tIxonArray> network = tables.MapInView(i, name, false);
         if (!network) {
             failed = true;
-        } else if (!tables.IsAllSameCRC(*network, errors, true)) {
+        } else if (!tables.IsAllSameCRC(*network, errors, true, &counts)) {
             failed = true;
             checksumMismatch = true;
+            port = networkPort(*network);
         }
     }
     if (!failed) {
@@ -260,7 +264,7 @@ void TMeasurement::StartMTO() {
     if (checksumMismatch) {
         if (foundation::settings::GetIntelligentCheck()) {
             // The differences, then that nothing started and how to go on.
-            errors << QString() << GetText(0, QStringLiteral("StResStartRefusedConfig"));
+            errors << QString() << refusedStartAdvice(counts, port);
             host_.configurationErrors(errors);
         }
         else

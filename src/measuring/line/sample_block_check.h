@@ -9,8 +9,10 @@
 //   Zeit2    with ZeitTag 0xCDF0 the milliseconds 0 to 999 or the no-time value; any other reads as the
 //            no-time value
 //   word     on a line that keeps floats always 0xFFF3; any other reads as 0xFFF3
-//   word, MinWord, MaxWord  on a line that keeps words a measurement (0 to 65520) or a marker's word
-//            (0xFFF3 to 0xFFF8); any other stands for no measured value and reads as 0xFFF3
+//   word, MinWord, MaxWord  on a line that keeps words a measurement (0 to 65520), a marker's word
+//            (0xFFF3 to 0xFFF8) or the "no value" word 0xFFFD, each kept as it is; any other word
+//            (0xFFF1, 0xFFF2, 0xFFF9 to 0xFFFC, 0xFFFE, 0xFFFF) stands for no measured value and
+//            reads as 0xFFF3
 // Everything else an entry holds is allowed as it is (flags, kinds).
 
 #include <cstdint>

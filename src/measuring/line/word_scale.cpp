@@ -62,7 +62,7 @@ std::uint16_t valueToWord(double value, float low, float high) {
 }
 
 bool isValueWord(std::uint16_t word) {
-    if (word <= ft::kRawFullScale)
+    if (word <= ft::kRawFullScale || word == kWordFFFD)
         return true;
     for (const MarkerWord& m : kMarkerWords) {
         if (word == m.word)

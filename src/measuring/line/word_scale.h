@@ -17,8 +17,9 @@ bool markerWord(double value, std::uint16_t& word);
 // is no number are stored as "no value" (0xFFF3).
 std::uint16_t valueToWord(double value, float low, float high);
 
-// Whether valueToWord can give the word: a measurement (0 to 65520) or a marker's reserved word
-// (0xFFF3 to 0xFFF8). Any other word stands for no measured value.
+// Whether the stored word is one the document format defines: a measurement (0 to 65520), a marker's
+// reserved word (0xFFF3 to 0xFFF8) or 0xFFFD, the "no value" word of device lines that earlier
+// writers stored. No writer produces any other word; it stands for no measured value.
 bool isValueWord(std::uint16_t word);
 
 // low + (high - low) / 65520 * word in extended precision; a reserved word gives its marker.

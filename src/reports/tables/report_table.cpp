@@ -1,13 +1,12 @@
 #include "reports/tables/report_table.h"
 
-#include "foundation/text/date_words.h"
 #include "foundation/text/lang.h"
 #include "foundation/time/rlm.h"
 #include "foundation/time/time_scale.h"
 
 #include <QDate>
 #include <QDateTime>
-#include <QLocale>
+#include <QTime>
 
 #include <algorithm>
 #include <cmath>
@@ -113,9 +112,11 @@ QString reportCaption(const TSelbrookReportClass& definition) {
         case kDayReport: {
             const double fraction = definition.StartDate() - std::floor(definition.StartDate());
             const int seconds = static_cast<int>(std::lround(fraction * 86400.0));
-            QString text = foundation::text::shortDateText(date);
+            // The program's numeric date, as the report's rows and every other date of the program
+            // write it, not the machine locale's short form ("17/12/2026").
+            QString text = date.toString(QStringLiteral("dd.MM.yyyy"));
             if (seconds > 0 && seconds < 86400)
-                text += QLatin1Char(' ') + foundation::text::shortTimeText(QTime(0, 0).addSecs(seconds));
+                text += QLatin1Char(' ') + QTime(0, 0).addSecs(seconds).toString(QStringLiteral("HH:mm"));
             return GetText(1818, QStringLiteral("StResBericht4")) + QLatin1Char(' ') + text;
         }
         case kMonthReport:

@@ -58,8 +58,9 @@ private:
     int columns_ = 0;
 };
 
-// The window's caption: catalogue text 1818 and the start date (with the time when not midnight) of a
-// day report, 1819 with "month / year" of a month report, 1820 with the year of a year report.
+// The window's caption: catalogue text 1818 and the start date "dd.MM.yyyy" (with the time "HH:mm" when
+// not midnight) of a day report, 1819 with "month / year" of a month report, 1820 with the year of a
+// year report.
 QString reportCaption(const TSelbrookReportClass& definition);
 
 // What the report covers of its period: the label of the MKT report's actual period and the date and

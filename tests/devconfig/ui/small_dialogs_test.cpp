@@ -86,6 +86,26 @@ TEST_F(SmallDialogs, APortStoredAsItsDeviceIsShownAndKept) {
     }
 }
 
+// A port the list does not offer (a stable /dev/serial/by-id/ link, another pseudo-terminal) is typed
+// as its path: OK stores it, and the dialog opened again lists it as the port in use.
+TEST_F(SmallDialogs, APortTypedAsAPathIsStoredAndShownAgain) {
+    fs::WriteIniString("COMSETTINGS", "Com", "Com1");
+    const QString typed = "/dev/serial/by-id/usb-FTDI_USB_Serial-if00-port0";
+    {
+        TfrmSeriell dialog(nullptr, [](int n) { return n == 1; });
+        ASSERT_EQ(dialog.portList()->currentText(), "Com1");
+        ASSERT_NE(dialog.portList()->lineEdit(), nullptr) << "the port field cannot be typed into";
+        dialog.portList()->lineEdit()->selectAll();
+        QTest::keyClicks(dialog.portList()->lineEdit(), typed);
+        dialog.OKBtnClick();
+    }
+    EXPECT_EQ(comKey("Com"), typed);
+    TfrmSeriell again(nullptr, [](int n) { return n == 1; });
+    EXPECT_GE(again.portList()->findText(typed), 0);
+    EXPECT_EQ(again.portList()->currentText(), typed);
+    EXPECT_EQ(again.portList()->count(), 2);
+}
+
 TEST_F(SmallDialogs, UnlistedStoredValuesAreKeptAndTcpNeedsAHost) {
     fs::WriteIniString("COMSETTINGS", "Com", "Com7");
     fs::WriteIniString("COMSETTINGS", "Baudrate", "115200");

@@ -4,12 +4,15 @@
 #include "diagrams/services.h"
 #include "diagrams/ui/colours.h"
 #include "diagrams/ui/dia_factory.h"
+#include "diagrams/ui/containers/grid_graphs.h"
 #include "diagrams/ui/dia_scroll.h"
+#include "diagrams/ui/items/text_panel.h"
 #include "diagrams/ui/multi_dia.h"
 #include "diagrams/ui/speed_bar.h"
 #include "foundation/app/global_notify.h"
 #include "foundation/controls/speed_buttons.h"
 #include "foundation/settings/ini.h"
+#include "measuring/line/dline.h"
 #include "platform/message_target.h"
 #include "reports/print/ui/my_vpe.h"
 
@@ -21,6 +24,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QStyle>
 
@@ -281,6 +285,28 @@ TEST_F(ManagerExtras, ADiagramAskingForLinesIsFreedWhenNoneIsChosenButKeptWithou
     TDiaWithTop* empty = multi->AddDia(0, true, true);
     ASSERT_NE(empty, nullptr);
     EXPECT_TRUE(empty->isVisibleFlag());
+}
+
+// A text display added while measuring shows its first value in that value's limit colour at once,
+// before any cycle: the start the manager gives a display that joins the measurement must not clear
+// the limit state its items took from their lines' newest values.
+TEST_F(ManagerExtras, ATextDisplayAddedWhileMeasuringShowsItsFirstValueInItsLimitColour) {
+    registerDiagramKind(7, [](QWidget* p) { return new TFlexLEDGraph(p); });
+    const auto unregister = qScopeGuard([] { registerDiagramKind(7, nullptr); });
+    FixtureLines list(1);
+    measuring::line::TDLine* line = list.line(0);
+    line->kanalRecord()->setLowerLimit(10);
+    line->kanalRecord()->setUpperLimit(15);
+    addSample(*line, 1000 * 86400, 16.0);
+    multi->StartMessung();
+    multi->Diapara = [line](TDiaWithTop& d, int) { d.SettDLineList({line}); };
+    auto* display = dynamic_cast<TDisplayContainer*>(multi->AddDia(7, true, true));
+    ASSERT_NE(display, nullptr);
+    auto* panel = dynamic_cast<TSimpleDigiPanel*>(display->item(0));
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->limitState(), 1);
+    multi->BeendeMessung();
+    multi->FreeListe();
 }
 
 TEST_F(ManagerExtras, CascadeAndTheFocusWalk) {

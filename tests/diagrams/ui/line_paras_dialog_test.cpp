@@ -148,6 +148,15 @@ TEST_F(LineParasTest, LeavingWithoutOkPutsEveryLineBack) {
              QTest::mouseClick(d.findChild<QWidget*>(QStringLiteral("CancelBtn")), Qt::LeftButton);
          }},
         {"Escape", [](TfrmLineParas& d) { QTest::keyClick(&d, Qt::Key_Escape); }},
+        // Escape leaves from whichever field holds the focus.
+        {"Escape in the width field",
+         [](TfrmLineParas& d) { QTest::keyClick(d.findChild<QWidget*>(QStringLiteral("MySpinEdit1")), Qt::Key_Escape); }},
+        {"Escape in the line list",
+         [](TfrmLineParas& d) { QTest::keyClick(d.findChild<QWidget*>(QStringLiteral("All_Lines")), Qt::Key_Escape); }},
+        {"Escape in the style list",
+         [](TfrmLineParas& d) { QTest::keyClick(d.findChild<QWidget*>(QStringLiteral("LineParabox")), Qt::Key_Escape); }},
+        {"Escape on the colours",
+         [](TfrmLineParas& d) { QTest::keyClick(d.findChild<QWidget*>(QStringLiteral("SelectColor1")), Qt::Key_Escape); }},
         {"close", [](TfrmLineParas& d) { d.close(); }},
     };
     for (const auto& [how, leave] : ways) {

@@ -3,8 +3,10 @@
 #include "foundation/dialogs/file_dialogs.h"
 
 #include "foundation/dialogs/dialog_test_support.h"
+#include "foundation/text/lang.h"
 #include "foundation/text/ui/cut_texts.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QFileDialog>
 #include <QTemporaryDir>
@@ -17,6 +19,8 @@ namespace {
 
 using namespace foundation::dialogs;
 
+// At the dialog's own size and at a size the user gives it, the sizes, types and times show whole;
+// their texts come after the rows, when the folder's details are read.
 TEST(FileDialogs, TheDetailedViewShowsWholeSizesAndTimesInTheProgramsForm) {
     dialogs_test::ensureApplication();
     QTemporaryDir folder;
@@ -26,21 +30,70 @@ TEST(FileDialogs, TheDetailedViewShowsWholeSizesAndTimesInTheProgramsForm) {
     const QDateTime changed(QDate(2026, 12, 17), QTime(13, 45, 38));
     ASSERT_TRUE(document.setFileTime(changed, QFileDevice::FileModificationTime));
     document.close();
+    QFile picture(folder.filePath(QStringLiteral("Halle.jpg")));
+    ASSERT_TRUE(picture.open(QIODevice::WriteOnly));
+    picture.write(QByteArray::fromHex("ffd8ffe000104a464946") + QByteArray(360000, '\0'));
+    picture.close();
+
+    for (const QSize size : {QSize(), QSize(620, 400)}) {
+        SCOPED_TRACE(size.isValid() ? "620 x 400" : "the dialog's own size");
+        const auto dialog = makeFileDialog(nullptr, FileDialogMode::Open, folder.path(), documentFiles());
+        dialog->setNameFilter(QStringLiteral("*"));
+        dialog->setViewMode(QFileDialog::Detail);
+        if (size.isValid())
+            dialog->resize(size);
+        dialog->show();
+        auto* details = dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
+        ASSERT_NE(details, nullptr);
+        const auto cell = [&](int row, int column) {
+            return details->model()->index(row, column, details->rootIndex()).data().toString();
+        };
+        // The folder is read in the background, the files' details after their names.
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                if (details->model()->rowCount(details->rootIndex()) != 2)
+                    return false;
+                for (int row = 0; row < 2; ++row)
+                    for (int column = 1; column <= 3; ++column)
+                        if (cell(row, column).isEmpty())
+                            return false;
+                return true;
+            },
+            60000));
+        QApplication::processEvents();
+        const int demo = cell(0, 0) == QStringLiteral("Demo.VRG") ? 0 : 1;
+        EXPECT_EQ(cell(demo, 3), QStringLiteral("17.12.2026 13:45:38"));
+        for (const foundation::text::ui::CutText& cut : foundation::text::ui::cutTexts(*dialog))
+            EXPECT_FALSE(cut.where.startsWith(QStringLiteral("treeView")))
+                << cut.where.toStdString() << ": " << cut.text.toStdString();
+    }
+}
+
+// A file of a type the system does not know (a document holds binary records) gets its type named in
+// the program's language (German here), not in the machine's.
+TEST(FileDialogs, ATypeTheSystemDoesNotKnowIsNamedInTheProgramsLanguage) {
+    dialogs_test::ensureApplication();
+    QTemporaryDir folder;
+    QFile document(folder.filePath(QStringLiteral("Messung.VRG")));
+    ASSERT_TRUE(document.open(QIODevice::WriteOnly));
+    QByteArray records;
+    for (int byte = 0; byte < 4096; ++byte)
+        records.append(static_cast<char>(byte % 256));
+    document.write(records);
+    document.close();
 
     const auto dialog = makeFileDialog(nullptr, FileDialogMode::Open, folder.path(), documentFiles());
     dialog->setViewMode(QFileDialog::Detail);
-    dialog->resize(620, 400);
     dialog->show();
     auto* details = dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
     ASSERT_NE(details, nullptr);
-    // The folder is read in the background.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return details->model()->rowCount(details->rootIndex()) == 1; }, 60000));
-    QApplication::processEvents();
-    const QModelIndex row = details->model()->index(0, 0, details->rootIndex());
-    EXPECT_EQ(row.siblingAtColumn(3).data().toString(), QStringLiteral("17.12.2026 13:45:38"));
-    for (const foundation::text::ui::CutText& cut : foundation::text::ui::cutTexts(*dialog))
-        EXPECT_FALSE(cut.where.startsWith(QStringLiteral("treeView")))
-            << cut.where.toStdString() << ": " << cut.text.toStdString();
+    const auto type = [&] {
+        const QModelIndex row = details->model()->index(0, 0, details->rootIndex());
+        return row.siblingAtColumn(2).data().toString();
+    };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !type().isEmpty(); }, 60000));
+    EXPECT_EQ(type(), foundation::text::GetText(0, QStringLiteral("StResFileTypeUnknown")));
+    EXPECT_EQ(type(), QStringLiteral("unbekannt"));
 }
 
 }  // namespace

@@ -117,6 +117,18 @@ TEST(ProjectCatalogue, IsCompleteInEveryOfferedLanguage) {
     EXPECT_GE(offeredLanguages(s.rows).size(), 2u);
 }
 
+// Slips of typing that reached the windows once: a label's colon doubled, a letter tripled where the
+// word has two.
+TEST(ProjectCatalogue, HasNoDoubledColonOrTripledLetterOfTyping) {
+    const CatalogueSource s = readCatalogueFolder(catalogueFolder());
+    static const QRegularExpression slip(QStringLiteral(R"(::\s*$|iesss)"));
+    for (const CatalogueRow& row : s.rows) {
+        for (const QString& text : row.texts) {
+            EXPECT_FALSE(slip.match(text).hasMatch()) << row.name.toStdString() << ": " << text.toStdString();
+        }
+    }
+}
+
 struct Lookup {
     QString id;  // as written; empty for GetDBaseText
     QString name;

@@ -25,6 +25,7 @@
 #include "measuring/cycle/cycle_calls.h"
 #include "measuring/cycle/value_table_lock.h"
 #include "measuring/list/cycle_hooks.h"
+#include "support/pty_rig.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -534,6 +535,23 @@ TEST_F(Measurement, ARefusedStartSaysWhyAndWhatToDoAndLeavesTheDocument) {
     EXPECT_FALSE(foundation::text::GetText(0, "StResStartRefusedConfig").isEmpty());
     EXPECT_EQ(saveRequests, 0);
     EXPECT_EQ(tables.getEEPromData(1)->getKanal(1)->getSpeicherRate(), 60000u);
+}
+
+// Nothing is attached to the port (a pseudo-terminal with no device behind it): the start says that
+// the devices did not answer on that port and asks to check the connection; scanning, which would
+// find nothing there either, is not offered.
+TEST_F(Measurement, AStartWhereNoDeviceAnswersNamesThePortAndAsksToCheckTheConnection) {
+    rig::ScratchDir scratch;
+    rig::PtyPair nothingAttached(scratch);
+    const QString port = QString::fromStdString(nothingAttached.a());
+    foundation::settings::WriteIniString("COMSETTINGS", "Com", port);
+    measurement->MessungstartenClick();
+    idle();
+    EXPECT_FALSE(measurement->measuring());
+    ASSERT_EQ(host.errorBoxes.size(), 1u);
+    const QString advice = foundation::text::GetText(0, "StResStartNoDeviceAnswered").arg(port);
+    EXPECT_EQ(host.errorBoxes[0], QStringList({"CAN-ID: 1 nicht vorhanden!", "", advice}));
+    EXPECT_TRUE(advice.contains(port)) << advice.toStdString();
 }
 
 // The network's central actuator learns how long to wait for the heartbeat, is reset at a start (not

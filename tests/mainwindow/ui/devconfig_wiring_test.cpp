@@ -49,8 +49,13 @@ TEST_F(PeriodicFilesWiring, TheCycleDialogsTimeRelatedChoiceOpensThePeriodicFile
     EXPECT_EQ(cycle.mode(), devconfig::SaveMode::PeriodicFiles);
     EXPECT_EQ(fs::ReadIniString("ZYKLUS", "TYPE", ""), "MONTH");
     EXPECT_EQ(fs::ReadIniString("ZYKLUS", "SAVE_ASPART", ""), "1");
-    EXPECT_EQ(fs::ReadIniString("ZYKLUS", "Save_After", ""), "1");
-    EXPECT_EQ(fs::ReadIniString("ZYKLUS", "Save_After_Init", ""), "1");
+    // The count of cycles, which the dialog shows unchanged, keeps what it was.
+    EXPECT_EQ(fs::ReadIniString("ZYKLUS", "Save_After", ""), "5");
+    EXPECT_EQ(fs::ReadIniString("ZYKLUS", "Save_After_Init", ""), "0");
+    cycle.BitBtn4Click();
+    EXPECT_EQ(fs::ReadIniString("ZYKLUS", "SAVE_ASPART", ""), "1");
+    EXPECT_EQ(fs::ReadIniString("ZYKLUS", "Save_After", ""), "5");
+    EXPECT_EQ(fs::ReadIniString("ZYKLUS", "Save_After_Init", ""), "0");
     unwireDeviceDialogs();
 }
 

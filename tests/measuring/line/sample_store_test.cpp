@@ -338,9 +338,10 @@ TEST(SampleStore, EntriesOutsideTheEntryLayoutAreReadWithinItAndNamed) {
     }
 }
 
-// On a line that keeps words, a word is a measurement up to full scale (65520) or a marker's reserved
-// word; any other word of a document is no measured value and reads as missing, never as a number
-// beyond the range's ends.
+// On a line that keeps words, every word the document format defines loads as it was stored: a
+// measurement up to full scale (65520), a marker's reserved word, and 0xFFFD, the "no value" word of
+// device lines. Only a word that no writer produces is repaired (and reported), and it reads as
+// missing, never as a number beyond the range's ends.
 TEST(SampleStore, AWordThatIsNoValueReadsAsMissing) {
     struct Case {
         std::uint16_t word;
@@ -349,7 +350,8 @@ TEST(SampleStore, AWordThatIsNoValueReadsAsMissing) {
     const Case cases[] = {
         {0, 0},           {32760, 32760},   {65520, 65520},   {0xFFF1, 0xFFF3}, {0xFFF2, 0xFFF3},
         {0xFFF3, 0xFFF3}, {0xFFF4, 0xFFF4}, {0xFFF5, 0xFFF5}, {0xFFF6, 0xFFF6}, {0xFFF7, 0xFFF7},
-        {0xFFF8, 0xFFF8}, {0xFFF9, 0xFFF3}, {0xFFFD, 0xFFF3}, {0xFFFF, 0xFFF3},
+        {0xFFF8, 0xFFF8}, {0xFFF9, 0xFFF3}, {0xFFFA, 0xFFF3}, {0xFFFB, 0xFFF3}, {0xFFFC, 0xFFF3},
+        {0xFFFD, 0xFFFD}, {0xFFFE, 0xFFF3}, {0xFFFF, 0xFFF3},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.word);
@@ -365,7 +367,12 @@ TEST(SampleStore, AWordThatIsNoValueReadsAsMissing) {
         EXPECT_EQ(got.word(), c.loaded);
         EXPECT_EQ(got.minWord(), c.loaded);
         EXPECT_EQ(got.maxWord(), c.loaded);
-        EXPECT_EQ(r.repairs.size(), c.word == c.loaded ? 0u : 3u);
+        const bool kept = c.word == c.loaded;
+        EXPECT_EQ(r.repairs.size(), kept ? 0u : 3u);
+        if (kept) {
+            // Saved again, the block holds what the document held.
+            EXPECT_EQ(store.blockBytes(0), written.blockBytes(0));
+        }
         const double value = wordToValue(got.word(), -50.0f, 150.0f, true);
         if (c.word <= 65520) {
             EXPECT_LE(value, 150.0);

@@ -144,7 +144,7 @@ TEST_F(ReportTableTest, ADoubleClickedRowOpensTheReportBehindIt) {
     EXPECT_EQ(day->ReportTyp(), kDayReport);
     EXPECT_EQ(day->StartDate(), reportDateValue(2024, 4, 14));
     EXPECT_EQ(day->Kanaele(), april.Kanaele());
-    EXPECT_EQ(reportCaption(*day), foundation::text::GetText(1818, "StResBericht4") + " 14.04.24");
+    EXPECT_EQ(reportCaption(*day), foundation::text::GetText(1818, "StResBericht4") + " 14.04.2024");
     for (int row : {0, 2, table.firstFooterRow(), table.rowCount() - 1})
         EXPECT_FALSE(subReportOfRow(*engine, april, row).has_value()) << row;
 
@@ -159,6 +159,9 @@ TEST_F(ReportTableTest, ADoubleClickedRowOpensTheReportBehindIt) {
     TSelbrookReportClass oneDay = reportOf(kDayReport, reportDateValue(2024, 4, 14), {rain});
     built(oneDay);
     EXPECT_FALSE(subReportOfRow(*engine, oneDay, 5).has_value()) << "a day report opens nothing";
+    // The caption writes the date as every other date of the program, whatever the machine's locale.
+    const TSelbrookReportClass morning = reportOf(kDayReport, reportDateValue(2024, 4, 14) + 0.25, {rain});
+    EXPECT_EQ(reportCaption(morning), foundation::text::GetText(1818, "StResBericht4") + " 14.04.2024 06:00");
 }
 
 TEST(ReportPrintLayout, PagesAndCells) {

@@ -24,6 +24,8 @@ TfrmPenConfig::TfrmPenConfig(QWidget* parent) : QDialog(parent) {
     list_ = new QListWidget;
     list_->setObjectName(QStringLiteral("chkList"));
     list_->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    // A line longer than the list (the second instance's note) wraps instead of being cut.
+    list_->setWordWrap(true);
     configure_ = new QPushButton(QStringLiteral("&Konfigurieren"));
     configure_->setObjectName(QStringLiteral("Button1"));
     close_ = new QPushButton(QStringLiteral("Schliessen"));

@@ -80,7 +80,7 @@ constexpr std::array<ItemEntry, 5> kItemEntries = {{
     {"svPositionFixiert", "Position fixiert", item_tag::kPositionFixed},
     {"svMesskanalzuordnung", "Messkanalzuordnung...", item_tag::kLines},
     {"svKurzbezeichnung", "Messkanal-Kurzbezeichnung...", item_tag::kShortNames},
-    {"svAnsichtSchliessen", "Ansicht schliesssen", item_tag::kClose},
+    {"svAnsichtSchliessen", "Ansicht schliessen", item_tag::kClose},
 }};
 
 // Whether an entry of the items' menu is enabled. allowed: the system is open and no plain user is

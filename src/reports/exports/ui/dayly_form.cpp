@@ -214,12 +214,8 @@ void TfrmDayly::saveSettings() {
         fs::DaylySetSave(period, fixedOnlineAscii_->isChecked(), backupPath_->text(), backup_->isChecked());
     }
     fs::DaylyGetSave();
-    // Periodic files are saved after every cycle.
-    fs::SaveSettings save = fs::keptSaveSettings();
-    save.saveAfter = 1;
-    save.saveAfterInit = true;
-    fs::INIsetSave(save);
-    fs::INIgetSave();
+    // Periodic files are saved after every cycle whatever the count of cycles says: the count and its
+    // switch stay as the user set them, for the day the document is saved by cycles again.
 }
 
 void TfrmDayly::reject() {

@@ -54,6 +54,7 @@ QListWidgetItem* rowItem(const measuring::list::TLineRow& row) {
 TfrmQSVExport::TfrmQSVExport(QWidget* parent, tExportCollection* collection, LineRowSource lines)
     : QDialog(parent),
       collection_(collection != nullptr ? *collection : ExportCollection()),
+      definitionsAsFound_(collection_),
       lines_(programLines(std::move(lines))) {
     setObjectName(QStringLiteral("frmQSVExport"));
     setWindowTitle(QStringLiteral("Exportkonfiguration"));
@@ -229,14 +230,24 @@ bool TfrmQSVExport::eventFilter(QObject* watched, QEvent* event) {
                 ComboBox1Exit();  // takes the name instead of closing the dialog by its default button
                 return true;
             }
+            if (key->key() == Qt::Key_Escape)
+                return QDialog::eventFilter(watched, event);  // leaves the dialog
             if (!editing && !text.isEmpty() && !(text.size() == 1 && admittedNameCharacter(text[0]))) {
                 return true;  // dropped
             }
-        } else if (event->type() == QEvent::FocusOut) {
+        } else if (event->type() == QEvent::FocusOut && !leaving_) {
             ComboBox1Exit();
         }
     }
     return QDialog::eventFilter(watched, event);
+}
+
+void TfrmQSVExport::reject() {
+    // The lines moved and the names made are dropped: the definitions are read again from their
+    // files, which only "&Ok" writes.
+    leaving_ = true;  // the name field loses the focus as the window goes: no name is taken then
+    definitionsAsFound_.restore();
+    QDialog::reject();
 }
 
 void TfrmQSVExport::OkClick() {

@@ -2,9 +2,10 @@
 // "Exportkonfiguration": edits the named export definitions. A combo box chooses or names a
 // definition; "Vorhandene Kanäle:" lists the active lines of the line list, "Exportierte Kanäle" the
 // lines of the current definition; ">" and "<" (or a double click) move lines between them. "&Ok"
-// saves the collection.
+// saves the collection; Escape and the window's close leave the definitions as their files hold them.
 
 #include "measuring/list/line_rows.h"
+#include "reports/exports/definitions_checkpoint.h"
 #include "reports/exports/export_definitions.h"
 
 #include <QDialog>
@@ -48,6 +49,8 @@ public:
     void BitBtn5Click();
     // The typed name: an existing one (any letter case) becomes current, a new one is created.
     void ComboBox1Exit();
+    // Escape and the window's close: the changes made here are dropped.
+    void reject() override;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -59,11 +62,13 @@ private:
     void OkClick();
 
     tExportCollection& collection_;
+    DefinitionsCheckpoint definitionsAsFound_;
     LineRowSource lines_;
     TOneExpConf* current_ = nullptr;
     QComboBox* combo_ = nullptr;
     QListWidget* all_ = nullptr;
     QListWidget* chosen_ = nullptr;
+    bool leaving_ = false;
 };
 
 }  // namespace reports::exports::ui

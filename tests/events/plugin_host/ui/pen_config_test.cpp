@@ -7,6 +7,8 @@
 #include <QListWidget>
 #include <QPushButton>
 
+#include <QApplication>
+
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -90,6 +92,15 @@ TEST_F(PenConfigTest, ASecondInstancesListSaysWhyItHasNoPlugIns) {
         QListWidgetItem* item = dialog.chkList()->item(0);
         EXPECT_EQ(item->text(), second ? why : QStringLiteral("Ready"));
         EXPECT_EQ(item->flags() == Qt::NoItemFlags, second) << "the reason is no entry";
+        // The note is read whole at the dialog's own size: it wraps within the list.
+        dialog.show();
+        QApplication::processEvents();
+        const QRect shown = dialog.chkList()->visualItemRect(item);
+        const QRect room = dialog.chkList()->viewport()->rect();
+        EXPECT_LE(shown.right(), room.right());
+        const QRect wrapped = dialog.chkList()->fontMetrics().boundingRect(
+            QRect(0, 0, shown.width() - 8, 10000), Qt::TextWordWrap, item->text());
+        EXPECT_LE(wrapped.height(), shown.height()) << item->text().toStdString();
         const int before = count("Ready", "NotifyConfigure");
         dialog.chkList()->selectAll();
         dialog.configureButton()->click();

@@ -74,12 +74,13 @@ TEST_F(DaylyForm, TheStandardPageStoresThePeriodTheOnlineExportAndTheFolder) {
     EXPECT_FALSE(fs::GetOnlineAscii());
     EXPECT_EQ(fs::welcherPfad(3, false), other);
     EXPECT_FALSE(fs::ReadIniBoolean(QStringLiteral("GWL"), QStringLiteral("PRINT"), true));
-    // The backup stays as it was; saving follows every cycle.
+    // The backup stays as it was; so do the count of cycles and its switch, which the dialog does not
+    // show (periodic files are saved after every cycle whatever they say).
     EXPECT_EQ(fs::keptPeriodicSettings().backupPath, folder() + QStringLiteral("Sicherung"));
     EXPECT_TRUE(fs::keptPeriodicSettings().useBackup);
-    EXPECT_EQ(fs::keptSaveSettings().saveAfter, 1);
-    EXPECT_TRUE(fs::keptSaveSettings().saveAfterInit);
-    EXPECT_EQ(zyklus("Save_After"), "1");
+    EXPECT_EQ(fs::keptSaveSettings().saveAfter, 5);
+    EXPECT_FALSE(fs::keptSaveSettings().saveAfterInit);
+    EXPECT_EQ(zyklus("Save_After"), "5");
 }
 
 TEST_F(DaylyForm, TheFixedFilePageStoresTheFileTheBackupFolderAndItsFlag) {

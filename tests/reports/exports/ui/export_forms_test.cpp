@@ -24,6 +24,7 @@
 
 #include <functional>
 #include <set>
+#include <utility>
 
 namespace reports::exports::ui {
 namespace {
@@ -150,6 +151,14 @@ struct ThreeLines {
     }
 };
 
+// The definition "Halle" of the three lines, stored.
+void storeHalle(tExportCollection& collection) {
+    int index = -1;
+    for (std::int32_t handle : {11, 12, 13})
+        collection.AddExpConf(QStringLiteral("Halle"), index)->Add(handle);
+    collection.SaveToFile();
+}
+
 TEST_F(ExportForms, DefinitionsAreNamedChosenInAnyCaseAndFilledWithLines) {
     ThreeLines list;
     tExportCollection collection(folder(), list.lines());
@@ -214,6 +223,45 @@ TEST_F(ExportForms, ANameTypedIntoTheComboBoxCreatesADefinitionOnReturnAndOnLeav
     EXPECT_EQ(dialog.names()->count(), 2);
 }
 
+// Escape leaves "Exportkonfiguration" from whichever field holds the focus, and its window's close
+// does the same: neither stores anything, and the lines moved and the names made there are dropped.
+TEST_F(ExportForms, EscapeLeavesTheExportConfigurationWithoutKeepingItsChanges) {
+    const std::pair<const char*, std::function<void(TfrmQSVExport&)>> leaveWays[] = {
+        {"Escape in the name field", [](TfrmQSVExport& d) { QTest::keyClick(d.names(), Qt::Key_Escape); }},
+        {"Escape in the name's line",
+         [](TfrmQSVExport& d) { QTest::keyClick(d.names()->lineEdit(), Qt::Key_Escape); }},
+        {"Escape in the available lines",
+         [](TfrmQSVExport& d) { QTest::keyClick(d.available(), Qt::Key_Escape); }},
+        {"Escape in the exported lines",
+         [](TfrmQSVExport& d) { QTest::keyClick(d.exported(), Qt::Key_Escape); }},
+        {"the window's close", [](TfrmQSVExport& d) { d.close(); }},
+    };
+    for (const auto& [how, leave] : leaveWays) {
+        SCOPED_TRACE(how);
+        ThreeLines list;
+        tExportCollection collection(folder(), list.lines());
+        storeHalle(collection);
+        const QByteArray iniFound = readFile(collection.iniFileName());
+
+        TfrmQSVExport dialog(nullptr, &collection, list.source());
+        dialog.show();
+        dialog.exported()->item(0)->setSelected(true);
+        dialog.BitBtn5Click();
+        dialog.names()->setEditText(QString());
+        QTest::keyClicks(dialog.names(), QStringLiteral("Keller"));
+        QTest::keyClick(dialog.names(), Qt::Key_Return);
+        ASSERT_EQ(collection.GetCount(), 2);
+
+        leave(dialog);
+        EXPECT_FALSE(dialog.isVisible());
+        EXPECT_EQ(dialog.result(), QDialog::Rejected);
+        EXPECT_EQ(readFile(collection.iniFileName()), iniFound);
+        EXPECT_FALSE(QFile::exists(folder() + QStringLiteral("Keller.EXP")));
+        EXPECT_EQ(collection.FillStrings(), QStringList{QStringLiteral("Halle")});
+        EXPECT_EQ(collection.GetOneExpConf(0)->handles(), (std::vector<std::int32_t>{11, 12, 13}));
+    }
+}
+
 // "Exportkonfiguration" stores the definitions on its own "&Ok"; that OK is the outer dialog's to
 // confirm: "Abbruch", Esc or the window's close of "Definition der Exporte" puts back "ExtExport.INI"
 // and each ".EXP" byte for byte (a definition made meanwhile goes again), and the collection the
@@ -229,10 +277,7 @@ TEST_F(ExportForms, LeavingTheExportSettingsUnconfirmedPutsBackTheDefinitionsSto
     for (const auto& leave : leaveWays) {
         ThreeLines list;
         tExportCollection collection(folder(), list.lines());
-        int index = -1;
-        for (std::int32_t handle : {11, 12, 13})
-            collection.AddExpConf(QStringLiteral("Halle"), index)->Add(handle);
-        collection.SaveToFile();
+        storeHalle(collection);
         const QString halle = folder() + QStringLiteral("Halle.EXP");
         const QByteArray halleFound = readFile(halle);
         const QByteArray iniFound = readFile(collection.iniFileName());
