@@ -46,19 +46,6 @@ namespace {
 
 using namespace measurement_test;
 
-// The lines of the log that a catalogue text gives, whatever its places (%1, %2, ...) hold.
-std::vector<QString> linesOf(const std::vector<QString>& logged, const char* textName) {
-    QString pattern = QRegularExpression::escape(foundation::text::GetText(0, QString::fromLatin1(textName)));
-    pattern.replace(QRegularExpression(QStringLiteral(R"(\\%\d)")), QStringLiteral(".*"));
-    const QRegularExpression match(QRegularExpression::anchoredPattern(pattern));
-    std::vector<QString> found;
-    for (const QString& line : logged) {
-        if (match.match(line).hasMatch())
-            found.push_back(line);
-    }
-    return found;
-}
-
 TEST_F(Measurement, SaveAfterFiveSavesAtTheFifthCycle) {
     foundation::settings::INIsetSave({5, true, false});
     foundation::settings::INIgetSave();
