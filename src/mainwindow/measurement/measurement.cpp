@@ -472,12 +472,8 @@ void TMeasurement::reportSkippedCycles(std::int32_t first, std::int32_t last) {
     // cycles are told with the silence, not one line a cycle.
     if (answers_.takeSkipped(count))
         return;
-    const QString line = count == 1 ? GetText(0, QStringLiteral("StResCycleSkipped"))
-                                          .arg(ft::rlm().ReturnDateTimeString(first))
-                                    : GetText(0, QStringLiteral("StResCyclesSkipped"))
-                                          .arg(ft::rlm().ReturnDateTimeString(first),
-                                               ft::rlm().ReturnDateTimeString(last))
-                                          .arg(count);
+    const QString line = skippedCyclesLine(first, last, count,
+                                           [](std::int32_t time) { return ft::rlm().ReturnDateTimeString(time); });
     target_.postCall([this, line] {
         if (peers_.log)
             peers_.log(line);
