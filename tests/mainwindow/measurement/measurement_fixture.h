@@ -6,6 +6,7 @@
 #include "mainwindow/measurement/measurement.h"
 
 #include "foundation/app/global_notify.h"
+#include "foundation/app/user_messages.h"
 #include "foundation/services.h"
 #include "foundation/settings/accessors.h"
 #include "foundation/settings/ini.h"
@@ -34,6 +35,7 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -59,6 +61,33 @@ inline std::vector<QString> linesOf(const std::vector<QString>& logged, const ch
     }
     return found;
 }
+
+// What the measurement's log and the user messages say, from any thread.
+class LogLines {
+public:
+    explicit LogLines(TMeasurement& measurement)
+        : measurement_(measurement),
+          receiver_([this](const foundation::app::UserMessage& message) { add(message.text); }) {
+        measurement_.peers().log = [this](const QString& line) { add(line); };
+    }
+    ~LogLines() { measurement_.peers().log = {}; }
+    LogLines(const LogLines&) = delete;
+    LogLines& operator=(const LogLines&) = delete;
+    std::vector<QString> now() {
+        std::lock_guard lock(lock_);
+        return lines_;
+    }
+
+private:
+    void add(const QString& line) {
+        std::lock_guard lock(lock_);
+        lines_.push_back(line);
+    }
+    TMeasurement& measurement_;
+    std::mutex lock_;
+    std::vector<QString> lines_;
+    foundation::app::ScopedMessageReceiver receiver_;
+};
 
 // Setting now_ is time passing; step() is someone setting the wall clock, which the monotonic clock
 // does not follow. A step is taken at the clock's next reading (on the cycle thread's tick), so that a

@@ -335,19 +335,8 @@ TEST_F(Measurement, APreWaitLongerThanTheCycleWaitsTheCycleLessThreeSeconds) {
 // loss of the port and the silence of the loggers once each, and their return once each, the loggers'
 // with the span of the silence.
 TEST_F(Measurement, ALineThatGoesAwayAndComesBackIsMeasuredAgainAndTheOutageIsToldOnce) {
-    std::mutex loggedLock;
-    std::vector<QString> logged;
-    const auto log = [&](const QString& line) {
-        std::lock_guard lock(loggedLock);
-        logged.push_back(line);
-    };
-    const auto loggedNow = [&] {
-        std::lock_guard lock(loggedLock);
-        return logged;
-    };
-    measurement->peers().log = log;
-    foundation::app::ScopedMessageReceiver receiver(
-        [&](const foundation::app::UserMessage& message) { log(message.text); });
+    LogLines logLines(*measurement);
+    const auto loggedNow = [&] { return logLines.now(); };
     const auto* line = measuring::list::MultiLine().FindALineByDeviceAndChannel(1, 1);
     const auto lastValue = [&] {
         measuring::line::TWertRecord r;

@@ -58,19 +58,8 @@ protected:
 };
 
 TEST_F(MeasurementThroughAServer, ADeviceGoneBehindTheServerStoresNoValueUnderAPastTimeAndIsToldOnce) {
-    std::mutex loggedLock;
-    std::vector<QString> logged;
-    const auto log = [&](const QString& line) {
-        std::lock_guard lock(loggedLock);
-        logged.push_back(line);
-    };
-    const auto loggedNow = [&] {
-        std::lock_guard lock(loggedLock);
-        return logged;
-    };
-    measurement->peers().log = log;
-    foundation::app::ScopedMessageReceiver receiver(
-        [&](const foundation::app::UserMessage& message) { log(message.text); });
+    LogLines logLines(*measurement);
+    const auto loggedNow = [&] { return logLines.now(); };
 
     start();
     cycleAt(grid(1), 1);
