@@ -1,7 +1,7 @@
 #pragma once
 // A simulated logger network as the program meets it: the fixture's system table, images and lines
 // made as the demo document makes them, and ixonsim answering with the same images on a socat
-// pseudo-terminal that the program's serial link names.
+// pseudo-terminal that the program's serial link names (behind ser2net on the server route).
 
 #include "demo_network.h"
 #include "foundation/settings/ini.h"
@@ -21,7 +21,8 @@ struct DemoSimulator {
 
 // The fixture is written into the folder; cycleSeconds is the storage rate the images are given.
 inline DemoSimulator startDemoSimulator(const QString& folder, const QByteArray& fixtureJson,
-                                        int cycleSeconds, const QStringList& simulatorArguments) {
+                                        int cycleSeconds, const QStringList& simulatorArguments,
+                                        ixonsim::testing::Route route = ixonsim::testing::Route::SocatPty) {
     DemoSimulator d;
     const QString fixture = folder + QStringLiteral("fixture.json");
     QFile out(fixture);
@@ -38,8 +39,7 @@ inline DemoSimulator startDemoSimulator(const QString& folder, const QByteArray&
         return d;
     }
     d.sim = std::make_unique<ixonsim::testing::SimulatorProcess>(
-        ixonsim::testing::Route::SocatPty,
-        ixonsim::testing::SimulatorSetup{images.readAll(), {}, simulatorArguments});
+        route, ixonsim::testing::SimulatorSetup{images.readAll(), {}, simulatorArguments});
     if (!d.sim->ok()) {
         d.error = d.sim->error();
         return d;

@@ -314,9 +314,12 @@ int TBasisConnection::PutBlockToPort(std::span<const std::uint8_t> bytes) {
         const std::shared_ptr<TTCPIPConnector> c = connector();
         if (!c)
             return 0;
-        // A broken connector reopens itself before it sends.
+        // A broken connector reopens itself before it sends. A server may take the connection and
+        // drop it again at once (its serial device is away): the line is back only when a send goes
+        // through a connection that has lasted since an earlier send.
+        const bool reopens = c->isBroken();
         const int sent = c->PutBlock(bytes.first(std::min(bytes.size(), kTcpBlockLimit)));
-        if (sent > 0 && !c->isBroken())
+        if (sent > 0 && !reopens && !c->isBroken())
             lineBack();
         return sent;
     }

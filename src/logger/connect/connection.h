@@ -130,7 +130,8 @@ public:
     // The open line failed under the program (a serial device gone or failing, the server's socket
     // dropped) and has not been reopened yet. The loss and the return are each logged once; every send
     // meanwhile tries to reopen (the serial kind at most once in kReopenPause, a modem line not at all:
-    // it needs dialling).
+    // it needs dialling). A TCP line is back once a send goes through a connection that lasted since
+    // an earlier send: a server whose serial device is away takes each connection and drops it again.
     bool lineLost() const { return lineLost_.load(); }
     static constexpr std::chrono::milliseconds kReopenPause{1000};
 

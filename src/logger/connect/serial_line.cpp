@@ -2,6 +2,7 @@
 
 #include <QTimer>
 
+#include <poll.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
 
@@ -48,6 +49,13 @@ void SerialLine::portError(QSerialPort::SerialPortError error) {
     if (error != QSerialPort::ResourceError && error != QSerialPort::ReadError &&
         error != QSerialPort::WriteError)
         return;
+    if (error != QSerialPort::WriteError && portStillWell()) {
+        // A read that found nothing: flushIn() took the bytes the port had been told of (bytes that
+        // came after a reply). The port is well; after a resource error Qt stops reading on it, so
+        // reading is turned on again.
+        port_.setReadBufferSize(port_.readBufferSize());
+        return;
+    }
     failed_ = true;
     // Closed after the port's own handler has returned: a port must not close inside its signal.
     QTimer::singleShot(0, &port_, [this] {
@@ -56,6 +64,11 @@ void SerialLine::portError(QSerialPort::SerialPortError error) {
     });
     if (events_.failed)
         events_.failed();
+}
+
+bool SerialLine::portStillWell() const {
+    pollfd watch{port_.handle(), POLLIN, 0};
+    return ::poll(&watch, 1, 0) >= 0 && (watch.revents & (POLLHUP | POLLERR | POLLNVAL)) == 0;
 }
 
 void SerialLine::dropReceived() {

@@ -66,6 +66,8 @@ private:
     void readPort();
     void announce();
     void portError(QSerialPort::SerialPortError error);
+    // The device has not hung up and reports no error: a read that found nothing is no failure.
+    bool portStillWell() const;
     void dropReceived();
 
     Events events_;

@@ -4,9 +4,10 @@
 // later: its answer then comes before that of any later command, and is that command's, never a later
 // one's. A command may also never be answered, and then the next answer is the next command's.
 //
-// Which of the two is told by what follows an answer that came while one was owed: the command that
-// is out now was already with the instrument, so after a late answer its own answer follows at once;
-// when the line stays quiet instead, the answer was the current command's and what was owed is lost.
+// Which of the two is told by what follows an answer that came while one was owed: the instrument turns
+// to the command that is out now only after that late answer, so its own answer may take the command's
+// whole wait from there. Only when the line stays quiet that long was the answer the current command's
+// and what was owed is lost; a shorter quiet proves nothing, however slow the instrument is.
 // Not thread-safe: the engine calls it under its receive lock.
 
 #include <QString>
@@ -45,7 +46,7 @@ public:
     // nothing owes is stray and dropped. Owed answers that can no longer plausibly come are let go.
     int settle(std::int64_t now);
     // While a command is out. quietTicks: how long the line stays quiet after a late answer before
-    // that answer counts as the current command's.
+    // that answer counts as the current command's (at least the current command's own wait).
     Match match(std::int64_t now, std::int64_t quietTicks);
 
 private:

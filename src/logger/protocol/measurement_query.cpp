@@ -123,6 +123,12 @@ void TTransfer::IxonCycle(std::int32_t canId, std::int32_t channel, const images
     const std::int64_t tryTicks = timeoutTicks(modem ? kMeasurementTicksModem
                                                : tcp ? kMeasurementTicksTcp
                                                      : kMeasurementTicksSerial);
+    const auto cycleTimeOver = [this] { return platform::tickClock().now() >= cycleEndTick_.load(); };
+    if (cycleUnanswered_ && cycleTimeOver()) {
+        // The cycle could not reach its loggers within its time: no query goes out any more.
+        markMeasurementFailed(reply, ReplyFailure::Timeout);
+        return;
+    }
     const Telegram query =
         eightChannel ? telegram::measurementQuery208(channel, canId) : telegram::measurementQuery(canId);
     ModeScope mode(*this, receive_mode::kMeasurement);
@@ -145,6 +151,8 @@ void TTransfer::IxonCycle(std::int32_t canId, std::int32_t channel, const images
     const int tries = tcp ? 5 : 3;
     for (int attempt = 0; attempt < tries; ++attempt) {
         if (attempt > 0) {
+            if (cycleTimeOver())
+                break;  // the cycle's time is over: no try again
             {
                 std::lock_guard l(receiveLock_);
                 measurementArmed_ = false;
@@ -218,6 +226,7 @@ void TTransfer::IxonCycle(std::int32_t canId, std::int32_t channel, const images
 
     ++(timedOut ? queriesUnanswered_ : queriesAnswered_);
     if (timedOut) {
+        cycleUnanswered_ = true;
         logMeasurementFailure(true, canId, channel, expected, received_.load(), nullptr);
         FlushInBuffer();
         heartbeat();

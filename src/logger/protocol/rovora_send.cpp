@@ -24,8 +24,9 @@ constexpr int kLineCapacity = 255;
 // A late answer is taken as its command's when it starts while the command's wait could have run out
 // three times more.
 constexpr std::int64_t kPlausibleWaits = 4;
-// After an answer that came while another was owed, the current command's own answer follows as soon
-// as the instrument turns to it; this much quiet says there is none behind it.
+// After an answer that came while another was owed, the instrument turns to the current command and
+// answers it within the command's own wait; the line must stay quiet that long and this much more
+// before the answer counts as the current command's and the owed one as lost.
 constexpr std::int64_t kTurnToNextTicks = 9;
 }  // namespace
 
@@ -74,7 +75,7 @@ bool TTransfer::awaitAnswer(platform::TickTimer& timer, std::int64_t ticks) {
         AnswerMatcher::Match m;
         {
             std::lock_guard l(receiveLock_);
-            m = answers_.match(clock.now(), timeoutTicks(kTurnToNextTicks));
+            m = answers_.match(clock.now(), ticks + timeoutTicks(kTurnToNextTicks));
             if (m.own && m.own->hasLine)
                 lastLine_ = m.own->line;
         }

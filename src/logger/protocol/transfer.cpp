@@ -133,6 +133,11 @@ void TTransfer::setStopMeasurement(bool stop) {
     wake_.wake();
 }
 
+void TTransfer::startCycle(std::int64_t endTick) {
+    cycleEndTick_ = endTick;
+    cycleUnanswered_ = false;
+}
+
 void TTransfer::setScanEvent(ScanEvent event) {
     std::lock_guard l(eventLock_);
     scanEvent_ = std::move(event);

@@ -28,6 +28,7 @@
 #include <climits>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -281,6 +282,11 @@ public:
     // measurement query returns at once.
     void setStopMeasurement(bool stop);
     bool stopMeasurement() const { return stopMeasurement_.load(); }
+    // A measuring cycle starts that has until endTick (platform tick clock) to reach its loggers. Once
+    // that has passed and a query of the cycle went unanswered, the cycle gives up: no query tries
+    // again and none goes out any more, so that no value comes in under a time long past (a line that
+    // is lost would otherwise hold the cycle in its reconnects until the line is back).
+    void startCycle(std::int64_t endTick);
     void UserCancelsMessung() { stopRequest_ = true; }
     // Restarts the online receive timer for the [SYSTEM] TimeOutTicksOnline ticks kept since start-up
     // (GetTimeOutTicksOnline, default 500); no exchange waits for it.
@@ -434,6 +440,8 @@ private:
 
     std::unique_ptr<platform::TickTimer> onlineTimer_;
     std::atomic<bool> stopMeasurement_{false};
+    std::atomic<std::int64_t> cycleEndTick_{std::numeric_limits<std::int64_t>::max()};
+    std::atomic<bool> cycleUnanswered_{false};
     std::atomic<std::uint64_t> queriesAnswered_{0};
     std::atomic<std::uint64_t> queriesUnanswered_{0};
     std::atomic<bool> stopRequest_{false};

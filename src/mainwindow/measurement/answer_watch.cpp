@@ -25,6 +25,13 @@ std::optional<bool> measureNetwork(logger::protocol::TTransfer& engine, const st
     return std::nullopt;  // no logger was asked
 }
 
+QString skippedCyclesLine(std::int32_t first, std::int32_t last, std::int32_t count,
+                          const std::function<QString(std::int32_t time)>& timeText) {
+    if (count == 1)
+        return GetText(0, QStringLiteral("StResCycleSkipped")).arg(timeText(first));
+    return GetText(0, QStringLiteral("StResCyclesSkipped")).arg(timeText(first), timeText(last)).arg(count);
+}
+
 void AnswerWatch::reset() {
     std::lock_guard lock(lock_);
     silent_.clear();

@@ -29,6 +29,10 @@ namespace mainwindow {
 std::optional<bool> measureNetwork(logger::protocol::TTransfer& engine, const std::function<void()>& measure,
                                    const std::function<void()>& noValues);
 
+// The log line of cycles skipped from first to last (count of them), in the singular for one.
+QString skippedCyclesLine(std::int32_t first, std::int32_t last, std::int32_t count,
+                          const std::function<QString(std::int32_t time)>& timeText);
+
 class AnswerWatch {
 public:
     using Log = std::function<void(const QString& line)>;

@@ -32,6 +32,7 @@
 #include "measuring/cycle/steuer.h"
 #include "measuring/list/multi_line.h"
 #include "measuring/relay/relais.h"
+#include "platform/tick_clock.h"
 #include "reports/exports/export_settings.h"
 
 #include <QDebug>
@@ -473,6 +474,9 @@ void TMeasurement::preWaitAndMeasure() {
     logger::protocol::TTransfer& engine = logger::protocol::Trans();
     logger::tables::TSystemtabelle& tables = logger::tables::SystemTables();
     engine.setStopMeasurement(false);
+    // The cycle has its cycle time to reach its loggers; a value is never stored under a time long past.
+    const std::int32_t cycleSeconds = std::max<std::int32_t>(logger::setup::Zyklus().getZyklusZeit(), 1);
+    engine.startCycle(platform::tickClock().now() + platform::secondsToTicks(cycleSeconds));
     const int count = tables.OnlineTabCount();
     for (int i = 0; i < count && !engine.stopMeasurement(); ++i) {
         QString name;
@@ -503,11 +507,11 @@ void TMeasurement::reportSkippedCycles(std::int32_t first, std::int32_t last) {
     // cycles are told with the silence, not one line a cycle.
     if (answers_.takeSkipped(count))
         return;
-    target_.postCall([this, first, last, count] {
+    const QString line = skippedCyclesLine(first, last, count,
+                                           [](std::int32_t time) { return ft::rlm().ReturnDateTimeString(time); });
+    target_.postCall([this, line] {
         if (peers_.log)
-            peers_.log(GetText(0, QStringLiteral("StResCyclesSkipped"))
-                           .arg(ft::rlm().ReturnDateTimeString(first), ft::rlm().ReturnDateTimeString(last))
-                           .arg(count));
+            peers_.log(line);
     });
 }
 

@@ -268,6 +268,9 @@ TEST_F(ConnectTest, ServerThatGoesAwayIsNoticedAndEverySendTriesToReopenUntilItI
         EXPECT_EQ(manager_->PutBlock(asBytes(hello)), hello.size());
         ASSERT_TRUE(engine_->awaitBytes(int(hello.size())));
         EXPECT_EQ(engine_->received(), hello);
+        // Back once a send goes through the connection that the last one opened.
+        EXPECT_EQ(manager_->PutBlock(asBytes(hello)), hello.size());
+        ASSERT_TRUE(engine_->awaitBytes(2 * int(hello.size())));
         EXPECT_FALSE(connection->lineLost());
         // Said from the I/O thread: the words reach the log a moment later.
         EXPECT_TRUE(waitUntil([&] { return saidLost() >= 1 && saidBack() >= 1; }));

@@ -308,19 +308,26 @@ TEST_F(RovoraProtocol, AnAnswerAfterTheWaitIsNeverTakenForTheNextCommand) {
 
 // However late an answer comes, it is its own command's, and every later command gets its own answer;
 // a command that is never answered does not make the next answer its own. Where the timed-out command
-// is never answered, the next command goes out as soon as the wait has run out.
+// is never answered, the next command goes out as soon as the wait has run out. Two slow answers in a
+// row: the instrument turns to P12 only after t0's late answer, so the line may stay quiet after that
+// answer for up to P12's own wait before P12's answer comes; it is still P12's.
 TEST_F(RovoraProtocol, EveryLateAnswerIsMatchedToItsOwnCommand) {
     struct Case {
         const char* name;
-        const char* t0;  // the fixture's entry for t0
-        int firstCycle;  // the first cycle read after it (5: its answer came after the wait)
+        const char* t0;       // the fixture's entries for t0 (and P12)
+        int firstCycle;       // the first cycle read after it (5: its answer came after the wait)
+        int secondCycle;      // the second one (5: P12's own answer ends after its wait)
     };
     const Case cases[] = {
-        {"3.3 s", R"("late": {"t0": 3300})", 60},
-        {"4 s", R"("late": {"t0": 4000})", 60},
+        {"3.3 s", R"("late": {"t0": 3300})", 60, 60},
+        {"4 s", R"("late": {"t0": 4000})", 60, 60},
         // P12 waits its own 40 ticks from 2.2 s; t0's answer only comes at 6 s, P12's behind it.
-        {"6 s", R"("late": {"t0": 6000})", 5},
-        {"never", R"("raw": {"t0": ""})", 60},
+        {"6 s", R"("late": {"t0": 6000})", 5, 60},
+        {"never", R"("raw": {"t0": ""})", 60, 60},
+        {"2.5 s, P12 0.8 s", R"("late": {"t0": 2500, "P12": 800})", 60, 60},
+        {"2.5 s, P12 2.5 s", R"("late": {"t0": 2500, "P12": 2500})", 60, 5},
+        {"3 s, P12 1.5 s", R"("late": {"t0": 3000, "P12": 1500})", 60, 5},
+        {"3 s, P12 3 s", R"("late": {"t0": 3000, "P12": 3000})", 60, 5},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -347,7 +354,7 @@ TEST_F(RovoraProtocol, EveryLateAnswerIsMatchedToItsOwnCommand) {
         });
         EXPECT_EQ(cycles[0][0], c.firstCycle);
         EXPECT_EQ(cycles[0][1], 0);
-        EXPECT_EQ(cycles[1][0], 60);
+        EXPECT_EQ(cycles[1][0], c.secondCycle);
         EXPECT_EQ(cycles[1][1], 0);
         EXPECT_EQ(joined(bus.commands()),
                   joined(Commands{"G01", "t0", "P12", "P11", "P12", "P11", "n00012A"}));

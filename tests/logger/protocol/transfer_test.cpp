@@ -137,6 +137,34 @@ TEST_F(IxonCycleTest, FaultTable) {
     }
 }
 
+// A cycle that cannot reach its loggers within its time gives up: once its time is over, a query that
+// goes unanswered tries no more and no later query of the cycle goes out, so that no value comes in
+// under a time long past. A cycle whose loggers answer goes on past its time; the next cycle asks again.
+TEST_F(IxonCycleTest, ACycleWhoseTimeIsOverGivesUpOnceALoggerWentUnanswered) {
+    const std::vector<int> values{100, 300, 200, 1000, 3000, 2000};
+    SimLine line(engine, kLoggerNetwork, SimLine::Kind::Tcp);
+    engine.startCycle(time.clock().now());
+    EXPECT_EQ(words(queryTwoChannel(line)), values);
+    EXPECT_EQ(words(queryTwoChannel(line)), values);
+    EXPECT_EQ(line.countSent("?N"), 2u);
+
+    line.setFaults(R"({"faults": [{"command": "?N", "action": "silent"}]})");
+    line.setLastWakeUp(static_cast<std::int32_t>(time.clock().now()));  // no wake-up before the tries
+    // Tries of 20 ticks: the third begins before the time is over, a fourth would begin after it.
+    engine.startCycle(time.clock().now() + 50);
+    MeasurementRecord r = queryTwoChannel(line);
+    EXPECT_TRUE(r.timedOut());
+    EXPECT_EQ(line.countSent("?N"), 2u + 3u);
+    r = queryTwoChannel(line);
+    EXPECT_TRUE(r.timedOut()) << "no value for a logger the cycle had no time for";
+    EXPECT_EQ(words(r), std::vector<int>(6, kNoValueWord));
+    EXPECT_EQ(line.countSent("?N"), 2u + 3u) << "no query goes out once the time is over";
+
+    engine.startCycle(time.clock().now() + 1000);
+    EXPECT_TRUE(queryTwoChannel(line).timedOut());
+    EXPECT_EQ(line.countSent("?N"), 2u + 3u + 5u) << "the next cycle asks again, with all its tries";
+}
+
 // A device whose replies keep a damaged head is read again as soon as no cut reply can fill a reply
 // on its own: a silent try cuts nothing, a cut reply's tail can never be as long as a whole reply,
 // and a tail that comes before the try's own reply makes the try longer than one reply.

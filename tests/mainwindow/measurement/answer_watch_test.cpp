@@ -53,5 +53,13 @@ TEST(AnswerWatch, EachNetworksSilenceIsToldOnceAtItsStartAndOnceWithItsSpanAtIts
     EXPECT_EQ(logged.size(), 5u);
 }
 
+// One skipped cycle is said in the singular.
+TEST(AnswerWatch, OneSkippedCycleIsSaidInTheSingular) {
+    EXPECT_EQ(skippedCyclesLine(10, 10, 1, timeText),
+              QStringLiteral("Messzyklus ausgelassen: t10 (1 Zyklus kam zu spät, um gemessen zu werden)."));
+    EXPECT_EQ(skippedCyclesLine(10, 30, 3, timeText),
+              QStringLiteral("Messzyklen ausgelassen: t10 bis t30 (3 Zyklen kamen zu spät, um gemessen zu werden)."));
+}
+
 }  // namespace
 }  // namespace mainwindow

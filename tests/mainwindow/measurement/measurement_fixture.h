@@ -7,10 +7,12 @@
 
 #include "events/store/event_file_facade.h"
 #include "foundation/app/global_notify.h"
+#include "foundation/app/user_messages.h"
 #include "foundation/services.h"
 #include "foundation/settings/accessors.h"
 #include "foundation/settings/ini.h"
 #include "foundation/settings/program_dir_fixture.h"
+#include "foundation/text/lang.h"
 #include "foundation/time/periods.h"
 #include "foundation/time/rlm.h"
 #include "foundation/util/file_sync.h"
@@ -35,6 +37,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QStringList>
 
 #include <algorithm>
@@ -56,6 +59,46 @@ using ixonsim::testing::SimulatorProcess;
 inline const char* const kOneLogger = R"({"devices": [{"canId": 1, "type": 1, "channels": [
     {"channel": 1, "loggingMode": 1, "storageMode": 1, "value": 30000}]}]})";
 inline constexpr std::int32_t kCycle = 10;
+
+// The lines of the log that a catalogue text gives, whatever its places (%1, %2, ...) hold.
+inline std::vector<QString> linesOf(const std::vector<QString>& logged, const char* textName) {
+    QString pattern = QRegularExpression::escape(foundation::text::GetText(0, QString::fromLatin1(textName)));
+    pattern.replace(QRegularExpression(QStringLiteral(R"(\\%\d)")), QStringLiteral(".*"));
+    const QRegularExpression match(QRegularExpression::anchoredPattern(pattern));
+    std::vector<QString> found;
+    for (const QString& line : logged) {
+        if (match.match(line).hasMatch())
+            found.push_back(line);
+    }
+    return found;
+}
+
+// What the measurement's log and the user messages say, from any thread.
+class LogLines {
+public:
+    explicit LogLines(TMeasurement& measurement)
+        : measurement_(measurement),
+          receiver_([this](const foundation::app::UserMessage& message) { add(message.text); }) {
+        measurement_.peers().log = [this](const QString& line) { add(line); };
+    }
+    ~LogLines() { measurement_.peers().log = {}; }
+    LogLines(const LogLines&) = delete;
+    LogLines& operator=(const LogLines&) = delete;
+    std::vector<QString> now() {
+        std::lock_guard lock(lock_);
+        return lines_;
+    }
+
+private:
+    void add(const QString& line) {
+        std::lock_guard lock(lock_);
+        lines_.push_back(line);
+    }
+    TMeasurement& measurement_;
+    std::mutex lock_;
+    std::vector<QString> lines_;
+    foundation::app::ScopedMessageReceiver receiver_;
+};
 
 // Setting now_ is time passing; step() is someone setting the wall clock, which the monotonic clock
 // does not follow. A step is taken at the clock's next reading (on the cycle thread's tick), so that a
@@ -158,7 +201,7 @@ protected:
         documents->ZustandNeu();
 
         simtest::DemoSimulator network =
-            simtest::startDemoSimulator(folder(), networkJson(), kCycle, {"--turnaround-ms", "1"});
+            simtest::startDemoSimulator(folder(), networkJson(), kCycle, {"--turnaround-ms", "1"}, route());
         ASSERT_TRUE(network.error.isEmpty()) << network.error.toStdString();
         sim = std::move(network.sim);
 
@@ -172,8 +215,9 @@ protected:
         clock.now_ = dayEnd + 1 - 25;
         documents->setName(folder() + "m.VRG");
     }
-    // The simulated network of the test.
+    // The simulated network of the test, and how the program reaches it.
     virtual QByteArray networkJson() const { return kOneLogger; }
+    virtual ixonsim::testing::Route route() const { return ixonsim::testing::Route::SocatPty; }
 
     void TearDown() override {
         if (measurement && measurement->measuring()) {

@@ -47,19 +47,6 @@ namespace {
 
 using namespace measurement_test;
 
-// The lines of the log that a catalogue text gives, whatever its places (%1, %2, ...) hold.
-std::vector<QString> linesOf(const std::vector<QString>& logged, const char* textName) {
-    QString pattern = QRegularExpression::escape(foundation::text::GetText(0, QString::fromLatin1(textName)));
-    pattern.replace(QRegularExpression(QStringLiteral(R"(\\%\d)")), QStringLiteral(".*"));
-    const QRegularExpression match(QRegularExpression::anchoredPattern(pattern));
-    std::vector<QString> found;
-    for (const QString& line : logged) {
-        if (match.match(line).hasMatch())
-            found.push_back(line);
-    }
-    return found;
-}
-
 TEST_F(Measurement, SaveAfterFiveSavesAtTheFifthCycle) {
     foundation::settings::INIsetSave({5, true, false});
     foundation::settings::INIgetSave();
@@ -349,19 +336,8 @@ TEST_F(Measurement, APreWaitLongerThanTheCycleWaitsTheCycleLessThreeSeconds) {
 // loss of the port and the silence of the loggers once each, and their return once each, the loggers'
 // with the span of the silence.
 TEST_F(Measurement, ALineThatGoesAwayAndComesBackIsMeasuredAgainAndTheOutageIsToldOnce) {
-    std::mutex loggedLock;
-    std::vector<QString> logged;
-    const auto log = [&](const QString& line) {
-        std::lock_guard lock(loggedLock);
-        logged.push_back(line);
-    };
-    const auto loggedNow = [&] {
-        std::lock_guard lock(loggedLock);
-        return logged;
-    };
-    measurement->peers().log = log;
-    foundation::app::ScopedMessageReceiver receiver(
-        [&](const foundation::app::UserMessage& message) { log(message.text); });
+    LogLines logLines(*measurement);
+    const auto loggedNow = [&] { return logLines.now(); };
     const auto* line = measuring::list::MultiLine().FindALineByDeviceAndChannel(1, 1);
     const auto lastValue = [&] {
         measuring::line::TWertRecord r;
