@@ -1,5 +1,7 @@
 #include "mainwindow/measurement/part_backup.h"
 
+#include "foundation/util/file_journal.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -20,6 +22,8 @@ QString numberedPartName(const QString& partFile, int n) {
 QString keepPartAsNumberedBackup(const QString& partFile) {
     if (!QFileInfo::exists(partFile))
         return {};
+    // The part kept is the whole one an interrupted save left, never half of it.
+    foundation::util::settleJournal(partFile);
     int n = 1;
     while (QFileInfo::exists(numberedPartName(partFile, n)) ||
            QFileInfo::exists(eventFileBeside(numberedPartName(partFile, n))))

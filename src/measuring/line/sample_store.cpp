@@ -4,6 +4,7 @@
 
 #include "foundation/time/markers.h"
 #include "foundation/util/le_bytes.h"
+#include "foundation/util/saved_image.h"
 #include "measuring/line/value_record.h"
 
 #include <algorithm>
@@ -171,6 +172,7 @@ bool SampleStore::put(std::int32_t index, const SampleEntry& entry) {
         b = appendBlock();  // index == count + 1 and the last block is full
     }
     std::copy(entry.bytes.begin(), entry.bytes.end(), b->slot(at.slot).begin());
+    b->changedAt = fu::nextChangeSerial();
     if (index > count) {
         b->setHighest(index);
         widen(*b, entry);
@@ -657,6 +659,19 @@ QByteArray SampleStore::blockBytes(int blockNo) const {
 
 bool SampleStore::writeBlocks(QIODevice& out) const {
     std::lock_guard guard(lock_);
+    if (fu::SavedImageStream* image = fu::SavedImageStream::of(out)) {
+        // Block by block: the file may hold a block already; only the last one fills up further.
+        for (std::size_t k = 0; k < blocks_.size(); ++k) {
+            const Block& b = *blocks_[k];
+            if (image->alreadyInFile(kBlockSize, b.id, b.changedAt, k + 1 == blocks_.size())) {
+                continue;
+            }
+            if (out.write(reinterpret_cast<const char*>(b.bytes.data()), kBlockSize) != kBlockSize) {
+                return false;
+            }
+        }
+        return true;
+    }
     // The blocks go out in runs of just over a mebibyte, one write each instead of one per block
     // (a save stream that gathers up to a mebibyte hands such a run straight on).
     constexpr std::size_t kBlocksPerWrite = 53;

@@ -218,7 +218,8 @@ public:
 
     // A copy of block blockNo's 20020 bytes, as they go into a document; empty when it does not exist.
     QByteArray blockBytes(int blockNo) const;
-    // Writes every block, in order, in few large writes; false when the device refuses.
+    // Writes every block, in order, in few large writes; false when the device refuses. To a saved
+    // image stream block by block, skipping those the file holds already.
     bool writeBlocks(QIODevice& out) const;
     // Reads `declaredCount` blocks from a document into an empty store. Each block is checked before
     // it is taken: block k must hold the indices up to k * 1000 + 1..1000 and every block before the
