@@ -1,15 +1,16 @@
 // The after-cycle save of a day's part, early and late in the day, with the time compressed: the lines
 // are filled straight to the sample before the measured cycles (no cycles run in between), the part is
-// saved once there (a whole rewrite, as at a block boundary), and then five cycles each store one
+// saved once there (a whole rewrite, as at a block boundary), and then nine cycles each store one
 // sample on every line and save the part as the after-cycle save does (writeDocumentFile, whole
 // layout, no backup).
 //
-// BM_CycleSave/lines:N: per cycle at samples 996..1,000 ("early_") and 39,996..40,000 ("late_"):
-// the main-thread time of the save ("_save_ms") and the bytes it wrote ("_bytes", all write calls of
-// the process, the journal included). The references of the same run: the head of the file and one
+// BM_CycleSave/lines:N: per cycle at samples 992..1,000 ("early_") and 39,992..40,000 ("late_"):
+// the main-thread time of the save ("_save_ms", the median: the syncs wait for a shared disk), the
+// main thread's own CPU time in it ("_cpu_ms", the mean) and the bytes it wrote ("_bytes", all write
+// calls of the process, the journal included). The references of the same run: the head of the file and one
 // block per line ("late_head_plus_block_bytes"), and the whole rewrite of the late part
 // ("late_whole_bytes", "late_whole_ms"). The figures to keep: "late_over_early" (the late save's time
-// over the early one's) near 1, and "late_bytes_over_head_plus_block" at most 2.
+// over the early one's, also "late_over_early_cpu") near 1, and "late_bytes_over_head_plus_block" at most 2.
 
 #include "foundation/time/time_scale.h"
 #include "logger/images/image_factory.h"
@@ -20,6 +21,7 @@
 #include "measuring/line/sample_store.h"
 #include "measuring/list/logger_line_list.h"
 #include "measuring/list/multi_line.h"
+#include "support/thread_cpu.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -27,14 +29,17 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
-#include <memory>
+#include <vector>
+
+#include <unistd.h>
 
 namespace {
 
 constexpr int kChannelsPerLogger = 8;
 constexpr int kSeriesPerChannel = 3;  // value, minimum, maximum
-constexpr int kMeasuredCycles = 5;
+constexpr int kMeasuredCycles = 9;
 constexpr std::int32_t kEarlySample = 1'000;
 constexpr std::int32_t kLateSample = 40'000;
 
@@ -51,27 +56,33 @@ qint64 bytesWritten() {
     return 0;
 }
 
-// Eight-channel loggers, each channel with its value, minimum and maximum series, up to lines lines.
-std::unique_ptr<measuring::list::LoggerLineList> buildLines(int lines) {
-    auto list = std::make_unique<measuring::list::LoggerLineList>(measuring::list::MultiLine());
-    logger::loggerServices().lineList = list.get();
+measuring::list::LoggerLineList& lineList() {
+    static measuring::list::LoggerLineList list(measuring::list::MultiLine());
+    return list;
+}
+
+// Eight-channel loggers, and two-channel ones for the rest, each channel with its value, minimum and
+// maximum series: lines / 3 channels, an even number.
+void buildLines(int lines) {
+    logger::loggerServices().lineList = &lineList();
     logger::tables::TSystemtabelle& tables = logger::tables::SystemTables();
     const std::int32_t handle = tables.GetHandle(tables.Add(QStringLiteral("Netz")));
     int channels = lines / kSeriesPerChannel;
     for (int device = 1; channels > 0; ++device) {
-        auto image = logger::images::createImageForTypeCode(10);
-        for (int n = 1; n <= kChannelsPerLogger; ++n) {
-            image->getKanal(n)->setLoggingModus(n <= channels ? 1 : 0);
+        const int kind = channels >= kChannelsPerLogger ? 10 : 1;
+        const int own = kind == 10 ? kChannelsPerLogger : 2;
+        auto image = logger::images::createImageForTypeCode(kind);
+        for (int n = 1; n <= own; ++n) {
+            image->getKanal(n)->setLoggingModus(1);
             image->getKanal(n)->setSpeicherModus(7);
             image->getKanal(n)->setDarstellungsgroesse_max(100.0f);
         }
-        channels -= kChannelsPerLogger;
-        tables.addCanID(handle, device, 10);
+        channels -= own;
+        tables.addCanID(handle, device, kind);
         tables.SetEEPromData(device, *image);
     }
     tables.IterateEntrys();
     logger::setup::MeasurementSetup().createLines();
-    return list;
 }
 
 // Every line up to the sample.
@@ -94,7 +105,8 @@ bool saveDocument(const QString& path) {
 }
 
 struct CycleFigures {
-    double saveMs = 0;
+    double saveMs = 0;  // the median of the cycles: the disk is shared, a sync may wait for others
+    double cpuMs = 0;   // the main thread's own time, the mean of the cycles
     double bytes = 0;
     bool saved = true;
 };
@@ -104,16 +116,22 @@ CycleFigures measureCyclesUpTo(const QString& path, std::int32_t sample) {
     CycleFigures f;
     fillTo(sample - kMeasuredCycles);
     f.saved = saveDocument(path);
+    ::sync();  // what the filling and that save left for the disk is not the cycles' work
+    std::vector<double> wall;
     for (int c = 0; c < kMeasuredCycles; ++c) {
         fillTo(sample - kMeasuredCycles + c + 1);
         const qint64 before = bytesWritten();
+        const double cpu = bench::threadCpuMs();
         const auto t0 = BenchClock::now();
         f.saved = saveDocument(path) && f.saved;
         const auto t1 = BenchClock::now();
+        f.cpuMs += bench::threadCpuMs() - cpu;
         f.bytes += double(bytesWritten() - before);
-        f.saveMs += std::chrono::duration<double, std::milli>(t1 - t0).count();
+        wall.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
     }
-    f.saveMs /= kMeasuredCycles;
+    std::sort(wall.begin(), wall.end());
+    f.saveMs = wall[wall.size() / 2];
+    f.cpuMs /= kMeasuredCycles;
     f.bytes /= kMeasuredCycles;
     return f;
 }
@@ -127,7 +145,7 @@ void BM_CycleSave(benchmark::State& state) {
     for (auto _ : state) {
         logger::setup::MeasurementSetup().Neu();
         logger::tables::SystemTables().Neu();
-        const auto list = buildLines(wanted);
+        buildLines(wanted);
         const int lines = measuring::list::MultiLine().GetLineCount();
         const CycleFigures early = measureCyclesUpTo(part, kEarlySample);
         const CycleFigures late = measureCyclesUpTo(part, kLateSample);
@@ -154,6 +172,9 @@ void BM_CycleSave(benchmark::State& state) {
         state.counters["early_save_ms"] = early.saveMs;
         state.counters["late_save_ms"] = late.saveMs;
         state.counters["late_over_early"] = late.saveMs / early.saveMs;
+        state.counters["early_cpu_ms"] = early.cpuMs;
+        state.counters["late_cpu_ms"] = late.cpuMs;
+        state.counters["late_over_early_cpu"] = late.cpuMs / early.cpuMs;
         state.counters["early_bytes"] = early.bytes;
         state.counters["late_bytes"] = late.bytes;
         state.counters["late_head_plus_block_bytes"] = headPlusBlock;
@@ -162,7 +183,6 @@ void BM_CycleSave(benchmark::State& state) {
         state.counters["late_whole_ms"] = std::chrono::duration<double, std::milli>(t1 - t0).count();
         QFile::remove(whole);
         measuring::list::MultiLine().deleteAllDaten();
-        logger::loggerServices().lineList = nullptr;
     }
     qunsetenv("VRG_PROGRAM_DIR");
 }

@@ -34,8 +34,14 @@ SampleStore::Block* SampleStore::block(int blockNo) const {
     return curBlock_;
 }
 
+SampleStore::BlockStamp SampleStore::newStamp() {
+    const std::uint64_t id = fu::nextChangeSerial();
+    return {id, id};
+}
+
 SampleStore::Block* SampleStore::appendBlock() {
     blocks_.push_back(std::make_unique<Block>(encoding_));
+    stamps_.push_back(newStamp());
     curBlock_ = blocks_.back().get();
     curBlockNo_ = static_cast<int>(blocks_.size()) - 1;
     return curBlock_;
@@ -172,7 +178,7 @@ bool SampleStore::put(std::int32_t index, const SampleEntry& entry) {
         b = appendBlock();  // index == count + 1 and the last block is full
     }
     std::copy(entry.bytes.begin(), entry.bytes.end(), b->slot(at.slot).begin());
-    b->changedAt = fu::nextChangeSerial();
+    stamps_[static_cast<std::size_t>(at.block)].changedAt = fu::nextChangeSerial();
     if (index > count) {
         b->setHighest(index);
         widen(*b, entry);
@@ -633,6 +639,7 @@ std::int32_t SampleStore::firstFlaggedLocked(std::int32_t first, std::int32_t la
 void SampleStore::clear() {
     std::lock_guard guard(lock_);
     blocks_.clear();
+    stamps_.clear();
     curBlock_ = nullptr;
     curBlockNo_ = -10;
 }
@@ -643,6 +650,7 @@ bool SampleStore::swapBlocks(SampleStore& other) {
     }
     std::scoped_lock guard(lock_, other.lock_);
     blocks_.swap(other.blocks_);
+    stamps_.swap(other.stamps_);
     curBlock_ = other.curBlock_ = nullptr;
     curBlockNo_ = other.curBlockNo_ = -10;
     return true;
@@ -662,11 +670,11 @@ bool SampleStore::writeBlocks(QIODevice& out) const {
     if (fu::SavedImageStream* image = fu::SavedImageStream::of(out)) {
         // Block by block: the file may hold a block already; only the last one fills up further.
         for (std::size_t k = 0; k < blocks_.size(); ++k) {
-            const Block& b = *blocks_[k];
-            if (image->alreadyInFile(kBlockSize, b.id, b.changedAt, k + 1 == blocks_.size())) {
+            const BlockStamp& stamp = stamps_[k];
+            if (image->alreadyInFile(kBlockSize, stamp.id, stamp.changedAt, k + 1 == blocks_.size())) {
                 continue;
             }
-            if (out.write(reinterpret_cast<const char*>(b.bytes.data()), kBlockSize) != kBlockSize) {
+            if (out.write(reinterpret_cast<const char*>(blocks_[k]->bytes.data()), kBlockSize) != kBlockSize) {
                 return false;
             }
         }
@@ -720,6 +728,7 @@ BlockLoadResult SampleStore::readBlocks(QIODevice& in, int declaredCount) {
                           result.repairs);
         rescan(*b);
         blocks_.push_back(std::move(b));
+        stamps_.push_back(newStamp());
         ++result.blocksLoaded;
     }
     curBlock_ = nullptr;

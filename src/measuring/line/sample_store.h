@@ -253,9 +253,19 @@ private:
     void widenAt(Block& b, int slot, const SampleEntry& entry) const;
     void rescan(Block& b) const;
 
+    // Each block's own id and the serial of its last change, beside the blocks so that a save reads
+    // them without touching the blocks: a save of changes skips a block that the file holds unchanged
+    // (foundation/util/saved_image.h).
+    struct BlockStamp {
+        std::uint64_t id = 0;
+        std::uint64_t changedAt = 0;
+    };
+    static BlockStamp newStamp();
+
     const Encoding encoding_;
     mutable std::recursive_mutex lock_;
     std::vector<std::unique_ptr<Block>> blocks_;
+    std::vector<BlockStamp> stamps_;  // one for each block
     mutable Block* curBlock_ = nullptr;  // `CurBlock`
     mutable int curBlockNo_ = -10;       // `CurBlockNo`, -10 when none
 };

@@ -3,7 +3,6 @@
 // sample_store_totals.cpp): nothing outside the store reaches a block.
 
 #include "foundation/util/le_bytes.h"
-#include "foundation/util/saved_image.h"
 #include "measuring/line/sample_store.h"
 
 #include <algorithm>
@@ -105,10 +104,6 @@ struct SampleStore::Block {
     explicit Block(Encoding encoding) { resetSummaries(encoding); }
 
     std::array<std::uint8_t, kBlockSize> bytes{};
-    // The block's own id and the serial of its last change: a save of changes skips a block that the
-    // file holds unchanged (foundation/util/saved_image.h).
-    const std::uint64_t id = foundation::util::nextChangeSerial();
-    std::uint64_t changedAt = id;
     RunSummary whole;                                        // the finer summary of the filled entries
     store_parts::SummaryLevel<store_parts::kGroups> groups;  // ... per 256 entries
     store_parts::SummaryLevel<store_parts::kCells> cells;    // ... per 16 entries
