@@ -1,8 +1,10 @@
 #include "mainwindow/documents/document_blocks.h"
 
+#include "foundation/util/file_journal.h"
 #include "foundation/util/qja_file_stream.h"
 #include "logger/block_io.h"
 #include "logger/setup/darudezo.h"
+#include "mainwindow/documents/changed_document_save.h"
 
 #include <QFile>
 
@@ -97,11 +99,11 @@ bool writeDocumentBlocks(QIODevice& stream, DocumentLayout layout, std::int32_t 
     return true;
 }
 
-bool writeDocumentFile(const QString& fileName, DocumentLayout layout, std::int32_t from, std::int32_t to,
-                       bool makeBackup, QString* error) {
+bool replaceDocumentFile(const QString& fileName, bool makeBackup, QString* error,
+                         const std::function<bool(QIODevice& stream)>& writeBlocks) {
     try {
         foundation::util::TQJAFileStream stream(fileName, makeBackup, false);
-        if (!writeDocumentBlocks(stream, layout, from, to, error)) {
+        if (!writeBlocks(stream)) {
             stream.Cancel();  // the previous file stays
             return false;
         }
@@ -120,7 +122,22 @@ DocumentRead readDocumentHead(const QString& fileName) {
     return logger::setup::hasDocumentBanner(stream) ? DocumentRead::Loaded : DocumentRead::NotDocument;
 }
 
+bool writeDocumentFile(const QString& fileName, DocumentLayout layout, std::int32_t from, std::int32_t to,
+                       bool makeBackup, QString* error) {
+    // A save cut off while it wrote in place is finished before the file is written again.
+    foundation::util::settleJournal(fileName);
+    // With backups on, every save moves the previous file aside: a whole rewrite each time.
+    if (layout == DocumentLayout::Whole && !makeBackup)
+        return writeWholeDocument(fileName, error);
+    forgetSavedImage(fileName);
+    return replaceDocumentFile(fileName, makeBackup, error, [&](QIODevice& stream) {
+        return writeDocumentBlocks(stream, layout, from, to, error);
+    });
+}
+
 DocumentRead readDocumentFile(const QString& fileName, QString* error) {
+    // A save cut off while it wrote in place is finished before the file is read.
+    foundation::util::settleJournal(fileName);
     foundation::util::TQJAFileStream stream(fileName, false, true);
     if (!stream.Opened()) {
         failWith(error, fileName);

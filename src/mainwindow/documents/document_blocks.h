@@ -76,8 +76,14 @@ bool writeDocumentBlocks(QIODevice& stream, DocumentLayout layout, std::int32_t 
 
 // Writes the file: temporary file, blocks, rename (with makeBackup the previous file becomes ".BAK").
 // False with error set when the file could not be created or written; the previous file then stays.
+// A whole document without backups is saved through changed_document_save.h: a save of the file this
+// program wrote last writes only what changed. A journal left by a cut save is settled first.
 bool writeDocumentFile(const QString& fileName, DocumentLayout layout, std::int32_t from, std::int32_t to,
                        bool makeBackup, QString* error);
+
+// The whole-file writer behind writeDocumentFile: temporary file, writeBlocks, rename.
+bool replaceDocumentFile(const QString& fileName, bool makeBackup, QString* error,
+                         const std::function<bool(QIODevice& stream)>& writeBlocks);
 
 enum class DocumentRead {
     Loaded,
@@ -85,7 +91,8 @@ enum class DocumentRead {
     NotDocument,  // its head is not that of a measurement document
     Damaged,      // a block after the head could not be read (what was read stays)
 };
-// Reads blocks 1 to 6 into the (emptied) set-up, line list and block owners.
+// Reads blocks 1 to 6 into the (emptied) set-up, line list and block owners; a journal left by a cut
+// save of the file is settled first.
 DocumentRead readDocumentFile(const QString& fileName, QString* error);
 // Whether the file opens and begins with a document's head, read before anything open is let go:
 // Loaded, NotFound or NotDocument. Nothing in memory changes.

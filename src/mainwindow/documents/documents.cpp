@@ -9,6 +9,7 @@
 #include "foundation/text/lang.h"
 #include "foundation/time/markers.h"
 #include "foundation/time/periods.h"
+#include "foundation/util/file_journal.h"
 #include "foundation/util/qja_file_stream.h"
 #include "foundation/util/temp_name.h"
 #include "logger/setup/darudezo.h"
@@ -453,6 +454,7 @@ void TDocuments::ZusammenfuehrenClick() {
 
 bool TDocuments::DoJoinFile(const QString& fileName, QString* error) {
     host_.mergeProgress(QFileInfo(fileName).fileName());
+    foundation::util::settleJournal(fileName);  // a save cut off while it wrote in place is finished
     foundation::util::TQJAFileStream stream(fileName, false, true);
     if (!stream.Opened()) {
         if (error)

@@ -1,6 +1,7 @@
 #include "mainwindow/measurement/part_backup.h"
 
 #include "events/store/event_file_facade.h"
+#include "foundation/util/file_journal.h"
 #include "foundation/util/file_sync.h"
 
 #include <QDir>
@@ -37,6 +38,8 @@ bool renameKept(const QString& from, const QString& to) {
 QString keepPartAsNumberedBackup(const QString& partFile, const QString& kept) {
     if (!QFileInfo::exists(partFile) || QFileInfo::exists(kept))
         return {};
+    // The part kept is the whole one an interrupted save left, never half of it.
+    foundation::util::settleJournal(partFile);
     const QString events = eventFileBeside(partFile);
     const bool withEvents = QFileInfo::exists(events);
     if (withEvents && !renameKept(events, eventFileBeside(kept)))

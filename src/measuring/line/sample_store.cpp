@@ -4,6 +4,7 @@
 
 #include "foundation/time/markers.h"
 #include "foundation/util/le_bytes.h"
+#include "foundation/util/saved_image.h"
 #include "measuring/line/value_record.h"
 
 #include <algorithm>
@@ -33,8 +34,14 @@ SampleStore::Block* SampleStore::block(int blockNo) const {
     return curBlock_;
 }
 
+SampleStore::BlockStamp SampleStore::newStamp() {
+    const std::uint64_t id = fu::nextChangeSerial();
+    return {id, id};
+}
+
 SampleStore::Block* SampleStore::appendBlock() {
     blocks_.push_back(std::make_unique<Block>(encoding_));
+    stamps_.push_back(newStamp());
     curBlock_ = blocks_.back().get();
     curBlockNo_ = static_cast<int>(blocks_.size()) - 1;
     return curBlock_;
@@ -171,6 +178,7 @@ bool SampleStore::put(std::int32_t index, const SampleEntry& entry) {
         b = appendBlock();  // index == count + 1 and the last block is full
     }
     std::copy(entry.bytes.begin(), entry.bytes.end(), b->slot(at.slot).begin());
+    stamps_[static_cast<std::size_t>(at.block)].changedAt = fu::nextChangeSerial();
     if (index > count) {
         b->setHighest(index);
         widen(*b, entry);
@@ -631,6 +639,7 @@ std::int32_t SampleStore::firstFlaggedLocked(std::int32_t first, std::int32_t la
 void SampleStore::clear() {
     std::lock_guard guard(lock_);
     blocks_.clear();
+    stamps_.clear();
     curBlock_ = nullptr;
     curBlockNo_ = -10;
 }
@@ -641,6 +650,7 @@ bool SampleStore::swapBlocks(SampleStore& other) {
     }
     std::scoped_lock guard(lock_, other.lock_);
     blocks_.swap(other.blocks_);
+    stamps_.swap(other.stamps_);
     curBlock_ = other.curBlock_ = nullptr;
     curBlockNo_ = other.curBlockNo_ = -10;
     return true;
@@ -657,6 +667,19 @@ QByteArray SampleStore::blockBytes(int blockNo) const {
 
 bool SampleStore::writeBlocks(QIODevice& out) const {
     std::lock_guard guard(lock_);
+    if (fu::SavedImageStream* image = fu::SavedImageStream::of(out)) {
+        // Block by block: the file may hold a block already; only the last one fills up further.
+        for (std::size_t k = 0; k < blocks_.size(); ++k) {
+            const BlockStamp& stamp = stamps_[k];
+            if (image->alreadyInFile(kBlockSize, stamp.id, stamp.changedAt, k + 1 == blocks_.size())) {
+                continue;
+            }
+            if (out.write(reinterpret_cast<const char*>(blocks_[k]->bytes.data()), kBlockSize) != kBlockSize) {
+                return false;
+            }
+        }
+        return true;
+    }
     // The blocks go out in runs of just over a mebibyte, one write each instead of one per block
     // (a save stream that gathers up to a mebibyte hands such a run straight on).
     constexpr std::size_t kBlocksPerWrite = 53;
@@ -705,6 +728,7 @@ BlockLoadResult SampleStore::readBlocks(QIODevice& in, int declaredCount) {
                           result.repairs);
         rescan(*b);
         blocks_.push_back(std::move(b));
+        stamps_.push_back(newStamp());
         ++result.blocksLoaded;
     }
     curBlock_ = nullptr;

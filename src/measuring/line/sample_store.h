@@ -218,7 +218,8 @@ public:
 
     // A copy of block blockNo's 20020 bytes, as they go into a document; empty when it does not exist.
     QByteArray blockBytes(int blockNo) const;
-    // Writes every block, in order, in few large writes; false when the device refuses.
+    // Writes every block, in order, in few large writes; false when the device refuses. To a saved
+    // image stream block by block, skipping those the file holds already.
     bool writeBlocks(QIODevice& out) const;
     // Reads `declaredCount` blocks from a document into an empty store. Each block is checked before
     // it is taken: block k must hold the indices up to k * 1000 + 1..1000 and every block before the
@@ -252,9 +253,19 @@ private:
     void widenAt(Block& b, int slot, const SampleEntry& entry) const;
     void rescan(Block& b) const;
 
+    // Each block's own id and the serial of its last change, beside the blocks so that a save reads
+    // them without touching the blocks: a save of changes skips a block that the file holds unchanged
+    // (foundation/util/saved_image.h).
+    struct BlockStamp {
+        std::uint64_t id = 0;
+        std::uint64_t changedAt = 0;
+    };
+    static BlockStamp newStamp();
+
     const Encoding encoding_;
     mutable std::recursive_mutex lock_;
     std::vector<std::unique_ptr<Block>> blocks_;
+    std::vector<BlockStamp> stamps_;  // one for each block
     mutable Block* curBlock_ = nullptr;  // `CurBlock`
     mutable int curBlockNo_ = -10;       // `CurBlockNo`, -10 when none
 };

@@ -1,0 +1,39 @@
+#pragma once
+// Writing changed pieces into a file in place so that a power cut leaves the old or the new file.
+//
+// `writeInPlace` first writes the pieces and their places to a journal beside the file ("<file>.jnl")
+// and has the disk keep it (file and folder), then writes them into the file and has the disk keep
+// that, then removes the journal. A cut before the journal is kept leaves the file untouched (a torn
+// journal fails its check); a cut after it leaves a journal that `settleJournal` applies.
+//
+// Whoever opens or replaces a file first settles its leftover journal: applied when it is whole and
+// belongs to the file (same file, same size), otherwise dropped. Applying is idempotent, so a journal
+// whose removal the cut undid does no harm.
+//
+// Both report each outcome to the save monitor, as every writer does. Main thread.
+
+#include <QString>
+
+#include <vector>
+
+namespace foundation::util {
+
+struct ChangedPiece;
+
+// The journal of a file.
+QString journalName(const QString& path);
+
+// Writes the pieces into the file at path, which must have size bytes and keeps them. False, with why
+// set, when a step failed; the journal then stays where it may be needed.
+bool writeInPlace(const QString& path, qint64 size, const std::vector<ChangedPiece>& pieces,
+                  QString* why = nullptr);
+
+enum class JournalSettled {
+    None,     // no journal
+    Applied,  // the file now holds the interrupted save
+    Dropped,  // torn or not the file's: removed, the file untouched
+    Failed,   // whole, but the file could not be written: the journal stays for a later try
+};
+JournalSettled settleJournal(const QString& path);
+
+}  // namespace foundation::util

@@ -1,0 +1,270 @@
+// A whole document saved again writes only what changed: the file is byte for byte the whole
+// rewrite's through block boundaries, layout changes, part switches and files replaced behind the
+// program's back; a power cut at every step of a save in place leaves the previous or the new
+// document, and opening the document afterwards settles the journal and reads it.
+
+#include "mainwindow/documents/changed_document_save.h"
+#include "mainwindow/documents/documents.h"
+
+#include "mainwindow/document_samples_support.h"
+
+#include "foundation/settings/program_dir_fixture.h"
+#include "foundation/util/file_journal.h"
+#include "foundation/util/file_sync.h"
+#include "foundation/util/saved_image.h"
+#include "mainwindow/program/main_services.h"
+#include "mainwindow/program/program_objects.h"
+#include "measuring/list/multi_line.h"
+#include "platform/qt_test_app.h"
+
+#include <QFile>
+#include <QSaveFile>
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace mainwindow {
+namespace {
+
+namespace fu = foundation::util;
+using mainwindow_test::buildSetUp;
+
+QByteArray contentOf(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+std::uint64_t inodeOf(const QString& path) {
+    const auto id = fu::fileIdentity(path);
+    return id ? id->inode : 0;
+}
+
+// The file's bytes replaced in place (same inode), as a disk holds them after a cut.
+void putContent(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(f.resize(0));
+    ASSERT_EQ(f.write(bytes), bytes.size());
+}
+
+void putJournal(const QString& path, const std::optional<QByteArray>& bytes) {
+    QFile::remove(fu::journalName(path));
+    if (bytes) {
+        QFile f(fu::journalName(path));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(*bytes);
+    }
+}
+
+// One sample more on every line, as a cycle stores it.
+void storeCycle() {
+    for (const auto& line : measuring::list::MultiLine().snapshot()) {
+        if (line->getKanalNumber() > 100)
+            continue;
+        const std::int32_t n = line->getAnzahl();
+        measuring::line::TWertRecord r;
+        measuring::line::BelegeWertRecord(r, 100 + 10 * n, 0, n * 0.25);
+        line->AddDatenNoAction(n + 1, r);
+    }
+}
+
+class ChangedDocumentSave : public ProgramDirTest {
+protected:
+    void SetUp() override {
+        ProgramDirTest::SetUp();
+        testsupport::coreApp();
+        mainServices() = MainServices{};
+        objects = std::make_unique<ProgramObjects>(QStringList{});
+        documents = std::make_unique<TDocuments>(host);
+        documents->ZustandNeu();
+        forgetSavedImage();
+    }
+    void TearDown() override {
+        fu::setSyncObserver({});
+        forgetSavedImage();
+        documents.reset();
+        objects.reset();
+        mainServices() = MainServices{};
+        ProgramDirTest::TearDown();
+    }
+
+    bool save(const QString& file) {
+        QString error;
+        const bool ok = writeDocumentFile(file, DocumentLayout::Whole, 0, 0, false, &error);
+        EXPECT_TRUE(ok) << error.toStdString();
+        return ok;
+    }
+    // What the whole rewrite writes for the program's state now.
+    QByteArray wholeRewrite() {
+        const QString ref = folder() + "reference.VRG";
+        QString error;
+        EXPECT_TRUE(replaceDocumentFile(ref, false, &error, [&](QIODevice& stream) {
+            return writeDocumentBlocks(stream, DocumentLayout::Whole, 0, 0, &error);
+        }));
+        return contentOf(ref);
+    }
+
+    DocumentHost host;
+    std::unique_ptr<ProgramObjects> objects;
+    std::unique_ptr<TDocuments> documents;
+};
+
+TEST_F(ChangedDocumentSave, EverySaveWritesTheWholeRewritesBytesInPlaceOnlyWhereTheLayoutStays) {
+    buildSetUp(997);
+    const QString day = folder() + "day.VRG";
+    const QString nextDay = folder() + "next.VRG";
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        QString file;
+        bool inPlace;  // written in place (the same inode), otherwise replaced
+    };
+    const std::vector<Step> steps = {
+        {"first save", [] { storeCycle(); }, day, false},
+        {"sample 999", [] { storeCycle(); }, day, true},
+        {"sample 1000 fills the block", [] { storeCycle(); }, day, true},
+        {"sample 1001 opens a block", [] { storeCycle(); }, day, false},
+        {"sample 1002", [] { storeCycle(); }, day, true},
+        {"nothing new", [] {}, day, true},
+        {"a line's colour", [] { measuring::list::MultiLine().FindALineByDeviceAndChannel(1, 2)->SetFarbe(0xFF); },
+         day, true},
+        {"a sample of a full block overwritten",
+         [] {
+             measuring::line::TWertRecord r;
+             measuring::line::BelegeWertRecord(r, 140, 0, 77.0);
+             measuring::list::MultiLine().FindALineByDeviceAndChannel(1, 1)->AddDatenNoAction(5, r);
+         },
+         day, true},
+        {"a line's axis list grows (the layout moves)",
+         [] { measuring::list::MultiLine().FindALineByDeviceAndChannel(1, 1)->setAchse(4711, 2); }, day, false},
+        {"sample after the layout change", [] { storeCycle(); }, day, true},
+        {"part switch: the next part written", [] { storeCycle(); }, nextDay, false},
+        {"the next part's cycle", [] { storeCycle(); }, nextDay, true},
+        {"back to the first name (save under another name)", [] { storeCycle(); }, day, false},
+        {"the same file again", [] { storeCycle(); }, day, true},
+        {"the file replaced by another program",
+         [&day] {
+             QByteArray bytes = contentOf(day);
+             bytes[bytes.size() - 1] = char(bytes[bytes.size() - 1] ^ 0x5A);
+             QSaveFile other(day);
+             ASSERT_TRUE(other.open(QIODevice::WriteOnly));
+             other.write(bytes);
+             ASSERT_TRUE(other.commit());
+             storeCycle();
+         },
+         day, false},
+        {"a second name to the file",
+         [&day, this] {
+             ASSERT_EQ(::link(QFile::encodeName(day).constData(),
+                              QFile::encodeName(folder() + "link.VRG").constData()),
+                       0);
+             storeCycle();
+         },
+         day, false},
+        {"samples deleted", [] { measuring::list::MultiLine().deleteAllDaten(); }, day, false},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.change();
+        if (step.file == nextDay && !QFile::exists(nextDay)) {
+            // The part switch writes the period's part first, then the cycles save the whole document.
+            QString error;
+            ASSERT_TRUE(writeDocumentFile(nextDay, DocumentLayout::PeriodPart, 0, 2'000'000'000, false, &error));
+        }
+        const std::uint64_t before = inodeOf(step.file);
+        ASSERT_TRUE(save(step.file));
+        const QByteArray expected = wholeRewrite();
+        EXPECT_TRUE(contentOf(step.file) == expected) << "not the whole rewrite's bytes";
+        EXPECT_EQ(inodeOf(step.file) == before, step.inPlace);
+        EXPECT_FALSE(QFile::exists(fu::journalName(step.file)));
+    }
+}
+
+// The disk at a cut: the document's bytes and the journal (absent: nullopt).
+struct DiskAtCut {
+    std::string what;
+    QByteArray document;
+    std::optional<QByteArray> journal;
+    bool mustBeNew;  // the journal was whole and kept: the start finishes the save
+};
+
+TEST_F(ChangedDocumentSave, APowerCutAtEveryStepLeavesThePreviousOrTheNewDocumentWhichAStartOpens) {
+    buildSetUp(500);
+    const QString doc = folder() + "day.VRG";
+    const QString journal = fu::journalName(doc);
+    ASSERT_TRUE(save(doc));
+    storeCycle();
+    ASSERT_TRUE(save(doc));  // the image of a save in place
+    const QByteArray previous = contentOf(doc);
+    storeCycle();
+    measuring::list::MultiLine().FindALineByDeviceAndChannel(1, 2)->SetFarbe(0x00FF00);
+    const QByteArray next = wholeRewrite();
+    ASSERT_EQ(next.size(), previous.size());
+
+    // What a disk that drops everything unsynced holds, and every state a cut before each sync can
+    // leave: all written bytes kept, only the synced ones, a torn journal, a document half written.
+    QByteArray syncedDocument = previous;
+    std::optional<QByteArray> syncedJournal;
+    QByteArray journalContentSynced;
+    std::vector<DiskAtCut> cuts;
+    int syncs = 0;
+    auto journalNow = [&]() -> std::optional<QByteArray> {
+        return QFile::exists(journal) ? std::optional(contentOf(journal)) : std::nullopt;
+    };
+    auto noteCut = [&](const std::string& where) {
+        const std::optional<QByteArray> written = journalNow();
+        cuts.push_back({where + ", all written", contentOf(doc), written, false});
+        cuts.push_back({where + ", only synced", syncedDocument, syncedJournal, false});
+        if (written && written->size() > 1)
+            cuts.push_back({where + ", journal torn", syncedDocument, written->first(written->size() / 2), false});
+    };
+    fu::setSyncObserver([&](fu::SyncKind kind, const QString& path) {
+        const std::string where = "before sync " + std::to_string(++syncs) + " (" + path.toStdString() + ")";
+        noteCut(where);
+        if (kind == fu::SyncKind::File && path == doc) {
+            // The document written in place up to any point, its journal whole and kept.
+            for (qsizetype split : {qsizetype(0), next.size() / 3, 2 * next.size() / 3}) {
+                const QByteArray mixed = next.first(split) + previous.mid(split);
+                cuts.push_back({where + ", half applied at " + std::to_string(split), mixed, journalNow(), true});
+            }
+            syncedDocument = contentOf(doc);
+        } else if (kind == fu::SyncKind::File && path == journal) {
+            journalContentSynced = contentOf(journal);
+        } else if (kind == fu::SyncKind::Folder) {
+            syncedJournal = QFile::exists(journal) ? std::optional(journalContentSynced) : std::nullopt;
+        }
+    });
+    const std::uint64_t inode = inodeOf(doc);
+    ASSERT_TRUE(save(doc));
+    fu::setSyncObserver({});
+    noteCut("after the save returned");
+    ASSERT_EQ(inodeOf(doc), inode) << "the save was no save in place";
+    ASSERT_EQ(contentOf(doc), next);
+    EXPECT_EQ(syncs, 3) << "journal, its folder, the document";
+    ASSERT_TRUE(cuts.back().journal.has_value()) << "the journal whose removal the cut undid";
+
+    for (const DiskAtCut& cut : cuts) {
+        SCOPED_TRACE(cut.what);
+        putContent(doc, cut.document);
+        putJournal(doc, cut.journal);
+        // The start: the program opens the document (as the restart does).
+        documents->ZustandNeu();
+        documents->setName(doc);
+        EXPECT_TRUE(documents->OeffneDatei());
+        const QByteArray after = contentOf(doc);
+        EXPECT_TRUE(after == previous || after == next) << "neither the previous nor the new document";
+        if (cut.mustBeNew) {
+            EXPECT_TRUE(after == next) << "the kept journal was not applied";
+        }
+        EXPECT_FALSE(QFile::exists(journal));
+    }
+}
+
+}  // namespace
+}  // namespace mainwindow
