@@ -97,7 +97,7 @@ TMeasurement::TMeasurement(MeasurementHost& host, TDocuments& documents, OnlineT
       timeQueue_(std::make_unique<measuring::cycle::ProgramTimeQueue>()),
       answers_(
           [this](const QString& line) {
-              target_.postCall([this, line] {
+              target_.postCall(queuedCalls_, [this, line] {
                   if (peers_.log)
                       peers_.log(line);
               });
@@ -382,12 +382,12 @@ bool TMeasurement::TSTMessung() {
     } catch (const std::exception& e) {
         // One failed cycle; the next one runs normally. The log hears of it on the main thread.
         const QString text = QString::fromLocal8Bit(e.what());
-        target_.postCall([this, text] {
+        target_.postCall(queuedCalls_, [this, text] {
             if (peers_.log)
                 peers_.log(text);
         });
     } catch (...) {
-        target_.postCall([this] {
+        target_.postCall(queuedCalls_, [this] {
             if (peers_.log)
                 peers_.log(QStringLiteral("A measuring cycle failed."));
         });
@@ -468,7 +468,7 @@ void TMeasurement::reportSkippedCycles(std::int32_t first, std::int32_t last) {
     // cycles are told with the silence, not one line a cycle.
     if (answers_.takeSkipped(count))
         return;
-    target_.postCall([this, first, last, count] {
+    target_.postCall(queuedCalls_, [this, first, last, count] {
         if (peers_.log)
             peers_.log(GetText(0, QStringLiteral("StResCyclesSkipped"))
                            .arg(ft::rlm().ReturnDateTimeString(first), ft::rlm().ReturnDateTimeString(last))
@@ -480,7 +480,7 @@ void TMeasurement::reportSkippedCycles(std::int32_t first, std::int32_t last) {
 void TMeasurement::reportClockSet(std::int32_t from, std::int32_t to) {
     const QString key =
         to < from ? QStringLiteral("StResClockSetBack") : QStringLiteral("StResClockSetForward");
-    target_.postCall([this, key, from, to] {
+    target_.postCall(queuedCalls_, [this, key, from, to] {
         if (peers_.log)
             peers_.log(GetText(0, key).arg(ft::rlm().ReturnDateTimeString(from),
                                            ft::rlm().ReturnDateTimeString(to)));
@@ -541,11 +541,11 @@ void TMeasurement::TSTUpDateStats() {
 }
 
 void TMeasurement::publishPanels(const MeasurementPanels& panels) {
-    target_.postCall([this, panels] { host_.paintPanels(panels); });
+    target_.postCall(queuedCalls_, [this, panels] { host_.paintPanels(panels); });
 }
 
 void TMeasurement::publishColour(std::uint32_t colorref) {
-    target_.postCall([this, colorref] { host_.timePanelColour(colorref); });
+    target_.postCall(queuedCalls_, [this, colorref] { host_.timePanelColour(colorref); });
 }
 
 // ---- after the cycle (main thread) ---------------------------------------------------------------
