@@ -156,6 +156,10 @@ void IniFile::writeToFile(const QString& target, const std::function<void(IniDoc
     IniDocument doc = IniDocument::parse(before);
     change(doc);
     const QByteArray after = doc.serialize();
+    // A write that changes nothing (a value written again as it stands) leaves the file, its syncs and
+    // its readers' kept readings alone.
+    if (after == before && current.exists())
+        return;
 
     foundation::util::WholeFile out(target);
     if (!out.open(QIODevice::WriteOnly)) {
