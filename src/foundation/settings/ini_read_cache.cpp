@@ -4,8 +4,10 @@
 #include <QHash>
 
 #include <sys/stat.h>
+#include <cstdint>
 #include <ctime>
 #include <mutex>
+#include <utility>
 
 namespace foundation::settings {
 namespace {
