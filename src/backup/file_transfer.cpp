@@ -104,7 +104,7 @@ void TFileTransfer::CopyOneFile(const QString& source, const QString& folder, En
 }
 
 void TFileTransfer::post(std::function<void()> call) {
-    owner_.postCall(std::move(call));
+    owner_.postCall(queuedCalls_, std::move(call));
 }
 
 void TFileTransfer::postReport(int code, const QString& source, const QString& target, int error) {

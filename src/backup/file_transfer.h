@@ -88,6 +88,8 @@ private:
     BlockReader reader_;
     std::atomic<bool> stop_{false};
     std::thread worker_;
+    // Declared last: the calls it queued are dropped before anything they use goes.
+    platform::CallOwner queuedCalls_;
 };
 
 }  // namespace backup

@@ -24,6 +24,21 @@ extern "C" void __tsan_release(void* addr);
 #endif
 
 namespace platform {
+
+// Held while a call of the owner runs, so that an owner going on another thread waits for it;
+// recursive, as the call itself may end its owner.
+struct CallOwner::Life {
+    std::recursive_mutex lock;
+    bool alive = true;
+};
+
+CallOwner::CallOwner() : life_(std::make_shared<Life>()) {}
+
+CallOwner::~CallOwner() {
+    std::lock_guard guard(life_->lock);
+    life_->alive = false;
+}
+
 namespace {
 
 // Every live target by handle. The lock is held while a message is queued, so a target cannot be
@@ -107,15 +122,27 @@ public:
 // A piece of work; a waiting caller, if any, is released when it ran or was dropped.
 class CallEvent : public QEvent {
 public:
-    CallEvent(std::function<void()> work, std::shared_ptr<Reply> reply)
-        : QEvent(callType()), work(std::move(work)), reply(std::move(reply)) {}
+    CallEvent(std::function<void()> work, std::shared_ptr<Reply> reply,
+              std::shared_ptr<CallOwner::Life> owner = nullptr)
+        : QEvent(callType()), work(std::move(work)), reply(std::move(reply)), owner(std::move(owner)) {}
     ~CallEvent() override {
         VRG_HANDOVER_ACQUIRE(this);
         if (reply)
             reply->finish(0);
     }
+    // Runs the work unless its owner is gone.
+    void run() {
+        if (!owner) {
+            work();
+            return;
+        }
+        std::lock_guard guard(owner->lock);
+        if (owner->alive)
+            work();
+    }
     std::function<void()> work;
     const std::shared_ptr<Reply> reply;
+    const std::shared_ptr<CallOwner::Life> owner;
 };
 
 }  // namespace
@@ -198,6 +225,12 @@ void MessageTarget::postCall(std::function<void()> work) {
     QCoreApplication::postEvent(this, event);
 }
 
+void MessageTarget::postCall(const CallOwner& owner, std::function<void()> work) {
+    auto* event = new CallEvent(std::move(work), nullptr, owner.life_);
+    VRG_HANDOVER_RELEASE(event);
+    QCoreApplication::postEvent(this, event);
+}
+
 void MessageTarget::sendCall(std::function<void()> work) {
     if (thread() == QThread::currentThread()) {
         work();
@@ -249,7 +282,7 @@ bool MessageTarget::event(QEvent* event) {
     if (event->type() == callType()) {
         auto* c = static_cast<CallEvent*>(event);
         try {
-            c->work();
+            c->run();
         } catch (const std::exception& e) {
             qCritical("queued call failed: %s", e.what());
         } catch (...) {

@@ -20,9 +20,28 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <mutex>
 
 namespace platform {
+
+// What an object that queues calls to a target owns, so that none of them runs after the object is
+// gone: a call queued with postCall(owner, work) runs only while its owner lives. Make it the last
+// member of the object, so that it goes before anything the calls use. Its destructor drops the calls
+// still queued; one that runs on another thread at that moment is waited for.
+class CallOwner {
+public:
+    CallOwner();
+    ~CallOwner();
+    CallOwner(const CallOwner&) = delete;
+    CallOwner& operator=(const CallOwner&) = delete;
+
+    struct Life;
+
+private:
+    friend class MessageTarget;
+    std::shared_ptr<Life> life_;
+};
 
 inline constexpr int WM_USER = 0x0400;
 
@@ -52,7 +71,9 @@ public:
 
     // The same two ways for a piece of work without a message number: postCall queues it to the
     // target's thread; sendCall runs it there and waits (at once when already there). Work that is
-    // still queued when the target goes is destroyed without running.
+    // still queued when the target goes is destroyed without running, and so is work of an owner
+    // that is gone. Work that uses an object (captures `this`) is queued with that object's owner.
+    void postCall(const CallOwner& owner, std::function<void()> work);
     void postCall(std::function<void()> work);
     void sendCall(std::function<void()> work);
 

@@ -18,8 +18,10 @@
 #include "foundation/dialogs/dialog_test_support.h"
 #include "foundation/settings/accessors.h"
 #include "foundation/settings/ini.h"
+#include "foundation/settings/ini_read_cache.h"
 #include "foundation/settings/program_dir_fixture.h"
 #include "foundation/util/colorref.h"
+#include "foundation/util/file_sync.h"
 #include "logger/connect/ui/transfer_window.h"
 #include "logger/protocol/dect_settings.h"
 #include "logger/protocol/transfer.h"
@@ -42,20 +44,24 @@
 #include "support/test_paths_qt.h"
 
 #include <QApplication>
+#include <QDateTime>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
-#include <QScopeGuard>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
+#include <mutex>
 
 namespace {
 
 using ixonsim::testing::Route;
 using ixonsim::testing::SimulatorProcess;
+using ixonsim::testing::SimulatorSetup;
 using mainwindow::DocumentHost;
 
 const char* const kE2eNetwork = R"({"devices": [
@@ -138,6 +144,8 @@ protected:
         diagrams::ui::registerYtDiagram();
     }
     void TearDown() override {
+        if (alertClient)
+            events::alarms::AlertClientExit();
         mainwindow::ui::unwireMeasuring();
         window.reset();
         diagrams::ui::registerDiagramKind(0, nullptr);
@@ -149,7 +157,48 @@ protected:
         ProgramDirTest::TearDown();
     }
 
+    // The demo as ./x run starts it, its window shown: its settings (day part files, the online text
+    // export), its document and its sensor and unit tables written at build time, the simulator on the
+    // copy of the fixture made with them.
+    void openDemo() {
+        QFile settings(testpaths::qSource("/data/demo/VRG7.INI"));
+        ASSERT_TRUE(settings.open(QIODevice::ReadOnly));
+        demoSim = std::make_unique<SimulatorProcess>(
+            Route::SocatPty, SimulatorSetup{readFile(testpaths::qBinary("/demo/network.json")),
+                                            {},
+                                            {"--baud", "9600", "--turnaround-ms", "2"}});
+        ASSERT_TRUE(demoSim->ok()) << demoSim->error().toStdString();
+        // The template's keys, through the program's settings (which keep what they read).
+        QString section;
+        for (const QByteArray& raw : settings.readAll().split('\n')) {
+            const QString line = QString::fromUtf8(raw).trimmed();
+            if (line.startsWith('[')) {
+                section = line.mid(1, line.size() - 2);
+            } else if (line.contains('=')) {
+                const QString value = line.section('=', 1).replace(QStringLiteral("@COM@"), demoSim->ptyPath());
+                foundation::settings::WriteIniString(section, line.section('=', 0, 0), value);
+            }
+        }
+        foundation::settings::INIgetSave();
+        foundation::settings::DaylyGetSave();
+        QDir().mkpath(folder() + "Data");
+        ASSERT_TRUE(QFile::copy(testpaths::qBinary("/demo/Demo.VRG"), folder() + "Data/Demo.VRG"));
+        for (const char* table : {"DefSens.Dat", "VRGFUEHL.DAT", "VRGEINH.DAT"})
+            ASSERT_TRUE(QFile::copy(testpaths::qBinary("/demo/") + table, folder() + table)) << table;
+        // The active-alarm client, as the program entry makes it.
+        events::alarms::InitAlertClient();
+        alertClient = true;
+        mainwindow::ui::wireDocuments(std::make_unique<ScriptedDocumentHost>(QString()));
+        window = std::make_unique<mainwindow::ui::TfrmMain>(QStringList{folder() + "Data/Demo.VRG"});
+        mainwindow::ui::attachMeasuring(*window);
+        window->resize(1024, 700);
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    }
+
     testsupport::IdleTickClock shortTicks{std::chrono::milliseconds(20)};
+    std::unique_ptr<SimulatorProcess> demoSim;
+    bool alertClient = false;
     std::unique_ptr<mainwindow::ProgramObjects> objects;
     std::unique_ptr<mainwindow::ui::TfrmMain> window;
     diagrams::MultiLineLookups diagramLines;
@@ -265,39 +314,7 @@ TEST_F(MeasuringEndToEnd, StartCyclesStopWhilePollingSaveAndOpenAgain) {
 // demo's limits within the first cycles. (The sensor and unit tables are the process's first ones, so
 // their names in the export are checked with the program itself, demo_program_e2e_test.cpp.)
 TEST_F(MeasuringEndToEnd, TheDemoShowsItsLinesAndRaisesItsAlarms) {
-    QFile settings(testpaths::qSource("/data/demo/VRG7.INI"));
-    ASSERT_TRUE(settings.open(QIODevice::ReadOnly));
-    SimulatorProcess sim(Route::SocatPty, {readFile(testpaths::qBinary("/demo/network.json")),
-                                           {},
-                                           {"--baud", "9600", "--turnaround-ms", "2"}});
-    ASSERT_TRUE(sim.ok()) << sim.error().toStdString();
-    // The template's keys, through the program's settings (which keep what they read).
-    QString section;
-    for (const QByteArray& raw : settings.readAll().split('\n')) {
-        const QString line = QString::fromUtf8(raw).trimmed();
-        if (line.startsWith('[')) {
-            section = line.mid(1, line.size() - 2);
-        } else if (line.contains('=')) {
-            const QString value = line.section('=', 1).replace(QStringLiteral("@COM@"), sim.ptyPath());
-            foundation::settings::WriteIniString(section, line.section('=', 0, 0), value);
-        }
-    }
-    foundation::settings::INIgetSave();
-    foundation::settings::DaylyGetSave();
-    QDir().mkpath(folder() + "Data");
-    ASSERT_TRUE(QFile::copy(testpaths::qBinary("/demo/Demo.VRG"), folder() + "Data/Demo.VRG"));
-    for (const char* table : {"DefSens.Dat", "VRGFUEHL.DAT", "VRGEINH.DAT"})
-        ASSERT_TRUE(QFile::copy(testpaths::qBinary("/demo/") + table, folder() + table)) << table;
-
-    // The active-alarm client, as the program entry makes it.
-    events::alarms::InitAlertClient();
-    const auto alertClientEnd = qScopeGuard([] { events::alarms::AlertClientExit(); });
-    mainwindow::ui::wireDocuments(std::make_unique<ScriptedDocumentHost>(QString()));
-    window = std::make_unique<mainwindow::ui::TfrmMain>(QStringList{folder() + "Data/Demo.VRG"});
-    mainwindow::ui::attachMeasuring(*window);
-    window->resize(1024, 700);
-    window->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    ASSERT_NO_FATAL_FAILURE(openDemo());
     mainwindow::TDocuments& docs = *mainwindow::ui::programDocuments();
     mainwindow::TMeasurement& measurement = *mainwindow::ui::programMeasurement();
     ASSERT_EQ(docs.name(), folder() + "Data/Demo.VRG");
@@ -357,6 +374,77 @@ TEST_F(MeasuringEndToEnd, TheDemoShowsItsLinesAndRaisesItsAlarms) {
         EXPECT_EQ(rows[r].count(';'), fields) << r;
         EXPECT_EQ(rows[r].startsWith(';'), r < 3) << r;
     }
+}
+
+// The running demo's cycles (the telegrams on the cycle thread, every line's after-cycle checks and
+// alarms, the part file's save and its export after every cycle) read no settings file: the settings
+// are read once and again when they change. The saves leave the restart record alone, as its
+// content stays the same.
+TEST_F(MeasuringEndToEnd, ItsCyclesReadNoSettingsFileAndLeaveAnUnchangedRestartRecordAlone) {
+    ASSERT_NO_FATAL_FAILURE(openDemo());
+    foundation::settings::INIsetSave({1, true, true});  // a save after every cycle
+    foundation::settings::INIgetSave();
+    mainwindow::TMeasurement& measurement = *mainwindow::ui::programMeasurement();
+    const auto cycles = [] {
+        std::int32_t n = 0;
+        for (const auto& line : measuring::list::MultiLine().snapshot())
+            n = std::max(n, line->getAnzahl());
+        return n;
+    };
+    const auto waitForCycles = [&](int more) {
+        const std::int32_t until = cycles() + more;
+        return testsupport::pumpUntil([&] { return cycles() >= until; }, 60000);
+    };
+    window->runCommand("Messungstarten");
+    ASSERT_TRUE(measurement.measuring());
+    ASSERT_TRUE(waitForCycles(2));
+    // The files as a run finds them long after they were written: a file changed within the last
+    // seconds is read again at every use, as a second change within one tick of the file system's
+    // clock would not show. Aged again until a whole cycle leaves them alone (the first saves still
+    // write the settings once).
+    const auto age = [&] {
+        for (QDirIterator it(folder(), {"*.ini", "*.INI"}, QDir::Files, QDirIterator::Subdirectories); it.hasNext();) {
+            QFile file(it.next());
+            if (!file.open(QIODevice::ReadWrite) ||
+                !file.setFileTime(QDateTime::currentDateTime().addSecs(-60), QFileDevice::FileModificationTime))
+                return false;
+        }
+        return true;
+    };
+    const auto aged = [&] {
+        for (QDirIterator it(folder(), {"*.ini", "*.INI"}, QDir::Files, QDirIterator::Subdirectories); it.hasNext();)
+            if (QFileInfo(it.next()).lastModified() > QDateTime::currentDateTime().addSecs(-30))
+                return false;
+        return true;
+    };
+    for (int tries = 0; tries < 5 && !aged(); ++tries) {
+        ASSERT_TRUE(age());
+        ASSERT_TRUE(waitForCycles(1));
+    }
+    ASSERT_TRUE(aged());
+
+    std::mutex seenLock;
+    QStringList reads;
+    QStringList syncs;
+    const auto previousReads = foundation::settings::setIniReadObserver([&](const QString& path) {
+        std::lock_guard guard(seenLock);
+        reads << path;
+    });
+    const auto previousSyncs = foundation::util::setSyncObserver([&](foundation::util::SyncKind, const QString& path) {
+        std::lock_guard guard(seenLock);
+        syncs << path;
+    });
+    const bool ran = waitForCycles(3);
+    foundation::settings::setIniReadObserver(previousReads);
+    foundation::util::setSyncObserver(previousSyncs);
+    ASSERT_TRUE(ran);
+    window->runCommand("Messungbeenden1");
+    ASSERT_TRUE(testsupport::pumpUntil([&] { return !measurement.measuring(); }, 30000));
+
+    EXPECT_EQ(reads, QStringList()) << reads.join(' ').toStdString();
+    // The part file was saved in those cycles; the restart record was not written.
+    EXPECT_GT(syncs.filter(".VRG", Qt::CaseInsensitive).size(), 0) << syncs.join(' ').toStdString();
+    EXPECT_EQ(syncs.filter("FM4run", Qt::CaseInsensitive), QStringList()) << syncs.join(' ').toStdString();
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 #pragma once
-// The windows of a program process as an X desktop shows them: the tests' own X server (Xvfb on a free
-// display of a range no other test program uses), and the modal windows a process has on screen, read
+// The windows of a program process as an X desktop shows them: the tests' own X server (Xvfb on a display
+// of its own, see support/xvfb_display.h), and the modal windows a process has on screen, read
 // from the X server (xdotool for the process's windows, xprop for their state and title), so a test
 // sees the box that waits for an answer as a user would.
 
@@ -17,7 +17,7 @@ namespace e2e_test {
 
 class XServer {
 public:
-    XServer() : ok_(testsupport::startXvfb(server_, 200, 260)) {}
+    XServer() : ok_(testsupport::startXvfb(server_)) {}
     ~XServer() {
         server_.kill();
         server_.waitForFinished(5000);

@@ -1,37 +1,38 @@
 #pragma once
-// An X server of a test program's own: Xvfb on the first free display number of a range, so that test
-// programs that run side by side, each with a range of its own, never share one. Large enough for the
-// program's main window and a preview's tool bar.
+// An X server of a test program's own: Xvfb chooses a free display number itself and takes it in the
+// same step (its socket and lock file), so that test programs started side by side never share one;
+// a number checked first and taken after would let two programs pick the same and the loser connect
+// to the winner's server. Large enough for the program's main window and a preview's tool bar.
 
+#include <QByteArray>
 #include <QDeadlineTimer>
-#include <QFileInfo>
 #include <QProcess>
 #include <QString>
-#include <QThread>
 
 namespace testsupport {
 
-// Starts `server` on a free display of [first, last); once it takes clients, DISPLAY names it.
-inline bool startXvfb(QProcess& server, int first, int last) {
-    for (int display = first; display < last; ++display) {
-        const QString socket = QStringLiteral("/tmp/.X11-unix/X%1").arg(display);
-        if (QFileInfo::exists(socket) || QFileInfo::exists(QStringLiteral("/tmp/.X%1-lock").arg(display)))
-            continue;
-        server.start(QStringLiteral("Xvfb"), {QStringLiteral(":%1").arg(display), QStringLiteral("-screen"),
-                                              QStringLiteral("0"), QStringLiteral("1280x1024x24"),
-                                              QStringLiteral("-nolisten"), QStringLiteral("tcp")});
-        if (!server.waitForStarted())
-            return false;
-        const QDeadlineTimer deadline(20000);
-        while (!QFileInfo::exists(socket) && !deadline.hasExpired() && server.state() == QProcess::Running)
-            QThread::msleep(20);
-        if (QFileInfo::exists(socket) && server.state() == QProcess::Running) {
-            qputenv("DISPLAY", QStringLiteral(":%1").arg(display).toLatin1());
-            return true;
-        }
-        server.kill();
-        server.waitForFinished();
+// Starts `server` on a display of its own choosing; once it takes clients, DISPLAY names it.
+inline bool startXvfb(QProcess& server) {
+    // Xvfb writes the display number to its standard output when it is ready for clients.
+    server.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
+                                          QStringLiteral("0"), QStringLiteral("1280x1024x24"),
+                                          QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+    if (!server.waitForStarted())
+        return false;
+    QByteArray said;
+    const QDeadlineTimer deadline(60000);
+    while (!said.contains('\n') && server.state() == QProcess::Running && !deadline.hasExpired()) {
+        server.waitForReadyRead(static_cast<int>(deadline.remainingTime()));
+        said += server.readAllStandardOutput();
     }
+    bool number = false;
+    const int display = said.trimmed().toInt(&number);
+    if (said.contains('\n') && number && server.state() == QProcess::Running) {
+        qputenv("DISPLAY", QStringLiteral(":%1").arg(display).toLatin1());
+        return true;
+    }
+    server.kill();
+    server.waitForFinished();
     return false;
 }
 

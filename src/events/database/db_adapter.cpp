@@ -101,7 +101,7 @@ void TdbBasedEventFileAdapter::startLoad(const LoadView& view, bool filterReques
     setup.onEnd = [this, target, endPoint, ended, serial] {
         ended->store(true);
         endPoint->wake();
-        target->postCall([this, serial] { ThreadTerminate(serial); });
+        target->postCall(queuedCalls_, [this, serial] { ThreadTerminate(serial); });
     };
     loader_ = std::make_unique<TLoadDBThread>(std::move(setup));
     loader_->start();

@@ -12,6 +12,7 @@
 #include "events/database/events_module.h"
 #include "events/database/load_query.h"
 #include "events/store/basis_adapter.h"
+#include "platform/message_target.h"
 
 #include <atomic>
 #include <cstdint>
@@ -20,7 +21,6 @@
 #include <vector>
 
 namespace platform {
-class MessageTarget;
 class WaitPoint;
 }  // namespace platform
 
@@ -103,6 +103,8 @@ private:
     bool reloadAfterEnd_ = false;
     std::unique_ptr<platform::WaitPoint> loaderEnd_;
     std::unique_ptr<platform::MessageTarget> mainThread_;
+    // Declared last: the calls it queued are dropped before anything they use goes.
+    platform::CallOwner queuedCalls_;
 };
 
 // The factory for the store choice (EventStoreSetup::createDatabaseStore): the connection settings of

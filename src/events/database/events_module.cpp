@@ -175,7 +175,7 @@ void TdmEventsModul::startListening() {
             std::lock_guard lock(mailbox->lock);
             if (mailbox->target == nullptr || mailbox->generation != generation)
                 return;
-            mailbox->target->postCall([this, generation, bytes = std::move(updated)] {
+            mailbox->target->postCall(queuedCalls_, [this, generation, bytes = std::move(updated)] {
                 if (mailbox_->generation == generation)
                     onNotification(bytes);
             });
@@ -225,7 +225,7 @@ bool TdmEventsModul::reconnect() {
         SignalisiereAenderung();
     // What others wrote meanwhile was not told to us: the view is loaded again, once the operation that
     // found the connection back has ended.
-    mainThread_->postCall([this] {
+    mainThread_->postCall(queuedCalls_, [this] {
         if (onDBIsChanged_)
             onDBIsChanged_();
     });

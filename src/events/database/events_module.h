@@ -31,6 +31,7 @@
 #include "events/database/fb_client.h"
 #include "events/database/write_queue.h"
 #include "events/store/event_record.h"
+#include "platform/message_target.h"
 
 #include <QStringList>
 #include <QTimer>
@@ -40,10 +41,6 @@
 #include <map>
 #include <memory>
 #include <vector>
-
-namespace platform {
-class MessageTarget;
-}
 
 namespace events::database {
 
@@ -168,6 +165,8 @@ private:
     std::vector<int> upgradeSteps_;
     int commits_ = 0;
     int posts_ = 0;
+    // Declared last: the calls it queued are dropped before anything they use goes.
+    platform::CallOwner queuedCalls_;
 };
 
 }  // namespace events::database

@@ -175,7 +175,7 @@ void tGlobalNotifyObject::Progress(std::int32_t position) {
     progressPosition_ = position;
     if (progressPending_.exchange(true))
         return;
-    mainTarget_.postCall([this] {
+    mainTarget_.postCall(queuedCalls_, [this] {
         progressPending_ = false;
         if (const auto handler = slot(onProgress_))
             handler(progressPosition_);

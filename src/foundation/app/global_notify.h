@@ -161,6 +161,8 @@ private:
     TimerPool* timerPool_ = &ownTimerPool_;
     // Declared last: destroyed first, so queued work never outlives the fields it uses.
     platform::MessageTarget mainTarget_;
+    // Declared last: the calls it queued are dropped before anything they use goes.
+    platform::CallOwner queuedCalls_;
 };
 
 // The program-wide hub: created by the settings start-up (InitProgramSettings, on the main thread),

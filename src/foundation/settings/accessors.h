@@ -3,8 +3,10 @@
 //
 // Some settings are read into process-wide values (at start-up, and again after the options dialog
 // and the time-input dialog through RequeryZeit); the cycle thread reads them, so they are atomic.
-// The others are read from the INI file at every call, on whichever thread calls. Every read falls
-// back to its default; writers throw IniWriteError (ini.h) when the file cannot be written.
+// The others are read at every call, on whichever thread calls, from the INI file as it is then; the
+// file is opened and parsed only when it changed (ini_read_cache.h), so a change by a dialog or by
+// another program is taken at the next call. Every read falls back to its default; writers throw
+// IniWriteError (ini.h) when the file cannot be written.
 
 
 #include <QString>

@@ -18,9 +18,9 @@ constexpr qsizetype kMaxString = 255;
 
 // ---- one reading of an INI file
 
-IniSnapshot::IniSnapshot(const QString& file) {
+IniSnapshot::IniSnapshot(const QString& file) : doc_(std::make_shared<const IniDocument>()) {
     try {
-        doc_ = IniFile(file).load();
+        doc_ = IniFile(file).snapshot();
     } catch (...) {
         // reads never raise: the file reads as an empty one
     }
@@ -28,7 +28,7 @@ IniSnapshot::IniSnapshot(const QString& file) {
 
 std::optional<QString> IniSnapshot::value(const QString& section, const QString& key) const {
     try {
-        return doc_.value(section, key);
+        return doc_->value(section, key);
     } catch (...) {
         return std::nullopt;  // reads never raise
     }

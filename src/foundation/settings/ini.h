@@ -17,6 +17,7 @@
 #include <QStringList>
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 
 namespace foundation::settings {
@@ -39,7 +40,7 @@ private:
     T readTyped(const QString& section, const QString& key, T def, Parse parse) const;
     std::optional<QString> value(const QString& section, const QString& key) const;
 
-    IniDocument doc_;
+    std::shared_ptr<const IniDocument> doc_;
 };
 
 std::int16_t ReadIniInteger(const QString& section, const QString& key, std::int16_t def);

@@ -1,5 +1,6 @@
 #include "foundation/settings/ini_file.h"
 
+#include "foundation/settings/ini_read_cache.h"
 #include "foundation/settings/settings_draft.h"
 #include "foundation/settings/settings_hold.h"
 
@@ -86,21 +87,21 @@ QString IniFile::resolvedPath() const {
     return foundation::util::findFileNoCase(info.path(), info.fileName());
 }
 
-IniDocument IniFile::load() const {
+std::shared_ptr<const IniDocument> IniFile::snapshot() const {
     const QString target = resolvedPath();
     if (std::optional<IniDocument> draft = detail::draftSettings(target))
-        return *std::move(draft);
+        return std::make_shared<const IniDocument>(*std::move(draft));
     if (std::optional<IniDocument> kept = detail::keptSettings(target))
-        return *std::move(kept);
-    QFile file(target);
-    if (!file.open(QIODevice::ReadOnly)) {
-        return {};
-    }
-    return IniDocument::parse(file.readAll());
+        return std::make_shared<const IniDocument>(*std::move(kept));
+    return detail::readIniFile(target);
+}
+
+IniDocument IniFile::load() const {
+    return *snapshot();
 }
 
 std::optional<QString> IniFile::value(const QString& section, const QString& key) const {
-    return load().value(section, key);
+    return snapshot()->value(section, key);
 }
 
 QString IniFile::readString(const QString& section, const QString& key, const QString& def) const {
@@ -108,15 +109,15 @@ QString IniFile::readString(const QString& section, const QString& key, const QS
 }
 
 bool IniFile::sectionExists(const QString& section) const {
-    return load().hasSection(section);
+    return snapshot()->hasSection(section);
 }
 
 QStringList IniFile::sections() const {
-    return load().sections();
+    return snapshot()->sections();
 }
 
 QStringList IniFile::keys(const QString& section) const {
-    return load().keys(section);
+    return snapshot()->keys(section);
 }
 
 void IniFile::writeString(const QString& section, const QString& key, const QString& value) {
@@ -164,6 +165,10 @@ void IniFile::writeToFile(const QString& target, const std::function<void(IniDoc
     IniDocument doc = IniDocument::parse(before);
     change(doc);
     const QByteArray after = doc.serialize();
+    // A write that changes nothing (a value written again as it stands) leaves the file, its syncs and
+    // its readers' kept readings alone.
+    if (after == before && current.exists())
+        return;
 
     foundation::util::WholeFile out(target);
     if (!out.open(QIODevice::WriteOnly)) {

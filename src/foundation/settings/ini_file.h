@@ -1,6 +1,7 @@
 #pragma once
-// One INI file on disk. Nothing is cached: every call opens the file, does its one access and closes
-// it again, so a value written by one call (or by another program instance) is seen by the next read.
+// One INI file on disk. Every call does its one access on the file as it is now, so a value written by
+// one call (or by another program instance) is seen by the next read; the file is opened and parsed
+// again only when it changed (ini_read_cache.h).
 //
 // Reads never fail: a missing or unreadable file reads as an empty one.
 // Writes throw IniWriteError (a std::runtime_error) when they cannot be done; the caller decides. The
@@ -22,6 +23,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace foundation::settings {
@@ -36,6 +38,7 @@ public:
 
     // Reads (never throw).
     IniDocument load() const;  // the whole file, for several reads from one snapshot
+    std::shared_ptr<const IniDocument> snapshot() const;  // the same, shared with other readers
     std::optional<QString> value(const QString& section, const QString& key) const;
     QString readString(const QString& section, const QString& key, const QString& def) const;
     bool sectionExists(const QString& section) const;

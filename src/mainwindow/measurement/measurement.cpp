@@ -110,7 +110,7 @@ TMeasurement::TMeasurement(MeasurementHost& host, TDocuments& documents, OnlineT
       timeQueue_(std::make_unique<measuring::cycle::ProgramTimeQueue>()),
       answers_(
           [this](const QString& line) {
-              target_.postCall([this, line] {
+              target_.postCall(queuedCalls_, [this, line] {
                   if (peers_.log)
                       peers_.log(line);
               });
@@ -418,12 +418,12 @@ bool TMeasurement::TSTMessung() {
     } catch (const std::exception& e) {
         // One failed cycle; the next one runs normally. The log hears of it on the main thread.
         const QString text = QString::fromLocal8Bit(e.what());
-        target_.postCall([this, text] {
+        target_.postCall(queuedCalls_, [this, text] {
             if (peers_.log)
                 peers_.log(text);
         });
     } catch (...) {
-        target_.postCall([this] {
+        target_.postCall(queuedCalls_, [this] {
             if (peers_.log)
                 peers_.log(QStringLiteral("A measuring cycle failed."));
         });
@@ -509,7 +509,7 @@ void TMeasurement::reportSkippedCycles(std::int32_t first, std::int32_t last) {
         return;
     const QString line = skippedCyclesLine(first, last, count,
                                            [](std::int32_t time) { return ft::rlm().ReturnDateTimeString(time); });
-    target_.postCall([this, line] {
+    target_.postCall(queuedCalls_, [this, line] {
         if (peers_.log)
             peers_.log(line);
     });
@@ -519,7 +519,7 @@ void TMeasurement::reportSkippedCycles(std::int32_t first, std::int32_t last) {
 void TMeasurement::reportClockSet(std::int32_t from, std::int32_t to) {
     const QString key =
         to < from ? QStringLiteral("StResClockSetBack") : QStringLiteral("StResClockSetForward");
-    target_.postCall([this, key, from, to] {
+    target_.postCall(queuedCalls_, [this, key, from, to] {
         if (peers_.log)
             peers_.log(GetText(0, key).arg(ft::rlm().ReturnDateTimeString(from),
                                            ft::rlm().ReturnDateTimeString(to)));
@@ -587,11 +587,11 @@ void TMeasurement::TSTUpDateStats() {
 }
 
 void TMeasurement::publishPanels(const MeasurementPanels& panels) {
-    target_.postCall([this, panels] { host_.paintPanels(panels); });
+    target_.postCall(queuedCalls_, [this, panels] { host_.paintPanels(panels); });
 }
 
 void TMeasurement::publishColour(std::uint32_t colorref) {
-    target_.postCall([this, colorref] { host_.timePanelColour(colorref); });
+    target_.postCall(queuedCalls_, [this, colorref] { host_.timePanelColour(colorref); });
 }
 
 // ---- after the cycle (main thread) ---------------------------------------------------------------

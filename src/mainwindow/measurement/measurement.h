@@ -229,6 +229,8 @@ private:
     std::int32_t lastStamp_ = 0;
     mutable std::mutex partNameLock_;
     QString lastPartName_;
+    // Declared last: the calls it queued are dropped before anything they use goes.
+    platform::CallOwner queuedCalls_;
 };
 
 }  // namespace mainwindow

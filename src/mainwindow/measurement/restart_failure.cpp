@@ -6,6 +6,7 @@
 #include "foundation/app/watchdog_stamp.h"
 #include "foundation/settings/ini.h"
 #include "foundation/settings/ini_document.h"
+#include "foundation/settings/ini_file.h"
 #include "foundation/settings/program_folder.h"
 #include "foundation/time/rlm.h"
 #include "foundation/time/time_scale.h"
@@ -16,12 +17,17 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <memory>
+
 namespace mainwindow {
 
 namespace {
 
 constexpr std::uint8_t kSystemFailure = 4;
 constexpr std::int16_t kNoDevice = -200;
+const QString kRestartSection = QStringLiteral("NEUSTART");
+const QString kDocumentKey = QStringLiteral("DATEI");
+const QString kProgramKey = QStringLiteral("EXE");
 
 }  // namespace
 
@@ -30,20 +36,25 @@ QString TMeasurement::restartRecordFile() {
 }
 
 void TMeasurement::writeRestartRecord(const QString& document) {
-    const QString file = restartRecordFile();
+    namespace fs = foundation::settings;
+    const QString exe = fs::executableFile();
+    fs::IniFile file(restartRecordFile());
+    // Written at every save of the document: only a changed record costs a write and its syncs.
+    const std::shared_ptr<const fs::IniDocument> now = file.snapshot();
+    if (now->value(kRestartSection, kDocumentKey) == document && now->value(kRestartSection, kProgramKey) == exe)
+        return;
     try {
-        foundation::settings::fWriteIniString(file, QStringLiteral("NEUSTART"), QStringLiteral("DATEI"),
-                                              document);
-        foundation::settings::fWriteIniString(file, QStringLiteral("NEUSTART"), QStringLiteral("EXE"),
-                                              foundation::settings::executableFile());
-    } catch (const foundation::settings::IniWriteError&) {
+        file.update([&](fs::IniDocument& doc) {
+            doc.setValue(kRestartSection, kDocumentKey, document);
+            doc.setValue(kRestartSection, kProgramKey, exe);
+        });
+    } catch (const fs::IniWriteError&) {
         // Without a writable program folder there is no restart after an interruption.
     }
 }
 
 QString TMeasurement::restartRecordDocument() {
-    return foundation::settings::fReadIniString(restartRecordFile(), QStringLiteral("NEUSTART"),
-                                                QStringLiteral("DATEI"), QString());
+    return foundation::settings::fReadIniString(restartRecordFile(), kRestartSection, kDocumentKey, QString());
 }
 
 namespace {

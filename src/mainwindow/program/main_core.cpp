@@ -98,7 +98,7 @@ void TMainCore::FormCreate() {
     if (channel_)
         channel_->setHandler([this](const platform::ChannelMessage& m) {
             // Only queued here: the sender is released before any of the work runs.
-            target_.postCall([this, m] { copyData(m); });
+            target_.postCall(queuedCalls_, [this, m] { copyData(m); });
         });
 
     // Saves that a kill or a power cut stopped between writing and renaming left their temporary files

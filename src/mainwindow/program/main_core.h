@@ -159,6 +159,8 @@ private:
     int jobExitCode_ = 0;
     // Only where no watcher of the program exists (the window alone, in tests).
     std::unique_ptr<platform::TerminationRequest> terminateWatcher_;
+    // Declared last: the calls it queued are dropped before anything they use goes.
+    platform::CallOwner queuedCalls_;
 };
 
 }  // namespace mainwindow

@@ -34,7 +34,7 @@ void QueuedErrorSink::show(const QStringList& lines) {
         std::lock_guard guard(lock_);
         waiting_.push_back(std::move(copy));
     }
-    mainThreadTarget(*app).postCall([this] { showWaiting(); });
+    mainThreadTarget(*app).postCall(queuedCalls_, [this] { showWaiting(); });
 }
 
 platform::MessageTarget& QueuedErrorSink::mainThreadTarget(QCoreApplication& app) {

@@ -4,6 +4,7 @@
 // waits for one. Until a window takes the lines (setDisplay), they are written to the log window.
 
 #include "measuring/formula/context.h"
+#include "platform/message_target.h"
 
 #include <atomic>
 #include <deque>
@@ -11,10 +12,6 @@
 #include <mutex>
 
 class QCoreApplication;
-
-namespace platform {
-class MessageTarget;
-}
 
 namespace measuring::formula {
 
@@ -45,6 +42,8 @@ private:
     // Lines on their way to the main thread: they pass under lock_, not inside the queued call, so
     // the hand-over between the threads is this lock's.
     std::deque<QStringList> waiting_;
+    // Declared last: the calls it queued are dropped before anything they use goes.
+    platform::CallOwner queuedCalls_;
 };
 
 // The program's one sink.

@@ -46,7 +46,7 @@ SampleNotices::ListenerId SampleNotices::listen(TDLine& line, Listener listener)
     // Never under lock_: the hooks run under the line's lock and the gone hook takes lock_.
     if (attach) {
         line.setStoredHook({
-            [this, key] { target_.postCall([this, key] { deliver(key); }); },
+            [this, key] { target_.postCall(queuedCalls_, [this, key] { deliver(key); }); },
             [this, key] { lineGone(key); },
         });
     }

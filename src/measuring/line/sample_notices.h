@@ -66,6 +66,8 @@ private:
     ListenerId nextListener_ = 1;
     // Declared last: destroyed first, so no queued notice outlives the maps it reads.
     platform::MessageTarget target_;
+    // Declared last: the calls it queued are dropped before anything they use goes.
+    platform::CallOwner queuedCalls_;
 };
 
 }  // namespace measuring::line

@@ -63,7 +63,7 @@ XSession::~XSession() {
 }
 
 bool XSession::startServer() {
-    return testsupport::startXvfb(server_, 140, 200);
+    return testsupport::startXvfb(server_);
 }
 
 bool XSession::startWindowManager() {

@@ -114,7 +114,7 @@ TEST(X11HotKeys, AKeyHeldByAnotherClientIsRefusedAndTheOldKeyKeepsWorking) {
 // An X server of the tests' own on a free display number, large enough for the preview's tool bar.
 class XvfbServer {
 public:
-    bool start() { return testsupport::startXvfb(server_, 90, 140); }
+    bool start() { return testsupport::startXvfb(server_); }
     ~XvfbServer() {
         server_.terminate();
         server_.waitForFinished();
