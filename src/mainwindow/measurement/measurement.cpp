@@ -664,7 +664,11 @@ bool TMeasurement::partSave(std::int32_t cycleTime) {
         if (finished.compare(current, Qt::CaseInsensitive) != 0)
             store->SetFileName(eventFileBeside(finished));
         store->BackupPendingEvents();
-        store->SaveToFile();
+        // A new period's part begins with the open alarms only, carried over; the finished part's events
+        // leave the list once its event file holds them (if not, the new part repeats them).
+        const bool newPeriod = !forcePartSave_ && !lastPart.isEmpty() && fileNameChanged;
+        if (store->SaveToFile().ok && newPeriod && !store->isDBBased())
+            store->Clear();
         store->LoadAlternate(start, end, QString(), false);
     }
     bool switched = false;
