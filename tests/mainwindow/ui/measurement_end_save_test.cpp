@@ -7,6 +7,7 @@
 #include "foundation/services.h"
 #include "foundation/settings/accessors.h"
 #include "logger/setup/darudezo.h"
+#include "logger/tables/systemtabelle.h"
 #include "mainwindow/demo_simulator.h"
 #include "mainwindow/documents/documents.h"
 #include "mainwindow/measurement/measurement.h"
@@ -26,7 +27,7 @@
 namespace mainwindow::ui {
 namespace {
 
-const char* const kOneChannelLogger = R"({"devices": [{"canId": 1, "type": 1, "channels": [
+const char* const kOneChannelLogger = R"({"devices": [{"canId": 2, "type": 1, "channels": [
     {"channel": 1, "loggingMode": 1, "storageMode": 1, "value": 30000}]}]})";
 
 class EndSave : public WiredProgramTest {
@@ -48,9 +49,10 @@ protected:
             window->runCommand(QStringLiteral("Messungbeenden1"));
             until([] { return !programMeasurement()->measuring(); });
         }
-        WiredProgramTest::TearDown();
-        measuring::list::MultiLine().ClearListe();
+        measuring::list::MultiLine().FreeListe();
+        logger::tables::SystemTables().Neu();  // the network goes with the test
         logger::setup::MeasurementSetup().Neu();
+        WiredProgramTest::TearDown();
         sim_.reset();
         platform::setTickClock(nullptr);
     }
@@ -74,7 +76,7 @@ TEST_F(EndSave, TheUsersEndLeavesTheDocumentAsSaved) {
 
     window->runCommand(QStringLiteral("Messungstarten"));
     ASSERT_TRUE(programMeasurement()->measuring());
-    measuring::list::TDLine* line = measuring::list::MultiLine().FindALineByDeviceAndChannel(1, 1);
+    measuring::list::TDLine* line = measuring::list::MultiLine().FindALineByDeviceAndChannel(2, 1);
     ASSERT_NE(line, nullptr);
     ASSERT_TRUE(until([line] { return line->getAnzahl() > 0; })) << "no cycle";
     window->runCommand(QStringLiteral("Messungbeenden2"));
