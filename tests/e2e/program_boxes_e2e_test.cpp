@@ -17,7 +17,10 @@
 #include <QProcess>
 #include <QRandomGenerator>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
+
+#include <csignal>
 
 #include <algorithm>
 #include <functional>
@@ -113,6 +116,30 @@ protected:
                process.state() != QProcess::NotRunning;
     }
 
+    // The first visible window of process whose title matches the pattern; empty while there is none.
+    static QString windowNamed(QProcess& process, const char* pattern) {
+        return e2e_test::xToolOutput(QStringLiteral("xdotool"),
+                                     {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
+                                      QString::number(process.processId()), QStringLiteral("--name"),
+                                      QString::fromLatin1(pattern)})
+            .split(QLatin1Char('\n'), Qt::SkipEmptyParts)
+            .value(0);
+    }
+    static qsizetype visibleWindowsOf(QProcess& process) {
+        return e2e_test::xToolOutput(QStringLiteral("xdotool"),
+                                     {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
+                                      QString::number(process.processId())})
+            .split(QLatin1Char('\n'), Qt::SkipEmptyParts)
+            .size();
+    }
+    // Keys typed as a user types them, into the window (the tests' X server has no window manager to
+    // give it the focus).
+    static void typeInto(const QString& window, const QStringList& keys) {
+        e2e_test::xToolOutput(QStringLiteral("xdotool"), {QStringLiteral("windowfocus"), QStringLiteral("--sync"), window});
+        e2e_test::xToolOutput(QStringLiteral("xdotool"),
+                              QStringList{QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("150")} + keys);
+    }
+
     static std::unique_ptr<e2e_test::XServer> x;
     // Every modal window seen on the screen: X window id to title.
     std::map<QString, QString> seen;
@@ -199,6 +226,85 @@ TEST_F(ProgramBoxes, ASecondInstanceRestartingWhereTheFirstMeasuresTouchesNeithe
     for (const auto& stored : recorded.records)
         EXPECT_NE(stored->kind(), events::kSystemFailure) << "a system failure was recorded";
     EXPECT_TRUE(measuringTwice(*program)) << "the first instance does not measure on";
+}
+
+// The user ends the program (Datei > Beenden) with a change not saved (a diagram just added), and a
+// request to end comes while the program asks whether to save it: the change is saved as the answer
+// "Ja" saves it, and the text log says so; where it cannot be saved (the disk is full) the program ends
+// with a status that says so.
+TEST_F(ProgramBoxes, ARequestToEndWhileTheSaveQuestionWaitsSavesTheChange) {
+    for (const bool diskFull : {false, true}) {
+        SCOPED_TRACE(diskFull ? "the disk is full" : "the save works");
+        if (!diskFull) {
+            // An open system: the user's end is not refused for want of a logon.
+            QFile ini(folder() + "VRG7.INI");
+            ASSERT_TRUE(ini.open(QIODevice::Append));
+            ini.write("[Variant]\r\nisTalvenor50Anpassung=0\r\n");
+        }
+        const QByteArray before = readFile(document);
+        QFile::remove(folder() + "Logfile.txt");
+        QProcess run;
+        // The writes beyond the limit fail instead of ending the program, as on a full disk.
+        run.setChildProcessModifier([] { ::signal(SIGXFSZ, SIG_IGN); });
+        startOnX(run, {document});
+        // The main window alone: the start screen has gone, the program waits for its user.
+        QString window;
+        ASSERT_TRUE(testsupport::pumpUntil(
+            [&] {
+                window = windowNamed(run, "Demo\\.VRG");
+                return (!window.isEmpty() && visibleWindowsOf(run) == 1) || run.state() == QProcess::NotRunning;
+            },
+            kBoxLimitMs));
+        ASSERT_FALSE(window.isEmpty()) << "no main window";
+        // "Diagramme" > "Neues Y/t-Diagramm": its options window is cancelled, the diagram list has
+        // changed all the same. The main window's X window may be made anew while the program starts
+        // up, so it is looked up for each try.
+        ASSERT_TRUE(testsupport::pumpUntil(
+            [&] {
+                if (run.state() == QProcess::NotRunning)
+                    return true;
+                typeInto(windowNamed(run, "Demo\\.VRG"), {"alt+g", "Down", "Down", "Return"});
+                return testsupport::pumpUntil([&] { return !boxesOf(run).empty(); }, 3000);
+            },
+            kBoxLimitMs));
+        const std::map<QString, QString> options = boxesOf(run);
+        ASSERT_FALSE(options.empty()) << "no diagram options";
+        typeInto(options.begin()->first, {"Escape"});
+        ASSERT_TRUE(testsupport::pumpUntil([&] { return boxesOf(run).empty(); }, kBoxLimitMs));
+        seen.clear();
+        // "Datei" > "Beenden", until the question whether to save shows.
+        ASSERT_TRUE(testsupport::pumpUntil(
+            [&] {
+                if (run.state() == QProcess::NotRunning || !boxesOf(run).empty())
+                    return true;
+                typeInto(windowNamed(run, "Demo\\.VRG\\*$"), {"alt+d", "b"});
+                return testsupport::pumpUntil([&] { return !boxesOf(run).empty(); }, 3000);
+            },
+            kBoxLimitMs));
+        const ::testing::AssertionResult question = showsABox(run);
+        QStringList titles;
+        for (const auto& [id, title] : seen)
+            titles << title;
+        ASSERT_TRUE(question) << "the program asked nothing; boxes seen: " << titles.join(" | ").toStdString()
+                              << ", exit " << run.exitCode();
+        if (diskFull) {
+            rlimit full{};
+            ASSERT_EQ(::prlimit(run.processId(), RLIMIT_FSIZE, nullptr, &full), 0);
+            full.rlim_cur = 0;
+            ASSERT_EQ(::prlimit(run.processId(), RLIMIT_FSIZE, &full, nullptr), 0);
+        }
+        ASSERT_TRUE(endsOnRequest(run)) << "with the box " << question.message();
+        if (diskFull) {
+            EXPECT_EQ(run.exitCode(), 1) << "whoever ended it would believe the change saved";
+            EXPECT_EQ(readFile(document), before);
+        } else {
+            EXPECT_EQ(run.exitCode(), 0);
+            EXPECT_NE(readFile(document), before) << "the change is in no file";
+            EXPECT_TRUE(readFile(folder() + "Logfile.txt").contains("Das Programm wurde von au"))
+                << readFile(folder() + "Logfile.txt").toStdString();
+        }
+        writeFile(document, before);
+    }
 }
 
 // A settings file that cannot be written: the program starts, measures, says so once, and ends with 0

@@ -31,6 +31,7 @@
 #include "measuring/cycle/program_cycle.h"
 #include "measuring/cycle/steuer.h"
 #include "measuring/list/multi_line.h"
+#include "measuring/list/stored_cycle.h"
 #include "measuring/relay/relais.h"
 #include "platform/tick_clock.h"
 #include "reports/exports/export_settings.h"
@@ -487,7 +488,14 @@ void TMeasurement::preWaitAndMeasure() {
             engine, [&] { lines.MesseAlleIxon(*network); }, [&] { lines.AllSensBroken(*network); });
         answers_.note(name, answered, clock.held());
     }
+    // An end cut the cycle short: some lines were read, others not. The cycle is dropped whole, from
+    // the document and the export alike; the end saves what the cycles before it stored.
+    if (engine.stopMeasurement()) {
+        measuring::list::dropCutCycle(lines);
+        return;
+    }
     lines.BerechnungenNachZyklus();
+    measuring::list::keepCycleRow(lines, clock.held());
     tables.OnlineSendUhrzeit();
     if (count > 0) {
         QString name;
@@ -495,6 +503,9 @@ void TMeasurement::preWaitAndMeasure() {
     }
     ++cyclesSinceSave_;
     // The after-cycle work may run after the next cycle has taken its time: it gets its own cycle's.
+    // The end waits for it, so that the last save holds every exported cycle and the export every
+    // saved one.
+    ++afterCyclesDue_;
     target_.post(msg::kAfterCycle, 0, static_cast<platform::LParam>(clock.held()));
 }
 
@@ -600,9 +611,10 @@ void TMeasurement::wmAfterCycle(std::int32_t cycleTime) {
     foundation::app::tGlobalNotifyObject* hub = measurementHub();
     if (hub)
         hub->SetSteuerCallMessung(true);
-    const auto clearFlag = qScopeGuard([hub] {
+    const auto clearFlag = qScopeGuard([this, hub] {
         if (hub)
             hub->SetSteuerCallMessung(false);
+        --afterCyclesDue_;
     });
     try {
         measuring::list::tMultiLine& lines = measuring::list::MultiLine();
@@ -772,7 +784,9 @@ void TMeasurement::WMMessungstopppenClick() {
     // A cycle that began before the hold still measures and has the main thread lock the value tables,
     // so the cycle thread is joined only once it is idle. The hub's flag alone does not tell: the
     // after-cycle work of the cycle before clears it when it ends after the next cycle began.
-    if (cycleBusy_ || (hub && hub->SteuerCallMessung())) {
+    // A stored cycle whose after-cycle work still waits in the queue gets its export row and its
+    // save before the end's save: the retried stop comes behind it.
+    if (cycleBusy_ || (hub && hub->SteuerCallMessung()) || afterCyclesDue_ > 0) {
         endeTimer_.start();  // the stop comes again until no cycle is in progress
         return;
     }
@@ -806,18 +820,10 @@ void TMeasurement::endCleanUp(bool normal) {
     // Cleared also when something below fails.
     auto flags = qScopeGuard(clearFlags);
     extendedExport().StoppOnlineExtended();
-    bool unsaved = false;
     if (normal) {
         writeUserActionEvent(user_action::kMeasurementEnded);
         if (hub)
             hub->setMeasurementStarted(false);
-        // The stamp goes only once the data are saved: a cut during the save is an interruption.
-        if (!endingOnRequest)
-            saveAtUserEnd();
-        else
-            unsaved = !saveAtEndOnRequest();
-        if (peers_.singleDiagramFiles)
-            peers_.singleDiagramFiles();
     }
     host_.startButtonUp();
     measuring::list::tMultiLine& lines = measuring::list::MultiLine();
@@ -831,6 +837,18 @@ void TMeasurement::endCleanUp(bool normal) {
     host_.showPanels(false);
     steuer_.reset();
     logger::protocol::timeQueue().Beende();
+    // Saved once the relays, the diagrams and the lines have ended (a diagram puts its overview back):
+    // the document on disk is the state the end leaves, with nothing left to save.
+    bool unsaved = false;
+    if (normal) {
+        // The stamp goes only once the data are saved: a cut during the save is an interruption.
+        if (!endingOnRequest)
+            saveAtUserEnd();
+        else
+            unsaved = !saveAtEndOnRequest();
+        if (peers_.singleDiagramFiles)
+            peers_.singleDiagramFiles();
+    }
     if (!unsaved)
         writeRestartRecord(QString());
     logger::protocol::Trans().SetOpen(false);

@@ -213,6 +213,8 @@ private:
     std::mutex holdLock_;
     std::condition_variable holdWake_;
     std::atomic<bool> cycleBusy_{false};
+    // Cycles stored whose after-cycle work has not run yet.
+    std::atomic<int> afterCyclesDue_{0};
     std::atomic<bool> stopBusy_{false};
     std::atomic<bool> startBusy_{false};
     std::atomic<bool> openFailed_{false};

@@ -23,6 +23,7 @@
 #include <QDebug>
 #include <QDir>
 #include <QFileInfo>
+#include <QScopeGuard>
 
 namespace mainwindow {
 
@@ -302,6 +303,8 @@ void TMainCore::listenForEndRequest() {
 void TMainCore::endOnRequest() {
     if (endingOnRequest.exchange(true))
         return;
+    if (closeSaveQuestionOpen_)
+        saveAsAskedAtEnd();
     // A start in progress ends its measurement itself once it has finished.
     if (measuring() && !measurementStarting) {
         const auto stop = mainServices().commands.find(QStringLiteral("Messungbeenden1"));
@@ -317,6 +320,24 @@ void TMainCore::endOnRequest() {
         host_.closeForJob(endNotSaved ? kEndNotSavedExitCode : 0);
     });
     endRequestTimer_.start();
+}
+
+void TMainCore::saveAsAskedAtEnd() {
+    using foundation::text::GetText;
+    QString name;
+    const auto& save = mainServices().documents.saveWithoutAsking;
+    const bool saved = save && save(&name);
+    const QString shown =
+        name.isEmpty() ? GetText(1001, QStringLiteral("StResKeinName")) : QDir::toNativeSeparators(name);
+    const QString text =
+        GetText(0, saved ? QStringLiteral("StResEndSavedAsAsked") : QStringLiteral("StResEndAskedNotSaved"))
+            .arg(shown);
+    foundation::app::logMessage(text);
+    if (!saved) {
+        // The log may sit on the full disk; the session's journal gets it from the error output.
+        qCritical().noquote() << text;
+        endNotSaved = true;
+    }
 }
 
 bool TMainCore::FormCloseQuery() {
@@ -335,7 +356,9 @@ bool TMainCore::FormCloseQuery() {
     CloseQueryQuestions questions;
     questions.beginClosing = [] { setClosing(true); };
     questions.documentNeedsSaving = [this] { return needToSave(); };
-    questions.saveQuestionAllowsClosing = [&s] {
+    questions.saveQuestionAllowsClosing = [this, &s] {
+        closeSaveQuestionOpen_ = true;
+        const auto answered = qScopeGuard([this] { closeSaveQuestionOpen_ = false; });
         return !s.documents.saveQuestion || s.documents.saveQuestion(true);
     };
     questions.alarmClientAgrees = [&s] {

@@ -104,6 +104,9 @@ private:
     void listenForEndRequest();
     // SIGTERM in the first instance: stops the measurement and closes without questions.
     void endOnRequest();
+    // An end on request came while the question whether to save, asked by the user's own end, was
+    // open: the changes are saved without an answer, and a failure ends with kEndNotSavedExitCode.
+    void saveAsAskedAtEnd();
     void CallNeedToSave();
     void installProgressHandlers();
     void removeProgressHandlers();
@@ -137,6 +140,7 @@ private:
     QTimer splashTimer_;
     QTimer blinkTimer_;
     QTimer endRequestTimer_;  // waits for the measurement's stop before an end on request
+    bool closeSaveQuestionOpen_ = false;  // the user's end asks whether to save
     THotKeyProcs hotKeys_;
     QTimer eventPrintTimer_;
     int menuRefreshTimer_ = -1;

@@ -45,6 +45,10 @@ struct DocumentServices {
     std::function<void()> dropData;
     // Saves when the document needs saving and has a name (before the value list filters).
     std::function<void()> saveBeforeFiltering;
+    // Saves the document under its name without a question or a box, as an end on request saves a
+    // measurement; name gets the document's name (empty without one). False when it has no name or
+    // could not be written.
+    std::function<bool(QString* name)> saveWithoutAsking;
 
     // The slots above, for the start-up check of the wiring (foundation/app/slot_walk.h).
     template <class Walk>
@@ -56,6 +60,7 @@ struct DocumentServices {
         walk.need("finishMerge", finishMerge);
         walk.need("dropData", dropData);
         walk.need("saveBeforeFiltering", saveBeforeFiltering);
+        walk.need("saveWithoutAsking", saveWithoutAsking);
     }
 };
 

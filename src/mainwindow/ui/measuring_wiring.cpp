@@ -245,6 +245,10 @@ void wireDocumentServices(MainServices& s) {
         if (docs.NeedToSave() && docs.hasName())
             docs.SpeichereDatei();
     };
+    s.documents.saveWithoutAsking = [&docs](QString* name) {
+        *name = docs.hasName() ? docs.name() : QString();
+        return docs.hasName() && docs.ThreadSpeichereDatei();
+    };
     s.state.currentDataFile = [&docs] {
         const auto* hub = foundation::app::GlobalNotify();
         return hub && hub->MessungLaeuft() ? docs.name() : QString();

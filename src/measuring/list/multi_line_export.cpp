@@ -4,6 +4,9 @@
 #include "foundation/time/rlm.h"
 #include "foundation/util/ansi.h"
 #include "measuring/list/multi_line.h"
+#include "measuring/list/stored_cycle.h"
+
+#include <optional>
 
 namespace ft = foundation::time;
 
@@ -15,13 +18,6 @@ namespace {
 constexpr int kHttpValuesLimit = 255;
 // Standard line description: device and channel, sensor, unit, description or name.
 constexpr std::int32_t kDescriptionFlags = 3087;
-
-// The last received value as "%.<decimals>f " with the locale's separator; "-" for no value.
-QString valueText(const TDLine& line) {
-    line::TDisplayRecord last;
-    line.getLastReceived(last);
-    return line.FormatIt(last.value);
-}
 
 }  // namespace
 
@@ -45,13 +41,12 @@ void tMultiLine::exportOnline(bool withHead, std::int32_t time) {
     if (withHead) {
         ExportTabellenKopf();
     }
-    QString row = ft::rlm().ReturnDateTimeString(time != ft::kInvalidTime ? time : ft::rlm().GetTimeHolded());
-    for (const LinePtr& line : snapshot()) {
-        if (line->IstKanalAktiviert(1)) {
-            row += QLatin1Char(';') + valueText(*line);
-        }
+    if (time == ft::kInvalidTime) {
+        time = ft::rlm().GetTimeHolded();
     }
-    exportRows_->append(row);
+    // A stored cycle's row carries the values of that cycle, also when the next one has stored since.
+    const std::optional<QString> kept = takeCycleRow(time);
+    exportRows_->append(ft::rlm().ReturnDateTimeString(time) + (kept ? *kept : exportValueCells(snapshot())));
 }
 
 bool tMultiLine::WriteExportListToFile(QIODevice& file) {
@@ -76,7 +71,7 @@ QString tMultiLine::BuildValuesForHTTP() const {
     QString result;
     bool first = true;
     for (const LinePtr& line : snapshot()) {
-        QString entry = valueText(*line);
+        QString entry = lastValueText(*line);
         entry.replace(QLatin1Char(','), QLatin1Char('.'));
         entry.remove(QLatin1Char(' '));
         const QString piece = first ? entry : QLatin1Char(';') + entry;
