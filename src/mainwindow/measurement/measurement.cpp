@@ -353,8 +353,13 @@ void TMeasurement::MessungstartenInnenClick() {
     steuer_->setOnSkipped([this](measuring::cycle::TSteuer&, std::int32_t first, std::int32_t last) {
         reportSkippedCycles(first, last);
     });
-    steuer_->setOnClockSet(
-        [this](measuring::cycle::TSteuer&, std::int32_t from, std::int32_t to) { reportClockSet(from, to); });
+    steuer_->setOnClockSet([this](measuring::cycle::TSteuer& steuer, std::int32_t from, std::int32_t to) {
+        reportClockSet(from, to);
+        // With a grid the controller has the next cycle's time; without one a cycle takes the clock's.
+        const bool onGrid = steuer.State() == 2 && logger::setup::Zyklus().getZyklusZeit() > 0;
+        if (to < from)
+            keepAtClockSetBack(onGrid ? steuer.NextMess() : to);
+    });
     lastStamp_ = ft::kInvalidTime;
     logger::protocol::timeQueue().Start();
     steuer_->Initialize();
@@ -466,7 +471,8 @@ void TMeasurement::preWaitAndMeasure() {
     publishColour(kPanelMeasuring);
     const std::int32_t stamp = clock.held();
     // A cycle not later than the last one stored (the clock was set back) would put its samples behind
-    // later ones: the main thread first keeps what is stored and starts the document anew.
+    // later ones: the main thread first keeps what is stored and starts the document anew. That is
+    // done at the step, before the cycle; this is for a keep that a stop in progress held off.
     if (lastStamp_ != ft::kInvalidTime && stamp <= lastStamp_)
         target_.sendCall([this, stamp] { startAnewAfterClockSetBack(stamp); });
     lastStamp_ = stamp;
@@ -535,6 +541,24 @@ void TMeasurement::reportClockSet(std::int32_t from, std::int32_t to) {
             peers_.log(GetText(0, key).arg(ft::rlm().ReturnDateTimeString(from),
                                            ft::rlm().ReturnDateTimeString(to)));
     });
+}
+
+// Cycle thread, when the controller tells of a step back, before it takes the time of the next cycle:
+// a next cycle not later than the last one stored has the main thread keep what is stored now. The keep
+// (renames, syncs, the hand-over to the backup) may take seconds; here it is no part of the cycle, whose
+// query and stamp are taken after it, on the grid point due then.
+void TMeasurement::keepAtClockSetBack(std::int32_t next) {
+    if (lastStamp_ == ft::kInvalidTime || next > lastStamp_)
+        return;
+    // As a cycle: a stop waits for it, so the main thread is free to run the keep.
+    bool idle = false;
+    if (!cycleBusy_.compare_exchange_strong(idle, true))
+        return;
+    const auto clearBusy = qScopeGuard([this] { cycleBusy_ = false; });
+    if (!measuring() || holdCycle_)
+        return;
+    target_.sendCall([this, next] { startAnewAfterClockSetBack(next); });
+    lastStamp_ = ft::kInvalidTime;  // the part goes on empty
 }
 
 // Main thread, while the cycle thread waits before it stores the cycle: the after-cycle work of every

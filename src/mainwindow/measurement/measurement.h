@@ -162,6 +162,9 @@ private:
     void reportSkippedCycles(std::int32_t first, std::int32_t last);
     // Cycle thread: logs (on the main thread) that the clock was set from about `from` to `to`.
     void reportClockSet(std::int32_t from, std::int32_t to);
+    // Cycle thread, at a step back of the clock: keeps the part before the cycle at `next` when that is
+    // not later than the last one stored.
+    void keepAtClockSetBack(std::int32_t next);
     // Main thread: the clock was set back behind the last stored sample; what is stored so far is kept
     // under a numbered name and the document goes on empty, so every file stays in time order.
     // cycleTime: the time of the cycle that comes next.

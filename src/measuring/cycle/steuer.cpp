@@ -209,9 +209,13 @@ void TSteuer::doUpDate() {
         return;
     }
     ClearOnExit clearBusy([this] { busy_ = false; });
-    const std::int32_t now = clock_.now();
+    std::int32_t now = clock_.now();
     const std::int32_t t = cycleTime();
-    checkClockStep(now, nextMess_);
+    // What a step sets off may take a while (the measurement keeps the samples stored before a step
+    // back): the cycle takes its time after it, so that work is no part of the cycle.
+    if (checkClockStep(now, nextMess_)) {
+        now = clock_.now();
+    }
 
     switch (state_) {
         case 1: {

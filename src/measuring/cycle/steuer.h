@@ -26,7 +26,8 @@
 // cycle comes when it was due in real time, on the grid of the new wall time: no cycle is lost and
 // none is reported skipped for the hour that a step forward passes over. After a step back the
 // measured cycle times are forgotten (the queue), so the grid times of the repeated span are
-// measured again.
+// measured again. A tick reads the clock again after the clock-set callback, so whatever that
+// callback does (the main window keeps its part) is no part of the cycle that follows.
 
 #include "measuring/cycle/cycle_calls.h"
 #include "measuring/cycle/cycle_clock.h"

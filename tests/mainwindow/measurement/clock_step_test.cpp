@@ -7,20 +7,26 @@
 #include "events/store/event_file_facade.h"
 #include "events/store/event_fixtures.h"
 #include "foundation/text/lang.h"
+#include "foundation/time/time_scale.h"
 #include "logger/setup/cycle_settings.h"
 #include "mainwindow/document_samples_support.h"
 #include "mainwindow/documents/document_blocks.h"
 #include "mainwindow/measurement/part_backup.h"
+#include "measuring/cycle/cycle_calls.h"
 #include "measuring/list/multi_line.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QScopeGuard>
 
+#include <algorithm>
 #include <atomic>
 #include <cctype>
 #include <condition_variable>
+#include <cstddef>
 #include <mutex>
 #include <set>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -111,7 +117,73 @@ protected:
         EXPECT_EQ(logged.size(), 3) << all;
         EXPECT_EQ(fileErrors, 0);
     }
+
+    // Four cycles, then the clock set back by 25 s while the keep of the part so far takes `seconds` of
+    // the clock (its first sync is that slow); the clock goes on to each grid point up to at(6). Every
+    // cycle is stamped with the grid point at which its loggers were asked, and from the first cycle
+    // after the keep on each grid point has its cycle.
+    void keepTakes(std::int32_t seconds) {
+        saveIntoDayParts(true);
+        std::mutex lock;
+        std::vector<std::pair<std::int32_t, std::int32_t>> asked;  // stamp, clock after the query
+        const std::int32_t key = measuring::cycle::CycleCallHandle();
+        measuring::cycle::CycleCallClass().addAfterCycle(key, [&](measuring::cycle::tCycleCallClass&) {
+            std::lock_guard guard(lock);
+            asked.emplace_back(clock.held(), clock.now_.load());
+        });
+        const auto removeCall = qScopeGuard([key] { measuring::cycle::CycleCallClass().addAfterCycle(key, {}); });
+        clock.now_ = at(1) - 5;
+        start();
+        for (int k = 1; k <= 4; ++k)
+            cycleAt(at(k), k);
+        std::atomic<bool> slow{true};
+        const auto previous = foundation::util::setSyncObserver([&](foundation::util::SyncKind, const QString&) {
+            if (slow.exchange(false))
+                clock.now_ += seconds;
+        });
+        const auto restoreObserver = qScopeGuard([&] { foundation::util::setSyncObserver(previous); });
+        const std::size_t before = [&] {
+            std::lock_guard guard(lock);
+            return asked.size();
+        }();
+        // Whether a cycle after the step asked its loggers at `from` or later.
+        const auto queried = [&](std::int32_t from) {
+            std::lock_guard guard(lock);
+            return std::any_of(asked.begin() + static_cast<std::ptrdiff_t>(before), asked.end(),
+                               [from](const auto& a) { return a.second >= from; });
+        };
+        stepClock(-25);
+        // The clock never goes back but where the keep left it.
+        for (int k = 2; k <= 6; ++k) {
+            clock.now_ = std::max<std::int32_t>(clock.now_, at(k));
+            ASSERT_TRUE(until([&] { return queried(at(k)); })) << seconds << " s: no cycle at " << text(at(k)).toStdString();
+        }
+        cycleAt(clock.now_, 0);
+        EXPECT_FALSE(slow) << "the keep made no sync";
+
+        std::lock_guard guard(lock);
+        ASSERT_GT(asked.size(), before);
+        std::vector<std::int32_t> stamps;
+        for (std::size_t i = before; i < asked.size(); ++i) {
+            const auto [stamp, wall] = asked[i];
+            EXPECT_EQ(text(stamp).toStdString(), text(wall - ft::Longmod(wall, kCycle)).toStdString())
+                << seconds << " s, asked at " << text(wall).toStdString();
+            stamps.push_back(stamp);
+        }
+        std::vector<std::int32_t> everyOne;
+        for (std::int32_t t = stamps.front(); t <= at(6); t += kCycle)
+            everyOne.push_back(t);
+        EXPECT_EQ(texts(stamps).join(" | ").toStdString(), texts(everyOne).join(" | ").toStdString()) << seconds << " s";
+    }
 };
+
+TEST_F(ClockStep, AKeepThatOutlastsACycleTimeIsNoPartOfTheCycleAfterIt) {
+    keepTakes(12);
+}
+
+TEST_F(ClockStep, AKeepThatOutlastsSeveralCycleTimesIsNoPartOfTheCycleAfterIt) {
+    keepTakes(33);
+}
 
 TEST_F(ClockStep, SetBackIntoMeasuredTimeKeepsThePartSoFarAndMeasuresTheRepeatedTimesInANewOne) {
     setBackThenForward(25, 2);

@@ -345,6 +345,34 @@ TEST(CycleClockStep, TheDaylightSavingChangesOfTheLocalTime) {
     }
 }
 
+// The clock-set callback may take a while (the main window keeps its part after a step back): the
+// cycle of that tick takes its time after the callback, on the grid point due then. The grid point
+// that passed during the callback is told skipped; none after it is.
+TEST_F(CycleFixture, ACycleAfterASlowClockSetCallbackIsStampedWithTheGridPointDueAfterIt) {
+    settings.zyklus = 10;
+    const std::int32_t t = at(2024, 3, 5, 10, 0, 10);
+    clock.set(t);
+    steuer.Initialize();
+    steuer.doUpDate();  // the cycle at t
+    using Pairs = std::vector<std::pair<std::int32_t, std::int32_t>>;
+    Pairs asked;  // the cycle's stamp and the wall time at which it measured
+    steuer.setOnMessung([this, &asked](TSteuer&) {
+        asked.emplace_back(clock.held(), clock.now());
+        queue.PushTime(clock.held());
+        return true;
+    });
+    Pairs skipped;
+    steuer.setOnSkipped(
+        [&](TSteuer&, std::int32_t first, std::int32_t last) { skipped.emplace_back(first, last); });
+    steuer.setOnClockSet([this](TSteuer&, std::int32_t, std::int32_t) { clock.advanceMs(12'000); });
+    clock.advanceMs(9'900);  // at t + 9.9 s ...
+    clock.step(-5);          // ... the clock is set back: the cycle at t is due again 0.1 s later
+    steuer.doUpDate();
+    EXPECT_EQ(asked, (Pairs{{t + 10, t + 16}}));
+    EXPECT_EQ(skipped, (Pairs{{t, t}}));
+    EXPECT_EQ(steuer.NextMess(), t + 20);
+}
+
 TEST_F(CycleFixture, AFailedMeasurementRetriesTheSameCycleTime) {
     settings.zyklus = 10;
     const std::int32_t t = at(2024, 3, 5, 10, 0, 10);
