@@ -665,6 +665,15 @@ protected:
         open = true;
         opened.notify_all();
     }
+    // Until the guard goes, the cycle thread is held between two cycles whenever parkBetween is set.
+    auto parkBetweenCyclesWhenAsked() {
+        const std::int32_t key = measuring::cycle::CycleCallHandle();
+        measuring::cycle::CycleCallClass().addBeforeCycle(key, [this](measuring::cycle::tCycleCallClass&) {
+            if (parkBetween.exchange(false))
+                park();
+        });
+        return qScopeGuard([key] { measuring::cycle::CycleCallClass().addBeforeCycle(key, {}); });
+    }
     bool isParked() {
         std::lock_guard lock(gate);
         return parked;
@@ -752,6 +761,7 @@ protected:
     std::unique_ptr<ObservedTableLock> tableLock;
     std::atomic<std::int32_t> begun{ft::kInvalidTime};
     std::atomic<bool> parkInCycle{false};
+    std::atomic<bool> parkBetween{false};
     std::mutex gate;
     std::condition_variable opened;
     bool parked = false;
@@ -798,13 +808,7 @@ TEST_F(StarvedMeasurement, AStarvedMainThreadStoresEachCycleOnceUnderItsOwnTimeO
 // The cycle thread is held, in turn, inside a cycle and between two cycles, while the clock passes
 // two more grid points; the main thread keeps taking its events.
 TEST_F(StarvedMeasurement, AStarvedCycleThreadStoresEachCycleOnceUnderItsOwnTimeOrReportsIt) {
-    std::atomic<bool> parkBetween{false};
-    const std::int32_t key = measuring::cycle::CycleCallHandle();
-    measuring::cycle::CycleCallClass().addBeforeCycle(key, [&](measuring::cycle::tCycleCallClass&) {
-        if (parkBetween.exchange(false))
-            park();
-    });
-    const auto unhook = qScopeGuard([key] { measuring::cycle::CycleCallClass().addBeforeCycle(key, {}); });
+    const auto unhook = parkBetweenCyclesWhenAsked();
     start();
     int next = 1;
     int stamped = 1;
@@ -839,13 +843,7 @@ TEST_F(StarvedMeasurement, AStarvedCycleThreadStoresEachCycleOnceUnderItsOwnTime
 // A noisy line: every second cycle comes too late and is skipped. The log says the run of skips once when
 // it starts and once, when measuring ends, with its span and all six cycles counted, not a line a skip.
 TEST_F(StarvedMeasurement, ANoisyLineTellsItsRunOfSkippedCyclesOnceWithItsSpanAndCount) {
-    std::atomic<bool> parkBetween{false};
-    const std::int32_t key = measuring::cycle::CycleCallHandle();
-    measuring::cycle::CycleCallClass().addBeforeCycle(key, [&](measuring::cycle::tCycleCallClass&) {
-        if (parkBetween.exchange(false))
-            park();
-    });
-    const auto unhook = qScopeGuard([key] { measuring::cycle::CycleCallClass().addBeforeCycle(key, {}); });
+    const auto unhook = parkBetweenCyclesWhenAsked();
     start();
     clock.now_ = at(1);
     ASSERT_TRUE(until([&] { return tableLock->released == at(1); })) << state();
