@@ -35,6 +35,7 @@ QString skippedCyclesLine(std::int32_t first, std::int32_t last, std::int32_t co
 void AnswerWatch::reset() {
     std::lock_guard lock(lock_);
     silent_.clear();
+    skips_.reset();
 }
 
 void AnswerWatch::note(const QString& network, std::optional<bool> answered, std::int32_t cycleTime) {
@@ -65,13 +66,58 @@ void AnswerWatch::note(const QString& network, std::optional<bool> answered, std
         log_(line);
 }
 
-bool AnswerWatch::takeSkipped(std::int32_t count) {
-    std::lock_guard lock(lock_);
-    if (silent_.empty())
-        return false;
-    for (auto& [network, silence] : silent_)
-        silence.skipped += count;
-    return true;
+void AnswerWatch::takeSkipped(std::int32_t first, std::int32_t last, std::int32_t count) {
+    QString line;
+    {
+        std::lock_guard lock(lock_);
+        // While the loggers do not answer, each cycle of time-outs may outlast the cycle time: the skipped
+        // cycles are told with the silence.
+        if (!silent_.empty()) {
+            for (auto& [network, silence] : silent_)
+                silence.skipped += count;
+            return;
+        }
+        if (skips_) {
+            skips_->last = last;
+            skips_->count += count;
+            skips_->wholeCyclesSince = 0;
+            return;
+        }
+        skips_ = Skips{first, last, count, 0};
+        line = GetText(0, QStringLiteral("StResCyclesSkipping")).arg(timeText_(first));
+    }
+    if (log_)
+        log_(line);
+}
+
+void AnswerWatch::cycleRan() {
+    std::optional<QString> line;
+    {
+        std::lock_guard lock(lock_);
+        if (!skips_ || ++skips_->wholeCyclesSince < kWholeCyclesEndingSkips)
+            return;
+        line = endSkipsLocked();
+    }
+    if (log_)
+        log_(*line);
+}
+
+void AnswerWatch::endSkips() {
+    std::optional<QString> line;
+    {
+        std::lock_guard lock(lock_);
+        line = endSkipsLocked();
+    }
+    if (line && log_)
+        log_(*line);
+}
+
+std::optional<QString> AnswerWatch::endSkipsLocked() {
+    if (!skips_)
+        return std::nullopt;
+    const Skips skips = *skips_;
+    skips_.reset();
+    return skippedCyclesLine(skips.from, skips.last, skips.count, timeText_);
 }
 
 }  // namespace mainwindow

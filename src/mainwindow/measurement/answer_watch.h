@@ -4,7 +4,9 @@
 // once, the second with the span of the silence; a dead line does not fill the log cycle by cycle.
 // Cycles that the cycle controller skips while a network is silent (a cycle of time-outs outlasts the
 // cycle time) belong to that silence: they are counted into its closing line instead of being logged
-// one by one.
+// one by one. Cycles skipped while the loggers still answer (a noisy line, a starved thread) make one
+// run of skips: its first skip is logged once, and the run's span and count once, when whole cycles have
+// run again for a while or the measurement ends.
 //
 // Cycle thread (the verdicts and the skipped cycles); the lines go to the log through the caller's
 // function, on the thread that notes.
@@ -46,8 +48,15 @@ public:
     // The network's verdict in the cycle of cycleTime: its loggers answered (true), none of those asked
     // answered (false), or nothing tells (no logger was asked, the cycle was stopped).
     void note(const QString& network, std::optional<bool> answered, std::int32_t cycleTime);
-    // Skipped cycles: true when they fell into a silence and are counted there (nothing else is logged).
-    bool takeSkipped(std::int32_t count);
+    // Skipped cycles from first to last (count of them): counted into a silence, else into the run of skips,
+    // whose start is logged.
+    void takeSkipped(std::int32_t first, std::int32_t last, std::int32_t count);
+    // A cycle ran whole: after kWholeCyclesEndingSkips of them in a row the run of skips is logged as ended.
+    void cycleRan();
+    // The measurement ends: a run of skips still open is logged as ended.
+    void endSkips();
+
+    static constexpr int kWholeCyclesEndingSkips = 10;
 
 private:
     struct Silence {
@@ -56,10 +65,19 @@ private:
         std::int32_t skipped = 0;
     };
 
+    struct Skips {
+        std::int32_t from = 0;
+        std::int32_t last = 0;
+        std::int32_t count = 0;
+        int wholeCyclesSince = 0;
+    };
+    std::optional<QString> endSkipsLocked();
+
     Log log_;
     TimeText timeText_;
     std::mutex lock_;
     std::map<QString, Silence> silent_;
+    std::optional<Skips> skips_;
 };
 
 }  // namespace mainwindow

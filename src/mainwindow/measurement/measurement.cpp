@@ -500,6 +500,7 @@ void TMeasurement::preWaitAndMeasure() {
         measuring::list::dropCutCycle(lines);
         return;
     }
+    answers_.cycleRan();
     lines.BerechnungenNachZyklus();
     measuring::list::keepCycleRow(lines, clock.held());
     tables.OnlineSendUhrzeit();
@@ -520,16 +521,7 @@ void TMeasurement::preWaitAndMeasure() {
 void TMeasurement::reportSkippedCycles(std::int32_t first, std::int32_t last) {
     const std::int32_t cycle = std::max<std::int32_t>(logger::setup::Zyklus().getZyklusZeit(), 1);
     const std::int32_t count = (last - first) / cycle + 1;
-    // While the loggers do not answer, each cycle of time-outs may outlast the cycle time: the skipped
-    // cycles are told with the silence, not one line a cycle.
-    if (answers_.takeSkipped(count))
-        return;
-    const QString line = skippedCyclesLine(first, last, count,
-                                           [](std::int32_t time) { return ft::rlm().ReturnDateTimeString(time); });
-    target_.postCall(queuedCalls_, [this, line] {
-        if (peers_.log)
-            peers_.log(line);
-    });
+    answers_.takeSkipped(first, last, count);
 }
 
 // Said once for each step of the clock; the controller has moved the cycle with it.
@@ -822,6 +814,7 @@ void TMeasurement::WMMessungstopppenClick() {
     if (cycleThread_)
         cycleThread_->requestStop();
     cycleThread_.reset();
+    answers_.endSkips();
     if (clockWatchRunning_ && clockWatch_)
         clockWatch_->Terminate();
     clockWatch_ = nullptr;

@@ -18,6 +18,7 @@
 #include "logger/tables/systemtabelle.h"
 #include "mainwindow/document_samples_support.h"
 #include "mainwindow/documents/document_blocks.h"
+#include "mainwindow/measurement/answer_watch.h"
 #include "mainwindow/measurement/extended_export.h"
 #include "mainwindow/measurement/part_backup.h"
 #include "mainwindow/readout/clock_sync.h"
@@ -32,6 +33,7 @@
 #include <QRegularExpression>
 #include <QScopeGuard>
 
+#include <algorithm>
 #include <cctype>
 #include <condition_variable>
 #include <cstring>
@@ -681,6 +683,15 @@ protected:
         open = true;
         opened.notify_all();
     }
+    // Until the guard goes, the cycle thread is held between two cycles whenever parkBetween is set.
+    auto parkBetweenCyclesWhenAsked() {
+        const std::int32_t key = measuring::cycle::CycleCallHandle();
+        measuring::cycle::CycleCallClass().addBeforeCycle(key, [this](measuring::cycle::tCycleCallClass&) {
+            if (parkBetween.exchange(false))
+                park();
+        });
+        return qScopeGuard([key] { measuring::cycle::CycleCallClass().addBeforeCycle(key, {}); });
+    }
     bool isParked() {
         std::lock_guard lock(gate);
         return parked;
@@ -702,21 +713,42 @@ protected:
         EXPECT_EQ(times.front(), at(1));
         EXPECT_EQ(times.back(), at(last));
         const auto text = [](std::int32_t t) { return ft::rlm().ReturnDateTimeString(t); };
-        // The grid points the log names as skipped: each line names the first and the last of a run.
+        // The log names each run of skipped cycles once when it starts and once with its span and the count
+        // of the cycles skipped in it (the grid points of the span not stored); the end of measuring ends
+        // a run still open. A run may reach past the last cycle stored.
+        const QString runStarts =
+            foundation::text::GetText(0, QStringLiteral("StResCyclesSkipping")).section(QStringLiteral("%1"), 0, 0);
+        const QRegularExpression runCount(QStringLiteral("\\((\\d+) "));
+        const auto runs = [&](bool started) {
+            return static_cast<int>(std::count_if(logged.begin(), logged.end(), [&](const QString& entry) {
+                return started ? entry.startsWith(runStarts) : runCount.match(entry).hasMatch();
+            }));
+        };
+        ASSERT_TRUE(until([&] { return runs(false) == runs(true); })) << logged.join('\n').toStdString();
         std::map<QString, int> gridOf;
-        for (int k = 0; k <= last; ++k)
+        for (int k = 0; k <= last + 10; ++k)
             gridOf[text(at(k))] = k;
+        const std::set<std::int32_t> storedTimes(times.begin(), times.end());
         std::set<int> reported;
         for (const QString& entry : logged) {
+            const QRegularExpressionMatch count = runCount.match(entry);
+            if (!count.hasMatch())
+                continue;
             std::vector<int> named;
             for (const auto& [name, k] : gridOf) {
                 if (entry.contains(name))
                     named.push_back(k);
             }
-            if (named.size() == 2) {
-                for (int k = named[0]; k <= named[1]; ++k)
-                    EXPECT_TRUE(reported.insert(k).second) << "reported twice: " << text(at(k)).toStdString();
+            ASSERT_FALSE(named.empty()) << entry.toStdString();
+            int skipped = 0;
+            for (int k = *std::min_element(named.begin(), named.end());
+                 k <= *std::max_element(named.begin(), named.end()); ++k) {
+                if (storedTimes.count(at(k)))
+                    continue;
+                ++skipped;
+                EXPECT_TRUE(reported.insert(k).second) << "reported twice: " << text(at(k)).toStdString();
             }
+            EXPECT_EQ(skipped, count.captured(1).toInt()) << entry.toStdString();
         }
         QStringList stored;
         for (std::size_t i = 0; i < times.size(); ++i) {
@@ -728,7 +760,9 @@ protected:
             for (std::int32_t t = times[i - 1] + kCycle; t < times[i]; t += kCycle)
                 EXPECT_TRUE(reported.count((t - at(0)) / kCycle)) << "no word of " << text(t).toStdString();
         }
-        EXPECT_EQ(static_cast<int>(reported.size() + times.size()), last) << logged.join('\n').toStdString();
+        const auto reportedUpToLast =
+            std::count_if(reported.begin(), reported.end(), [&](int k) { return k <= last; });
+        EXPECT_EQ(static_cast<int>(reportedUpToLast + times.size()), last) << logged.join('\n').toStdString();
         std::int32_t from = 0;
         std::int32_t to = 0;
         const QString today = TDocuments::ErmittleDateiname(ft::kPeriodDay, at(1), from, to);
@@ -745,6 +779,7 @@ protected:
     std::unique_ptr<ObservedTableLock> tableLock;
     std::atomic<std::int32_t> begun{ft::kInvalidTime};
     std::atomic<bool> parkInCycle{false};
+    std::atomic<bool> parkBetween{false};
     std::mutex gate;
     std::condition_variable opened;
     bool parked = false;
@@ -791,13 +826,7 @@ TEST_F(StarvedMeasurement, AStarvedMainThreadStoresEachCycleOnceUnderItsOwnTimeO
 // The cycle thread is held, in turn, inside a cycle and between two cycles, while the clock passes
 // two more grid points; the main thread keeps taking its events.
 TEST_F(StarvedMeasurement, AStarvedCycleThreadStoresEachCycleOnceUnderItsOwnTimeOrReportsIt) {
-    std::atomic<bool> parkBetween{false};
-    const std::int32_t key = measuring::cycle::CycleCallHandle();
-    measuring::cycle::CycleCallClass().addBeforeCycle(key, [&](measuring::cycle::tCycleCallClass&) {
-        if (parkBetween.exchange(false))
-            park();
-    });
-    const auto unhook = qScopeGuard([key] { measuring::cycle::CycleCallClass().addBeforeCycle(key, {}); });
+    const auto unhook = parkBetweenCyclesWhenAsked();
     start();
     int next = 1;
     int stamped = 1;
@@ -827,6 +856,34 @@ TEST_F(StarvedMeasurement, AStarvedCycleThreadStoresEachCycleOnceUnderItsOwnTime
         awaitNextDueTime();
     }
     stopAndCheck(stamped);
+}
+
+// A noisy line: every second cycle comes too late and is skipped. The log says the run of skips once when
+// it starts and once, when measuring ends, with its span and all six cycles counted, not a line a skip.
+TEST_F(StarvedMeasurement, ANoisyLineTellsItsRunOfSkippedCyclesOnceWithItsSpanAndCount) {
+    const auto unhook = parkBetweenCyclesWhenAsked();
+    start();
+    clock.now_ = at(1);
+    ASSERT_TRUE(until([&] { return tableLock->released == at(1); })) << state();
+    awaitNextDueTime();
+    measured = 1;
+    int stamped = 1;
+    for (int skip = 2; skip <= 12; skip += 2) {
+        clock.now_ = at(skip) - 1;  // the before-cycle ticks of the cycle that comes too late
+        parkBetween = true;
+        ASSERT_TRUE(until([&] { return isParked(); })) << skip << ' ' << state();
+        clock.now_ = at(skip + 1) + kCycle / 2;
+        stamped = skip + 1;
+        openGate();
+        ++measured;
+        ASSERT_TRUE(until([&] { return tableLock->released == at(stamped); })) << skip << ' ' << state();
+        awaitNextDueTime();
+    }
+    stopAndCheck(stamped);
+    const auto text = [](std::int32_t t) { return ft::rlm().ReturnDateTimeString(t); };
+    EXPECT_EQ(logged.filter(QStringLiteral("ausgelassen")),
+              QStringList({foundation::text::GetText(0, QStringLiteral("StResCyclesSkipping")).arg(text(at(2))),
+                           skippedCyclesLine(at(2), at(12), 6, text)}));
 }
 
 }  // namespace
