@@ -4,12 +4,21 @@
 // program's main window and a preview's tool bar.
 
 #include <QDeadlineTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QString>
 #include <QThread>
 
 namespace testsupport {
+
+// The process id the lock file of display names; 0 when there is none.
+inline qint64 xServerLockHolder(int display) {
+    QFile lock(QStringLiteral("/tmp/.X%1-lock").arg(display));
+    if (!lock.open(QIODevice::ReadOnly))
+        return 0;
+    return lock.readAll().trimmed().toLongLong();
+}
 
 // Starts `server` on a free display of [first, last); once it takes clients, DISPLAY names it.
 inline bool startXvfb(QProcess& server, int first, int last) {
@@ -25,7 +34,10 @@ inline bool startXvfb(QProcess& server, int first, int last) {
         const QDeadlineTimer deadline(20000);
         while (!QFileInfo::exists(socket) && !deadline.hasExpired() && server.state() == QProcess::Running)
             QThread::msleep(20);
-        if (QFileInfo::exists(socket) && server.state() == QProcess::Running) {
+        // Another test program may have started its server on the same number a moment earlier: the
+        // display is ours only when the lock names our server (the other one keeps it, ours gives up).
+        if (QFileInfo::exists(socket) && server.state() == QProcess::Running &&
+            xServerLockHolder(display) == server.processId()) {
             qputenv("DISPLAY", QStringLiteral(":%1").arg(display).toLatin1());
             return true;
         }
