@@ -22,9 +22,12 @@ void hearMessage(QtMsgType type, const QMessageLogContext& context, const QStrin
         g_earlier(type, context, message);
     if (type != QtWarningMsg || !message.startsWith(QLatin1String("The X11 connection broke")) || !g_end)
         return;
-    // A message that the end itself causes comes here again: only the first one ends.
-    if (g_ending.exchange(true))
-        return;
+    // The end itself came upon the broken connection again (something in it turned the event loop):
+    // it cannot go on, and what Qt does next would abort the process; it leaves as Qt would.
+    if (g_ending.exchange(true)) {
+        std::fflush(nullptr);
+        ::_exit(1);
+    }
     const int status = g_end();
     std::fflush(nullptr);
     // No destructor: the measurement's threads may still be running.

@@ -164,6 +164,8 @@ TEST_F(ProgramEnd, LosingTheDisplayWhileMeasuringSavesTheDataAndEndsWithoutAnAbo
     EXPECT_EQ(program->exitCode(), 1);
     EXPECT_GT(QFileInfo(document).size(), sizeBefore) << "the measured cycles were not saved";
     EXPECT_FALSE(QFileInfo::exists(watchDog())) << "the data were saved, yet a restart would report a failure";
+    const QByteArray restart = readFile(folder() + "FM4run.ini");
+    EXPECT_FALSE(restart.contains("Demo.VRG")) << restart.toStdString();
     const QByteArray log = readFile(folder() + "Logfile.txt");
     EXPECT_TRUE(log.contains("Das Programm hat seine Anzeige verloren")) << log.toStdString();
 }
