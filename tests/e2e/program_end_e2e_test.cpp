@@ -6,6 +6,7 @@
 #include "events/store/event_file.h"
 #include "platform/qt_test_app.h"
 #include "program_process_fixture.h"
+#include "x_program_windows.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -188,6 +189,32 @@ TEST_F(ProgramEnd, ARequestToEndThatCannotSaveEndsWithAFailureAndLeavesTheStamp)
     EXPECT_EQ(program->exitStatus(), QProcess::NormalExit);
     EXPECT_NE(program->exitCode(), 0) << "whoever ended it would believe the data saved";
     EXPECT_FALSE(readFile(watchDog()).isEmpty()) << "the restart would not learn of the interruption";
+}
+
+// The X server dies while the program measures on it (the session's display is gone): Qt then leaves
+// the process at once, which used to abort it ("pure virtual method called") while its threads ran,
+// with the measured cycles unsaved. Now the measurement stops and saves as on a request to end and the
+// program ends normally with status 1: it did not end as anyone asked; the log says why.
+TEST_F(ProgramEnd, LosingTheDisplayWhileMeasuringSavesTheDataAndEndsWithoutAnAbort) {
+    e2e_test::XServer x;
+    if (!x.ok())
+        GTEST_SKIP() << "no X server (Xvfb) could be started for the program's windows";
+    ASSERT_NO_FATAL_FAILURE(prepare());
+    const qint64 sizeBefore = QFileInfo(document).size();
+    program = std::make_unique<QProcess>();
+    ASSERT_NO_FATAL_FAILURE(startProgramAs(*program, {"/I", document}, QStringLiteral("xcb")));
+    ASSERT_TRUE(measuringTwice()) << "the program did not measure";
+
+    x.end();
+    ASSERT_TRUE(program->waitForFinished(60000)) << "the program did not end when its display was lost";
+    EXPECT_EQ(program->exitStatus(), QProcess::NormalExit) << "the program aborted";
+    EXPECT_EQ(program->exitCode(), 1);
+    EXPECT_GT(QFileInfo(document).size(), sizeBefore) << "the measured cycles were not saved";
+    EXPECT_FALSE(QFileInfo::exists(watchDog())) << "the data were saved, yet a restart would report a failure";
+    const QByteArray restart = readFile(folder() + "FM4run.ini");
+    EXPECT_FALSE(restart.contains("Demo.VRG")) << restart.toStdString();
+    const QByteArray log = readFile(folder() + "Logfile.txt");
+    EXPECT_TRUE(log.contains("Das Programm hat seine Anzeige verloren")) << log.toStdString();
 }
 
 // Sockets of killed instances in the runtime folder and the temporary file of a save that a kill cut

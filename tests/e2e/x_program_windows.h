@@ -18,7 +18,9 @@ namespace e2e_test {
 class XServer {
 public:
     XServer() : ok_(testsupport::startXvfb(server_)) {}
-    ~XServer() {
+    ~XServer() { end(); }
+    // The server goes away as a killed one does: its clients lose their connection.
+    void end() {
         server_.kill();
         server_.waitForFinished(5000);
     }

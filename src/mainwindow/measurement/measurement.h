@@ -138,6 +138,11 @@ public:
     // taken once; nothing when none is due.
     std::optional<FileChangePrint> takeFileChangePrint();
 
+    // The display is gone and the event loop with it (main thread, no event loop): the cycle in
+    // progress ends as a stop ends it, the data are saved as an end on request saves them (the stamp
+    // stays when they cannot be). False when they could not be saved.
+    bool endOnLostDisplay();
+
     // The restart record "FM4run.ini" in the program folder.
     static QString restartRecordFile();
     static void writeRestartRecord(const QString& document);

@@ -18,6 +18,7 @@
 #include "foundation/settings/program_folder.h"
 #include "foundation/text/qt_own_texts.h"
 #include "logger/connect/connection_manager.h"
+#include "mainwindow/measurement/measurement.h"
 #include "mainwindow/program/command_line.h"
 #include "mainwindow/program/program_flags.h"
 #include "mainwindow/program/program_objects.h"
@@ -29,6 +30,7 @@
 #include "mainwindow/ui/read_only_settings_notice.h"
 #include "mainwindow/ui/valuelist/filtered_list_window.h"
 #include "measuring/lineselect/header_save.h"
+#include "platform/lost_display.h"
 #include "platform/termination_request.h"
 
 #include <QApplication>
@@ -38,6 +40,10 @@
 #include <memory>
 
 namespace mainwindow::ui {
+
+namespace {
+constexpr int kLostDisplayExitCode = 1;
+}  // namespace
 
 int runProgram(const QStringList& parameters) {
     // A request to end (the session ends, a shutdown) is heard from the first moment on: a message box
@@ -104,6 +110,14 @@ int runProgram(const QStringList& parameters) {
         // Every window that shows from now on stands by the program's one stacking rule.
         const foundation::dialogs::WindowStacking stacking(&window);
         attachMeasuring(window);
+        // The X server goes away: the measurement stops and saves without the event loop, and the
+        // process leaves with status 1, as Qt leaves on a broken display: the program did not end as
+        // its user or a request asked, whatever the save did (the log says whether the data are saved).
+        const platform::LostDisplayEnd lostDisplay([] {
+            if (TMeasurement* measurement = programMeasurement())
+                measurement->endOnLostDisplay();
+            return kLostDisplayExitCode;
+        });
         // Every slot the program needs is filled now; one that is not is reported (a debug build stops).
         checkProgramSlots();
         window.setSplashRelease([&splash] { splash.reset(); });
