@@ -217,9 +217,15 @@ TEST_F(ProgramBoxes, ASecondInstanceRestartingWhereTheFirstMeasuresTouchesNeithe
                     .trimmed()
                     .isEmpty();
     };
-    ASSERT_TRUE(testsupport::pumpUntil(
-        [&] { return warningShown() || second.state() == QProcess::NotRunning; }, kBoxLimitMs));
-    ASSERT_TRUE(warningShown()) << "the second instance ended without saying why it does not measure";
+    // Seen once is enough: a window search can miss a window that is being mapped or raised.
+    bool warned = false;
+    testsupport::pumpUntil(
+        [&] {
+            warned = warned || warningShown();
+            return warned || second.state() == QProcess::NotRunning;
+        },
+        kBoxLimitMs);
+    ASSERT_TRUE(warned) << "the second instance ended without saying why it does not measure";
     EXPECT_TRUE(endsOnRequest(second));
     EXPECT_EQ(program->state(), QProcess::Running);
     const events::EventFileContent recorded = events::readEventFile(folder() + "Data/Demo.EVT", 1000);

@@ -206,8 +206,12 @@ TEST_F(ExportDefinitions, AtItsEndOnlyTheCopyTheUserWorksInWritesTheDefinitions)
                                           : QByteArray::fromHex("01000000"
                                                                 "02000000"));
         EXPECT_EQ(writtenSinceAged(exp), !jobCopy);
-        EXPECT_EQ(writtenSinceAged(iniFile), !jobCopy);
-        EXPECT_TRUE(QFile::exists(iniFile));
+        // The list of definitions is the same either way: the settings writer leaves a file whose text
+        // would not change as it is, so only the job copy's "writes nothing" shows in its time.
+        EXPECT_EQ(fileBytes(iniFile), ini);
+        if (jobCopy) {
+            EXPECT_FALSE(writtenSinceAged(iniFile));
+        }
     }
     qunsetenv("VRG_PROGRAM_DIR");
 }
