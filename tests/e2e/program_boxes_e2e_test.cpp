@@ -148,23 +148,27 @@ protected:
 std::unique_ptr<e2e_test::XServer> ProgramBoxes::x;
 
 // The error boxes of a start with damaged files: a request to end while one waits for its OK ends the
-// program.
+// program. Damaged settings leave the restart without its port: it says so in notices that wait for
+// nobody and measures once the port is there, so there a request to end meets the program's windows,
+// not a box that waits.
 TEST_F(ProgramBoxes, ARequestToEndWhileAStartUpBoxWaitsEndsTheProgram) {
     struct Damage {
         const char* what;
         std::function<void(const QString& folder, const QString& document)> make;
+        bool boxWaits;
     };
     const std::vector<Damage> damages = {
         {"settings file of random bytes",
-         [](const QString& folder, const QString&) { writeFile(folder + "VRG7.INI", randomBytes(4096)); }},
+         [](const QString& folder, const QString&) { writeFile(folder + "VRG7.INI", randomBytes(4096)); }, false},
         {"settings file that is a folder",
          [](const QString& folder, const QString&) {
              QFile::remove(folder + "VRG7.INI");
              QDir(folder).mkdir("VRG7.INI");
-         }},
+         },
+         false},
         {"document of random bytes",
-         [](const QString&, const QString& document) { writeFile(document, randomBytes(20000)); }},
-        {"empty document", [](const QString&, const QString& document) { writeFile(document, {}); }},
+         [](const QString&, const QString& document) { writeFile(document, randomBytes(20000)); }, true},
+        {"empty document", [](const QString&, const QString& document) { writeFile(document, {}); }, true},
     };
     const QByteArray settings = readFile(folder() + "VRG7.INI");
     const QByteArray demo = readFile(document);
@@ -176,6 +180,12 @@ TEST_F(ProgramBoxes, ARequestToEndWhileAStartUpBoxWaitsEndsTheProgram) {
         damage.make(folder(), document);
         QProcess start;
         startOnX(start, {"/I", document});
+        if (!damage.boxWaits) {
+            ASSERT_TRUE(testsupport::pumpUntil(
+                [&] { return visibleWindowsOf(start) > 0 || start.state() == QProcess::NotRunning; }, kBoxLimitMs));
+            EXPECT_TRUE(endsOnRequest(start));
+            continue;
+        }
         const ::testing::AssertionResult box = showsABox(start);
         ASSERT_TRUE(box);
         EXPECT_TRUE(endsOnRequest(start)) << "with the box " << box.message();

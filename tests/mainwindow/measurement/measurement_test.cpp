@@ -389,6 +389,18 @@ TEST_F(Measurement, AClockSetDuringThePreWaitNeitherEndsNorStretchesTheCycle) {
     foundation::settings::WriteIniInteger("ZEIT", "CYCLEDELAYWAIT", 5);
     foundation::settings::RequeryZeit();
     start();
+    // The sample as the cycle's after-cycle work finds it: once the controller notices that the clock
+    // went back behind it, the part so far is kept and the line starts anew, outside any cycle.
+    std::vector<std::int32_t> stored;
+    measurement->peers().cycleEnded = [this, &stored] {
+        ++cycles;
+        const auto* line = measuring::list::MultiLine().FindALineByDeviceAndChannel(1, 1);
+        for (std::int32_t i = 1; line && i <= line->getAnzahl(); ++i) {
+            measuring::line::TWertRecord r;
+            line->getDaten(i, r);
+            stored.push_back(r.Zeit);
+        }
+    };
     clock.now_ = grid(1);
     ASSERT_TRUE(until([&] {
         return std::find(host.colours.begin(), host.colours.end(), kPanelPreWait) != host.colours.end();
@@ -399,11 +411,7 @@ TEST_F(Measurement, AClockSetDuringThePreWaitNeitherEndsNorStretchesTheCycle) {
     EXPECT_EQ(cycles, 0);
     clock.now_ += 5;  // five seconds of real time
     ASSERT_TRUE(until([&] { return cycles >= 1; }));
-    const auto* line = measuring::list::MultiLine().FindALineByDeviceAndChannel(1, 1);
-    ASSERT_EQ(line->getAnzahl(), 1);
-    measuring::line::TWertRecord r;
-    line->getDaten(1, r);
-    EXPECT_EQ(r.Zeit, grid(1));
+    EXPECT_EQ(stored, std::vector<std::int32_t>{grid(1)});
 }
 
 // A stop while a cycle measures, after the after-cycle work of the cycle before has cleared the hub's
