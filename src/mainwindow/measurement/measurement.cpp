@@ -468,6 +468,14 @@ void TMeasurement::preWaitAndMeasure() {
         lock.unlock();
         publishColour(kPanelButtonFace);
     }
+    logger::protocol::TTransfer& engine = logger::protocol::Trans();
+    // The engine's stop flag is the previous end's until it is cleared here. An end that came before
+    // this point set it with the hold first, so the hold tells of it: the cycle is dropped before it
+    // measures, instead of measuring with the end's flag cleared and being cut at random by the end's
+    // next try.
+    engine.setStopMeasurement(false);
+    if (holdCycle_)
+        return;
     publishColour(kPanelMeasuring);
     const std::int32_t stamp = clock.held();
     // A cycle not later than the last one stored (the clock was set back) would put its samples behind
@@ -478,9 +486,7 @@ void TMeasurement::preWaitAndMeasure() {
     lastStamp_ = stamp;
     logger::protocol::timeQueue().PushTime(stamp);
 
-    logger::protocol::TTransfer& engine = logger::protocol::Trans();
     logger::tables::TSystemtabelle& tables = logger::tables::SystemTables();
-    engine.setStopMeasurement(false);
     // The cycle has its cycle time to reach its loggers; a value is never stored under a time long past.
     const std::int32_t cycleSeconds = std::max<std::int32_t>(logger::setup::Zyklus().getZyklusZeit(), 1);
     engine.startCycle(platform::tickClock().now() + platform::secondsToTicks(cycleSeconds));

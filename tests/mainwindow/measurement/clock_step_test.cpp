@@ -286,7 +286,8 @@ TEST_F(ClockStep, SetBackWhileSavingOneDocumentKeepsItSoFarAndGoesOnInOrder) {
 
 // The watcher's clock-jump message while the measurement ends (a stop waits for the cycle in
 // progress) and after it has ended does nothing: the controller is not set up anew, no cycle comes
-// after the stop, and the end completes.
+// after the stop, and the end completes. The cycle the stop came into has not measured yet, and is
+// dropped whole.
 TEST_F(ClockStep, AClockJumpMessageWhileTheMeasurementEndsOrAfterItDoesNothing) {
     std::mutex gate;
     std::condition_variable opened;
@@ -317,11 +318,11 @@ TEST_F(ClockStep, AClockJumpMessageWhileTheMeasurementEndsOrAfterItDoesNothing) 
     opened.notify_all();
     ASSERT_TRUE(until([this] { return !measurement->measuring(); }));
     idle();
-    EXPECT_EQ(cycles, 2);
+    EXPECT_EQ(cycles, 1) << "the cycle the stop came into is dropped before it measures";
     target.post(msg::kClockJumped);
     idle();
     EXPECT_FALSE(measurement->measuring());
-    EXPECT_EQ(cycles, 2);
+    EXPECT_EQ(cycles, 1);
 }
 
 }  // namespace
