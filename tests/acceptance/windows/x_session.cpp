@@ -13,6 +13,8 @@
 #include <QScreen>
 #include <QThread>
 
+#include <cstdio>
+
 namespace acceptance {
 
 namespace {
@@ -22,7 +24,15 @@ constexpr char kSessionVariable[] = "VRG_ACCEPTANCE_X_SESSION";
 QString run(const QString& program, const QStringList& arguments, int* exitCode = nullptr) {
     QProcess process;
     process.start(program, arguments);
-    process.waitForFinished(20000);
+    // A tool that has not ended failed: its exit status would read as a success.
+    if (!process.waitForFinished(20000)) {
+        std::fprintf(stderr, "acceptance: %s did not end within 20 s\n", qPrintable(program));
+        process.kill();
+        process.waitForFinished();
+        if (exitCode)
+            *exitCode = -1;
+        return {};
+    }
     if (exitCode)
         *exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
     return QString::fromLocal8Bit(process.readAllStandardOutput());
@@ -91,9 +101,11 @@ std::vector<unsigned long> stackingOrder() {
 
 bool clickAt(const QPoint& global) {
     int code = 0;
-    run(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QStringLiteral("--sync"),
-                                    QString::number(global.x()), QString::number(global.y()),
-                                    QStringLiteral("click"), QStringLiteral("1")},
+    // No --sync: it waits until it sees the pointer away from where it was, and was seen to hang there on
+    // a busy server while the click never came. The X server takes the move and the click in their
+    // order, so the click lands where the pointer went.
+    run(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QString::number(global.x()),
+                                    QString::number(global.y()), QStringLiteral("click"), QStringLiteral("1")},
         &code);
     return code == 0;
 }
