@@ -7,16 +7,13 @@
 #include "mainwindow/documents/documents.h"
 
 #include "mainwindow/document_samples_support.h"
+#include "mainwindow/program_objects_fixture.h"
 
-#include "foundation/settings/program_dir_fixture.h"
 #include "foundation/util/file_identity.h"
 #include "foundation/util/file_journal.h"
 #include "foundation/util/file_sync.h"
 #include "foundation/util/saved_image.h"
-#include "mainwindow/program/main_services.h"
-#include "mainwindow/program/program_objects.h"
 #include "measuring/list/multi_line.h"
-#include "platform/qt_test_app.h"
 
 #include <QFile>
 #include <QSaveFile>
@@ -78,13 +75,10 @@ void storeCycle() {
     }
 }
 
-class ChangedDocumentSave : public ProgramDirTest {
+class ChangedDocumentSave : public mainwindow_test::ProgramObjectsTest {
 protected:
     void SetUp() override {
-        ProgramDirTest::SetUp();
-        testsupport::coreApp();
-        mainServices() = MainServices{};
-        objects = std::make_unique<ProgramObjects>(QStringList{});
+        ProgramObjectsTest::SetUp();
         documents = std::make_unique<TDocuments>(host);
         documents->ZustandNeu();
         forgetSavedImage();
@@ -93,9 +87,7 @@ protected:
         fu::setSyncObserver({});
         forgetSavedImage();
         documents.reset();
-        objects.reset();
-        mainServices() = MainServices{};
-        ProgramDirTest::TearDown();
+        ProgramObjectsTest::TearDown();
     }
 
     bool save(const QString& file) {
@@ -115,7 +107,6 @@ protected:
     }
 
     DocumentHost host;
-    std::unique_ptr<ProgramObjects> objects;
     std::unique_ptr<TDocuments> documents;
 };
 
