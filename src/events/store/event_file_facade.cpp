@@ -3,9 +3,6 @@
 #include "foundation/app/global_notify.h"
 #include "foundation/time/rlm.h"
 
-#include <QDateTime>
-#include <QFileInfo>
-
 #include <atomic>
 
 namespace events {
@@ -82,23 +79,22 @@ StoreResult tEventFile::SaveToFile() {
 
 void tEventFile::markFile(bool written) {
     const QString path = GetFileName();
-    const QFileInfo file(path);
-    if (path.isEmpty() || !file.exists()) {
+    const std::optional<foundation::util::FileIdentity> identity =
+        path.isEmpty() ? std::nullopt : foundation::util::fileIdentity(path);
+    if (!identity) {
         fileMark_.reset();
         return;
     }
-    fileMark_ = FileMark{path, adapter_->changeCount(), file.size(),
-                         file.lastModified().toMSecsSinceEpoch(), written};
+    fileMark_ = FileMark{path, adapter_->changeCount(), *identity, written};
 }
 
 bool tEventFile::fileHoldsTheList(bool writtenOnly) const {
     if (!fileMark_ || (writtenOnly && !fileMark_->written) || fileMark_->path != GetFileName() ||
         fileMark_->changes != adapter_->changeCount())
         return false;
-    // Someone else may have replaced or removed the file since (a part kept under a numbered name).
-    const QFileInfo file(fileMark_->path);
-    return file.exists() && file.size() == fileMark_->size &&
-           file.lastModified().toMSecsSinceEpoch() == fileMark_->modifiedMs;
+    // Someone else may have replaced, written or removed the file since (a part kept under a numbered
+    // name).
+    return foundation::util::fileIdentity(fileMark_->path) == fileMark_->identity;
 }
 
 StoreResult tEventFile::SavePartToFile(std::int32_t from, std::int32_t to) {

@@ -7,6 +7,7 @@
 
 #include "events/store/basis_adapter.h"
 #include "events/store/store_choice.h"
+#include "foundation/util/file_identity.h"
 #include "measuring/keyed_handlers.h"
 
 #include <QString>
@@ -151,8 +152,7 @@ private:
     struct FileMark {
         QString path;
         std::uint64_t changes = 0;
-        qint64 size = -1;
-        qint64 modifiedMs = -1;
+        foundation::util::FileIdentity identity;
         bool written = false;
     };
     void markFile(bool written);

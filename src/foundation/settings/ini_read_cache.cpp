@@ -1,12 +1,14 @@
 #include "foundation/settings/ini_read_cache.h"
 
+#include "foundation/util/file_identity.h"
+
 #include <QFile>
 #include <QHash>
 
-#include <sys/stat.h>
 #include <cstdint>
 #include <ctime>
 #include <mutex>
+#include <optional>
 #include <utility>
 
 namespace foundation::settings {
@@ -17,26 +19,14 @@ constexpr std::int64_t kSettleNanoseconds = 3'000'000'000;
 // The program reads a few files again and again; many more are read once (job files, definitions).
 constexpr qsizetype kMostKept = 64;
 
-struct Identity {
-    dev_t device = 0;
-    ino_t inode = 0;
-    off_t size = 0;
-    std::int64_t modified = 0;  // nanoseconds
-    std::int64_t changed = 0;
-
-    bool operator==(const Identity&) const = default;
-};
+namespace fu = foundation::util;
 
 std::int64_t nanoseconds(const timespec& t) {
     return static_cast<std::int64_t>(t.tv_sec) * 1'000'000'000 + t.tv_nsec;
 }
 
-Identity identityOf(const struct stat& st) {
-    return {st.st_dev, st.st_ino, st.st_size, nanoseconds(st.st_mtim), nanoseconds(st.st_ctim)};
-}
-
 struct Reading {
-    Identity identity;
+    fu::FileIdentity identity;
     std::shared_ptr<const IniDocument> doc;
 };
 
@@ -44,7 +34,7 @@ std::mutex g_lock;
 QHash<QString, Reading> g_readings;
 IniReadObserver g_observer;
 
-std::shared_ptr<const IniDocument> kept(const QString& path, const Identity& now) {
+std::shared_ptr<const IniDocument> kept(const QString& path, const fu::FileIdentity& now) {
     const std::lock_guard guard(g_lock);
     const auto it = g_readings.constFind(path);
     return it != g_readings.cend() && it->identity == now ? it->doc : nullptr;
@@ -83,13 +73,12 @@ IniReadObserver setIniReadObserver(IniReadObserver observer) {
 namespace detail {
 
 std::shared_ptr<const IniDocument> readIniFile(const QString& path) {
-    const QByteArray native = QFile::encodeName(path);
-    struct stat st {};
-    if (::stat(native.constData(), &st) != 0) {
+    const std::optional<fu::FileIdentity> found = fu::fileIdentity(path);
+    if (!found) {
         forget(path);
         return std::make_shared<const IniDocument>();
     }
-    if (std::shared_ptr<const IniDocument> doc = kept(path, identityOf(st)))
+    if (std::shared_ptr<const IniDocument> doc = kept(path, *found))
         return doc;
 
     tellObserver(path);
@@ -100,15 +89,14 @@ std::shared_ptr<const IniDocument> readIniFile(const QString& path) {
     }
     // The identity of what is read, not of what the stat above saw: the file may have been replaced
     // in between.
-    struct stat opened {};
-    const bool known = ::fstat(file.handle(), &opened) == 0;
+    const std::optional<fu::FileIdentity> opened = fu::openFileIdentity(file.handle());
     auto doc = std::make_shared<const IniDocument>(IniDocument::parse(file.readAll()));
     timespec now {};
     ::clock_gettime(CLOCK_REALTIME, &now);
     // Every change of the text moves the modification time to the moment of the change.
-    const bool settled = known && nanoseconds(now) - nanoseconds(opened.st_mtim) > kSettleNanoseconds;
+    const bool settled = opened && nanoseconds(now) - opened->modifiedNs > kSettleNanoseconds;
     if (settled)
-        keep(path, {identityOf(opened), doc});
+        keep(path, {*opened, doc});
     else
         forget(path);
     return doc;

@@ -1,9 +1,5 @@
 #include "foundation/util/saved_image.h"
 
-#include <QFile>
-
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <atomic>
 #include <cstring>
@@ -28,19 +24,6 @@ std::uint64_t nextChangeSerial() {
 
 std::uint64_t lastChangeSerial() {
     return changeSerial().load();
-}
-
-std::optional<FileIdentity> fileIdentity(const QString& path) {
-    struct stat s {};
-    if (::stat(QFile::encodeName(path).constData(), &s) != 0)
-        return std::nullopt;
-    FileIdentity id;
-    id.device = s.st_dev;
-    id.inode = s.st_ino;
-    id.size = s.st_size;
-    id.modifiedNs = std::int64_t(s.st_mtim.tv_sec) * 1'000'000'000 + s.st_mtim.tv_nsec;
-    id.links = s.st_nlink;
-    return id;
 }
 
 SavedImageStream::SavedImageStream(QIODevice& target) : target_(&target), serial_(lastChangeSerial()) {

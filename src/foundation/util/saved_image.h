@@ -17,12 +17,13 @@
 //
 // Main thread (the stream); the serial on any thread.
 
+#include "foundation/util/file_identity.h"
+
 #include <QByteArray>
 #include <QIODevice>
 #include <QString>
 
 #include <cstdint>
-#include <optional>
 #include <vector>
 
 namespace foundation::util {
@@ -31,18 +32,6 @@ namespace foundation::util {
 std::uint64_t nextChangeSerial();
 // The largest serial handed out so far.
 std::uint64_t lastChangeSerial();
-
-// What tells a file apart from a replaced or changed one: a rename, a copy or a write by another
-// program gives another identity.
-struct FileIdentity {
-    std::uint64_t device = 0;
-    std::uint64_t inode = 0;
-    std::int64_t size = 0;
-    std::int64_t modifiedNs = 0;
-    std::uint64_t links = 0;
-    bool operator==(const FileIdentity&) const = default;
-};
-std::optional<FileIdentity> fileIdentity(const QString& path);
 
 // What a save left in its file.
 struct SavedImage {

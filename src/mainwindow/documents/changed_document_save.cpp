@@ -1,6 +1,7 @@
 #include "mainwindow/documents/changed_document_save.h"
 
 #include "foundation/time/time_scale.h"
+#include "foundation/util/file_identity.h"
 #include "foundation/util/file_journal.h"
 #include "foundation/util/saved_image.h"
 #include "mainwindow/documents/document_blocks.h"

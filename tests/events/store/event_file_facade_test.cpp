@@ -5,6 +5,7 @@
 #include "events/store/empty_events.h"
 #include "events/store/file_adapter.h"
 #include "foundation/app/global_notify.h"
+#include "foundation/util/file_identity.h"
 #include "foundation/util/file_sync.h"
 
 #include "events/store/event_fixtures.h"
@@ -13,6 +14,11 @@
 
 #include <QTemporaryDir>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <ctime>
+#include <optional>
 #include <stdexcept>
 #include <vector>
 
@@ -55,6 +61,21 @@ protected:
     bool closing = false;
     QString user;
 };
+
+// Another program writes other bytes of the same length, and the clock stamps its write within the
+// millisecond of the store's own.
+void rewriteWithinTheMillisecond(const QString& path) {
+    const std::optional<foundation::util::FileIdentity> before = foundation::util::fileIdentity(path);
+    ASSERT_TRUE(before);
+    QByteArray bytes = fileBytes(path);
+    ASSERT_FALSE(bytes.isEmpty());
+    bytes[0] = char(~bytes[0]);
+    writeBytes(path, bytes);
+    const std::int64_t ns = before->modifiedNs;
+    const std::int64_t stamp = ns % 1'000'000 == 999'999 ? ns - 1 : ns + 1;
+    const timespec times[2] = {{0, UTIME_OMIT}, {time_t(stamp / 1'000'000'000), long(stamp % 1'000'000'000)}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0), 0);
+}
 
 }  // namespace
 
@@ -354,6 +375,7 @@ TEST_F(Facade, ASaveRewritesTheEventFileOnlyWhenTheEventsOrTheFileChanged) {
              ASSERT_TRUE(store->SaveToFile().ok);
              store->SetFileName(file);
          }, true},
+        {"the file rewritten at its size within the millisecond", [&] { rewriteWithinTheMillisecond(file); }, true},
         {"the file was removed", [&] { ASSERT_TRUE(QFile::remove(file)); }, true},
         {"the file was replaced", [&] { writeBytes(file, QByteArray(893, 'x')); }, true},
         {"the file was read again", [&] { ASSERT_TRUE(store->LoadFromFile().ok); }, true},

@@ -7,23 +7,24 @@
 #include "mainwindow/documents/documents.h"
 
 #include "mainwindow/document_samples_support.h"
+#include "mainwindow/program_objects_fixture.h"
 
-#include "foundation/settings/program_dir_fixture.h"
+#include "foundation/util/file_identity.h"
 #include "foundation/util/file_journal.h"
 #include "foundation/util/file_sync.h"
 #include "foundation/util/saved_image.h"
-#include "mainwindow/program/main_services.h"
-#include "mainwindow/program/program_objects.h"
 #include "measuring/list/multi_line.h"
-#include "platform/qt_test_app.h"
 
 #include <QFile>
 #include <QSaveFile>
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <ctime>
 #include <functional>
 #include <optional>
 #include <string>
@@ -74,13 +75,10 @@ void storeCycle() {
     }
 }
 
-class ChangedDocumentSave : public ProgramDirTest {
+class ChangedDocumentSave : public mainwindow_test::ProgramObjectsTest {
 protected:
     void SetUp() override {
-        ProgramDirTest::SetUp();
-        testsupport::coreApp();
-        mainServices() = MainServices{};
-        objects = std::make_unique<ProgramObjects>(QStringList{});
+        ProgramObjectsTest::SetUp();
         documents = std::make_unique<TDocuments>(host);
         documents->ZustandNeu();
         forgetSavedImage();
@@ -89,9 +87,7 @@ protected:
         fu::setSyncObserver({});
         forgetSavedImage();
         documents.reset();
-        objects.reset();
-        mainServices() = MainServices{};
-        ProgramDirTest::TearDown();
+        ProgramObjectsTest::TearDown();
     }
 
     bool save(const QString& file) {
@@ -111,7 +107,6 @@ protected:
     }
 
     DocumentHost host;
-    std::unique_ptr<ProgramObjects> objects;
     std::unique_ptr<TDocuments> documents;
 };
 
@@ -148,6 +143,23 @@ TEST_F(ChangedDocumentSave, EverySaveWritesTheWholeRewritesBytesInPlaceOnlyWhere
         {"the next part's cycle", [] { storeCycle(); }, nextDay, true},
         {"back to the first name (save under another name)", [] { storeCycle(); }, day, false},
         {"the same file again", [] { storeCycle(); }, day, true},
+        {"the file written in place by another program that put its time back",
+         [&day] {
+             const std::optional<fu::FileIdentity> before = fu::fileIdentity(day);
+             ASSERT_TRUE(before);
+             QFile other(day);
+             ASSERT_TRUE(other.open(QIODevice::ReadWrite));
+             const QByteArray first = other.read(1);
+             ASSERT_TRUE(other.seek(0));
+             ASSERT_EQ(other.write(QByteArray(1, char(first[0] ^ 0x5A))), 1);
+             other.close();
+             const timespec times[2] = {{0, UTIME_OMIT},
+                                        {time_t(before->modifiedNs / 1'000'000'000),
+                                         long(before->modifiedNs % 1'000'000'000)}};
+             ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(day).constData(), times, 0), 0);
+             storeCycle();
+         },
+         day, false},
         {"the file replaced by another program",
          [&day] {
              QByteArray bytes = contentOf(day);

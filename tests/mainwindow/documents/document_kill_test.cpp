@@ -4,14 +4,11 @@
 
 #include "mainwindow/documents/documents.h"
 
-#include "foundation/settings/program_dir_fixture.h"
 #include "logger/images/image_factory.h"
 #include "logger/setup/darudezo.h"
 #include "logger/tables/systemtabelle.h"
-#include "mainwindow/program/main_services.h"
-#include "mainwindow/program/program_objects.h"
+#include "mainwindow/program_objects_fixture.h"
 #include "measuring/list/multi_line.h"
-#include "platform/qt_test_app.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -62,23 +59,13 @@ double firstValue() {
     return r.Wert;
 }
 
-class DocumentKill : public ProgramDirTest {
+class DocumentKill : public mainwindow_test::ProgramObjectsTest {
 protected:
     void SetUp() override {
-        ProgramDirTest::SetUp();
-        testsupport::coreApp();
-        mainServices() = MainServices{};
-        objects = std::make_unique<ProgramObjects>(QStringList{});
-        ASSERT_TRUE(objects->eventStoreConnected());
+        ProgramObjectsTest::SetUp();
         TDocuments(host).ZustandNeu();
     }
-    void TearDown() override {
-        objects.reset();
-        mainServices() = MainServices{};
-        ProgramDirTest::TearDown();
-    }
     DocumentHost host;
-    std::unique_ptr<ProgramObjects> objects;
 };
 
 // The writing process: writes the new document again and again until it is killed.

@@ -5,12 +5,12 @@
 #include "mainwindow/documents/documents.h"
 
 #include "mainwindow/document_samples_support.h"
+#include "mainwindow/program_objects_fixture.h"
 
 #include "events/store/event_file.h"
 #include "events/store/event_file_facade.h"
 #include "events/store/event_fixtures.h"
 #include "foundation/settings/ini.h"
-#include "foundation/settings/program_dir_fixture.h"
 #include "foundation/text/lang.h"
 #include "foundation/time/rlm.h"
 #include "foundation/util/log_device.h"
@@ -19,13 +19,10 @@
 #include "logger/setup/darudezo.h"
 #include "logger/tables/systemtabelle.h"
 #include "mainwindow/measurement/online_export.h"
-#include "mainwindow/program/main_services.h"
 #include "mainwindow/program/main_settings.h"
-#include "mainwindow/program/program_objects.h"
 #include "measuring/formula/vars_block.h"
 #include "measuring/list/multi_line.h"
 #include "measuring/relay/relais.h"
-#include "platform/qt_test_app.h"
 #include "support/full_disk.h"
 
 #include <QBuffer>
@@ -85,27 +82,20 @@ bool containsTag(const QByteArray& bytes, std::uint32_t tag) {
     return bytes.contains(QByteArray(reinterpret_cast<const char*>(&tag), 4));
 }
 
-class Documents : public ProgramDirTest {
+class Documents : public mainwindow_test::ProgramObjectsTest {
 protected:
     void SetUp() override {
-        ProgramDirTest::SetUp();
-        testsupport::coreApp();
-        mainServices() = MainServices{};
-        objects = std::make_unique<ProgramObjects>(QStringList{});
-        ASSERT_TRUE(objects->eventStoreConnected());
+        ProgramObjectsTest::SetUp();
         documents = std::make_unique<TDocuments>(host);
         documents->ZustandNeu();
     }
     void TearDown() override {
         documentBlockHooks() = DocumentBlockHooks{};
         documents.reset();
-        objects.reset();
-        mainServices() = MainServices{};
-        ProgramDirTest::TearDown();
+        ProgramObjectsTest::TearDown();
     }
 
     RecordingDocumentHost host;
-    std::unique_ptr<ProgramObjects> objects;
     std::unique_ptr<TDocuments> documents;
 };
 

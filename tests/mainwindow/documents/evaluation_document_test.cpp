@@ -2,12 +2,9 @@
 // the visualisation block of a whole document and of a period part file, absent from the user's
 // partial measurement, and read back from each document opened.
 #include "diagrams/evaluation_block.h"
-#include "foundation/settings/program_dir_fixture.h"
 #include "mainwindow/document_samples_support.h"
+#include "mainwindow/program_objects_fixture.h"
 #include "mainwindow/documents/document_blocks.h"
-#include "mainwindow/program/main_services.h"
-#include "mainwindow/program/program_objects.h"
-#include "platform/qt_test_app.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -20,23 +17,18 @@ namespace {
 const QByteArray kTag("\xA9\xAB\x41\xF9", 4);
 const QByteArray kVisualisation("VIS!");
 
-class EvaluationDocument : public ProgramDirTest {
+class EvaluationDocument : public mainwindow_test::ProgramObjectsTest {
 protected:
     void SetUp() override {
-        ProgramDirTest::SetUp();
-        testsupport::coreApp();
-        mainServices() = MainServices{};
-        objects = std::make_unique<ProgramObjects>(QStringList{});
+        ProgramObjectsTest::SetUp();
         mainwindow_test::buildSetUp(2);
         // The visualisation block stands in as four bytes, so the evaluation block's end shows.
         documentBlockHooks().saveVisualisation = [](QIODevice& s) { return s.write(kVisualisation) == 4; };
     }
     void TearDown() override {
         documentBlockHooks().saveVisualisation = nullptr;
-        objects.reset();
         diagrams::TetraDurNeu();
-        mainServices() = MainServices{};
-        ProgramDirTest::TearDown();
+        ProgramObjectsTest::TearDown();
     }
     static QByteArray written(DocumentLayout layout) {
         QBuffer buffer;
@@ -45,7 +37,6 @@ protected:
         EXPECT_TRUE(writeDocumentBlocks(buffer, layout, 0, 0x7FFFFFFF, &error)) << error.toStdString();
         return buffer.data();
     }
-    std::unique_ptr<ProgramObjects> objects;
 };
 
 TEST_F(EvaluationDocument, DocumentsCarryTheRecordBeforeTheVisualisationBlockAndOpeningTakesItBack) {

@@ -153,20 +153,10 @@ TEST_F(Measurement, ACutAtAnyStepOfKeepingAPartLeavesEachPartsFilesTogether) {
     const QStringList files = filesOf(today) + filesOf(kept) + filesOf(numberedPartName(today, 2)) +
                               filesOf(numberedPartName(today, 3));
     measuring::TextLogFile textLog(folder());
-    const auto at = [this](int k) { return dayEnd + 1 - 300 + k * kCycle; };
-    // A program start that measures from cycle firstCycle on; ended when `end`.
+    // A program start that measures from cycle firstCycle on, into the text log; ended when `end`.
     const auto run = [&](int firstCycle, int count, bool end) {
         measurement->peers().log = [&textLog](const QString& line) { textLog.LogfileAdd(line); };
-        documents->setName(folder() + "m.VRG");
-        measuring::list::MultiLine().deleteAllDaten();
-        clock.now_ = at(firstCycle) - 5;
-        start();
-        for (int k = firstCycle; k < firstCycle + count; ++k)
-            cycleAt(at(k), cycles + 1);
-        if (!end)
-            return;
-        measurement->MessungstoppenClick();
-        ASSERT_TRUE(until([this] { return !measurement->measuring(); }));
+        measureAfterAFreshStart(firstCycle, count, end);
     };
     ASSERT_NO_FATAL_FAILURE(run(1, 3, true));
     const Files first = filesNow(filesOf(today));

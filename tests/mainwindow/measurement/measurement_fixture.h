@@ -262,6 +262,23 @@ protected:
         ASSERT_TRUE(until([] { return !foundation::app::GlobalNotify()->SteuerCallMessung(); }));
         idle();
     }
+    // The grid point of cycle k (k from 1) of the runs that begin 300 s before the day's end.
+    std::int32_t earlyGrid(int k) const { return dayEnd + 1 - 300 + k * kCycle; }
+    // A fresh program start that measures: the document opened is not the part file, the lines are
+    // empty; the measurement starts before cycle firstCycle, measures count cycles and, when `end`,
+    // is ended.
+    void measureAfterAFreshStart(int firstCycle, int count, bool end = true) {
+        documents->setName(folder() + "m.VRG");
+        measuring::list::MultiLine().deleteAllDaten();
+        clock.now_ = earlyGrid(firstCycle) - 5;
+        start();
+        for (int k = firstCycle; k < firstCycle + count; ++k)
+            cycleAt(earlyGrid(k), cycles + 1);
+        if (!end)
+            return;
+        measurement->MessungstoppenClick();
+        ASSERT_TRUE(until([this] { return !measurement->measuring(); }));
+    }
     // Runs the main thread's events until done() holds; false after 20 s of ticks of the short clock,
     // which stand while the test's processes have work, so a starved machine does not run it out.
     bool until(const std::function<bool()>& done) const {

@@ -131,18 +131,10 @@ TEST_F(Measurement, EachNewMeasurementOfADayKeepsThePartFileOfTheRunBefore) {
     const QString today = saveIntoDayParts(false);
     QStringList logged;
     measurement->peers().log = [&logged](const QString& text) { logged << text; };
-    const auto at = [this](int k) { return dayEnd + 1 - 300 + k * kCycle; };
     std::vector<std::vector<std::pair<std::int32_t, double>>> runs;
-    // Each run as a fresh program start: the document opened is not the part file, the lines are empty.
+    // Each run as a fresh program start.
     const auto run = [&](int firstCycle, int count) {
-        documents->setName(folder() + "m.VRG");
-        measuring::list::MultiLine().deleteAllDaten();
-        clock.now_ = at(firstCycle) - 5;
-        start();
-        for (int k = firstCycle; k < firstCycle + count; ++k)
-            cycleAt(at(k), cycles + 1);
-        measurement->MessungstoppenClick();
-        ASSERT_TRUE(until([this] { return !measurement->measuring(); }));
+        measureAfterAFreshStart(firstCycle, count);
         runs.push_back(mainwindow_test::allSamples());
     };
     run(1, 3);
@@ -189,17 +181,6 @@ TEST_F(Measurement, EachNewMeasurementOfADayKeepsThePartFileOfTheRunBefore) {
 // a second measurement of the day starts its own file and every row of the first stays as written.
 TEST_F(Measurement, ASecondMeasurementOfADayKeepsTheExportRowsOfTheFirst) {
     const QString today = saveIntoDayParts(true);
-    const auto at = [this](int k) { return dayEnd + 1 - 300 + k * kCycle; };
-    const auto run = [&](int firstCycle, int count) {
-        documents->setName(folder() + "m.VRG");
-        measuring::list::MultiLine().deleteAllDaten();  // a fresh program start
-        clock.now_ = at(firstCycle) - 5;
-        start();
-        for (int k = firstCycle; k < firstCycle + count; ++k)
-            cycleAt(at(k), cycles + 1);
-        measurement->MessungstoppenClick();
-        ASSERT_TRUE(until([this] { return !measurement->measuring(); }));
-    };
     const auto dataRows = [](const QString& file) {
         QStringList rows;
         for (const QByteArray& row : readFile(file).split('\n')) {
@@ -209,10 +190,10 @@ TEST_F(Measurement, ASecondMeasurementOfADayKeepsTheExportRowsOfTheFirst) {
         return rows;
     };
     const QString exportFile = OnlineTextExport::targetOf(today);
-    run(1, 3);
+    measureAfterAFreshStart(1, 3);
     const QByteArray firstRun = readFile(exportFile);
     ASSERT_EQ(dataRows(exportFile).size(), 3) << firstRun.toStdString();
-    run(10, 2);
+    measureAfterAFreshStart(10, 2);
 
     const QString kept = OnlineTextExport::targetOf(numberedPartName(today, 1));
     EXPECT_EQ(readFile(kept), firstRun);
