@@ -3,10 +3,11 @@
 // whether the box came at the start or during the end's save; a second instance restarting where the
 // first one measures leaves the first one's stamp and events alone; and a read-only
 // settings file is said once and left as it was through a whole run. The demo document written by
-// mkdemo, the simulated logger network on a socat pseudo-terminal. On a full disk the notice of it does
-// not hold the start up.
+// mkdemo, the simulated logger network on a socat pseudo-terminal. On a full disk the one notice of it
+// does not hold the start up.
 
 #include "events/store/event_file.h"
+#include "ixonsim/frame_log.h"
 #include "platform/qt_test_app.h"
 #include "program_process_fixture.h"
 #include "support/small_disk.h"
@@ -16,6 +17,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QStringList>
 
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -23,6 +25,7 @@
 #include <csignal>
 
 #include <algorithm>
+#include <cstddef>
 #include <functional>
 #include <map>
 #include <memory>
@@ -380,8 +383,15 @@ protected:
 };
 
 // The notice of the full disk does not hold up the start: the main window shows while it waits for
-// its answer.
-TEST_F(ProgramOnAFullDisk, TheMainWindowShowsWhileTheNoticeOfTheFullDiskWaits) {
+// its answer. The files that fail one after another at the start, the document too, are named in that
+// one notice, not in a warning of their own beside it; the settings notice, which says that changed
+// settings last until the end only, may stand beside it.
+TEST_F(ProgramOnAFullDisk, TheMainWindowShowsWhileTheOneNoticeOfTheFullDiskWaits) {
+    // The document is saved after every cycle.
+    QFile ini(folder() + "VRG7.INI");
+    ASSERT_TRUE(ini.open(QIODevice::Append));
+    ini.write("[ZYKLUS]\r\nSave_After=1\r\nSave_After_Init=1\r\n");
+    ini.close();
     startProgram();
     ASSERT_TRUE(measuringTwice(*program)) << "the program did not measure";
     program->kill();
@@ -390,27 +400,53 @@ TEST_F(ProgramOnAFullDisk, TheMainWindowShowsWhileTheNoticeOfTheFullDiskWaits) {
 
     QProcess start;
     startOnX(start, {"/I", document});
+    // Every message box seen, modal or not: X window id to title.
+    std::map<QString, QString> messages;
+    const auto look = [&] {
+        const QStringList shown = e2e_test::xToolOutput(QStringLiteral("xdotool"),
+                                                        {QStringLiteral("search"), QStringLiteral("--all"),
+                                                         QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
+                                                         QString::number(start.processId()), QStringLiteral("--name"),
+                                                         QStringLiteral("^(Fehler|Warnung)$")})
+                                      .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        for (const QString& id : shown)
+            if (!messages.count(id))
+                messages[id] = e2e_test::xToolOutput(QStringLiteral("xdotool"), {QStringLiteral("getwindowname"), id})
+                                   .trimmed();
+    };
     bool mainWindow = false;
     testsupport::pumpUntil(
         [&] {
-            boxesOf(start);
+            look();
             const QString shown = e2e_test::xToolOutput(
                 QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--all"), QStringLiteral("--onlyvisible"),
                                             QStringLiteral("--pid"), QString::number(start.processId()),
                                             QStringLiteral("--name"), QStringLiteral("Demo\\.VRG")});
             mainWindow = !shown.trimmed().isEmpty();
-            const bool told = std::any_of(seen.begin(), seen.end(), [](const auto& box) {
+            const bool told = std::any_of(messages.begin(), messages.end(), [](const auto& box) {
                 return box.second == QStringLiteral("Fehler");
             });
             return (mainWindow && told) || start.state() == QProcess::NotRunning;
         },
         kBoxLimitMs);
-    boxesOf(start);
+    // The program measures on behind the notice, and each cycle fails to save the document: a few
+    // cycles more, for a warning of it to show where one would come.
+    const auto queries = [this] { return ixonsim::framesOf(sim->log(), true, QStringLiteral("?N")).size(); };
+    const std::size_t queriedBefore = queries();
+    testsupport::pumpUntil(
+        [&] {
+            look();
+            return queries() >= queriedBefore + 4 || start.state() == QProcess::NotRunning;
+        },
+        kBoxLimitMs);
+    look();
     QStringList titles;
-    for (const auto& [window, title] : seen)
+    for (const auto& [window, title] : messages)
         titles << title;
     EXPECT_TRUE(mainWindow) << "boxes seen: " << titles.join(" | ").toStdString();
+    EXPECT_GE(queries(), queriedBefore + 4) << "the program did not measure on";
     EXPECT_EQ(titles.count(QStringLiteral("Fehler")), 1) << titles.join(" | ").toStdString();
+    EXPECT_LE(titles.count(QStringLiteral("Warnung")), 1) << titles.join(" | ").toStdString();
     EXPECT_TRUE(endsOnRequest(start));
 }
 

@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <typeinfo>
+#include <vector>
 
 namespace foundation::dialogs {
 namespace {
@@ -56,6 +57,7 @@ public:
     using TMyForm::TMyForm;
 
     void addButton(QPushButton* button, const DialogButton& row) {
+        buttons_.push_back(button);
         if (row.isCancel && !cancel_) {
             cancel_ = button;
         }
@@ -83,8 +85,13 @@ public:
     // Closing the window by its frame counts as cancel.
     void reject() override { done(mr::Cancel); }
 
+    // The text, the icon (when the box has one) and the buttons placed for text, the box sized to fit
+    // and centred on the screen.
+    void layOut(const QString& rawText, QLabel* message, QLabel* image);
+
 private:
     QPushButton* cancel_ = nullptr;
+    std::vector<QPushButton*> buttons_;
 };
 
 QStyle::StandardPixmap iconOf(std::uint8_t type) {
@@ -147,34 +154,20 @@ std::vector<DialogButton> dialogButtons(std::uint16_t buttons) {
     return result;
 }
 
-std::unique_ptr<TMyForm> CreateMessageDialog(const QString& rawText, std::uint8_t type,
-                                             std::uint16_t buttons) {
-    auto form = std::make_unique<MessageDialog>();
+void MessageDialog::layOut(const QString& rawText, QLabel* message, QLabel* image) {
     const QString text = withLineBreaks(rawText.left(kMaxMessageLength));
     const QRect screen = screenArea();
 
     // Text rectangle, word-wrapped at half the screen's width.
-    const QFontMetrics metrics(form->font());
+    const QFontMetrics metrics(font());
     const QRect textRect =
         metrics.boundingRect(QRect(0, 0, screen.width() / 2, 0), Qt::AlignLeft | Qt::TextWordWrap, text);
     // A word wider than the limit is cut rather than making the box wider than the screen.
     const int textWidth = std::min(textRect.width(), screen.width() / 2);
     const int textHeight = textRect.height();
-
-    auto* message = new QLabel(form.get());
-    message->setObjectName(QStringLiteral("Message"));
-    message->setTextFormat(Qt::PlainText);
-    message->setWordWrap(true);
     message->setText(text);
 
-    const bool hasIcon = type < mt::Custom;
-    QLabel* image = nullptr;
-    if (hasIcon) {
-        image = new QLabel(form.get());
-        image->setObjectName(QStringLiteral("Image"));
-        image->setPixmap(form->style()->standardIcon(iconOf(type)).pixmap(kIconSize, kIconSize));
-    }
-
+    const bool hasIcon = image != nullptr;
     int iconTextWidth = textWidth + 20;
     int iconTextHeight = textHeight + 10;
     if (hasIcon) {
@@ -182,8 +175,7 @@ std::unique_ptr<TMyForm> CreateMessageDialog(const QString& rawText, std::uint8_
         iconTextHeight = std::max(iconTextHeight, kIconSize + 10);
     }
 
-    const std::vector<DialogButton> rows = dialogButtons(buttons);
-    const int n = static_cast<int>(rows.size());
+    const int n = static_cast<int>(buttons_.size());
     const int groupWidth = n * kMessageButtonWidth + std::max(0, n - 1) * kButtonSpacing + 30;
     const int clientWidth = std::max({150, iconTextWidth, groupWidth});
     const int clientHeight = std::max(55, iconTextHeight + kMessageButtonHeight + 18);
@@ -205,25 +197,53 @@ std::unique_ptr<TMyForm> CreateMessageDialog(const QString& rawText, std::uint8_
     const int buttonTop = bottom + 10;
 
     int left = clientWidth / 2 - groupWidth / 2 + 15;
+    for (QPushButton* button : buttons_) {
+        button->setGeometry(left, buttonTop, kMessageButtonWidth, kMessageButtonHeight);
+        left += kMessageButtonWidth + kButtonSpacing;
+    }
+    setFixedSize(clientWidth, clientHeight);
+    move(screen.width() / 2 - clientWidth / 2, screen.height() / 2 - clientHeight / 2);
+}
+
+std::unique_ptr<TMyForm> CreateMessageDialog(const QString& rawText, std::uint8_t type,
+                                             std::uint16_t buttons) {
+    auto form = std::make_unique<MessageDialog>();
+    auto* message = new QLabel(form.get());
+    message->setObjectName(QStringLiteral("Message"));
+    message->setTextFormat(Qt::PlainText);
+    message->setWordWrap(true);
+
+    QLabel* image = nullptr;
+    if (type < mt::Custom) {
+        image = new QLabel(form.get());
+        image->setObjectName(QStringLiteral("Image"));
+        image->setPixmap(form->style()->standardIcon(iconOf(type)).pixmap(kIconSize, kIconSize));
+    }
+
     bool focusGiven = false;
-    for (const DialogButton& row : rows) {
+    for (const DialogButton& row : dialogButtons(buttons)) {
         auto* button =
             new QPushButton(text::GetText(row.textId, QString::fromLatin1(row.textName)), form.get());
         button->setObjectName(QString::fromLatin1(row.componentName));
-        button->setGeometry(left, buttonTop, kMessageButtonWidth, kMessageButtonHeight);
         if (row.isDefault && !focusGiven) {
             button->setDefault(true);
             button->setFocus();
             focusGiven = true;
         }
         form->addButton(button, row);
-        left += kMessageButtonWidth + kButtonSpacing;
     }
 
     form->setWindowTitle(captionOf(type));
-    form->setFixedSize(clientWidth, clientHeight);
-    form->move(screen.width() / 2 - clientWidth / 2, screen.height() / 2 - clientHeight / 2);
+    form->layOut(rawText, message, image);
     return form;
+}
+
+void SetMessageDialogText(TMyForm* box, const QString& text) {
+    auto* dialog = dynamic_cast<MessageDialog*>(box);
+    if (!dialog)
+        return;
+    dialog->layOut(text, dialog->findChild<QLabel*>(QStringLiteral("Message")),
+                   dialog->findChild<QLabel*>(QStringLiteral("Image")));
 }
 
 std::int16_t MessageDlgPos(const QString& text, std::uint8_t type, std::uint16_t buttons, std::int32_t help,

@@ -110,4 +110,8 @@ void ShowMessageBoxWithoutWaiting(const QString& text, std::uint8_t type);
 // The box, laid out and centred, not yet shown. Its result (QDialog::result) is the modal result.
 std::unique_ptr<TMyForm> CreateMessageDialog(const QString& text, std::uint8_t type, std::uint16_t buttons);
 
+// A box made by CreateMessageDialog says text from now on, laid out and centred again, also while it
+// is shown: news that belongs to the open box goes into it instead of a box of its own.
+void SetMessageDialogText(TMyForm* box, const QString& text);
+
 }  // namespace foundation::dialogs

@@ -12,6 +12,7 @@ struct Monitor {
     QStringList failed;  // files that failed since saving worked last, in the order they failed
     QSet<QString> told;  // those of them the user has been told of
     std::function<void(const SaveState&)> listener;
+    std::function<void(const QString&)> furtherListener;
 };
 
 Monitor& monitor() {
@@ -24,6 +25,7 @@ Monitor& monitor() {
 void noteSaveOutcome(const QString& path, bool saved, const QString& reason) {
     Monitor& m = monitor();
     std::function<void(const SaveState&)> listener;
+    std::function<void(const QString&)> further;
     SaveState changed;
     {
         const std::lock_guard guard(m.lock);
@@ -35,17 +37,22 @@ void noteSaveOutcome(const QString& path, bool saved, const QString& reason) {
             m.failed.clear();
             m.told.clear();
             changed = SaveState{false, path, {}};
+            listener = m.listener;
         } else {
-            const bool wasWorking = m.failed.isEmpty();
-            if (!m.failed.contains(path))
-                m.failed.append(path);
-            if (!wasWorking)
+            if (m.failed.contains(path))
                 return;
-            changed = SaveState{true, path, reason};
+            m.failed.append(path);
+            if (m.failed.size() > 1) {
+                further = m.furtherListener;
+            } else {
+                changed = SaveState{true, path, reason};
+                listener = m.listener;
+            }
         }
-        listener = m.listener;
     }
-    if (listener)
+    if (further)
+        further(path);
+    else if (listener)
         listener(changed);
 }
 
@@ -72,6 +79,12 @@ void setSaveStateListener(std::function<void(const SaveState&)> listener) {
     Monitor& m = monitor();
     const std::lock_guard guard(m.lock);
     m.listener = std::move(listener);
+}
+
+void setFurtherFailureListener(std::function<void(const QString& path)> listener) {
+    Monitor& m = monitor();
+    const std::lock_guard guard(m.lock);
+    m.furtherListener = std::move(listener);
 }
 
 }  // namespace foundation::util

@@ -33,4 +33,9 @@ QStringList takeUntoldFailures(const QString& only = {});
 // Called at each change of the state; an empty function removes the listener.
 void setSaveStateListener(std::function<void(const SaveState&)> listener);
 
+// Called when another file fails while saving fails already (the state stays as it is), with that
+// file: whoever tells the user of the failing saves can name it in what is open; an empty function
+// removes the listener.
+void setFurtherFailureListener(std::function<void(const QString& path)> listener);
+
 }  // namespace foundation::util

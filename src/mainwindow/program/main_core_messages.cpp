@@ -229,7 +229,8 @@ void TMainCore::fileError() {
         return;
     const QString document = notifyHub() ? notifyHub()->currentFile() : QString();
     // While the disk refuses writes the user hears of each file once, in the notice of the failing
-    // saves; the warning names the document only when that notice has not.
+    // saves (which takes in the files that fail while it is open); the warning names the document only
+    // when that notice has not.
     if (foundation::util::savingFails() &&
         (document.isEmpty() || foundation::util::takeUntoldFailures(document).isEmpty()))
         return;

@@ -11,6 +11,7 @@
 #include <QMetaObject>
 #include <QPointer>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -33,6 +34,7 @@ void present(const SaveState& state);
 struct NoticeQueue {
     std::optional<SaveState> shown;
     std::optional<SaveState> waiting;
+    QStringList named;  // the files the open notice of failing saves names
 };
 
 NoticeQueue& queue() {
@@ -51,22 +53,28 @@ void answered() {
         present(*next);
 }
 
+QString failingText(const QStringList& files, const QString& reason) {
+    QStringList shown;
+    for (const QString& file : files)
+        shown << QDir::toNativeSeparators(file);
+    return foundation::text::GetText(0, QStringLiteral("StResSavingFails"))
+        .arg(shown.join(QStringLiteral("\", \"")), foundation::text::writeFailureReason(reason),
+             foundation::text::writeFailureAdvice(reason));
+}
+
 void showNotice(const SaveState& state) {
-    using foundation::text::GetText;
     QString text;
     if (!state.failing) {
-        text = GetText(0, QStringLiteral("StResSavingWorksAgain")).arg(QDir::toNativeSeparators(state.path));
+        text = foundation::text::GetText(0, QStringLiteral("StResSavingWorksAgain"))
+                   .arg(QDir::toNativeSeparators(state.path));
     } else {
         // Every file that failed by now is named, not only the first: a small stamp may have failed a
         // moment before the document, which is what the user cares for.
-        QStringList files = foundation::util::takeUntoldFailures();
+        QStringList& files = queue().named;
+        files = foundation::util::takeUntoldFailures();
         if (files.isEmpty())
             files << state.path;
-        for (QString& file : files)
-            file = QDir::toNativeSeparators(file);
-        text = GetText(0, QStringLiteral("StResSavingFails"))
-                   .arg(files.join(QStringLiteral("\", \"")), foundation::text::writeFailureReason(state.reason),
-                        foundation::text::writeFailureAdvice(state.reason));
+        text = failingText(files, state.reason);
     }
     fd::TMyForm* box =
         fd::CreateMessageDialog(text, state.failing ? fd::mt::Error : fd::mt::Information, fd::mb::OK).release();
@@ -94,21 +102,36 @@ void present(const SaveState& state) {
     showNotice(state);
 }
 
+// A file that fails while the notice of failing saves is open goes into that notice (a start on a
+// full disk fails its files one after another), so the user reads of all of them in one box. Once
+// that notice is answered, a document that fails later is named by the warning of its failed save.
+void nameInOpenNotice() {
+    NoticeQueue& q = queue();
+    if (!q.shown || !q.shown->failing || !g_openNotice)
+        return;
+    const QStringList files = foundation::util::takeUntoldFailures();
+    if (files.isEmpty())
+        return;
+    q.named += files;
+    fd::SetMessageDialogText(g_openNotice, failingText(q.named, q.shown->reason));
+}
+
+// Writers run on every thread; the notice changes on the main thread, after the writer's work.
+void onMainThread(std::function<void()> work) {
+    if (QCoreApplication* app = QCoreApplication::instance())
+        QMetaObject::invokeMethod(app, std::move(work), Qt::QueuedConnection);
+}
+
 }  // namespace
 
 void wireSaveFailureNotice() {
-    foundation::util::setSaveStateListener([](const SaveState& state) {
-        // Writers run on every thread; the message shows on the main thread, after the writer's work.
-        QCoreApplication* app = QCoreApplication::instance();
-        if (!app)
-            return;
-        QMetaObject::invokeMethod(
-            app, [state] { present(state); }, Qt::QueuedConnection);
-    });
+    foundation::util::setSaveStateListener([](const SaveState& state) { onMainThread([state] { present(state); }); });
+    foundation::util::setFurtherFailureListener([](const QString&) { onMainThread(nameInOpenNotice); });
 }
 
 void unwireSaveFailureNotice() {
     foundation::util::setSaveStateListener({});
+    foundation::util::setFurtherFailureListener({});
 }
 
 }  // namespace mainwindow::ui

@@ -217,6 +217,26 @@ TEST_F(MessageBoxTest, LayoutFollowsTextIconAndButtons) {
     EXPECT_EQ(form->height(), 42 + 27 + 18);
 }
 
+// A box that gets a new text while it is shown is laid out as a box made with that text: a longer
+// text makes it taller, and the icon and buttons move with it.
+TEST_F(MessageBoxTest, ANewTextLaysTheShownBoxOutAsABoxMadeWithIt) {
+    const QString longer = QStringLiteral("Die Datei konnte nicht geschrieben werden. ").repeated(12);
+    const auto shown = CreateMessageDialog(QStringLiteral("Text"), mt::Error, mb::OK | mb::Cancel);
+    shown->show();
+    SetMessageDialogText(shown.get(), longer);
+    const auto made = CreateMessageDialog(longer, mt::Error, mb::OK | mb::Cancel);
+    EXPECT_GT(shown->height(), 42 + 27 + 18);
+    EXPECT_EQ(shown->size(), made->size());
+    EXPECT_EQ(shown->pos(), made->pos()) << "centred again";
+    for (const char* part : {"Message", "Image", "OK", "CANCEL"}) {
+        const auto* before = shown->findChild<QWidget*>(QString::fromLatin1(part));
+        const auto* after = made->findChild<QWidget*>(QString::fromLatin1(part));
+        ASSERT_TRUE(before && after) << part;
+        EXPECT_EQ(before->geometry(), after->geometry()) << part;
+    }
+    EXPECT_EQ(shown->findChild<QLabel*>(QStringLiteral("Message"))->text(), longer);
+}
+
 TEST_F(MessageBoxTest, TheBoxCutsTooLongTexts) {
     const auto form = CreateMessageDialog(QStringLiteral("Messwert ").repeated(600), mt::Custom, mb::OK);
     EXPECT_EQ(form->findChild<QLabel*>(QStringLiteral("Message"))->text().size(), kMaxMessageLength);

@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QStringList>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -33,9 +34,11 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(dir_.isValid());
         foundation::util::setSaveStateListener([this](const SaveState& s) { states.push_back(s); });
+        foundation::util::setFurtherFailureListener([this](const QString& file) { furtherFailures << file; });
     }
     void TearDown() override {
         foundation::util::setSaveStateListener({});
+        foundation::util::setFurtherFailureListener({});
         // A state left failing would hide the next test's first failure.
         if (foundation::util::savingFails()) {
             for (const SaveState& s : states)
@@ -52,6 +55,7 @@ protected:
 
     QTemporaryDir dir_;
     std::vector<SaveState> states;
+    QStringList furtherFailures;  // files that failed while saving failed already
 };
 
 // On a full disk the old file stays byte for byte, with no temporary file beside it; room for only a
@@ -97,6 +101,7 @@ TEST_F(WholeFileTest, AnAppendedRowThatDoesNotFitLeavesNoHalfRow) {
 
 // However many writes fail, the user hears once that saving fails (with the file and the reason) and
 // once that it works again; a file that never failed (a small stamp that still fits) ends nothing.
+// Each other file that fails meanwhile is heard of once, for the open notice to name it.
 TEST_F(WholeFileTest, TheUserHearsOnceThatSavingFailsAndOnceThatItWorksAgain) {
     ASSERT_TRUE(replace(path("stamp"), "s"));
     {
@@ -112,6 +117,7 @@ TEST_F(WholeFileTest, TheUserHearsOnceThatSavingFailsAndOnceThatItWorksAgain) {
     EXPECT_TRUE(states[0].failing);
     EXPECT_EQ(states[0].path, path("doc.VRG"));
     EXPECT_FALSE(states[0].reason.isEmpty());
+    EXPECT_EQ(furtherFailures, QStringList{path("export.TXT")});
     for (int cycle = 0; cycle < 3; ++cycle)
         EXPECT_TRUE(appendWhole(path("export.TXT"), "row\r\n"));
     ASSERT_EQ(states.size(), 2u);

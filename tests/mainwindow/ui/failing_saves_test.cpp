@@ -45,11 +45,13 @@ public:
             mostOpen = std::max(mostOpen, ++open);
         } else {
             --open;
+            closedTexts << message->text();
         }
         return false;
     }
 
     QStringList texts;
+    QStringList closedTexts;  // what the boxes said when they closed
     int open = 0;
     int mostOpen = 0;
 };
@@ -158,6 +160,27 @@ TEST_F(FailingSaves, ADocumentThatNoLongerFitsIsNamedInOneNoticeAndNoWindowRepea
     EXPECT_FALSE(foundation::util::savingFails());
     ASSERT_EQ(boxes.texts.size(), 2) << boxes.texts.join('\n').toStdString();
     EXPECT_TRUE(boxes.texts[1].startsWith(headOf("StResSavingWorksAgain"))) << boxes.texts[1].toStdString();
+}
+
+// A start on a full disk: a small file fails first, and the document fails while the notice of it is
+// still open. The open notice names the document too; no warning of its own comes beside it, neither
+// at that cycle nor at the cycles after.
+TEST_F(FailingSaves, ADocumentThatFailsWhileTheNoticeIsOpenIsNamedInThatNotice) {
+    ASSERT_TRUE(disk->fill(0));
+    BoxWatch boxes;
+    // The cycles run (and keep the notice open) from the first failure on.
+    cyclesLeft = 20;
+    EXPECT_FALSE(foundation::util::appendWhole(data + "small.txt", "does not fit\r\n"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return boxes.texts.size() == 1 || cyclesLeft == 0; }, 60000));
+    ASSERT_EQ(boxes.texts.size(), 1);
+    runCycles(20);
+    EXPECT_EQ(boxes.mostOpen, 1) << "a box beside the notice";
+    ASSERT_EQ(boxes.texts.size(), 1) << boxes.texts.join('\n').toStdString();
+    ASSERT_EQ(boxes.closedTexts.size(), 1);
+    const QString notice = boxes.closedTexts[0];
+    EXPECT_TRUE(notice.startsWith(headOf("StResSavingFails"))) << notice.toStdString();
+    for (const QString& file : {data + "small.txt", part})
+        EXPECT_EQ(notice.count(QDir::toNativeSeparators(file)), 1) << notice.toStdString();
 }
 
 // A small file failed first and the user has read that notice: the document that fails afterwards is
