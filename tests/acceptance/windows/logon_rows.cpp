@@ -1,7 +1,8 @@
 // "Passworteingabe" stays usable by its boxes: the message of an empty or a wrong password, the
 // message while the program is locked, "Neuer Benutzer" of "Passwort ändern", and the start's notice
 // that the settings cannot be written each stand above the logon window in the window manager's
-// order, and the user answers each with a real click or key.
+// order, and the user answers each with a real click or key. The real program started on read-only
+// settings shows its notice above the logon window of its start.
 
 #include "windows/logon_rows.h"
 
@@ -11,6 +12,7 @@
 #include "foundation/settings/program_folder.h"
 #include "mainwindow/ui/read_only_settings_notice.h"
 #include "program_rig.h"
+#include "support/test_paths_qt.h"
 #include "windows/stacking_checks.h"
 #include "windows/x_session.h"
 
@@ -18,13 +20,20 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFile>
+#include <QDir>
 #include <QPointer>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QRegularExpression>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <map>
 #include <string>
 
 namespace acceptance {
@@ -161,6 +170,100 @@ void theStartsNoticeStandsAboveIt(const QString& language) {
     }
 }
 
+QString xTool(const QString& tool, const QStringList& arguments) {
+    QProcess run;
+    run.start(tool, arguments);
+    if (!run.waitForFinished(20000) || run.exitStatus() != QProcess::NormalExit)
+        return {};
+    return QString::fromUtf8(run.readAllStandardOutput());
+}
+
+// The windows process pid has on the screen: X window id to title, a modal one's title marked "modal: ".
+std::map<unsigned long, QString> windowsOf(qint64 pid) {
+    std::map<unsigned long, QString> windows;
+    const QStringList ids = xTool(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                                                              QStringLiteral("--pid"), QString::number(pid)})
+                                .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    static const QRegularExpression title(QStringLiteral("_NET_WM_NAME\\(UTF8_STRING\\) = \"(.*)\""));
+    for (const QString& id : ids) {
+        const QString state = xTool(QStringLiteral("xprop"), {QStringLiteral("-id"), id, QStringLiteral("_NET_WM_STATE"),
+                                                             QStringLiteral("_NET_WM_NAME")});
+        const QString name = title.match(state).captured(1);
+        windows[id.toULong()] = state.contains(QLatin1String("_NET_WM_STATE_MODAL")) ? "modal: " + name : name;
+    }
+    return windows;
+}
+
+// The real program in a folder of its own, in English, whose settings file is read-only, started on
+// the demo document as the user starts it: building its main window it writes the document into the
+// recent files, which the file refuses, and after its start screen it opens the logon window. The
+// notice that the settings cannot be written opens above the logon window and stays the top window.
+void aStartOnReadOnlySettingsShowsItsNoticeAboveTheLogonWindow() {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QDir program(folder.path());
+    // Its own runtime folder: it is the only instance of its folder.
+    ASSERT_TRUE(program.mkdir(QStringLiteral("run"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    ASSERT_TRUE(QFile::copy(testpaths::qBinary("/bin/LSWITCH.DBF"), program.filePath(QStringLiteral("LSWITCH.DBF"))));
+    const QString document = program.filePath(QStringLiteral("Demo.VRG"));
+    ASSERT_TRUE(QFile::copy(rig().document(), document));
+    QFile settings(program.filePath(QStringLiteral("VRG7.INI")));
+    ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
+    settings.write("[Language]\r\nLanguage=lEnglish\r\n");
+    settings.close();
+    ASSERT_TRUE(settings.setPermissions(QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+
+    QProcess vrg7;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("VRG_PROGRAM_DIR"), program.path());
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), program.filePath(QStringLiteral("run")));
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    environment.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));  // the rows' backup module is not its
+    vrg7.setProcessEnvironment(environment);
+    vrg7.setProcessChannelMode(QProcess::ForwardedChannels);
+    vrg7.start(testpaths::qBinary("/bin/VRG7"), {document});
+    ASSERT_TRUE(vrg7.waitForStarted(20000));
+    const auto ended = qScopeGuard([&vrg7] {
+        vrg7.terminate();  // a request to end answers its boxes
+        if (!vrg7.waitForFinished(20000))
+            vrg7.kill();
+        vrg7.waitForFinished(5000);
+    });
+
+    unsigned long notice = 0;
+    unsigned long logon = 0;
+    std::map<unsigned long, QString> windows;
+    ASSERT_TRUE(waitFor([&] {
+        windows = windowsOf(vrg7.processId());
+        for (const auto& [id, title] : windows) {
+            if (title.startsWith(QLatin1String("modal: ")) && title != QLatin1String("modal: Logon"))
+                notice = id;
+            if (title.endsWith(QLatin1String("Logon")))
+                logon = id;
+        }
+        return notice != 0 && logon != 0;
+    })) << "the start shows no notice and logon window";
+    // The process's windows in the window manager's order, lowest first.
+    const auto itsOrder = [&windows] {
+        std::vector<unsigned long> order = stackingOrder();
+        std::erase_if(order, [&windows](unsigned long id) { return !windows.contains(id); });
+        return order;
+    };
+    std::string seen;
+    EXPECT_TRUE(waitFor(
+        [&] {
+            const std::vector<unsigned long> order = itsOrder();
+            seen.clear();
+            for (const unsigned long id : order)
+                seen += " | " + windows[id].toStdString();
+            return !order.empty() && order.back() == notice &&
+                   std::find(order.begin(), order.end(), logon) != order.end();
+        },
+        20000))
+        << "the notice is not the top window, above the logon window; lowest first:" << seen;
+    screenshotOfScreen(QStringLiteral("windows_read_only_settings_start"));
+}
+
 void logonWindowBoxes(const QString& language, const char* shot) {
     if (language != QLatin1String("Deutsch"))
         chooseLanguage(language);
@@ -183,6 +286,8 @@ std::vector<Row> logonWindowRows() {
         {"English; Optionen > Passworteingabe: its boxes and dialogs above it", "SpeedBarPassworteingabe",
          "logged on as the master",
          [](const Row&) { logonWindowBoxes(QStringLiteral("English"), "windows_logon_refused_english"); }},
+        {"English; VRG7 started on read-only settings: its notice above the logon window of its start",
+         "VRG7_INI_read_only", "a folder of its own", [](const Row&) { aStartOnReadOnlySettingsShowsItsNoticeAboveTheLogonWindow(); }},
     };
 }
 
