@@ -11,6 +11,7 @@
 #include "foundation/services.h"
 #include "foundation/settings/program_folder.h"
 #include "mainwindow/ui/read_only_settings_notice.h"
+#include "e2e/x_program_windows.h"
 #include "program_rig.h"
 #include "support/test_paths_qt.h"
 #include "windows/stacking_checks.h"
@@ -24,7 +25,6 @@
 #include <QPointer>
 #include <QProcess>
 #include <QProcessEnvironment>
-#include <QRegularExpression>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QTemporaryDir>
@@ -34,7 +34,9 @@
 #include <algorithm>
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
+#include <vector>
 
 namespace acceptance {
 namespace {
@@ -170,27 +172,22 @@ void theStartsNoticeStandsAboveIt(const QString& language) {
     }
 }
 
-QString xTool(const QString& tool, const QStringList& arguments) {
-    QProcess run;
-    run.start(tool, arguments);
-    if (!run.waitForFinished(20000) || run.exitStatus() != QProcess::NormalExit)
-        return {};
-    return QString::fromUtf8(run.readAllStandardOutput());
+std::string joinedIds(const std::vector<unsigned long>& ids) {
+    std::string text;
+    for (const unsigned long id : ids)
+        text += std::to_string(id) + " ";
+    return text;
 }
 
-// The windows process pid has on the screen: X window id to title, a modal one's title marked "modal: ".
-std::map<unsigned long, QString> windowsOf(qint64 pid) {
-    std::map<unsigned long, QString> windows;
-    const QStringList ids = xTool(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
-                                                              QStringLiteral("--pid"), QString::number(pid)})
-                                .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    static const QRegularExpression title(QStringLiteral("_NET_WM_NAME\\(UTF8_STRING\\) = \"(.*)\""));
-    for (const QString& id : ids) {
-        const QString state = xTool(QStringLiteral("xprop"), {QStringLiteral("-id"), id, QStringLiteral("_NET_WM_STATE"),
-                                                             QStringLiteral("_NET_WM_NAME")});
-        const QString name = title.match(state).captured(1);
-        windows[id.toULong()] = state.contains(QLatin1String("_NET_WM_STATE_MODAL")) ? "modal: " + name : name;
-    }
+// The ids of the windows process pid shows now.
+std::set<unsigned long> windowsOf(qint64 pid, const QStringList& search = {}) {
+    std::set<unsigned long> windows;
+    for (const QString& id :
+         e2e_test::xToolOutput(QStringLiteral("xdotool"),
+                               QStringList{QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                                           QStringLiteral("--pid"), QString::number(pid)} + search)
+             .split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+        windows.insert(id.toULong());
     return windows;
 }
 
@@ -230,37 +227,30 @@ void aStartOnReadOnlySettingsShowsItsNoticeAboveTheLogonWindow() {
         vrg7.waitForFinished(5000);
     });
 
+    // The notice is the start's one modal window; the logon window has its English title.
     unsigned long notice = 0;
     unsigned long logon = 0;
-    std::map<unsigned long, QString> windows;
     ASSERT_TRUE(waitFor([&] {
-        windows = windowsOf(vrg7.processId());
-        for (const auto& [id, title] : windows) {
-            if (title.startsWith(QLatin1String("modal: ")) && title != QLatin1String("modal: Logon"))
-                notice = id;
-            if (title.endsWith(QLatin1String("Logon")))
-                logon = id;
-        }
+        const std::map<QString, QString> modal = e2e_test::modalWindowsOf(vrg7.processId());
+        notice = modal.size() == 1 ? modal.begin()->first.toULong() : 0;
+        const std::set<unsigned long> named =
+            windowsOf(vrg7.processId(), {QStringLiteral("--all"), QStringLiteral("--name"), QStringLiteral("^Logon$")});
+        logon = named.size() == 1 ? *named.begin() : 0;
         return notice != 0 && logon != 0;
     })) << "the start shows no notice and logon window";
     // The process's windows in the window manager's order, lowest first.
-    const auto itsOrder = [&windows] {
-        std::vector<unsigned long> order = stackingOrder();
-        std::erase_if(order, [&windows](unsigned long id) { return !windows.contains(id); });
-        return order;
-    };
-    std::string seen;
+    std::vector<unsigned long> order;
     EXPECT_TRUE(waitFor(
         [&] {
-            const std::vector<unsigned long> order = itsOrder();
-            seen.clear();
-            for (const unsigned long id : order)
-                seen += " | " + windows[id].toStdString();
+            const std::set<unsigned long> its = windowsOf(vrg7.processId());
+            order = stackingOrder();
+            std::erase_if(order, [&its](unsigned long id) { return !its.contains(id); });
             return !order.empty() && order.back() == notice &&
                    std::find(order.begin(), order.end(), logon) != order.end();
         },
         20000))
-        << "the notice is not the top window, above the logon window; lowest first:" << seen;
+        << "the notice is not the top window, above the logon window: notice " << notice << ", logon " << logon
+        << ", the program's windows lowest first: " << joinedIds(order);
     screenshotOfScreen(QStringLiteral("windows_read_only_settings_start"));
 }
 
