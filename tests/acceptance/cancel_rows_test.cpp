@@ -131,8 +131,8 @@ bool schedulerShown() {
     return false;
 }
 
-// In "Exportkonfiguration" the first definition loses its first channel, confirmed with "Ok"; the
-// definition files are then no longer as found.
+// In "Exportkonfiguration" the first definition loses its first channel, confirmed with "Ok"; that Ok
+// keeps the change for "Definition der Exporte" and writes no definition file.
 void removeAChannelConfirmed(QWidget* exportSettings, const QMap<QString, QByteArray>& found) {
     exportSettings->findChild<QRadioButton*>(QStringLiteral("rbErweitert"))->click();
     exportSettings->findChild<QRadioButton*>(QStringLiteral("RadioButton3"))->click();
@@ -145,7 +145,7 @@ void removeAChannelConfirmed(QWidget* exportSettings, const QMap<QString, QByteA
     });
     clickButton(exportSettings, "fbbtnAscii");
     EXPECT_EQ(definitions.count(), 1) << "no Exportkonfiguration";
-    EXPECT_NE(definitionFiles(), found) << "the inner Ok stored nothing";
+    EXPECT_EQ(definitionFiles(), found) << "the inner Ok stored the definitions before the outer Ok";
 }
 
 // Abbrechen, Esc and the window's close, each with both start options saved (and the export after a

@@ -1,20 +1,24 @@
 #include "foundation/dialogs/file_dialogs.h"
 
-#include "foundation/controls/column_fit.h"
 #include "foundation/text/lang.h"
 
 #include <QFileDialog>
 #include <QFileSystemModel>
+#include <QHeaderView>
 #include <QIdentityProxyModel>
 #include <QMimeDatabase>
 #include <QMimeType>
+#include <QTimer>
 #include <QTreeView>
+
+#include <algorithm>
 
 namespace foundation::dialogs {
 
 namespace {
 
-// The file list's columns of the types and of the times of change.
+// The file list's columns of the names, of the types and of the times of change.
+constexpr int kNameColumn = 0;
 constexpr int kTypeColumn = 2;
 constexpr int kModifiedColumn = 3;
 
@@ -40,6 +44,37 @@ public:
 private:
     const QMimeType unknownType_ = QMimeDatabase().mimeTypeForName(QStringLiteral("application/octet-stream"));
 };
+
+// Widens each column of the detailed view that is narrower than what its heading or a row of the
+// folder shown needs, measured as the view draws it (icon, margins); never narrows one.
+void widenDetails(QTreeView& details) {
+    QHeaderView* header = details.header();
+    const QAbstractItemView& view = details;  // the tree's own measure, public through its base
+    for (int column = 0; column < header->count(); ++column) {
+        const int needed = std::max(view.sizeHintForColumn(column), header->sectionSizeHint(column));
+        if (!header->isSectionHidden(column) && needed > header->sectionSize(column))
+            header->resizeSection(column, needed);
+    }
+}
+
+// Qt starts the columns at widths of its own (or keeps them from an earlier dialog), which cut sizes
+// and types; the names start as wide as their heading, so that at the dialog's own size the sizes,
+// types and times beside them are on screen, not scrolled away. A folder's rows come in after the
+// dialog shows, their sizes, types and times after their names, and a folder read before shows its
+// rows without adding them: each widens the columns again.
+void keepDetailsWhole(QTreeView& details, const QAbstractItemModel& files, QFileDialog& dialog) {
+    details.header()->resizeSection(kNameColumn, 0);
+    const auto widen = [&details](const QModelIndex& parent) {
+        if (parent == details.rootIndex())
+            widenDetails(details);
+    };
+    QObject::connect(&files, &QAbstractItemModel::rowsInserted, &details,
+                     [widen](const QModelIndex& parent) { widen(parent); });
+    QObject::connect(&files, &QAbstractItemModel::dataChanged, &details,
+                     [widen](const QModelIndex& topLeft) { widen(topLeft.parent()); });
+    QObject::connect(&dialog, &QFileDialog::directoryEntered, &details,
+                     [&details] { QTimer::singleShot(0, &details, [&details] { widenDetails(details); }); });
+}
 
 // Names on Linux are case-sensitive: each pattern is offered in both cases.
 FileKind kindOf(const char* description, const char* suffix) {
@@ -82,9 +117,10 @@ std::unique_ptr<QFileDialog> makeFileDialog(QWidget* parent, FileDialogMode mode
     dialog->setOption(QFileDialog::DontUseNativeDialog);
     dialog->setViewMode(QFileDialog::List);
     // The detailed view the user may switch to: its columns as wide as their widest texts.
-    dialog->setProxyModel(new FileTimes(dialog.get()));
+    auto* files = new FileTimes(dialog.get());
+    dialog->setProxyModel(files);
     if (auto* details = dialog->findChild<QTreeView*>(QStringLiteral("treeView")))
-        controls::keepColumnsWideEnough(*details);
+        keepDetailsWhole(*details, *files, *dialog);
     dialog->setAcceptMode(mode == FileDialogMode::Save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog->setFileMode(mode == FileDialogMode::Save       ? QFileDialog::AnyFile
                         : mode == FileDialogMode::OpenMany ? QFileDialog::ExistingFiles

@@ -56,8 +56,9 @@ int runProgram(const QStringList& parameters) {
     const QString settingsFile = foundation::settings::returnIniFile();
     const QString damagedSettings = foundation::settings::setAsideDamagedSettings(settingsFile);
     // From the first write to the last: a settings file that refuses a write keeps the value in
-    // memory, the user hears of it once, and nothing is thrown to the window that wrote.
-    const SettingsHold settingsHold;
+    // memory, the user hears of it once, and nothing is thrown to the window that wrote. The notice
+    // waits until the windows this process shows stand by the program's stacking rule.
+    SettingsHold settingsHold(SettingsHold::Notice::WaitsForShowNotices);
     ProgramObjects objects(parameters);
     // Qt's own dialogs and buttons speak the program's language.
     foundation::text::QtOwnTexts qtTexts;
@@ -85,6 +86,7 @@ int runProgram(const QStringList& parameters) {
         int exitCode = 0;
         if (!entry.jobFileName.isEmpty()) {
             QCoreApplication::setApplicationName(applicationTitle(entry));
+            settingsHold.showNotices();
             exitCode = runValueListInstance(entry.jobFileName);
         }
         unwireProgramServices();
@@ -109,6 +111,7 @@ int runProgram(const QStringList& parameters) {
         TfrmMain window(parameters);
         // Every window that shows from now on stands by the program's one stacking rule.
         const foundation::dialogs::WindowStacking stacking(&window);
+        settingsHold.showNotices();
         attachMeasuring(window);
         // The X server goes away: the measurement stops and saves without the event loop, and the
         // process leaves with status 1, as Qt leaves on a broken display: the program did not end as

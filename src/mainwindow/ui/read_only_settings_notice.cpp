@@ -12,6 +12,9 @@
 #include <QDir>
 #include <QTimer>
 
+#include <optional>
+#include <utility>
+
 namespace mainwindow::ui {
 namespace {
 
@@ -30,20 +33,42 @@ void showNotice(const QString& file, const QString& reason) {
 
 }  // namespace
 
-SettingsHold::SettingsHold() {
+// Touched on the main thread only: a refusal on another thread comes here through the event loop.
+struct SettingsHold::Notices {
+    bool mayShow = true;
+    std::optional<std::pair<QString, QString>> waiting;  // file and reason
+};
+
+SettingsHold::SettingsHold(Notice notice) : notices_(std::make_shared<Notices>()) {
+    notices_->mayShow = notice == Notice::ShowsAtOnce;
     namespace fs = foundation::settings;
     // Queued, and from any thread: a restart after an interruption measures first, whether or not the
     // box is answered; a job instance shows no box.
-    fs::holdRefusedSettings(fs::returnIniFile(), [](const QString& file, const QString& reason) {
-        QTimer::singleShot(0, QCoreApplication::instance(), [file, reason] {
-            if (!jobInstance())
-                showNotice(file, reason);
-        });
-    });
+    fs::holdRefusedSettings(fs::returnIniFile(),
+                            [notices = std::weak_ptr<Notices>(notices_)](const QString& file, const QString& reason) {
+                                QTimer::singleShot(0, QCoreApplication::instance(), [notices, file, reason] {
+                                    const std::shared_ptr<Notices> held = notices.lock();
+                                    if (!held || jobInstance())
+                                        return;
+                                    if (held->mayShow)
+                                        showNotice(file, reason);
+                                    else
+                                        held->waiting.emplace(file, reason);
+                                });
+                            });
 }
 
 SettingsHold::~SettingsHold() {
     foundation::settings::stopHoldingRefusedSettings();
+}
+
+void SettingsHold::showNotices() {
+    notices_->mayShow = true;
+    if (const auto waiting = std::exchange(notices_->waiting, std::nullopt))
+        QTimer::singleShot(0, QCoreApplication::instance(), [waiting] {
+            if (!jobInstance())
+                showNotice(waiting->first, waiting->second);
+        });
 }
 
 void noticeReadOnlySettings() {

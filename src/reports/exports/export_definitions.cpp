@@ -213,6 +213,29 @@ void tExportCollection::SaveToFile() {
     }
 }
 
+tExportCollection::Snapshot tExportCollection::snapshot() const {
+    Snapshot definitions;
+    for (const auto& conf : list_)
+        definitions.emplace_back(conf->GetName(), conf->handles());
+    return definitions;
+}
+
+void tExportCollection::putBack(const Snapshot& definitions) {
+    for (const auto& conf : list_)
+        conf->LeaveFileAsItIs();
+    Clear();
+    for (const auto& [name, handles] : definitions) {
+        int index = -1;
+        TOneExpConf* conf = AddExpConf(name, index);
+        if (conf == nullptr)
+            continue;
+        while (conf->GetCount() > 0)
+            conf->Delete(conf->GetCount() - 1);
+        for (const std::int32_t handle : handles)
+            conf->Add(handle);
+    }
+}
+
 void tExportCollection::LeaveFilesAsTheyAre() {
     saveAtEnd_ = false;
     for (const auto& conf : list_) {

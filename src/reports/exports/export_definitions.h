@@ -16,6 +16,7 @@
 #include <functional>
 #include <memory>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 namespace reports::exports {
@@ -91,6 +92,12 @@ public:
     void reload();
     // Removes the definitions left empty, then writes "ExtExport.INI" and every ".EXP" file.
     void SaveToFile();
+    // The definitions as they stand in memory, each name with its lines, and putting them back
+    // without writing a file: a dialog left without its OK goes back to what it found, also where
+    // that was not stored yet.
+    using Snapshot = std::vector<std::pair<QString, std::vector<std::int32_t>>>;
+    Snapshot snapshot() const;
+    void putBack(const Snapshot& definitions);
     // The collection's end writes nothing and deletes no file: for a process whose line list is not
     // the one the handles were stored for.
     void LeaveFilesAsTheyAre();

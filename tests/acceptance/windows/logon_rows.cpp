@@ -1,7 +1,8 @@
 // "Passworteingabe" stays usable by its boxes: the message of an empty or a wrong password, the
 // message while the program is locked, "Neuer Benutzer" of "Passwort ändern", and the start's notice
 // that the settings cannot be written each stand above the logon window in the window manager's
-// order, and the user answers each with a real click or key.
+// order, and the user answers each with a real click or key. The real program started on read-only
+// settings shows its notice above the logon window of its start.
 
 #include "windows/logon_rows.h"
 
@@ -10,7 +11,9 @@
 #include "foundation/services.h"
 #include "foundation/settings/program_folder.h"
 #include "mainwindow/ui/read_only_settings_notice.h"
+#include "e2e/x_program_windows.h"
 #include "program_rig.h"
+#include "support/test_paths_qt.h"
 #include "windows/stacking_checks.h"
 #include "windows/x_session.h"
 
@@ -18,14 +21,22 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFile>
+#include <QDir>
 #include <QPointer>
+#include <QProcess>
+#include <QProcessEnvironment>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <map>
+#include <set>
 #include <string>
+#include <vector>
 
 namespace acceptance {
 namespace {
@@ -161,6 +172,88 @@ void theStartsNoticeStandsAboveIt(const QString& language) {
     }
 }
 
+std::string joinedIds(const std::vector<unsigned long>& ids) {
+    std::string text;
+    for (const unsigned long id : ids)
+        text += std::to_string(id) + " ";
+    return text;
+}
+
+// The ids of the windows process pid shows now.
+std::set<unsigned long> windowsOf(qint64 pid, const QStringList& search = {}) {
+    std::set<unsigned long> windows;
+    for (const QString& id :
+         e2e_test::xToolOutput(QStringLiteral("xdotool"),
+                               QStringList{QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                                           QStringLiteral("--pid"), QString::number(pid)} + search)
+             .split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+        windows.insert(id.toULong());
+    return windows;
+}
+
+// The real program in a folder of its own, in English, whose settings file is read-only, started on
+// the demo document as the user starts it: building its main window it writes the document into the
+// recent files, which the file refuses, and after its start screen it opens the logon window. The
+// notice that the settings cannot be written opens above the logon window and stays the top window.
+void aStartOnReadOnlySettingsShowsItsNoticeAboveTheLogonWindow() {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QDir program(folder.path());
+    // Its own runtime folder: it is the only instance of its folder.
+    ASSERT_TRUE(program.mkdir(QStringLiteral("run"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    ASSERT_TRUE(QFile::copy(testpaths::qBinary("/bin/LSWITCH.DBF"), program.filePath(QStringLiteral("LSWITCH.DBF"))));
+    const QString document = program.filePath(QStringLiteral("Demo.VRG"));
+    ASSERT_TRUE(QFile::copy(rig().document(), document));
+    QFile settings(program.filePath(QStringLiteral("VRG7.INI")));
+    ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
+    settings.write("[Language]\r\nLanguage=lEnglish\r\n");
+    settings.close();
+    ASSERT_TRUE(settings.setPermissions(QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+
+    QProcess vrg7;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("VRG_PROGRAM_DIR"), program.path());
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), program.filePath(QStringLiteral("run")));
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    environment.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));  // the rows' backup module is not its
+    vrg7.setProcessEnvironment(environment);
+    vrg7.setProcessChannelMode(QProcess::ForwardedChannels);
+    vrg7.start(testpaths::qBinary("/bin/VRG7"), {document});
+    ASSERT_TRUE(vrg7.waitForStarted(20000));
+    const auto ended = qScopeGuard([&vrg7] {
+        vrg7.terminate();  // a request to end answers its boxes
+        if (!vrg7.waitForFinished(20000))
+            vrg7.kill();
+        vrg7.waitForFinished(5000);
+    });
+
+    // The notice is the start's one modal window; the logon window has its English title.
+    unsigned long notice = 0;
+    unsigned long logon = 0;
+    ASSERT_TRUE(waitFor([&] {
+        const std::map<QString, QString> modal = e2e_test::modalWindowsOf(vrg7.processId());
+        notice = modal.size() == 1 ? modal.begin()->first.toULong() : 0;
+        const std::set<unsigned long> named =
+            windowsOf(vrg7.processId(), {QStringLiteral("--all"), QStringLiteral("--name"), QStringLiteral("^Logon$")});
+        logon = named.size() == 1 ? *named.begin() : 0;
+        return notice != 0 && logon != 0;
+    })) << "the start shows no notice and logon window";
+    // The process's windows in the window manager's order, lowest first.
+    std::vector<unsigned long> order;
+    EXPECT_TRUE(waitFor(
+        [&] {
+            const std::set<unsigned long> its = windowsOf(vrg7.processId());
+            order = stackingOrder();
+            std::erase_if(order, [&its](unsigned long id) { return !its.contains(id); });
+            return !order.empty() && order.back() == notice &&
+                   std::find(order.begin(), order.end(), logon) != order.end();
+        },
+        20000))
+        << "the notice is not the top window, above the logon window: notice " << notice << ", logon " << logon
+        << ", the program's windows lowest first: " << joinedIds(order);
+    screenshotOfScreen(QStringLiteral("windows_read_only_settings_start"));
+}
+
 void logonWindowBoxes(const QString& language, const char* shot) {
     if (language != QLatin1String("Deutsch"))
         chooseLanguage(language);
@@ -183,6 +276,8 @@ std::vector<Row> logonWindowRows() {
         {"English; Optionen > Passworteingabe: its boxes and dialogs above it", "SpeedBarPassworteingabe",
          "logged on as the master",
          [](const Row&) { logonWindowBoxes(QStringLiteral("English"), "windows_logon_refused_english"); }},
+        {"English; VRG7 started on read-only settings: its notice above the logon window of its start",
+         "VRG7_INI_read_only", "a folder of its own", [](const Row&) { aStartOnReadOnlySettingsShowsItsNoticeAboveTheLogonWindow(); }},
     };
 }
 

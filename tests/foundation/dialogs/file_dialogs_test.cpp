@@ -9,6 +9,9 @@
 #include <QApplication>
 #include <QFile>
 #include <QFileDialog>
+#include <QHeaderView>
+#include <QSettings>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeView>
@@ -19,10 +22,29 @@ namespace {
 
 using namespace foundation::dialogs;
 
-// At the dialog's own size and at a size the user gives it, the sizes, types and times show whole;
-// their texts come after the rows, when the folder's details are read.
+// Qt keeps the file dialog's column widths in the user's settings and starts a dialog with them: the
+// test's dialogs start from none (Qt's own widths), as on a machine where no file dialog was used yet.
+class WithoutStoredDialogState {
+public:
+    WithoutStoredDialogState() { QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, folder_.path()); }
+    ~WithoutStoredDialogState() {
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
+                           QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation));
+    }
+    WithoutStoredDialogState(const WithoutStoredDialogState&) = delete;
+    WithoutStoredDialogState& operator=(const WithoutStoredDialogState&) = delete;
+
+private:
+    QTemporaryDir folder_;
+};
+
+// At the dialog's own size and at a size the user gives it, in the detailed view chosen before the
+// dialog shows or switched to once the folder is read, the sizes, types and times show whole; their
+// texts come after the rows, when the folder's details are read. At its own size the dialog shows
+// every column without scrolling.
 TEST(FileDialogs, TheDetailedViewShowsWholeSizesAndTimesInTheProgramsForm) {
     dialogs_test::ensureApplication();
+    const WithoutStoredDialogState noStoredState;
     QTemporaryDir folder;
     QFile document(folder.filePath(QStringLiteral("Demo.VRG")));
     ASSERT_TRUE(document.open(QIODevice::WriteOnly));
@@ -35,38 +57,47 @@ TEST(FileDialogs, TheDetailedViewShowsWholeSizesAndTimesInTheProgramsForm) {
     picture.write(QByteArray::fromHex("ffd8ffe000104a464946") + QByteArray(360000, '\0'));
     picture.close();
 
-    for (const QSize size : {QSize(), QSize(620, 400)}) {
-        SCOPED_TRACE(size.isValid() ? "620 x 400" : "the dialog's own size");
-        const auto dialog = makeFileDialog(nullptr, FileDialogMode::Open, folder.path(), documentFiles());
-        dialog->setNameFilter(QStringLiteral("*"));
-        dialog->setViewMode(QFileDialog::Detail);
-        if (size.isValid())
-            dialog->resize(size);
-        dialog->show();
-        auto* details = dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
-        ASSERT_NE(details, nullptr);
-        const auto cell = [&](int row, int column) {
-            return details->model()->index(row, column, details->rootIndex()).data().toString();
-        };
-        // The folder is read in the background, the files' details after their names.
-        ASSERT_TRUE(QTest::qWaitFor(
-            [&] {
-                if (details->model()->rowCount(details->rootIndex()) != 2)
-                    return false;
-                for (int row = 0; row < 2; ++row)
-                    for (int column = 1; column <= 3; ++column)
-                        if (cell(row, column).isEmpty())
-                            return false;
-                return true;
-            },
-            60000));
-        QApplication::processEvents();
-        const int demo = cell(0, 0) == QStringLiteral("Demo.VRG") ? 0 : 1;
-        EXPECT_EQ(cell(demo, 3), QStringLiteral("17.12.2026 13:45:38"));
-        for (const foundation::text::ui::CutText& cut : foundation::text::ui::cutTexts(*dialog))
-            EXPECT_FALSE(cut.where.startsWith(QStringLiteral("treeView")))
-                << cut.where.toStdString() << ": " << cut.text.toStdString();
-    }
+    for (const bool switchedLater : {false, true})
+        for (const QSize size : {QSize(), QSize(620, 400)}) {
+            SCOPED_TRACE(size.isValid() ? "620 x 400" : "the dialog's own size");
+            SCOPED_TRACE(switchedLater ? "switched to the detailed view" : "opened in the detailed view");
+            const auto dialog = makeFileDialog(nullptr, FileDialogMode::Open, folder.path(), documentFiles());
+            dialog->setNameFilter(QStringLiteral("*"));
+            if (!switchedLater)
+                dialog->setViewMode(QFileDialog::Detail);
+            if (size.isValid())
+                dialog->resize(size);
+            dialog->show();
+            auto* details = dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
+            ASSERT_NE(details, nullptr);
+            const auto cell = [&](int row, int column) {
+                return details->model()->index(row, column, details->rootIndex()).data().toString();
+            };
+            // The folder is read in the background, the files' details after their names.
+            ASSERT_TRUE(QTest::qWaitFor(
+                [&] {
+                    if (details->model()->rowCount(details->rootIndex()) != 2)
+                        return false;
+                    for (int row = 0; row < 2; ++row)
+                        for (int column = 1; column <= 3; ++column)
+                            if (cell(row, column).isEmpty())
+                                return false;
+                    return true;
+                },
+                60000));
+            if (switchedLater)
+                dialog->setViewMode(QFileDialog::Detail);
+            QApplication::processEvents();
+            const int demo = cell(0, 0) == QStringLiteral("Demo.VRG") ? 0 : 1;
+            EXPECT_EQ(cell(demo, 3), QStringLiteral("17.12.2026 13:45:38"));
+            for (const foundation::text::ui::CutText& cut : foundation::text::ui::cutTexts(*dialog))
+                EXPECT_FALSE(cut.where.startsWith(QStringLiteral("treeView")))
+                    << cut.where.toStdString() << ": " << cut.text.toStdString();
+            if (!size.isValid()) {
+                EXPECT_LE(details->header()->length(), details->viewport()->width())
+                    << "the times are scrolled out of the dialog";
+            }
+        }
 }
 
 // A file of a type the system does not know (a document holds binary records) gets its type named in

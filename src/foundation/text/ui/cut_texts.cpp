@@ -226,7 +226,9 @@ private:
         if (model == nullptr || header == nullptr || header->orientation() != Qt::Horizontal)
             return;
         const QFontMetrics headings = header->fontMetrics();
-        const int rows = std::min(model->rowCount(), kRowsJudged);
+        // The rows the view shows: those under its root (a file dialog's folder), not the model's top.
+        const QModelIndex root = view.rootIndex();
+        const int rows = std::min(model->rowCount(root), kRowsJudged);
         for (int c = 0; c < model->columnCount(); ++c) {
             if (header->isSectionHidden(c) || header->sectionSize(c) <= 0)
                 continue;
@@ -237,7 +239,7 @@ private:
                        widestLine(headings, heading) + 8, width);
             }
             for (int r = 0; r < rows; ++r) {
-                const QModelIndex index = model->index(r, c);
+                const QModelIndex index = model->index(r, c, root);
                 const QString text = index.data(Qt::DisplayRole).toString();
                 if (elidedWithTip(text, index.data(Qt::ToolTipRole).toString()))
                     continue;

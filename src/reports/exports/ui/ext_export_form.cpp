@@ -205,6 +205,8 @@ void TfrmExtExport::reject() {
 void TfrmExtExport::Button1Click() {
     try {
         SaveSettings();
+        if (definitionsAsFound_ != nullptr)
+            collection_->SaveToFile();
     } catch (const std::exception& e) {
         namespace fd = foundation::dialogs;
         fd::ShowMessageBox(QString::fromLocal8Bit(e.what()), fd::mt::Error, fd::mb::OK, true, 0);

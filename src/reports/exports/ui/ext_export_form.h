@@ -2,8 +2,8 @@
 // "Definition der Exporte": which text export runs (standard or extended), the period of its files,
 // how its lines are put together, when it runs and where its files go. "Konfigurieren..." edits the
 // named definitions of the free configuration; leaving that with no definitions chooses "Alle
-// Kanäle in eine Datei". "Ok" stores the settings, "Abbruch" leaves them, and also the definitions
-// as they were before "Konfigurieren...", whose own OK stored them.
+// Kanäle in eine Datei". "Ok" stores the settings and the definitions "Konfigurieren..." changed,
+// whose own OK only keeps them; "Abbruch" leaves the settings and the definitions' files untouched.
 
 #include "foundation/settings/settings_checkpoint.h"
 #include "reports/exports/definitions_checkpoint.h"
@@ -35,7 +35,7 @@ public:
                            tExportCollection* definitions = nullptr);
 
     void fbbtnAsciiClick();
-    // "Ok": stores the settings and closes.
+    // "Ok": stores the settings and the definitions changed through "Konfigurieren...", and closes.
     void Button1Click();
     // "Abbruch" (also Esc and the window's close): the definitions as the dialog found them, and no
     // backup folder that reading the settings made.

@@ -1,7 +1,6 @@
 #include "reports/exports/ui/qsv_export_form.h"
 
 #include "foundation/controls/tab_columns.h"
-#include "foundation/dialogs/message_box.h"
 #include "foundation/text/ui/form_registry.h"
 #include "foundation/text/ui/language_wizard.h"
 #include "logger/setup/darudezo.h"
@@ -54,7 +53,7 @@ QListWidgetItem* rowItem(const measuring::list::TLineRow& row) {
 TfrmQSVExport::TfrmQSVExport(QWidget* parent, tExportCollection* collection, LineRowSource lines)
     : QDialog(parent),
       collection_(collection != nullptr ? *collection : ExportCollection()),
-      definitionsAsFound_(collection_),
+      definitionsAsFound_(collection_.snapshot()),
       lines_(programLines(std::move(lines))) {
     setObjectName(QStringLiteral("frmQSVExport"));
     setWindowTitle(QStringLiteral("Exportkonfiguration"));
@@ -243,21 +242,15 @@ bool TfrmQSVExport::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TfrmQSVExport::reject() {
-    // The lines moved and the names made are dropped: the definitions are read again from their
-    // files, which only "&Ok" writes.
+    // The lines moved and the names made are dropped: the definitions go back to what the dialog found.
     leaving_ = true;  // the name field loses the focus as the window goes: no name is taken then
-    definitionsAsFound_.restore();
+    collection_.putBack(definitionsAsFound_);
     QDialog::reject();
 }
 
 void TfrmQSVExport::OkClick() {
-    try {
-        collection_.SaveToFile();
-    } catch (const std::exception& e) {
-        // The definitions stay in memory and are saved again at program end.
-        namespace fd = foundation::dialogs;
-        fd::ShowMessageBox(QString::fromLocal8Bit(e.what()), fd::mt::Error, fd::mb::OK, true, 0);
-    }
+    // Kept in memory: "Definition der Exporte", which opened this dialog, stores them with its own OK
+    // and leaves the files untouched with its "Abbruch".
     accept();
 }
 

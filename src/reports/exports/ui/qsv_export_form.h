@@ -2,10 +2,10 @@
 // "Exportkonfiguration": edits the named export definitions. A combo box chooses or names a
 // definition; "Vorhandene Kanäle:" lists the active lines of the line list, "Exportierte Kanäle" the
 // lines of the current definition; ">" and "<" (or a double click) move lines between them. "&Ok"
-// saves the collection; Escape and the window's close leave the definitions as their files hold them.
+// keeps the changes in memory for the dialog that opened it to store; Escape and the window's close
+// put the definitions back as the dialog found them.
 
 #include "measuring/list/line_rows.h"
-#include "reports/exports/definitions_checkpoint.h"
 #include "reports/exports/export_definitions.h"
 
 #include <QDialog>
@@ -62,7 +62,7 @@ private:
     void OkClick();
 
     tExportCollection& collection_;
-    DefinitionsCheckpoint definitionsAsFound_;
+    tExportCollection::Snapshot definitionsAsFound_;
     LineRowSource lines_;
     TOneExpConf* current_ = nullptr;
     QComboBox* combo_ = nullptr;

@@ -12,7 +12,9 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QFocusEvent>
 #include <QLineEdit>
 #include <QListWidget>
@@ -22,8 +24,12 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <functional>
+#include <map>
 #include <set>
+#include <string>
 #include <utility>
 
 namespace reports::exports::ui {
@@ -190,6 +196,10 @@ TEST_F(ExportForms, DefinitionsAreNamedChosenInAnyCaseAndFilledWithLines) {
         EXPECT_EQ(dialog.current()->handles(), std::vector<std::int32_t>{13});
         child<QPushButton>(dialog, "OkBtn")->click();
     }
+    // Its OK keeps them for "Definition der Exporte", whose OK stores them.
+    EXPECT_FALSE(QFile::exists(folder() + QStringLiteral("Halle1.EXP")));
+    EXPECT_EQ(collection.FillStrings(), QStringList{QStringLiteral("Halle1")});
+    collection.SaveToFile();
     EXPECT_EQ(fs::fReadIniString(collection.iniFileName(), QStringLiteral("EXPORTDEFINITIONS"),
                                  QStringLiteral("0"), {}),
               QStringLiteral("Halle1"));
@@ -262,52 +272,88 @@ TEST_F(ExportForms, EscapeLeavesTheExportConfigurationWithoutKeepingItsChanges) 
     }
 }
 
-// "Exportkonfiguration" stores the definitions on its own "&Ok"; that OK is the outer dialog's to
-// confirm: "Abbruch", Esc or the window's close of "Definition der Exporte" puts back "ExtExport.INI"
-// and each ".EXP" byte for byte (a definition made meanwhile goes again), and the collection the
-// program saves at its end holds the definitions as they were.
-TEST_F(ExportForms, LeavingTheExportSettingsUnconfirmedPutsBackTheDefinitionsStoredInside) {
+// The files of the definitions as a reader finds them: bytes, and the file itself (inode and time of
+// change), so that a file rewritten with the same bytes counts as touched.
+std::map<QString, QString> definitionFiles(const QString& folder) {
+    std::map<QString, QString> files;
+    for (const QFileInfo& file : QDir(folder).entryInfoList({QStringLiteral("*.EXP"), QStringLiteral("*.INI")}, QDir::Files)) {
+        struct stat status {};
+        EXPECT_EQ(::stat(QFile::encodeName(file.filePath()).constData(), &status), 0);
+        QFile read(file.filePath());
+        EXPECT_TRUE(read.open(QIODevice::ReadOnly));
+        files[file.fileName()] = QStringLiteral("%1 inode %2 changed %3.%4")
+                                     .arg(QString::fromLatin1(read.readAll().toHex()))
+                                     .arg(status.st_ino)
+                                     .arg(status.st_mtim.tv_sec)
+                                     .arg(status.st_mtim.tv_nsec);
+    }
+    return files;
+}
+
+// "Exportkonfiguration" has only its "&Ok", which keeps the definitions for "Definition der Exporte"
+// that opened it: no file is written until that dialog's "Ok", and its "Abbruch", Esc or window's
+// close leave "ExtExport.INI" and each ".EXP" untouched (the same files, not rewritten) and the
+// collection the program saves at its end as it was. A second "Konfigurieren..." left with Escape
+// keeps what the first one's OK kept.
+TEST_F(ExportForms, TheExportConfigurationsOkStoresNothingUntilTheExportSettingsOk) {
     fs::WriteIniInteger(QStringLiteral("EXTEXPORT"), QStringLiteral("EXTENDED"), 1);
     fs::WriteIniInteger(QStringLiteral("EXTEXPORT"), QStringLiteral("EXTCONFIG"), 3);
-    const std::function<void(QDialog&)> leaveWays[] = {
-        [](QDialog& d) { child<QPushButton>(d, "Button2")->click(); },
-        [](QDialog& d) { QTest::keyClick(&d, Qt::Key_Escape); },
-        [](QDialog& d) { d.close(); },
+    const std::pair<const char*, std::function<void(QDialog&)>> leaveWays[] = {
+        {"Abbruch", [](QDialog& d) { child<QPushButton>(d, "Button2")->click(); }},
+        {"Escape", [](QDialog& d) { QTest::keyClick(&d, Qt::Key_Escape); }},
+        {"the window's close", [](QDialog& d) { d.close(); }},
+        {"Ok", [](QDialog& d) { child<QPushButton>(d, "Button1")->click(); }},
     };
-    for (const auto& leave : leaveWays) {
+    for (const auto& [how, leave] : leaveWays) {
+        SCOPED_TRACE(how);
+        const bool stored = std::string(how) == "Ok";
         ThreeLines list;
         tExportCollection collection(folder(), list.lines());
         storeHalle(collection);
-        const QString halle = folder() + QStringLiteral("Halle.EXP");
-        const QByteArray halleFound = readFile(halle);
+        const std::map<QString, QString> filesFound = definitionFiles(folder());
         const QByteArray iniFound = readFile(collection.iniFileName());
 
         const auto configure = [&](QWidget* over) {
-            TfrmQSVExport inner(over, &collection, list.source());
-            inner.exported()->item(0)->setSelected(true);
-            inner.BitBtn5Click();
-            inner.names()->setEditText(QStringLiteral("Keller"));
-            inner.ComboBox1Exit();
-            inner.available()->item(1)->setSelected(true);
-            inner.BitBtn4Click();
-            dialogs_test::whenModal([](QWidget* shown) { child<QPushButton>(*shown, "OkBtn")->click(); });
-            inner.exec();
+            {
+                TfrmQSVExport inner(over, &collection, list.source());
+                inner.exported()->item(0)->setSelected(true);
+                inner.BitBtn5Click();
+                inner.names()->setEditText(QStringLiteral("Keller"));
+                inner.ComboBox1Exit();
+                inner.available()->item(1)->setSelected(true);
+                inner.BitBtn4Click();
+                dialogs_test::whenModal([](QWidget* shown) { child<QPushButton>(*shown, "OkBtn")->click(); });
+                inner.exec();
+            }
+            // Opened again and left with Escape: what the first OK kept stays.
+            TfrmQSVExport again(over, &collection, list.source());
+            again.names()->setEditText(QStringLiteral("Dach"));
+            again.ComboBox1Exit();
+            dialogs_test::whenModal([](QWidget* shown) { QTest::keyClick(shown, Qt::Key_Escape); });
+            again.exec();
             return collection.GetCount();
         };
         TfrmExtExport dialog(nullptr, configure, &collection);
         dialog.show();
         child<QPushButton>(dialog, "fbbtnAscii")->click();
-        // The inner OK stored them.
-        EXPECT_EQ(readFile(halle), QByteArray::fromHex("02000000"
-                                                       "0c000000"
-                                                       "0d000000"));
-        EXPECT_TRUE(QFile::exists(folder() + QStringLiteral("Keller.EXP")));
+        EXPECT_EQ(collection.FillStrings(), (QStringList{QStringLiteral("Halle"), QStringLiteral("Keller")}));
+        EXPECT_EQ(definitionFiles(folder()), filesFound) << "the OK of Exportkonfiguration wrote";
 
         leave(dialog);
-        EXPECT_EQ(dialog.result(), QDialog::Rejected);
-        EXPECT_EQ(readFile(halle), halleFound);
+        EXPECT_EQ(dialog.result(), stored ? QDialog::Accepted : QDialog::Rejected);
+        if (stored) {
+            EXPECT_EQ(readFile(folder() + QStringLiteral("Halle.EXP")), QByteArray::fromHex("02000000"
+                                                                                           "0c000000"
+                                                                                           "0d000000"));
+            EXPECT_EQ(readFile(folder() + QStringLiteral("Keller.EXP")), QByteArray::fromHex("01000000"
+                                                                                            "0c000000"));
+            EXPECT_EQ(fs::fReadIniString(collection.iniFileName(), QStringLiteral("EXPORTDEFINITIONS"),
+                                         QStringLiteral("1"), {}),
+                      QStringLiteral("Keller"));
+            continue;
+        }
+        EXPECT_EQ(definitionFiles(folder()), filesFound) << "the files were touched";
         EXPECT_EQ(readFile(collection.iniFileName()), iniFound);
-        EXPECT_FALSE(QFile::exists(folder() + QStringLiteral("Keller.EXP")));
         EXPECT_EQ(collection.FillStrings(), QStringList{QStringLiteral("Halle")});
         EXPECT_EQ(collection.GetOneExpConf(0)->handles(), (std::vector<std::int32_t>{11, 12, 13}));
     }
