@@ -280,10 +280,12 @@ void TMeasurement::MessungstartenInnenClick() {
     if (peers_.diagramsAgreeToStart && !peers_.diagramsAgreeToStart())
         return;
     measuring::list::tMultiLine& lines = measuring::list::MultiLine();
+    bool askedToSave = false;
     if (!restarting_ && lines.HasDatas()) {
         switch (host_.appendQuestion(GetText(1006, QStringLiteral("StResAppend")))) {
             case MeasurementHost::Answer::No:
                 documents_.SollSpeichern(false);
+                askedToSave = true;
                 lines.deleteAllDaten();
                 if (peers_.deleteDiagramData)
                     peers_.deleteDiagramData();
@@ -297,6 +299,10 @@ void TMeasurement::MessungstartenInnenClick() {
                 break;
         }
     }
+    // Measuring into part files leaves the document for the day's part: a change not saved yet would
+    // go into the part alone.
+    if (!restarting_ && !askedToSave && foundation::settings::keptSaveSettings().saveAsPart)
+        documents_.SollSpeichern(false);
     if (!foundation::settings::keptSaveSettings().saveAsPart && !documents_.hasName()) {
         documents_.SpeichernClick();
         if (!documents_.hasName()) {

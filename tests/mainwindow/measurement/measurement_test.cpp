@@ -496,6 +496,45 @@ TEST_F(Measurement, CancelOnTheAppendQuestionChangesNothing) {
     EXPECT_FALSE(QFileInfo::exists(document));
 }
 
+// Measuring into part files leaves the document for the day's part: a change not saved yet is asked
+// about first, whatever the append question (if any) was answered, and "Ja" writes it into the document.
+TEST_F(Measurement, AStartIntoPartFilesAsksToSaveAChangedDocumentFirst) {
+    const QString today = saveIntoDayParts(false);
+    const auto at = [this](int k) { return dayEnd + 1 - 300 + k * kCycle; };
+    const struct {
+        const char* what;
+        bool withSamples;
+        MeasurementHost::Answer append;
+        DocumentHost::Answer save;
+    } cases[] = {
+        {"no samples, saved", false, MeasurementHost::Answer::Cancel, DocumentHost::Answer::Yes},
+        {"appended, not saved", true, MeasurementHost::Answer::Yes, DocumentHost::Answer::No},
+        {"not appended, saved", true, MeasurementHost::Answer::No, DocumentHost::Answer::Yes},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const int k = int(&c - cases);
+        const QString document = folder() + QStringLiteral("changed%1.VRG").arg(k);
+        documents->setName(document);
+        measuring::list::MultiLine().deleteAllDaten();
+        if (c.withSamples)
+            giveTheLineASample();
+        logger::tables::SystemTables().SetNTS(true);  // the set-up was changed
+        ASSERT_TRUE(documents->NeedToSave());
+        documentHost.questions.clear();
+        documentHost.answer = c.save;
+        host.answer = c.append;
+        clock.now_ = at(1 + 2 * k) - 5;
+        start();
+        EXPECT_EQ(documentHost.questions.size(), 1) << documentHost.questions.join('\n').toStdString();
+        EXPECT_EQ(QFileInfo::exists(document), c.save == DocumentHost::Answer::Yes);
+        cycleAt(at(1 + 2 * k), cycles + 1);
+        EXPECT_EQ(documents->name(), today);
+        measurement->MessungstoppenClick();
+        ASSERT_TRUE(until([this] { return !measurement->measuring(); }));
+    }
+}
+
 // The document's first channel stores every minute, the logger every 10 s: the start is refused, and
 // the user reads the difference (one blank before each value), that nothing started and how to go on.
 // The document stays as it was: nothing asks to save it.
