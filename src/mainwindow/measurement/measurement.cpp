@@ -257,8 +257,11 @@ void TMeasurement::StartMTO() {
         }
     }
     if (!failed) {
+        // Taken before the cycle below follows the loggers' storage rate: that is the start's own
+        // change, which the part keeps; only what the user changed is worth a question.
+        const bool changedByUser = documents_.NeedToSave();
         logger::setup::Zyklus().SetZyklusZeit(tables.getSmallestSaveRate() / 1000);
-        MessungstartenInnenClick();
+        MessungstartenInnenClick(changedByUser);
         return;
     }
     engine.SetOpen(false);
@@ -274,7 +277,7 @@ void TMeasurement::StartMTO() {
     }
 }
 
-void TMeasurement::MessungstartenInnenClick() {
+void TMeasurement::MessungstartenInnenClick(bool documentChanged) {
     if (measuring())
         return;
     if (peers_.diagramsAgreeToStart && !peers_.diagramsAgreeToStart())
@@ -301,9 +304,10 @@ void TMeasurement::MessungstartenInnenClick() {
     }
     // Measuring into part files leaves the document for the day's part: a change not saved yet would
     // go into the part alone.
-    if (!restarting_ && !askedToSave && foundation::settings::keptSaveSettings().saveAsPart)
+    const bool intoParts = foundation::settings::keptSaveSettings().saveAsPart;
+    if (!restarting_ && !askedToSave && documentChanged && intoParts)
         documents_.SollSpeichern(false);
-    if (!foundation::settings::keptSaveSettings().saveAsPart && !documents_.hasName()) {
+    if (!intoParts && !documents_.hasName()) {
         documents_.SpeichernClick();
         if (!documents_.hasName()) {
             host_.warning(GetText(1077, QStringLiteral("StResKonfigNoName")));
