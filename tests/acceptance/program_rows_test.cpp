@@ -8,17 +8,23 @@
 #include "backup_rows.h"
 #include "diagrams/toolbar_commands.h"
 #include "diagrams/ui/dia_speed_bar.h"
+#include "diagrams/ui/file_info_dialog.h"
 #include "events/store/event_file_facade.h"
 #include "foundation/app/global_notify.h"
 #include "foundation/dialogs/dialog_test_support.h"
+#include "foundation/text/lang.h"
+#include "mainwindow/documents/documents.h"
 #include "mainwindow/ui/main_window.h"
+#include "mainwindow/ui/measuring_wiring.h"
 #include "program_rig.h"
 
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
+#include <QLineEdit>
 
 #include <gtest/gtest.h>
 
@@ -100,15 +106,40 @@ std::size_t framesFromProgram() {
 }
 
 // Measuring: the program polls the loggers (the simulator logs the program's telegrams and answers).
+// The document has a new title from "Datei > Dateiinfo..." that is not saved yet. Measuring into the
+// day's part files leaves the document, so the start asks to save it first; the user says "Ja" and the
+// title is in the document on disk.
 void startsMeasuring(const Row& row) {
+    mainwindow::TDocuments* documents = mainwindow::ui::programDocuments();
+    ASSERT_NE(documents, nullptr);
+    const QString document = documents->name();
+    const QByteArray title("Abnahme vor dem Start");
+    openModal(entry(QStringLiteral("DateiInfo")), QStringLiteral("file_info_before_start"),
+              [&](QWidget* modal) {
+                  auto* info = qobject_cast<diagrams::ui::TfrmFileInfo*>(modal);
+                  if (!info) {
+                      modal->close();
+                      return;
+                  }
+                  info->titleEdit()->setText(QString::fromLatin1(title));
+                  info->OkClick();
+              });
+    ASSERT_TRUE(documents->NeedToSave()) << "the new title did not change the document";
+
     QAbstractButton* start = mainWindow()->speedBar()->getSpeed(diagrams::toolbar::kTagStart);
     ASSERT_NE(start, nullptr);
     entry(QString::fromLatin1(row.entry));  // the way to the button
     ASSERT_TRUE(start->isEnabled() && start->isVisible());
     const std::size_t before = framesFromProgram();
     const std::int32_t userActions = events::eventFile()->GetActionCount();
+    dialogs_test::BoxAnswerer save("YES");
     start->click();
     EXPECT_TRUE(waitFor([] { return foundation::app::GlobalNotify()->MessungLaeuft(); }));
+    EXPECT_EQ(save.texts().join(QStringLiteral(" | ")).toStdString(),
+              foundation::text::GetText(1007, QStringLiteral("StResSollSpeichern1")).toStdString());
+    QFile saved(document);
+    EXPECT_TRUE(saved.open(QIODevice::ReadOnly) && saved.readAll().contains(title))
+        << document.toStdString() << " was not saved with its new title";
     EXPECT_TRUE(waitFor([&] { return framesFromProgram() >= before + 10; }))
         << framesFromProgram() - before << " telegrams";
     EXPECT_GT(events::eventFile()->GetActionCount(), userActions) << "the start is stored as a user action";
@@ -183,7 +214,9 @@ const Row kRows[] = {
     {"Optionen > Systemeinstellungen... (tool bar menu, tag 76)", "Speedbarzeitvorgabe", "logged on",
      opensDialog("frmOptionen")},
     {"Messung > Uhren stellen", "mnuUhr", "channels switched on, not measuring", setsTheClocks},
-    {"tool bar: Start (tag 20)", "Messungstarten", "channels switched on", startsMeasuring},
+    {"Datei > Dateiinfo... (a new title, OK), then tool bar: Start (tag 20), the question to save the "
+     "change answered \"Ja\"",
+     "Messungstarten", "channels switched on; a named document", startsMeasuring},
     {"Messung beenden!", "Messungbeenden2", "measuring", stopsMeasuring},
     {"Einstellungen > Backupmodul..., tool bar: Start, Messung beenden! with [SYSTEM] Backup on",
      "Backupmodul1", "channels switched on; the backup module on the bus",

@@ -327,6 +327,8 @@ TEST_F(MeasuringEndToEnd, TheDemoShowsItsLinesAndRaisesItsAlarms) {
     ASSERT_NE(yt, nullptr);
     ASSERT_EQ(yt->GetLineCount(), 3);
     EXPECT_TRUE(yt->isVisible());
+    // Nothing changed yet: the start into the day's part files has nothing to ask about.
+    EXPECT_FALSE(docs.NeedToSave());
 
     window->runCommand("Messungstarten");
     ASSERT_TRUE(measurement.measuring());

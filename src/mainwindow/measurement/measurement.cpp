@@ -257,8 +257,11 @@ void TMeasurement::StartMTO() {
         }
     }
     if (!failed) {
+        // Taken before the cycle below follows the loggers' storage rate: that is the start's own
+        // change, which the part keeps; only what the user changed is worth a question.
+        const bool changedByUser = documents_.NeedToSave();
         logger::setup::Zyklus().SetZyklusZeit(tables.getSmallestSaveRate() / 1000);
-        MessungstartenInnenClick();
+        MessungstartenInnenClick(changedByUser);
         return;
     }
     engine.SetOpen(false);
@@ -274,16 +277,18 @@ void TMeasurement::StartMTO() {
     }
 }
 
-void TMeasurement::MessungstartenInnenClick() {
+void TMeasurement::MessungstartenInnenClick(bool documentChanged) {
     if (measuring())
         return;
     if (peers_.diagramsAgreeToStart && !peers_.diagramsAgreeToStart())
         return;
     measuring::list::tMultiLine& lines = measuring::list::MultiLine();
+    bool askedToSave = false;
     if (!restarting_ && lines.HasDatas()) {
         switch (host_.appendQuestion(GetText(1006, QStringLiteral("StResAppend")))) {
             case MeasurementHost::Answer::No:
                 documents_.SollSpeichern(false);
+                askedToSave = true;
                 lines.deleteAllDaten();
                 if (peers_.deleteDiagramData)
                     peers_.deleteDiagramData();
@@ -297,7 +302,12 @@ void TMeasurement::MessungstartenInnenClick() {
                 break;
         }
     }
-    if (!foundation::settings::keptSaveSettings().saveAsPart && !documents_.hasName()) {
+    // Measuring into part files leaves the document for the day's part: a change not saved yet would
+    // go into the part alone.
+    const bool intoParts = foundation::settings::keptSaveSettings().saveAsPart;
+    if (!restarting_ && !askedToSave && documentChanged && intoParts)
+        documents_.SollSpeichern(false);
+    if (!intoParts && !documents_.hasName()) {
         documents_.SpeichernClick();
         if (!documents_.hasName()) {
             host_.warning(GetText(1077, QStringLiteral("StResKonfigNoName")));

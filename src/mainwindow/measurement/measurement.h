@@ -152,7 +152,8 @@ public:
 private:
     void installHandlers();
     void StartMTO();
-    void MessungstartenInnenClick();
+    // documentChanged: the document held changes not saved yet before the start made its own.
+    void MessungstartenInnenClick(bool documentChanged);
     // The start of the restart after an interruption, without questions.
     void startRestarted();
     bool TSTMessung();

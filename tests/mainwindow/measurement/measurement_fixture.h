@@ -182,6 +182,17 @@ public:
     std::vector<std::uint32_t> colours;
 };
 
+// The documents' questions, counted; answered No unless a test says otherwise.
+class RecordingDocumentHost final : public DocumentHost {
+public:
+    Answer question(const QString& text, bool, bool) override {
+        questions << text;
+        return answer;
+    }
+    Answer answer = Answer::No;
+    QStringList questions;
+};
+
 class Measurement : public ProgramDirTest {
 protected:
     void SetUp() override {
@@ -323,7 +334,7 @@ protected:
     testsupport::IdleTickClock shortTicks{std::chrono::milliseconds(20)};
     std::unique_ptr<ProgramObjects> objects;
     platform::MessageTarget target;
-    DocumentHost documentHost;
+    RecordingDocumentHost documentHost;
     std::unique_ptr<TDocuments> documents;
     OnlineTextExport onlineExport;
     RecordingMeasurementHost host;

@@ -15,6 +15,7 @@
 #include "logger/images/image_factory.h"
 #include "logger/protocol/transfer.h"
 #include "logger/protocol/transfer_display.h"
+#include "logger/setup/cycle_settings.h"
 #include "logger/tables/systemtabelle.h"
 #include "mainwindow/document_samples_support.h"
 #include "mainwindow/documents/document_blocks.h"
@@ -475,6 +476,66 @@ TEST_F(Measurement, CancelOnTheAppendQuestionChangesNothing) {
     EXPECT_EQ(measuring::list::MultiLine().FindALineByDeviceAndChannel(1, 1)->getAnzahl(), 1);
     EXPECT_EQ(store->GetCount(), events);
     EXPECT_FALSE(QFileInfo::exists(document));
+}
+
+// Measuring into part files leaves the document for the day's part: a change not saved yet is asked
+// about first, whatever the append question (if any) was answered, and "Ja" writes it into the document.
+// The start's own change (the cycle follows the loggers' storage rate, which the part keeps) asks nothing.
+TEST_F(Measurement, AStartIntoPartFilesAsksToSaveAChangedDocumentFirst) {
+    const QString today = saveIntoDayParts(false);
+    const auto at = [this](int k) { return dayEnd + 1 - 300 + k * kCycle; };
+    const struct {
+        const char* what;
+        bool withSamples;
+        MeasurementHost::Answer append;
+        DocumentHost::Answer save;
+    } cases[] = {
+        {"no samples, saved", false, MeasurementHost::Answer::Cancel, DocumentHost::Answer::Yes},
+        {"appended, not saved", true, MeasurementHost::Answer::Yes, DocumentHost::Answer::No},
+        {"not appended, saved", true, MeasurementHost::Answer::No, DocumentHost::Answer::Yes},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const int k = int(&c - cases);
+        const QString document = folder() + QStringLiteral("changed%1.VRG").arg(k);
+        documents->setName(document);
+        measuring::list::MultiLine().deleteAllDaten();
+        if (c.withSamples)
+            giveTheLineASample();
+        logger::tables::SystemTables().SetNTS(true);  // the set-up was changed
+        ASSERT_TRUE(documents->NeedToSave());
+        documentHost.questions.clear();
+        documentHost.answer = c.save;
+        host.answer = c.append;
+        clock.now_ = at(1 + 2 * k) - 5;
+        start();
+        EXPECT_EQ(documentHost.questions.size(), 1) << documentHost.questions.join('\n').toStdString();
+        EXPECT_EQ(QFileInfo::exists(document), c.save == DocumentHost::Answer::Yes);
+        cycleAt(at(1 + 2 * k), cycles + 1);
+        EXPECT_EQ(documents->name(), today);
+        measurement->MessungstoppenClick();
+        ASSERT_TRUE(until([this] { return !measurement->measuring(); }));
+    }
+
+    SCOPED_TRACE("saved with another cycle than the loggers' storage rate");
+    const QString document = folder() + QStringLiteral("unchanged.VRG");
+    documents->setName(document);
+    measuring::list::MultiLine().deleteAllDaten();
+    logger::setup::Zyklus().SetZyklusZeit(kCycle + 5);
+    documents->SpeichernClick();
+    ASSERT_FALSE(documents->NeedToSave());
+    const auto bytes = [](const QString& file) {
+        QFile f(file);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    const QByteArray saved = bytes(document);
+    ASSERT_FALSE(saved.isEmpty());
+    documentHost.questions.clear();
+    clock.now_ = at(7) - 5;
+    start();
+    EXPECT_EQ(logger::setup::Zyklus().getZyklusZeit(), kCycle) << "the start kept the document's cycle";
+    EXPECT_TRUE(documentHost.questions.isEmpty()) << documentHost.questions.join('\n').toStdString();
+    EXPECT_TRUE(bytes(document) == saved) << "the document was written again";
 }
 
 // The document's first channel stores every minute, the logger every 10 s: the start is refused, and
