@@ -98,6 +98,8 @@ LINE_CHANGERS = {
     # the program: measurement, documents and read-out own the line list; the wiring plugs it in
     "mainwindow/documents/documents.cpp": "loads and saves the lines of a document",
     "mainwindow/measurement/measurement.cpp": "starts and ends the measurement of the lines",
+    "mainwindow/measurement/measurement_end.cpp": "ends the measurement of the lines",
+    "mainwindow/measurement/measurement_clock_step.cpp": "empties the lines when the clock is set back",
     "mainwindow/readout/memory_readout.cpp": "reads the loggers' memories into the lines",
     "mainwindow/measurement/online_export.cpp": "marks what it exported in each line",
     "mainwindow/program/program_objects.cpp": "makes the line list",

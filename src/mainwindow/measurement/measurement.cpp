@@ -65,16 +65,6 @@ foundation::app::tGlobalNotifyObject* measurementHub() {
     return foundation::app::GlobalNotify();
 }
 
-// A data file goes to the backup together with its event file, when it has one.
-void backUpWithEvents(const std::function<void(const QString& file)>& backup, const QString& document) {
-    if (!backup)
-        return;
-    backup(document);
-    const QString events = eventFileBeside(document);
-    if (QFileInfo::exists(events))
-        backup(events);
-}
-
 // How long the actuators wait for the next heartbeat before they raise the alarm themselves: a cycle
 // with its pre-wait and a margin; a slow modem line gets a fixed margin, a TCP line two cycles.
 std::int32_t actuatorSupervisionSeconds(const logger::protocol::TTransfer& engine, std::int32_t cycle,
@@ -84,17 +74,6 @@ std::int32_t actuatorSupervisionSeconds(const logger::protocol::TTransfer& engin
     if (engine.UsesTCPIP())
         return 2 * cycle + 5 + preWait;
     return cycle + preWait + 5;
-}
-
-// Keeps the part file under the next number with its event file and, when asked, its export: the
-// export first and the part file last, each rename on the disk before the next. A cut in between
-// leaves the part file under its own name, and the next start keeps it again under the number its
-// moved files already have. Answers the kept name; empty when the part file did not move.
-QString keepPartWithItsFiles(const QString& part, bool withExport) {
-    const QString kept = nextKeptName(part);
-    if (withExport)
-        OnlineTextExport::keepWithPart(part, kept);
-    return keepPartAsNumberedBackup(part, kept);
 }
 
 }  // namespace
@@ -540,79 +519,6 @@ void TMeasurement::reportSkippedCycles(std::int32_t first, std::int32_t last) {
     answers_.takeSkipped(first, last, count);
 }
 
-// Said once for each step of the clock; the controller has moved the cycle with it.
-void TMeasurement::reportClockSet(std::int32_t from, std::int32_t to) {
-    const QString key =
-        to < from ? QStringLiteral("StResClockSetBack") : QStringLiteral("StResClockSetForward");
-    target_.postCall(queuedCalls_, [this, key, from, to] {
-        if (peers_.log)
-            peers_.log(GetText(0, key).arg(ft::rlm().ReturnDateTimeString(from),
-                                           ft::rlm().ReturnDateTimeString(to)));
-    });
-}
-
-// Cycle thread, when the controller tells of a step back, before it takes the time of the next cycle:
-// a next cycle not later than the last one stored has the main thread keep what is stored now. The keep
-// (renames, syncs, the hand-over to the backup) may take seconds; here it is no part of the cycle, whose
-// query and stamp are taken after it, on the grid point due then.
-void TMeasurement::keepAtClockSetBack(std::int32_t next) {
-    if (lastStamp_ == ft::kInvalidTime || next > lastStamp_)
-        return;
-    // As a cycle: a stop waits for it, so the main thread is free to run the keep.
-    bool idle = false;
-    if (!cycleBusy_.compare_exchange_strong(idle, true))
-        return;
-    const auto clearBusy = qScopeGuard([this] { cycleBusy_ = false; });
-    if (!measuring() || holdCycle_)
-        return;
-    target_.sendCall([this, next] { startAnewAfterClockSetBack(next); });
-    lastStamp_ = ft::kInvalidTime;  // the part goes on empty
-}
-
-// Main thread, while the cycle thread waits before it stores the cycle: the after-cycle work of every
-// earlier cycle has run, so the file on disk holds every sample stored so far.
-void TMeasurement::startAnewAfterClockSetBack(std::int32_t cycleTime) {
-    if (!measuring())
-        return;
-    measuring::list::tMultiLine& lines = measuring::list::MultiLine();
-    QString current;
-    QString kept;
-    QString goesOnIn;  // the file measuring goes on in
-    if (foundation::settings::keptSaveSettings().saveAsPart) {
-        // As a part of an earlier measurement of the day: the part, its events and its export keep the
-        // samples so far under a numbered name; the next save begins the part and its export afresh.
-        current = lastPartName();
-        if (!current.isEmpty() && QFileInfo(current).isFile())
-            kept = keepPartWithItsFiles(current, true);
-        // A step back across the period's end goes on in the earlier period's part, not in this one.
-        std::int32_t start = 0;
-        std::int32_t end = 0;
-        goesOnIn = TDocuments::ErmittleDateiname(foundation::settings::keptPeriodicSettings().period, cycleTime,
-                                                 start, end);
-        if (!kept.isEmpty())
-            backUpWithEvents(peers_.backup, kept);
-        forcePartSave_ = true;
-        suppressPartPrint_ = true;
-    } else if (documents_.hasName()) {
-        current = documents_.name();
-        goesOnIn = current;
-        if (documents_.ThreadSpeichereDatei())
-            kept = keepPartWithItsFiles(current, false);
-        cyclesSinceSave_ = 0;
-    }
-    if (!kept.isEmpty() && !leaveEventsWithKeptPart(kept, current))
-        target_.post(msg::kFileError);
-    if (!current.isEmpty() && kept.isEmpty()) {
-        target_.post(msg::kFileError);
-    } else if (!kept.isEmpty() && peers_.log) {
-        peers_.log(GetText(0, QStringLiteral("StResKeptAtClockSetBack"))
-                       .arg(QDir::toNativeSeparators(goesOnIn), QDir::toNativeSeparators(kept)));
-    }
-    lines.deleteAllDaten();
-    if (peers_.deleteDiagramData)
-        peers_.deleteDiagramData();
-}
-
 // The modem keep-alive of the statistics callback (cycle thread).
 void TMeasurement::TSTUpDateStats() {
     logger::protocol::TTransfer& engine = logger::protocol::Trans();
@@ -796,146 +702,7 @@ std::optional<FileChangePrint> TMeasurement::takeFileChangePrint() {
     return print;
 }
 
-// ---- stop ------------------------------------------------------------------------------------------
-
-void TMeasurement::MessungstoppenClick() {
-    if (stopBusy_ || !measuring())
-        return;
-    target_.post(msg::kStop);
-}
-
-void TMeasurement::WMMessungstopppenClick() {
-    if (!measuring() || stopBusy_)
-        return;
-    ++stopAttempts_;
-    setHoldCycle(true);
-    logger::protocol::TTransfer& engine = logger::protocol::Trans();
-    engine.setStopMeasurement(true);
-    engine.UserCancelsMessung();
-    foundation::app::tGlobalNotifyObject* hub = measurementHub();
-    // A cycle that began before the hold still measures and has the main thread lock the value tables,
-    // so the cycle thread is joined only once it is idle. The hub's flag alone does not tell: the
-    // after-cycle work of the cycle before clears it when it ends after the next cycle began.
-    // A stored cycle whose after-cycle work still waits in the queue gets its export row and its
-    // save before the end's save: the retried stop comes behind it.
-    if (cycleBusy_ || (hub && hub->SteuerCallMessung()) || afterCyclesDue_ > 0) {
-        endeTimer_.start();  // the stop comes again until no cycle is in progress
-        return;
-    }
-    stopBusy_ = true;
-    const auto clearBusy = qScopeGuard([this] { stopBusy_ = false; });
-    watchdogTimer_.stop();
-    // No cycle is in progress and holdCycle keeps the next one from measuring: the thread ends
-    // within one tick.
-    if (cycleThread_)
-        cycleThread_->requestStop();
-    cycleThread_.reset();
-    answers_.endSkips();
-    if (clockWatchRunning_ && clockWatch_)
-        clockWatch_->Terminate();
-    clockWatch_ = nullptr;
-    clockWatchRunning_ = false;
-    logger::tables::TZAManager& actuators = logger::tables::aZentralAktor();
-    actuators.SendeFuerAlle(logger::tables::aktor::kMute);
-    actuators.HangOff();
-    host_.menuRefresh();
-    endCleanUp(true);
-}
-
-void TMeasurement::endCleanUp(bool normal) {
-    foundation::app::tGlobalNotifyObject* hub = measurementHub();
-    const auto clearFlags = [hub] {
-        if (hub) {
-            hub->setMessungLaeuft(false);
-            hub->setMeasurementStarted(false);
-        }
-    };
-    // Cleared also when something below fails.
-    auto flags = qScopeGuard(clearFlags);
-    extendedExport().StoppOnlineExtended();
-    if (normal) {
-        writeUserActionEvent(user_action::kMeasurementEnded);
-        if (hub)
-            hub->setMeasurementStarted(false);
-    }
-    host_.startButtonUp();
-    measuring::list::tMultiLine& lines = measuring::list::MultiLine();
-    // Also after a failed start: the relays take their end state, the diagrams that started end with
-    // their lines.
-    measuring::relay::RelaisContainer().BeendeMessung();
-    if (peers_.diagramsEnd)
-        peers_.diagramsEnd();
-    if (lines.Messung())
-        lines.BeendeMessung();
-    host_.showPanels(false);
-    steuer_.reset();
-    logger::protocol::timeQueue().Beende();
-    // Saved once the relays, the diagrams and the lines have ended (a diagram puts its overview back):
-    // the document on disk is the state the end leaves, with nothing left to save.
-    bool unsaved = false;
-    if (normal) {
-        // The stamp goes only once the data are saved: a cut during the save is an interruption.
-        if (!endingOnRequest)
-            saveAtUserEnd();
-        else
-            unsaved = !saveAtEndOnRequest();
-        if (peers_.singleDiagramFiles)
-            peers_.singleDiagramFiles();
-    }
-    if (!unsaved)
-        writeRestartRecord(QString());
-    logger::protocol::Trans().SetOpen(false);
-    setHoldCycle(false);
-    // A stamp left behind (the data could not be saved) is an interruption for the next start.
-    stampOwner_.release();
-    flags.dismiss();
-    clearFlags();
-    host_.menuRefresh();
-    if (normal && peers_.backup && documents_.hasName())
-        peers_.backup(documents_.name());
-}
-
-// A save that failed has told the user; the stamp stays, as after a kill.
-void TMeasurement::saveAtUserEnd() {
-    if (documents_.saveAskingForAName())
-        stamp_.erase();
-}
-
-// Nobody is there to answer a file dialog or to read a box. When the data cannot be saved, the end
-// leaves what a kill leaves (the stamp, the document in the restart record), so that the restart
-// reports the interruption, and the program ends with a status that says so.
-bool TMeasurement::saveAtEndOnRequest() {
-    // Ended before its first sample (asked to end while a restart started): the document stays as it
-    // is, since written without samples it would empty its event file, and with it the system failure
-    // that the restart saved there. The events alone are saved beside it.
-    if (documents_.hasName() && !measuring::list::MultiLine().HasDatas()) {
-        if (events::tEventFile* store = events::eventFile()) {
-            store->SetFileName(eventFileBeside(documents_.name()));
-            store->SaveToFile();
-        }
-    } else if (documents_.hasName() && !documents_.ThreadSpeichereDatei()) {
-        const QString text =
-            GetText(0, QStringLiteral("StResEndNotSaved")).arg(QDir::toNativeSeparators(documents_.name()));
-        if (peers_.log)
-            peers_.log(text);
-        // The log may sit on the full disk; the session's journal gets it from the error output.
-        qCritical().noquote() << text;
-        endNotSaved = true;
-        return false;
-    }
-    stamp_.erase();
-    return true;
-}
-
 // ---- clock jumps, cycle changes, watchdog, restart --------------------------------------------------
-
-// The controller follows a step of the clock itself, on its next tick; the watcher's message only has
-// the loggers take the new time. After the stop, and while the measurement ends, it does nothing.
-void TMeasurement::wmInternalTimeChange() {
-    if (!measuring() || !steuer_ || stopBusy_ || stopAttempts_ > 0 || endingOnRequest)
-        return;
-    logger::tables::SystemTables().SendUhrZeit(nullptr, false, true, false);
-}
 
 void TMeasurement::CycleChange() {
     if (!measuring() || !steuer_)

@@ -3,6 +3,7 @@
 #include "events/store/event_file_facade.h"
 #include "foundation/util/file_journal.h"
 #include "foundation/util/file_sync.h"
+#include "mainwindow/measurement/online_export.h"
 
 #include <QDir>
 #include <QFile>
@@ -64,6 +65,22 @@ bool leaveEventsWithKeptPart(const QString& kept, const QString& goingOn) {
     store->RestorePendingEvents();
     store->SetFileName(eventFileBeside(goingOn));
     return written;
+}
+
+QString keepPartWithItsFiles(const QString& part, bool withExport) {
+    const QString kept = nextKeptName(part);
+    if (withExport)
+        OnlineTextExport::keepWithPart(part, kept);
+    return keepPartAsNumberedBackup(part, kept);
+}
+
+void backUpWithEvents(const std::function<void(const QString& file)>& backup, const QString& document) {
+    if (!backup)
+        return;
+    backup(document);
+    const QString events = eventFileBeside(document);
+    if (QFileInfo::exists(events))
+        backup(events);
 }
 
 }  // namespace mainwindow

@@ -5,6 +5,8 @@
 
 #include <QString>
 
+#include <functional>
+
 namespace mainwindow {
 
 // The event file beside a document: "Halle.VRG" -> "Halle.EVT".
@@ -31,5 +33,14 @@ bool renameKept(const QString& from, const QString& to);
 // marked as carried over, as a new period's part does. When the kept event file cannot be written the
 // held events stay (the file that goes on repeats them rather than losing them); false then.
 bool leaveEventsWithKeptPart(const QString& kept, const QString& goingOn);
+
+// Keeps the part file under the next number with its event file and, when asked, its export: the
+// export first and the part file last, each rename on the disk before the next. A cut in between
+// leaves the part file under its own name, and the next start keeps it again under the number its
+// moved files already have. Answers the kept name; empty when the part file did not move.
+QString keepPartWithItsFiles(const QString& part, bool withExport);
+
+// A data file goes to the backup together with its event file, when it has one.
+void backUpWithEvents(const std::function<void(const QString& file)>& backup, const QString& document);
 
 }  // namespace mainwindow
