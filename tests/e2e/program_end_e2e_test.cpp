@@ -14,6 +14,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 
 #include <sys/resource.h>
 #include <sys/socket.h>
@@ -99,7 +100,7 @@ TEST_F(ProgramEnd, ARestartAskedToEndAtOnceLeavesTheInterruptionOnRecord) {
 
 // "/I" while the serial device is not there yet (a USB adapter that comes a few seconds after the
 // system started): the start says so in the text log at once, without a box that waits, and measures
-// as soon as the device is there.
+// as soon as the device is there; the cycles it missed meanwhile are named.
 TEST_F(ProgramEnd, ARestartWhosePortComesLaterMeasuresOnceItIsThere) {
     ASSERT_NO_FATAL_FAILURE(prepare());
     const QString later = folder() + "ttyLater";
@@ -118,6 +119,17 @@ TEST_F(ProgramEnd, ARestartWhosePortComesLaterMeasuresOnceItIsThere) {
     ASSERT_TRUE(QFile::link(sim->ptyPath(), later));
     ASSERT_TRUE(measuringTwice()) << "the program did not measure once the port was there";
     EXPECT_EQ(linesNaming(), 1) << readFile(log).toStdString();
+    // The cycles of the second-by-second document that came while the port was missing are named in one
+    // line with their count, as cycles skipped for any other reason, before the first cycle. A first
+    // tick that comes late on a busy machine skips cycles of its own: that run of skips is told by a
+    // line of its start before the line of its span.
+    const QString text = QString::fromLatin1(readFile(log));
+    const QStringList beforeSkipRuns = text.left(text.indexOf("Messzyklen werden ausgelassen")).split("\r\n");
+    const QStringList missed = beforeSkipRuns.filter(QRegularExpression("Messzykl(us|en) ausgelassen: "));
+    ASSERT_EQ(missed.size(), 1) << text.toStdString();
+    const QRegularExpressionMatch count = QRegularExpression(R"(\((\d+) Zykl)").match(missed[0]);
+    ASSERT_TRUE(count.hasMatch()) << missed[0].toStdString();
+    EXPECT_GE(count.captured(1).toInt(), 1);
 }
 
 // SIGTERM while the restart's start talks to the (slow) loggers, before it measures: the program

@@ -2,7 +2,10 @@
 
 #include "foundation/settings/accessors.h"
 #include "foundation/text/lang.h"
+#include "foundation/time/time_scale.h"
 #include "logger/protocol/transfer.h"
+
+#include <algorithm>
 
 namespace mainwindow {
 
@@ -30,6 +33,18 @@ QString skippedCyclesLine(std::int32_t first, std::int32_t last, std::int32_t co
     if (count == 1)
         return GetText(0, QStringLiteral("StResCycleSkipped")).arg(timeText(first));
     return GetText(0, QStringLiteral("StResCyclesSkipped")).arg(timeText(first), timeText(last)).arg(count);
+}
+
+std::optional<QString> missedCyclesLine(std::int32_t from, std::int32_t firstMeasured, std::int32_t cycle,
+                                        const std::function<QString(std::int32_t time)>& timeText) {
+    const std::int64_t step = std::max<std::int32_t>(cycle, 1);
+    const std::int64_t first = from + foundation::time::Longmod(-static_cast<std::int64_t>(from), step);
+    const std::int64_t beforeFirstMeasured = static_cast<std::int64_t>(firstMeasured) - 1;
+    const std::int64_t last = beforeFirstMeasured - foundation::time::Longmod(beforeFirstMeasured, step);
+    if (last < first)
+        return std::nullopt;
+    return skippedCyclesLine(static_cast<std::int32_t>(first), static_cast<std::int32_t>(last),
+                             static_cast<std::int32_t>((last - first) / step + 1), timeText);
 }
 
 void AnswerWatch::reset() {

@@ -35,6 +35,12 @@ std::optional<bool> measureNetwork(logger::protocol::TTransfer& engine, const st
 QString skippedCyclesLine(std::int32_t first, std::int32_t last, std::int32_t count,
                           const std::function<QString(std::int32_t time)>& timeText);
 
+// The line naming the grid points of the cycle time (0: each second) from the first one not earlier than
+// from to the last one before firstMeasured: the cycles that a measurement starting late missed. None when
+// no grid point lies between.
+std::optional<QString> missedCyclesLine(std::int32_t from, std::int32_t firstMeasured, std::int32_t cycle,
+                                        const std::function<QString(std::int32_t time)>& timeText);
+
 class AnswerWatch {
 public:
     using Log = std::function<void(const QString& line)>;

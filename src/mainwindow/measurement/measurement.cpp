@@ -44,7 +44,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <optional>
 #include <thread>
+#include <utility>
 
 namespace mainwindow {
 
@@ -210,8 +212,10 @@ void TMeasurement::StartMTO() {
             const QString report = engine.connectionManager().lastErrorText().simplified();
             const QString text = GetText(0, QStringLiteral("StResStartLineClosed")).arg(report);
             logger::logfileAdd({text});
-            if (restarting_)
+            if (restarting_) {
                 host_.notice(text);
+                lineMissingSince_ = clock_.load()->now();
+            }
         }
         waitingForLine_ = restarting_;
         if (restarting_)
@@ -259,6 +263,7 @@ void TMeasurement::StartMTO() {
 void TMeasurement::MessungstartenInnenClick(bool documentChanged) {
     if (measuring())
         return;
+    const std::optional<std::int32_t> lineMissingSince = std::exchange(lineMissingSince_, std::nullopt);
     if (peers_.diagramsAgreeToStart && !peers_.diagramsAgreeToStart())
         return;
     measuring::list::tMultiLine& lines = measuring::list::MultiLine();
@@ -352,6 +357,8 @@ void TMeasurement::MessungstartenInnenClick(bool documentChanged) {
     lastStamp_ = ft::kInvalidTime;
     logger::protocol::timeQueue().Start();
     steuer_->Initialize();
+    if (lineMissingSince)
+        reportCyclesMissedForTheLine(*lineMissingSince);
 
     waitForClockStep();
     setHoldCycle(false);
@@ -517,6 +524,18 @@ void TMeasurement::reportSkippedCycles(std::int32_t first, std::int32_t last) {
     const std::int32_t cycle = std::max<std::int32_t>(logger::setup::Zyklus().getZyklusZeit(), 1);
     const std::int32_t count = (last - first) / cycle + 1;
     answers_.takeSkipped(first, last, count);
+}
+
+// A restart that waited for its line names the cycles that came meanwhile, as any cycles not measured:
+// from the first grid point after it tried to start to the last one before the controller's first.
+void TMeasurement::reportCyclesMissedForTheLine(std::int32_t since) {
+    const std::int32_t cycle = logger::setup::Zyklus().getZyklusZeit();
+    const std::int32_t firstCycle = cycle > 0 ? cycleSettings_->getAnfangsZeit() : steuer_->NextMess();
+    const std::optional<QString> line = missedCyclesLine(since, firstCycle, cycle, [](std::int32_t time) {
+        return ft::rlm().ReturnDateTimeString(time);
+    });
+    if (line && peers_.log)
+        peers_.log(*line);
 }
 
 // The modem keep-alive of the statistics callback (cycle thread).

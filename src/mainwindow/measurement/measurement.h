@@ -166,6 +166,7 @@ private:
     bool partSave(std::int32_t cycleTime);
     // Cycle thread: logs (on the main thread) the grid points from first to last that got no cycle.
     void reportSkippedCycles(std::int32_t first, std::int32_t last);
+    void reportCyclesMissedForTheLine(std::int32_t since);
     // Cycle thread: logs (on the main thread) that the clock was set from about `from` to `to`.
     void reportClockSet(std::int32_t from, std::int32_t to);
     // Cycle thread, at a step back of the clock: keeps the part before the cycle at `next` when that is
@@ -214,6 +215,8 @@ private:
     // A restart whose line could not be opened tries again every second until it is there.
     QTimer lineWait_;
     bool waitingForLine_ = false;
+    // When the restart first found its line missing: the cycles from then to its first are named.
+    std::optional<std::int32_t> lineMissingSince_;
 
     std::atomic<bool> holdCycle_{false};
     // Counts the holds: a pre-wait ends on a hold that was set and released again before the cycle

@@ -187,6 +187,53 @@ TEST_F(Measurement, ARestartAfterARegularEndRecordsNoFailure) {
     EXPECT_TRUE(alarms.empty());
 }
 
+// A restart whose port is missing (a USB adapter that comes after the system started) measures once the
+// port is there; the grid points of the cycle that came meanwhile are named in one line with their span
+// and count, as any cycles the measurement could not measure; nothing when no cycle came.
+TEST_F(Measurement, ARestartWhosePortComesLateNamesTheCyclesItMissed) {
+    const struct {
+        const char* name;
+        std::int32_t portThere;  // the clock when the port comes
+        int missed;              // grid points from grid(1) on
+    } cases[] = {
+        {"before the first cycle", grid(1) - 1, 0},
+        {"on the first cycle", grid(1), 0},
+        {"just after the first cycle", grid(1) + 1, 1},
+        {"after three cycles", grid(3) + 2, 3},
+    };
+    const QString port = foundation::settings::ReadIniString("COMSETTINGS", "Com", QString());
+    const auto skipLine = [](const char* key) {
+        return foundation::text::GetText(0, QString::fromLatin1(key)).section(QStringLiteral("%1"), 0, 0);
+    };
+    const QString oneSkipped = skipLine("StResCycleSkipped");
+    const QString someSkipped = skipLine("StResCyclesSkipped");
+    QStringList logged;
+    measurement->peers().log = [&logged](const QString& text) { logged << text; };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        logged.clear();
+        TMeasurement::writeRestartRecord(QString());
+        foundation::settings::WriteIniString("COMSETTINGS", "Com", folder() + "noSuchPort");
+        clock.now_ = grid(1) - 5;
+        measurement->wmRestartMessung();
+        ASSERT_FALSE(measurement->measuring());
+        clock.now_ = c.portThere;
+        foundation::settings::WriteIniString("COMSETTINGS", "Com", port);
+        ASSERT_TRUE(until([this] { return measurement->measuring(); })) << "no measurement once the port came";
+        QStringList named;
+        for (const QString& line : logged)
+            if (line.startsWith(oneSkipped) || line.startsWith(someSkipped))
+                named << line;
+        QStringList expected;
+        if (c.missed > 0)
+            expected << skippedCyclesLine(grid(1), grid(c.missed), c.missed,
+                                          [](std::int32_t time) { return ft::rlm().ReturnDateTimeString(time); });
+        EXPECT_EQ(named.join('|').toStdString(), expected.join('|').toStdString());
+        measurement->MessungstoppenClick();
+        ASSERT_TRUE(until([this] { return !measurement->measuring(); }));
+    }
+}
+
 // An event file that cannot be written is said once while it cannot, in the program's language; once
 // a save works again, the next failure is said again.
 TEST_F(Measurement, AnEventFileThatCannotBeWrittenIsToldOnceWhileItLasts) {
