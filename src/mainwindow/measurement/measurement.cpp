@@ -531,9 +531,8 @@ void TMeasurement::reportSkippedCycles(std::int32_t first, std::int32_t last) {
 void TMeasurement::reportCyclesMissedForTheLine(std::int32_t since) {
     const std::int32_t cycle = logger::setup::Zyklus().getZyklusZeit();
     const std::int32_t firstCycle = cycle > 0 ? cycleSettings_->getAnfangsZeit() : steuer_->NextMess();
-    const std::optional<QString> line = missedCyclesLine(since, firstCycle, cycle, [](std::int32_t time) {
-        return ft::rlm().ReturnDateTimeString(time);
-    });
+    const std::optional<QString> line = missedCyclesLine(
+        since, firstCycle, cycle, [](std::int32_t time) { return ft::rlm().ReturnDateTimeString(time); });
     if (line && peers_.log)
         peers_.log(*line);
 }

@@ -219,15 +219,17 @@ TEST_F(Measurement, ARestartWhosePortComesLateNamesTheCyclesItMissed) {
         ASSERT_FALSE(measurement->measuring());
         clock.now_ = c.portThere;
         foundation::settings::WriteIniString("COMSETTINGS", "Com", port);
-        ASSERT_TRUE(until([this] { return measurement->measuring(); })) << "no measurement once the port came";
+        ASSERT_TRUE(until([this] { return measurement->measuring(); }))
+            << "no measurement once the port came";
         QStringList named;
         for (const QString& line : logged)
             if (line.startsWith(oneSkipped) || line.startsWith(someSkipped))
                 named << line;
         QStringList expected;
         if (c.missed > 0)
-            expected << skippedCyclesLine(grid(1), grid(c.missed), c.missed,
-                                          [](std::int32_t time) { return ft::rlm().ReturnDateTimeString(time); });
+            expected << skippedCyclesLine(grid(1), grid(c.missed), c.missed, [](std::int32_t time) {
+                return ft::rlm().ReturnDateTimeString(time);
+            });
         EXPECT_EQ(named.join('|').toStdString(), expected.join('|').toStdString());
         measurement->MessungstoppenClick();
         ASSERT_TRUE(until([this] { return !measurement->measuring(); }));
