@@ -58,7 +58,7 @@ void clickTheDefaultButton(QWidget* box, const std::string& what) {
             // Where the window manager has placed it: the box has the focus then.
             EXPECT_TRUE(waitFor([box] { return QApplication::activeWindow() == box; }, 20000))
                 << what << ": the box did not get the focus";
-            ASSERT_TRUE(clickAt(globalRect(button).center()));
+            ASSERT_TRUE(clickOn(button));
             EXPECT_TRUE(waitFor([box] { return !box->isVisible(); }, 20000)) << what << ": the click did not answer it";
             return;
         }
@@ -112,7 +112,7 @@ void logonBoxesStandAboveIt(const QString& language, const char* shot) {
     opensAboveIt(logon, "Passwort ändern" + in, "frmNeuerUser",
                  [&] {
                      clickInto(logon->passwordEdit());  // back in the logon window after the box
-                     ASSERT_TRUE(clickAt(globalRect(logon->changeButton()).center()));
+                     ASSERT_TRUE(clickOn(logon->changeButton()));
                  },
                  [](QWidget* dialog) {
                      // Escape leaves it as "Abbrechen" does.

@@ -103,9 +103,15 @@ void clickInto(QWidget* widget, const QRect& area) {
         point = uncoveredPoint(window, area);
     }
     ASSERT_TRUE(point.has_value()) << nameOf(widget) << " is covered everywhere";
-    ASSERT_TRUE(clickAt(*point));
+    const QWidget* window = widget->window();
+    ASSERT_TRUE(clickInWindow(window->winId(), *point - window->mapToGlobal(QPoint(0, 0))));
     EXPECT_TRUE(waitFor([widget] { return QApplication::activeWindow() == widget->window(); }, 20000))
         << "the click did not reach " << nameOf(widget);
+}
+
+bool clickOn(const QWidget* widget) {
+    const QWidget* window = widget->window();
+    return clickInWindow(window->winId(), widget->mapTo(window, widget->rect().center()));
 }
 
 void clickInto(QWidget* widget) {

@@ -35,6 +35,8 @@ QRect globalRect(const QWidget* widget);
 // the window manager has handled it once the widget's window is the active one. When other windows
 // cover the area, the user first goes to the window through the window manager's list, which raises it.
 void clickInto(QWidget* widget, const QRect& area);
+// A real click into the middle of the widget, where the X server has its window.
+bool clickOn(const QWidget* widget);
 void clickInto(QWidget* widget);
 // "Einstellungen > Sprache...": the language of that display name in the list, then "OK".
 void chooseLanguage(const QString& name);

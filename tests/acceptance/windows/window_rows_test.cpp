@@ -410,7 +410,7 @@ void theSettingsOkPrintsNoReport(const Row&) {
     closeSystemSettings(report, "a click on OK", [](QWidget* dialog) {
         auto* ok = dialog->findChild<QPushButton*>(QStringLiteral("OkBtn"));
         ASSERT_NE(ok, nullptr);
-        ASSERT_TRUE(clickAt(globalRect(ok).center()));
+        ASSERT_TRUE(clickOn(ok));
     });
     closeSystemSettings(report, "Return", [](QWidget*) { ASSERT_TRUE(pressKey("Return")); });
     clickInto(report);
@@ -426,7 +426,7 @@ void theSettingsOkPrintsNoReport(const Row&) {
     const QString text = printFromThePreview(
         [report, print] {
             clickInto(report);
-            ASSERT_TRUE(clickAt(globalRect(print).center()));
+            ASSERT_TRUE(clickOn(print));
         },
         QStringLiteral("windows_day_report_english"), {QStringLiteral("Day report of")},
         "the day report's printout in English");
@@ -479,7 +479,7 @@ void tickingTheReadOutExportKeepsTheOnlineExport(const Row& row) {
         screenshot(dialog, QStringLiteral("windows_export_definition_ticked"));
         auto* ok = dialog->findChild<QPushButton*>(QStringLiteral("Button1"));
         ASSERT_NE(ok, nullptr);
-        ASSERT_TRUE(clickAt(globalRect(ok).center()));
+        ASSERT_TRUE(clickOn(ok));
         EXPECT_TRUE(waitFor([dialog] { return !dialog->isVisible(); }, 20000)) << "OK did not close it";
     });
     action->trigger();

@@ -110,6 +110,15 @@ bool clickAt(const QPoint& global) {
     return code == 0;
 }
 
+bool clickInWindow(unsigned long window, const QPoint& local) {
+    int code = 0;
+    run(QStringLiteral("xdotool"),
+        {QStringLiteral("mousemove"), QStringLiteral("--window"), QString::number(window), QString::number(local.x()),
+         QString::number(local.y()), QStringLiteral("click"), QStringLiteral("1")},
+        &code);
+    return code == 0;
+}
+
 bool pressKey(const char* key) {
     int code = 0;
     run(QStringLiteral("xdotool"), {QStringLiteral("key"), QString::fromLatin1(key)}, &code);
