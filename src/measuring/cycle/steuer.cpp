@@ -16,6 +16,10 @@ namespace {
 // Wall and monotonic clock may differ by up to a second between two ticks only because the wall time
 // is read in whole seconds; more is a step.
 constexpr std::int64_t kStepMs = 1000;
+// Two readings of the monotonic clock this far apart around one of the wall clock: the thread was held
+// in between, and the pair does not tell the difference of the two clocks.
+constexpr std::int64_t kReadingSpreadMs = 20;
+constexpr int kReadingTries = 10;
 
 std::int64_t floorDiv(std::int64_t a, std::int64_t b) {
     return a / b - (a % b < 0 ? 1 : 0);
@@ -101,9 +105,10 @@ void TSteuer::Initialize() {
     settings_.SetAnfangsZeit(ft::kInvalidTime);
     settings_.SetEndeZeit(ft::kInvalidTime);
     secsToNext_ = 0;
-    const std::int32_t now = clock_.now();
+    const ClockReading reading = readClocks();
+    const std::int32_t now = reading.wall;
     lastWall_ = now;
-    lastMonotonicMs_ = clock_.monotonicMs();
+    lastMonotonicMs_ = reading.monotonicMs;
     haveReading_ = true;
     const std::int32_t t = cycleTime();
     if (t != 0) {
@@ -117,8 +122,25 @@ void TSteuer::Initialize() {
     }
 }
 
-bool TSteuer::checkClockStep(std::int32_t now, std::int64_t due) {
-    const std::int64_t monotonic = clock_.monotonicMs();
+// A thread held between reading one clock and the other (a loaded machine) would see the wall clock
+// lag the monotonic one by as long as it was held, a step that nobody made: the monotonic clock is read
+// on both sides of the wall clock, and the pair again while the two readings lie apart.
+TSteuer::ClockReading TSteuer::readClocks() {
+    ClockReading reading;
+    for (int tries = 0; tries < kReadingTries; ++tries) {
+        const std::int64_t before = clock_.monotonicMs();
+        reading.wall = clock_.now();
+        reading.monotonicMs = clock_.monotonicMs();
+        if (reading.monotonicMs - before <= kReadingSpreadMs) {
+            break;
+        }
+    }
+    return reading;
+}
+
+bool TSteuer::checkClockStep(const ClockReading& reading, std::int64_t due) {
+    const std::int32_t now = reading.wall;
+    const std::int64_t monotonic = reading.monotonicMs;
     const bool had = haveReading_.exchange(true);
     const std::int64_t lastWall = lastWall_.exchange(now);
     const std::int64_t lastMonotonic = lastMonotonicMs_.exchange(monotonic);
@@ -209,11 +231,12 @@ void TSteuer::doUpDate() {
         return;
     }
     ClearOnExit clearBusy([this] { busy_ = false; });
-    std::int32_t now = clock_.now();
+    const ClockReading reading = readClocks();
+    std::int32_t now = reading.wall;
     const std::int32_t t = cycleTime();
     // What a step sets off may take a while (the measurement keeps the samples stored before a step
     // back): the cycle takes its time after it, so that work is no part of the cycle.
-    if (checkClockStep(now, nextMess_)) {
+    if (checkClockStep(reading, nextMess_)) {
         now = clock_.now();
     }
 
@@ -310,12 +333,12 @@ void TSteuer::CalculateNextMess() {
     if (t == 0) {
         return;
     }
-    const std::int32_t wall = clock_.now();
+    const ClockReading reading = readClocks();
     // A clock set while the cycle ran: the next cycle is the one after it, moved with the clock.
-    if (checkClockStep(wall, static_cast<std::int64_t>(nextMess_) + t)) {
+    if (checkClockStep(reading, static_cast<std::int64_t>(nextMess_) + t)) {
         return;
     }
-    const std::int64_t now = wall;
+    const std::int64_t now = reading.wall;
     const std::int64_t next = nextMess_;
     if (next <= now) {
         nextMess_ = clampTime(next + ((now - next) / t + 1) * t);

@@ -93,9 +93,15 @@ private:
     // Tells the skip callback of the grid points from first to last, when there are any.
     void reportSkipped(std::int64_t first, std::int64_t last);
     std::int32_t cycleTime() const;
+    struct ClockReading {
+        std::int32_t wall = 0;
+        std::int64_t monotonicMs = 0;
+    };
+    // The wall clock and the monotonic clock as at one instant.
+    ClockReading readClocks();
     // Compares the clocks with their readings at the last tick; a step is followed and told. due is
     // the time of the next cycle on the wall clock before the step. True when the clock stepped.
-    bool checkClockStep(std::int32_t now, std::int64_t due);
+    bool checkClockStep(const ClockReading& reading, std::int64_t due);
     void followClockStep(std::int32_t now, std::int64_t expectedMs, std::int64_t due);
 
     CycleSettings& settings_;

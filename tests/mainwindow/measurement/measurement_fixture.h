@@ -47,6 +47,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -106,7 +107,6 @@ private:
 class HandClock final : public measuring::cycle::CycleClock {
 public:
     std::int32_t now() override {
-        ++reads;
         if (const std::int32_t step = pendingStep_.exchange(0); step != 0) {
             stepped_ += step;
             now_ += step;
@@ -115,15 +115,25 @@ public:
     }
     void hold(std::int32_t time) override { ft::rlm().Set_GMD(time); }
     std::int32_t held() override { return ft::rlm().GetTimeHolded(); }
-    std::int64_t monotonicMs() override { return (std::int64_t{now_} - stepped_) * 1000; }
+    std::int64_t monotonicMs() override {
+        if (std::this_thread::get_id() == watched_.load())
+            ++watchedMonotonicReads;
+        return (std::int64_t{now_} - stepped_) * 1000;
+    }
     void step(std::int32_t seconds) { pendingStep_ += seconds; }
+    // Counts from now on the monotonic readings of the calling thread only. The controller reads the
+    // monotonic clock on both sides of the wall clock when it sets its next due time, so two new readings
+    // of the cycle thread tell that moving the hand on no longer changes that due time; readings of
+    // other threads (the alive stamp, the panels) tell nothing of it.
+    void watchThisThread() { watched_ = std::this_thread::get_id(); }
+    std::atomic<int> watchedMonotonicReads{0};
     bool stepTaken() const { return pendingStep_ == 0; }
     std::atomic<std::int32_t> now_{0};
-    std::atomic<int> reads{0};
 
 private:
     std::atomic<std::int32_t> pendingStep_{0};
     std::atomic<std::int64_t> stepped_{0};
+    std::atomic<std::thread::id> watched_{};
 };
 
 // Files as a cut leaves them: each file's bytes, or none where it is missing.
@@ -133,7 +143,8 @@ inline Files filesNow(const QStringList& names) {
     Files files;
     for (const QString& name : names) {
         QFile file(name);
-        files[name] = file.open(QIODevice::ReadOnly) ? std::optional<QByteArray>(file.readAll()) : std::nullopt;
+        files[name] =
+            file.open(QIODevice::ReadOnly) ? std::optional<QByteArray>(file.readAll()) : std::nullopt;
     }
     return files;
 }

@@ -7,10 +7,10 @@
 
 #include "events/store/event_file_facade.h"
 #include "foundation/app/user_messages.h"
-#include "foundation/time/markers.h"
 #include "foundation/app/watchdog_stamp.h"
 #include "foundation/settings/folders.h"
 #include "foundation/text/lang.h"
+#include "foundation/time/markers.h"
 #include "logger/images/channel.h"
 #include "logger/images/image_factory.h"
 #include "logger/protocol/transfer.h"
@@ -361,7 +361,8 @@ TEST_F(Measurement, ALineThatGoesAwayAndComesBackIsMeasuredAgainAndTheOutageIsTo
     EXPECT_TRUE(silent[0].contains(text(grid(2)))) << silent[0].toStdString();
     const std::vector<QString> back = linesOf(all, "StResLoggersAnswerAgain");
     ASSERT_EQ(back.size(), 1u);
-    EXPECT_TRUE(back[0].contains(text(grid(2))) && back[0].contains(text(grid(n - 1)))) << back[0].toStdString();
+    EXPECT_TRUE(back[0].contains(text(grid(2))) && back[0].contains(text(grid(n - 1))))
+        << back[0].toStdString();
 }
 
 // The clock set back an hour during the pre-wait, and the watcher's message of it: the pre-wait runs
@@ -656,12 +657,13 @@ TEST_F(Measurement, ClockSynchronisationSetsTheLoggersAndClosesWhatItOpened) {
 // The program's value-table lock, noting the cycle whose commit it released last.
 class ObservedTableLock final : public measuring::cycle::ValueTableLock {
 public:
-    ObservedTableLock(measuring::cycle::ValueTableLock& inner, const HandClock& clock)
+    ObservedTableLock(measuring::cycle::ValueTableLock& inner, HandClock& clock)
         : inner_(inner), clock_(clock) {}
     void lock() override { inner_.lock(); }
     void unlock() override {
         inner_.unlock();
-        readsAtRelease = clock_.reads.load();
+        clock_.watchThisThread();
+        readsAtRelease = clock_.watchedMonotonicReads.load();
         released = committed.load();
     }
     std::atomic<std::int32_t> committed{ft::kInvalidTime};  // set when the lines committed a cycle
@@ -670,7 +672,7 @@ public:
 
 private:
     measuring::cycle::ValueTableLock& inner_;
-    const HandClock& clock_;
+    HandClock& clock_;
 };
 
 // Long runs in which the main thread or the cycle thread gets no processor for a while. Whatever the
@@ -714,11 +716,12 @@ protected:
     // Grid point k of the runs, well inside today.
     std::int32_t at(int k) const { return dayEnd + 1 - 3000 + k * kCycle; }
 
-    // Waits, without taking events, until the controller has read the clock after the cycle released
+    // Waits, without taking events, until the controller has read the clocks after the cycle released
     // the tables: it has then set its next due time from the time the cycle ended, so that moving the
     // clock on does not make the cycle end late.
     void awaitNextDueTime() {
-        ASSERT_TRUE(testsupport::eventually([this] { return clock.reads > tableLock->readsAtRelease; }));
+        ASSERT_TRUE(testsupport::eventually(
+            [this] { return clock.watchedMonotonicReads >= tableLock->readsAtRelease + 2; }));
     }
     // Holds the cycle thread where it is until openGate().
     void park() {
@@ -749,7 +752,7 @@ protected:
 
     // last: the grid point of the last cycle measured.
     void stopAndCheck(int last) {
-        ASSERT_TRUE(until([&] { return cycles == measured; }));
+        ASSERT_TRUE(until([&] { return cycles == measured; })) << measured << " measured; " << state();
         measurement->MessungstoppenClick();
         ASSERT_TRUE(until([this] { return !measurement->measuring(); }));
         std::vector<std::int32_t> times;
@@ -766,8 +769,8 @@ protected:
         // The log names each run of skipped cycles once when it starts and once with its span and the count
         // of the cycles skipped in it (the grid points of the span not stored); the end of measuring ends
         // a run still open. A run may reach past the last cycle stored.
-        const QString runStarts =
-            foundation::text::GetText(0, QStringLiteral("StResCyclesSkipping")).section(QStringLiteral("%1"), 0, 0);
+        const QString runStarts = foundation::text::GetText(0, QStringLiteral("StResCyclesSkipping"))
+                                      .section(QStringLiteral("%1"), 0, 0);
         const QRegularExpression runCount(QStringLiteral("\\((\\d+) "));
         const auto runs = [&](bool started) {
             return static_cast<int>(std::count_if(logged.begin(), logged.end(), [&](const QString& entry) {
@@ -931,9 +934,10 @@ TEST_F(StarvedMeasurement, ANoisyLineTellsItsRunOfSkippedCyclesOnceWithItsSpanAn
     }
     stopAndCheck(stamped);
     const auto text = [](std::int32_t t) { return ft::rlm().ReturnDateTimeString(t); };
-    EXPECT_EQ(logged.filter(QStringLiteral("ausgelassen")),
-              QStringList({foundation::text::GetText(0, QStringLiteral("StResCyclesSkipping")).arg(text(at(2))),
-                           skippedCyclesLine(at(2), at(12), 6, text)}));
+    EXPECT_EQ(
+        logged.filter(QStringLiteral("ausgelassen")),
+        QStringList({foundation::text::GetText(0, QStringLiteral("StResCyclesSkipping")).arg(text(at(2))),
+                     skippedCyclesLine(at(2), at(12), 6, text)}));
 }
 
 }  // namespace

@@ -345,6 +345,40 @@ TEST(CycleClockStep, TheDaylightSavingChangesOfTheLocalTime) {
     }
 }
 
+// A loaded machine holds the cycle thread for a few seconds right after it read the wall clock, before
+// it reads the monotonic one, every seventh reading. Nobody set the clock: no step is told, and every
+// cycle is on the grid of the time at which it ran.
+TEST(CycleClockStep, AThreadHeldBetweenReadingTheTwoClocksSeesNoStep) {
+    class HeldAfterWallReading final : public cycle::CycleClock {
+    public:
+        explicit HeldAfterWallReading(std::int32_t seconds) : inner_(seconds) {}
+        std::int32_t now() override {
+            const std::int32_t wall = inner_.now();
+            if (++readings_ % 7 == 0)
+                inner_.advanceMs(3'300);  // the time the thread was held passes before its next reading
+            return wall;
+        }
+        void hold(std::int32_t time) override { inner_.hold(time); }
+        std::int32_t held() override { return inner_.held(); }
+        std::int64_t monotonicMs() override { return inner_.monotonicMs(); }
+        void advanceMs(std::int64_t ms) { inner_.advanceMs(ms); }
+
+    private:
+        measuring::testing::FakeCycleClock inner_;
+        int readings_ = 0;
+    };
+    HeldAfterWallReading clock(at(2024, 3, 5, 10, 0, 7));
+    CycleRecord<HeldAfterWallReading> record(clock, 10);
+    record.run(10 * 60'000);
+    EXPECT_TRUE(record.clockSets.empty())
+        << record.clockSets.size() << " steps, the first from " << record.clockSets.front().first << " to "
+        << record.clockSets.front().second;
+    ASSERT_GT(record.cycles.size(), 50u);
+    for (std::size_t i = 1; i < record.cycles.size(); ++i)
+        ASSERT_EQ(record.cycles[i].stamp - record.cycles[i - 1].stamp, 10) << "cycle " << i;
+    EXPECT_TRUE(record.skipped.empty());
+}
+
 // The clock-set callback may take a while (the main window keeps its part after a step back): the
 // cycle of that tick takes its time after the callback, on the grid point due then. The grid point
 // that passed during the callback is told skipped; none after it is.
