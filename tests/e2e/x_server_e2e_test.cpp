@@ -1,6 +1,7 @@
 // Test programs started at the same moment each get an X server of their own: the end-to-end tests of
 // one program run as separate processes side by side, and a program that took another's display would
-// lose its windows when that other program ends.
+// lose its windows when that other program ends. A program that connects while the last other client
+// leaves is served.
 #include "support/xvfb_display.h"
 
 #include <QProcess>
@@ -8,8 +9,14 @@
 
 #include <gtest/gtest.h>
 
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <unistd.h>
+
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <set>
 #include <vector>
@@ -65,6 +72,44 @@ TEST(XServers, ProgramsStartedAtOnceNeverShareADisplay) {
         EXPECT_TRUE(program->waitForFinished(60000));
         EXPECT_EQ(program->exitCode(), 0);
     }
+}
+
+// A program that has connected but not yet opened its session (its first request still on the way, as
+// on a busy machine) when the server's last client leaves: the server serves it all the same. A server
+// that resets at that moment dropped it, and the program found no display.
+TEST(XServers, AClientOpeningWhileTheLastOtherOneLeavesIsServed) {
+    QProcess server;
+    ASSERT_TRUE(testsupport::startXvfb(server));
+    const QByteArray display = qgetenv("DISPLAY");
+    const QByteArray path = "/tmp/.X11-unix/X" + display.mid(1);
+
+    const int opening = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    ASSERT_GE(opening, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::memcpy(address.sun_path, path.constData(), std::size_t(path.size()));
+    ASSERT_EQ(::connect(opening, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0)
+        << path.toStdString();
+
+    // The only client that completes its session comes and goes.
+    QProcess tool;
+    tool.start(QStringLiteral("xdotool"), {QStringLiteral("getdisplaygeometry")});
+    ASSERT_TRUE(tool.waitForFinished(60000));
+    ASSERT_EQ(tool.exitCode(), 0) << tool.readAllStandardError().toStdString();
+    // A resetting server hangs up on the opening client; a server that serves it says nothing yet.
+    pollfd hangUp{opening, POLLRDHUP, 0};
+    ::poll(&hangUp, 1, 1000);
+
+    // The session's opening: byte order, protocol 11.0, no authorization.
+    const std::uint8_t setup[12] = {'l', 0, 11, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+    const bool sent = ::send(opening, setup, sizeof setup, MSG_NOSIGNAL) == ssize_t(sizeof setup);
+    std::uint8_t answer = 0xFF;
+    const bool answered = sent && ::recv(opening, &answer, 1, 0) == 1;
+    ::close(opening);
+    server.terminate();
+    server.waitForFinished();
+    ASSERT_TRUE(answered) << "the server dropped the client";
+    EXPECT_EQ(answer, 1) << "the server refused the session";
 }
 
 }  // namespace

@@ -3,6 +3,9 @@
 // same step (its socket and lock file), so that test programs started side by side never share one;
 // a number checked first and taken after would let two programs pick the same and the loser connect
 // to the winner's server. Large enough for the program's main window and a preview's tool bar.
+// It never resets: a server resets when its last client leaves and drops a client that is still
+// opening its connection then, so a program started while a tool (xdotool, xprop) ended found no
+// display.
 
 #include <QByteArray>
 #include <QDeadlineTimer>
@@ -14,9 +17,10 @@ namespace testsupport {
 // Starts `server` on a display of its own choosing; once it takes clients, DISPLAY names it.
 inline bool startXvfb(QProcess& server) {
     // Xvfb writes the display number to its standard output when it is ready for clients.
-    server.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
-                                          QStringLiteral("0"), QStringLiteral("1280x1024x24"),
-                                          QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+    server.start(QStringLiteral("Xvfb"),
+                 {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
+                  QStringLiteral("0"), QStringLiteral("1280x1024x24"), QStringLiteral("-nolisten"),
+                  QStringLiteral("tcp"), QStringLiteral("-noreset")});
     if (!server.waitForStarted())
         return false;
     QByteArray said;
