@@ -221,8 +221,7 @@ void offlineExportOfAKeptPartWritesItsOwnFile(const Row&) {
                                            modal->close();
                                            return;
                                        }
-                                       dialog->setDirectory(QFileInfo(kept).absolutePath());
-                                       dialog->selectFile(QFileInfo(kept).fileName());
+                                       dialogs_test::typeFileName(*dialog, kept);
                                        QMetaObject::invokeMethod(dialog, "accept");
                                    });
     ASSERT_EQ(saved.className, "QFileDialog");

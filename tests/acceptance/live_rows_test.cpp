@@ -232,8 +232,7 @@ void answerFileDialog(QAction* action, const QString& shot, const QString& file)
             modal->close();
             return;
         }
-        dialog->setDirectory(QFileInfo(file).absolutePath());
-        dialog->selectFile(QFileInfo(file).fileName());
+        dialogs_test::typeFileName(*dialog, file);
         QMetaObject::invokeMethod(dialog, "accept");
     });
     EXPECT_EQ(opened.className, "QFileDialog") << shot.toStdString();

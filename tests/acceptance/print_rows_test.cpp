@@ -386,8 +386,7 @@ void chooseLayout(const QString& shot) {
             modal->close();
             return;
         }
-        dialog->setDirectory(QFileInfo(layoutFile()).absolutePath());
-        dialog->selectFile(QFileInfo(layoutFile()).fileName());
+        dialogs_test::typeFileName(*dialog, layoutFile());
         QMetaObject::invokeMethod(dialog, "accept");
     });
     EXPECT_EQ(opened.className, "QFileDialog");

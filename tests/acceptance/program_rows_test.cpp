@@ -77,7 +77,7 @@ std::function<void(const Row&)> savesAs(const char* typed, const char* written) 
                 return;
             }
             folder = dialog->directory().absolutePath();
-            dialog->selectFile(QString::fromLatin1(typed));
+            dialogs_test::typeFileName(*dialog, QString::fromLatin1(typed));
             QMetaObject::invokeMethod(dialog, "accept");  // as the save button does
         });
         ASSERT_EQ(opened.className, "QFileDialog") << row.command;

@@ -123,8 +123,7 @@ void savedWhileMeasuringWithOpenAlarms(const Row& row) {
             modal->close();
             return;
         }
-        files->setDirectory(dataFolder);
-        files->selectFile(QFileInfo(saved).fileName());
+        dialogs_test::typeFileName(*files, saved);
         QMetaObject::invokeMethod(files, "accept");
     });
     ASSERT_EQ(dialog.className, "QFileDialog");

@@ -487,8 +487,7 @@ void popupSavesTheDiagram(const Row& row) {
     const Opened opened = pressAndTake(press, QStringLiteral("QFileDialog"), QStringLiteral("popup_save"),
                                        [file](QWidget* w) {
                                            auto* dialog = qobject_cast<QFileDialog*>(w);
-                                           dialog->setDirectory(QFileInfo(file).absolutePath());
-                                           dialog->selectFile(QFileInfo(file).fileName());
+                                           dialogs_test::typeFileName(*dialog, file);
                                            QMetaObject::invokeMethod(dialog, "accept");
                                        });
     EXPECT_TRUE(opened.shown);

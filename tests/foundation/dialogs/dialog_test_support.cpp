@@ -6,8 +6,11 @@
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QTimer>
@@ -87,6 +90,16 @@ QString saveScreenshot(QWidget* widget, const QString& name, const QString& fold
     const QString path = folder + QLatin1Char('/') + name + QStringLiteral(".png");
     widget->grab().toImage().save(path);
     return path;
+}
+
+void typeFileName(QFileDialog& dialog, const QString& path) {
+    const QFileInfo file(path);
+    if (path.contains(QLatin1Char('/')))
+        dialog.setDirectory(file.absolutePath());
+    // Drops what the list had selected (the start's file) and fills the field while it has no focus.
+    dialog.selectFile(file.fileName());
+    if (auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+        name->setText(file.fileName());
 }
 
 struct BoxAnswerer::State {

@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 
+class QFileDialog;
 class QWidget;
 
 namespace dialogs_test {
@@ -22,6 +23,11 @@ void whenModal(std::function<void(QWidget* dialog)> action);
 QString saveScreenshot(QWidget* widget, const QString& name);
 // The same into another folder.
 QString saveScreenshot(QWidget* widget, const QString& name, const QString& folder);
+
+// Puts path into the file dialog as a user does: its folder (when path has one) and its name typed
+// into the name field. QFileDialog::selectFile leaves the field as it is once the field has the focus,
+// and the dialog's Ok then takes the folder for the answer and stays open.
+void typeFileName(QFileDialog& dialog, const QString& path);
 
 // Answers every modal message box shown while it lives with the first of the named buttons ("YES",
 // "NO", "OK") that the box has, and keeps the texts of the boxes' labels. Polling stops when it goes,

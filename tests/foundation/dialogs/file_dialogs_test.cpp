@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -125,6 +126,30 @@ TEST(FileDialogs, ATypeTheSystemDoesNotKnowIsNamedInTheProgramsLanguage) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return !type().isEmpty(); }, 60000));
     EXPECT_EQ(type(), foundation::text::GetText(0, QStringLiteral("StResFileTypeUnknown")));
     EXPECT_EQ(type(), QStringLiteral("unbekannt"));
+}
+
+// The window tests answer a save dialog as a user does, also once its name field has the focus (as
+// soon as the dialog is active): the name typed, Ok. A name only selected is not put into a focused
+// field, and Ok then opened the folder and left the dialog waiting.
+TEST(FileDialogs, ANameTypedIntoTheFocusedNameFieldIsTakenOnOk) {
+    dialogs_test::ensureApplication();
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("Diagramm.VRG"));
+    const auto dialog = makeFileDialog(nullptr, FileDialogMode::Save, folder.path(), documentFiles());
+    QStringList chosen;
+    dialogs_test::whenModal([&](QWidget*) {
+        auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        ASSERT_NE(name, nullptr);
+        name->setFocus();
+        ASSERT_TRUE(QTest::qWaitFor([name] { return name->hasFocus(); }));
+        dialogs_test::typeFileName(*dialog, path);
+        QMetaObject::invokeMethod(dialog.get(), "accept");
+        if (dialog->isVisible())
+            dialog->reject();
+    });
+    if (dialog->exec() == QDialog::Accepted)
+        chosen = dialog->selectedFiles();
+    EXPECT_EQ(chosen, QStringList{path});
 }
 
 }  // namespace

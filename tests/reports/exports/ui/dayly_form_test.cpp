@@ -149,7 +149,7 @@ TEST_F(DaylyForm, ChoosingAnExistingFixedFileAsksBeforeItIsTaken) {
                     return;
                 }
                 named = true;
-                files->selectFile(c.chosen);
+                dialogs_test::typeFileName(*files, c.chosen);
                 // Outside this handler: the question runs its own loop, in which this timer must fire.
                 QTimer::singleShot(0, files, [files] { static_cast<QDialog*>(files)->accept(); });
             }
