@@ -154,7 +154,7 @@ TEST_F(ShortExchangeTest, ScanWithoutEndTelegramEndsSevenSecondsAfterTheLastByte
     // The reply (acknowledgement and one device record) is in at the tick of the telegram, however
     // long a loaded machine takes to pass it on; then nothing: 7 s = 127 ticks later the scan still
     // waits, one tick more and it ends.
-    ASSERT_TRUE(eventually([&] { return reported.load() == 1 && engine.waitingOnTheClock(); }));
+    ASSERT_TRUE(eventually([&] { return reported.load() == 1 && time.clock().waitCount() == 1; }));
     EXPECT_EQ(time.clock().advanceAndSettle(127), 1) << "the scan still waits";
     EXPECT_FALSE(done.load());
     time.clock().advance(1);

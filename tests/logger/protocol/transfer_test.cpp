@@ -325,7 +325,8 @@ TEST_F(IxonCycleTest, TryLengthPerConnectionKind) {
         engine.setStopMeasurement(false);
         MeasurementRecord r;
         std::thread cycle([&] { engine.IxonCycle(1, 1, images.ch(1), images.ch(2), r); });
-        ASSERT_TRUE(eventually([&] { return line.countSent("?N") == 1 && engine.waitingOnTheClock(); }));
+        // The cycle's wait is on the clock, not only about to be: a move made before would pass it by.
+        ASSERT_TRUE(eventually([&] { return line.countSent("?N") == 1 && time.clock().waitCount() == 1; }));
         EXPECT_EQ(time.clock().advanceAndSettle(c.ticks), 1) << "the cycle still waits for the answer";
         EXPECT_EQ(line.countSent("?N"), 1u);
         time.clock().advance(1);
