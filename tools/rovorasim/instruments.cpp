@@ -119,6 +119,9 @@ std::optional<Bus> Bus::fromJson(const QJsonObject& fixture, Options options, QS
         const QJsonObject late = o.value("late").toObject();
         for (auto it = late.begin(); it != late.end(); ++it)
             i.lateUs[it.key()] = std::int64_t(it.value().toDouble() * 1000.0);
+        const QJsonObject inTurn = o.value("lateInTurn").toObject();
+        for (auto it = inTurn.begin(); it != inTurn.end(); ++it)
+            i.lateInTurnUs[it.key()] = std::int64_t(it.value().toDouble() * 1000.0);
         i.silent = o.value("silent").toBool();
         i.silenceAfterLines = o.value("silenceAfterLines").toInt(-1);
         instruments.push_back(i);
@@ -181,6 +184,7 @@ void Bus::command(const QByteArray& text, std::int64_t nowUs) {
     e.command = QString::fromLatin1(text);
     auto finish = [&] {
         answerDelayUs_ = 0;
+        turnDelayUs_ = 0;
         if (options_.keepLog)
             log_.push_back(e);
         if (sink_)
@@ -192,7 +196,7 @@ void Bus::command(const QByteArray& text, std::int64_t nowUs) {
         selected_ = i ? address : -1;
         e.address = selected_;
         if (i && !i->silent) {
-            answerDelayUs_ = lateness(*i, e.command);
+            setLateness(*i, e.command);
             answerLines({i->name}, true, nowUs);
             e.answered = true;
         }
@@ -204,7 +208,7 @@ void Bus::command(const QByteArray& text, std::int64_t nowUs) {
         return finish();
     e.answered = true;
     const QString cmd = e.command;
-    answerDelayUs_ = lateness(*i, cmd);
+    setLateness(*i, cmd);
     if (const auto it = i->raw.find(cmd); it != i->raw.end()) {
         queue(it->second, nowUs);
     } else if (const auto r = i->replies.find(cmd); r != i->replies.end()) {
@@ -213,7 +217,7 @@ void Bus::command(const QByteArray& text, std::int64_t nowUs) {
         out_.erase(std::remove_if(out_.begin(), out_.end(), [](const Out& o) { return o.memory; }),
                    out_.end());
         lineFreeUs_ = out_.empty() ? nowUs : out_.back().dueUs;
-        answerLines({}, true, nowUs);
+        answerLines({QStringLiteral("STOP")}, true, nowUs);
     } else if (cmd == "P04" || cmd == "P-04") {
         QByteArray bytes;
         const int n = i->silenceAfterLines < 0 ? int(i->memory.size())
@@ -238,9 +242,11 @@ void Bus::command(const QByteArray& text, std::int64_t nowUs) {
     finish();
 }
 
-std::int64_t Bus::lateness(const Instrument& i, const QString& command) {
-    const auto it = i.lateUs.find(command);
-    return it == i.lateUs.end() ? 0 : it->second;
+void Bus::setLateness(const Instrument& i, const QString& command) {
+    const auto late = i.lateUs.find(command);
+    answerDelayUs_ = late == i.lateUs.end() ? 0 : late->second;
+    const auto inTurn = i.lateInTurnUs.find(command);
+    turnDelayUs_ = inTurn == i.lateInTurnUs.end() ? 0 : inTurn->second;
 }
 
 void Bus::answerLines(const QStringList& lines, bool etx, std::int64_t nowUs) {
@@ -255,7 +261,8 @@ void Bus::answerLines(const QStringList& lines, bool etx, std::int64_t nowUs) {
 void Bus::queue(const QByteArray& bytes, std::int64_t nowUs) {
     const double byteUs = 1e6 * options_.bitsPerByte / options_.baud;
     // An instrument answers its commands in the order they came: a late answer holds up the ones after it.
-    const std::int64_t start = std::max(nowUs + options_.turnaroundUs + answerDelayUs_, lineFreeUs_);
+    const std::int64_t start =
+        std::max(nowUs + options_.turnaroundUs + answerDelayUs_, lineFreeUs_) + turnDelayUs_;
     for (qsizetype k = 0; k < bytes.size(); ++k) {
         const std::int64_t due = start + std::int64_t(double(k + 1) * byteUs) + (k + 1) * options_.slowByteUs;
         out_.push_back({due, bytes[k], false});

@@ -34,8 +34,10 @@ struct Instrument {
     std::map<QString, QStringList> replies;  // answers of single commands; default "OK"
     std::map<QString, QByteArray> raw;       // answers given byte for byte (CR and ETX included)
     std::map<QString, std::int64_t> lateUs;  // commands answered this much later than the others
-    bool silent = false;                     // answers nothing after its selection
-    int silenceAfterLines = -1;              // memory output stops (no ETX) after this many lines; -1 never
+    // commands answered this much later than the instrument turns to them (after the answers before)
+    std::map<QString, std::int64_t> lateInTurnUs;
+    bool silent = false;         // answers nothing after its selection
+    int silenceAfterLines = -1;  // memory output stops (no ETX) after this many lines; -1 never
 };
 
 struct Options {
@@ -86,7 +88,7 @@ private:
     enum class Match { None, Prefix, Complete, CompleteButLonger };
     Match match(const QByteArray& text) const;
     void command(const QByteArray& text, std::int64_t nowUs);
-    static std::int64_t lateness(const Instrument& i, const QString& command);
+    void setLateness(const Instrument& i, const QString& command);
     void answerLines(const QStringList& lines, bool etx, std::int64_t nowUs);
     void queue(const QByteArray& bytes, std::int64_t nowUs);
 
@@ -100,6 +102,7 @@ private:
     std::int64_t lastRxUs_ = 0;
     std::int64_t lineFreeUs_ = 0;
     std::int64_t answerDelayUs_ = 0;  // the lateness of the command being answered
+    std::int64_t turnDelayUs_ = 0;    // its lateness once the instrument turns to it
     struct Out {
         std::int64_t dueUs;
         char byte;

@@ -25,14 +25,29 @@ void AnswerMatcher::answerEnded() {
         answers_.pop_front();
 }
 
+void AnswerMatcher::owe(const QString& command, std::int64_t plausibleUntil) {
+    owed_.push_back({command, rovora::answerFormOf(command), plausibleUntil});
+}
+
 void AnswerMatcher::dropImplausible(std::int64_t tick) {
-    std::erase_if(owed_, [tick](std::int64_t until) { return until < tick; });
+    std::erase_if(owed_, [tick](const Owed& o) { return o.plausibleUntil < tick; });
 }
 
 std::optional<std::int64_t> AnswerMatcher::owedUntil() const {
     if (owed_.empty())
         return std::nullopt;
-    return *std::max_element(owed_.begin(), owed_.end());
+    return std::max_element(owed_.begin(), owed_.end(),
+                            [](const Owed& a, const Owed& b) { return a.plausibleUntil < b.plausibleUntil; })
+        ->plausibleUntil;
+}
+
+const AnswerMatcher::Owed& AnswerMatcher::ownerOf(const Answer& answer) {
+    const auto fitting = std::find_if(owed_.begin(), owed_.end(), [&](const Owed& o) {
+        return rovora::answerFits(o.form, answer.line, answer.hasLine);
+    });
+    if (fitting != owed_.end())
+        owed_.erase(owed_.begin(), fitting);
+    return owed_.front();
 }
 
 int AnswerMatcher::settle(std::int64_t now) {
@@ -40,6 +55,7 @@ int AnswerMatcher::settle(std::int64_t now) {
     for (; !answers_.empty(); answers_.pop_front()) {
         dropImplausible(answers_.front().startTick);
         if (!owed_.empty()) {
+            ownerOf(answers_.front().answer);
             owed_.pop_front();
             ++late;
         }
@@ -48,7 +64,8 @@ int AnswerMatcher::settle(std::int64_t now) {
     return late;
 }
 
-AnswerMatcher::Match AnswerMatcher::match(std::int64_t now, std::int64_t quietTicks) {
+AnswerMatcher::Match AnswerMatcher::match(const QString& command, std::int64_t now, std::int64_t quietTicks) {
+    const rovora::AnswerForm form = rovora::answerFormOf(command);
     Match m;
     while (!answers_.empty()) {
         const Ended a = answers_.front();
@@ -58,8 +75,25 @@ AnswerMatcher::Match AnswerMatcher::match(std::int64_t now, std::int64_t quietTi
             m.own = a.answer;
             return m;
         }
-        if (bytes_ > a.bytesBefore) {
-            // Something came after it: the current command's answer behind an owed one.
+        const Owed& owner = ownerOf(a.answer);
+        const bool owners = rovora::answerFits(owner.form, a.answer.line, a.answer.hasLine);
+        const bool current = rovora::answerFits(form, a.answer.line, a.answer.hasLine);
+        const bool late = owners && !current;
+        if (current && !owners) {
+            // Of the current command's form only: nothing owed before will still be answered.
+            owed_.clear();
+            answers_.pop_front();
+            m.own = a.answer;
+            return m;
+        }
+        if (!late && owner.command == command) {
+            // The same command again: whichever of the two it answered, one answer is still owed.
+            answers_.pop_front();
+            m.own = a.answer;
+            return m;
+        }
+        if (late || bytes_ > a.bytesBefore) {
+            // Of the owed command's form only, or something came after it: the owed command's.
             owed_.pop_front();
             answers_.pop_front();
             ++m.lateAnswers;

@@ -2,13 +2,26 @@
 // Matches the instrument's answers to the commands that went out. An instrument answers in order, one
 // answer ended by ETX for each command it answers. A command whose wait ran out may still be answered
 // later: its answer then comes before that of any later command, and is that command's, never a later
-// one's. A command may also never be answered, and then the next answer is the next command's.
+// one's. A command may also never be answered, and then the next answer is a later command's.
 //
-// Which of the two is told by what follows an answer that came while one was owed: the instrument turns
-// to the command that is out now only after that late answer, so its own answer may take the command's
-// whole wait from there. Only when the line stays quiet that long was the answer the current command's
-// and what was owed is lost; a shorter quiet proves nothing, however slow the instrument is.
+// Which of them an answer belongs to is told by its form wherever the forms tell (rovora_answer_forms.h).
+// Of several owed commands the answer goes to the first whose form fits it; those owed before it were
+// never answered. An answer that only that owed command's form fits is its late answer, however long
+// the line stayed quiet after it (an owed answer is let go once it can no longer plausibly come: four
+// of its command's waits after the command); one that only the current command's form fits is the
+// current command's, taken as soon as it has come, and nothing owed before will still be answered.
+//
+// Forms cannot decide between an owed command and the current one where both forms fit: behind or
+// before a command of unknown form (the description file's set-up commands, "f1", "A1", "N2", "t4"),
+// between two selections or "t0" and a selection, and for "ERROR". There, what follows the answer
+// tells: the instrument turns to the current command only after the late answer, so its own answer may
+// take the command's whole wait from there. Only when the line stays quiet that long was the answer the
+// current command's and what was owed is lost. The same command again ("X" after an "X" whose wait
+// was cut) takes the answer at once: it means the same whichever of the two it is, and one answer of
+// that command stays owed.
 // Not thread-safe: the engine calls it under its receive lock.
+
+#include "logger/protocol/rovora_answer_forms.h"
 
 #include <QString>
 
@@ -37,7 +50,7 @@ public:
     void answerEnded();
 
     // A command's wait ran out: its answer is owed when it starts by the tick given.
-    void owe(std::int64_t plausibleUntil) { owed_.push_back(plausibleUntil); }
+    void owe(const QString& command, std::int64_t plausibleUntil);
     bool owes() const { return !owed_.empty(); }
     // The last tick an owed answer can plausibly come on.
     std::optional<std::int64_t> owedUntil() const;
@@ -45,9 +58,9 @@ public:
     // Before a command goes out: answers that came meanwhile are owed ones' in order; an answer that
     // nothing owes is stray and dropped. Owed answers that can no longer plausibly come are let go.
     int settle(std::int64_t now);
-    // While a command is out. quietTicks: how long the line stays quiet after a late answer before
-    // that answer counts as the current command's (at least the current command's own wait).
-    Match match(std::int64_t now, std::int64_t quietTicks);
+    // While a command is out. quietTicks: how long the line stays quiet after an answer that forms
+    // cannot tell apart before it counts as the current command's (at least the command's own wait).
+    Match match(const QString& command, std::int64_t now, std::int64_t quietTicks);
 
 private:
     struct Ended {
@@ -56,11 +69,19 @@ private:
         std::int64_t endTick = 0;      // its ETX
         std::int64_t bytesBefore = 0;  // bytes received up to and including its ETX
     };
+    struct Owed {
+        QString command;
+        rovora::AnswerForm form = rovora::AnswerForm::Unknown;
+        std::int64_t plausibleUntil = 0;
+    };
     void dropImplausible(std::int64_t tick);
+    // The first owed command whose form fits the answer, else the oldest one; the commands owed
+    // before it were never answered and are let go.
+    const Owed& ownerOf(const Answer& answer);
 
-    std::deque<std::int64_t> owed_;  // plausible-until ticks, oldest command first
-    std::deque<Ended> answers_;      // answers not yet given to a command
-    Answer current_;                 // the answer being received
+    std::deque<Owed> owed_;      // oldest command first
+    std::deque<Ended> answers_;  // answers not yet given to a command
+    Answer current_;             // the answer being received
     std::optional<std::int64_t> currentStart_;
     std::int64_t lastByteTick_ = 0;
     std::int64_t bytes_ = 0;

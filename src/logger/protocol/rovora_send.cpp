@@ -1,7 +1,8 @@
 // The instrument protocol's sending and receiving: texts go out unchanged (nothing is appended), each
 // "|"-part of a command waits for the ETX that ends its answer, and the answer is the last complete
 // line before that ETX. A part whose wait ran out gets no answer; as an instrument answers in order,
-// its late answer is taken as its own, never as a later part's (AnswerMatcher tells them apart).
+// its late answer is taken as its own, never as a later part's (AnswerMatcher tells them apart, by the
+// answers' forms where these tell).
 
 #include "foundation/app/global_notify.h"
 #include "foundation/settings/accessors.h"
@@ -24,9 +25,10 @@ constexpr int kLineCapacity = 255;
 // A late answer is taken as its command's when it starts while the command's wait could have run out
 // three times more.
 constexpr std::int64_t kPlausibleWaits = 4;
-// After an answer that came while another was owed, the instrument turns to the current command and
-// answers it within the command's own wait; the line must stay quiet that long and this much more
-// before the answer counts as the current command's and the owed one as lost.
+// After an answer that came while another was owed and that the forms cannot tell apart, the
+// instrument turns to the current command and answers it within the command's own wait; the line must
+// stay quiet that long and this much more before the answer counts as the current command's and the
+// owed one as lost.
 constexpr std::int64_t kTurnToNextTicks = 9;
 }  // namespace
 
@@ -68,14 +70,14 @@ void TTransfer::traceLateAnswers(int count) {
         TraceString(QStringLiteral("Späte Antwort eines früheren Befehls"));
 }
 
-bool TTransfer::awaitAnswer(platform::TickTimer& timer, std::int64_t ticks) {
+bool TTransfer::awaitAnswer(const QString& command, platform::TickTimer& timer, std::int64_t ticks) {
     const platform::TickClock& clock = platform::tickClock();
     for (;;) {
         const std::int64_t seen = asciiBytes_.load();
         AnswerMatcher::Match m;
         {
             std::lock_guard l(receiveLock_);
-            m = answers_.match(clock.now(), ticks + timeoutTicks(kTurnToNextTicks));
+            m = answers_.match(command, clock.now(), ticks + timeoutTicks(kTurnToNextTicks));
             if (m.own && m.own->hasLine)
                 lastLine_ = m.own->line;
         }
@@ -205,13 +207,13 @@ bool TTransfer::sendCommand(const QString& command, const CommandTiming& timing)
         ticks = timeoutTicks(ticks);
         const std::int64_t sentAt = platform::tickClock().now();
         platform::TickTimer timer(platform::tickClock(), ticks);
-        const bool answered = !userCancel_ && awaitAnswer(timer, ticks);
+        const bool answered = !userCancel_ && awaitAnswer(part, timer, ticks);
         std::lock_guard l(receiveLock_);
         if (answered) {
             etx_ = true;
             commandOk_ = true;
         } else if (!part.isEmpty()) {  // an empty entry is sent as nothing and owes no answer
-            answers_.owe(sentAt + kPlausibleWaits * std::max(ticks, timeoutTicks(kCommandTicks)));
+            answers_.owe(part, sentAt + kPlausibleWaits * std::max(ticks, timeoutTicks(kCommandTicks)));
         }
     }
     {

@@ -339,8 +339,9 @@ private:
     void waitForQuietLine(std::int64_t quietTicks, const platform::TickTimer& limit);
     // Waits until no byte has come for quietTicks since lastByte's tick (counted from `earliest` at
     // the earliest), until done() or until the limit has passed. Byte ticks only grow.
-    void waitForQuiet(const std::atomic<std::int64_t>& lastByte, std::int64_t earliest, std::int64_t quietTicks,
-                      const platform::TickTimer& limit, const std::function<bool()>& done);
+    void waitForQuiet(const std::atomic<std::int64_t>& lastByte, std::int64_t earliest,
+                      std::int64_t quietTicks, const platform::TickTimer& limit,
+                      const std::function<bool()>& done);
 
     // Handlers, under the receive lock.
     void measurementAvail(ReceivedBytes& line, int count);
@@ -461,7 +462,7 @@ private:
         bool clearLast = true;
     };
     bool sendCommand(const QString& command, const CommandTiming& timing);
-    bool awaitAnswer(platform::TickTimer& timer, std::int64_t ticks);
+    bool awaitAnswer(const QString& command, platform::TickTimer& timer, std::int64_t ticks);
     void letOwedAnswersCome();
     void traceLateAnswers(int count);
     bool sendSlow(const QByteArray& bytes);

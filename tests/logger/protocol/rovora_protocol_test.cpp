@@ -14,6 +14,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
+
 namespace logger::protocol::testing {
 namespace {
 
@@ -289,9 +292,10 @@ TEST_F(RovoraProtocol, AnAnswerAfterTheWaitIsNeverTakenForTheNextCommand) {
         bool answered;
         const char* answer;  // the last answer line
     };
-    const Step steps[] = {{"G05", false, ""},  {"f1", true, "Typ f1"},          {"P12", true, "Messzyklus: 00:01:00"},
-                          {"t4", false, ""},   {"t0", true, "Typ 5590-2"},      {"P11", true, "Druckzyklus: 00:00:00"},
-                          {"n000012", true, "OK"}};
+    const Step steps[] = {
+        {"G05", false, ""},     {"f1", true, "Typ f1"},     {"P12", true, "Messzyklus: 00:01:00"},
+        {"t4", false, ""},      {"t0", true, "Typ 5590-2"}, {"P11", true, "Druckzyklus: 00:00:00"},
+        {"n000012", true, "OK"}};
     run([&] {
         for (const Step& s : steps) {
             SCOPED_TRACE(s.command);
@@ -309,14 +313,14 @@ TEST_F(RovoraProtocol, AnAnswerAfterTheWaitIsNeverTakenForTheNextCommand) {
 // However late an answer comes, it is its own command's, and every later command gets its own answer;
 // a command that is never answered does not make the next answer its own. Where the timed-out command
 // is never answered, the next command goes out as soon as the wait has run out. Two slow answers in a
-// row: the instrument turns to P12 only after t0's late answer, so the line may stay quiet after that
-// answer for up to P12's own wait before P12's answer comes; it is still P12's.
+// row: the instrument turns to P12 only after t0's late answer, so P12's answer may come up to P12's
+// own wait after that answer; it is still P12's.
 TEST_F(RovoraProtocol, EveryLateAnswerIsMatchedToItsOwnCommand) {
     struct Case {
         const char* name;
-        const char* t0;       // the fixture's entries for t0 (and P12)
-        int firstCycle;       // the first cycle read after it (5: its answer came after the wait)
-        int secondCycle;      // the second one (5: P12's own answer ends after its wait)
+        const char* t0;   // the fixture's entries for t0 (and P12)
+        int firstCycle;   // the first cycle read after it (5: its answer came after the wait)
+        int secondCycle;  // the second one (5: P12's own answer ends after its wait)
     };
     const Case cases[] = {
         {"3.3 s", R"("late": {"t0": 3300})", 60, 60},
@@ -325,9 +329,11 @@ TEST_F(RovoraProtocol, EveryLateAnswerIsMatchedToItsOwnCommand) {
         {"6 s", R"("late": {"t0": 6000})", 5, 60},
         {"never", R"("raw": {"t0": ""})", 60, 60},
         {"2.5 s, P12 0.8 s", R"("late": {"t0": 2500, "P12": 800})", 60, 60},
-        {"2.5 s, P12 2.5 s", R"("late": {"t0": 2500, "P12": 2500})", 60, 5},
+        // t0's answer is told by its form at once; P12's own answer ends more than its wait after
+        // that, when the instrument turned to P12: P12 is unanswered, its answer a late one.
+        {"2.5 s, P12 2.5 s", R"("late": {"t0": 2500, "P12": 2500})", 5, 5},
         {"3 s, P12 1.5 s", R"("late": {"t0": 3000, "P12": 1500})", 60, 5},
-        {"3 s, P12 3 s", R"("late": {"t0": 3000, "P12": 3000})", 60, 5},
+        {"3 s, P12 3 s", R"("late": {"t0": 3000, "P12": 3000})", 5, 5},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -361,6 +367,82 @@ TEST_F(RovoraProtocol, EveryLateAnswerIsMatchedToItsOwnCommand) {
         const auto sent = bus.sentBlocks();
         ASSERT_EQ(sent.size(), 7u);
         EXPECT_LE(sent[2].tick - sent[1].tick, 42) << "P12 waited for a quiet line after t0's wait";
+    }
+}
+
+// Where a command's answer has a form of its own, its answer is told from a late one by that form:
+// every command gets its own answer or is reported unanswered, however late the answers before come,
+// and an answer of the command's own form is taken as soon as it has come (no wait for a quiet line).
+// "late": the answer starts that long after the command; "lateInTurn": that long after the answer
+// before it. Every command here has an answer of its own form.
+TEST_F(RovoraProtocol, LateAnswersAreToldApartByTheirForm) {
+    struct Row {
+        const char* name;
+        const char* instrument;  // instrument 1's entries besides its address, name and cycles
+        std::vector<const char*> commands;
+        std::vector<const char*> answers;  // nullptr: reported unanswered
+    };
+    const std::vector<const char*> cycleRead = {"G01", "t0", "P12", "P11", "n00012A", "G02"};
+    const Row rows[] = {
+        {"3 s + 3 s",
+         R"("late": {"t0": 3000}, "lateInTurn": {"P12": 3000})",
+         cycleRead,
+         {"ROVORA 1", nullptr, nullptr, "Druckzyklus: 00:00:00", "NUMMER 00012A OK", "ROVORA 2"}},
+        {"3 s + 6 s",
+         R"("late": {"t0": 3000}, "lateInTurn": {"P12": 6000})",
+         cycleRead,
+         {"ROVORA 1", nullptr, nullptr, nullptr, "NUMMER 00012A OK", "ROVORA 2"}},
+        {"2.5 s + never",
+         R"("late": {"t0": 2500}, "raw": {"P12": ""})",
+         cycleRead,
+         {"ROVORA 1", nullptr, nullptr, "Druckzyklus: 00:00:00", "NUMMER 00012A OK", "ROVORA 2"}},
+        {"P12 late, P11 silent",
+         R"("late": {"P12": 3000}, "raw": {"P12": "CYCLE: 00:00:01\r\u0003", "P11": ""})",
+         cycleRead,
+         {"ROVORA 1", "ROVORA 1", nullptr, nullptr, "NUMMER 00012A OK", "ROVORA 2"}},
+        {"stop after a stalled output",
+         R"("memory": ["1", "2", "3"], "silenceAfterLines": 2)",
+         {"G01", "P04", "X", "P12", "G02"},
+         {"ROVORA 1", nullptr, "STOP", "Messzyklus: 00:01:00", "ROVORA 2"}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        TTransfer fresh;
+        const QByteArray instruments =
+            QByteArray(R"([{"address": 1, "name": "ROVORA 1", "cycle": 60, "printCycle": 0,
+                            "replies": {"n00012A": ["NUMMER 00012A OK"]}, )") +
+            row.instrument + R"(}, {"address": 2, "name": "ROVORA 2"}])";
+        // A byte a tick: a late answer and the one behind it come on ticks of their own.
+        rovorasim::Options byteATick = RovoraLine::inProcess();
+        byteATick.slowByteUs = 55'000;
+        RovoraLine bus(fresh, fixture(instruments.constData()), byteATick);
+        struct Taken {
+            bool answered;
+            std::string answer;
+            std::int64_t tick;
+        };
+        std::vector<Taken> taken;
+        runWithRovoraClock(time.clock(), bus, [&] {
+            for (const char* command : row.commands) {
+                const bool answered = fresh.sendAQSt(QString::fromLatin1(command));
+                taken.push_back({answered, fresh.lastAnswer().toStdString(), platform::tickClock().now()});
+            }
+        });
+        EXPECT_EQ(joined(bus.commands()), joined(Commands(row.commands.begin(), row.commands.end())));
+        const std::vector<std::int64_t> ends = bus.answerEndTicks();
+        ASSERT_EQ(taken.size(), row.answers.size());
+        for (std::size_t i = 0; i < taken.size(); ++i) {
+            SCOPED_TRACE(row.commands[i]);
+            const char* answer = row.answers[i];
+            EXPECT_EQ(taken[i].answered, answer != nullptr);
+            EXPECT_EQ(taken[i].answer, answer ? answer : "");
+            if (!answer)
+                continue;
+            // Taken on the tick its ETX came, or the one after: not once the line had stayed quiet.
+            const auto end = std::upper_bound(ends.begin(), ends.end(), taken[i].tick);
+            ASSERT_NE(end, ends.begin());
+            EXPECT_LE(taken[i].tick - *std::prev(end), 1) << "taken only after the line stayed quiet";
+        }
     }
 }
 

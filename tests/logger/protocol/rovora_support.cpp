@@ -55,6 +55,11 @@ std::vector<RovoraLine::Sent> RovoraLine::sentBlocks() const {
     return sent_;
 }
 
+std::vector<std::int64_t> RovoraLine::answerEndTicks() const {
+    std::lock_guard l(lock_);
+    return answerEnds_;
+}
+
 int RovoraLine::putBlock(std::span<const std::uint8_t> bytes) {
     {
         std::lock_guard l(lock_);
@@ -72,8 +77,11 @@ void RovoraLine::deliverDue() {
         std::lock_guard l(lock_);
         bus_->expireStale(nowUs());
         const QByteArray due = bus_->takeDue(nowUs());
-        for (char c : due)
+        for (char c : due) {
             received_.push_back(static_cast<std::uint8_t>(c));
+            if (c == 3)
+                answerEnds_.push_back(platform::tickClock().now());
+        }
         count = int(due.size());
     }
     if (count > 0)
@@ -105,7 +113,9 @@ void runWithRovoraClock(platform::ManualTickClock& clock, RovoraLine& line,
         std::this_thread::sleep_for(std::chrono::microseconds(200));
         if (!line.engine().clockCanMove())
             continue;
-        clock.advance(1);
+        // The next tick comes only once the engine has looked at this one and what it brought: a
+        // thread held up on a loaded machine does not see the clock run ahead of the answers.
+        clock.advanceAndSettle(1, std::chrono::seconds(10));
         line.deliverDue();
     }
     worker.join();

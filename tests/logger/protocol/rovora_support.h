@@ -50,6 +50,8 @@ public:
         QByteArray bytes;
     };
     std::vector<Sent> sentBlocks() const;
+    // The ticks on which the engine was handed an ETX: an answer's end.
+    std::vector<std::int64_t> answerEndTicks() const;
     // Hands the engine every answer byte that is due by now.
     void deliverDue();
 
@@ -70,10 +72,12 @@ private:
     std::unique_ptr<rovorasim::Bus> bus_;
     std::deque<std::uint8_t> received_;
     std::vector<Sent> sent_;
+    std::vector<std::int64_t> answerEnds_;
 };
 
 // Runs work on a thread of its own; while the engine waits on the tick clock, the hand-moved clock
-// goes on a tick at a time and due answers are handed over.
+// goes on a tick at a time, each once the engine has seen the one before, and due answers are handed
+// over.
 void runWithRovoraClock(platform::ManualTickClock& clock, RovoraLine& line,
                         const std::function<void()>& work);
 
