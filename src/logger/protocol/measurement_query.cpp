@@ -235,7 +235,7 @@ void TTransfer::IxonCycle(std::int32_t canId, std::int32_t channel, const images
         logMeasurementFailure(false, canId, channel, expected, expected, &sums);
     }
 
-    ++(timedOut ? queriesUnanswered_ : queriesAnswered_);
+    ++(timedOut || !sums.match() ? queriesUnanswered_ : queriesAnswered_);
     if (timedOut) {
         cycleUnanswered_ = true;
         logMeasurementFailure(true, canId, channel, expected, received_.load(), nullptr);

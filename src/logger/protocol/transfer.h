@@ -147,8 +147,9 @@ public:
     // refused, the measurement was stopped meanwhile, or no channel logs.
     void IxonCycle(std::int32_t canId, std::int32_t channel, const images::ChannelObject* first,
                    const images::ChannelObject* second, MeasurementRecord& reply);
-    // The measurement queries that got a reply (a wrong sum counts: the logger answered) and those that
-    // got none, counted since the engine was made; a cycle compares the counts before and after.
+    // The measurement queries that got a reply that passed its check and those that got none (a reply
+    // whose every try failed its check gives no value either: the logger is not heard), counted since the
+    // engine was made; a cycle compares the counts before and after.
     struct QueryTally {
         std::uint64_t answered = 0;
         std::uint64_t unanswered = 0;
