@@ -162,6 +162,17 @@ void TTransfer::IxonCycle(std::int32_t canId, std::int32_t channel, const images
             if (stopped())
                 return;
         }
+        // Whatever held the query up (a line reopened, a heartbeat waiting out a noisy line, a clock set
+        // meanwhile), it does not go out once its cycle's time is over: its value would be stored under
+        // the grid point before it.
+        if (cycleEnded()) {
+            if (attempt > 0)
+                break;  // the tries made so far decide
+            setProtocolBusy(false);
+            Abarbeiten();
+            markMeasurementFailed(reply, ReplyFailure::Timeout);
+            return;
+        }
         // Everything received so far is flushed; from the request on, bytes are stored again.
         FlushInBuffer();
         FlushOutBuffer();
@@ -224,7 +235,7 @@ void TTransfer::IxonCycle(std::int32_t canId, std::int32_t channel, const images
         logMeasurementFailure(false, canId, channel, expected, expected, &sums);
     }
 
-    ++(timedOut ? queriesUnanswered_ : queriesAnswered_);
+    ++(timedOut || !sums.match() ? queriesUnanswered_ : queriesAnswered_);
     if (timedOut) {
         cycleUnanswered_ = true;
         logMeasurementFailure(true, canId, channel, expected, received_.load(), nullptr);

@@ -16,6 +16,7 @@
 #include "platform/tick_clock.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace logger::protocol {
 
@@ -133,9 +134,24 @@ void TTransfer::setStopMeasurement(bool stop) {
     wake_.wake();
 }
 
-void TTransfer::startCycle(std::int64_t endTick) {
+void TTransfer::startCycle(std::int64_t endTick, std::function<bool()> ended) {
     cycleEndTick_ = endTick;
     cycleUnanswered_ = false;
+    std::lock_guard l(cycleEndLock_);
+    cycleEnded_ = std::move(ended);
+}
+
+void TTransfer::endCycle() {
+    startCycle(std::numeric_limits<std::int64_t>::max());
+}
+
+bool TTransfer::cycleEnded() const {
+    std::function<bool()> ended;
+    {
+        std::lock_guard l(cycleEndLock_);
+        ended = cycleEnded_;
+    }
+    return ended && ended();
 }
 
 void TTransfer::setScanEvent(ScanEvent event) {

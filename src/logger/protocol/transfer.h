@@ -147,8 +147,9 @@ public:
     // refused, the measurement was stopped meanwhile, or no channel logs.
     void IxonCycle(std::int32_t canId, std::int32_t channel, const images::ChannelObject* first,
                    const images::ChannelObject* second, MeasurementRecord& reply);
-    // The measurement queries that got a reply (a wrong sum counts: the logger answered) and those that
-    // got none, counted since the engine was made; a cycle compares the counts before and after.
+    // The measurement queries that got a reply that passed its check and those that got none (a reply
+    // whose every try failed its check gives no value either: the logger is not heard), counted since the
+    // engine was made; a cycle compares the counts before and after.
     struct QueryTally {
         std::uint64_t answered = 0;
         std::uint64_t unanswered = 0;
@@ -286,7 +287,14 @@ public:
     // that has passed and a query of the cycle went unanswered, the cycle gives up: no query tries
     // again and none goes out any more, so that no value comes in under a time long past (a line that
     // is lost would otherwise hold the cycle in its reconnects until the line is back).
-    void startCycle(std::int64_t endTick);
+    // ended tells whether the cycle's own time is over on the clock that stamps its samples (the next
+    // grid point has come): a query is checked against it just before it goes out, whatever held it up
+    // (a reopened line, a heartbeat waiting out a noisy line, a clock set meanwhile); once it has come no
+    // query of the cycle goes out, so that no value is stored under a grid point earlier than its query.
+    // The logger gets no value in that cycle.
+    void startCycle(std::int64_t endTick, std::function<bool()> ended = {});
+    // The cycle is over: queries outside a cycle have no cycle time to keep.
+    void endCycle();
     void UserCancelsMessung() { stopRequest_ = true; }
     // Restarts the online receive timer for the [SYSTEM] TimeOutTicksOnline ticks kept since start-up
     // (GetTimeOutTicksOnline, default 500); no exchange waits for it.
@@ -337,6 +345,8 @@ private:
     // Waits until no reply byte has come for quietTicks, the limit has passed or the measurement is
     // stopped.
     void waitForQuietLine(std::int64_t quietTicks, const platform::TickTimer& limit);
+    // The running cycle's own time is over (startCycle); false outside a cycle.
+    bool cycleEnded() const;
     // Waits until no byte has come for quietTicks since lastByte's tick (counted from `earliest` at
     // the earliest), until done() or until the limit has passed. Byte ticks only grow.
     void waitForQuiet(const std::atomic<std::int64_t>& lastByte, std::int64_t earliest,
@@ -443,6 +453,8 @@ private:
     std::atomic<bool> stopMeasurement_{false};
     std::atomic<std::int64_t> cycleEndTick_{std::numeric_limits<std::int64_t>::max()};
     std::atomic<bool> cycleUnanswered_{false};
+    mutable std::mutex cycleEndLock_;
+    std::function<bool()> cycleEnded_;
     std::atomic<std::uint64_t> queriesAnswered_{0};
     std::atomic<std::uint64_t> queriesUnanswered_{0};
     std::atomic<bool> stopRequest_{false};

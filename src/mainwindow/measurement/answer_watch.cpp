@@ -72,9 +72,12 @@ void AnswerWatch::note(const QString& network, std::optional<bool> answered, std
                 return;
             const Silence silence = found->second;
             silent_.erase(found);
-            line = GetText(0, QStringLiteral("StResLoggersAnswerAgain"))
-                       .arg(network, timeText_(silence.from), timeText_(silence.last))
-                       .arg(silence.skipped);
+            line = silence.skipped == 1
+                       ? GetText(0, QStringLiteral("StResLoggersAnswerAgainOneSkipped"))
+                             .arg(network, timeText_(silence.from), timeText_(silence.last))
+                       : GetText(0, QStringLiteral("StResLoggersAnswerAgain"))
+                             .arg(network, timeText_(silence.from), timeText_(silence.last))
+                             .arg(silence.skipped);
         }
     }
     if (log_)
@@ -87,9 +90,12 @@ void AnswerWatch::takeSkipped(std::int32_t first, std::int32_t last, std::int32_
         std::lock_guard lock(lock_);
         // While the loggers do not answer, each cycle of time-outs may outlast the cycle time: the skipped
         // cycles are told with the silence.
+        // The silence's span reaches to its last skipped cycle, so that it holds every cycle it counts.
         if (!silent_.empty()) {
-            for (auto& [network, silence] : silent_)
+            for (auto& [network, silence] : silent_) {
                 silence.skipped += count;
+                silence.last = std::max(silence.last, last);
+            }
             return;
         }
         if (skips_) {

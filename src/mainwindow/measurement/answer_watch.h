@@ -4,9 +4,10 @@
 // once, the second with the span of the silence; a dead line does not fill the log cycle by cycle.
 // Cycles that the cycle controller skips while a network is silent (a cycle of time-outs outlasts the
 // cycle time) belong to that silence: they are counted into its closing line instead of being logged
-// one by one. Cycles skipped while the loggers still answer (a noisy line, a starved thread) make one
-// run of skips: its first skip is logged once, and the run's span and count once, when whole cycles have
-// run again for a while or the measurement ends.
+// one by one, and its span reaches to the last of them, so that span and count tell of the same cycles.
+// Cycles skipped while the loggers still answer (a noisy line, a starved thread) make one run of skips:
+// its first skip is logged once, and the run's span and count once, when whole cycles have run again for
+// a while or the measurement ends.
 //
 // Cycle thread (the verdicts and the skipped cycles); the lines go to the log through the caller's
 // function, on the thread that notes.
@@ -27,7 +28,8 @@ namespace mainwindow {
 
 // Measures one online network in the cycle: its loggers (measure) when the network answers the
 // availability question (or the question is off), else no value for each of its lines (noValues). Tells
-// whether the loggers answered, for AnswerWatch::note.
+// whether the loggers answered, for AnswerWatch::note: a logger whose every reply failed its check is
+// not heard, as a silent one is not.
 std::optional<bool> measureNetwork(logger::protocol::TTransfer& engine, const std::function<void()>& measure,
                                    const std::function<void()>& noValues);
 

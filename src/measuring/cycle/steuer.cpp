@@ -285,11 +285,13 @@ void TSteuer::doUpDate() {
             if (secsToNext_ <= 2) {
                 calls_.RunBeforeCycle();
             }
-            // Catch-up: the due time ends at most one cycle time before now.
-            const std::int64_t behind = static_cast<std::int64_t>(now) - t - nextMess_;
-            if (behind > 0) {
+            // Catch-up: the due time is the latest grid point that has come. A cycle whose next grid
+            // point has come too is over (the clock reads whole seconds: it may be nearly a second past
+            // its end); its values would be stored under a time before their queries.
+            const std::int64_t behind = static_cast<std::int64_t>(now) - nextMess_;
+            if (behind >= t) {
                 const std::int64_t missed = nextMess_;
-                nextMess_ = clampTime(missed + (behind + t - 1) / t * t);
+                nextMess_ = clampTime(missed + behind / t * t);
                 reportSkipped(missed, static_cast<std::int64_t>(nextMess_) - t);
             }
             if (nextMess_ <= now) {

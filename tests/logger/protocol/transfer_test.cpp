@@ -165,6 +165,48 @@ TEST_F(IxonCycleTest, ACycleWhoseTimeIsOverGivesUpOnceALoggerWentUnanswered) {
     EXPECT_EQ(line.countSent("?N"), 2u + 3u + 5u) << "the next cycle asks again, with all its tries";
 }
 
+// A query is checked against its cycle's own end just before it goes out, whatever held it up: once the
+// next grid point has come no query and no try of the cycle goes out, answered line or not, and the logger
+// gets no value. Outside a cycle nothing holds a query back.
+TEST_F(IxonCycleTest, NoQueryGoesOutOnceItsCyclesGridPointHasPassed) {
+    const std::vector<int> values{100, 300, 200, 1000, 3000, 2000};
+    struct Case {
+        const char* what;
+        const char* faults;
+        std::size_t endsAfterQueries;  // the grid point comes once this many queries went out
+        std::size_t sent;
+        bool value;
+        bool counted;  // the query counts as answered or unanswered
+    };
+    const Case cases[] = {
+        {"passed before the query", "", 0, 0, false, false},
+        {"passed before the query, silent line", R"({"command": "?N", "action": "silent"})", 0, 0, false,
+         false},
+        {"passed during the first try", R"({"command": "?N", "action": "silent"})", 1, 1, false, true},
+        {"passed during the second try", R"({"command": "?N", "action": "silent"})", 2, 2, false, true},
+        {"passed during an answered try", "", 1, 1, true, true},
+        {"not passed", "", 100, 1, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SimLine line(engine, kLoggerNetwork);
+        line.setFaults((std::string(R"({"faults": [)") + c.faults + "]}").c_str());
+        line.setLastWakeUp(static_cast<std::int32_t>(time.clock().now()));
+        engine.startCycle(time.clock().now() + 100000,
+                          [&line, &c] { return line.countSent("?N") >= c.endsAfterQueries; });
+        const TTransfer::QueryTally before = engine.measurementTally();
+        const MeasurementRecord r = queryTwoChannel(line);
+        EXPECT_EQ(line.countSent("?N"), c.sent);
+        EXPECT_EQ(words(r), c.value ? values : std::vector<int>(6, kNoValueWord));
+        const TTransfer::QueryTally after = engine.measurementTally();
+        EXPECT_EQ(after.answered + after.unanswered - before.answered - before.unanswered, c.counted ? 1u : 0u);
+
+        engine.endCycle();
+        line.setFaults(R"({"faults": []})");
+        EXPECT_EQ(words(queryTwoChannel(line)), values) << "outside a cycle the query goes out";
+    }
+}
+
 // A device whose replies keep a damaged head is read again as soon as no cut reply can fill a reply
 // on its own: a silent try cuts nothing, a cut reply's tail can never be as long as a whole reply,
 // and a tail that comes before the try's own reply makes the try longer than one reply.

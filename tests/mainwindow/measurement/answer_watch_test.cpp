@@ -28,6 +28,10 @@ TEST(AnswerWatch, EachNetworksSilenceIsToldOnceAtItsStartAndOnceWithItsSpanAtIts
             .arg(QString::fromLatin1(network), timeText(from), timeText(last))
             .arg(skipped);
     };
+    const auto backOneSkipped = [](const char* network, std::int32_t from, std::int32_t last) {
+        return foundation::text::GetText(0, QStringLiteral("StResLoggersAnswerAgainOneSkipped"))
+            .arg(QString::fromLatin1(network), timeText(from), timeText(last));
+    };
 
     watch.note("A", true, 10);
     watch.note("B", true, 10);
@@ -42,8 +46,10 @@ TEST(AnswerWatch, EachNetworksSilenceIsToldOnceAtItsStartAndOnceWithItsSpanAtIts
     watch.note("A", true, 90);
     watch.note("B", true, 90);
     watch.note("A", true, 100);
+    // The span reaches to the last cycle counted: B's skipped cycle at 60 came after its last no-answer
+    // row at 50. One skipped cycle is said in the singular.
     EXPECT_EQ(logged, (std::vector<QString>{silent("A", 20), silent("B", 50), back("A", 20, 70, 3),
-                                            back("B", 50, 50, 1)}));
+                                            backOneSkipped("B", 50, 60)}));
 
     // A new measurement forgets a silence that was never ended.
     watch.note("A", false, 200);

@@ -60,6 +60,23 @@ using ixonsim::testing::SimulatorProcess;
 inline const char* const kOneLogger = R"({"devices": [{"canId": 1, "type": 1, "channels": [
     {"channel": 1, "loggingMode": 1, "storageMode": 1, "value": 30000}]}]})";
 inline constexpr std::int32_t kCycle = 10;
+// Three loggers: a cycle whose line is lost takes longer than its time on its tries alone.
+inline const char* const kThreeLoggers = R"({"devices": [
+    {"canId": 1, "type": 1, "channels": [{"channel": 1, "loggingMode": 1, "storageMode": 1, "value": 30000}]},
+    {"canId": 2, "type": 1, "channels": [{"channel": 1, "loggingMode": 1, "storageMode": 1, "value": 31000}]},
+    {"canId": 3, "type": 1, "channels": [{"channel": 1, "loggingMode": 1, "storageMode": 1, "value": 32000}]}]})";
+
+// The samples of the line of a logger's first channel, by their time.
+inline std::map<std::int32_t, double> samplesOf(int canId) {
+    const auto* line = measuring::list::MultiLine().FindALineByDeviceAndChannel(canId, 1);
+    std::map<std::int32_t, double> samples;
+    for (std::int32_t i = 1; line && i <= line->getAnzahl(); ++i) {
+        measuring::line::TWertRecord r;
+        line->getDaten(i, r);
+        samples[r.Zeit] = r.Wert;
+    }
+    return samples;
+}
 
 // The lines of the log that a catalogue text gives, whatever its places (%1, %2, ...) hold.
 inline std::vector<QString> linesOf(const std::vector<QString>& logged, const char* textName) {

@@ -20,12 +20,6 @@ namespace {
 
 using namespace measurement_test;
 
-// Three loggers: a cycle whose line is lost takes longer than its time on its tries alone.
-const char* const kThreeLoggers = R"({"devices": [
-    {"canId": 1, "type": 1, "channels": [{"channel": 1, "loggingMode": 1, "storageMode": 1, "value": 30000}]},
-    {"canId": 2, "type": 1, "channels": [{"channel": 1, "loggingMode": 1, "storageMode": 1, "value": 31000}]},
-    {"canId": 3, "type": 1, "channels": [{"channel": 1, "loggingMode": 1, "storageMode": 1, "value": 32000}]}]})";
-
 class MeasurementThroughAServer : public Measurement {
 protected:
     void SetUp() override {
@@ -41,18 +35,6 @@ protected:
     }
     QByteArray networkJson() const override { return kThreeLoggers; }
     ixonsim::testing::Route route() const override { return ixonsim::testing::Route::Ser2net; }
-
-    // The samples of the logger's line, by their time.
-    static std::map<std::int32_t, double> samplesOf(int canId) {
-        const auto* line = measuring::list::MultiLine().FindALineByDeviceAndChannel(canId, 1);
-        std::map<std::int32_t, double> samples;
-        for (std::int32_t i = 1; line && i <= line->getAnzahl(); ++i) {
-            measuring::line::TWertRecord r;
-            line->getDaten(i, r);
-            samples[r.Zeit] = r.Wert;
-        }
-        return samples;
-    }
 
     rig::ConnectionCounter resetStandIn;
 };

@@ -150,6 +150,41 @@ TEST_F(CycleFixture, ALateTickRunsOneCycleForTheLatestDueGridPoint) {
     EXPECT_EQ(skipped.size(), 1u) << "a cycle on time skips nothing";
 }
 
+// The clock reads whole seconds: a tick that reads the next grid point may come nearly a second after it,
+// and the cycle due before is over then. It is skipped, and the cycle runs for the grid point that came.
+TEST_F(CycleFixture, ATickAtTheNextGridPointRunsThatOneNotTheCycleBefore) {
+    settings.zyklus = 10;
+    struct Case {
+        std::int32_t late;  // seconds after the due grid point that the tick reads
+        std::int32_t stamp;
+        std::vector<std::pair<std::int32_t, std::int32_t>> skipped;
+    };
+    const Case cases[] = {
+        {9, 10, {}},
+        {10, 20, {{10, 10}}},
+        {19, 20, {{10, 10}}},
+        {20, 30, {{10, 20}}},
+    };
+    std::int32_t t = at(2024, 3, 5, 10, 0, 10);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.late);
+        t += 1000;
+        clock.set(t);
+        steuer.Initialize();
+        steuer.setOnSkipped({});
+        steuer.doUpDate();  // the first cycle at t; the next is due at t + 10
+        ASSERT_EQ(measured.back(), t);
+        std::vector<std::pair<std::int32_t, std::int32_t>> skipped;
+        steuer.setOnSkipped([&](TSteuer&, std::int32_t first, std::int32_t last) {
+            skipped.emplace_back(first - t, last - t);
+        });
+        clock.set(t + 10 + c.late);
+        steuer.doUpDate();
+        EXPECT_EQ(measured.back(), t + c.stamp);
+        EXPECT_EQ(skipped, c.skipped);
+    }
+}
+
 TEST_F(CycleFixture, ALongCycleSkipsTheGridPointsItOverran) {
     settings.zyklus = 10;
     const std::int32_t t = at(2024, 3, 5, 10, 0, 10);

@@ -221,6 +221,8 @@ void TfrmAlertMessage::setAlertEvent(bool writeEvent, foundation::app::AlertReco
         });
     }
     alarmStart_ = record_->begin;
+    const foundation::app::tGlobalNotifyObject* hub = foundation::app::GlobalNotify();
+    raisedWhileMeasuring_ = hub && hub->MessungLaeuft();
     switch (record_->kind) {
         case kLimitViolation:
             notebook_->setCurrentIndex(kLimitPage);
@@ -265,12 +267,18 @@ void TfrmAlertMessage::setDuration(const QString& text) {
 }
 
 void TfrmAlertMessage::CanDoTrigger() {
-    const std::int32_t lastFired = GetLastFiredTime();
-    if (lastFired == kNoTime) {
-        setDuration(QStringLiteral("-"));
-    } else {
-        setDuration(foundation::time::rlm().MakeZeitString(std::int64_t{lastFired} - alarmStart_));
-        setEndTime(lastFired);
+    if (!durationEnded_) {
+        const std::int32_t lastFired = GetLastFiredTime();
+        if (lastFired == kNoTime) {
+            setDuration(QStringLiteral("-"));
+        } else {
+            setDuration(foundation::time::rlm().MakeZeitString(std::int64_t{lastFired} - alarmStart_));
+            setEndTime(lastFired);
+        }
+        // An alarm of a measurement lasts at most until that measurement ends: what the line fires in a
+        // later one is none of its own. This was the last reading of its measurement.
+        const foundation::app::tGlobalNotifyObject* hub = foundation::app::GlobalNotify();
+        durationEnded_ = raisedWhileMeasuring_ && !(hub && hub->MessungLaeuft());
     }
     followOpenState();
 }

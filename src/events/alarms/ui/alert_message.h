@@ -103,6 +103,9 @@ private:
     bool writeEvent_ = false;
     bool preAlarm_ = false;
     bool listed_ = false;
+    // Raised while a measurement ran; once it has ended the duration and end time stay as they were.
+    bool raisedWhileMeasuring_ = false;
+    bool durationEnded_ = false;
 
     QStackedWidget* notebook_ = nullptr;
     QLabel* dateTime_[2] = {};

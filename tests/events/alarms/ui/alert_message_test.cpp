@@ -5,6 +5,7 @@
 
 #include "events/alarms/alarm_event.h"
 #include "events/alarms/ui/alarm_ui_fixture.h"
+#include "foundation/app/global_notify.h"
 #include "foundation/text/catalogue_fixture.h"
 #include "foundation/text/lang.h"
 #include "foundation/time/rlm.h"
@@ -16,6 +17,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 
@@ -264,6 +266,33 @@ TEST_F(AlertWindow, TheRefreshFollowsTheLineAndTheOpenState) {
     timers->advance(500);
     EXPECT_TRUE(w->quitButton()->isEnabled());
     EXPECT_TRUE(locked->quitButton()->isEnabled());
+}
+
+// The alarm of a measurement lasts until that measurement ends: the line's fires in a later measurement
+// neither lengthen its duration nor move its end.
+TEST_F(AlertWindow, TheDurationOfAnAlarmStopsAtTheEndOfItsMeasurement) {
+    foundation::app::tGlobalNotifyObject* hub = foundation::app::GlobalNotify();
+    ASSERT_NE(hub, nullptr);
+    hub->setMessungLaeuft(true);
+    FakeLine& line = newLine();
+    QPointer<TfrmAlertMessage> w = raise(line.alarm(1));
+    w->show();
+    line.lastFired = 1000000 + 60;
+    timers->advance(500);
+    EXPECT_EQ(w->durationLabel()->text(), "00:01:00");
+
+    line.lastFired = 1000000 + 120;  // the measurement's last cycle
+    hub->setMessungLaeuft(false);
+    timers->advance(500);
+    EXPECT_EQ(w->durationLabel()->text(), "00:02:00");
+
+    hub->setMessungLaeuft(true);  // a later measurement, the line still beyond its limit
+    line.lastFired = 1000000 + 3600;
+    timers->advance(500);
+    timers->advance(500);
+    hub->setMessungLaeuft(false);
+    EXPECT_EQ(w->durationLabel()->text(), "00:02:00");
+    EXPECT_EQ(event(w->eventHandle()).get(field::EndTime), 1000000 + 120);
 }
 
 TEST_F(AlertWindow, WithoutAcknowledgmentTextsALockedSystemStillAcknowledges) {
