@@ -95,15 +95,20 @@ protected:
     void startProgramAs(QProcess& process, const QStringList& arguments, const QString& qpa = "offscreen") {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert("VRG_PROGRAM_DIR", folder());
-        environment.insert("XDG_RUNTIME_DIR", folder());
+        environment.insert("XDG_RUNTIME_DIR", runtimeFolder.isEmpty() ? folder() : runtimeFolder);
         environment.insert("QT_QPA_PLATFORM", qpa);
         process.setProcessEnvironment(environment);
-        process.setProcessChannelMode(QProcess::ForwardedChannels);
+        process.setProcessChannelMode(errorOutputFile.isEmpty() ? QProcess::ForwardedChannels
+                                                                : QProcess::ForwardedOutputChannel);
+        if (!errorOutputFile.isEmpty())
+            process.setStandardErrorFile(errorOutputFile);
         process.start(testpaths::qBinary("/bin/VRG7"), arguments);
         ASSERT_TRUE(process.waitForStarted(10000));
     }
 
     QString document;
+    QString runtimeFolder;    // the program's runtime folder; empty: its program folder
+    QString errorOutputFile;  // where the program's error output goes; empty: the test's own
     std::unique_ptr<SimulatorProcess> sim;
     std::unique_ptr<QProcess> program;
 };
