@@ -4,7 +4,8 @@
 // first one measures leaves the first one's stamp and events alone; and a read-only
 // settings file is said once and left as it was through a whole run. The demo document written by
 // mkdemo, the simulated logger network on a socat pseudo-terminal. On a full disk the one notice of it
-// does not hold the start up.
+// does not hold the start up; in a read-only program folder the program says that nothing is saved
+// and ends with a status that says so.
 
 #include "events/store/event_file.h"
 #include "ixonsim/frame_log.h"
@@ -18,6 +19,7 @@
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QStringList>
+#include <QTemporaryDir>
 
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -448,6 +450,55 @@ TEST_F(ProgramOnAFullDisk, TheMainWindowShowsWhileTheOneNoticeOfTheFullDiskWaits
     EXPECT_EQ(titles.count(QStringLiteral("Fehler")), 1) << titles.join(" | ").toStdString();
     EXPECT_LE(titles.count(QStringLiteral("Warnung")), 1) << titles.join(" | ").toStdString();
     EXPECT_TRUE(endsOnRequest(start));
+}
+
+}  // namespace
+
+namespace {
+
+// The program folder, the document in it, on a file system that takes no write (mounted read-only);
+// the runtime folder lies elsewhere, as it does on a desktop.
+class ProgramInAReadOnlyFolder : public ProgramOnAFullDisk {};
+
+// Nothing the program measures can be saved: it measures all the same and says so in one notice,
+// which names the document first (its text goes to the error output too, since the log cannot take
+// it); a request to end cannot save the document, which the end says, and the program ends with
+// status 1.
+TEST_F(ProgramInAReadOnlyFolder, TheNoticeNamesTheDocumentFirstAndTheEndFails) {
+    // The document is saved after every cycle.
+    QFile ini(folder() + "VRG7.INI");
+    ASSERT_TRUE(ini.open(QIODevice::Append));
+    ini.write("[ZYKLUS]\r\nSave_After=1\r\nSave_After_Init=1\r\n");
+    ini.close();
+    QTemporaryDir runtime;
+    ASSERT_TRUE(runtime.isValid());
+    runtimeFolder = runtime.path();
+    const QByteArray before = readFile(document);
+    ASSERT_TRUE(disk->makeReadOnly());
+    errorOutputFile = runtime.filePath("errors.txt");
+    QProcess run;
+    startOnX(run, {"/I", document});
+    const auto queries = [this] { return ixonsim::framesOf(sim->log(), true, QStringLiteral("?N")).size(); };
+    bool told = false;
+    testsupport::pumpUntil(
+        [&] {
+            for (const auto& [window, title] : boxesOf(run))
+                told = told || title == QStringLiteral("Fehler");
+            return (told && queries() >= 4) || run.state() == QProcess::NotRunning;
+        },
+        kBoxLimitMs);
+    EXPECT_TRUE(told) << "no notice that saving fails";
+    EXPECT_GE(queries(), 4u) << "the program did not measure";
+    ASSERT_TRUE(endsOnRequest(run));
+    EXPECT_EQ(run.exitCode(), 1) << "whoever ended it would believe the data saved";
+    const QString said = QString::fromLocal8Bit(readFile(errorOutputFile));
+    const QString notice = QStringLiteral("Das Programm kann seine Dateien nicht mehr speichern: \"%1\"")
+                               .arg(QDir::toNativeSeparators(document));
+    EXPECT_TRUE(said.contains(notice)) << said.toStdString();
+    EXPECT_TRUE(
+        said.contains(QStringLiteral("Die Messdaten konnten beim Beenden nicht in \"%1\"").arg(document)))
+        << said.toStdString();
+    EXPECT_EQ(readFile(document), before);
 }
 
 }  // namespace

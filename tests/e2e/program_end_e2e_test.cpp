@@ -132,6 +132,25 @@ TEST_F(ProgramEnd, ARestartWhosePortComesLaterMeasuresOnceItIsThere) {
     EXPECT_GE(count.captured(1).toInt(), 1);
 }
 
+// "/I" whose program folder is gone (a disk not mounted yet, a folder removed): the restart says so
+// and makes nothing, neither the folder nor its settings, log or subfolders, through its start and
+// its end.
+TEST_F(ProgramEnd, ARestartWhoseProgramFolderIsGoneSaysSoAndMakesNothing) {
+    ASSERT_NO_FATAL_FAILURE(prepare());
+    programFolder = folder() + "Gone/";
+    errorOutputFile = folder() + "errors.txt";
+    startProgram();
+    const auto said = [this] { return QString::fromLocal8Bit(readFile(errorOutputFile)); };
+    ASSERT_TRUE(testsupport::pumpUntil(
+        [&] { return said().contains("findet den Programmordner") || program->state() == QProcess::NotRunning; },
+        60000))
+        << said().toStdString();
+    EXPECT_TRUE(said().contains(QDir::toNativeSeparators(programFolder))) << said().toStdString();
+    program->terminate();
+    ASSERT_TRUE(program->waitForFinished(30000)) << "the program did not end on SIGTERM";
+    EXPECT_FALSE(QFileInfo::exists(programFolder)) << "the restart made the folder it did not find";
+}
+
 // SIGTERM while the restart's start talks to the (slow) loggers, before it measures: the program
 // ends with 0 and leaves no stamp and no document to restart, as after any end on request, so the next
 // start records no system failure.

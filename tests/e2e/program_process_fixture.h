@@ -94,16 +94,22 @@ protected:
     // VRG7 in this folder with these arguments, on the Qt platform qpa ("xcb": the X server DISPLAY names).
     void startProgramAs(QProcess& process, const QStringList& arguments, const QString& qpa = "offscreen") {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert("VRG_PROGRAM_DIR", folder());
-        environment.insert("XDG_RUNTIME_DIR", folder());
+        environment.insert("VRG_PROGRAM_DIR", programFolder.isEmpty() ? folder() : programFolder);
+        environment.insert("XDG_RUNTIME_DIR", runtimeFolder.isEmpty() ? folder() : runtimeFolder);
         environment.insert("QT_QPA_PLATFORM", qpa);
         process.setProcessEnvironment(environment);
-        process.setProcessChannelMode(QProcess::ForwardedChannels);
+        process.setProcessChannelMode(errorOutputFile.isEmpty() ? QProcess::ForwardedChannels
+                                                                : QProcess::ForwardedOutputChannel);
+        if (!errorOutputFile.isEmpty())
+            process.setStandardErrorFile(errorOutputFile);
         process.start(testpaths::qBinary("/bin/VRG7"), arguments);
         ASSERT_TRUE(process.waitForStarted(10000));
     }
 
     QString document;
+    QString programFolder;    // the program's folder; empty: the test's folder
+    QString runtimeFolder;    // the program's runtime folder; empty: the test's folder
+    QString errorOutputFile;  // where the program's error output goes; empty: the test's own
     std::unique_ptr<SimulatorProcess> sim;
     std::unique_ptr<QProcess> program;
 };

@@ -1,7 +1,8 @@
 #pragma once
 // A small real disk: a tmpfs of a given size mounted on a folder, in a mount namespace of the calling
 // thread alone, so that neither the machine nor other processes see it. Writes onto it fail as on a
-// full disk: a write stops short where the room ends, the next one fails with ENOSPC.
+// full disk: a write stops short where the room ends, the next one fails with ENOSPC. Made read-only,
+// every write onto it fails with EROFS, as on a read-only mount, for root too.
 //
 // Mounting needs the right to (root, or CAP_SYS_ADMIN); where the system refuses, ok() is false and
 // why() says why, so that the test can skip. Threads that the calling thread starts afterwards share
@@ -40,6 +41,8 @@ public:
             mounted_ = true;
     }
     ~SmallDisk() {
+        if (readOnly_)
+            ::umount2(folder_.c_str(), MNT_DETACH);
         if (mounted_)
             ::umount2(folder_.c_str(), MNT_DETACH);
         if (formerNamespace_ >= 0) {
@@ -66,6 +69,16 @@ public:
         ::close(fd);
         return filled && freeBytes() <= room;
     }
+    // The disk takes no write any more through its folder (a read-only view of it lies over it); what
+    // is on it stays readable.
+    bool makeReadOnly() {
+        if (!mounted_ || readOnly_)
+            return readOnly_;
+        if (::mount(folder_.c_str(), folder_.c_str(), nullptr, MS_BIND, nullptr) != 0)
+            return false;
+        readOnly_ = true;
+        return ::mount(nullptr, folder_.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) == 0;
+    }
     // Removes the filler: the disk has room again.
     void makeRoom() { ::unlink(filler().c_str()); }
     std::size_t freeBytes() const {
@@ -81,6 +94,7 @@ private:
     std::string why_;
     int formerNamespace_ = -1;
     bool mounted_ = false;
+    bool readOnly_ = false;
 };
 
 }  // namespace testsupport

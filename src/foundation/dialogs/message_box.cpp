@@ -1,10 +1,13 @@
 #include "foundation/dialogs/message_box.h"
 
 #include "foundation/dialogs/help_topic.h"
+#include "foundation/settings/ini_file.h"
 #include "foundation/text/lang.h"
+#include "foundation/text/write_failure.h"
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QFontMetrics>
 #include <QKeyEvent>
@@ -300,6 +303,11 @@ std::int16_t ShowMessageBox(const QString& text, std::uint8_t type, std::uint16_
 }
 
 QString exceptionText(const std::exception& error) {
+    if (const auto* refused = dynamic_cast<const settings::FileRefusedWrite*>(&error)) {
+        return text::GetText(0, QStringLiteral("StResFileNotWritten"))
+            .arg(QDir::toNativeSeparators(refused->path), text::writeFailureReason(refused->reason),
+                 text::writeFailureAdvice(refused->reason));
+    }
     const char* mangled = typeid(error).name();
     int status = 0;
     char* demangled = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);

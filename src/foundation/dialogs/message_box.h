@@ -76,7 +76,8 @@ std::vector<DialogButton> dialogButtons(std::uint16_t buttons);
 std::int16_t ShowMessageBox(const QString& text, std::uint8_t type, std::uint16_t buttons, bool beep,
                             std::int32_t help);
 
-// A caught exception as the user sees it: its class name, a line break and its message.
+// A caught exception as the user sees it: its class name, a line break and its message. A file that
+// refused a write is said in the program's language instead: which file, why, and what to do.
 QString exceptionText(const std::exception& error);
 // Shows exceptionText in an error box with an OK button.
 void ShowExceptionBox(const std::exception& error);

@@ -213,10 +213,12 @@ const PeriodicSettings& keptPeriodicSettings() {
 
 void ReadStartUpSettings() {
     INIgetSave();
+    // A start that may make no folder at all (a restart without its program folder) stays so.
+    const bool creationAllowed = folderCreationAllowed();
     setFolderCreationAllowed(false);
     DaylyGetSave();
     ReadTimeOutTicksOnline();
-    setFolderCreationAllowed(true);
+    setFolderCreationAllowed(creationAllowed);
     InitUserVerwaltung();
     if (UserAccounts* accounts = userAccounts())
         accounts->LoadUserFile();

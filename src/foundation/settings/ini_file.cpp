@@ -17,15 +17,17 @@
 #include <cstring>
 
 namespace foundation::settings {
+
+FileRefusedWrite::FileRefusedWrite(const QString& path, const QString& why)
+    : IniWriteError(QStringLiteral("cannot write %1: %2").arg(path, why).toStdString()),
+      path(path),
+      reason(why) {}
+
 namespace {
 
-// A write the file itself refused, with why in the system's words (the settings hold tells it on).
-class FileRefusedWrite : public IniWriteError {
-public:
-    FileRefusedWrite(const QString& path, const QString& why)
-        : IniWriteError(QStringLiteral("cannot write %1: %2").arg(path, why).toStdString()), reason(why) {}
-    QString reason;
-};
+QString systemReason(int error) {
+    return QString::fromLocal8Bit(std::strerror(error));
+}
 
 [[noreturn]] void fail(const QString& path, const QString& why) {
     throw FileRefusedWrite(path, why);
@@ -41,10 +43,10 @@ public:
             info.path() + QStringLiteral("/.") + info.fileName().toLower() + QStringLiteral(".lock");
         const QByteArray native = QFile::encodeName(lockPath);
         fd_ = ::open(native.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-        if (fd_ < 0) {
-            fail(iniPath, QStringLiteral("lock file %1: %2")
-                              .arg(lockPath, QString::fromLocal8Bit(std::strerror(errno))));
-        }
+        // The lock file is the first file a write makes: its refusal is the folder's (read-only, no
+        // permission), said in the system's words like every other refusal.
+        if (fd_ < 0)
+            fail(iniPath, systemReason(errno));
         int rc = 0;
         do {
             rc = ::flock(fd_, LOCK_EX);
@@ -52,7 +54,7 @@ public:
         if (rc != 0) {
             const int err = errno;
             ::close(fd_);
-            fail(iniPath, QStringLiteral("lock: %1").arg(QString::fromLocal8Bit(std::strerror(err))));
+            fail(iniPath, systemReason(err));
         }
     }
     ~WriteLock() { ::close(fd_); }  // closing releases the lock
@@ -153,7 +155,9 @@ void IniFile::writeToFile(const QString& target, const std::function<void(IniDoc
     QFile current(target);
     if (current.exists()) {
         if (readOnlyFile(QFileInfo(target))) {
-            fail(target, QStringLiteral("the file is read-only"));
+            // A file system mounted read-only says so; a file without write permission is refused.
+            const bool refusedBySystem = ::access(QFile::encodeName(target).constData(), W_OK) != 0;
+            fail(target, systemReason(refusedBySystem ? errno : EACCES));
         }
         if (!current.open(QIODevice::ReadOnly)) {
             fail(target, current.errorString());
@@ -172,7 +176,7 @@ void IniFile::writeToFile(const QString& target, const std::function<void(IniDoc
 
     foundation::util::WholeFile out(target);
     if (!out.open(QIODevice::WriteOnly)) {
-        fail(target, out.errorString());
+        fail(target, out.failure());
     }
     if (out.write(after) != after.size()) {
         const QString why = out.errorString();

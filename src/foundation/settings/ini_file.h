@@ -28,6 +28,15 @@
 
 namespace foundation::settings {
 
+// A write the file or its folder refused (read-only, no permission, no room): the file, and why in the
+// words of the operating system, for a window to say in the program's language.
+class FileRefusedWrite : public IniWriteError {
+public:
+    FileRefusedWrite(const QString& path, const QString& why);
+    QString path;
+    QString reason;
+};
+
 class IniFile {
 public:
     explicit IniFile(QString path) : path_(std::move(path)) {}

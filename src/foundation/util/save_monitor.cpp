@@ -9,8 +9,9 @@ namespace {
 
 struct Monitor {
     std::mutex lock;
-    QStringList failed;  // files that failed since saving worked last, in the order they failed
-    QSet<QString> told;  // those of them the user has been told of
+    QStringList failed;   // files that failed since saving worked last, in the order they failed
+    QSet<QString> told;   // those of them the user has been told of
+    QString firstReason;  // why the first of them failed
     std::function<void(const SaveState&)> listener;
     std::function<void(const QString&)> furtherListener;
 };
@@ -42,6 +43,8 @@ void noteSaveOutcome(const QString& path, bool saved, const QString& reason) {
             if (m.failed.contains(path))
                 return;
             m.failed.append(path);
+            if (m.failed.size() == 1)
+                m.firstReason = reason;
             if (m.failed.size() > 1) {
                 further = m.furtherListener;
             } else {
@@ -60,6 +63,14 @@ bool savingFails() {
     Monitor& m = monitor();
     const std::lock_guard guard(m.lock);
     return !m.failed.isEmpty();
+}
+
+SaveState saveState() {
+    Monitor& m = monitor();
+    const std::lock_guard guard(m.lock);
+    if (m.failed.isEmpty())
+        return {};
+    return SaveState{true, m.failed.first(), m.firstReason};
 }
 
 QStringList takeUntoldFailures(const QString& only) {

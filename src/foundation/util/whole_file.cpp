@@ -19,9 +19,31 @@ QString systemReason(int error) {
     return QString::fromLocal8Bit(std::strerror(error));
 }
 
+// Why the file cannot be written where the refusal came before any write: the file itself or its
+// folder refuses (a read-only file system, no permission). Qt's own text names neither reason nor kind.
+QString openFailure(const QString& path, const QString& qtText) {
+    const QByteArray file = QFile::encodeName(path);
+    if (::access(file.constData(), F_OK) == 0 && ::access(file.constData(), W_OK) != 0)
+        return systemReason(errno);
+    const QByteArray folder = QFile::encodeName(QFileInfo(path).absolutePath());
+    if (::access(folder.constData(), W_OK) != 0)
+        return systemReason(errno);
+    return qtText;
+}
+
 }  // namespace
 
 WholeFile::WholeFile(const QString& name) : QSaveFile(name) {}
+
+bool WholeFile::open(OpenMode mode) {
+    failure_.clear();
+    if (QSaveFile::open(mode))
+        return true;
+    failure_ = openFailure(fileName(), errorString());
+    reported_ = true;
+    noteSaveOutcome(fileName(), false, failure_);
+    return false;
+}
 
 WholeFile::~WholeFile() {
     if (isOpen() && !cancelled_)

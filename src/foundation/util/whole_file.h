@@ -28,6 +28,10 @@ public:
     WholeFile(const WholeFile&) = delete;
     WholeFile& operator=(const WholeFile&) = delete;
 
+    // A write that cannot start (a read-only folder or file system, a file the program may not write)
+    // is a failed save as much as one that stops half-way: the save monitor hears of it, with the
+    // reason in the system's words.
+    bool open(OpenMode mode) override;
     // False, with the old file untouched, when any write, the flush, the sync or the rename failed,
     // or when the writing was cancelled; false with the new file in place when the folder could not
     // be synced after the rename (a power cut may still bring the old one back).
@@ -35,7 +39,7 @@ public:
     // The writer gave up: the commit then removes the temporary file. It is a failure to save only
     // when a write had failed before (the writer gave up because of it).
     void cancelWriting();
-    // Why the last commit failed, in words of the operating system; empty after a success.
+    // Why the last open or commit failed, in words of the operating system; empty after a success.
     QString failure() const { return failure_; }
 
 protected:

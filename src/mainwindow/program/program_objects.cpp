@@ -9,6 +9,7 @@
 #include "foundation/app/program_start.h"
 #include "foundation/services.h"
 #include "foundation/settings/accessors.h"
+#include "foundation/settings/folders.h"
 #include "foundation/settings/program_folder.h"
 #include "foundation/time/rlm.h"
 #include "foundation/util/file_sync.h"
@@ -21,6 +22,7 @@
 #include "logger/tables/zentral_aktor.h"
 #include "mainwindow/documents/document_blocks.h"
 #include "mainwindow/jobs/job_starter.h"
+#include "mainwindow/program/command_line.h"
 #include "mainwindow/program/main_services.h"
 #include "mainwindow/program/program_flags.h"
 #include "mainwindow/program/slot_owners.h"
@@ -145,6 +147,10 @@ void wireEvaluationBlock() {
 ProgramObjects::ProgramObjects(const QStringList& parameters) : bridges_(std::make_unique<Bridges>()) {
     // Looked at before anything below writes into the folder and so makes it.
     programFolderMissingAtStart = !QFileInfo(foundation::settings::programmPfad()).isDir();
+    // A restart that finds no program folder has nothing to restart: the window's start says so, and
+    // the program makes neither the folder nor any folder in it (its files then have nowhere to go).
+    if (programFolderMissingAtStart && scanForMainWindow(parseCommandLine(parameters), {}).restartRequested)
+        foundation::settings::setFolderCreationAllowed(false);
     options_ = readInstallationOptions();
 
     foundation::app::CreateInstanceMarker();
@@ -225,6 +231,7 @@ ProgramObjects::ProgramObjects(const QStringList& parameters) : bridges_(std::ma
 }
 
 ProgramObjects::~ProgramObjects() {
+    foundation::settings::setFolderCreationAllowed(true);
     // Jobs still running are asked to close.
     FreeProcessStarters();
     if (bridges_->formulas) {

@@ -1,5 +1,6 @@
 #include "mainwindow/ui/save_failure_notice.h"
 
+#include "foundation/app/global_notify.h"
 #include "foundation/dialogs/message_box.h"
 #include "foundation/dialogs/my_form.h"
 #include "foundation/text/lang.h"
@@ -7,6 +8,7 @@
 #include "foundation/util/save_monitor.h"
 
 #include <QApplication>
+#include <QDebug>
 #include <QDir>
 #include <QMetaObject>
 #include <QPointer>
@@ -53,13 +55,33 @@ void answered() {
         present(*next);
 }
 
+// The open document is what the user cares for most: it leads, however late it failed (a stamp, an
+// export or the log may fail a cycle before it).
+QStringList documentFirst(const QStringList& files) {
+    const foundation::app::tGlobalNotifyObject* hub = foundation::app::GlobalNotify();
+    const QString document = hub ? hub->currentFile() : QString();
+    QStringList ordered;
+    if (!document.isEmpty() && files.contains(document))
+        ordered << document;
+    for (const QString& file : files)
+        if (file != document)
+            ordered << file;
+    return ordered;
+}
+
 QString failingText(const QStringList& files, const QString& reason) {
     QStringList shown;
-    for (const QString& file : files)
+    for (const QString& file : documentFirst(files))
         shown << QDir::toNativeSeparators(file);
     return foundation::text::GetText(0, QStringLiteral("StResSavingFails"))
         .arg(shown.join(QStringLiteral("\", \"")), foundation::text::writeFailureReason(reason),
              foundation::text::writeFailureAdvice(reason));
+}
+
+// The text log may be among the files that cannot be written: the session's journal gets what the
+// notice says from the error output, also where nobody is at the screen.
+void tellErrorOutput(const QString& text) {
+    qWarning().noquote() << text;
 }
 
 void showNotice(const SaveState& state) {
@@ -75,6 +97,7 @@ void showNotice(const SaveState& state) {
         if (files.isEmpty())
             files << state.path;
         text = failingText(files, state.reason);
+        tellErrorOutput(text);
     }
     fd::TMyForm* box =
         fd::CreateMessageDialog(text, state.failing ? fd::mt::Error : fd::mt::Information, fd::mb::OK).release();
@@ -113,7 +136,9 @@ void nameInOpenNotice() {
     if (files.isEmpty())
         return;
     q.named += files;
-    fd::SetMessageDialogText(g_openNotice, failingText(q.named, q.shown->reason));
+    const QString text = failingText(q.named, q.shown->reason);
+    tellErrorOutput(text);
+    fd::SetMessageDialogText(g_openNotice, text);
 }
 
 // Writers run on every thread; the notice changes on the main thread, after the writer's work.
@@ -127,6 +152,10 @@ void onMainThread(std::function<void()> work) {
 void wireSaveFailureNotice() {
     foundation::util::setSaveStateListener([](const SaveState& state) { onMainThread([state] { present(state); }); });
     foundation::util::setFurtherFailureListener([](const QString&) { onMainThread(nameInOpenNotice); });
+    // Files that failed before anyone listened (the start's first writes into a read-only folder) are
+    // told as a failure that comes now; the files failing after them join that notice.
+    if (const SaveState now = foundation::util::saveState(); now.failing)
+        onMainThread([now] { present(now); });
 }
 
 void unwireSaveFailureNotice() {

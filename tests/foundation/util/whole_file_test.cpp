@@ -2,6 +2,7 @@
 // end (the disk is a small tmpfs where the test may mount one, else the process's file size limit).
 
 #include "foundation/util/whole_file.h"
+#include "foundation/text/write_failure.h"
 #include "foundation/util/qja_file_stream.h"
 #include "foundation/util/save_monitor.h"
 #include "support/full_disk.h"
@@ -216,6 +217,34 @@ TEST_F(DocumentThatNoLongerFits, UnderAFileSizeLimitIsAFailedSave) {
         auto full = std::make_shared<testsupport::FullDisk>(rlim_t(100 * 1024));
         return full->ok() ? full : nullptr;
     });
+}
+
+}  // namespace
+
+namespace {
+
+// A folder on a read-only file system: a save there fails before its first byte, which is a failed
+// save as much as one that stops half-way. The save monitor hears of each file with the system's
+// reason, which the notice says as "read-only", and the files stay as they were.
+TEST_F(WholeFileTest, AWriteThatAReadOnlyFolderRefusesIsAFailedSave) {
+    testsupport::SmallDisk disk(QFile::encodeName(dir_.path()).toStdString(), 1 << 20);
+    if (!disk.ok())
+        GTEST_SKIP() << "no small file system here: " << disk.why();
+    const QString document = path("26_12_17.VRG");
+    ASSERT_TRUE(replace(document, "the document saved last"));
+    ASSERT_TRUE(disk.makeReadOnly());
+    // The document's stream, a small stamp beside it, the document again at the next cycle.
+    EXPECT_THROW(foundation::util::TQJAFileStream(document, false, false), foundation::util::FileCreateError);
+    EXPECT_FALSE(replace(path("WatchDog.txt"), "17.12.2026 05:30:00"));
+    EXPECT_FALSE(replace(document, "a second try"));
+    ASSERT_EQ(states.size(), 1u) << "the save monitor never heard of the document";
+    EXPECT_TRUE(states[0].failing);
+    EXPECT_EQ(states[0].path, document);
+    EXPECT_EQ(foundation::text::writeFailureOf(states[0].reason), foundation::text::WriteFailure::ReadOnly)
+        << states[0].reason.toStdString();
+    EXPECT_EQ(furtherFailures, QStringList{path("WatchDog.txt")});
+    EXPECT_EQ(readAll(document), "the document saved last");
+    EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files), QStringList{"26_12_17.VRG"});
 }
 
 }  // namespace

@@ -228,7 +228,8 @@ TEST_F(MainCore, StartRemovesWhatInterruptedSavesLeftInTheProgramsFolders) {
 }
 
 // "/I" whose document or program folder is gone says which (in the log and in a box that waits for
-// nobody) and what the program does instead: it starts without measuring.
+// nobody) and what the program does instead: it starts without measuring, and a gone program folder
+// stays gone: the restart makes neither it nor anything in it.
 TEST_F(MainCore, ARestartWhoseDocumentOrProgramFolderIsGoneSaysSoAndDoesNotMeasure) {
     writeFile(folder() + "Here.VRG", "");
     const QString gone = folder() + "Data/Gone.VRG";
@@ -256,18 +257,10 @@ TEST_F(MainCore, ARestartWhoseDocumentOrProgramFolderIsGoneSaysSoAndDoesNotMeasu
         const foundation::app::ScopedMessageReceiver receiver(
             [&log](const foundation::app::UserMessage& m) { log << m.text; });
         int restarts = 0;
-        // The program's objects come first; the folder the start then makes (its settings, its text
-        // log) is no folder of an interrupted run.
+        // The program's objects come first: they look for the folder before anything could write.
         if (!c.programFolder.isEmpty())
             qputenv("VRG_PROGRAM_DIR", c.programFolder.toLocal8Bit());
         objects = std::make_unique<ProgramObjects>(QStringList{"/I", c.document});
-        if (!c.programFolder.isEmpty()) {
-            // What the program's start writes before the window's creation looks: its settings, its
-            // text log and its web folder.
-            ASSERT_TRUE(QDir().mkpath(c.programFolder + "Web"));
-            writeFile(c.programFolder + "VRG7.INI", "[COMSETTINGS]\r\n");
-            writeFile(c.programFolder + "Logfile.txt", "Programmstart\r\n");
-        }
         core = std::make_unique<TMainCore>(host, QStringList{"/I", c.document});
         core->FormCreate();
         qputenv("VRG_PROGRAM_DIR", ownFolder);
@@ -285,6 +278,9 @@ TEST_F(MainCore, ARestartWhoseDocumentOrProgramFolderIsGoneSaysSoAndDoesNotMeasu
             ASSERT_EQ(notices.size(), 1u);
             EXPECT_EQ(notices[0].text, c.said);
             EXPECT_TRUE(log.contains(c.said)) << log.join('\n').toStdString();
+        }
+        if (!c.programFolder.isEmpty()) {
+            EXPECT_FALSE(QFileInfo::exists(c.programFolder)) << "the restart made the folder it did not find";
         }
         stop();
     }

@@ -73,6 +73,8 @@ public:
             small_.makeRoom();
         limit_.reset();
     }
+    // The folder takes no write at all, as on a read-only file system; false where it cannot be made so.
+    bool makeReadOnly() { return small_.ok() && small_.makeReadOnly(); }
 
 private:
     testsupport::SmallDisk small_;
@@ -199,6 +201,37 @@ TEST_F(FailingSaves, ADocumentThatFailsAfterTheNoticeOfAnotherFileIsNamedOnce) {
     EXPECT_TRUE(
         boxes.texts[1].startsWith(GetText(1862, QStringLiteral("StResCantCreateFile")).section('%', 0, 0)))
         << boxes.texts[1].toStdString();
+}
+
+}  // namespace
+}  // namespace mainwindow::ui
+
+namespace mainwindow::ui {
+namespace {
+
+// The folder of the day's parts refuses every write (a read-only file system): the small file that
+// fails first opens the notice, and the part that fails at the next cycle leads it, named once; no
+// warning of its own comes beside it. The part stays as it was.
+TEST_F(FailingSaves, ADocumentInAReadOnlyFolderLeadsTheNoticeOfTheFailingSaves) {
+    if (!disk->makeReadOnly())
+        GTEST_SKIP() << "no read-only file system can be made here";
+    BoxWatch boxes;
+    cyclesLeft = 20;
+    EXPECT_FALSE(foundation::util::appendWhole(data + "small.txt", "refused\r\n"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return boxes.texts.size() == 1 || cyclesLeft == 0; }, 60000));
+    runCycles(20);
+    EXPECT_EQ(boxes.mostOpen, 1) << "a box beside the notice";
+    ASSERT_EQ(boxes.closedTexts.size(), 1) << boxes.texts.join('\n').toStdString();
+    const QString notice = boxes.closedTexts[0];
+    EXPECT_TRUE(notice.startsWith(headOf("StResSavingFails"))) << notice.toStdString();
+    EXPECT_TRUE(notice.contains(GetText(0, QStringLiteral("StResWriteReadOnly")))) << notice.toStdString();
+    const QString partShown = QDir::toNativeSeparators(part);
+    const QString smallShown = QDir::toNativeSeparators(data + "small.txt");
+    EXPECT_EQ(notice.count(partShown), 1) << notice.toStdString();
+    EXPECT_EQ(notice.count(smallShown), 1) << notice.toStdString();
+    EXPECT_LT(notice.indexOf(partShown), notice.indexOf(smallShown))
+        << "the document first: " << notice.toStdString();
+    EXPECT_EQ(readFile(part), saved);
 }
 
 }  // namespace

@@ -131,5 +131,28 @@ TEST_F(SaveFailureNotice, TheNewsThatSavingWorksAgainClosesTheErrorBox) {
     EXPECT_FALSE(errorStillShown);
 }
 
+// Files that fail before the notice listens (the start's first writes into a read-only folder) are
+// not lost: the notice tells them once it is wired, each named once, with the reason of the first.
+TEST_F(SaveFailureNotice, FilesThatFailedBeforeTheNoticeListenedAreToldOnceItDoes) {
+    unwireSaveFailureNotice();
+    const QString stamp = folder() + "WatchDog.txt";
+    foundation::util::noteSaveOutcome(stamp, false, qt_error_string(EROFS));
+    foundation::util::noteSaveOutcome(file(), false, qt_error_string(EROFS));
+    QStringList texts;
+    whenBox(nullptr, [&](QWidget* box) {
+        texts << textOf(box);
+        ok(box);
+    });
+    wireSaveFailureNotice();
+    ASSERT_TRUE(testsupport::pumpUntil([&] { return !texts.isEmpty() && noBoxOpen(); }));
+    ASSERT_EQ(texts.size(), 1);
+    EXPECT_TRUE(texts[0].contains(GetText(0, "StResWriteReadOnly"))) << texts[0].toStdString();
+    for (const QString& named : {stamp, file()})
+        EXPECT_EQ(texts[0].count(named), 1) << texts[0].toStdString();
+    // Saving works again for the next test, unheard.
+    unwireSaveFailureNotice();
+    foundation::util::noteSaveOutcome(file(), true);
+}
+
 }  // namespace
 }  // namespace mainwindow::ui

@@ -1,6 +1,8 @@
 // The modem line's windows: the modem monitor, the modem list with its entry dialog, and the phone
 // book with its entry dialog.
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -26,6 +28,7 @@
 #include "logger/connect/ui/phone_edit.h"
 #include "logger/logger_settings.h"
 #include "modem_ui_support.h"
+#include "support/small_disk.h"
 
 namespace logger::connect {
 namespace {
@@ -196,6 +199,39 @@ TEST_F(ModemWindowsTest, PhoneBookChoosesRenamesAndRemembers) {
     whenModal([](QWidget* dialog) { static_cast<TfrmPhoneIniDB*>(dialog)->accept(); });
     EXPECT_EQ(choosePhoneNumber(), "0817");
     EXPECT_EQ(readLastUsedPhoneName(), "zentrale");
+}
+
+// The phone book in a program folder that takes no write (a read-only file system): OK in its entry
+// dialog says in the program's language which file refused the change and why, with no class name of
+// the code and no English words of the system; the book stays as it was.
+TEST_F(ModemWindowsTest, PhoneBookInAReadOnlyFolderSaysWhyTheChangeIsNotSaved) {
+    testsupport::SmallDisk disk(QFile::encodeName(folder()).toStdString(), 1 << 20);
+    if (!disk.ok())
+        GTEST_SKIP() << "no small file system here: " << disk.why();
+    TPhoneBook store;
+    store.add({"Werk", "0815"});
+    const QString file = TPhoneBook::defaultFile();
+    ASSERT_TRUE(disk.makeReadOnly());
+
+    TfrmPhoneIniDB book;
+    QStringList said;
+    whenModal([&](QWidget* dialog) {
+        auto* edit = static_cast<TfrmPhoneEdit*>(dialog);
+        edit->numberEdit()->setText("0817");
+        whenModal([&](QWidget* box) {
+            said = labelTexts(box);
+            QTest::keyClick(box, Qt::Key_Escape);
+        });
+        edit->OkBtnClick();
+    });
+    book.changeEntry();
+    const QString expected =
+        foundation::text::GetText(0, "StResFileNotWritten")
+            .arg(QDir::toNativeSeparators(file), foundation::text::GetText(0, "StResWriteReadOnly"),
+                 foundation::text::GetText(0, "StResWriteAdviceReadOnly"));
+    EXPECT_TRUE(said.contains(expected)) << said.join(" | ").toStdString();
+    EXPECT_FALSE(said.join(' ').contains("FileRefusedWrite")) << said.join(" | ").toStdString();
+    EXPECT_EQ(store.find("Werk")->number, "0815");
 }
 
 }  // namespace
