@@ -9,12 +9,14 @@
 #include "mainwindow/document_samples_support.h"
 #include "mainwindow/program_objects_fixture.h"
 
+#include "foundation/text/lang.h"
 #include "foundation/util/file_identity.h"
 #include "foundation/util/file_journal.h"
 #include "foundation/util/file_sync.h"
 #include "foundation/util/saved_image.h"
 #include "measuring/list/multi_line.h"
 
+#include <QDir>
 #include <QFile>
 #include <QSaveFile>
 
@@ -275,6 +277,63 @@ TEST_F(ChangedDocumentSave, APowerCutAtEveryStepLeavesThePreviousOrTheNewDocumen
             EXPECT_TRUE(after == next) << "the kept journal was not applied";
         }
         EXPECT_FALSE(QFile::exists(journal));
+    }
+}
+
+TEST_F(ChangedDocumentSave, ALeftoverJournalIsAppliedOnlyToTheBytesItWasWrittenForAndTheTextLogSaysWhich) {
+    buildSetUp(500);
+    const QString doc = folder() + "day.VRG";
+    ASSERT_TRUE(save(doc));
+    storeCycle();
+    ASSERT_TRUE(save(doc));
+    const QByteArray previous = contentOf(doc);
+    storeCycle();
+    measuring::list::MultiLine().FindALineByDeviceAndChannel(1, 2)->SetFarbe(0x00FF00);
+    // The journal as a cut just before the document's sync leaves it.
+    QByteArray journal;
+    fu::setSyncObserver([&](fu::SyncKind kind, const QString& path) {
+        if (kind == fu::SyncKind::File && path == doc)
+            journal = contentOf(fu::journalName(doc));
+    });
+    ASSERT_TRUE(save(doc));
+    fu::setSyncObserver({});
+    const QByteArray next = contentOf(doc);
+    ASSERT_FALSE(journal.isEmpty());
+    // Another day part of the same layout: the same size, other samples in the last blocks.
+    storeCycle();
+    storeCycle();
+    const QByteArray otherPart = wholeRewrite();
+    ASSERT_EQ(otherPart.size(), previous.size());
+
+    auto logLine = [&](const char* key) {
+        return foundation::text::GetText(0, QString::fromLatin1(key))
+            .arg(QDir::toNativeSeparators(doc), QDir::toNativeSeparators(fu::journalName(doc)));
+    };
+    const struct {
+        const char* what;
+        QByteArray onDisk;  // in the document's inode when the program opens it
+        QByteArray opened;
+        const char* logged;
+    } cases[] = {
+        {"another part in the reused inode", otherPart, otherPart, "StResJournalDropped"},
+        {"its own document, the save cut before it wrote", previous, next, "StResJournalApplied"},
+        {"its own document, written already", next, next, "StResJournalApplied"},
+    };
+    const QString textLog = folder() + "Logfile.txt";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::uint64_t inode = inodeOf(doc);
+        putContent(doc, c.onDisk);
+        putJournal(doc, journal);
+        ASSERT_EQ(inodeOf(doc), inode);
+        QFile::remove(textLog);
+        documents->ZustandNeu();
+        documents->setName(doc);
+        EXPECT_TRUE(documents->OeffneDatei());
+        EXPECT_TRUE(contentOf(doc) == c.opened) << "the document is not what the journal may leave";
+        EXPECT_FALSE(QFile::exists(fu::journalName(doc)));
+        EXPECT_EQ(QString::fromLatin1(contentOf(textLog)).split("\r\n", Qt::SkipEmptyParts),
+                  QStringList{logLine(c.logged)});
     }
 }
 
