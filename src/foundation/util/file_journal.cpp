@@ -99,7 +99,7 @@ std::optional<Journal> parseJournal(const QByteArray& bytes) {
     j.oldSize = take<qint64>(body, kMarkSize + 8);
     j.newSize = take<qint64>(body, kMarkSize + 16);
     const quint32 count = take<quint32>(body, kMarkSize + 24);
-    if (j.oldSize < 0 || j.newSize < j.oldSize)
+    if (j.oldSize < 0 || j.newSize < 0)
         return std::nullopt;
     qsizetype at = kHeadSize;
     for (quint32 i = 0; i < count; ++i) {
@@ -176,7 +176,7 @@ bool fileHoldsOldOrNew(int fd, const Journal& j) {
     return true;
 }
 
-// Writes the pieces into the open file, gives it the size they end at, and has the disk keep them.
+// Writes the pieces into the open file, gives it its new size, and has the disk keep them.
 bool applyPieces(int fd, const QString& path, const Journal& j) {
     for (const JournalPiece& p : j.pieces)
         if (!writeAll(fd, p.bytes.constData(), p.bytes.size(), p.offset))
@@ -225,7 +225,10 @@ void setJournalSettledListener(JournalSettledListener listener) {
     settledListener() = std::move(listener);
 }
 
-bool writeInPlace(const QString& path, qint64 size, const std::vector<ChangedPiece>& pieces, QString* why) {
+bool writeInPlace(const QString& path, qint64 size, const std::vector<ChangedPiece>& pieces, QString* why,
+                  qint64 newSize) {
+    if (newSize < 0)
+        newSize = size;
     const QByteArray native = QFile::encodeName(path);
     const int fd = ::open(native.constData(), O_RDWR | O_CLOEXEC);
     struct stat s {};
@@ -237,19 +240,20 @@ bool writeInPlace(const QString& path, qint64 size, const std::vector<ChangedPie
         return fail(why, reason);
     }
     QString failure;
-    if (!pieces.empty()) {
+    if (!pieces.empty() || newSize != size) {
         // 0. What the pieces replace, so that a leftover journal is applied only to these bytes.
-        Journal j{std::uint64_t(s.st_ino), size, size, {}};
+        Journal j{std::uint64_t(s.st_ino), size, newSize, {}};
         j.pieces.reserve(pieces.size());
         for (const ChangedPiece& p : pieces) {
             const std::optional<QByteArray> replaced =
-                readAt(fd, p.offset, replacedLength(p.offset, p.bytes.size(), size));
+                p.offset + p.bytes.size() <= newSize
+                    ? readAt(fd, p.offset, replacedLength(p.offset, p.bytes.size(), size))
+                    : std::nullopt;
             if (!replaced) {
-                failure = systemReason(errno);
+                failure = systemReason(p.offset + p.bytes.size() <= newSize ? errno : EINVAL);
                 break;
             }
             j.pieces.push_back({p.offset, p.bytes, *replaced});
-            j.newSize = std::max(j.newSize, p.offset + p.bytes.size());
         }
         // 1. The journal, kept with its folder entry before the file is touched.
         const QString journal = journalName(path);
@@ -295,8 +299,9 @@ JournalSettled settleJournal(const QString& path) {
     if (j) {
         const int fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CLOEXEC);
         struct stat s {};
-        const bool belongs = fd >= 0 && ::fstat(fd, &s) == 0 && s.st_ino == j->inode && s.st_size >= j->oldSize &&
-                             s.st_size <= j->newSize && fileHoldsOldOrNew(fd, *j);
+        const bool belongs = fd >= 0 && ::fstat(fd, &s) == 0 && s.st_ino == j->inode &&
+                             s.st_size >= std::min(j->oldSize, j->newSize) &&
+                             s.st_size <= std::max(j->oldSize, j->newSize) && fileHoldsOldOrNew(fd, *j);
         if (belongs)
             outcome = applyPieces(fd, path, *j) ? JournalSettled::Applied : JournalSettled::Failed;
         else if (fd < 0 && errno != ENOENT)

@@ -3,8 +3,8 @@
 //
 // `writeInPlace` first writes the pieces, their places and the bytes they replace to a journal beside
 // the file ("<file>.jnl") and has the disk keep it (file and folder), then writes them into the file
-// and has the disk keep that, then removes the journal. A piece may reach past the file's end: the
-// file grows (records appended). A cut before the journal is kept leaves the file untouched (a torn
+// and has the disk keep that, then removes the journal. The file may grow (pieces past its end:
+// records appended) or shrink. A cut before the journal is kept leaves the file untouched (a torn
 // journal fails its check); a cut after it leaves a journal that `settleJournal` applies.
 //
 // Whoever opens or replaces a file first settles its leftover journal: applied when it is whole and
@@ -29,10 +29,11 @@ struct ChangedPiece;
 // The journal of a file.
 QString journalName(const QString& path);
 
-// Writes the pieces into the file at path, which must have size bytes, and keeps them. False, with why
-// set, when a step failed; the journal then stays where it may be needed.
+// Writes the pieces into the file at path, which must have size bytes, gives it newSize bytes (size
+// when negative; every piece lies inside it), and keeps them. False, with why set, when a step failed;
+// the journal then stays where it may be needed.
 bool writeInPlace(const QString& path, qint64 size, const std::vector<ChangedPiece>& pieces,
-                  QString* why = nullptr);
+                  QString* why = nullptr, qint64 newSize = -1);
 
 enum class JournalSettled {
     None,     // no journal

@@ -8,6 +8,7 @@
 
 #include "mainwindow/document_samples_support.h"
 #include "mainwindow/program_objects_fixture.h"
+#include "support/in_place_cut_rig.h"
 
 #include "foundation/text/lang.h"
 #include "foundation/util/file_identity.h"
@@ -200,14 +201,6 @@ TEST_F(ChangedDocumentSave, EverySaveWritesTheWholeRewritesBytesInPlaceOnlyWhere
     }
 }
 
-// The disk at a cut: the document's bytes and the journal (absent: nullopt).
-struct DiskAtCut {
-    std::string what;
-    QByteArray document;
-    std::optional<QByteArray> journal;
-    bool mustBeNew;  // the journal was whole and kept: the start finishes the save
-};
-
 TEST_F(ChangedDocumentSave, APowerCutAtEveryStepLeavesThePreviousOrTheNewDocumentWhichAStartOpens) {
     buildSetUp(500);
     const QString doc = folder() + "day.VRG";
@@ -221,52 +214,23 @@ TEST_F(ChangedDocumentSave, APowerCutAtEveryStepLeavesThePreviousOrTheNewDocumen
     const QByteArray next = wholeRewrite();
     ASSERT_EQ(next.size(), previous.size());
 
-    // What a disk that drops everything unsynced holds, and every state a cut before each sync can
-    // leave: all written bytes kept, only the synced ones, a torn journal, a document half written.
-    QByteArray syncedDocument = previous;
-    std::optional<QByteArray> syncedJournal;
-    QByteArray journalContentSynced;
-    std::vector<DiskAtCut> cuts;
-    int syncs = 0;
-    auto journalNow = [&]() -> std::optional<QByteArray> {
-        return QFile::exists(journal) ? std::optional(contentOf(journal)) : std::nullopt;
-    };
-    auto noteCut = [&](const std::string& where) {
-        const std::optional<QByteArray> written = journalNow();
-        cuts.push_back({where + ", all written", contentOf(doc), written, false});
-        cuts.push_back({where + ", only synced", syncedDocument, syncedJournal, false});
-        if (written && written->size() > 1)
-            cuts.push_back({where + ", journal torn", syncedDocument, written->first(written->size() / 2), false});
-    };
-    fu::setSyncObserver([&](fu::SyncKind kind, const QString& path) {
-        const std::string where = "before sync " + std::to_string(++syncs) + " (" + path.toStdString() + ")";
-        noteCut(where);
-        if (kind == fu::SyncKind::File && path == doc) {
-            // The document written in place up to any point, its journal whole and kept.
-            for (qsizetype split : {qsizetype(0), next.size() / 3, 2 * next.size() / 3}) {
-                const QByteArray mixed = next.first(split) + previous.mid(split);
-                cuts.push_back({where + ", half applied at " + std::to_string(split), mixed, journalNow(), true});
-            }
-            syncedDocument = contentOf(doc);
-        } else if (kind == fu::SyncKind::File && path == journal) {
-            journalContentSynced = contentOf(journal);
-        } else if (kind == fu::SyncKind::Folder) {
-            syncedJournal = QFile::exists(journal) ? std::optional(journalContentSynced) : std::nullopt;
-        }
-    });
     const std::uint64_t inode = inodeOf(doc);
-    ASSERT_TRUE(save(doc));
-    fu::setSyncObserver({});
-    noteCut("after the save returned");
+    std::vector<testsupport::DiskAtCut> cuts;
+    int syncs = 0;
+    {
+        testsupport::InPlaceCutRig rig(doc, previous, next);
+        ASSERT_TRUE(save(doc));
+        cuts = rig.saveReturned();
+        syncs = rig.syncs();
+        ASSERT_TRUE(rig.journalComesBackAtTheEnd()) << "the journal whose removal the cut undid";
+    }
     ASSERT_EQ(inodeOf(doc), inode) << "the save was no save in place";
     ASSERT_EQ(contentOf(doc), next);
     EXPECT_EQ(syncs, 3) << "journal, its folder, the document";
-    ASSERT_TRUE(cuts.back().journal.has_value()) << "the journal whose removal the cut undid";
 
-    for (const DiskAtCut& cut : cuts) {
+    for (const testsupport::DiskAtCut& cut : cuts) {
         SCOPED_TRACE(cut.what);
-        putContent(doc, cut.document);
-        putJournal(doc, cut.journal);
+        ASSERT_TRUE(testsupport::InPlaceCutRig::putOnDisk(doc, cut));
         // The start: the program opens the document (as the restart does).
         documents->ZustandNeu();
         documents->setName(doc);
