@@ -21,6 +21,7 @@
 #include "measuring/line/sample_store.h"
 #include "measuring/list/logger_line_list.h"
 #include "measuring/list/multi_line.h"
+#include "support/bytes_written.h"
 #include "support/thread_cpu.h"
 
 #include <QFile>
@@ -44,17 +45,7 @@ constexpr std::int32_t kEarlySample = 1'000;
 constexpr std::int32_t kLateSample = 40'000;
 
 using BenchClock = std::chrono::steady_clock;
-
-// The bytes this process handed to write calls so far.
-qint64 bytesWritten() {
-    QFile io(QStringLiteral("/proc/self/io"));
-    if (!io.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray& row : io.readAll().split('\n'))
-        if (row.startsWith("wchar:"))
-            return row.mid(6).trimmed().toLongLong();
-    return 0;
-}
+using bench::bytesWritten;
 
 measuring::list::LoggerLineList& lineList() {
     static measuring::list::LoggerLineList list(measuring::list::MultiLine());

@@ -42,6 +42,7 @@ QString keepPartAsNumberedBackup(const QString& partFile, const QString& kept) {
     // The part kept is the whole one an interrupted save left, never half of it.
     foundation::util::settleJournal(partFile);
     const QString events = eventFileBeside(partFile);
+    foundation::util::settleJournal(events);
     const bool withEvents = QFileInfo::exists(events);
     if (withEvents && !renameKept(events, eventFileBeside(kept)))
         return {};

@@ -12,6 +12,8 @@
 #include "foundation/settings/folders.h"
 #include "foundation/settings/program_folder.h"
 #include "foundation/time/rlm.h"
+#include "foundation/text/lang.h"
+#include "foundation/util/file_journal.h"
 #include "foundation/util/file_sync.h"
 #include "logger/protocol/dect_settings.h"
 #include "logger/protocol/transfer.h"
@@ -39,6 +41,7 @@
 #include "measuring/services.h"
 #include "measuring/text_log.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 #include <optional>
@@ -102,6 +105,15 @@ struct ProgramObjects::Bridges {
 };
 
 namespace {
+
+// A leftover journal applied or dropped leaves a line in the text log: the file it was for changed, or
+// was kept from a journal that was not its own, while nobody was looking.
+void logJournalSettled(const QString& path, foundation::util::JournalSettled outcome) {
+    const QString key = outcome == foundation::util::JournalSettled::Applied ? QStringLiteral("StResJournalApplied")
+                                                                             : QStringLiteral("StResJournalDropped");
+    logger::logfileAdd({foundation::text::GetText(0, key).arg(
+        QDir::toNativeSeparators(path), QDir::toNativeSeparators(foundation::util::journalName(path)))});
+}
 
 // The formula lines over the program's line list, the rules and user variables in the document, the relays'
 // commands through the engine, the engine's time-out restart during long walks over samples, and the read-out
@@ -211,6 +223,7 @@ ProgramObjects::ProgramObjects(const QStringList& parameters) : bridges_(std::ma
         bridges_->textLog->cutTornEnd();
     measuring::LogAssign(*bridges_->textLog);
     logger::loggerServices().textLog = &*bridges_->textLog;
+    foundation::util::setJournalSettledListener(logJournalSettled);
 
     wireMeasuringServices(lines);
     wireRelayBlock();
@@ -249,6 +262,7 @@ ProgramObjects::~ProgramObjects() {
     documentBlockHooks().loadEvaluation = nullptr;
     logger::tables::aZentralAktor().setViewHooks({});
     if (bridges_->textLog) {
+        foundation::util::setJournalSettledListener({});
         logger::loggerServices().textLog = nullptr;
         measuring::LogClose();
         bridges_->textLog.reset();

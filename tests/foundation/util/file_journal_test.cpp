@@ -28,7 +28,14 @@ void writeFile(const QString& path, const QByteArray& bytes) {
     f.write(bytes);
 }
 
-TEST(FileJournal, ALeftoverJournalIsAppliedToItsOwnFileOnlyAndThenGone) {
+// Writes bytes over the file's start in place: the same inode and size, another content.
+void overwriteInPlace(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    ASSERT_EQ(f.write(bytes), bytes.size());
+}
+
+TEST(FileJournal, ALeftoverJournalIsAppliedToItsOwnBytesOnlyAndThenGone) {
     const QByteArray before("0123456789abcdef");
     const QByteArray after("0123XY6789abcdeZ");
     const std::vector<ChangedPiece> pieces = {{4, "XY"}, {15, "Z"}};
@@ -49,6 +56,17 @@ TEST(FileJournal, ALeftoverJournalIsAppliedToItsOwnFileOnlyAndThenGone) {
              f.write("XY");
          },
          JournalSettled::Applied, after},
+        {"whole journal, a piece cut off inside", [](const QString& file, const QString&) { overwriteInPlace(file, "0123X"); },
+         JournalSettled::Applied, after},
+        {"whole journal, the file holds the new bytes already (its removal undone)",
+         [&after](const QString& file, const QString&) { overwriteInPlace(file, after); }, JournalSettled::Applied,
+         after},
+        {"another file of the same size in the reused inode",
+         [](const QString& file, const QString&) { overwriteInPlace(file, "fedcba9876543210"); },
+         JournalSettled::Dropped, "fedcba9876543210"},
+        {"another file that shares the bytes of one piece only",
+         [](const QString& file, const QString&) { overwriteInPlace(file, "0123XYfedcba9876"); },
+         JournalSettled::Dropped, "0123XYfedcba9876"},
         {"torn journal",
          [](const QString&, const QString& journal) {
              const QByteArray j = contentOf(journal);
@@ -73,8 +91,11 @@ TEST(FileJournal, ALeftoverJournalIsAppliedToItsOwnFileOnlyAndThenGone) {
         {"no journal", [](const QString&, const QString& journal) { QFile::remove(journal); },
          JournalSettled::None, before},
     };
+    std::vector<JournalSettled> told;
+    setJournalSettledListener([&told](const QString&, JournalSettled outcome) { told.push_back(outcome); });
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        told.clear();
         QTemporaryDir dir;
         const QString file = dir.filePath("doc.VRG");
         writeFile(file, before);
@@ -99,7 +120,11 @@ TEST(FileJournal, ALeftoverJournalIsAppliedToItsOwnFileOnlyAndThenGone) {
         EXPECT_EQ(settleJournal(file), c.settled);
         EXPECT_EQ(contentOf(file), c.content);
         EXPECT_FALSE(QFile::exists(journalName(file)));
+        const std::vector<JournalSettled> expectedTold =
+            c.settled == JournalSettled::None ? std::vector<JournalSettled>{} : std::vector{c.settled};
+        EXPECT_EQ(told, expectedTold);
     }
+    setJournalSettledListener({});
 }
 
 }  // namespace

@@ -8,13 +8,16 @@
 
 #include "mainwindow/document_samples_support.h"
 #include "mainwindow/program_objects_fixture.h"
+#include "support/in_place_cut_rig.h"
 
+#include "foundation/text/lang.h"
 #include "foundation/util/file_identity.h"
 #include "foundation/util/file_journal.h"
 #include "foundation/util/file_sync.h"
 #include "foundation/util/saved_image.h"
 #include "measuring/list/multi_line.h"
 
+#include <QDir>
 #include <QFile>
 #include <QSaveFile>
 
@@ -198,14 +201,6 @@ TEST_F(ChangedDocumentSave, EverySaveWritesTheWholeRewritesBytesInPlaceOnlyWhere
     }
 }
 
-// The disk at a cut: the document's bytes and the journal (absent: nullopt).
-struct DiskAtCut {
-    std::string what;
-    QByteArray document;
-    std::optional<QByteArray> journal;
-    bool mustBeNew;  // the journal was whole and kept: the start finishes the save
-};
-
 TEST_F(ChangedDocumentSave, APowerCutAtEveryStepLeavesThePreviousOrTheNewDocumentWhichAStartOpens) {
     buildSetUp(500);
     const QString doc = folder() + "day.VRG";
@@ -219,52 +214,23 @@ TEST_F(ChangedDocumentSave, APowerCutAtEveryStepLeavesThePreviousOrTheNewDocumen
     const QByteArray next = wholeRewrite();
     ASSERT_EQ(next.size(), previous.size());
 
-    // What a disk that drops everything unsynced holds, and every state a cut before each sync can
-    // leave: all written bytes kept, only the synced ones, a torn journal, a document half written.
-    QByteArray syncedDocument = previous;
-    std::optional<QByteArray> syncedJournal;
-    QByteArray journalContentSynced;
-    std::vector<DiskAtCut> cuts;
-    int syncs = 0;
-    auto journalNow = [&]() -> std::optional<QByteArray> {
-        return QFile::exists(journal) ? std::optional(contentOf(journal)) : std::nullopt;
-    };
-    auto noteCut = [&](const std::string& where) {
-        const std::optional<QByteArray> written = journalNow();
-        cuts.push_back({where + ", all written", contentOf(doc), written, false});
-        cuts.push_back({where + ", only synced", syncedDocument, syncedJournal, false});
-        if (written && written->size() > 1)
-            cuts.push_back({where + ", journal torn", syncedDocument, written->first(written->size() / 2), false});
-    };
-    fu::setSyncObserver([&](fu::SyncKind kind, const QString& path) {
-        const std::string where = "before sync " + std::to_string(++syncs) + " (" + path.toStdString() + ")";
-        noteCut(where);
-        if (kind == fu::SyncKind::File && path == doc) {
-            // The document written in place up to any point, its journal whole and kept.
-            for (qsizetype split : {qsizetype(0), next.size() / 3, 2 * next.size() / 3}) {
-                const QByteArray mixed = next.first(split) + previous.mid(split);
-                cuts.push_back({where + ", half applied at " + std::to_string(split), mixed, journalNow(), true});
-            }
-            syncedDocument = contentOf(doc);
-        } else if (kind == fu::SyncKind::File && path == journal) {
-            journalContentSynced = contentOf(journal);
-        } else if (kind == fu::SyncKind::Folder) {
-            syncedJournal = QFile::exists(journal) ? std::optional(journalContentSynced) : std::nullopt;
-        }
-    });
     const std::uint64_t inode = inodeOf(doc);
-    ASSERT_TRUE(save(doc));
-    fu::setSyncObserver({});
-    noteCut("after the save returned");
+    std::vector<testsupport::DiskAtCut> cuts;
+    int syncs = 0;
+    {
+        testsupport::InPlaceCutRig rig(doc, previous, next);
+        ASSERT_TRUE(save(doc));
+        cuts = rig.saveReturned();
+        syncs = rig.syncs();
+        ASSERT_TRUE(rig.journalComesBackAtTheEnd()) << "the journal whose removal the cut undid";
+    }
     ASSERT_EQ(inodeOf(doc), inode) << "the save was no save in place";
     ASSERT_EQ(contentOf(doc), next);
     EXPECT_EQ(syncs, 3) << "journal, its folder, the document";
-    ASSERT_TRUE(cuts.back().journal.has_value()) << "the journal whose removal the cut undid";
 
-    for (const DiskAtCut& cut : cuts) {
+    for (const testsupport::DiskAtCut& cut : cuts) {
         SCOPED_TRACE(cut.what);
-        putContent(doc, cut.document);
-        putJournal(doc, cut.journal);
+        ASSERT_TRUE(testsupport::InPlaceCutRig::putOnDisk(doc, cut));
         // The start: the program opens the document (as the restart does).
         documents->ZustandNeu();
         documents->setName(doc);
@@ -275,6 +241,63 @@ TEST_F(ChangedDocumentSave, APowerCutAtEveryStepLeavesThePreviousOrTheNewDocumen
             EXPECT_TRUE(after == next) << "the kept journal was not applied";
         }
         EXPECT_FALSE(QFile::exists(journal));
+    }
+}
+
+TEST_F(ChangedDocumentSave, ALeftoverJournalIsAppliedOnlyToTheBytesItWasWrittenForAndTheTextLogSaysWhich) {
+    buildSetUp(500);
+    const QString doc = folder() + "day.VRG";
+    ASSERT_TRUE(save(doc));
+    storeCycle();
+    ASSERT_TRUE(save(doc));
+    const QByteArray previous = contentOf(doc);
+    storeCycle();
+    measuring::list::MultiLine().FindALineByDeviceAndChannel(1, 2)->SetFarbe(0x00FF00);
+    // The journal as a cut just before the document's sync leaves it.
+    QByteArray journal;
+    fu::setSyncObserver([&](fu::SyncKind kind, const QString& path) {
+        if (kind == fu::SyncKind::File && path == doc)
+            journal = contentOf(fu::journalName(doc));
+    });
+    ASSERT_TRUE(save(doc));
+    fu::setSyncObserver({});
+    const QByteArray next = contentOf(doc);
+    ASSERT_FALSE(journal.isEmpty());
+    // Another day part of the same layout: the same size, other samples in the last blocks.
+    storeCycle();
+    storeCycle();
+    const QByteArray otherPart = wholeRewrite();
+    ASSERT_EQ(otherPart.size(), previous.size());
+
+    auto logLine = [&](const char* key) {
+        return foundation::text::GetText(0, QString::fromLatin1(key))
+            .arg(QDir::toNativeSeparators(doc), QDir::toNativeSeparators(fu::journalName(doc)));
+    };
+    const struct {
+        const char* what;
+        QByteArray onDisk;  // in the document's inode when the program opens it
+        QByteArray opened;
+        const char* logged;
+    } cases[] = {
+        {"another part in the reused inode", otherPart, otherPart, "StResJournalDropped"},
+        {"its own document, the save cut before it wrote", previous, next, "StResJournalApplied"},
+        {"its own document, written already", next, next, "StResJournalApplied"},
+    };
+    const QString textLog = folder() + "Logfile.txt";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::uint64_t inode = inodeOf(doc);
+        putContent(doc, c.onDisk);
+        putJournal(doc, journal);
+        ASSERT_EQ(inodeOf(doc), inode);
+        QFile::remove(textLog);
+        documents->ZustandNeu();
+        documents->setName(doc);
+        EXPECT_TRUE(documents->OeffneDatei());
+        EXPECT_TRUE(contentOf(doc) == c.opened) << "the document is not what the journal may leave";
+        EXPECT_FALSE(QFile::exists(fu::journalName(doc)));
+        EXPECT_EQ(QString::fromLatin1(contentOf(textLog)).split("\r\n", Qt::SkipEmptyParts),
+                  QStringList{logLine(c.logged)});
     }
 }
 
