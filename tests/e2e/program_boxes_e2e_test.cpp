@@ -3,7 +3,7 @@
 // whether the box came at the start or during the end's save; a second instance restarting where the
 // first one measures leaves the first one's stamp and events alone; and a read-only
 // settings file is said once and left as it was through a whole run. A change not saved is saved when
-// a request to end ends the program. The demo document written by
+// a request to end or the loss of the display ends the program. The demo document written by
 // mkdemo, the simulated logger network on a socat pseudo-terminal. On a full disk the one notice of it
 // does not hold the start up.
 
@@ -18,6 +18,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QScopeGuard>
 #include <QStringList>
 
 #include <sys/resource.h>
@@ -384,6 +385,38 @@ TEST_F(ProgramBoxes, ARequestToEndWithAChangeNotSavedSavesIt) {
             EXPECT_NE(readFile(document), before) << "the change is in no file";
             EXPECT_TRUE(logSaysSaved()) << readFile(folder() + "Logfile.txt").toStdString();
         }
+        writeFile(document, before);
+    }
+}
+
+// The display is lost while the program waits with a change not saved, the question whether to save
+// open or not: the change is saved as on a request to end, and the log says so and names no
+// measurement, since none ran. The program ends with 1 (it did not end as asked).
+TEST_F(ProgramBoxes, LosingTheDisplayWithAChangeNotSavedSavesIt) {
+    ASSERT_NO_FATAL_FAILURE(openTheSystem());
+    for (const bool questionOpen : {true, false}) {
+        SCOPED_TRACE(questionOpen ? "the question whether to save open" : "no question open");
+        const QByteArray before = readFile(document);
+        QFile::remove(folder() + "Logfile.txt");
+        // A display of this case alone, which the case ends; the suite's server serves the next one.
+        const QByteArray suiteDisplay = qgetenv("DISPLAY");
+        const auto backToTheSuiteDisplay = qScopeGuard([&] { qputenv("DISPLAY", suiteDisplay); });
+        e2e_test::XServer own;
+        ASSERT_TRUE(own.ok());
+        QProcess run;
+        ASSERT_NO_FATAL_FAILURE(startWithAChangedDocument(run));
+        if (questionOpen) {
+            ASSERT_TRUE(quitUntilAsked(run));
+        }
+        own.end();
+        ASSERT_TRUE(run.waitForFinished(kBoxLimitMs)) << "the program did not end when its display was lost";
+        EXPECT_EQ(run.exitStatus(), QProcess::NormalExit) << "the program aborted";
+        EXPECT_EQ(run.exitCode(), 1);
+        EXPECT_NE(readFile(document), before) << "the change is in no file";
+        const QByteArray log = readFile(folder() + "Logfile.txt");
+        EXPECT_TRUE(log.contains("Das Programm hat seine Anzeige verloren")) << log.toStdString();
+        EXPECT_TRUE(logSaysSaved()) << log.toStdString();
+        EXPECT_FALSE(log.contains("laufende Messung")) << log.toStdString();
         writeFile(document, before);
     }
 }

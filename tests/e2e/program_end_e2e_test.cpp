@@ -227,6 +227,7 @@ TEST_F(ProgramEnd, LosingTheDisplayWhileMeasuringSavesTheDataAndEndsWithoutAnAbo
     EXPECT_FALSE(restart.contains("Demo.VRG")) << restart.toStdString();
     const QByteArray log = readFile(folder() + "Logfile.txt");
     EXPECT_TRUE(log.contains("Das Programm hat seine Anzeige verloren")) << log.toStdString();
+    EXPECT_TRUE(log.contains("Die laufende Messung wird beendet")) << log.toStdString();
 }
 
 // Sockets of killed instances in the runtime folder and the temporary file of a save that a kill cut

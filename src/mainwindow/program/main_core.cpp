@@ -329,6 +329,14 @@ void TMainCore::saveAsAskedAtEnd() {
     saveChangesWithoutAsking(QStringLiteral("StResEndSavedAsAsked"), QStringLiteral("StResEndAskedNotSaved"));
 }
 
+void TMainCore::endOnLostDisplay() {
+    endingOnRequest = true;
+    // A measurement that ran has saved the document with its end.
+    if (!measuring() && needToSave())
+        saveChangesWithoutAsking(QStringLiteral("StResDisplayLostSaved"),
+                                 QStringLiteral("StResDisplayLostNotSaved"));
+}
+
 void TMainCore::saveChangesWithoutAsking(const QString& savedText, const QString& lostText) {
     using foundation::text::GetText;
     QString name;

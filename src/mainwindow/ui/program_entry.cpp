@@ -114,13 +114,14 @@ int runProgram(const QStringList& parameters) {
         const foundation::dialogs::WindowStacking stacking(&window);
         settingsHold.showNotices();
         attachMeasuring(window);
-        // The X server goes away: the measurement stops and saves without the event loop, the events go
-        // to their file, and the process leaves with status 1, as Qt leaves on a broken display: the
-        // program did not end as its user or a request asked, whatever the save did (the log says
-        // whether the data are saved).
-        const platform::LostDisplayEnd lostDisplay([] {
+        // The X server goes away: the measurement stops and saves without the event loop, or else
+        // changes not saved are saved as on a request to end; the events go to their file, and the
+        // process leaves with status 1, as Qt leaves on a broken display: the program did not end as
+        // its user or a request asked, whatever the save did (the log says whether the data are saved).
+        const platform::LostDisplayEnd lostDisplay([&window] {
             if (TMeasurement* measurement = programMeasurement())
                 measurement->endOnLostDisplay();
+            window.core().endOnLostDisplay();
             if (EventFileKeeper* keeper = programEventFileKeeper())
                 keeper->writeNow();
             return kLostDisplayExitCode;
