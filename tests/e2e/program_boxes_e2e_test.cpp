@@ -391,7 +391,8 @@ TEST_F(ProgramBoxes, ARequestToEndWithAChangeNotSavedSavesIt) {
 
 // The display is lost while the program waits with a change not saved, the question whether to save
 // open or not: the change is saved as on a request to end, and the log says so and names no
-// measurement, since none ran. The program ends with 1 (it did not end as asked).
+// measurement, since none ran. The program ends with 1 (it did not end as asked), and the socket of
+// its instance channel is gone from the runtime folder.
 TEST_F(ProgramBoxes, LosingTheDisplayWithAChangeNotSavedSavesIt) {
     ASSERT_NO_FATAL_FAILURE(openTheSystem());
     for (const bool questionOpen : {true, false}) {
@@ -417,6 +418,8 @@ TEST_F(ProgramBoxes, LosingTheDisplayWithAChangeNotSavedSavesIt) {
         EXPECT_TRUE(log.contains("Das Programm hat seine Anzeige verloren")) << log.toStdString();
         EXPECT_TRUE(logSaysSaved()) << log.toStdString();
         EXPECT_FALSE(log.contains("laufende Messung")) << log.toStdString();
+        const QStringList sockets = QDir(folder()).entryList({"VRG7-*"}, QDir::System);
+        EXPECT_TRUE(sockets.isEmpty()) << "the instance's socket stayed: " << sockets.join(' ').toStdString();
         writeFile(document, before);
     }
 }

@@ -335,6 +335,11 @@ void TMainCore::endOnLostDisplay() {
     if (!measuring() && needToSave())
         saveChangesWithoutAsking(QStringLiteral("StResDisplayLostSaved"),
                                  QStringLiteral("StResDisplayLostNotSaved"));
+    // The process leaves without destructors: the channel's socket goes now, or it stays in the
+    // runtime folder until the next start clears it.
+    if (channel_)
+        channel_->setHandler({});
+    channel_.reset();
 }
 
 void TMainCore::saveChangesWithoutAsking(const QString& savedText, const QString& lostText) {

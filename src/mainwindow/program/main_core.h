@@ -40,8 +40,8 @@ public:
     void FormClose();
     void FormDestroy();
     // The display is lost (platform/lost_display.h) and a measurement that ran has ended and saved:
-    // changes not saved are saved as on a request to end, and the log says what became of them. Needs
-    // no event loop; the process leaves without destructors.
+    // changes not saved are saved as on a request to end, the log says what became of them, and the
+    // instance channel's socket goes. Needs no event loop; the process leaves without destructors.
     void endOnLostDisplay();
 
     // Asks for a menu refresh (posted), unless closing.
