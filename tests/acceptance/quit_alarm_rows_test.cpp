@@ -1,14 +1,19 @@
-// "Datei > Beenden" while alarms of lines without alarm windows wait (the demo's minimum and maximum
-// lines of the first logger's first channel): the refusal names them and the list of unacknowledged
-// alarms opens, with the document and after "Datei > Neu" closed it; acknowledged in the list, the
-// program may end.
+// Alarm windows acknowledged after "Messung beenden!": the part's event file holds the acknowledgements
+// at once, without a save. "Datei > Beenden" while alarms of lines without alarm windows wait (the
+// demo's minimum and maximum lines of the first logger's first channel): the refusal names them and the
+// list of unacknowledged alarms opens, with the document and after "Datei > Neu" closed it;
+// acknowledged in the list, the program may end.
 
 #include "acceptance_row.h"
 #include "events/alarms/alert_client.h"
 #include "events/alarms/ui/alert_message.h"
 #include "events/alarms/ui/events_unquit.h"
+#include "events/store/event_file.h"
 #include "foundation/dialogs/dialog_test_support.h"
+#include "mainwindow/documents/documents.h"
+#include "mainwindow/measurement/part_backup.h"
 #include "mainwindow/ui/main_window.h"
+#include "mainwindow/ui/measuring_wiring.h"
 #include "program_rig.h"
 
 #include <QAction>
@@ -39,6 +44,33 @@ TfrmEventsUnquit* shownList() {
         if (auto* list = qobject_cast<TfrmEventsUnquit*>(window); list && list->isVisible())
             return list;
     return nullptr;
+}
+
+// The part's event file as the event file reader reads it: how many of its alarms are acknowledged with
+// the row's text.
+std::size_t acknowledgedInTheEventFile() {
+    const QString file = mainwindow::eventFileBeside(mainwindow::ui::programDocuments()->name());
+    std::size_t count = 0;
+    const events::EventFileContent content = events::readEventFile(file, 100000);
+    events::EventRecord r;
+    for (const auto& stored : content.records) {
+        stored->copyTo(r);
+        count +=
+            r.text(events::field::UserText) == QStringLiteral("Abnahme") && !r.isUnacknowledged() ? 1 : 0;
+    }
+    return count;
+}
+
+// The acknowledgements made after the end are the audit trail: the part's event file holds them (time
+// and text) as soon as they are made, with no save of the document and no question. Earlier
+// measurements of the day acknowledged alarms with the same text in the same file: only the new ones
+// count.
+void acknowledgementsAreInTheEventFile(std::size_t before, std::size_t acknowledged) {
+    dialogs_test::BoxAnswerer none(QStringList{"YES", "NO", "CANCEL", "OK"});
+    EXPECT_TRUE(waitFor([&] { return acknowledgedInTheEventFile() >= before + acknowledged; }))
+        << acknowledgedInTheEventFile() << " acknowledged in the event file, " << before << " before, "
+        << acknowledged << " made";
+    EXPECT_EQ(none.count(), 0) << "asked: " << none.lastText().toStdString();
 }
 
 // "Datei > Beenden" refused: the box names every waiting alarm by its channel, and the list opens
@@ -77,11 +109,15 @@ void quitRefusedOverAlarmsWithoutWindows(const Row& row) {
         << "no alarm of a line without alarm windows";
     rig().setSimulatorFaults(R"({"faults": []})");
     stopFromTheMenu();
-    for (events::alarms::TfrmAlertMessage* window : shownAlarmWindows()) {
+    const std::vector<events::alarms::TfrmAlertMessage*> windows = shownAlarmWindows();
+    ASSERT_FALSE(windows.empty()) << "no alarm window to acknowledge";
+    const std::size_t acknowledgedBefore = acknowledgedInTheEventFile();
+    for (events::alarms::TfrmAlertMessage* window : windows) {
         window->userTextEdit()->insert(QStringLiteral("Abnahme"));
         QTest::mouseClick(window->quitButton(), Qt::LeftButton);
     }
     EXPECT_TRUE(waitFor([] { return shownAlarmWindows().empty(); })) << "alarm windows left";
+    acknowledgementsAreInTheEventFile(acknowledgedBefore, windows.size());
     ASSERT_GT(waitingAlarms(), 0) << "the alarms without windows went with the others";
 
     TfrmEventsUnquit* list = quitRefusedWithTheList(row, QStringLiteral("quit_refused_alarms_without_windows"));

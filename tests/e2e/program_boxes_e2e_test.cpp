@@ -2,7 +2,8 @@
 // a request to end (SIGTERM, what a session's end or a shutdown sends) still ends it within seconds,
 // whether the box came at the start or during the end's save; a second instance restarting where the
 // first one measures leaves the first one's stamp and events alone; and a read-only
-// settings file is said once and left as it was through a whole run. The demo document written by
+// settings file is said once and left as it was through a whole run. A change not saved is saved when
+// a request to end or the loss of the display ends the program. The demo document written by
 // mkdemo, the simulated logger network on a socat pseudo-terminal. On a full disk the one notice of it
 // does not hold the start up; in a read-only program folder the program says that nothing is saved
 // and ends with a status that says so.
@@ -18,6 +19,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QScopeGuard>
 #include <QStringList>
 #include <QTemporaryDir>
 
@@ -136,6 +138,85 @@ protected:
                                       QString::number(process.processId())})
             .split(QLatin1Char('\n'), Qt::SkipEmptyParts)
             .size();
+    }
+    // An open system: nobody need log on for the menu, and the user's end is not refused for want of a
+    // logon.
+    void openTheSystem() {
+        QFile ini(folder() + "VRG7.INI");
+        ASSERT_TRUE(ini.open(QIODevice::Append));
+        ini.write("[Variant]\r\nisTalvenor50Anpassung=0\r\n");
+    }
+    // The program on the document, not measuring, with the writes beyond a file size limit failing
+    // instead of ending it (as on a full disk). Once its main window is there alone (the start screen
+    // has gone, the program waits for its user): "Diagramme" > "Neues Y/t-Diagramm", its options window
+    // cancelled, the diagram list has changed all the same, and the title shows the "*" of a change
+    // not saved.
+    void startWithAChangedDocument(QProcess& run) {
+        run.setChildProcessModifier([] { ::signal(SIGXFSZ, SIG_IGN); });
+        startOnX(run, {document});
+        QString window;
+        ASSERT_TRUE(testsupport::pumpUntil(
+            [&] {
+                window = windowNamed(run, "Demo\\.VRG");
+                return (!window.isEmpty() && visibleWindowsOf(run) == 1) || run.state() == QProcess::NotRunning;
+            },
+            kBoxLimitMs));
+        ASSERT_FALSE(window.isEmpty()) << "no main window";
+        // The main window's X window may be made anew while the program starts up, so it is looked up
+        // for each try.
+        ASSERT_TRUE(testsupport::pumpUntil(
+            [&] {
+                if (run.state() == QProcess::NotRunning)
+                    return true;
+                typeInto(windowNamed(run, "Demo\\.VRG"), {"alt+g", "Down", "Down", "Return"});
+                return testsupport::pumpUntil([&] { return !boxesOf(run).empty(); }, 3000);
+            },
+            kBoxLimitMs));
+        const std::map<QString, QString> options = boxesOf(run);
+        ASSERT_FALSE(options.empty()) << "no diagram options";
+        typeInto(options.begin()->first, {"Escape"});
+        ASSERT_TRUE(testsupport::pumpUntil([&] { return boxesOf(run).empty(); }, kBoxLimitMs));
+        ASSERT_TRUE(testsupport::pumpUntil(
+            [&] {
+                return !windowNamed(run, "Demo\\.VRG\\*$").isEmpty() || run.state() == QProcess::NotRunning;
+            },
+            kBoxLimitMs))
+            << "no change shown in the title";
+    }
+    // "Datei" > "Beenden" until a box shows (the question whether to save); what it shows.
+    ::testing::AssertionResult quitUntilAsked(QProcess& run) {
+        seen.clear();
+        testsupport::pumpUntil(
+            [&] {
+                if (run.state() == QProcess::NotRunning || !boxesOf(run).empty())
+                    return true;
+                typeInto(windowNamed(run, "Demo\\.VRG\\*$"), {"alt+d", "b"});
+                return testsupport::pumpUntil([&] { return !boxesOf(run).empty(); }, 3000);
+            },
+            kBoxLimitMs);
+        const ::testing::AssertionResult question = showsABox(run);
+        if (question)
+            return question;
+        QStringList titles;
+        for (const auto& [id, title] : seen)
+            titles << title;
+        return ::testing::AssertionFailure()
+               << "the program asked nothing; boxes seen: " << titles.join(" | ").toStdString() << ", exit "
+               << run.exitCode();
+    }
+    // The running program's writes fail from now on, as on a full disk: a file size limit of 0.
+    static void fillTheDiskOf(QProcess& run) {
+        rlimit full{};
+        ASSERT_EQ(::prlimit(run.processId(), RLIMIT_FSIZE, nullptr, &full), 0);
+        full.rlim_cur = 0;
+        ASSERT_EQ(::prlimit(run.processId(), RLIMIT_FSIZE, &full, nullptr), 0);
+    }
+    // The text log says that the changes not saved were saved into the document.
+    bool logSaysSaved() const {
+        const QString log = QString::fromLatin1(readFile(folder() + "Logfile.txt"));
+        return log.contains(QStringLiteral("nicht gespeicherten")) &&
+               log.contains(
+                   QStringLiteral("wurden in \"%1\" gespeichert").arg(QDir::toNativeSeparators(document)));
     }
     // Keys typed as a user types them, into the window (the tests' X server has no window manager to
     // give it the focus).
@@ -257,62 +338,16 @@ TEST_F(ProgramBoxes, ARequestToEndWhileTheSaveQuestionWaitsSavesTheChange) {
     for (const bool diskFull : {false, true}) {
         SCOPED_TRACE(diskFull ? "the disk is full" : "the save works");
         if (!diskFull) {
-            // An open system: the user's end is not refused for want of a logon.
-            QFile ini(folder() + "VRG7.INI");
-            ASSERT_TRUE(ini.open(QIODevice::Append));
-            ini.write("[Variant]\r\nisTalvenor50Anpassung=0\r\n");
+            ASSERT_NO_FATAL_FAILURE(openTheSystem());
         }
         const QByteArray before = readFile(document);
         QFile::remove(folder() + "Logfile.txt");
         QProcess run;
-        // The writes beyond the limit fail instead of ending the program, as on a full disk.
-        run.setChildProcessModifier([] { ::signal(SIGXFSZ, SIG_IGN); });
-        startOnX(run, {document});
-        // The main window alone: the start screen has gone, the program waits for its user.
-        QString window;
-        ASSERT_TRUE(testsupport::pumpUntil(
-            [&] {
-                window = windowNamed(run, "Demo\\.VRG");
-                return (!window.isEmpty() && visibleWindowsOf(run) == 1) || run.state() == QProcess::NotRunning;
-            },
-            kBoxLimitMs));
-        ASSERT_FALSE(window.isEmpty()) << "no main window";
-        // "Diagramme" > "Neues Y/t-Diagramm": its options window is cancelled, the diagram list has
-        // changed all the same. The main window's X window may be made anew while the program starts
-        // up, so it is looked up for each try.
-        ASSERT_TRUE(testsupport::pumpUntil(
-            [&] {
-                if (run.state() == QProcess::NotRunning)
-                    return true;
-                typeInto(windowNamed(run, "Demo\\.VRG"), {"alt+g", "Down", "Down", "Return"});
-                return testsupport::pumpUntil([&] { return !boxesOf(run).empty(); }, 3000);
-            },
-            kBoxLimitMs));
-        const std::map<QString, QString> options = boxesOf(run);
-        ASSERT_FALSE(options.empty()) << "no diagram options";
-        typeInto(options.begin()->first, {"Escape"});
-        ASSERT_TRUE(testsupport::pumpUntil([&] { return boxesOf(run).empty(); }, kBoxLimitMs));
-        seen.clear();
-        // "Datei" > "Beenden", until the question whether to save shows.
-        ASSERT_TRUE(testsupport::pumpUntil(
-            [&] {
-                if (run.state() == QProcess::NotRunning || !boxesOf(run).empty())
-                    return true;
-                typeInto(windowNamed(run, "Demo\\.VRG\\*$"), {"alt+d", "b"});
-                return testsupport::pumpUntil([&] { return !boxesOf(run).empty(); }, 3000);
-            },
-            kBoxLimitMs));
-        const ::testing::AssertionResult question = showsABox(run);
-        QStringList titles;
-        for (const auto& [id, title] : seen)
-            titles << title;
-        ASSERT_TRUE(question) << "the program asked nothing; boxes seen: " << titles.join(" | ").toStdString()
-                              << ", exit " << run.exitCode();
+        ASSERT_NO_FATAL_FAILURE(startWithAChangedDocument(run));
+        const ::testing::AssertionResult question = quitUntilAsked(run);
+        ASSERT_TRUE(question);
         if (diskFull) {
-            rlimit full{};
-            ASSERT_EQ(::prlimit(run.processId(), RLIMIT_FSIZE, nullptr, &full), 0);
-            full.rlim_cur = 0;
-            ASSERT_EQ(::prlimit(run.processId(), RLIMIT_FSIZE, &full, nullptr), 0);
+            ASSERT_NO_FATAL_FAILURE(fillTheDiskOf(run));
         }
         ASSERT_TRUE(endsOnRequest(run)) << "with the box " << question.message();
         if (diskFull) {
@@ -324,6 +359,69 @@ TEST_F(ProgramBoxes, ARequestToEndWhileTheSaveQuestionWaitsSavesTheChange) {
             EXPECT_TRUE(readFile(folder() + "Logfile.txt").contains("Das Programm wurde von au"))
                 << readFile(folder() + "Logfile.txt").toStdString();
         }
+        writeFile(document, before);
+    }
+}
+
+// A request to end comes while the program waits for its user with a change not saved and no question
+// open: the change is saved as "Ja" to the save question saves it, the text log says so and the program
+// ends with 0; where it cannot be saved (the disk is full) it ends with a status that says so, the
+// document as it was.
+TEST_F(ProgramBoxes, ARequestToEndWithAChangeNotSavedSavesIt) {
+    ASSERT_NO_FATAL_FAILURE(openTheSystem());
+    for (const bool diskFull : {false, true}) {
+        SCOPED_TRACE(diskFull ? "the disk is full" : "the save works");
+        const QByteArray before = readFile(document);
+        QFile::remove(folder() + "Logfile.txt");
+        QProcess run;
+        ASSERT_NO_FATAL_FAILURE(startWithAChangedDocument(run));
+        if (diskFull) {
+            ASSERT_NO_FATAL_FAILURE(fillTheDiskOf(run));
+        }
+        ASSERT_TRUE(endsOnRequest(run));
+        if (diskFull) {
+            EXPECT_EQ(run.exitCode(), 1) << "whoever ended it would believe the change saved";
+            EXPECT_EQ(readFile(document), before);
+        } else {
+            EXPECT_EQ(run.exitCode(), 0);
+            EXPECT_NE(readFile(document), before) << "the change is in no file";
+            EXPECT_TRUE(logSaysSaved()) << readFile(folder() + "Logfile.txt").toStdString();
+        }
+        writeFile(document, before);
+    }
+}
+
+// The display is lost while the program waits with a change not saved, the question whether to save
+// open or not: the change is saved as on a request to end, and the log says so and names no
+// measurement, since none ran. The program ends with 1 (it did not end as asked), and the socket of
+// its instance channel is gone from the runtime folder.
+TEST_F(ProgramBoxes, LosingTheDisplayWithAChangeNotSavedSavesIt) {
+    ASSERT_NO_FATAL_FAILURE(openTheSystem());
+    for (const bool questionOpen : {true, false}) {
+        SCOPED_TRACE(questionOpen ? "the question whether to save open" : "no question open");
+        const QByteArray before = readFile(document);
+        QFile::remove(folder() + "Logfile.txt");
+        // A display of this case alone, which the case ends; the suite's server serves the next one.
+        const QByteArray suiteDisplay = qgetenv("DISPLAY");
+        const auto backToTheSuiteDisplay = qScopeGuard([&] { qputenv("DISPLAY", suiteDisplay); });
+        e2e_test::XServer own;
+        ASSERT_TRUE(own.ok());
+        QProcess run;
+        ASSERT_NO_FATAL_FAILURE(startWithAChangedDocument(run));
+        if (questionOpen) {
+            ASSERT_TRUE(quitUntilAsked(run));
+        }
+        own.end();
+        ASSERT_TRUE(run.waitForFinished(kBoxLimitMs)) << "the program did not end when its display was lost";
+        EXPECT_EQ(run.exitStatus(), QProcess::NormalExit) << "the program aborted";
+        EXPECT_EQ(run.exitCode(), 1);
+        EXPECT_NE(readFile(document), before) << "the change is in no file";
+        const QByteArray log = readFile(folder() + "Logfile.txt");
+        EXPECT_TRUE(log.contains("Das Programm hat seine Anzeige verloren")) << log.toStdString();
+        EXPECT_TRUE(logSaysSaved()) << log.toStdString();
+        EXPECT_FALSE(log.contains("laufende Messung")) << log.toStdString();
+        const QStringList sockets = QDir(folder()).entryList({"VRG7-*"}, QDir::System);
+        EXPECT_TRUE(sockets.isEmpty()) << "the instance's socket stayed: " << sockets.join(' ').toStdString();
         writeFile(document, before);
     }
 }

@@ -225,7 +225,8 @@ TEST_F(ProgramEnd, ARequestToEndThatCannotSaveEndsWithAFailureAndLeavesTheStamp)
 // The X server dies while the program measures on it (the session's display is gone): Qt then leaves
 // the process at once, which used to abort it ("pure virtual method called") while its threads ran,
 // with the measured cycles unsaved. Now the measurement stops and saves as on a request to end and the
-// program ends normally with status 1: it did not end as anyone asked; the log says why.
+// program ends normally with status 1: it did not end as anyone asked; the log says why. The socket of
+// its instance channel does not stay behind in the runtime folder.
 TEST_F(ProgramEnd, LosingTheDisplayWhileMeasuringSavesTheDataAndEndsWithoutAnAbort) {
     e2e_test::XServer x;
     if (!x.ok())
@@ -246,6 +247,9 @@ TEST_F(ProgramEnd, LosingTheDisplayWhileMeasuringSavesTheDataAndEndsWithoutAnAbo
     EXPECT_FALSE(restart.contains("Demo.VRG")) << restart.toStdString();
     const QByteArray log = readFile(folder() + "Logfile.txt");
     EXPECT_TRUE(log.contains("Das Programm hat seine Anzeige verloren")) << log.toStdString();
+    EXPECT_TRUE(log.contains("Die laufende Messung wird beendet")) << log.toStdString();
+    const QStringList sockets = QDir(folder()).entryList({"VRG7-*"}, QDir::System);
+    EXPECT_TRUE(sockets.isEmpty()) << "the instance's socket stayed: " << sockets.join(' ').toStdString();
 }
 
 // Sockets of killed instances in the runtime folder and the temporary file of a save that a kill cut

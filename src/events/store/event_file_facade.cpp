@@ -3,6 +3,8 @@
 #include "foundation/app/global_notify.h"
 #include "foundation/time/rlm.h"
 
+#include <QFileInfo>
+
 #include <atomic>
 
 namespace events {
@@ -75,6 +77,17 @@ StoreResult tEventFile::SaveToFile() {
         fileMark_.reset();
     }
     return result;
+}
+
+bool tEventFile::SaveChangesToFile() {
+    const QString path = GetFileName();
+    if (path.isEmpty() || isDBBased() || fileHoldsTheList(false))
+        return true;
+    const bool asLastSeen =
+        fileMark_ && fileMark_->path == path && foundation::util::fileIdentity(path) == fileMark_->identity;
+    if (!asLastSeen && QFileInfo::exists(path))
+        return true;
+    return SaveToFile().ok;
 }
 
 void tEventFile::markFile(bool written) {

@@ -83,6 +83,12 @@ public:
     // holds the held events already: this store wrote it, it is as it was then and the list did not
     // change since (a cycle without events rewrites no event file).
     StoreResult SaveToFile();
+    // Writes the held events into the current event file when they changed since this store last read
+    // or wrote that file, so that a change made between saves of the document (an acknowledgement, a
+    // logon) is on the disk when it is made. A file that is there but is not as this store last saw it
+    // (read in part, or changed by someone else since) is left to the next save of the document, which
+    // decides over it; so is every file of the database store. False only when a write failed.
+    bool SaveChangesToFile();
     // True when every held event is in the current event file: the list is what this store last read
     // from that file or wrote into it, and the file is as it was then.
     bool HeldEventsAreInTheirFile() const { return fileHoldsTheList(false); }

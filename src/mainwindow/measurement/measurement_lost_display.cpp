@@ -30,6 +30,8 @@ bool TMeasurement::endOnLostDisplay() {
         peers_.log(foundation::text::GetText(0, QStringLiteral("StResDisplayLost")));
     if (!measuring())
         return true;
+    if (peers_.log)
+        peers_.log(foundation::text::GetText(0, QStringLiteral("StResDisplayLostMeasuring")));
     // As the stop does: no new cycle, and the one in progress ends early and is dropped whole.
     setHoldCycle(true);
     logger::protocol::TTransfer& engine = logger::protocol::Trans();

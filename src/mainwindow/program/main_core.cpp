@@ -305,6 +305,9 @@ void TMainCore::endOnRequest() {
         return;
     if (closeSaveQuestionOpen_)
         saveAsAskedAtEnd();
+    else if (!measuring() && !measurementStarting && needToSave())
+        saveChangesWithoutAsking(QStringLiteral("StResEndSavedOnRequest"),
+                                 QStringLiteral("StResEndOnRequestNotSaved"));
     // A start in progress ends its measurement itself once it has finished.
     if (measuring() && !measurementStarting) {
         const auto stop = mainServices().commands.find(QStringLiteral("Messungbeenden1"));
@@ -323,15 +326,30 @@ void TMainCore::endOnRequest() {
 }
 
 void TMainCore::saveAsAskedAtEnd() {
+    saveChangesWithoutAsking(QStringLiteral("StResEndSavedAsAsked"), QStringLiteral("StResEndAskedNotSaved"));
+}
+
+void TMainCore::endOnLostDisplay() {
+    endingOnRequest = true;
+    // A measurement that ran has saved the document with its end.
+    if (!measuring() && needToSave())
+        saveChangesWithoutAsking(QStringLiteral("StResDisplayLostSaved"),
+                                 QStringLiteral("StResDisplayLostNotSaved"));
+    // The process leaves without destructors: the channel's socket goes now, or it stays in the
+    // runtime folder until the next start clears it.
+    if (channel_)
+        channel_->setHandler({});
+    channel_.reset();
+}
+
+void TMainCore::saveChangesWithoutAsking(const QString& savedText, const QString& lostText) {
     using foundation::text::GetText;
     QString name;
     const auto& save = mainServices().documents.saveWithoutAsking;
     const bool saved = save && save(&name);
     const QString shown =
         name.isEmpty() ? GetText(1001, QStringLiteral("StResKeinName")) : QDir::toNativeSeparators(name);
-    const QString text =
-        GetText(0, saved ? QStringLiteral("StResEndSavedAsAsked") : QStringLiteral("StResEndAskedNotSaved"))
-            .arg(shown);
+    const QString text = GetText(0, saved ? savedText : lostText).arg(shown);
     foundation::app::logMessage(text);
     if (!saved) {
         // The log may sit on the full disk; the session's journal gets it from the error output.

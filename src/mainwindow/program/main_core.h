@@ -39,6 +39,10 @@ public:
     bool FormCloseQuery();
     void FormClose();
     void FormDestroy();
+    // The display is lost (platform/lost_display.h) and a measurement that ran has ended and saved:
+    // changes not saved are saved as on a request to end, the log says what became of them, and the
+    // instance channel's socket goes. Needs no event loop; the process leaves without destructors.
+    void endOnLostDisplay();
 
     // Asks for a menu refresh (posted), unless closing.
     void UpdateMenuItems();
@@ -102,11 +106,15 @@ private:
     void observeJobStarters(bool observe);
     // SIGTERM: a job instance closes with its result; the first instance ends on request.
     void listenForEndRequest();
-    // SIGTERM in the first instance: stops the measurement and closes without questions.
+    // SIGTERM in the first instance: stops the measurement and closes without questions; changes not
+    // saved are saved where no measurement's end saves them.
     void endOnRequest();
     // An end on request came while the question whether to save, asked by the user's own end, was
     // open: the changes are saved without an answer, and a failure ends with kEndNotSavedExitCode.
     void saveAsAskedAtEnd();
+    // Saves the document's changes as "Ja" to the save question saves them and logs the text of what
+    // became of them (%1 the document); a failure marks the end as not saved (kEndNotSavedExitCode).
+    void saveChangesWithoutAsking(const QString& savedText, const QString& lostText);
     void CallNeedToSave();
     void installProgressHandlers();
     void removeProgressHandlers();

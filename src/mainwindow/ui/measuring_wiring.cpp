@@ -14,6 +14,7 @@
 #include "logger/tables/systemtabelle.h"
 #include "mainwindow/readout/clock_sync.h"
 #include "mainwindow/documents/documents.h"
+#include "mainwindow/documents/event_file_keeper.h"
 #include "mainwindow/program/main_services.h"
 #include "mainwindow/program/main_settings.h"
 #include "mainwindow/measurement/measurement.h"
@@ -180,6 +181,7 @@ struct Wiring {
     std::unique_ptr<DocumentHost> documentHost;
     WindowDocumentHost* windowHost = nullptr;
     std::unique_ptr<TDocuments> documents;
+    std::unique_ptr<EventFileKeeper> eventFileKeeper;
     std::unique_ptr<OnlineTextExport> onlineExport;
     std::unique_ptr<WindowMeasurementHost> measurementHost;
     std::unique_ptr<TMeasurement> measurement;
@@ -307,6 +309,7 @@ void wireDocuments(std::unique_ptr<DocumentHost> host) {
     }
     g_wiring->windowHost->onHistory = [](const QStringList& entries) { showHistory(entries); };
     g_wiring->documents = std::make_unique<TDocuments>(*g_wiring->documentHost);
+    g_wiring->eventFileKeeper = std::make_unique<EventFileKeeper>(*g_wiring->documents);
     g_wiring->onlineExport = std::make_unique<OnlineTextExport>();
     g_wiring->onlineExport->setLog(logLine);
     g_wiring->onlineExport->setFixedFile(readInstallationOptions().tolvarVariant);
@@ -404,6 +407,10 @@ TDocuments* programDocuments() {
 
 TMeasurement* programMeasurement() {
     return g_wiring ? g_wiring->measurement.get() : nullptr;
+}
+
+EventFileKeeper* programEventFileKeeper() {
+    return g_wiring ? g_wiring->eventFileKeeper.get() : nullptr;
 }
 
 OnlineTextExport* programOnlineExport() {

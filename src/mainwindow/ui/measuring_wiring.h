@@ -11,6 +11,7 @@
 #include <memory>
 
 namespace mainwindow {
+class EventFileKeeper;
 class OnlineTextExport;
 class TMeasurement;
 }  // namespace mainwindow
@@ -29,5 +30,7 @@ void unwireMeasuring();
 TDocuments* programDocuments();
 TMeasurement* programMeasurement();
 OnlineTextExport* programOnlineExport();
+// Keeps the document's event file current between saves of the document.
+EventFileKeeper* programEventFileKeeper();
 
 }  // namespace mainwindow::ui

@@ -18,6 +18,7 @@
 #include "foundation/settings/program_folder.h"
 #include "foundation/text/qt_own_texts.h"
 #include "logger/connect/connection_manager.h"
+#include "mainwindow/documents/event_file_keeper.h"
 #include "mainwindow/measurement/measurement.h"
 #include "mainwindow/program/command_line.h"
 #include "mainwindow/program/program_flags.h"
@@ -113,12 +114,16 @@ int runProgram(const QStringList& parameters) {
         const foundation::dialogs::WindowStacking stacking(&window);
         settingsHold.showNotices();
         attachMeasuring(window);
-        // The X server goes away: the measurement stops and saves without the event loop, and the
+        // The X server goes away: the measurement stops and saves without the event loop, or else
+        // changes not saved are saved as on a request to end; the events go to their file, and the
         // process leaves with status 1, as Qt leaves on a broken display: the program did not end as
         // its user or a request asked, whatever the save did (the log says whether the data are saved).
-        const platform::LostDisplayEnd lostDisplay([] {
+        const platform::LostDisplayEnd lostDisplay([&window] {
             if (TMeasurement* measurement = programMeasurement())
                 measurement->endOnLostDisplay();
+            window.core().endOnLostDisplay();
+            if (EventFileKeeper* keeper = programEventFileKeeper())
+                keeper->writeNow();
             return kLostDisplayExitCode;
         });
         // Every slot the program needs is filled now; one that is not is reported (a debug build stops).

@@ -3,6 +3,7 @@
 
 #include "events/store/event_file_facade.h"
 #include "events/store/empty_events.h"
+#include "events/store/event_file.h"
 #include "events/store/file_adapter.h"
 #include "foundation/app/global_notify.h"
 #include "foundation/util/file_identity.h"
@@ -392,4 +393,63 @@ TEST_F(Facade, ASaveRewritesTheEventFileOnlyWhenTheEventsOrTheFileChanged) {
         EXPECT_FALSE(store->NeedToSave());
     }
     foundation::util::setSyncObserver(previous);
+}
+
+// A change between saves of the document reaches the event file at once, but only a file that is as
+// this store last read or wrote it, or that is not there: a file someone else changed or that was read
+// only in part is left to the document's save, which decides over it.
+TEST_F(Facade, ChangesBetweenSavesReachOnlyAFileAsTheStoreLastSawIt) {
+    const QString file = dir.filePath(QStringLiteral("k.EVT"));
+    const auto held = [&] { return readEventFile(file, 100).records.size(); };
+    std::int32_t alarmHandle = -1;
+    struct Step {
+        const char* name;
+        std::function<void()> change;
+        bool written;
+    };
+    const Step steps[] = {
+        {"an event and no file yet", [&] { store->Add(action(1)); }, true},
+        {"nothing changed", [] {}, false},
+        {"an alarm came", [&] { alarmHandle = store->Add(alarm(kSensorBreak, 2, "a")); }, true},
+        {"the alarm acknowledged", [&] { ASSERT_TRUE(store->QuittiereEvent(alarmHandle, "ok")); }, true},
+        {"the file read again: the acknowledgement is in it",
+         [&] {
+             ASSERT_TRUE(store->LoadFromFile().ok);
+             const EventRecord* read = store->getItemByHandle(alarmHandle);
+             ASSERT_NE(read, nullptr);
+             EXPECT_EQ(read->text(field::UserText), QStringLiteral("ok"));
+             EXPECT_EQ(read->ackTime(), 4242);
+         },
+         false},
+        {"someone else rewrote the file, then an event came",
+         [&] {
+             rewriteWithinTheMillisecond(file);
+             store->Add(action(3));
+         },
+         false},
+        {"the file removed, then an event came",
+         [&] {
+             ASSERT_TRUE(QFile::remove(file));
+             store->Add(action(4));
+         },
+         true},
+        {"a damaged file read in part, then an event came",
+         [&] {
+             writeBytes(file, fileBytes(file) + QByteArray(100, 'x'));
+             ASSERT_FALSE(store->LoadFromFile().ok);
+             store->Add(action(5));
+         },
+         false},
+    };
+    store->SetFileName(file);
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.name);
+        s.change();
+        const QByteArray before = fileBytes(file);
+        ASSERT_TRUE(store->SaveChangesToFile());
+        EXPECT_EQ(fileBytes(file) != before, s.written);
+        if (s.written) {
+            EXPECT_EQ(held(), std::size_t(store->GetCount()));
+        }
+    }
 }
