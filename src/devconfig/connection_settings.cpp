@@ -49,6 +49,12 @@ ConnectionSettings readConnectionSettings() {
 }
 
 void writeConnectionSettings(const ConnectionChoice& choice) {
+    // The port given up stays in the list of the ports used, so it can be chosen again.
+    if (choice.com) {
+        const QString before = logger::readSerialPortTexts().com;
+        if (before != *choice.com)
+            logger::noteUsedPort(before);
+    }
     writeIfChosen(logger::SerialPortKey::Com, choice.com);
     writeIfChosen(logger::SerialPortKey::Baudrate, choice.baudrate);
     writeIfChosen(logger::SerialPortKey::Databits, choice.dataBits);

@@ -42,6 +42,24 @@ void writeSerialPortText(SerialPortKey key, const QString& text) {
     foundation::settings::WriteIniString(kComSettings, QLatin1String(names[static_cast<int>(key)]), text);
 }
 
+QStringList readUsedPorts() {
+    QStringList ports;
+    foundation::settings::IniLoadStrings(QStringLiteral("USEDPORTS"), ports, false);
+    ports.removeAll(QString());
+    return ports.mid(0, kUsedPortsKept);
+}
+
+void noteUsedPort(const QString& port) {
+    if (!port.startsWith(u'/'))
+        return;
+    QStringList ports = readUsedPorts();
+    if (!ports.isEmpty() && ports.front() == port)
+        return;
+    ports.removeAll(port);
+    ports.prepend(port);
+    foundation::settings::IniSaveStrings(QStringLiteral("USEDPORTS"), ports.mid(0, kUsedPortsKept));
+}
+
 QString readTcpHost() {
     return foundation::settings::ReadIniString(kComSettings, QStringLiteral("HOST"), QString());
 }

@@ -35,6 +35,14 @@ enum class SerialPortKey { Com, Baudrate, Databits, Stopbits, Parity };
 void writeSerialPortText(SerialPortKey key, const QString& text);
 // The device of port "Com<number>": Com<number>Device, by default /dev/ttyS<number - 1>.
 QString readComPortDevice(int number);
+// The ports stored as their device that were in use before the one in use now, newest first, at most
+// kUsedPortsKept ([USEDPORTS], a string list): the port list of the connection settings offers them
+// again, as a pseudo-terminal's link or an adapter's path cannot be found by a port number.
+inline constexpr int kUsedPortsKept = 8;
+QStringList readUsedPorts();
+// Puts port first among the used ports (a port named by its number "ComN" is not kept: the list
+// finds it by its number).
+void noteUsedPort(const QString& port);
 // Host and port of the standard TCP connection: HOST and PORT, both empty by default.
 QString readTcpHost();
 QString readTcpPort();

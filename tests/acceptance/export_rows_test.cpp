@@ -7,6 +7,8 @@
 #include "acceptance_row.h"
 #include "events/alarms/alert_client.h"
 #include "events/alarms/ui/alert_message.h"
+#include "events/alarms/ui/alert_msg_list.h"
+#include "events/alarms/ui/events_unquit.h"
 #include "events/store/event_file_facade.h"
 #include "foundation/dialogs/dialog_test_support.h"
 #include "foundation/settings/folders.h"
@@ -338,13 +340,20 @@ void quitRefusedOverAnAlarmWindowBehind(const Row& row) {
     EXPECT_TRUE(mainWindow()->isVisible());
     const auto windows = shownAlarmWindows();
     ASSERT_FALSE(windows.empty());
+    // The alarm windows come to the front; when an alarm has no window of its own (a minimum or
+    // maximum line of the channel), the list of unacknowledged alarms opens above them.
+    const bool everyAlarmHasAWindow = events::alarms::AlertMsgList().shownCount() >= client->getAlertCount();
     EXPECT_TRUE(waitFor(
-        [] {
-            return qobject_cast<events::alarms::TfrmAlertMessage*>(QApplication::activeWindow()) != nullptr;
+        [everyAlarmHasAWindow] {
+            QWidget* active = QApplication::activeWindow();
+            return everyAlarmHasAWindow ? qobject_cast<events::alarms::TfrmAlertMessage*>(active) != nullptr
+                                        : qobject_cast<events::alarms::TfrmEventsUnquit*>(active) != nullptr;
         },
         5000))
-        << "the alarm windows stayed behind";
+        << (everyAlarmHasAWindow ? "the alarm windows stayed behind" : "the list opened behind the alarm windows");
     screenshot(windows.back(), QStringLiteral("quit_refused_alarm_window"));
+    if (auto* list = qobject_cast<events::alarms::TfrmEventsUnquit*>(QApplication::activeWindow()))
+        list->close();
 
     // Acknowledged, every one of them, so the program can end.
     acknowledgeAllAlarms();

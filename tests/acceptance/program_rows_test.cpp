@@ -135,8 +135,11 @@ void startsMeasuring(const Row& row) {
     dialogs_test::BoxAnswerer save("YES");
     start->click();
     EXPECT_TRUE(waitFor([] { return foundation::app::GlobalNotify()->MessungLaeuft(); }));
+    // The question offers Abbrechen too, which would call the start off.
     EXPECT_EQ(save.texts().join(QStringLiteral(" | ")).toStdString(),
-              foundation::text::GetText(1007, QStringLiteral("StResSollSpeichern1")).toStdString());
+              (foundation::text::GetText(1008, QStringLiteral("StResSollSpeichern2")) + QLatin1Char(' ') +
+               foundation::text::GetText(1007, QStringLiteral("StResSollSpeichern1")))
+                  .toStdString());
     QFile saved(document);
     EXPECT_TRUE(saved.open(QIODevice::ReadOnly) && saved.readAll().contains(title))
         << document.toStdString() << " was not saved with its new title";

@@ -88,6 +88,8 @@ TfrmEventsUnquit* quitRefusedWithTheList(const Row& row, const QString& shot) {
         EXPECT_TRUE(waitFor([&] { return ok.count() > 0; })) << "Beenden said nothing";
         for (const QString& channel : channels)
             EXPECT_TRUE(ok.lastText().contains(channel)) << ok.lastText().toStdString();
+        // These alarms have no window to be acknowledged in: the box sends the user to the list.
+        EXPECT_FALSE(ok.lastText().contains(QStringLiteral("in den Alarmfenstern"))) << ok.lastText().toStdString();
     }
     EXPECT_TRUE(mainWindow()->isVisible());
     EXPECT_TRUE(waitFor([] { return shownList() != nullptr; })) << "the list of unacknowledged alarms did not open";

@@ -94,8 +94,12 @@ TfrmSeriell::TfrmSeriell(QWidget* parent, std::function<bool(int)> portExists)
     ports_->setEditable(true);
     ports_->setInsertPolicy(QComboBox::NoInsert);
     ports_->lineEdit()->setMaxLength(kMaxFieldLength);
-    if (stored.com.startsWith(u'/') && ports_->findText(stored.com, Qt::MatchExactly) < 0)
-        ports_->addItem(stored.com);
+    // The ports used before (a demo's pseudo-terminal, another adapter) are offered again.
+    QStringList devices{stored.com};
+    devices << logger::readUsedPorts();
+    for (const QString& device : devices)
+        if (device.startsWith(u'/') && ports_->findText(device, Qt::MatchExactly) < 0)
+            ports_->addItem(device);
     bauds_ = named(new QComboBox(standard), "cbBaud");
     bauds_->addItems(serialBaudRates());
     lists->addRow(named(new QLabel(QStringLiteral("Schnittstelle:"), standard), "lblPort"), ports_);

@@ -8,6 +8,8 @@
 
 #include <QHash>
 
+#include <algorithm>
+
 namespace events::alarms {
 namespace {
 
@@ -49,23 +51,44 @@ std::vector<OpenAlarmLine> openAlarmLines(const tAlertClient& client, const QStr
     return out;
 }
 
-QStringList openAlarmNames(const tAlertClient& client, int limit) {
-    QStringList names;
+QStringList openAlarmNames(const tAlertClient& client, int limit, const TextWidth& width) {
+    const TextWidth measure = width ? width : [](const QString& text) { return int(text.size()); };
+    std::vector<QStringList> rows;
     const int count = client.getAlertCount();
-    for (int i = 0; i < count && names.size() < limit; ++i) {
+    int named = 0;
+    for (int i = 0; i < count && named < limit; ++i) {
         const foundation::app::AlertRecord* record = client.record(i);
         if (!record)
             continue;
-        QStringList parts{foundation::time::rlm().ReturnDateTimeString(record->begin)};
-        if (!record->channelText.isEmpty())
-            parts << record->channelText;
-        if (!record->description.isEmpty())
-            parts << record->description;
-        parts << kindName(*record);
-        names << parts.join(QStringLiteral("  "));
+        rows.push_back({foundation::time::rlm().ReturnDateTimeString(record->begin), record->channelText,
+                        record->description, kindName(*record)});
+        ++named;
     }
-    if (count > names.size())
-        names << foundation::text::GetText(0, QStringLiteral("StResOpenAlarmsMore")).arg(count - names.size());
+    // Each column starts where the widest cell of the columns before it, and a gap after each, end.
+    const QString gap = QStringLiteral("  ");
+    const int gapWidth = measure(gap);
+    const int spaceWidth = std::max(1, measure(QStringLiteral(" ")));
+    QStringList names(qsizetype(rows.size()));
+    int start = 0;
+    for (int column = 0; column < 4; ++column) {
+        int widest = -1;  // -1: no alarm fills the column
+        for (const QStringList& row : rows)
+            if (!row[column].isEmpty())
+                widest = std::max(widest, measure(row[column]));
+        if (widest < 0)
+            continue;
+        for (std::size_t r = 0; r < rows.size(); ++r) {
+            QString& line = names[qsizetype(r)];
+            if (start > 0) {
+                const int missing = start - measure(line);
+                line += QString((std::max(0, missing) + spaceWidth - 1) / spaceWidth, QLatin1Char(' '));
+            }
+            line += rows[r][column];
+        }
+        start += widest + gapWidth;
+    }
+    if (count > named)
+        names << foundation::text::GetText(0, QStringLiteral("StResOpenAlarmsMore")).arg(count - named);
     return names;
 }
 

@@ -11,6 +11,7 @@
 #include <QStringList>
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace events::alarms {
@@ -31,8 +32,13 @@ struct OpenAlarmLine {
 // unacknowledged alarms, FillStringsWithUnquit) that shows it, or a line of its own.
 std::vector<OpenAlarmLine> openAlarmLines(const tAlertClient& client, const QStringList& storeLines);
 
-// One line per active alarm for a message: time, channel (and description), kind. At most `limit`
-// lines; a last line says how many more there are.
-QStringList openAlarmNames(const tAlertClient& client, int limit = 10);
+// The width of a text as a message shows it: its characters by default, the pixels of the message's
+// font in a window.
+using TextWidth = std::function<int(const QString&)>;
+
+// One line per active alarm for a message: time, channel, description, kind, each column starting at
+// the same width in every line (a column no alarm fills is left out). At most `limit` lines; a last
+// line says how many more there are.
+QStringList openAlarmNames(const tAlertClient& client, int limit = 10, const TextWidth& width = {});
 
 }  // namespace events::alarms

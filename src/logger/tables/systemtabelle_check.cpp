@@ -178,8 +178,7 @@ bool TSystemtabelle::IsAllSameCRC(tIxonArray& network, QStringList& errorList, b
             } else if (crc == CrcResult::Absent && readCrc16Protocol()) {
                 ConfigurationCheck::showLog();
                 logLine(QStringLiteral("--------------------------------------------"));
-                logLine(QStringLiteral("CAN-ID: ") + QString::number(entry->canId()) +
-                        QStringLiteral(" nicht vorhanden"));
+                logLine(GetText(0, QStringLiteral("StResCheckDeviceAbsent")).arg(entry->canId()));
             }
         }
         return allSame;
@@ -217,8 +216,7 @@ bool TSystemtabelle::IsAllSameCRC(tIxonArray& network, QStringList& errorList, b
             allSame = allSame && same;
             if (!same && crc == CrcResult::Absent) {
                 ++met.silent;
-                errorList << QStringLiteral("CAN-ID: ") + QString::number(entry->canId()) +
-                                 QStringLiteral(" nicht vorhanden!");
+                errorList << GetText(0, QStringLiteral("StResCheckDeviceAbsent")).arg(entry->canId());
             } else if (!same) {
                 ++met.differing;
             }

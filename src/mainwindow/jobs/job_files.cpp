@@ -35,6 +35,7 @@ void writeMktReportJob(const QString& file, const MktReportJob& job) {
     fWriteIniString(file, kMktSection, QStringLiteral("User"), job.user);
     fWriteIniString(file, kMktSection, QStringLiteral("Magic"),
                     job.answerChannel.isEmpty() ? kNoJobAnswerChannel : job.answerChannel);
+    fWriteIniString(file, kMktSection, QStringLiteral("DataFolder"), job.dataFolder);
 }
 
 MktReportJob readMktReportJob(const QString& file) {
@@ -47,6 +48,7 @@ MktReportJob readMktReportJob(const QString& file) {
     if (magic != kNoJobAnswerChannel)
         job.answerChannel = magic;
     job.validationFiles = fReadIniBoolean(file, kMktSection, QStringLiteral("Validationfiles"), false);
+    job.dataFolder = fReadIniString(file, kMktSection, QStringLiteral("DataFolder"), QString());
     return job;
 }
 

@@ -26,6 +26,9 @@ struct MktReportJob {
     QString user;                  // the active user, empty without user accounts
     QString answerChannel;         // the first instance's channel (Magic); empty when unknown
     bool validationFiles = false;  // read only; the program never writes it
+    // The first instance's data folder (DataFolder): the job looks for the data files there, not in a
+    // folder read back from a settings file that may not hold the program's own. Empty: the settings'.
+    QString dataFolder{};
 };
 void writeMktReportJob(const QString& file, const MktReportJob& job);
 MktReportJob readMktReportJob(const QString& file);

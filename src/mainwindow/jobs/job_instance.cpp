@@ -107,6 +107,14 @@ int runMktJob(MktExecutor& executor, const JobDocumentOps& ops, const QString& d
         // Loading the data files: the first becomes the document and keeps only the channels of the
         // reports' lines; the others are merged into it.
         const QStringList files = mktDataFiles(executor.requiredFiles(), dataFolder);
+        if (files.isEmpty()) {
+            // Nothing to report on: said, instead of a report that never comes.
+            tellFirstInstance(target, answer, kind::kErrorText,
+                              GetText(0, QStringLiteral("StResMKTNoDataFiles"))
+                                  .arg(executor.period(), QDir::toNativeSeparators(dataFolder)));
+            callIfSet(answer.pause, std::chrono::seconds(10));
+            return kMktJobFailed;
+        }
         callIfSet(ops.prepareMerge);
         std::exception_ptr loadError;
         try {

@@ -83,6 +83,8 @@ public:
     virtual QString firstInstance() = 0;
     // The data files the reports need, in order, as named in the definitions.
     virtual QStringList requiredFiles() = 0;
+    // The period the reports cover, as the user reads it ("01.03.2024 -> 02.03.2024").
+    virtual QString period() { return {}; }
     // The lines the reports use (their channels survive the loading).
     virtual std::vector<std::int32_t> usedLines() = 0;
     // True when there is something to report.

@@ -1,5 +1,7 @@
 #include "mainwindow/jobs/mkt_job.h"
 
+#include "foundation/time/rlm.h"
+
 namespace mainwindow {
 
 ProgramMktExecutor::ProgramMktExecutor(const QString& jobFile, ShowReport show)
@@ -15,6 +17,16 @@ std::vector<std::int32_t> ProgramMktExecutor::usedLines() {
         handles.push_back(line.LineHandle());
     }
     return handles;
+}
+
+QString ProgramMktExecutor::period() {
+    std::int32_t first = 0;
+    std::int32_t last = 0;
+    if (!executor_->GetFirstAndLastDate(first, last))
+        return QStringLiteral("---");
+    foundation::time::TRlm& calendar = foundation::time::rlm();
+    return calendar.returnDateString4DigitYear(first) + QStringLiteral(" -> ") +
+           calendar.returnDateString4DigitYear(last);
 }
 
 void ProgramMktExecutor::showReport() {

@@ -21,6 +21,7 @@ public:
 
     QString firstInstance() override { return job_.answerChannel; }
     QStringList requiredFiles() override { return executor_->GetAllFiles(); }
+    QString period() override;
     std::vector<std::int32_t> usedLines() override;
     bool prepareReports() override { return executor_->PrepareMKTReports(); }
     void executeReports() override { executor_->Execute(); }

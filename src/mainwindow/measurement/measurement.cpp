@@ -267,11 +267,19 @@ void TMeasurement::MessungstartenInnenClick(bool documentChanged) {
     if (peers_.diagramsAgreeToStart && !peers_.diagramsAgreeToStart())
         return;
     measuring::list::tMultiLine& lines = measuring::list::MultiLine();
+    // Every question on the way in can still call the start off, with nothing changed.
+    const auto calledOff = [this] {
+        host_.startButtonUp();
+        endCleanUp(false);
+    };
     bool askedToSave = false;
     if (!restarting_ && lines.HasDatas()) {
         switch (host_.appendQuestion(GetText(1006, QStringLiteral("StResAppend")))) {
             case MeasurementHost::Answer::No:
-                documents_.SollSpeichern(false);
+                if (!documents_.SollSpeichern(true)) {
+                    calledOff();
+                    return;
+                }
                 askedToSave = true;
                 lines.deleteAllDaten();
                 if (peers_.deleteDiagramData)
@@ -279,8 +287,7 @@ void TMeasurement::MessungstartenInnenClick(bool documentChanged) {
                 documents_.setName(QString());
                 break;
             case MeasurementHost::Answer::Cancel:
-                host_.startButtonUp();
-                endCleanUp(false);
+                calledOff();
                 return;
             case MeasurementHost::Answer::Yes:
                 break;
@@ -289,8 +296,10 @@ void TMeasurement::MessungstartenInnenClick(bool documentChanged) {
     // Measuring into part files leaves the document for the day's part: a change not saved yet would
     // go into the part alone.
     const bool intoParts = foundation::settings::keptSaveSettings().saveAsPart;
-    if (!restarting_ && !askedToSave && documentChanged && intoParts)
-        documents_.SollSpeichern(false);
+    if (!restarting_ && !askedToSave && documentChanged && intoParts && !documents_.SollSpeichern(true)) {
+        calledOff();
+        return;
+    }
     if (!intoParts && !documents_.hasName()) {
         documents_.SpeichernClick();
         if (!documents_.hasName()) {

@@ -72,6 +72,7 @@ void TMainCore::wmRunSecondCopyForMKT() {
         foundation::app::GlobalNotify() ? foundation::app::GlobalNotify()->currentFile() : QString();
     job.user = foundation::AktiverBenutzer();
     job.answerChannel = channelName();
+    job.dataFolder = foundation::settings::welcherPfad(kJobDataFolderKind, false);
     mktReportName_.clear();
     // The job file is written when the job starts: a job still running keeps reading its own.
     MKTProcessStarter().Run(mktJobArguments(), [job] { writeMktReportJob(jobFilePath(kMktJobFile), job); });
@@ -104,10 +105,12 @@ void TMainCore::runJob(int jobMessage) {
     switch (jobMessage) {
         case msg::kJobMkt: {
             const QString file = jobFilePath(kMktJobFile);
+            const QString jobFolder = readMktReportJob(file).dataFolder;
             std::unique_ptr<MktExecutor> executor =
                 jobs.makeMktExecutor ? jobs.makeMktExecutor(file) : nullptr;
-            jobExitCode_ =
-                executor ? runMktJob(*executor, jobs.documents, dataFolder, answer) : kMktJobFailed;
+            jobExitCode_ = executor ? runMktJob(*executor, jobs.documents,
+                                                jobFolder.isEmpty() ? dataFolder : jobFolder, answer)
+                                    : kMktJobFailed;
             break;
         }
         case msg::kJobEvpr: {

@@ -24,6 +24,7 @@
 #include "measuring/pumps/pump_control.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QPointer>
 #include <QThread>
 #include <QTimer>
@@ -94,18 +95,24 @@ void wireWindowOwners(logger::connect::ConnectionServices& connections) {
             return true;
         namespace fd = foundation::dialogs;
         using foundation::text::GetText;
-        const QString text = GetText(2871, QStringLiteral("StResCantCloseAlarms")) + QStringLiteral("\n\n") +
-                             GetText(0, QStringLiteral("StResCantCloseAlarmsNamed"))
-                                 .arg(events::alarms::openAlarmNames(*client).join(QLatin1Char('\n')));
+        const bool everyAlarmHasItsWindow =
+            events::alarms::AlertMsgList().shownCount() >= client->getAlertCount();
+        const QFontMetrics font(QApplication::font());
+        const QStringList names = events::alarms::openAlarmNames(
+            *client, 10, [&font](const QString& text) { return font.horizontalAdvance(text); });
+        const QString text = (everyAlarmHasItsWindow ? GetText(2871, QStringLiteral("StResCantCloseAlarms"))
+                                                     : GetText(0, QStringLiteral("StResCantCloseAlarmsInList"))) +
+                             QStringLiteral("\n\n") +
+                             GetText(0, QStringLiteral("StResCantCloseAlarmsNamed")).arg(names.join(QLatin1Char('\n')));
         fd::ShowMessageBox(text, fd::mt::Warning, fd::mb::OK, true, 0);
-        // Once the box has handed the focus back to the window below it.
-        // The list opens when some alarm has no shown window; the windows come in front of it.
+        // Once the box has handed the focus back to the window below it. The alarm windows come to the
+        // front; when some alarm has no shown window, the list opens above them.
         QTimer::singleShot(0, [] {
             const events::alarms::tAlertClient* waiting = events::alarms::tAlertClient::instance();
             events::alarms::tAlertMsgList& windows = events::alarms::AlertMsgList();
+            windows.BringForward();
             if (g_multiDia && waiting && windows.shownCount() < waiting->getAlertCount())
                 g_multiDia->ZeigeUnquitEvents();
-            windows.BringForward();
         });
         return false;
     };

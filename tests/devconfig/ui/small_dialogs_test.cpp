@@ -106,6 +106,38 @@ TEST_F(SmallDialogs, APortTypedAsAPathIsStoredAndShownAgain) {
     EXPECT_EQ(again.portList()->count(), 2);
 }
 
+// A port used before (the demo's pseudo-terminal, another adapter) stays in the list once another
+// port was chosen, so it is chosen again from the list, not typed; each port stands there once.
+TEST_F(SmallDialogs, PortsUsedBeforeStayInTheList) {
+    const QString demo = "/tmp/demo/tty";
+    const QString adapter = "/dev/ttyUSB3";
+    fs::WriteIniString("COMSETTINGS", "Com", demo);
+    const auto hasCom1 = [](int n) { return n == 1; };
+    const auto choose = [&](const QString& port) {
+        TfrmSeriell dialog(nullptr, hasCom1);
+        const int index = dialog.portList()->findText(port, Qt::MatchExactly);
+        if (index < 0)
+            dialog.portList()->setEditText(port);  // typed, as the list does not offer it
+        else
+            dialog.portList()->setCurrentIndex(index);
+        dialog.OKBtnClick();
+        EXPECT_EQ(comKey("Com"), port);
+    };
+    choose("Com1");
+    choose(adapter);
+    TfrmSeriell dialog(nullptr, hasCom1);
+    EXPECT_EQ(dialog.portList()->currentText(), adapter);
+    for (const QString& port : {QString("Com1"), demo, adapter})
+        EXPECT_GE(dialog.portList()->findText(port, Qt::MatchExactly), 0) << port.toStdString();
+    EXPECT_EQ(dialog.portList()->count(), 3);
+    dialog.reject();
+    choose(demo);  // from the list, and the adapter goes into it
+    TfrmSeriell again(nullptr, hasCom1);
+    EXPECT_EQ(again.portList()->currentText(), demo);
+    EXPECT_GE(again.portList()->findText(adapter, Qt::MatchExactly), 0);
+    EXPECT_EQ(again.portList()->count(), 3);
+}
+
 TEST_F(SmallDialogs, UnlistedStoredValuesAreKeptAndTcpNeedsAHost) {
     fs::WriteIniString("COMSETTINGS", "Com", "Com7");
     fs::WriteIniString("COMSETTINGS", "Baudrate", "115200");

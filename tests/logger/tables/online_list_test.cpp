@@ -5,6 +5,7 @@
 
 #include "foundation/settings/ini.h"
 #include "foundation/settings/program_dir_fixture.h"
+#include "foundation/text/catalogue_user.h"
 #include "foundation/time/markers.h"
 #include "foundation/time/rlm.h"
 #include "foundation/util/ansi.h"
@@ -29,6 +30,7 @@
 #include "platform/qt_test_app.h"
 #include "platform/tick_clock.h"
 #include "support/tcp_rig.h"
+#include "support/test_paths_qt.h"
 
 #include <QScopeGuard>
 #include <QSet>
@@ -269,6 +271,7 @@ TEST_F(OnlineList, TheCheckDecidesByTheDevicesImageWhenTheCrcDiffersOrIsNotGiven
     }
 }
 
+// The absent device is named in the program's language.
 TEST_F(OnlineList, AnAbsentDeviceIsNamedInTheErrors) {
     auto network = storedNetwork();
     tables.addCanID(tables.GetHandle(0), 5, 1);
@@ -279,6 +282,15 @@ TEST_F(OnlineList, AnAbsentDeviceIsNamedInTheErrors) {
     EXPECT_FALSE(tables.IsAllSameCRC(*network, errors, false));
     EXPECT_EQ(errors, QStringList{"CAN-ID: 5 nicht vorhanden!"});
     EXPECT_EQ(window.calls.mid(window.calls.size() - 2), (QStringList{"restore", "hide"}));
+
+    foundation::text::CatalogueUser texts(QStringLiteral("OnlineListTest"), {});
+    texts.switcher().SetFileName(testpaths::qBinary("/bin/LSWITCH.DBF"));
+    ASSERT_TRUE(texts.switcher().Open());
+    texts.switcher().SetCurrentLanguage(foundation::text::lEnglish);
+    errors.clear();
+    EXPECT_FALSE(tables.IsAllSameCRC(*network, errors, false));
+    EXPECT_EQ(errors, QStringList{"CAN ID: 5 not present!"});
+    texts.switcher().SetCurrentLanguage(foundation::text::lGerman);
 }
 
 TEST_F(OnlineList, WithoutTheFullCheckNoWindowOpensAndDifferencesGoToTheLogOnlyWhenAsked) {

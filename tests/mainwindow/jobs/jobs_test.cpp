@@ -231,6 +231,9 @@ TEST_F(MktJob, TheFirstInstanceHearsTheJobsStepsAndTheExitCodeTellsSuccess) {
     receiver->setHandler([&](const platform::ChannelMessage& m) {
         heard.push_back({m.kind, foundation::app::transmittedText(m)});
     });
+    // One data file of the period lies in the data folder.
+    touchJobFile(folder() + "Tag 1.vrg");
+    const QString load = GetText(1927, "StResMKTLoad") + " Tag 1.vrg";
     const QString sort = GetText(1928, "StResMKTSort");
     const QString generate = GetText(1924, "StResMKTGenerate");
     struct Case {
@@ -246,13 +249,15 @@ TEST_F(MktJob, TheFirstInstanceHearsTheJobsStepsAndTheExitCodeTellsSuccess) {
          false,
          false,
          kMktJobSucceeded,
-         {{kind::kProgressText, sort}, {kind::kProgressText, generate}, {kind::kHideCancel, ""}},
+         {{kind::kProgressText, load},
+          {kind::kProgressText, sort}, {kind::kProgressText, generate}, {kind::kHideCancel, ""}},
          {}},
         {"a report",
          true,
          false,
          kMktJobSucceeded,
-         {{kind::kProgressText, sort},
+         {{kind::kProgressText, load},
+          {kind::kProgressText, sort},
           {kind::kProgressText, generate},
           {kind::kHideCancel, ""},
           {kind::kProgressText, GetText(1925, "StResMKTShow")},
@@ -264,7 +269,8 @@ TEST_F(MktJob, TheFirstInstanceHearsTheJobsStepsAndTheExitCodeTellsSuccess) {
          false,
          true,
          kMktJobFailed,
-         {{kind::kProgressText, sort},
+         {{kind::kProgressText, load},
+          {kind::kProgressText, sort},
           {kind::kProgressText, generate},
           {kind::kHideCancel, ""},
           {kind::kErrorText, "std::runtime_error. \"no periods\""}},
@@ -274,6 +280,7 @@ TEST_F(MktJob, TheFirstInstanceHearsTheJobsStepsAndTheExitCodeTellsSuccess) {
         heard.clear();
         FakeMktExecutor executor;
         executor.channel = receiver->name();
+        executor.files = {"Tag 1.VRG"};
         executor.somethingToReport = c.report;
         executor.failPreparing = c.fail;
         std::vector<std::chrono::seconds> pauses;

@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -80,6 +81,46 @@ struct Heard {
     QString text;
     bool operator==(const Heard&) const = default;
 };
+
+// No data file of the period in the data folder: the first instance is told so with the period and
+// the folder, and the job ends as failed instead of ending without a report or a word.
+TEST_F(MktJobRun, NoDataFileOfThePeriodIsSaidWithThePeriodAndTheFolder) {
+    auto receiver = foundation::app::openInstanceChannel();
+    ASSERT_NE(receiver, nullptr);
+    std::vector<Heard> heard;
+    receiver->setHandler([&](const platform::ChannelMessage& m) {
+        heard.push_back({m.kind, foundation::app::transmittedText(m)});
+    });
+    const QString jobFile = folder() + kMktJobFile;
+    writeMktReportJob(jobFile, MktReportJob{QStringLiteral("Lager"), {}, {}, receiver->name()});
+    ProgramMktExecutor executor(jobFile, [](const mkt::TMKTExecutor&) { ADD_FAILURE() << "a report without data"; });
+    const QString empty = folder() + "Config";
+    QDir().mkpath(empty);
+    int opened = 0;
+    JobDocumentOps docs;
+    docs.open = [&opened](const QString&) { return ++opened > 0; };
+    int pauses = 0;
+    const JobAnswer answer{QStringLiteral("VRG7-job"), [&pauses](std::chrono::seconds) { ++pauses; }};
+    EXPECT_EQ(runMktJob(executor, docs, empty, answer), kMktJobFailed);
+    EXPECT_EQ(opened, 0);
+    EXPECT_EQ(pauses, 1) << "the message stays for the user to read";
+    const QString said = foundation::text::GetText(0, "StResMKTNoDataFiles")
+                             .arg(QStringLiteral("01.03.2024 -> 02.03.2024"), QDir::toNativeSeparators(empty));
+    EXPECT_EQ(heard, (std::vector<Heard>{{kind::kErrorText, said}}));
+    EXPECT_TRUE(said.contains("Config")) << said.toStdString();
+}
+
+// The job looks in the first instance's data folder, which the job file carries.
+TEST(MktJobFile, CarriesTheFirstInstancesDataFolder) {
+    const QTemporaryDir dir;
+    const QString file = dir.filePath(kMktJobFile);
+    MktReportJob job{QStringLiteral("Lager"), QStringLiteral("Demo.VRG"), {}, QStringLiteral("VRG7-1")};
+    job.dataFolder = QStringLiteral("/srv/messung/Data");
+    writeMktReportJob(file, job);
+    EXPECT_EQ(readMktReportJob(file).dataFolder, job.dataFolder);
+    foundation::settings::fWriteIniString(file, "MKT-ReportAusgabe", "DataFolder", QString());
+    EXPECT_TRUE(readMktReportJob(file).dataFolder.isEmpty()) << "an older job file: the settings' folder";
+}
 
 TEST_F(MktJobRun, DayFilesLoadAndTheReportShowsTheMkt) {
     using foundation::text::GetText;

@@ -539,6 +539,47 @@ TEST_F(Measurement, AStartIntoPartFilesAsksToSaveAChangedDocumentFirst) {
     EXPECT_TRUE(bytes(document) == saved) << "the document was written again";
 }
 
+// Every question on the way into a measurement offers Abbrechen, and Abbrechen calls the start off
+// with nothing changed: no measurement, the samples kept, the document neither saved nor renamed.
+TEST_F(Measurement, AbbrechenAtAnyStartQuestionCallsTheStartOff) {
+    saveIntoDayParts(false);
+    const struct {
+        const char* what;
+        bool withSamples;
+        MeasurementHost::Answer append;
+        int appendQuestions;
+        int saveQuestions;
+    } cases[] = {
+        {"the append question", true, MeasurementHost::Answer::Cancel, 1, 0},
+        {"the save question after not appending", true, MeasurementHost::Answer::No, 1, 1},
+        {"the save question of a changed document", false, MeasurementHost::Answer::Cancel, 0, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString document = folder() + QStringLiteral("kept%1.VRG").arg(int(&c - cases));
+        documents->setName(document);
+        measuring::list::MultiLine().deleteAllDaten();
+        if (c.withSamples)
+            giveTheLineASample();
+        logger::tables::SystemTables().SetNTS(true);  // the set-up was changed
+        documentHost.questions.clear();
+        documentHost.answer = DocumentHost::Answer::Cancel;
+        host.answer = c.append;
+        host.appendQuestions = 0;
+        measurement->MessungstartenClick();
+        EXPECT_FALSE(measurement->measuring());
+        EXPECT_EQ(host.appendQuestions, c.appendQuestions);
+        ASSERT_EQ(documentHost.questions.size(), c.saveQuestions) << documentHost.questions.join('\n').toStdString();
+        for (const QString& question : documentHost.questions)
+            EXPECT_TRUE(question.startsWith(foundation::text::GetText(1008, QStringLiteral("StResSollSpeichern2"))))
+                << "asked without Abbrechen: " << question.toStdString();
+        EXPECT_EQ(measuring::list::MultiLine().HasDatas(), c.withSamples) << "the samples went";
+        EXPECT_EQ(documents->name(), document);
+        EXPECT_FALSE(QFileInfo::exists(document));
+        EXPECT_TRUE(documents->NeedToSave());
+    }
+}
+
 // The document's first channel stores every minute, the logger every 10 s: the start is refused, and
 // the user reads the difference (one blank before each value), that nothing started and how to go on.
 // The document stays as it was: nothing asks to save it.

@@ -265,10 +265,18 @@ TEST_F(Unquit, TheOpenAlarmsAreNamedWithTimeChannelAndKind) {
     foundation::text::LangClass().Switcher()->SetCurrentLanguage(foundation::text::lGerman);
     const QString begin = foundation::time::rlm().ReturnDateTimeString(1000000);
     const QString failure = foundation::time::rlm().ReturnDateTimeString(2000000);
+    // Every column starts at the same place in each line, also where an alarm has no channel or
+    // description.
     EXPECT_EQ(openAlarmNames(*client), QStringList({begin + "  IX12 M01  Kühlraum  Grenzwertverletzung",
                                                     begin + "  IX12 M01  Kühlraum  Voralarm",
-                                                    begin + "  IX12 M01  Fühlerbruch",
-                                                    failure + "  Systemausfall"}));
+                                                    begin + "  IX12 M01            Fühlerbruch",
+                                                    failure + "                      Systemausfall"}));
+    // Measured in a window's font: a wide letter counts three, a space one.
+    const auto pixels = [](const QString& text) { return int(text.size() + 2 * text.count(u'M')); };
+    const QStringList drawn = openAlarmNames(*client, 10, pixels);
+    for (const QString& name : drawn)
+        EXPECT_EQ(pixels(name.left(name.lastIndexOf(u' ') + 1)), pixels(begin + "  IX12 M01  Kühlraum  "))
+            << name.toStdString();
     EXPECT_EQ(openAlarmNames(*client, 2).mid(2), QStringList({"... und 2 weitere"}));
 }
 
