@@ -131,6 +131,9 @@ void SavedImageStream::openRegion(qint64 offset, bool kept) {
     region_.open = true;
     region_.kept = kept;
     region_.digests = SavedImage::Digests{offset, 0, {}};
+    // A piece's digests are counted ahead: the image holds no room it does not use.
+    if (kept && offset >= pieceStart_ && offset < pieceEnd_)
+        region_.digests.runs.reserve(std::size_t((pieceEnd_ - offset + kCompareRun - 1) / kCompareRun));
     region_.before = previous_ ? previousDigestsAt(offset) : nullptr;
     region_.runsDone = 0;
     region_.pendingSize = 0;
@@ -144,8 +147,10 @@ void SavedImageStream::closeRegion() {
         finishRun(r.pending.data(), r.pendingSize);
     r.pendingSize = 0;
     r.open = false;
-    if (r.kept)
+    if (r.kept) {
+        r.digests.runs.shrink_to_fit();
         known_.push_back(std::move(r.digests));
+    }
     r.digests = {};
 }
 
@@ -234,8 +239,8 @@ SavedImage SavedImageStream::image(const QString& fileName, const FileIdentity& 
     out.identity = identity;
     out.size = end_;
     out.serial = serial_;
-    out.places = places_;
-    out.known = known_;
+    out.places = std::move(places_);
+    out.known = std::move(known_);
     return out;
 }
 

@@ -98,7 +98,7 @@ public:
     bool changesFit() const;
     // Changes: the runs of bytes that differ from the last save's. Called once the writer is done.
     std::vector<ChangedPiece> changedPieces();
-    // The image of this save, for the next one. Called once the writer is done.
+    // The image of this save, for the next one. Called once, when the writer is done.
     SavedImage image(const QString& fileName, const FileIdentity& identity);
 
     qint64 size() const override { return end_; }
