@@ -6,17 +6,25 @@
 //
 // BM_CycleSave/lines:N: per cycle at samples 992..1,000 ("early_") and 39,992..40,000 ("late_"):
 // the main-thread time of the save ("_save_ms", the median: the syncs wait for a shared disk), the
-// main thread's own CPU time in it ("_cpu_ms", the mean) and the bytes it wrote ("_bytes", all write
+// main thread's own CPU time in it ("_cpu_ms", the mean; "_user_cpu_ms" its share outside the kernel:
+// the save's own walk, apart from the kernel's writing of the same bytes at places farther apart in a
+// larger file) and the bytes it wrote ("_bytes", all write
 // calls of the process, the journal included). The references of the same run: the head of the file and one
 // block per line ("late_head_plus_block_bytes"), and the whole rewrite of the late part
 // ("late_whole_bytes", "late_whole_ms"). The figures to keep: "late_over_early" (the late save's time
 // over the early one's, also "late_over_early_cpu") near 1, and "late_bytes_over_head_plus_block" at most 2.
+//
+// Memory a line (the heap in use, glibc's count): "beyond_samples_per_line" is what the heap grew by from
+// the lines without samples to the end of the late cycles, less what the samples themselves took (the
+// heap's growth over each filling, the same run's reference), per line: what the saves hold. Of it,
+// "image_per_line" is what the saved image holds (given back when it is forgotten).
 
 #include "foundation/time/time_scale.h"
 #include "logger/images/image_factory.h"
 #include "logger/services.h"
 #include "logger/setup/darudezo.h"
 #include "logger/tables/systemtabelle.h"
+#include "mainwindow/documents/changed_document_save.h"
 #include "mainwindow/documents/document_blocks.h"
 #include "measuring/line/sample_store.h"
 #include "measuring/list/logger_line_list.h"
@@ -34,6 +42,8 @@
 #include <chrono>
 #include <vector>
 
+#include <malloc.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 namespace {
@@ -46,6 +56,21 @@ constexpr std::int32_t kLateSample = 40'000;
 
 using BenchClock = std::chrono::steady_clock;
 using bench::bytesWritten;
+
+double heapInUse() {
+    const struct mallinfo2 info = mallinfo2();
+    return double(info.uordblks + info.hblkhd);
+}
+
+// The calling thread's CPU time outside the kernel.
+double threadUserCpuMs() {
+    rusage usage{};
+    getrusage(RUSAGE_THREAD, &usage);
+    return double(usage.ru_utime.tv_sec) * 1e3 + double(usage.ru_utime.tv_usec) / 1e3;
+}
+
+// What the samples' own blocks took on the heap, summed over every filling.
+double samplesHeap = 0;
 
 measuring::list::LoggerLineList& lineList() {
     static measuring::list::LoggerLineList list(measuring::list::MultiLine());
@@ -78,6 +103,7 @@ void buildLines(int lines) {
 
 // Every line up to the sample.
 void fillTo(std::int32_t sample) {
+    const double before = heapInUse();
     for (const auto& line : measuring::list::MultiLine().snapshot()) {
         measuring::line::SampleEntry e;
         e.setFlag2(1);
@@ -87,6 +113,7 @@ void fillTo(std::int32_t sample) {
             line->IxonAddDatenNoAction(i, e);
         }
     }
+    samplesHeap += heapInUse() - before;
 }
 
 bool saveDocument(const QString& path) {
@@ -96,8 +123,9 @@ bool saveDocument(const QString& path) {
 }
 
 struct CycleFigures {
-    double saveMs = 0;  // the median of the cycles: the disk is shared, a sync may wait for others
-    double cpuMs = 0;   // the main thread's own time, the mean of the cycles
+    double saveMs = 0;     // the median of the cycles: the disk is shared, a sync may wait for others
+    double cpuMs = 0;      // the main thread's own time, the mean of the cycles
+    double userCpuMs = 0;  // of it, the time outside the kernel
     double bytes = 0;
     bool saved = true;
 };
@@ -113,16 +141,19 @@ CycleFigures measureCyclesUpTo(const QString& path, std::int32_t sample) {
         fillTo(sample - kMeasuredCycles + c + 1);
         const qint64 before = bytesWritten();
         const double cpu = bench::threadCpuMs();
+        const double userCpu = threadUserCpuMs();
         const auto t0 = BenchClock::now();
         f.saved = saveDocument(path) && f.saved;
         const auto t1 = BenchClock::now();
         f.cpuMs += bench::threadCpuMs() - cpu;
+        f.userCpuMs += threadUserCpuMs() - userCpu;
         f.bytes += double(bytesWritten() - before);
         wall.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
     }
     std::sort(wall.begin(), wall.end());
     f.saveMs = wall[wall.size() / 2];
     f.cpuMs /= kMeasuredCycles;
+    f.userCpuMs /= kMeasuredCycles;
     f.bytes /= kMeasuredCycles;
     return f;
 }
@@ -138,8 +169,14 @@ void BM_CycleSave(benchmark::State& state) {
         logger::tables::SystemTables().Neu();
         buildLines(wanted);
         const int lines = measuring::list::MultiLine().GetLineCount();
+        mainwindow::forgetSavedImage();
+        samplesHeap = 0;
+        const double emptyLines = heapInUse();
         const CycleFigures early = measureCyclesUpTo(part, kEarlySample);
         const CycleFigures late = measureCyclesUpTo(part, kLateSample);
+        const double held = heapInUse();
+        mainwindow::forgetSavedImage();
+        const double image = held - heapInUse();
 
         // The references: the head and one block per line, and the whole rewrite of the late part.
         const qint64 size = QFileInfo(part).size();
@@ -166,11 +203,16 @@ void BM_CycleSave(benchmark::State& state) {
         state.counters["early_cpu_ms"] = early.cpuMs;
         state.counters["late_cpu_ms"] = late.cpuMs;
         state.counters["late_over_early_cpu"] = late.cpuMs / early.cpuMs;
+        state.counters["early_user_cpu_ms"] = early.userCpuMs;
+        state.counters["late_user_cpu_ms"] = late.userCpuMs;
+        state.counters["late_over_early_user_cpu"] = late.userCpuMs / early.userCpuMs;
         state.counters["early_bytes"] = early.bytes;
         state.counters["late_bytes"] = late.bytes;
         state.counters["late_head_plus_block_bytes"] = headPlusBlock;
         state.counters["late_bytes_over_head_plus_block"] = late.bytes / headPlusBlock;
         state.counters["late_whole_bytes"] = double(bytesWritten() - before);
+        state.counters["beyond_samples_per_line"] = (held - emptyLines - samplesHeap) / lines;
+        state.counters["image_per_line"] = image / lines;
         state.counters["late_whole_ms"] = std::chrono::duration<double, std::milli>(t1 - t0).count();
         QFile::remove(whole);
         measuring::list::MultiLine().deleteAllDaten();

@@ -35,7 +35,7 @@ bool writeBlocks(QIODevice& stream, QString* error) {
 }
 
 // Noted after the file reached its new state; a file that cannot be looked at is rewritten next time.
-void noteImage(const fu::SavedImageStream& stream, const QString& fileName) {
+void noteImage(fu::SavedImageStream& stream, const QString& fileName) {
     const std::optional<fu::FileIdentity> identity = fu::fileIdentity(fileName);
     lastSaved() = identity ? stream.image(fileName, *identity) : fu::SavedImage{};
 }

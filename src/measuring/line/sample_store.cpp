@@ -668,17 +668,34 @@ QByteArray SampleStore::blockBytes(int blockNo) const {
 bool SampleStore::writeBlocks(QIODevice& out) const {
     std::lock_guard guard(lock_);
     if (fu::SavedImageStream* image = fu::SavedImageStream::of(out)) {
-        // Block by block: the file may hold a block already; only the last one fills up further.
-        for (std::size_t k = 0; k < blocks_.size(); ++k) {
-            const BlockStamp& stamp = stamps_[k];
-            if (image->alreadyInFile(kBlockSize, stamp.id, stamp.changedAt, k + 1 == blocks_.size())) {
-                continue;
+        // The full blocks as one piece, the last block (the one that fills up further) as another: a save
+        // between block boundaries looks at two pieces a line, however long the day.
+        const std::size_t full = blocks_.empty() ? 0 : blocks_.size() - 1;
+        if (full > 0) {
+            std::uint64_t changedAt = 0;
+            for (std::size_t k = 0; k < full; ++k) {
+                changedAt = std::max(changedAt, stamps_[k].changedAt);
             }
-            if (out.write(reinterpret_cast<const char*>(blocks_[k]->bytes.data()), kBlockSize) != kBlockSize) {
-                return false;
+            const fu::AnnouncedPiece run{static_cast<qint64>(full) * kBlockSize, stamps_.front().id,
+                                         stamps_[full - 1].id, changedAt, false};
+            if (!image->alreadyInFile(run)) {
+                for (std::size_t k = 0; k < full; ++k) {
+                    if (out.write(reinterpret_cast<const char*>(blocks_[k]->bytes.data()), kBlockSize) !=
+                        kBlockSize) {
+                        return false;
+                    }
+                }
             }
         }
-        return true;
+        if (blocks_.empty()) {
+            return true;
+        }
+        const BlockStamp& last = stamps_.back();
+        if (image->alreadyInFile({kBlockSize, last.id, last.id, last.changedAt, true})) {
+            return true;
+        }
+        return out.write(reinterpret_cast<const char*>(blocks_.back()->bytes.data()), kBlockSize) ==
+               kBlockSize;
     }
     // The blocks go out in runs of just over a mebibyte, one write each instead of one per block
     // (a save stream that gathers up to a mebibyte hands such a run straight on).

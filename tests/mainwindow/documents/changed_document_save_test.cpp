@@ -78,6 +78,13 @@ void storeCycle() {
     }
 }
 
+// A stored sample of logger 1's channel given another value, at the time it has.
+void overwriteSample(int channel, std::int32_t index, double value) {
+    measuring::line::TWertRecord r;
+    measuring::line::BelegeWertRecord(r, 100 + 10 * (index - 1), 0, value);
+    measuring::list::MultiLine().FindALineByDeviceAndChannel(1, channel)->AddDatenNoAction(index, r);
+}
+
 class ChangedDocumentSave : public mainwindow_test::ProgramObjectsTest {
 protected:
     void SetUp() override {
@@ -129,16 +136,18 @@ TEST_F(ChangedDocumentSave, EverySaveWritesTheWholeRewritesBytesInPlaceOnlyWhere
         {"sample 1000 fills the block", [] { storeCycle(); }, day, true},
         {"sample 1001 opens a block", [] { storeCycle(); }, day, false},
         {"sample 1002", [] { storeCycle(); }, day, true},
+        {"the day grows to a fourth block",
+         [] {
+             for (int n = 0; n < 2000; ++n)
+                 storeCycle();
+         },
+         day, false},
+        // The full blocks go out as one piece: a change inside the run is found however deep it lies.
+        {"a sample of a middle full block overwritten", [] { overwriteSample(2, 1500, 55.0); }, day, true},
         {"nothing new", [] {}, day, true},
         {"a line's colour", [] { measuring::list::MultiLine().FindALineByDeviceAndChannel(1, 2)->SetFarbe(0xFF); },
          day, true},
-        {"a sample of a full block overwritten",
-         [] {
-             measuring::line::TWertRecord r;
-             measuring::line::BelegeWertRecord(r, 140, 0, 77.0);
-             measuring::list::MultiLine().FindALineByDeviceAndChannel(1, 1)->AddDatenNoAction(5, r);
-         },
-         day, true},
+        {"a sample of a full block overwritten", [] { overwriteSample(1, 5, 77.0); }, day, true},
         {"a line's axis list grows (the layout moves)",
          [] { measuring::list::MultiLine().FindALineByDeviceAndChannel(1, 1)->setAchse(4711, 2); }, day, false},
         {"sample after the layout change", [] { storeCycle(); }, day, true},
