@@ -44,7 +44,9 @@ MenuState menuState(const MenuInputs& in) {
     set(MenuEntry::Konfigurationspeichern, open && idle && in.configured);
     set(MenuEntry::Speichernunter, open && (in.configured || in.loaded));
     set(MenuEntry::MeAufbau1, open && idle && masterOk);
-    set(MenuEntry::Teilmessungspeichern, idle);
+    // A part is cut from a document: none after "Neu" (nothing configured, nothing loaded), as for
+    // "Speichern unter".
+    set(MenuEntry::Teilmessungspeichern, idle && (in.configured || in.loaded));
     set(MenuEntry::DateiInfo, open && in.configured);
     set(MenuEntry::Zusammenfuehren, open && idle && in.someLineHoldsData);
     set(MenuEntry::Geraetespeicherloeschen1, open && idle && in.someLineExists && masterOk && in.measurable);

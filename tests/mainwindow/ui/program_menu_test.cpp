@@ -108,10 +108,11 @@ TEST_F(ProgramMenu, EachStateEnablesTheEntriesOfTheRules) {
                                         "Telefonnummern1", "ZykluszeitSteuerung", "Kurzhilfen1"};
     std::set<std::string> idle = open;
     idle.insert({"Exportkonfiguration1", "Sprache", "Beenden", "Neu", "Oeffnen", "Konfigurationladen",
-                 "Schnittstelle", "MeAufbau1", "Teilmessungspeichern"});
+                 "Schnittstelle", "MeAufbau1"});
     std::set<std::string> document = idle;  // channels switched on and configured, lines without data
     document.insert({"Messungstarten", "Speicherauslesen", "AutoAbfrage", "mnuUhr", "Konfigurationspeichern",
-                     "Speichernunter", "DateiInfo", "Geraetespeicherloeschen1", "Speichern"});
+                     "Speichernunter", "DateiInfo", "Geraetespeicherloeschen1", "Speichern",
+                     "Teilmessungspeichern"});  // a part is cut from a document
     std::set<std::string> withData = document;
     withData.insert("Zusammenfuehren");
     std::set<std::string> measuring = open;
@@ -127,7 +128,18 @@ TEST_F(ProgramMenu, EachStateEnablesTheEntriesOfTheRules) {
         {"no document", [] {}, idle},
         {"a document without data", [] { mainwindow_test::buildSetUp(0); }, document},
         {"a document with data", [] { mainwindow_test::buildSetUp(3); }, withData},
-        {"measuring", [] { foundation::app::GlobalNotify()->setMessungLaeuft(true); }, measuring},
+        {"a new document after it (Datei > Neu)",
+         [] {
+             programDocuments()->ZustandNeu();
+             programDocuments()->setName(QString());
+         },
+         idle},
+        {"measuring",
+         [] {
+             mainwindow_test::buildSetUp(3);
+             foundation::app::GlobalNotify()->setMessungLaeuft(true);
+         },
+         measuring},
         {"a plain user logged on",
          [this] {
              foundation::app::GlobalNotify()->setMessungLaeuft(false);
