@@ -286,6 +286,16 @@ void TfrmMain::applyMenuState(const MenuState& state, bool followSizeRule) {
         // A greyed entry says why where the reason is the running measurement or read-out.
         action->setToolTip(state.notWhileBusy[i] && available ? notWhileBusy : QString());
     }
+    // The recent files of "Datei" have one rule together.
+    const auto history = static_cast<std::size_t>(MenuEntry::FileHistory);
+    if (QMenu* file = findChild<QMenu*>(QStringLiteral("Datei1"))) {
+        for (QAction* recent : file->actions()) {
+            if (!recent->objectName().startsWith(QLatin1String("DateiHistory")))
+                continue;
+            recent->setEnabled(state.enabled[history]);
+            recent->setToolTip(state.notWhileBusy[history] ? notWhileBusy : QString());
+        }
+    }
     if (QAction* hints = menuAction(QStringLiteral("Kurzhilfen1")))
         hints->setChecked(state.hintsChecked);
     Panel2->EnabledDiagrammNodes(!state.busy);

@@ -18,11 +18,10 @@ std::set<E> enabledEntries(const MenuState& s) {
 }
 
 // Entries that only depend on the system being open.
-const std::set<E> kOpenOnly = {E::PictureScreenButtons, E::Hintergrund1, E::KanalListe1, E::FileHistory,
-                               E::ModemEinstellungen1, E::Telefonnummern1, E::ZykluszeitSteuerung,
-                               E::Kurzhilfen1};
-// Open and not busy.
-const std::set<E> kIdle = {E::Exportkonfiguration1, E::Sprache, E::Beenden, E::Neu, E::Oeffnen,
+const std::set<E> kOpenOnly = {E::PictureScreenButtons, E::Hintergrund1, E::KanalListe1, E::ModemEinstellungen1,
+                               E::Telefonnummern1, E::ZykluszeitSteuerung, E::Kurzhilfen1};
+// Open and not busy: the recent files open a document as "Öffnen" does.
+const std::set<E> kIdle = {E::Exportkonfiguration1, E::Sprache, E::Beenden, E::Neu, E::Oeffnen, E::FileHistory,
                            E::Konfigurationladen, E::Schnittstelle, E::MeAufbau1};
 
 std::set<E> unite(std::initializer_list<std::set<E>> sets) {

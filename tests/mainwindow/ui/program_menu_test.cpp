@@ -33,6 +33,7 @@
 #include <QMenuBar>
 #include <QPointer>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QStyleOptionMenuItem>
 
 #include <set>
@@ -368,6 +369,26 @@ TEST_F(ProgramMenu, WhileLockedEveryCommandOfEveryWindowAndPageIsGreyedButThoseT
     for (const Command& c : everyCommand()) {
         if (pageAndPrint.count(c.name) || c.name == "btnExport" || c.name == "DateiHistory1") {
             EXPECT_TRUE(c.enabled) << c.name.toStdString();
+        }
+    }
+}
+
+// A recent file opens a document as "Öffnen" does: while a read-out writes into the open document both
+// are greyed and say why; once it has ended they are back.
+TEST_F(ProgramMenu, TheRecentFilesAreGreyedAsOpenWhileAReadOutRuns) {
+    mainwindow_test::buildSetUp(3);
+    programDocuments()->addToHistory(folder() + "26_12_18.VRG");
+    const auto ended = qScopeGuard([] { memoryReadActive = false; });
+    const QString why = foundation::text::GetText(0, QStringLiteral("StResNotWhileBusy"));
+    ASSERT_FALSE(why.isEmpty());
+    for (const bool reading : {true, false}) {
+        memoryReadActive = reading;
+        window->core().wmUpdateMenuItems();
+        for (const char* name : {"DateiHistory1", "Oeffnen"}) {
+            const QAction* entry = window->findChild<QAction*>(QString::fromLatin1(name));
+            ASSERT_NE(entry, nullptr) << name;
+            EXPECT_EQ(entry->isEnabled(), !reading) << name << (reading ? " while reading" : " after it");
+            EXPECT_EQ(entry->toolTip() == why, reading) << name;
         }
     }
 }
