@@ -105,9 +105,10 @@ ToolbarEnabling toolbarEnabling(const ToolbarState& s) {
 
 bool usableWhileLocked(std::int32_t tag) {
     // The lists of values and events, moving between and zooming within diagrams, printing what is
-    // shown, the window list, logging on and locking, the event log and the unacknowledged alarms.
+    // shown, the window list, logging on and locking, the event log and the unacknowledged alarms. The
+    // measurement set-up is not shown: its printout is no exception.
     static const std::set<std::int32_t> kShowOnly = {79, 170, 10,  42, 44,  167, 45,  46,  47, 152,
-                                                     kTagDayChange, 60, 61, 62, 187, 74, 75, 77, 185, 200};
+                                                     kTagDayChange, 60, 61, 187, 74, 75, 77, 185, 200};
     return kShowOnly.count(tag) > 0;
 }
 

@@ -50,7 +50,7 @@ const std::set<std::int32_t> kOperatorTags = {3,  14, 4,  6,  11, 5,  12,  13,  
 
 // The commands usable while locked: they only show, print what is shown or log on.
 const std::set<std::int32_t> kShowOnlyTags = {79, 170, 10, 42, 44, 167, 45, 46, 47, 152, kTagDayChange,
-                                              60, 61, 62, 187, 74, 75, 77, 185, 200};
+                                              60, 61, 187, 74, 75, 77, 185, 200};
 
 // While locked every other command of the table is disabled, those without a rule of their own and
 // those the table gains later too.

@@ -181,13 +181,20 @@ void TDiaWithTop::MyPaint(QPainter* painter) {
         hub->DoCall();
 }
 
+void TDiaWithTop::setHeaderButtonsAllowed(bool allowed) {
+    headerButtonsAllowed_ = allowed;
+    for (auto* button : {close_, zoom_, large_, minimize_})
+        button->setEnabled(allowed);
+}
+
 void TDiaWithTop::PositionSpeedButton() {
     const bool show = showHeader_ && HasButtons();
+    const bool enabled = show && headerButtonsAllowed_;
     // Enabling walks the button's children and sends events even when nothing changes: a live
     // display paints dozens of times a second.
     for (auto* button : {close_, zoom_, large_, minimize_})
-        if (button->testAttribute(Qt::WA_ForceDisabled) == show || button->isEnabled() != show)
-            button->setEnabled(show);
+        if (button->testAttribute(Qt::WA_ForceDisabled) == enabled || button->isEnabled() != enabled)
+            button->setEnabled(enabled);
     if (!show) {
         close_->hide();
         zoom_->hide();

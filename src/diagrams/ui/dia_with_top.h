@@ -49,6 +49,9 @@ public:
     int getHeaderHeight() const;
     const TMyTop& headerPart() const { return top_; }
 
+    // Closing, zooming and minimising by the header's buttons: only for someone who may operate (the
+    // manager sets it as the lock changes); the buttons are enabled only while shown besides.
+    void setHeaderButtonsAllowed(bool allowed);
     foundation::controls::TMultiDiaSpeedButton* closeButton() const { return close_; }
     foundation::controls::TMultiDiaSpeedButton* zoomButton() const { return zoom_; }
     foundation::controls::TMultiDiaSpeedButton* restoreButton() const { return large_; }
@@ -82,6 +85,7 @@ private:
 
     TMyTop top_;
     bool showHeader_ = true;
+    bool headerButtonsAllowed_ = true;
     QRect plainArea_;
     foundation::controls::TMultiDiaSpeedButton* close_ = nullptr;
     foundation::controls::TMultiDiaSpeedButton* zoom_ = nullptr;

@@ -101,15 +101,11 @@ void TMultiDia::UpdateVisibles(bool running) {
 }
 
 void TMultiDia::UpdateAllDias() {
-    const bool open = foundation::SystemOffen();
-    ForAll([open](int, TDiaBasis& d) {
-        if (auto* top = dynamic_cast<TDiaWithTop*>(&d)) {
-            for (QWidget* button :
-                 {static_cast<QWidget*>(top->closeButton()), static_cast<QWidget*>(top->zoomButton()),
-                  static_cast<QWidget*>(top->restoreButton()), static_cast<QWidget*>(top->minimizeButton())})
-                if (button)
-                    button->setEnabled(open);
-        }
+    // Closing or zooming a diagram changes the arrangement: not while locked (a plain user included).
+    const bool mayOperate = foundation::SystemOffenAndNotIsUser();
+    ForAll([mayOperate](int, TDiaBasis& d) {
+        if (auto* top = dynamic_cast<TDiaWithTop*>(&d))
+            top->setHeaderButtonsAllowed(mayOperate);
         if (auto* yt = dynamic_cast<TDiag*>(&d))
             yt->CloseOpenChanged();
         if (auto* panel = dynamic_cast<TCustomDigiPanel*>(&d))

@@ -71,6 +71,10 @@ bool TDocuments::measuring() const {
     return documentsHub() && documentsHub()->MessungLaeuft();
 }
 
+bool TDocuments::writtenInto() const {
+    return measuring() || memoryReadActive;
+}
+
 void TDocuments::setName(const QString& name) {
     name_ = name.left(255);
     if (documentsHub())
@@ -128,7 +132,7 @@ void TDocuments::ZustandNeu() {
 }
 
 void TDocuments::NeuClick() {
-    if (measuring())
+    if (writtenInto())
         return;
     SollSpeichern(false);
     ZustandNeu();
@@ -137,7 +141,7 @@ void TDocuments::NeuClick() {
 }
 
 void TDocuments::OeffnenClick() {
-    if (measuring())
+    if (writtenInto())
         return;
     SollSpeichern(false);
     const QString chosen = host_.openFileName(dialogFolder(kDataFolder), kHelpOpen);
@@ -151,7 +155,7 @@ void TDocuments::OeffnenClick() {
 }
 
 void TDocuments::DateiHistoryClick(const QString& entry) {
-    if (measuring() || entry.compare(name_, Qt::CaseInsensitive) == 0)
+    if (writtenInto() || entry.compare(name_, Qt::CaseInsensitive) == 0)
         return;
     SollSpeichern(false);
     rememberFolder(kDataFolder, entry);

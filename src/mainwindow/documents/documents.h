@@ -131,6 +131,9 @@ private:
     // Tells which own data files will not be written and asks once about the others.
     void askAboutOwnDataFiles();
     bool measuring() const;
+    // A measurement or a memory read-out (by hand or scheduled) writes into the open document: nothing
+    // replaces it meanwhile.
+    bool writtenInto() const;
     // Warns of a file that does not open or is no document; false for any other result.
     bool tellUnreadable(DocumentRead result, const QString& file);
     bool writeCurrent(bool addHistory);

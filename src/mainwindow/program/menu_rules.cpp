@@ -27,16 +27,18 @@ MenuState menuState(const MenuInputs& in) {
 
     auto set = [&s](MenuEntry e, bool on) { s.enabled[static_cast<std::size_t>(e)] = on; };
     for (MenuEntry e : {MenuEntry::PictureScreenButtons, MenuEntry::Hintergrund1, MenuEntry::KanalListe1,
-                        MenuEntry::FileHistory, MenuEntry::ModemEinstellungen1, MenuEntry::Telefonnummern1,
-                        MenuEntry::ZykluszeitSteuerung, MenuEntry::Kurzhilfen1})
+                        MenuEntry::ModemEinstellungen1, MenuEntry::Telefonnummern1, MenuEntry::ZykluszeitSteuerung,
+                        MenuEntry::Kurzhilfen1})
         set(e, open);
     set(MenuEntry::Backupmodul1, open && in.backupReached);
     set(MenuEntry::Diagrammeinstellungen, open && in.focusedIsYt);
     set(MenuEntry::Exportkonfiguration1, open && idle);
     set(MenuEntry::Messungbeenden1, open && in.measuring);
     set(MenuEntry::Messungbeenden2, open && in.measuring);
+    // A recent file opens a document as "Öffnen" does: never while a measurement or a read-out writes
+    // into the open one.
     for (MenuEntry e : {MenuEntry::Sprache, MenuEntry::Beenden, MenuEntry::Neu, MenuEntry::Oeffnen,
-                        MenuEntry::Konfigurationladen, MenuEntry::Schnittstelle})
+                        MenuEntry::FileHistory, MenuEntry::Konfigurationladen, MenuEntry::Schnittstelle})
         set(e, open && idle);
     for (MenuEntry e : {MenuEntry::Messungstarten, MenuEntry::Speicherauslesen, MenuEntry::AutoAbfrage,
                         MenuEntry::mnuUhr})
@@ -44,7 +46,9 @@ MenuState menuState(const MenuInputs& in) {
     set(MenuEntry::Konfigurationspeichern, open && idle && in.configured);
     set(MenuEntry::Speichernunter, open && (in.configured || in.loaded));
     set(MenuEntry::MeAufbau1, open && idle && masterOk);
-    set(MenuEntry::Teilmessungspeichern, idle);
+    // A part is cut from a document: none after "Neu" (nothing configured, nothing loaded), as for
+    // "Speichern unter".
+    set(MenuEntry::Teilmessungspeichern, idle && (in.configured || in.loaded));
     set(MenuEntry::DateiInfo, open && in.configured);
     set(MenuEntry::Zusammenfuehren, open && idle && in.someLineHoldsData);
     set(MenuEntry::Geraetespeicherloeschen1, open && idle && in.someLineExists && masterOk && in.measurable);

@@ -1,6 +1,7 @@
 #include "mainwindow/ui/diagram_commands_wiring.h"
 
 #include "diagrams/kinds.h"
+#include "diagrams/toolbar_rules.h"
 #include "diagrams/ui/dialogs/legend_choice_dialog.h"
 #include "diagrams/ui/dialogs/line_paras_dialog.h"
 #include "diagrams/ui/multi_dia.h"
@@ -10,6 +11,7 @@
 #include "events/alarms/ui/events_unquit.h"
 #include "events/users/ui/hr_passwort.h"
 #include "events/users/user_verwaltung.h"
+#include "foundation/app/lock_rule.h"
 #include "foundation/app/ui/window_list_form.h"
 #include "foundation/dialogs/options_form.h"
 #include "logger/setup/darudezo.h"
@@ -151,6 +153,9 @@ QMenu* makeDiagramPopup(QWidget* window) {
         }
         action->setData(item.tag);
         action->setProperty("Tag", item.tag);
+        // The entries the tool bar shares follow its rules, the lock's exceptions too.
+        if (diagrams::toolbar::usableWhileLocked(item.tag))
+            foundation::app::markUsableWhileLocked(*action);
         menu->addAction(action);
     }
     return menu;

@@ -9,6 +9,7 @@
 #include "diagrams/ui/file_info_dialog.h"
 #include "diagrams/ui/multi_dia.h"
 #include "foundation/app/lock_rule.h"
+#include "foundation/app/ui/lock_walk.h"
 #include "foundation/app/ui/splash_form.h"
 #include "foundation/dialogs/language_choice.h"
 #include "foundation/services.h"
@@ -130,7 +131,7 @@ void TfrmMain::buildMenu() {
     QMenu* help = addMenu(nullptr, "Hilfe1", "&Hilfe");
     help->menuAction()->setProperty("GroupIndex", kAfterToolbarMenus);
     // Only the help shows nothing but itself: every other entry opens, changes or writes something and
-    // is disabled while the system is locked (applyLock).
+    // is disabled while the system is locked (foundation/app/ui/lock_walk.h).
     for (QAction* shows : {addEntry(help, "Inhalt", "&Inhalt"), addEntry(help, "Hilfeverwenden", "&Hilfe verwenden"),
                            addEntry(help, "Info", "&Info...")})
         foundation::app::markUsableWhileLocked(*shows);
@@ -252,29 +253,17 @@ void TfrmMain::wireSpeedBar() {
     DiaSpeedBar1->SetAllSelectable();
 }
 
-void TfrmMain::applyLock(QMenu* menu, bool locked) {
-    // The tool bar's submenus and entries (they carry its command tags) follow the same rule in the
-    // tool bar's enabling.
-    for (QAction* entry : menu ? menu->actions() : menuBar()->actions()) {
-        if (entry->isSeparator() || entry->property("Tag").isValid())
-            continue;
-        if (QMenu* sub = entry->menu()) {
-            applyLock(sub, locked);
-            continue;
-        }
-        // An entry without rules of its own (a recent file) is enabled but for the lock.
-        const auto own = actions_.find(entry->objectName());
-        const bool enabled = own != actions_.end() && own->second == entry ? entry->isEnabled() : true;
-        entry->setEnabled(foundation::app::enabledUnderLock(*entry, enabled, locked));
-    }
-}
-
 void TfrmMain::menuShown(bool open) {
     openMenus_ = std::max(0, openMenus_ + (open ? 1 : -1));
     core_->setInMenuLoop(openMenus_ > 0);
 }
 
 void TfrmMain::applyMenuState(const MenuState& state, bool followSizeRule) {
+    // The lock goes over every window's commands: released before the rules below decide, held after
+    // them, so that what nobody ruled (a page's buttons, a pop-up menu's entries) is greyed while locked.
+    const bool locked = !state.open;
+    if (!locked)
+        foundation::app::ui::releaseCommands(foundation::app::ui::windowsUnderLock());
     // Entries without a rule are enabled when they have a command.
     for (const auto& [name, action] : actions_) {
         if (action->menu())
@@ -297,10 +286,21 @@ void TfrmMain::applyMenuState(const MenuState& state, bool followSizeRule) {
         // A greyed entry says why where the reason is the running measurement or read-out.
         action->setToolTip(state.notWhileBusy[i] && available ? notWhileBusy : QString());
     }
-    applyLock(nullptr, !state.open);
+    // The recent files of "Datei" have one rule together.
+    const auto history = static_cast<std::size_t>(MenuEntry::FileHistory);
+    if (QMenu* file = findChild<QMenu*>(QStringLiteral("Datei1"))) {
+        for (QAction* recent : file->actions()) {
+            if (!recent->objectName().startsWith(QLatin1String("DateiHistory")))
+                continue;
+            recent->setEnabled(state.enabled[history]);
+            recent->setToolTip(state.notWhileBusy[history] ? notWhileBusy : QString());
+        }
+    }
     if (QAction* hints = menuAction(QStringLiteral("Kurzhilfen1")))
         hints->setChecked(state.hintsChecked);
     Panel2->EnabledDiagrammNodes(!state.busy);
+    if (locked)
+        foundation::app::ui::holdCommands(foundation::app::ui::windowsUnderLock());
     if (followSizeRule) {
         if (state.resizable) {
             setMinimumSize(0, 0);

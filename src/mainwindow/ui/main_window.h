@@ -160,8 +160,6 @@ private:
     bool hasCommand(const QString& name) const;
     bool commandOffered(const QString& name) const;
     void menuShown(bool open);
-    // The lock over every entry of the window's own menus (the recent files too).
-    void applyLock(QMenu* menu, bool locked);
     bool eventFilter(QObject* watched, QEvent* event) override;
 
     std::unique_ptr<TMainCore> core_;

@@ -18,12 +18,11 @@ std::set<E> enabledEntries(const MenuState& s) {
 }
 
 // Entries that only depend on the system being open.
-const std::set<E> kOpenOnly = {E::PictureScreenButtons, E::Hintergrund1, E::KanalListe1, E::FileHistory,
-                               E::ModemEinstellungen1, E::Telefonnummern1, E::ZykluszeitSteuerung,
-                               E::Kurzhilfen1};
-// Open and not busy.
-const std::set<E> kIdle = {E::Exportkonfiguration1, E::Sprache, E::Beenden, E::Neu, E::Oeffnen,
-                           E::Konfigurationladen, E::Schnittstelle, E::MeAufbau1, E::Teilmessungspeichern};
+const std::set<E> kOpenOnly = {E::PictureScreenButtons, E::Hintergrund1, E::KanalListe1, E::ModemEinstellungen1,
+                               E::Telefonnummern1, E::ZykluszeitSteuerung, E::Kurzhilfen1};
+// Open and not busy: the recent files open a document as "Öffnen" does.
+const std::set<E> kIdle = {E::Exportkonfiguration1, E::Sprache, E::Beenden, E::Neu, E::Oeffnen, E::FileHistory,
+                           E::Konfigurationladen, E::Schnittstelle, E::MeAufbau1};
 
 std::set<E> unite(std::initializer_list<std::set<E>> sets) {
     std::set<E> all;
@@ -69,7 +68,7 @@ TEST(MenuRules, EntriesFollowTheState) {
                                    {E::Backupmodul1, E::Diagrammeinstellungen, E::Messungstarten,
                                     E::Speicherauslesen, E::AutoAbfrage, E::mnuUhr, E::Konfigurationspeichern,
                                     E::Speichernunter, E::DateiInfo, E::Zusammenfuehren,
-                                    E::Geraetespeicherloeschen1, E::Speichern}});
+                                    E::Geraetespeicherloeschen1, E::Speichern, E::Teilmessungspeichern}});
     std::set<E> busy = unite({kOpenOnly,
                               {E::Backupmodul1, E::Diagrammeinstellungen, E::Speichernunter, E::DateiInfo,
                                E::Speichern}});
@@ -78,8 +77,19 @@ TEST(MenuRules, EntriesFollowTheState) {
     talvenor.erase(E::MeAufbau1);
     talvenor.erase(E::Geraetespeicherloeschen1);
 
+    MenuInputs withoutData = loaded;  // a set-up with lines, nothing measured yet
+    withoutData.someLineHoldsData = false;
+    std::set<E> noData = all;
+    noData.erase(E::Zusammenfuehren);
+    MenuInputs tablesOnly = idle;  // a document of loaded tables, no channel configured
+    tablesOnly.loaded = true;
+
     const std::vector<Case> cases = {
-        {"idle, nothing loaded", idle, unite({kOpenOnly, kIdle})},
+        {"idle, nothing loaded (after Datei > Neu): no document to cut a part from", idle,
+         unite({kOpenOnly, kIdle})},
+        {"lines without data: a document", withoutData, noData},
+        {"loaded tables: a document", tablesOnly,
+         unite({kOpenOnly, kIdle, {E::Speichernunter, E::Teilmessungspeichern}})},
         {"a channel switched on", measurable,
          unite({kOpenOnly, kIdle, {E::Messungstarten, E::Speicherauslesen, E::AutoAbfrage, E::mnuUhr}})},
         {"everything loaded", loaded, all},
@@ -120,6 +130,7 @@ TEST(MenuRules, EntriesGreyedOnlyByAMeasurementOrReadOutAreMarked) {
               unite({kIdle, {E::Messungstarten, E::Speicherauslesen, E::AutoAbfrage, E::mnuUhr}}));
     MenuInputs locked = measuring;
     locked.systemOpen = false;
+    locked.configured = true;
     EXPECT_EQ(marked(locked), (std::set<E>{E::Teilmessungspeichern})) << "the rest waits for the log-on too";
 }
 

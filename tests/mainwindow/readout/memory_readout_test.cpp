@@ -466,6 +466,33 @@ TEST_F(MemoryReadout, AScheduledReadThatBringsNothingLeavesTheDocumentAndItsBack
         EXPECT_TRUE(after.at(name) == bytes) << name.toStdString() << " changed";
 }
 
+// A scheduled read reads into its own document only: while the schedule runs, a part chosen from the
+// recent files is not opened (nor is anything by "Öffnen" or "Neu"), so the next read adds its samples to
+// the schedule's document and the part stays byte for byte.
+TEST_F(MemoryReadout, AScheduledReadNeverWritesIntoADocumentChosenFromTheRecentFiles) {
+    // A part of the same network saved before its memories were read: the set-up, no samples.
+    const QString part = folder() + "26_12_18.VRG";
+    documents->setName(part);
+    ASSERT_TRUE(documents->SpeichereDatei());
+    const QByteArray partBytes = readFile(part);
+    ASSERT_FALSE(partBytes.isEmpty());
+    documents->setName(document);
+    documents->addToHistory(part);
+
+    ASSERT_TRUE(readout->startScheduler());
+    const auto stop = qScopeGuard([this] { readout->AutoStopped(); });
+    documents->DateiHistoryClick(part);
+    documents->OeffnenClick();  // would ask for a file: the host of this test has none to give
+    documents->NeuClick();
+    EXPECT_EQ(documents->name().toStdString(), document.toStdString());
+    target.send(msg::kAutoReadOutDue);
+
+    EXPECT_EQ(samplesOf(1), expected(50, 150));
+    EXPECT_TRUE(readFile(part) == partBytes) << "the part chosen from the recent files was written";
+    EXPECT_TRUE(QFileInfo(document).isFile()) << "the read saved its own document";
+    EXPECT_EQ(documents->name().toStdString(), document.toStdString());
+}
+
 TEST_F(MemoryReadout, ClearingDeletesTheMemoryOfEveryDeviceAndClosesAgain) {
     target.send(msg::kClearLoggerMemories);
     EXPECT_EQ(sent("%1", 1), 1u);

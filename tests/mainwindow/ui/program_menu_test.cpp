@@ -6,6 +6,7 @@
 
 #include "devconfig/services.h"
 #include "diagrams/ui/dia_speed_bar.h"
+#include "diagrams/ui/multi_dia.h"
 #include "foundation/app/lock_rule.h"
 #include "foundation/app/global_notify.h"
 #include "foundation/services.h"
@@ -23,6 +24,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDialog>
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QLineEdit>
@@ -31,6 +33,7 @@
 #include <QMenuBar>
 #include <QPointer>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QStyleOptionMenuItem>
 
 #include <set>
@@ -106,10 +109,11 @@ TEST_F(ProgramMenu, EachStateEnablesTheEntriesOfTheRules) {
                                         "Telefonnummern1", "ZykluszeitSteuerung", "Kurzhilfen1"};
     std::set<std::string> idle = open;
     idle.insert({"Exportkonfiguration1", "Sprache", "Beenden", "Neu", "Oeffnen", "Konfigurationladen",
-                 "Schnittstelle", "MeAufbau1", "Teilmessungspeichern"});
+                 "Schnittstelle", "MeAufbau1"});
     std::set<std::string> document = idle;  // channels switched on and configured, lines without data
     document.insert({"Messungstarten", "Speicherauslesen", "AutoAbfrage", "mnuUhr", "Konfigurationspeichern",
-                     "Speichernunter", "DateiInfo", "Geraetespeicherloeschen1", "Speichern"});
+                     "Speichernunter", "DateiInfo", "Geraetespeicherloeschen1", "Speichern",
+                     "Teilmessungspeichern"});  // a part is cut from a document
     std::set<std::string> withData = document;
     withData.insert("Zusammenfuehren");
     std::set<std::string> measuring = open;
@@ -125,7 +129,18 @@ TEST_F(ProgramMenu, EachStateEnablesTheEntriesOfTheRules) {
         {"no document", [] {}, idle},
         {"a document without data", [] { mainwindow_test::buildSetUp(0); }, document},
         {"a document with data", [] { mainwindow_test::buildSetUp(3); }, withData},
-        {"measuring", [] { foundation::app::GlobalNotify()->setMessungLaeuft(true); }, measuring},
+        {"a new document after it (Datei > Neu)",
+         [] {
+             programDocuments()->ZustandNeu();
+             programDocuments()->setName(QString());
+         },
+         idle},
+        {"measuring",
+         [] {
+             mainwindow_test::buildSetUp(3);
+             foundation::app::GlobalNotify()->setMessungLaeuft(true);
+         },
+         measuring},
         {"a plain user logged on",
          [this] {
              foundation::app::GlobalNotify()->setMessungLaeuft(false);
@@ -151,7 +166,7 @@ const std::set<QString> kShowOnly = {
     "Inhalt", "Hilfeverwenden", "Info",
     "SpeedBarGlobalValueList", "SpeedBarGlobalErrorList", "SpeedBarGitter", "SpeedBarAutoSkalierungXAchse",
     "SpeedBarAutoSkalierungYAchse", "SpeedBarTageswechsel", "SpeedBarNaechstesDiagramm",
-    "SpeedBarDiagrammDrucken", "SpeedBarSeitenansicht", "SpeedBarMessaufbaudrucken", "SpeedBarPassworteingabe",
+    "SpeedBarDiagrammDrucken", "SpeedBarSeitenansicht", "SpeedBarPassworteingabe",
     "SpeedBarverriegeln", "SpeedEreignis", "SpeedUnquit", "SpeedSPUnquit",
     "TagGlobalValueList", "TagGlobalErrorList", "TagNextDia", "TagForAll", "TagGitter", "TagSmartZoom",
     "TagAutoX", "TagAutoY", "TagLastYView", "TagLastXView", "TagPrintIt", "TagPreview", "TagFenster",
@@ -230,6 +245,152 @@ TEST_F(ProgramMenu, WhileLockedOnlyTheCommandsThatShowStayEnabled) {
     refresh();
     for (const char* name : {"DateiHistory1", "DateiHistory2", "Teilmessungspeichern", "Druckereinrichten", "Oeffnen"})
         EXPECT_TRUE(window->findChild<QAction*>(QString::fromLatin1(name))->isEnabled()) << name;
+}
+
+// Every command of every window the program has made, as a user meets them: each action of each widget
+// (menu bars, tool bars, pop-up menus, hidden ones too) and each button, on every page, with the object
+// that holds it. Dialogs are left out (their commands are the ones that open them), and so are the
+// buttons Qt's own widgets make for themselves (a tab bar's arrows, a table's corner).
+struct Command {
+    QObject* object;
+    QString name;
+    bool enabled;
+};
+// A command by its name, else its text, else its kind and holder.
+QString nameOf(const QObject& command, const QString& text) {
+    if (!command.objectName().isEmpty())
+        return command.objectName();
+    if (!text.isEmpty())
+        return text;
+    const QObject* holder = command.parent();
+    return QStringLiteral("%1 in %2 %3")
+        .arg(QString::fromLatin1(command.metaObject()->className()),
+             holder ? QString::fromLatin1(holder->metaObject()->className()) : QString(),
+             holder ? holder->objectName() : QString());
+}
+std::vector<Command> everyCommand() {
+    std::vector<Command> out;
+    std::set<QObject*> seen;
+    const auto inDialog = [](const QObject* o) {
+        for (; o; o = o->parent())
+            if (qobject_cast<const QDialog*>(o))
+                return true;
+        return false;
+    };
+    const auto addAction = [&](QAction* a) {
+        if (a->isSeparator() || a->menu() || inDialog(a) || !seen.insert(a).second)
+            return;
+        out.push_back({a, nameOf(*a, a->text()), a->isEnabled()});
+    };
+    for (QWidget* widget : QApplication::allWidgets()) {
+        if (inDialog(widget))
+            continue;
+        for (QAction* a : widget->actions())
+            addAction(a);
+        for (QAction* a : widget->findChildren<QAction*>(Qt::FindDirectChildrenOnly))
+            addAction(a);
+        auto* button = qobject_cast<QAbstractButton*>(widget);
+        const QWidget* holder = widget->parentWidget();
+        if (!button || !holder || button->objectName().startsWith(QLatin1String("qt_")) ||
+            holder->inherits("QTabBar") || holder->inherits("QAbstractItemView") || holder->inherits("QLineEdit"))
+            continue;
+        if (seen.insert(button).second)
+            out.push_back({button, nameOf(*button, button->toolTip()), button->isEnabled()});
+    }
+    return out;
+}
+
+// The commands that only show, print what is shown, close a window or log on, in the windows beside the
+// menu and the tool bar: the help of the picture-screen page, folding the views panel, the value list's
+// printout, help and close.
+const std::set<QString> kShowOnlyInWindows = {
+    "visHelp", "SpeedButton1", "btnDrucken", "btnFilter", "btnHilfe", "btnSchliessen",
+    "MultiDiaGitter", "MultiDiaAutoSkalierungXAchse", "MultiDiaAutoSkalierungYAchse", "MultiDiaLetzterYAusschnitt",
+    "MultiDiaLetzterXAusschnitt"};
+
+// While locked every command of every window and page is greyed unless it only shows: the tool bar of the
+// picture-screen page (deleting the project or the drawing, adding a drawing or a display) and "Meßaufbau
+// drucken" too. The commands are found by walking the widgets, so one that nobody marked is covered.
+// Logged on, what the lock greyed comes back.
+TEST_F(ProgramMenu, WhileLockedEveryCommandOfEveryWindowAndPageIsGreyedButThoseThatShow) {
+    mainwindow_test::buildSetUp(3);
+    programDocuments()->addToHistory(folder() + "26_12_18.VRG");
+    auto* bar = window->findChild<diagrams::ui::TDiaSpeedBar*>();
+    ASSERT_NE(bar, nullptr);
+    const auto refresh = [&] {
+        window->core().wmUpdateMenuItems();
+        bar->SetAllSelectable();
+        QApplication::processEvents();
+    };
+    refresh();
+    // Logged on, a Y/t diagram and the windows a locked user may still look at are opened: the value
+    // list, the limit list and the window list; the picture-screen page is shown.
+    ASSERT_NE(window->multiDia()->AddDia(0, true, false), nullptr);
+    for (int tag : {79, 170, 187}) {
+        ASSERT_TRUE(bar->getSpeed(tag) && bar->getSpeed(tag)->isEnabled()) << tag;
+        bar->getSpeed(tag)->click();
+    }
+    window->mDiaTabsClick(1);
+    refresh();
+
+    const std::set<QString> pageAndPrint = {"Win95SpeedButton5", "Win95SpeedButton3", "Win95SpeedButton2",
+                                            "BtnLEDView",        "btnBarView",        "btnTextView",
+                                            "btnRosenView",      "QuellisButton",     "SpeedBarMessaufbaudrucken"};
+    struct Row {
+        const char* state;
+        int role;
+        bool open;
+    };
+    for (const Row& row : {Row{"the system locked", 0, false}, Row{"a plain user", 2, true}}) {
+        SCOPED_TRACE(row.state);
+        foundation::UserExit();
+        logOn(row.role, row.open);
+        refresh();
+        std::set<QString> walked;
+        QStringList open;
+        for (const Command& c : everyCommand()) {
+            walked.insert(c.name);
+            if (foundation::app::usableWhileLocked(*c.object)) {
+                EXPECT_TRUE(kShowOnly.count(c.name) || kShowOnlyInWindows.count(c.name)) << c.name.toStdString();
+            } else if (c.enabled) {
+                open << c.name;
+            }
+        }
+        EXPECT_TRUE(open.isEmpty()) << open.join(", ").toStdString();
+        for (const QString& name : pageAndPrint)
+            EXPECT_TRUE(walked.count(name)) << name.toStdString();
+        for (const char* name : {"btnExport", "btnKopf", "DateiHistory1", "svMessdatenliste", "TempAnzeigeSchliessen"})
+            EXPECT_TRUE(walked.count(QString::fromLatin1(name))) << name;
+    }
+
+    foundation::UserExit();
+    logOn(0, true);
+    refresh();
+    for (const Command& c : everyCommand()) {
+        if (pageAndPrint.count(c.name) || c.name == "btnExport" || c.name == "DateiHistory1") {
+            EXPECT_TRUE(c.enabled) << c.name.toStdString();
+        }
+    }
+}
+
+// A recent file opens a document as "Öffnen" does: while a read-out writes into the open document both
+// are greyed and say why; once it has ended they are back.
+TEST_F(ProgramMenu, TheRecentFilesAreGreyedAsOpenWhileAReadOutRuns) {
+    mainwindow_test::buildSetUp(3);
+    programDocuments()->addToHistory(folder() + "26_12_18.VRG");
+    const auto ended = qScopeGuard([] { memoryReadActive = false; });
+    const QString why = foundation::text::GetText(0, QStringLiteral("StResNotWhileBusy"));
+    ASSERT_FALSE(why.isEmpty());
+    for (const bool reading : {true, false}) {
+        memoryReadActive = reading;
+        window->core().wmUpdateMenuItems();
+        for (const char* name : {"DateiHistory1", "Oeffnen"}) {
+            const QAction* entry = window->findChild<QAction*>(QString::fromLatin1(name));
+            ASSERT_NE(entry, nullptr) << name;
+            EXPECT_EQ(entry->isEnabled(), !reading) << name << (reading ? " while reading" : " after it");
+            EXPECT_EQ(entry->toolTip() == why, reading) << name;
+        }
+    }
 }
 
 // How the menu draws an entry: its style option, as QMenu fills it for painting (a greyed look comes

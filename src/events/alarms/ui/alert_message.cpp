@@ -7,6 +7,7 @@
 #include "events/store/event_file_facade.h"
 #include "events/users/ui/hr_passwort.h"
 #include "foundation/app/global_notify.h"
+#include "foundation/app/lock_rule.h"
 #include "foundation/services.h"
 #include "foundation/settings/accessors.h"
 #include "foundation/text/lang.h"
@@ -150,6 +151,10 @@ void TfrmAlertMessage::build() {
     password_ = new QPushButton(QStringLiteral("Passworteingabe ..."));
     password_->setObjectName(QStringLiteral("PasswordBitBtn"));
     password_->hide();
+    // The alarm window has its own rule for a locked system (followOpenState): acknowledging without a
+    // text, silencing the relays and logging on stay open to anyone standing at the alarm.
+    for (QAbstractButton* own : std::initializer_list<QAbstractButton*>{quit_, mute_, password_, ackAll_})
+        foundation::app::markUsableWhileLocked(*own);
 
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(quit_);

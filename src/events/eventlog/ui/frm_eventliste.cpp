@@ -8,6 +8,7 @@
 #include "events/eventlog/ui/event_table_model.h"
 #include "events/events_settings.h"
 #include "events/store/event_file_facade.h"
+#include "foundation/app/lock_rule.h"
 #include "foundation/app/ui/window_list.h"
 #include "foundation/controls/column_fit.h"
 #include "foundation/dialogs/date_time_picker.h"
@@ -43,8 +44,11 @@ VRG_REGISTER_FORM("events", events::eventlog::TfrmEventliste)
 namespace events::eventlog {
 namespace {
 
+// Every command of the event log only shows, filters or prints what it lists: its own rules say who may,
+// and the program's lock leaves it to them.
 QToolButton* flatButton(const char* name, const QString& hint) {
     auto* b = new QToolButton;
+    foundation::app::markUsableWhileLocked(*b);
     b->setObjectName(QString::fromLatin1(name));
     b->setText(hint);
     b->setToolTip(hint);
@@ -143,6 +147,8 @@ TfrmEventliste::TfrmEventliste(QWidget* parent) : QWidget(parent, Qt::Window) {
     menuFilter_->setObjectName(QStringLiteral("Filtern1"));
     menuRestore_ = menu_->addAction(QStringLiteral("Filter entfernen"));
     menuRestore_->setObjectName(QStringLiteral("Filterlschen1"));
+    for (QAction* shows : menu_->actions())
+        foundation::app::markUsableWhileLocked(*shows);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -9,6 +9,7 @@
 #include <QThread>
 #include <QVBoxLayout>
 
+#include "foundation/app/lock_rule.h"
 #include "foundation/settings/ui/form_position.h"
 #include "foundation/text/lang.h"
 #include "foundation/text/ui/form_registry.h"
@@ -37,6 +38,7 @@ TfrmModemControl::TfrmModemControl(QWidget* parent)
     memo_->setObjectName(QStringLiteral("memReplies"));
     memo_->setReadOnly(true);
     cancelButton_ = new QPushButton(QStringLiteral("Wahl abbrechen..."));
+    foundation::app::markUsableWhileLocked(*cancelButton_);  // stopping a call is always possible
     cancelButton_->setObjectName(QStringLiteral("btnCancelDial"));
     cancelButton_->setFlat(true);
     cancelButton_->setEnabled(false);

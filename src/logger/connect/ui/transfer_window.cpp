@@ -1,5 +1,6 @@
 #include "logger/connect/ui/transfer_window.h"
 
+#include "foundation/app/lock_rule.h"
 #include "foundation/dialogs/logwin.h"
 #include "foundation/dialogs/message_box.h"
 #include "foundation/dialogs/trans_meldung.h"
@@ -114,6 +115,7 @@ TfrmBrannorTrans::TfrmBrannorTrans(QWidget* parent) : QDialog(parent) {
     }
 
     cancel_ = new QPushButton(QStringLiteral("Abbruch"), this);
+    foundation::app::markUsableWhileLocked(*cancel_);  // stopping a transfer is always possible
     cancel_->setObjectName(QStringLiteral("btnAbbruch"));
     cancel_->setGeometry(kClientWidth - 88, 34, 80, 24);
     cancel_->setEnabled(false);

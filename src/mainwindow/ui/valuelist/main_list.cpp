@@ -1,6 +1,7 @@
 #include "mainwindow/ui/valuelist/main_list.h"
 
 #include "foundation/app/global_notify.h"
+#include "foundation/app/lock_rule.h"
 #include "foundation/app/ui/window_list.h"
 #include "foundation/controls/frozen_grid.h"
 #include "foundation/dialogs/help_topic.h"
@@ -298,6 +299,10 @@ void TfrmMainList::buildButtons() {
         b->setFixedSize(kMainListButtonSize, kMainListButtonSize);
         buttons_.push_back(b);
     }
+    // Printing and filtering what the list shows, its help and closing it only show: their own rules
+    // decide (a plain user may print and filter); every other button is greyed while locked.
+    for (const char* shows : {"btnDrucken", "btnFilter", "btnHilfe", "btnSchliessen"})
+        foundation::app::markUsableWhileLocked(*button(QString::fromLatin1(shows)));
     connect(button(QStringLiteral("btnExport")), &QToolButton::clicked, this, [this] {
         if (OnExport)
             OnExport(*this);
@@ -482,7 +487,8 @@ void TfrmMainList::columnResized(int column, int, int newWidth) {
 }
 
 void TfrmMainList::cellDoubleClicked(const QModelIndex& index) {
-    if (index.column() >= MainListTable::kFirstLineColumn)
+    // Switching a value on or off changes the data: not while locked, as its buttons.
+    if (index.column() >= MainListTable::kFirstLineColumn && foundation::SystemOffenAndNotIsUser())
         table_.toggleValue(index.row(), index.column());
 }
 

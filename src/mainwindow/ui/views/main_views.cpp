@@ -9,6 +9,7 @@
 #include "diagrams/ui/multi_dia.h"
 #include "diagrams/ui/visual/visual_prj.h"
 #include "foundation/app/global_notify.h"
+#include "foundation/app/lock_rule.h"
 #include "foundation/app/ui/window_list.h"
 #include "foundation/controls/named_widget.h"
 #include "foundation/dialogs/help_topic.h"
@@ -159,6 +160,8 @@ void TfrmMain::buildPictureScreenPage(QWidget* page) {
                                            : style()->standardIcon(iconOfCommand(b.command)));
         button->setToolTip(QString::fromUtf8(b.hint));
         rows->addWidget(button, b.row, column[b.row]++);
+        if (b.command == 0)
+            foundation::app::markUsableWhileLocked(*button);  // the help; every other button changes the project
         connect(button, &QToolButton::clicked, this, [this, command = b.command] {
             if (command == 0) {
                 foundation::dialogs::ShowHelpTopic(kPictureScreenHelp);

@@ -2,6 +2,7 @@
 
 #include "diagrams/ui/dia_basis.h"
 #include "diagrams/ui/multi_dia.h"
+#include "foundation/app/lock_rule.h"
 #include "foundation/app/ui/window_list.h"
 #include "foundation/controls/named_widget.h"
 #include "foundation/text/lang.h"
@@ -92,6 +93,7 @@ TViewsPanel::TViewsPanel(diagrams::ui::TMultiDia& multi, QSplitter& splitter, Vi
             hooks_.saveLayout();
     });
     connect(SpeedButton1, &QToolButton::clicked, this, &TViewsPanel::SpeedButton1Click);
+    foundation::app::markUsableWhileLocked(*SpeedButton1);  // folding the panel only changes the view
     connect(&splitter_, &QSplitter::splitterMoved, this, [this] { Splitter1Moved(); });
     ViewsTree->onChecked = [this](int kind, const void* object, bool on) { checked(kind, object, on); };
     ViewsTree->onDoubleClicked = [this](const QStandardItem& node) { doubleClicked(node); };

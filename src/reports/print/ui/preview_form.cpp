@@ -1,5 +1,6 @@
 #include "reports/print/ui/preview_form.h"
 
+#include "foundation/app/lock_rule.h"
 #include "foundation/dialogs/message_box.h"
 #include "foundation/settings/ini_document.h"
 #include "foundation/settings/ui/form_position.h"
@@ -54,6 +55,8 @@ TfrmPreviewForm::TfrmPreviewForm(QWidget* parent)
 
     const auto action = [this](const char* name, const QString& text, std::function<void()> run) {
         auto* a = new QAction(text, this);
+        // The preview only shows and prints what it shows: the command that opened it decided.
+        foundation::app::markUsableWhileLocked(*a);
         a->setObjectName(QString::fromLatin1(name));
         connect(a, &QAction::triggered, this, [run = std::move(run)] { run(); });
         toolBar_->addAction(a);

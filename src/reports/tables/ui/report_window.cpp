@@ -1,6 +1,7 @@
 #include "reports/tables/ui/report_window.h"
 
 #include "foundation/app/global_notify.h"
+#include "foundation/app/lock_rule.h"
 #include "foundation/app/ui/window_list.h"
 #include "foundation/controls/frozen_grid.h"
 #include "foundation/dialogs/message_box.h"
@@ -153,6 +154,10 @@ void TFrmBerichte::buildToolbar() {
         b->setAutoRaise(true);
         b->setGeometry(x, 2, kReportButtonSize, kReportButtonSize);
         x += kReportButtonSize + 2;
+        // Printing what the report shows and closing it stay while locked; exporting and the settings
+        // write.
+        if (spec.action == nullptr || spec.action == &TFrmBerichte::printTable)
+            foundation::app::markUsableWhileLocked(*b);
         if (spec.action != nullptr)
             connect(b, &QToolButton::clicked, this, spec.action);
         else
@@ -166,6 +171,8 @@ void TFrmBerichte::buildToolbar() {
     next->setObjectName(QStringLiteral("btnVor"));
     next->setArrowType(Qt::RightArrow);
     next->setAutoRaise(true);
+    foundation::app::markUsableWhileLocked(*previous);  // moving between periods only shows
+    foundation::app::markUsableWhileLocked(*next);
     connect(previous, &QToolButton::clicked, this, [this] { stepPeriod(-1); });
     connect(next, &QToolButton::clicked, this, [this] { stepPeriod(1); });
     previous->setGeometry(x + 20, 2, kReportButtonSize, kReportButtonSize);

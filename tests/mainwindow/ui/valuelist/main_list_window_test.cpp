@@ -5,6 +5,7 @@
 
 #include "foundation/app/global_notify.h"
 #include "foundation/app/ui/window_list.h"
+#include "foundation/services.h"
 #include "foundation/text/catalogue_fixture.h"
 #include "foundation/text/lang.h"
 #include "mainwindow/ui/valuelist/header_choice.h"
@@ -13,6 +14,7 @@
 #include "mainwindow/ui/valuelist/own_lists.h"
 #include "mainwindow/ui/valuelist/value_list_config.h"
 #include "mainwindow/valuelist/list_settings.h"
+#include "../fake_user_accounts.h"
 #include "reports/print/ui/page_ing_status.h"
 
 #include <QAbstractItemModelTester>
@@ -22,6 +24,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTableView>
@@ -292,6 +295,33 @@ TEST_F(MainListWindowTest, EditingSwitchingAndDoubleClicksThroughTheTable) {
     QTest::mouseClick(w->button("btnBerechnen"), Qt::LeftButton);
     EXPECT_EQ(asked, QStringList({"(S", "(S*"}));
     EXPECT_EQ(model->index(4, 2).data().toString(), "12.0");
+    delete w;
+}
+
+// A double click on a value switches it off, which changes the data as the switching buttons do: while
+// the system is locked it does nothing; logged on it switches.
+TEST_F(MainListWindowTest, ADoubleClickSwitchesAValueOnlyOnceLoggedOn) {
+    auto& a = line(1, 3);
+    TfrmMainList* w = open({a.get()});
+    QAbstractItemModel* model = w->view()->model();
+    const QRect cell = w->view()->visualRect(model->index(5, 2));
+    const auto unlock = qScopeGuard([] {
+        foundation::UserExit();
+        foundation::setUserAccountsFactory({});
+    });
+    for (const bool open : {false, true}) {
+        foundation::UserExit();
+        foundation::setUserAccountsFactory([open] {
+            auto accounts = std::make_unique<FakeUserAccounts>();
+            accounts->open = open;
+            return accounts;
+        });
+        foundation::InitUserVerwaltung();
+        QTest::mouseClick(w->view()->viewport(), Qt::LeftButton, {}, cell.center());
+        QTest::mouseDClick(w->view()->viewport(), Qt::LeftButton, {}, cell.center());
+        EXPECT_EQ(model->index(5, 2).data(MainListModel::kSwitchedOffRole).toBool(), open)
+            << (open ? "logged on" : "locked");
+    }
     delete w;
 }
 
