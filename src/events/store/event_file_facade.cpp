@@ -77,6 +77,12 @@ StoreResult tEventFile::SaveToFile() {
     return result;
 }
 
+bool tEventFile::PutHeldEventsIntoTheirFile() {
+    if (HeldEventsAreInTheirFile())
+        return true;
+    return !GetFileName().isEmpty() && SaveToFile().ok && HeldEventsAreInTheirFile();
+}
+
 void tEventFile::markFile(bool written) {
     const QString path = GetFileName();
     const std::optional<foundation::util::FileIdentity> identity =

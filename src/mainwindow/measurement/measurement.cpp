@@ -316,6 +316,8 @@ void TMeasurement::MessungstartenInnenClick(bool documentChanged) {
         endCleanUp(false);
         return;
     }
+    // Taken before the run has events of its own; its first part decides what becomes of them.
+    eventsBeforeTheRun_ = intoParts ? markEventsBeforeTheRun() : std::nullopt;
     logger::tables::SystemTables().SendUhrZeit(nullptr, false, true, false);
     logger::tables::TZAManager& actuators = logger::tables::aZentralAktor();
     actuators.HangOn();
@@ -627,7 +629,17 @@ bool TMeasurement::partSave(std::int32_t cycleTime) {
     const QString finished = forcePartSave_ || lastPart.isEmpty() ? current : lastPart;
     const bool fileNameChanged =
         QFileInfo(finished).fileName().compare(QFileInfo(part).fileName(), Qt::CaseInsensitive) != 0;
-    const bool backedUp = store && (fileNameChanged || forcePartSave_);
+    // The run's first part finishes no part: it begins with the run's own events, and with those
+    // from before the run only where it goes on in the document's own file. An alarm of the run is
+    // never carried over into it.
+    const bool firstPartOfTheRun = forcePartSave_ && store && !store->isDBBased();
+    if (firstPartOfTheRun && eventsBeforeTheRun_ && fileNameChanged) {
+        leaveEventsBeforeTheRun(*eventsBeforeTheRun_);
+        // What the list holds now is the part's, never again the document's.
+        store->SetFileName(eventFileBeside(part));
+    }
+    eventsBeforeTheRun_.reset();
+    const bool backedUp = store && (fileNameChanged || forcePartSave_) && !firstPartOfTheRun;
     if (backedUp) {
         if (finished.compare(current, Qt::CaseInsensitive) != 0)
             store->SetFileName(eventFileBeside(finished));

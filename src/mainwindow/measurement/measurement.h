@@ -16,6 +16,7 @@
 #include "mainwindow/jobs/job_starter.h"
 #include "mainwindow/measurement/alive_stamp.h"
 #include "mainwindow/measurement/answer_watch.h"
+#include "mainwindow/measurement/run_events.h"
 #include "measuring/cycle/cycle_clock.h"
 #include "platform/message_target.h"
 
@@ -217,6 +218,8 @@ private:
     bool waitingForLine_ = false;
     // When the restart first found its line missing: the cycles from then to its first are named.
     std::optional<std::int32_t> lineMissingSince_;
+    // What the event store held when the run started, until its first part is written.
+    std::optional<EventsBeforeTheRun> eventsBeforeTheRun_;
 
     std::atomic<bool> holdCycle_{false};
     // Counts the holds: a pre-wait ends on a hold that was set and released again before the cycle
