@@ -208,21 +208,27 @@ void TMeasurement::StartMTO() {
         // The engine has shown its own error; a start without anyone to see it (/I) must leave a line
         // in the text log too, at once. A restart then waits for the line (a USB adapter that comes a
         // few seconds after the system started) and measures once it is there; it says so once.
-        if (!waitingForLine_) {
+        if (!waitingForLine_ || !restarting_) {
             const QString report = engine.connectionManager().lastErrorText().simplified();
-            const QString text = GetText(0, QStringLiteral("StResStartLineClosed")).arg(report);
+            // A restart goes on trying: its notice says so and stays only while it waits.
+            const QString key =
+                restarting_ ? QStringLiteral("StResStartLineWaiting") : QStringLiteral("StResStartLineClosed");
+            const QString text = GetText(0, key).arg(report);
             logger::logfileAdd({text});
             if (restarting_) {
-                host_.notice(text);
+                host_.lineWaitNotice(text);
                 lineMissingSince_ = clock_.load()->now();
             }
         }
-        waitingForLine_ = restarting_;
-        if (restarting_)
+        if (restarting_) {
+            waitingForLine_ = true;
             lineWait_.start();
+        } else {
+            endLineWait();  // a start by hand that finds no line either ends the waiting
+        }
         return;
     }
-    waitingForLine_ = false;
+    endLineWait();
     QStringList errors;
     bool failed = false;
     bool checksumMismatch = false;
@@ -258,6 +264,11 @@ void TMeasurement::StartMTO() {
         else
             host_.warning(GetText(1414, QStringLiteral("StResIxonCantStart")));
     }
+}
+
+void TMeasurement::endLineWait() {
+    if (std::exchange(waitingForLine_, false))
+        host_.lineWaitOver();
 }
 
 void TMeasurement::MessungstartenInnenClick(bool documentChanged) {

@@ -68,6 +68,10 @@ public:
     virtual void warning(const QString& /*text*/) {}
     // A box that waits for nobody: the program goes on (an unattended restart).
     virtual void notice(const QString& /*text*/) {}
+    // The notice that a restart waits for its line, a box that waits for nobody; it goes once the
+    // waiting is over (lineWaitOver): the line is there, or a start by hand took over.
+    virtual void lineWaitNotice(const QString& text) { notice(text); }
+    virtual void lineWaitOver() {}
     virtual void error(const QString& /*text*/) {}
     // The configuration error window with the lines of the failed check, modal.
     virtual void configurationErrors(const QStringList& /*lines*/) {}
@@ -168,6 +172,8 @@ private:
     // Cycle thread: logs (on the main thread) the grid points from first to last that got no cycle.
     void reportSkippedCycles(std::int32_t first, std::int32_t last);
     void reportCyclesMissedForTheLine(std::int32_t since);
+    // The waiting for a restart's line is over: its notice goes.
+    void endLineWait();
     // Cycle thread: logs (on the main thread) that the clock was set from about `from` to `to`.
     void reportClockSet(std::int32_t from, std::int32_t to);
     // Cycle thread, at a step back of the clock: keeps the part before the cycle at `next` when that is
