@@ -393,6 +393,8 @@ private:
     void placeMeasuringButtons(int plotTop);
     void createMeasuringButtons();
     void freeMeasuringButtons();
+    // Shows or hides the overview around a measurement or a read-out, leaving the need-to-save flag.
+    void switchOverviewForMeasuring(bool on);
     void applyButtonStates();
     void flushDirty();
     // The painter that draws new segments into the cached picture, opened at the first of them and

@@ -131,7 +131,7 @@ void TDiag::StartMessung() {
     TDiaWithTop::StartMessung();
     dataCursorsOff();
     overviewBeforeMeasuring_ = ShouldShowOverView;
-    SetOverViewAn(false);
+    switchOverviewForMeasuring(false);
     firstSampleSeen_ = LinesGotData();
     if (services().morvenauAdaptation)
         local_.start(*this, MorvenauFlag != 0);
@@ -140,10 +140,19 @@ void TDiag::StartMessung() {
     invalidatePicture();
 }
 
+void TDiag::switchOverviewForMeasuring(bool on) {
+    // The overview goes for the measurement or the read-out and comes back after it: no change of the
+    // document.
+    const bool changedBefore = NeedToSave();
+    SetOverViewAn(on);
+    if (!changedBefore)
+        SetNTS(false);
+}
+
 void TDiag::StartSpLesen() {
     TDiaWithTop::StartMessung();
     overviewBeforeMeasuring_ = ShouldShowOverView;
-    SetOverViewAn(false);
+    switchOverviewForMeasuring(false);
     liveUpdate_ = false;
     firstSampleSeen_ = LinesGotData();
     invalidatePicture();
@@ -153,7 +162,7 @@ void TDiag::BeendeMessung() {
     if (!measuring_)
         return;
     TDiaWithTop::BeendeMessung();
-    SetOverViewAn(overviewBeforeMeasuring_);
+    switchOverviewForMeasuring(overviewBeforeMeasuring_);
     liveUpdate_ = true;
     if (services().morvenauAdaptation && local_.state() != LocalMeasuring::kNone)
         local_.end(*this);

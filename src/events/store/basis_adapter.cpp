@@ -121,20 +121,36 @@ void TEventfileBasisAdapter::GetLargestHandle() {
 
 void TEventfileBasisAdapter::FilterInRange(std::int32_t from, std::int32_t to) {
     std::lock_guard lock(listLock_);
+    if (removeLocked([from, to](const StoredEvent& e) {
+            return (e.time() < from || e.time() > to) && !e.carriedOver();
+        }))
+        rangeRemoved_ = true;
+}
+
+void TEventfileBasisAdapter::RemoveWhere(const std::function<bool(const StoredEvent&)>& drop) {
+    bool removed = false;
+    {
+        std::lock_guard lock(listLock_);
+        removed = removeLocked(drop);
+    }
+    if (removed)
+        DoOnAdded(0, 0);
+}
+
+bool TEventfileBasisAdapter::removeLocked(const std::function<bool(const StoredEvent&)>& drop) {
     std::vector<StoredEvent*> kept;
     std::vector<StoredEvent*> removed;
     kept.reserve(static_cast<std::size_t>(events_->Count()));
     for (int i = 0; i < events_->Count(); ++i) {
         StoredEvent* e = events_->Get(i);
-        const bool outside = e->time() < from || e->time() > to;
-        (outside && !e->carriedOver() ? removed : kept).push_back(e);
+        (drop(*e) ? removed : kept).push_back(e);
     }
     if (removed.empty())
-        return;
-    rangeRemoved_ = true;
+        return false;
     setEventsLocked(kept);
     const DroppedRecords dropped(removed.begin(), removed.end());
     preScanList();
+    return true;
 }
 
 void TEventfileBasisAdapter::Clear() {

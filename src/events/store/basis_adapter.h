@@ -115,6 +115,8 @@ public:
     bool QuittiereEvent(std::int32_t handle, const QString& text, std::int32_t now, const QString& user);
     void BackupPendingEvents();
     void RestorePendingEvents();
+    // Drops every held event that drop answers true for and tells the listeners once (when any went).
+    void RemoveWhere(const std::function<bool(const StoredEvent&)>& drop);
     bool HasPending() const { return hasPending_; }
     bool RangeRemoved() const { return rangeRemoved_; }
     void SetRangeRemoved(bool removed) { rangeRemoved_ = removed; }
@@ -141,6 +143,8 @@ public:
     void SwapLists();
 
 protected:
+    // Drops the held events that drop answers true for, under the list lock; true when any went.
+    bool removeLocked(const std::function<bool(const StoredEvent&)>& drop);
     // Adds events read from a file: with keepHandles each keeps its handle, else each gets a new one.
     // The events go in as one batch under the lock; then each is told, as a single Add would. The file
     // they read their records back from (none when all are held in memory) stays open until the list

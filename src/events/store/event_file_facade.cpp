@@ -90,6 +90,12 @@ bool tEventFile::SaveChangesToFile() {
     return SaveToFile().ok;
 }
 
+bool tEventFile::PutHeldEventsIntoTheirFile() {
+    if (HeldEventsAreInTheirFile())
+        return true;
+    return !GetFileName().isEmpty() && SaveToFile().ok && HeldEventsAreInTheirFile();
+}
+
 void tEventFile::markFile(bool written) {
     const QString path = GetFileName();
     const std::optional<foundation::util::FileIdentity> identity =

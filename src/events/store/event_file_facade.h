@@ -92,6 +92,9 @@ public:
     // True when every held event is in the current event file: the list is what this store last read
     // from that file or wrote into it, and the file is as it was then.
     bool HeldEventsAreInTheirFile() const { return fileHoldsTheList(false); }
+    // Makes every held event be in the current event file, writing them there where needed; false
+    // without a file name or when they could not be written.
+    bool PutHeldEventsIntoTheirFile();
     // True from a failed save of the event file until a save works again.
     bool SavingFails() const { return savingFails_; }
     // Grows with every change of the held events.

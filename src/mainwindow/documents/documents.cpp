@@ -113,6 +113,9 @@ void TDocuments::ZustandNeu() {
     if (events::tEventFile* store = events::eventFile()) {
         store->CancelLoading();
         store->Clear();
+        // The empty document has no event file until it gets a name: the file of the one before is
+        // not where its events go.
+        store->SetFileName(QString());
         store->SetNTS(false);
     }
     measuring::relay::RelaisContainer().Neu();
@@ -300,10 +303,10 @@ void TDocuments::saveEvents(const QString& documentName) {
     const QString file = eventFileBeside(documentName);
     // A document without samples written under a name that has no event file yet (a configuration
     // saved from a measurement) starts with an empty one, but only where that drops nothing: the
-    // events held stay in the event file they came from. Records of the file itself and events of
-    // the session that no file holds yet are always written.
+    // events held stay in (and, not written yet, go to) the event file they came from. Records of the
+    // file itself and events that no file can hold (of a document without name) are always written.
     if (!measuring::list::MultiLine().HasDatas() && !store->isDBBased() && store->GetFileName() != file &&
-        store->HeldEventsAreInTheirFile() && !QFileInfo::exists(file))
+        !QFileInfo::exists(file) && store->PutHeldEventsIntoTheirFile())
         store->Clear();
     store->SetFileName(file);
     store->SaveToFile();
@@ -369,8 +372,11 @@ void TDocuments::KonfigurationladenClick() {
         peers_.deleteDiagramData();
     if (peers_.diagramsAllVisible)
         peers_.diagramsAllVisible();
-    if (events::tEventFile* store = events::eventFile())
+    if (events::tEventFile* store = events::eventFile()) {
         store->Clear();
+        store->SetFileName(QString());
+        store->SetNTS(false);
+    }
     setName(QString());
     host_.menuRefresh();
 }

@@ -208,21 +208,27 @@ void TMeasurement::StartMTO() {
         // The engine has shown its own error; a start without anyone to see it (/I) must leave a line
         // in the text log too, at once. A restart then waits for the line (a USB adapter that comes a
         // few seconds after the system started) and measures once it is there; it says so once.
-        if (!waitingForLine_) {
+        if (!waitingForLine_ || !restarting_) {
             const QString report = engine.connectionManager().lastErrorText().simplified();
-            const QString text = GetText(0, QStringLiteral("StResStartLineClosed")).arg(report);
+            // A restart goes on trying: its notice says so and stays only while it waits.
+            const QString key =
+                restarting_ ? QStringLiteral("StResStartLineWaiting") : QStringLiteral("StResStartLineClosed");
+            const QString text = GetText(0, key).arg(report);
             logger::logfileAdd({text});
             if (restarting_) {
-                host_.notice(text);
+                host_.lineWaitNotice(text);
                 lineMissingSince_ = clock_.load()->now();
             }
         }
-        waitingForLine_ = restarting_;
-        if (restarting_)
+        if (restarting_) {
+            waitingForLine_ = true;
             lineWait_.start();
+        } else {
+            endLineWait();  // a start by hand that finds no line either ends the waiting
+        }
         return;
     }
-    waitingForLine_ = false;
+    endLineWait();
     QStringList errors;
     bool failed = false;
     bool checksumMismatch = false;
@@ -258,6 +264,11 @@ void TMeasurement::StartMTO() {
         else
             host_.warning(GetText(1414, QStringLiteral("StResIxonCantStart")));
     }
+}
+
+void TMeasurement::endLineWait() {
+    if (std::exchange(waitingForLine_, false))
+        host_.lineWaitOver();
 }
 
 void TMeasurement::MessungstartenInnenClick(bool documentChanged) {
@@ -325,6 +336,8 @@ void TMeasurement::MessungstartenInnenClick(bool documentChanged) {
         endCleanUp(false);
         return;
     }
+    // Taken before the run has events of its own; its first part decides what becomes of them.
+    eventsBeforeTheRun_ = intoParts ? markEventsBeforeTheRun() : std::nullopt;
     logger::tables::SystemTables().SendUhrZeit(nullptr, false, true, false);
     logger::tables::TZAManager& actuators = logger::tables::aZentralAktor();
     actuators.HangOn();
@@ -644,7 +657,17 @@ bool TMeasurement::partSave(std::int32_t cycleTime) {
     const QString finished = forcePartSave_ || lastPart.isEmpty() ? current : lastPart;
     const bool fileNameChanged =
         QFileInfo(finished).fileName().compare(QFileInfo(part).fileName(), Qt::CaseInsensitive) != 0;
-    const bool backedUp = store && (fileNameChanged || forcePartSave_);
+    // The run's first part finishes no part: it begins with the run's own events, and with those
+    // from before the run only where it goes on in the document's own file. An alarm of the run is
+    // never carried over into it.
+    const bool firstPartOfTheRun = forcePartSave_ && store && !store->isDBBased();
+    if (firstPartOfTheRun && eventsBeforeTheRun_ && fileNameChanged) {
+        leaveEventsBeforeTheRun(*eventsBeforeTheRun_);
+        // What the list holds now is the part's, never again the document's.
+        store->SetFileName(eventFileBeside(part));
+    }
+    eventsBeforeTheRun_.reset();
+    const bool backedUp = store && (fileNameChanged || forcePartSave_) && !firstPartOfTheRun;
     if (backedUp) {
         if (finished.compare(current, Qt::CaseInsensitive) != 0)
             store->SetFileName(eventFileBeside(finished));

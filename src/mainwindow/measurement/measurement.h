@@ -16,6 +16,7 @@
 #include "mainwindow/jobs/job_starter.h"
 #include "mainwindow/measurement/alive_stamp.h"
 #include "mainwindow/measurement/answer_watch.h"
+#include "mainwindow/measurement/run_events.h"
 #include "measuring/cycle/cycle_clock.h"
 #include "platform/message_target.h"
 
@@ -67,6 +68,10 @@ public:
     virtual void warning(const QString& /*text*/) {}
     // A box that waits for nobody: the program goes on (an unattended restart).
     virtual void notice(const QString& /*text*/) {}
+    // The notice that a restart waits for its line, a box that waits for nobody; it goes once the
+    // waiting is over (lineWaitOver): the line is there, or a start by hand took over.
+    virtual void lineWaitNotice(const QString& text) { notice(text); }
+    virtual void lineWaitOver() {}
     virtual void error(const QString& /*text*/) {}
     // The configuration error window with the lines of the failed check, modal.
     virtual void configurationErrors(const QStringList& /*lines*/) {}
@@ -167,6 +172,8 @@ private:
     // Cycle thread: logs (on the main thread) the grid points from first to last that got no cycle.
     void reportSkippedCycles(std::int32_t first, std::int32_t last);
     void reportCyclesMissedForTheLine(std::int32_t since);
+    // The waiting for a restart's line is over: its notice goes.
+    void endLineWait();
     // Cycle thread: logs (on the main thread) that the clock was set from about `from` to `to`.
     void reportClockSet(std::int32_t from, std::int32_t to);
     // Cycle thread, at a step back of the clock: keeps the part before the cycle at `next` when that is
@@ -217,6 +224,8 @@ private:
     bool waitingForLine_ = false;
     // When the restart first found its line missing: the cycles from then to its first are named.
     std::optional<std::int32_t> lineMissingSince_;
+    // What the event store held when the run started, until its first part is written.
+    std::optional<EventsBeforeTheRun> eventsBeforeTheRun_;
 
     std::atomic<bool> holdCycle_{false};
     // Counts the holds: a pre-wait ends on a hold that was set and released again before the cycle

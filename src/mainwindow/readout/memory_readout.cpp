@@ -294,8 +294,8 @@ void TMemoryReadout::wmretreiveAutoSP() {
     AutoAuslesen(true);
     // A read that brought no samples and no events leaves the document alone: a save would turn its
     // backup (.BAK) into a copy of the same version, and the backup would no longer hold the one before
-    // the last real change. (The read marks the set-up as changed whether or not it brought anything, so
-    // that mark does not tell.)
+    // the last real change. (The need-to-save mark may stem from a change made before the read, so it
+    // does not tell.)
     const bool eventsChanged = store && store->changeCount() != eventsBefore;
     if (sampleCount(lines) != samplesBefore || eventsChanged)
         documents_.SpeichernClick();

@@ -139,6 +139,19 @@ public:
         QApplication::beep();
         fd::ShowMessageBoxWithoutWaiting(text, fd::mt::Warning);
     }
+    void lineWaitNotice(const QString& text) override {
+        QApplication::beep();
+        lineWaitOver();
+        fd::TMyForm* box = fd::CreateMessageDialog(text, fd::mt::Warning, fd::mb::OK).release();
+        box->setObjectName(QStringLiteral("lineWaitNotice"));
+        box->setAttribute(Qt::WA_DeleteOnClose);
+        box->show();
+        lineWaitBox_ = box;
+    }
+    void lineWaitOver() override {
+        if (lineWaitBox_)
+            lineWaitBox_->close();
+    }
     void error(const QString& text) override { fd::ShowMessageBox(text, fd::mt::Error, fd::mb::OK, true, 0); }
     void configurationErrors(const QStringList& lines) override {
         fd::ShowMessageBox(lines.join(QLatin1Char('\n')), fd::mt::Error, fd::mb::OK, false, 0);
@@ -175,6 +188,7 @@ public:
 private:
     QLabel* panel(const char* name) const { return window_.findChild<QLabel*>(QString::fromLatin1(name)); }
     TfrmMain& window_;
+    QPointer<QDialog> lineWaitBox_;
 };
 
 struct Wiring {

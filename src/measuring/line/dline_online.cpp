@@ -558,7 +558,9 @@ void TDLine::finishReadOut() {
         hub->DoCall();
     }
     samples()->SortList.clear();
-    SetNTS(1);
+    // A read that brought no sample leaves the line as it was: nothing to save.
+    if (!readOut.empty())
+        SetNTS(1);
 }
 
 void TDLine::IxonBeendeSpLesen() {

@@ -369,8 +369,9 @@ TEST_F(ApplyDialogTest, TheDiagramsEventsComeBackAlsoWhenTheDiagramWent) {
 // A diagram of the kind "digital" in a manager with its settings dialog, as the program has one: what
 // the manager's command opens the settings dialog for.
 struct ManagedDiagram {
-    ManagedDiagram() : multi(&owner) {
-        registerDiagramKind(0, [](QWidget* p) { return new TestDia(p, kind::kDigital); });
+    explicit ManagedDiagram(DiagramConstructor make = [](QWidget* p) { return new TestDia(p, kind::kDigital); })
+        : multi(&owner) {
+        registerDiagramKind(0, std::move(make));
         owner.resize(800, 600);
         auto* area = new TDiaScroll(&owner);
         area->setGeometry(0, 0, 800, 600);
@@ -449,6 +450,62 @@ TEST_F(ApplyDialogTest, TheLineListsShowTheirRowsWholeWhenTheMenuOpensTheDialog)
     multi.Diapara(*d, 1);
     EXPECT_EQ(rows, 2);
     EXPECT_TRUE(cut.isEmpty()) << cut.join(QStringLiteral("; ")).toStdString();
+}
+
+// Cancel gives back what the dialog changed and changes nothing itself: the document is not marked
+// changed and a header of the kind's standard text is not renamed after the lines that come back.
+// Only a change that Cancel keeps (the header font) marks it.
+TEST_F(ApplyDialogTest, CancelMarksTheDocumentChangedOnlyForWhatItKeeps) {
+    ScopedAccounts accounts;
+    const struct {
+        const char* what;
+        std::function<void(TfrmApply&)> steps;
+        bool changed;
+    } cases[] = {
+        {"nothing done", [](TfrmApply&) {}, false},
+        {"lines and axes changed",
+         [this](TfrmApply& dialog) {
+             dialog.removeLineAt(0);
+             select(*dialog.allLines(), {2, 3});
+             dialog.addSelectedLines();
+             select(*dialog.axisLines(), {0});
+             dialog.assignAxis(3);
+         },
+         false},
+        {"header font changed",
+         [](TfrmApply& dialog) {
+             QFont font = dialog.font();
+             font.setPointSize(17);
+             dialog.applyHeaderFont(font);
+         },
+         true},
+    };
+    const QString standard = StandardHeaderText(kind::kYt);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ManagedDiagram managed([](QWidget* p) { return new TDiag(p); });
+        auto* d = qobject_cast<TDiag*>(managed.dia);
+        ASSERT_NE(d, nullptr);
+        fillYt(*d);
+        d->SetHbText(standard);  // as a document may hold it
+        d->SetNTS(false);
+        managed.multi.SetNTS(false);
+        ASSERT_FALSE(managed.multi.NeedToSave());
+
+        QTimer::singleShot(0, [&c] {
+            auto* dialog = qobject_cast<TfrmApply*>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            c.steps(*dialog);
+            dialog->reject();
+        });
+        managed.multi.Diapara(*d, 0);
+        EXPECT_EQ(linesOf(*d), (std::vector<TDLine*>{lines.line(0), lines.line(1)}));
+        EXPECT_EQ(d->GetHbText(), standard);
+        ASSERT_EQ(managed.multi.names().size(), 1u);
+        EXPECT_EQ(managed.multi.names()[0].first, standard);
+        EXPECT_EQ(managed.multi.NeedToSave(), c.changed);
+    }
 }
 
 }  // namespace

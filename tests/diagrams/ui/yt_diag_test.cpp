@@ -799,6 +799,23 @@ TEST_F(YtManagerTest, AReadOutDrawsNothingUntilItEndsThenScalesTheLineDiagrams) 
     EXPECT_EQ(d->window(), (TimeWindow{kYtT0 + 5000, kYtT0 + 5900})) << "scaled to the data read";
 }
 
+// A read-out that brings nothing leaves the diagrams as they were: the overview, which goes for the
+// read-out and comes back after it, marks no change of the document.
+TEST_F(YtManagerTest, AReadOutThatBringsNothingLeavesTheDiagramsUnchanged) {
+    TDiag* d = addYt({0});
+    for (int i = 0; i < 10; ++i)
+        loadSample(*lines.line(0), kYtT0 + 100 * i, i);
+    d->SetOverViewAn(true);
+    d->AutoX();
+    d->SetNTS(false);
+    multi->SetNTS(false);
+    ASSERT_FALSE(multi->NeedToSave());
+    multi->StartSpLesen();
+    multi->BeendeSpLesen();
+    EXPECT_TRUE(d->ShouldShowOverView);
+    EXPECT_FALSE(multi->NeedToSave());
+}
+
 class IndexNineDia final : public TDiag {
 public:
     using TDiag::TDiag;

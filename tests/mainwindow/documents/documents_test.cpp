@@ -291,7 +291,9 @@ TEST_F(Documents, AChangedRelayTableNeedsSavingUntilANewDocument) {
 // there): each save, the scheduler's "Starten" and a scheduled read-out save this way, and "Speichern
 // unter" under its own name keeps every record of the file and the session's own event. Saved as a
 // configuration under a new name it starts with an empty event file while the document's keeps its
-// records; with an event of the session that no file holds yet, that event goes with it.
+// records; an event of the session that no file holds yet goes to the document's event file, not
+// into the configuration's. Only events that no file can hold (of a document without name) go with
+// the configuration.
 TEST_F(Documents, SavingADocumentWithoutSamplesKeepsEveryEventRecord) {
     const QString document = folder() + "Demo.VRG";
     const auto recordsIn = [](const QString& file) {
@@ -346,14 +348,22 @@ TEST_F(Documents, SavingADocumentWithoutSamplesKeepsEveryEventRecord) {
     ASSERT_TRUE(QFileInfo::exists(folder() + "Konfig.VRG"));
     EXPECT_EQ(recordsIn(folder() + "Konfig.EVT"), "");
     EXPECT_EQ(recordsIn(folder() + "Demo.EVT"), joined(expected));
-    // An event that no file holds yet goes with the configuration.
+    // An event that no file holds yet goes to the document's event file.
     documents->setName(document);
     ASSERT_TRUE(documents->OeffneDatei());
     store.Add(events::test::alarm(events::kUserEvent, 600, QStringLiteral("unsaved")));
     host.saveAs = folder() + "Konfig2.VRG";
     documents->KonfigurationspeichernClick();
-    EXPECT_EQ(recordsIn(folder() + "Konfig2.EVT"), joined(expected + QStringList{"unsaved"}));
-    EXPECT_EQ(recordsIn(folder() + "Demo.EVT"), joined(expected));
+    EXPECT_EQ(recordsIn(folder() + "Konfig2.EVT"), "");
+    EXPECT_EQ(recordsIn(folder() + "Demo.EVT"), joined(expected + QStringList{"unsaved"}));
+    // A document without name has no event file: its events go with the configuration.
+    documents->ZustandNeu();
+    buildSetUp(0);
+    documents->setName(QString());
+    store.Add(events::test::alarm(events::kUserEvent, 700, QStringLiteral("nameless")));
+    host.saveAs = folder() + "Konfig3.VRG";
+    documents->KonfigurationspeichernClick();
+    EXPECT_EQ(recordsIn(folder() + "Konfig3.EVT"), "nameless");
 }
 
 TEST_F(Documents, WhatIsNoDocumentOrNoFileLeavesAnEmptyDocumentWithoutName) {

@@ -101,5 +101,48 @@ TEST_F(DaySwitchEvents, WhenTodaysEventFileCannotBeWrittenTomorrowsPartKeepsToda
     EXPECT_TRUE(after.channels.contains("tomorrow")) << after.channels.join(' ').toStdString();
 }
 
+// Runs started from a document with events of its own (the first and a later run of the program):
+// the document's event file keeps them and gets none of the run's; the run's first part holds the
+// run's own events, its first alarm (raised before the part was written) not carried over, and of the
+// document's only the alarm still open, carried over.
+TEST_F(DaySwitchEvents, TheFirstPartOfARunHoldsItsOwnEventsAndTheDocumentsOpenAlarmCarriedOver) {
+    today = saveIntoDayParts(false);
+    const QString document = folder() + "m.VRG";
+    const QString documentEvents = eventFileBeside(document);
+    events::tEventFile& store = *events::eventFile();
+    store.SetFileName(documentEvents);
+    const std::int32_t seen =
+        store.Add(events::test::alarm(events::kLimitViolation, earlyGrid(1) - 100, QStringLiteral("earlier seen")));
+    ASSERT_TRUE(store.QuittiereEvent(seen, QStringLiteral("checked")));
+    store.Add(events::test::alarm(events::kLimitViolation, earlyGrid(1) - 90, QStringLiteral("earlier open")));
+    store.Add(events::test::alarm(events::kUserEvent, earlyGrid(1) - 80, QStringLiteral("earlier logon")));
+    ASSERT_TRUE(store.SaveToFile().ok);
+    const QByteArray documentBytes = readFile(documentEvents);
+
+    for (const int firstCycle : {1, 5}) {
+        SCOPED_TRACE(firstCycle);
+        // The document opened again, its lines empty.
+        documents->setName(document);
+        measuring::list::MultiLine().deleteAllDaten();
+        store.SetFileName(documentEvents);
+        ASSERT_TRUE(store.LoadFromFile().ok);
+        clock.now_ = earlyGrid(firstCycle) - 5;
+        start();
+        const QString first = QStringLiteral("first %1").arg(firstCycle);
+        store.Add(events::test::alarm(events::kLimitViolation, earlyGrid(firstCycle) - 1, first));
+        cycleAt(earlyGrid(firstCycle), cycles + 1);
+        cycleAt(earlyGrid(firstCycle + 1), cycles + 1);
+        measurement->MessungstoppenClick();
+        ASSERT_TRUE(until([this] { return !measurement->measuring(); }));
+
+        const Held part = heldIn(today);
+        EXPECT_EQ(part.carried.join('|').toStdString(), "earlier open") << part.channels.join('|').toStdString();
+        EXPECT_EQ(part.channels.count(first), 1) << part.channels.join('|').toStdString();
+        for (const char* earlier : {"earlier seen", "earlier logon"})
+            EXPECT_FALSE(part.channels.contains(QLatin1String(earlier))) << part.channels.join('|').toStdString();
+        EXPECT_TRUE(readFile(documentEvents) == documentBytes) << "the document's event file changed";
+    }
+}
+
 }  // namespace
 }  // namespace mainwindow

@@ -203,7 +203,13 @@ public:
     void timePanelColour(std::uint32_t colorref) override { colours.push_back(colorref); }
     void configurationErrors(const QStringList& lines) override { errorBoxes.push_back(lines); }
     void notice(const QString& text) override { notices << text; }
+    void lineWaitNotice(const QString& text) override {
+        notices << text;
+        lineWaitShown = text;
+    }
+    void lineWaitOver() override { lineWaitShown.clear(); }
     Answer answer = Answer::Cancel;
+    QString lineWaitShown;  // the notice of a restart waiting for its line while it is open
     std::vector<QStringList> errorBoxes;
     QStringList notices;
     int appendQuestions = 0;

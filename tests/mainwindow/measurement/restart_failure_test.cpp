@@ -236,6 +236,46 @@ TEST_F(Measurement, ARestartWhosePortComesLateNamesTheCyclesItMissed) {
     }
 }
 
+// The notice of a restart that waits for its port says that it keeps trying, and it goes once the
+// waiting is over: the port came and the measurement runs, or a start by hand that finds no port
+// either ended the waiting.
+TEST_F(Measurement, TheNoticeOfARestartWaitingForItsPortSaysItKeepsTryingAndGoesWhenTheWaitEnds) {
+    const QString port = foundation::settings::ReadIniString("COMSETTINGS", "Com", QString());
+    const QStringList waiting =
+        foundation::text::GetText(0, QStringLiteral("StResStartLineWaiting")).split(QStringLiteral("%1"));
+    ASSERT_EQ(waiting.size(), 2);
+    const struct {
+        const char* name;
+        bool portComes;
+    } cases[] = {{"the port comes", true}, {"a start by hand finds no port", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        host.notices.clear();
+        TMeasurement::writeRestartRecord(QString());
+        foundation::settings::WriteIniString("COMSETTINGS", "Com", folder() + "noSuchPort");
+        clock.now_ = grid(1) - 5;
+        measurement->wmRestartMessung();
+        ASSERT_FALSE(measurement->measuring());
+        ASSERT_EQ(host.notices.size(), 1);
+        EXPECT_TRUE(host.lineWaitShown.startsWith(waiting[0])) << host.lineWaitShown.toStdString();
+        EXPECT_TRUE(host.lineWaitShown.endsWith(waiting[1])) << host.lineWaitShown.toStdString();
+
+        if (c.portComes) {
+            foundation::settings::WriteIniString("COMSETTINGS", "Com", port);
+            ASSERT_TRUE(until([this] { return measurement->measuring(); }));
+            EXPECT_TRUE(host.lineWaitShown.isEmpty()) << host.lineWaitShown.toStdString();
+            measurement->MessungstoppenClick();
+            ASSERT_TRUE(until([this] { return !measurement->measuring(); }));
+        } else {
+            measurement->MessungstartenClick();
+            EXPECT_FALSE(measurement->measuring());
+            EXPECT_TRUE(host.lineWaitShown.isEmpty()) << host.lineWaitShown.toStdString();
+            foundation::settings::WriteIniString("COMSETTINGS", "Com", port);
+        }
+        EXPECT_EQ(host.notices.size(), 1);
+    }
+}
+
 // An event file that cannot be written is said once while it cannot, in the program's language; once
 // a save works again, the next failure is said again.
 TEST_F(Measurement, AnEventFileThatCannotBeWrittenIsToldOnceWhileItLasts) {

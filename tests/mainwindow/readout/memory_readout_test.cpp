@@ -18,6 +18,7 @@
 #include "logger/connect/connection_manager.h"
 #include "logger/protocol/dect_settings.h"
 #include "logger/protocol/transfer.h"
+#include "logger/setup/darudezo.h"
 #include "logger/tables/systemtabelle.h"
 #include "mainwindow/documents/documents.h"
 #include "mainwindow/measurement/extended_export.h"
@@ -432,7 +433,8 @@ TEST_F(MemoryReadout, AScheduledReadThatFindsNothingNewExportsNothing) {
 }
 
 // A scheduled read that brings nothing new saves nothing: the document, its backup (which keeps the
-// version before the last real change) and its event file stay byte for byte.
+// version before the last real change) and its event file stay byte for byte, and the document is not
+// marked changed either (a save question would then rewrite it).
 TEST_F(MemoryReadout, AScheduledReadThatBringsNothingLeavesTheDocumentAndItsBackup) {
     WriteIniBoolean("SYSTEM", "bakfile", true);
     const QString backup = folder() + "r.BAK";
@@ -447,6 +449,7 @@ TEST_F(MemoryReadout, AScheduledReadThatBringsNothingLeavesTheDocumentAndItsBack
     measuring::line::BelegeWertRecord(later, expected(0, 0).back().first + 10, 0, 7.0);
     line->AddDatenNoAction(line->getAnzahl() + 1, later);
     ASSERT_TRUE(documents->SpeichereDatei());
+    ASSERT_FALSE(documents->NeedToSave());
     const auto files = [&] {
         std::map<QString, QByteArray> bytes;
         for (const QString& f : {document, backup, eventFile})
@@ -464,6 +467,10 @@ TEST_F(MemoryReadout, AScheduledReadThatBringsNothingLeavesTheDocumentAndItsBack
     const auto after = files();
     for (const auto& [name, bytes] : before)
         EXPECT_TRUE(after.at(name) == bytes) << name.toStdString() << " changed";
+    EXPECT_FALSE(documents->NeedToSave())
+        << "set-up " << logger::setup::MeasurementSetup().NeedToSave() << ", lines "
+        << measuring::list::MultiLine().NeedToSave() << ", system tables "
+        << logger::tables::SystemTables().GetNTS() << ", events " << events::eventFile()->NeedToSave();
 }
 
 // A scheduled read reads into its own document only: while the schedule runs, a part chosen from the

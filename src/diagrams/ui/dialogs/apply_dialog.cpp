@@ -486,14 +486,26 @@ void TfrmApply::afterLineChange() {
     updateXLineLabel();
 }
 
+void TfrmApply::changeGivenBackOnCancel(const std::function<void(TDiaWithTop&)>& change) {
+    // The diagram shows the change at once, but only OK keeps it: until then it is no change of the
+    // document.
+    const bool changedBefore = diagram_->NeedToSave();
+    change(*diagram_);
+    if (!changedBefore)
+        diagram_->SetNTS(false);
+    changesToKeep_ = true;
+}
+
 void TfrmApply::changeLines(const std::function<void(TDiaWithTop&)>& change) {
     if (!diagram_)
         return;
-    // The lists are refilled once afterwards, not for every line.
-    detachLineEvents();
-    change(*diagram_);
-    attachLineEvents();
-    afterLineChange();
+    changeGivenBackOnCancel([this, &change](TDiaWithTop& d) {
+        // The lists are refilled once afterwards, not for every line.
+        detachLineEvents();
+        change(d);
+        attachLineEvents();
+        afterLineChange();
+    });
 }
 
 void TfrmApply::addSelectedLines() {
@@ -595,10 +607,12 @@ void TfrmApply::assignAxis(int axis) {
     TDiag* yt = ytDiagram();
     if (!yt || axis < 1 || axis > 3)
         return;
-    for (int row : selectedAxisLines())
-        if (TDLine* line = lineOfRow(*ZLine2, row))
-            yt->setLineAxis(*line, static_cast<std::uint8_t>(axis));
-    yt->MakeAchsenAttachment();
+    changeGivenBackOnCancel([this, yt, axis](TDiaWithTop&) {
+        for (int row : selectedAxisLines())
+            if (TDLine* line = lineOfRow(*ZLine2, row))
+                yt->setLineAxis(*line, static_cast<std::uint8_t>(axis));
+        yt->MakeAchsenAttachment();
+    });
     showSelectedLines();
 }
 
@@ -645,6 +659,8 @@ void TfrmApply::DiaSetDimension(std::int32_t dimension, int axis) {
 
 void TfrmApply::CloseForm() {
     if (TDiaWithTop* d = diagram_) {
+        if (changesToKeep_)
+            d->SetNTS(true);
         d->DoneAddALine();
         if (TDiag* yt = ytDiagram())
             yt->MakeAchsenAttachment();
@@ -667,13 +683,21 @@ void TfrmApply::reject() { CancelBtnClick(); }
 
 void TfrmApply::CancelBtnClick() {
     if (TDiaWithTop* d = diagram_) {
+        // Giving back is no change: the document stays as changed as the dialog found it, or as what
+        // Cancel keeps (the header font, a unit) made it.
+        const bool changedBefore = d->NeedToSave();
         detachLineEvents();
         d->restoreBackUpLines();
         d->DoneAddALine();
+        // The lines that came back do not name a header that had the kind's standard text.
+        if (d->GetHbText() != headerAtOpen_)
+            d->SetHbText(headerAtOpen_);
         d->destroyBackUp();
         d->Invalidate();
         if (TDiag* yt = ytDiagram())
             yt->MakeAchsenAttachment();
+        if (!changedBefore)
+            d->SetNTS(false);
     }
     QDialog::reject();
 }

@@ -113,6 +113,9 @@ private:
     void afterLineChange();
     // Runs a change of the diagram's lines with its line events detached, then refreshes the lists.
     void changeLines(const std::function<void(TDiaWithTop&)>& change);
+    // Runs a change that Cancel gives back: it leaves the diagram's need-to-save flag as it was; OK
+    // sets it.
+    void changeGivenBackOnCancel(const std::function<void(TDiaWithTop&)>& change);
     void updateXLineLabel();
     void detachLineEvents();
     void attachLineEvents();
@@ -154,6 +157,7 @@ private:
     bool dimensionEventReplaced_ = false;
     bool eventsGivenBack_ = true;
     bool showingAxisLines_ = false;
+    bool changesToKeep_ = false;
 };
 
 // The settings dialog of a diagram on a page, shown modally; afterwards the diagram's list entry
