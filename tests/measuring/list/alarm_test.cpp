@@ -189,10 +189,10 @@ TEST_F(Alarms, EverySampleIsCheckedOnceHoweverTheChecksFallBetweenCycles) {
         const char* name;
         const char* steps;
     } cases[] = {
-        {"checks after each cycle", "vca" "vca"},
-        {"checks after two cycles", "vc" "vca"},
-        {"checks while the next value waits", "vac" "a" "vca"},
-        {"checks late in every cycle", "va" "c" "va" "c" "a"},
+        {"checks after each cycle", "vcavca"},
+        {"checks after two cycles", "vcvca"},
+        {"checks while the next value waits", "vacavca"},
+        {"checks late in every cycle", "vacvaca"},
     };
     const double values[] = {kNoValue, 20};
     std::int32_t base = 0;
