@@ -106,18 +106,37 @@ std::uint8_t TDLine::GetVorAlarmGruppe() const {
 }
 
 void TDLine::AfterCycle() {
-    if (!HasDatas() || samples()->NewValues == 0) {
+    std::int32_t from = 0;
+    {
+        auto s = samples();
+        if (s->NewValues == 0 && s->UncheckedFrom == 0) {
+            return;
+        }
+        from = s->UncheckedFrom;
+        s->UncheckedFrom = 0;
+        s->NewValues = 0;
+    }
+    const std::int32_t count = getAnzahl();
+    if (count == 0) {
         return;
     }
+    // Every cycle's sample is checked once, in order, also when this step comes after two cycles
+    // or while the next sample still waits for its commit: a sensor break or violation that lasted
+    // one cycle is not skipped, and its alarm carries the time of its own first sample.
+    if (from < 1 || from > count) {
+        from = count;
+    }
     // The views heard of the new samples through the sample notices (sample_notices.h).
-    if (!services().options.isWendrikSpezial) {
+    if (services().options.isWendrikSpezial) {
+        return;
+    }
+    for (std::int32_t index = from; index <= count; ++index) {
         TWertRecord s;
-        getDaten(getAnzahl(), s);
+        getDaten(index, s);
         RunAlertProcs(s);
-        getDaten(getAnzahl(), s);
+        getDaten(index, s);
         PreRunAlertProcs(s);
     }
-    samples()->NewValues = 0;
 }
 
 void TDLine::enterAlarm(bool pre, std::int32_t begin, std::int32_t time, double value, double lower,

@@ -248,6 +248,9 @@ void TDLine::NowAddIt() {
                 AddDaten(s.PendingIndex, s.PendingSample);
                 LowGetDaten(store_.count(), newest);
                 stored = true;
+                if (s.UncheckedFrom == 0) {
+                    s.UncheckedFrom = store_.count();
+                }
             }
         }
         s.PendingValid = 0;

@@ -89,6 +89,9 @@ struct TDLineSamples {
     std::int32_t LocalCount = 0;
     std::int32_t LocalValues = 0;
     std::uint8_t NewValues = 0;
+    // The first stored sample the after-cycle checks have not seen yet (0: none). The checks run on
+    // the main thread when they can, so one run may find two cycles stored or none yet.
+    std::int32_t UncheckedFrom = 0;
     std::uint8_t MayInsertInXML = 0;
     std::uint8_t Measuring = 0;
     std::uint8_t ReadOutMode = 0;  // stored samples touch neither statistics nor the last value

@@ -179,6 +179,51 @@ TEST_F(Alarms, SensorBreaksCountOnlyWithTheBrokenSetting) {
     EXPECT_EQ(autoQuit, 0);  // no value: nothing raised, nothing ended
 }
 
+// The after-cycle checks run on the main thread whenever it gets to them: one run may come after two
+// cycles were stored, or while the next cycle's sample still waits for its commit. A no-value cycle
+// between good ones raises its sensor break at its own time either way.
+TEST_F(Alarms, EverySampleIsCheckedOnceHoweverTheChecksFallBetweenCycles) {
+    // After a good cycle at 0 s, the cycles at 5 s (no value) and 10 s (good again) in steps: 'v' a
+    // value waits for its commit, 'c' the commit, 'a' the main thread's after-cycle checks.
+    const struct {
+        const char* name;
+        const char* steps;
+    } cases[] = {
+        {"checks after each cycle", "vcavca"},
+        {"checks after two cycles", "vcvca"},
+        {"checks while the next value waits", "vacavca"},
+        {"checks late in every cycle", "vacvaca"},
+    };
+    const double values[] = {kNoValue, 20};
+    std::int32_t base = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        alarms.clear();
+        line->StartMessung();
+        sample(base, 20);
+        int next = 0;
+        for (const char* step = c.steps; *step != 0; ++step) {
+            if (*step == 'v') {
+                const std::int32_t time = kT0 + base + 5 * (next + 1);
+                clock.set(time);
+                line->setMesszeit(time);
+                line->OnlineAddDatenWert(values[next++]);
+            } else if (*step == 'c') {
+                line->NowAddIt();
+            } else {
+                line->AfterCycle();
+            }
+        }
+        ASSERT_EQ(alarms.size(), 1u);
+        EXPECT_EQ(alarms[0].kind, 1);
+        EXPECT_EQ(alarms[0].time, kT0 + base + 5);
+        EXPECT_EQ(alarms[0].begin, kT0 + base);
+        answer(1);
+        line->alarm().AlertTimerOn = 0;  // no re-alarm lock between the cases
+        base += 100;
+    }
+}
+
 TEST_F(Alarms, AValueOnTheLimitViolatesNothing) {
     line->StartMessung();
     sample(0, 30);

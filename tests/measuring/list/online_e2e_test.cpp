@@ -99,6 +99,24 @@ protected:
         return *engine;
     }
 
+    // Runs the real cycle controller (cycle 2 s) on its own thread with the measure callback while
+    // the main thread pumps, until done holds; false when it did not within a minute.
+    bool runCycles(cycle::TSteuer::MessungEvent measure, const std::function<bool()>& done) {
+        SmallCycleSettings settings;
+        NoQueue queue;
+        cycle::RlmCycleClock clock;
+        cycle::tCycleCallClass calls;
+        cycle::TSteuer steuer(settings, queue, clock, calls, [](bool) {});
+        steuer.setOnMessung(std::move(measure));
+        steuer.Initialize();
+        cycle::CycleThread thread([&] { steuer.doUpDate(); });
+        thread.start();
+        const bool ran = testsupport::pumpUntil(done, 60000);
+        thread.requestStop();
+        testsupport::pumpUntil([&] { return !thread.running(); });
+        return ran;
+    }
+
     testsupport::IdleTickClock shortTicks{std::chrono::milliseconds(10)};
     rig::ConnectionCounter resetStandIn;
     std::vector<std::unique_ptr<logger::connect::TConnectionManager>> managers;
@@ -215,18 +233,7 @@ TEST_F(OnlineCycle, TenCyclesOverAPseudoTerminalAndSer2net) {
         return true;
     };
 
-    SmallCycleSettings settings;
-    NoQueue queue;
-    cycle::RlmCycleClock clock;
-    cycle::tCycleCallClass calls;
-    cycle::TSteuer steuer(settings, queue, clock, calls, [](bool) {});
-    steuer.setOnMessung(measure);
-    steuer.Initialize();
-    cycle::CycleThread thread([&] { steuer.doUpDate(); });
-    thread.start();
-    const bool ran = testsupport::pumpUntil([&] { return afterCycles >= 10; }, 60000);
-    thread.requestStop();
-    testsupport::pumpUntil([&] { return !thread.running(); });
+    const bool ran = runCycles(measure, [&] { return afterCycles >= 10; });
     rig.lines.BeendeMessung();
     ASSERT_TRUE(ran);
 
@@ -266,6 +273,103 @@ TEST_F(OnlineCycle, TenCyclesOverAPseudoTerminalAndSer2net) {
     EXPECT_EQ(alarms[0].second.time, times[6]);
     EXPECT_NEAR(alarms[0].second.value, scaled(5000), 0.01);
     EXPECT_EQ(rig.lock.locks, rig.lock.unlocks - 1);  // the measurement start unlocks once
+}
+
+// A logger that falls silent for two cycles while its network answers: each of its lines raises one
+// sensor break, carrying the time of its own first no-value row. The main thread comes to the
+// checks of the cycle before the silence only while the first silent cycle's values wait for their
+// commit, and to that cycle's checks at once after it.
+TEST_F(OnlineCycle, EachLineOfASilentLoggerRaisesItsSensorBreakAtItsFirstNoValueRow) {
+    foundation::settings::WriteIniBoolean("GWL", "BROKEN", true);
+    foundation::settings::RequeryZeit();
+    SimulatorProcess sim(Route::SocatPty, {kTwoChannel, {}, {"--baud", "9600", "--turnaround-ms", "2"}});
+    ASSERT_TRUE(sim.ok()) << sim.error().toStdString();
+    logger::protocol::TTransfer& engine = open(Route::SocatPty, sim);
+
+    ListRig rig;
+    const auto img = image(1, {{1, 7}, {2, 5}});
+    std::vector<TDLine*> lines;
+    for (std::int16_t ch : {1, 2}) {
+        rig.lines.Add(&rig.record(1, ch, std::shared_ptr<const ChannelObject>(img, img->getKanal(ch))));
+        lines.push_back(rig.lines.FindALineByDeviceAndChannel(1, ch));
+    }
+    logger::tables::tIxonArray network;
+    network.addCanID(1, 1);
+    list::CycleHooks& hooks = list::cycleHooks();
+    hooks.ixonCycle = [&](std::int32_t canId, std::int32_t channel, const ChannelObject* first,
+                          const ChannelObject* second, logger::protocol::MeasurementRecord& reply) {
+        engine.IxonCycle(canId, channel, first, second, reply);
+    };
+    hooks.stopRequested = [&] { return engine.stopMeasurement(); };
+    hooks.deviceImage = [&](std::int32_t) -> std::shared_ptr<const TIxon200> { return img; };
+
+    foundation::app::CreateGlobalNotify();
+    std::vector<AlertRecord> alarms;
+    foundation::app::GlobalNotify()->SetOnAlert([&](std::unique_ptr<AlertRecord> r) {
+        alarms.push_back(*r);
+        foundation::app::AlertAnswerArgs args;
+        r->answer(args);
+    });
+    rig.lines.StartMessung();
+
+    constexpr int kFirstSilent = 3;
+    std::vector<std::int32_t> cycleTimes;
+    std::mutex timesLock;
+    std::atomic<int> cycles{0};
+    std::atomic<int> afterCycles{0};
+    const auto afterCycle = [&] {
+        rig.lines.AfterCycle();
+        ++afterCycles;
+    };
+    const auto measure = [&](cycle::TSteuer&) {
+        const int next = cycles + 1;
+        if (next == kFirstSilent) {
+            sim.setFaults(R"({"faults": [{"command": "?N", "action": "silent"}]})");
+        } else if (next == kFirstSilent + 2) {
+            sim.setFaults("{}");
+        }
+        engine.setStopMeasurement(false);
+        if (engine.isSystemAvailable()) {
+            rig.lines.MesseAlleIxon(network);
+        } else {
+            rig.lines.AllSensBroken(network);
+        }
+        if (next == kFirstSilent) {
+            // The checks of the cycle before, late: the silent cycle's values wait for their commit.
+            QMetaObject::invokeMethod(QCoreApplication::instance(), afterCycle, Qt::BlockingQueuedConnection);
+        }
+        rig.lines.BerechnungenNachZyklus();
+        {
+            std::lock_guard guard(timesLock);
+            cycleTimes.push_back(ft::rlm().GetTimeHolded());
+        }
+        if (++cycles != kFirstSilent - 1) {
+            QMetaObject::invokeMethod(QCoreApplication::instance(), afterCycle, Qt::QueuedConnection);
+        }
+        return true;
+    };
+
+    const bool ran = runCycles(measure, [&] { return afterCycles >= 6; });
+    rig.lines.BeendeMessung();
+    ASSERT_TRUE(ran);
+
+    std::int32_t firstSilent = 0;
+    {
+        std::lock_guard guard(timesLock);
+        firstSilent = cycleTimes[kFirstSilent - 1];
+    }
+    ASSERT_EQ(alarms.size(), lines.size());
+    for (std::size_t l = 0; l < lines.size(); ++l) {
+        SCOPED_TRACE(l);
+        TWertRecord r;
+        lines[l]->getDaten(kFirstSilent, r);
+        EXPECT_EQ(r.Zeit, firstSilent);
+        EXPECT_EQ(r.Wert, ft::kNoValue);
+        EXPECT_EQ(alarms[l].kind, 1);
+        EXPECT_EQ(alarms[l].markerKind, 1);  // a query unanswered
+        EXPECT_EQ(alarms[l].time, firstSilent);
+        EXPECT_EQ(alarms[l].deviceChannel, QStringLiteral("1=%1").arg(l + 1));
+    }
 }
 
 }  // namespace
