@@ -9,10 +9,10 @@
 #include "events/alarms/ui/events_unquit.h"
 #include "foundation/dialogs/dialog_test_support.h"
 #include "mainwindow/ui/main_window.h"
+#include "program_end.h"
 #include "program_rig.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -34,13 +34,6 @@ int waitingAlarms() {
     return client ? client->getAlertCount() : 0;
 }
 
-TfrmEventsUnquit* shownList() {
-    for (QWidget* window : QApplication::topLevelWidgets())
-        if (auto* list = qobject_cast<TfrmEventsUnquit*>(window); list && list->isVisible())
-            return list;
-    return nullptr;
-}
-
 // "Datei > Beenden" refused: the box names every waiting alarm by its channel, and the list opens
 // with one line for each. Answers the list.
 TfrmEventsUnquit* quitRefusedWithTheList(const Row& row, const QString& shot) {
@@ -58,8 +51,8 @@ TfrmEventsUnquit* quitRefusedWithTheList(const Row& row, const QString& shot) {
             EXPECT_TRUE(ok.lastText().contains(channel)) << ok.lastText().toStdString();
     }
     EXPECT_TRUE(mainWindow()->isVisible());
-    EXPECT_TRUE(waitFor([] { return shownList() != nullptr; })) << "the list of unacknowledged alarms did not open";
-    TfrmEventsUnquit* list = shownList();
+    EXPECT_TRUE(waitFor([] { return shownUnacknowledgedList() != nullptr; })) << "the list of unacknowledged alarms did not open";
+    TfrmEventsUnquit* list = shownUnacknowledgedList();
     if (list) {
         EXPECT_GE(list->list()->topLevelItemCount(), waitingAlarms()) << "beside the store's unacknowledged events";
         screenshot(list, shot);
@@ -96,12 +89,9 @@ void quitRefusedAfterTheDocumentClosed(const Row& row) {
     TfrmEventsUnquit* list = quitRefusedWithTheList(row, QStringLiteral("quit_refused_document_closed"));
     if (!list)
         return;
-    for (int i = 0; i < list->list()->topLevelItemCount(); ++i)
-        list->list()->topLevelItem(i)->setSelected(true);
-    QTest::keyClicks(list->textEdit(), QStringLiteral("Abnahme"));
-    QTest::mouseClick(list->acknowledgeButton(), Qt::LeftButton);
+    acknowledgeEveryLineOf(*list);
     EXPECT_TRUE(waitFor([] { return waitingAlarms() == 0; })) << "the program would still refuse to end";
-    EXPECT_TRUE(waitFor([] { return shownList() == nullptr; })) << "the empty list stays open";
+    EXPECT_TRUE(waitFor([] { return shownUnacknowledgedList() == nullptr; })) << "the empty list stays open";
 }
 
 }  // namespace
