@@ -62,6 +62,12 @@ bool savingFails() {
     return !m.failed.isEmpty();
 }
 
+QStringList failingSaves() {
+    Monitor& m = monitor();
+    const std::lock_guard guard(m.lock);
+    return m.failed;
+}
+
 QStringList takeUntoldFailures(const QString& only) {
     Monitor& m = monitor();
     const std::lock_guard guard(m.lock);

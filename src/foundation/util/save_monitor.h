@@ -24,6 +24,8 @@ void noteSaveOutcome(const QString& path, bool saved, const QString& reason = {}
 
 // Whether saving is failing now.
 bool savingFails();
+// The files that failed since saving worked last, in the order they first failed.
+QStringList failingSaves();
 
 // The files that failed since saving worked last, in the order they first failed, that no earlier call
 // took: whoever tells the user of them takes them, so that each is named once. only: that file alone,
