@@ -349,15 +349,19 @@ std::vector<events::alarms::TfrmAlertMessage*> shownAlarmWindows() {
     return out;
 }
 
-void acknowledgeAllAlarms() {
+bool acknowledgeAlarmWindows() {
     const std::vector<events::alarms::TfrmAlertMessage*> windows = shownAlarmWindows();
     if (windows.empty())
-        return;
+        return true;
     events::alarms::TfrmAlertMessage* window = windows.back();
     window->ackAllBox()->setChecked(true);
     window->userTextEdit()->insert(QStringLiteral("Abnahme"));
     QTest::mouseClick(window->quitButton(), Qt::LeftButton);
-    EXPECT_TRUE(waitFor([] { return shownAlarmWindows().empty(); })) << "alarm windows left";
+    return waitFor([] { return shownAlarmWindows().empty(); });
+}
+
+void acknowledgeAllAlarms() {
+    EXPECT_TRUE(acknowledgeAlarmWindows()) << "alarm windows left";
 }
 
 void runScheduledReadOutWithExport() {

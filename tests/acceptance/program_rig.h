@@ -123,7 +123,9 @@ void answerDiagramSetup(QWidget* setup);
 // The alarm windows shown now.
 std::vector<events::alarms::TfrmAlertMessage*> shownAlarmWindows();
 // Every alarm window acknowledged at once ("Alle Alarme quittieren", with a description), as the user
-// does; none may be left afterwards.
+// does; answers whether none is left afterwards.
+bool acknowledgeAlarmWindows();
+// The same, as a row's check: none may be left afterwards.
 void acknowledgeAllAlarms();
 
 // The scheduled read-out as it runs when its time comes, with "Export bei automatischer Abfrage" on

@@ -1,13 +1,11 @@
 #include "program_run.h"
 
-#include "events/alarms/ui/alert_message.h"
-#include "foundation/dialogs/dialog_test_support.h"
 #include "logger/connect/connection_manager.h"
 #include "mainwindow/ui/main_window.h"
 #include "mainwindow/ui/program_entry.h"
+#include "program_end.h"
 #include "program_rig.h"
 
-#include <QAction>
 #include <QApplication>
 #include <QLabel>
 #include <QThread>
@@ -32,21 +30,8 @@ int runProgramWithRows(const DemoRig& demo) {
         watch.stop();
         windowSeen = true;
         rowsResult = RUN_ALL_TESTS();
-        // An alarm window left open, as measuring leaves one: it refuses to close until acknowledged,
-        // and the program ends all the same.
-        auto* alarm = new events::alarms::TfrmAlertMessage;
-        alarm->show();
-        // "Datei > Beenden", a changed document not saved: the program ends by itself, with 0; one
-        // that keeps running without its window fails the run after the limit.
-        // Armed first: a box that refuses the end waits inside the command.
-        QTimer::singleShot(60000, [] {
-            std::fprintf(stderr, "acceptance: the program kept running after Datei > Beenden\n");
+        if (!endAsTheUser())
             QCoreApplication::exit(1);
-        });
-        dialogs_test::BoxAnswerer no("NO");
-        if (QAction* quit = entry(QStringLiteral("Beenden")))
-            quit->trigger();
-        waitFor([] { return !mainWindow() || !mainWindow()->isVisible(); }, 20000);
     });
     watch.start(20);
     // A row that hangs is mostly a window nobody answers: it is named every ten seconds.

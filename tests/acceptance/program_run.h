@@ -1,7 +1,7 @@
 #pragma once
 // VRG7 run through its own entry on a prepared program folder, with the registered test rows inside
-// its event loop: they start once the main window shows; afterwards the program is ended through
-// "Datei > Beenden" (a changed document not saved, an alarm window left open) and must end by itself.
+// its event loop: they start once the main window shows; afterwards the program is ended as its user
+// ends it (program_end.h) and must end by itself.
 
 namespace acceptance {
 

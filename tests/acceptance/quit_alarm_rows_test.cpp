@@ -14,10 +14,10 @@
 #include "mainwindow/measurement/part_backup.h"
 #include "mainwindow/ui/main_window.h"
 #include "mainwindow/ui/measuring_wiring.h"
+#include "program_end.h"
 #include "program_rig.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -37,13 +37,6 @@ using events::alarms::TfrmEventsUnquit;
 int waitingAlarms() {
     const tAlertClient* client = tAlertClient::instance();
     return client ? client->getAlertCount() : 0;
-}
-
-TfrmEventsUnquit* shownList() {
-    for (QWidget* window : QApplication::topLevelWidgets())
-        if (auto* list = qobject_cast<TfrmEventsUnquit*>(window); list && list->isVisible())
-            return list;
-    return nullptr;
 }
 
 // The part's event file as the event file reader reads it: how many of its alarms are acknowledged with
@@ -92,8 +85,8 @@ TfrmEventsUnquit* quitRefusedWithTheList(const Row& row, const QString& shot) {
         EXPECT_FALSE(ok.lastText().contains(QStringLiteral("in den Alarmfenstern"))) << ok.lastText().toStdString();
     }
     EXPECT_TRUE(mainWindow()->isVisible());
-    EXPECT_TRUE(waitFor([] { return shownList() != nullptr; })) << "the list of unacknowledged alarms did not open";
-    TfrmEventsUnquit* list = shownList();
+    EXPECT_TRUE(waitFor([] { return shownUnacknowledgedList() != nullptr; })) << "the list of unacknowledged alarms did not open";
+    TfrmEventsUnquit* list = shownUnacknowledgedList();
     if (list) {
         EXPECT_GE(list->list()->topLevelItemCount(), waitingAlarms()) << "beside the store's unacknowledged events";
         screenshot(list, shot);
@@ -134,12 +127,9 @@ void quitRefusedAfterTheDocumentClosed(const Row& row) {
     TfrmEventsUnquit* list = quitRefusedWithTheList(row, QStringLiteral("quit_refused_document_closed"));
     if (!list)
         return;
-    for (int i = 0; i < list->list()->topLevelItemCount(); ++i)
-        list->list()->topLevelItem(i)->setSelected(true);
-    QTest::keyClicks(list->textEdit(), QStringLiteral("Abnahme"));
-    QTest::mouseClick(list->acknowledgeButton(), Qt::LeftButton);
+    acknowledgeEveryLineOf(*list);
     EXPECT_TRUE(waitFor([] { return waitingAlarms() == 0; })) << "the program would still refuse to end";
-    EXPECT_TRUE(waitFor([] { return shownList() == nullptr; })) << "the empty list stays open";
+    EXPECT_TRUE(waitFor([] { return shownUnacknowledgedList() == nullptr; })) << "the empty list stays open";
 }
 
 }  // namespace

@@ -32,6 +32,7 @@
 #include "mainwindow/program/main_services.h"
 #include "mainwindow/program/program_flags.h"
 #include "mainwindow/program/program_objects.h"
+#include "mainwindow/ui/document_left.h"
 #include "mainwindow/ui/main_window.h"
 #include "mainwindow/ui/measuring_wiring.h"
 #include "measuring/line/sample_notices.h"
@@ -148,6 +149,7 @@ protected:
             events::alarms::AlertClientExit();
         mainwindow::ui::unwireMeasuring();
         window.reset();
+        mainwindow::ui::closeTheDocumentLeft();
         diagrams::ui::registerDiagramKind(0, nullptr);
         diagrams::services() = diagrams::DiagramServices{};
         objects.reset();

@@ -73,6 +73,12 @@ SaveState saveState() {
     return SaveState{true, m.failed.first(), m.firstReason};
 }
 
+QStringList failingSaves() {
+    Monitor& m = monitor();
+    const std::lock_guard guard(m.lock);
+    return m.failed;
+}
+
 QStringList takeUntoldFailures(const QString& only) {
     Monitor& m = monitor();
     const std::lock_guard guard(m.lock);

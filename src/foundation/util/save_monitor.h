@@ -27,6 +27,8 @@ bool savingFails();
 // The state now: failing, with the file that failed first and why; a listener installed while saving
 // fails already (files failed before anyone listened) starts from it.
 SaveState saveState();
+// The files that failed since saving worked last, in the order they first failed.
+QStringList failingSaves();
 
 // The files that failed since saving worked last, in the order they first failed, that no earlier call
 // took: whoever tells the user of them takes them, so that each is named once. only: that file alone,

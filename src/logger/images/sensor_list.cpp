@@ -1,6 +1,6 @@
 #include "logger/images/sensor_list.h"
 
-#include "foundation/settings/program_folder.h"
+#include "foundation/settings/program_folder_object.h"
 #include "foundation/text/lang.h"
 #include "foundation/util/ansi.h"
 #include "foundation/util/file_lookup.h"
@@ -262,9 +262,10 @@ bool tIxonSensoren::SaveWholeList(const std::vector<SensorRecord>& records) {
 }
 
 tIxonSensoren& IxonSensoren() {
-    static tIxonSensoren list(foundation::util::findFileNoCase(foundation::settings::programmPfad(),
-                                                               QStringLiteral("DefSens.Dat")));
-    return list;
+    static foundation::settings::ProgramFolderObject<tIxonSensoren> list;
+    return list.get([](const QString& folder) {
+        return foundation::util::findFileNoCase(folder, QStringLiteral("DefSens.Dat"));
+    });
 }
 
 }  // namespace logger::images

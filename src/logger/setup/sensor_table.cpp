@@ -1,6 +1,6 @@
 #include "logger/setup/sensor_table.h"
 
-#include "foundation/settings/program_folder.h"
+#include "foundation/settings/program_folder_object.h"
 #include "foundation/text/lang.h"
 #include "foundation/util/ansi.h"
 #include "foundation/util/file_lookup.h"
@@ -127,9 +127,10 @@ QString TFuehlerDat::RTFuehlerDat(std::int32_t number) const {
 }
 
 TFuehlerDat& fuehler() {
-    static TFuehlerDat table(foundation::util::findFileNoCase(foundation::settings::programmPfad(),
-                                                              QStringLiteral("VRGFUEHL.DAT")));
-    return table;
+    static foundation::settings::ProgramFolderObject<TFuehlerDat> table;
+    return table.get([](const QString& folder) {
+        return foundation::util::findFileNoCase(folder, QStringLiteral("VRGFUEHL.DAT"));
+    });
 }
 
 }  // namespace logger::setup

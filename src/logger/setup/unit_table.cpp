@@ -1,6 +1,6 @@
 #include "logger/setup/unit_table.h"
 
-#include "foundation/settings/program_folder.h"
+#include "foundation/settings/program_folder_object.h"
 #include "foundation/text/lang.h"
 #include "foundation/util/ansi.h"
 #include "foundation/util/file_lookup.h"
@@ -178,13 +178,16 @@ bool TEinheitDat::commit(std::vector<EinheitRecord> changed) {
 }
 
 TEinheitDat& Einheit() {
-    static TEinheitDat table(foundation::util::findFileNoCase(foundation::settings::programmPfad(),
-                                                              QStringLiteral("VRGEINH.DAT")));
-    return table;
+    static foundation::settings::ProgramFolderObject<TEinheitDat> table;
+    return table.get([](const QString& folder) {
+        return foundation::util::findFileNoCase(folder, QStringLiteral("VRGEINH.DAT"));
+    });
 }
 
 images::TCanDisplayMediator& CanDisplayMediator() {
-    static images::TCanDisplayMediator mediator(Einheit());
+    // Asked each time, so that the table follows the program folder before the mediator checks with it.
+    TEinheitDat& units = Einheit();
+    static images::TCanDisplayMediator mediator(units);
     return mediator;
 }
 

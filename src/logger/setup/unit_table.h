@@ -75,9 +75,10 @@ private:
     QString error_;
 };
 
-// The program's table over "VRGEINH.DAT" in the program folder, read on first use.
+// The program's table over "VRGEINH.DAT" in the program folder, read on first use and read again
+// (in place) when the program folder has changed since.
 TEinheitDat& Einheit();
-// The program's CAN display mediator, over the program's unit table.
+// The program's CAN display mediator, over the program's unit table of the program folder now.
 images::TCanDisplayMediator& CanDisplayMediator();
 
 }  // namespace logger::setup

@@ -16,6 +16,8 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <gtest/gtest.h>
+
 #include <chrono>
 #include <memory>
 
@@ -34,6 +36,16 @@ void quietHandler(QtMsgType type, const QMessageLogContext& context, const QStri
         previous(type, context, message);
     }
 }
+
+// A window test program has its QApplication from its start: a logic fixture of the same program that
+// asked for an application first (testsupport::coreApp) would make a QCoreApplication, and every
+// window of a later test in the same process would fail.
+class ApplicationFirst : public ::testing::Environment {
+public:
+    void SetUp() override { ensureApplication(); }
+};
+[[maybe_unused]] ::testing::Environment* const kApplicationFirst =
+    ::testing::AddGlobalTestEnvironment(new ApplicationFirst);
 
 }  // namespace
 

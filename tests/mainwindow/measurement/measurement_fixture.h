@@ -33,6 +33,7 @@
 #include "platform/qt_test_app.h"
 #include "platform/tick_clock.h"
 #include "sim_process_support.h"
+#include "support/full_disk.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -231,6 +232,7 @@ class Measurement : public ProgramDirTest {
 protected:
     void SetUp() override {
         ProgramDirTest::SetUp();
+        savingFailedBefore = foundation::util::savingFails();
         testsupport::coreApp();
         platform::setTickClock(&shortTicks);
         logger::protocol::LoadDectSettings();
@@ -269,6 +271,7 @@ protected:
             measurement->MessungstoppenClick();
             until([this] { return !measurement->measuring(); });
         }
+        testsupport::endFailingSavesOfTheTest(savingFailedBefore);
         measurement.reset();
         sim.reset();
         documents.reset();
@@ -379,6 +382,7 @@ protected:
     int fileErrors = 0;
     QStringList backedUp;
     std::int32_t dayEnd = 0;
+    bool savingFailedBefore = false;  // as the test found the program's saving
 };
 
 }  // namespace mainwindow::measurement_test

@@ -38,13 +38,18 @@ namespace {
 
 class DemoNetwork : public WiredProgramTest {
 protected:
-    void SetUp() override {
-        WiredProgramTest::SetUp();
+    // The demo's sensor and unit tables are the installation's: there before the program reads them.
+    void beforeTheProgram() override {
         QFile source(testpaths::qSource("/data/demo/network.json"));
         ASSERT_TRUE(source.open(QIODevice::ReadOnly));
         fixture = QJsonDocument::fromJson(source.readAll()).object();
         QString error;
         ASSERT_TRUE(demodoc::writeDemoTables(fixture, folder(), &error)) << error.toStdString();
+    }
+    void SetUp() override {
+        WiredProgramTest::SetUp();
+        ASSERT_FALSE(HasFatalFailure());
+        QString error;
         made = QDateTime::currentDateTime();
         ASSERT_TRUE(demodoc::prepareDemoNetwork(testpaths::qSource("/data/demo/network.json"), folder(), 2,
                                                 network, &error))

@@ -2,6 +2,7 @@
 // The program's objects in a fresh program folder with the event store connected, and the main window
 // opened offscreen when a test asks for it. Derived fixtures add their wiring around these steps.
 
+#include "document_left.h"
 #include "foundation/dialogs/dialog_test_support.h"
 #include "foundation/settings/program_dir_fixture.h"
 #include "mainwindow/program/main_services.h"
@@ -31,6 +32,7 @@ protected:
     }
     void TearDown() override {
         window.reset();
+        closeTheDocumentLeft();
         objects.reset();
         mainServices() = MainServices{};
         setClosing(false);

@@ -4,6 +4,7 @@
 // measurement, as the entry does. Every step calls the entry's own wiring functions.
 
 #include "foundation/app/instance_marker.h"
+#include "document_left.h"
 #include "foundation/dialogs/dialog_test_support.h"
 #include "foundation/dialogs/logwin.h"
 #include "foundation/settings/program_dir_fixture.h"
@@ -49,6 +50,7 @@ protected:
     void TearDown() override {
         unwireMeasuring();
         window.reset();
+        closeTheDocumentLeft();
         unwireProgramServices();
         objects.reset();
         freeConnections();

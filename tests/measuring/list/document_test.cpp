@@ -47,6 +47,11 @@ protected:
     FakeChannel channel;
     std::deque<TKanalRecord> records;
     tMultiLine list;
+    const std::int32_t handleFound = [] {
+        const std::int32_t next = fu::createLineHandle();
+        fu::SetLineHandleTo(next);
+        return next;
+    }();
 
     Document() {
         services().getText = [](int, const QString& name) { return name + QStringLiteral(" %1 %2 %3"); };
@@ -65,6 +70,9 @@ protected:
     ~Document() override {
         list.FreeListe();
         list::documentHooks() = savedHooks;
+        // Loading a document moves the process's line handles past its largest one (up to the last
+        // handle there is): the next test takes them from where this one found them.
+        fu::SetLineHandleTo(handleFound);
     }
     TKanalRecord* record(std::int16_t device, std::int16_t number) {
         records.push_back(measuring::testing::deviceRecord(channel, device, number));

@@ -58,6 +58,9 @@ protected:
         QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
         measuring::services().unitName = [](std::int32_t) { return QStringLiteral("°C"); };
         clock.set(secs(20, 1, 2026, 9, 0, 0));
+        // The time scale holds the time of the last cycle for the whole process (nothing clears it): each
+        // test starts from a cycle at its clock's time, not from one an earlier test left.
+        ft::rlm().Set_GMD(ft::rlm().GetMomentanesDatum());
         foundation::app::CreateGlobalNotify();
         foundation::app::GlobalNotify()->setCurrentFile(QStringLiteral("/daten/Halle.VRG"));
         setExport(1, 0);
