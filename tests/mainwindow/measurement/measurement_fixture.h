@@ -186,10 +186,12 @@ public:
     void timePanelColour(std::uint32_t colorref) override { colours.push_back(colorref); }
     void configurationErrors(const QStringList& lines) override { errorBoxes.push_back(lines); }
     void notice(const QString& text) override { notices << text; }
+    void startButtonUp() override { ++startButtonUps; }
     Answer answer = Answer::Cancel;
     std::vector<QStringList> errorBoxes;
     QStringList notices;
     int appendQuestions = 0;
+    int startButtonUps = 0;
     std::vector<std::uint32_t> colours;
 };
 
