@@ -135,7 +135,8 @@ bool TTransfer::IxonQueryE2(std::int32_t canId, std::uint8_t typeCode) {
     ModeScope scope(*this, receive_mode::kImageRead);
     armReplies();
     send(telegram::readImage(canId));
-    const bool ok = waitServingReplies(timer, [&] { return complete_.load(); });
+    const bool ok =
+        waitServingReplies(timer, [&] { return complete_.load() || queryCancelled(); }) && complete_.load();
     disarmReplies();
     std::lock_guard l(receiveLock_);
     // What arrived of a failed read stays in the buffer, but it does not count as an image.
@@ -285,7 +286,7 @@ TTransfer::CrcAnswer TTransfer::queryImageCrc(std::int32_t canId, std::uint16_t 
     ModeScope scope(*this, receive_mode::kImageCrc);
     send(telegram::queryImageCrc(canId));
     platform::TickTimer timer(platform::tickClock(), timeoutTicks(platform::secondsToTicks(kCrcSeconds)));
-    waitUntil(timer, [&] { return accepted_.load() || refused_.load(); });
+    waitUntil(timer, [&] { return accepted_.load() || refused_.load() || queryCancelled(); });
     if (refused_.load()) {
         // A refusal is known by its first byte; the rest of it must not reach the next exchange.
         waitUntil(timer, [&] {

@@ -189,8 +189,8 @@ bool TTransfer::DeviceIsThere(std::int32_t canId) {
     platform::TickTimer timer(platform::tickClock(), ticks);
     ModeScope scope(*this, receive_mode::kPresence, &timer, ticks);
     send(telegram::presenceQuery(canId));
-    const bool answered = waitUntil(timer, [&] { return accepted_.load() || refused_.load(); });
-    return answered && !refused_.load();
+    waitUntil(timer, [&] { return accepted_.load() || refused_.load() || queryCancelled(); });
+    return accepted_.load() && !refused_.load();
 }
 
 void TTransfer::presenceAvail(ReceivedBytes& line, int count) {

@@ -207,6 +207,9 @@ public:
     bool readoutCancelled() const { return readoutCancel_.load(); }
     // A read-out of several channels starts without the cancel of an earlier one.
     void clearReadoutCancel() { readoutCancel_ = false; }
+    // While on, the cancel button also ends the wait of a presence, CRC or image query at once: the
+    // configuration check, which the user may cancel in the middle of a device nobody answers for.
+    void setQueriesEndOnCancel(bool on) { queriesEndOnCancel_ = on; }
     // The memory block length used for a device: its image's, or 128; a length below 3 counts as 128.
     int memoryBlockLength(std::int32_t canId) const;
 
@@ -335,6 +338,8 @@ private:
     void send(const Telegram& telegram);
     void waitTicks(std::int64_t ticks);
     bool waitUntil(const platform::TickTimer& timer, const std::function<bool()>& done);
+    // Whether the cancel button has ended the query that waits now (setQueriesEndOnCancel).
+    bool queryCancelled() const { return queriesEndOnCancel_.load() && readoutCancel_.load(); }
     void setProtocolBusy(bool busy);
     // Writes a failed measurement query to the log file when the settings ask for it.
     void logMeasurementFailure(bool timeout, std::int32_t canId, std::int32_t channel, int expected,
@@ -441,6 +446,7 @@ private:
     std::atomic<int> blocksDone_{0};
     QByteArray* dump_ = nullptr;
     std::atomic<bool> readoutCancel_{false};
+    std::atomic<bool> queriesEndOnCancel_{false};
     std::atomic<bool> createMemFiles_{false};
     QString memFilePath_;
     std::function<TransferDisplay*()> sharedWindow_;

@@ -178,7 +178,9 @@ public:
     };
     // The configuration check before a measurement or memory read-out: whether every device of the
     // network still holds its stored image. errorList receives the texts of the check; counts, when
-    // given, learns which kind of device failed it.
+    // given, learns which kind of device failed it. The transfer window's cancel button ends the check
+    // (false) before the next device and the query that waits; the caller, which clears the engine's
+    // cancel before, tells a cancel by the engine's readoutCancelled().
     bool IsAllSameCRC(tIxonArray& network, QStringList& errorList, bool destroyWindow,
                       CheckCounts* counts = nullptr);
 

@@ -189,6 +189,8 @@ bool TSystemtabelle::IsAllSameCRC(tIxonArray& network, QStringList& errorList, b
         window->open();
         window->backUpAndClear();
         window->setCaption(GetText(0, QStringLiteral("StResKonfigurationsabgleich")));
+        // With nobody on the line every device waits out its queries: the user may give up waiting.
+        window->prepareCancelReadout();
     }
     const auto closeWindow = qScopeGuard([&] {
         if (!window)
@@ -199,15 +201,30 @@ bool TSystemtabelle::IsAllSameCRC(tIxonArray& network, QStringList& errorList, b
         else if (!allSame)
             window->hide();
     });
+    TTransfer& engine = networkEngine();
+    engine.setQueriesEndOnCancel(true);
+    const auto endCancel = qScopeGuard([&] {
+        engine.setQueriesEndOnCancel(false);
+        if (window)
+            window->endPrepareCancelReadout();
+    });
     try {
         for (const EntryPtr& entry : network.entries()) {
             if (!entry->image() || entry->typeCode() == kTypeCanDisplay ||
                 entry->typeCode() == kTypeGroupActuator)
                 continue;
+            if (engine.readoutCancelled()) {
+                allSame = false;
+                break;
+            }
             check.show(GetText(2091, QStringLiteral("StResCheckCRC")).arg(entry->canId()));
             std::uint16_t received = 0;
             std::uint16_t expected = 0;
             const CrcResult crc = check.compareCrc(*entry, true, received, expected);
+            if (engine.readoutCancelled()) {
+                allSame = false;
+                break;
+            }
             // A device that refuses or ignores the CRC query is judged by its image, like one whose
             // CRC differs.
             bool same = crc == CrcResult::Same;

@@ -229,6 +229,7 @@ void TMeasurement::StartMTO() {
         return;
     }
     endLineWait();
+    engine.clearReadoutCancel();
     QStringList errors;
     bool failed = false;
     bool checksumMismatch = false;
@@ -255,6 +256,11 @@ void TMeasurement::StartMTO() {
     }
     engine.SetOpen(false);
     host_.startButtonUp();
+    if (engine.readoutCancelled()) {
+        // The user gave up waiting for the devices: nothing started, and nothing failed either.
+        logger::logfileAdd({GetText(0, QStringLiteral("StResStartCheckCancelled"))});
+        return;
+    }
     if (checksumMismatch) {
         if (foundation::settings::GetIntelligentCheck()) {
             // The differences, then that nothing started and how to go on.

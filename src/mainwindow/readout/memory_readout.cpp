@@ -252,6 +252,9 @@ bool TMemoryReadout::readTables(bool scheduled, std::int32_t from, logger::proto
         } else {
             QStringList errors;
             if (!tables.IsAllSameCRC(*network, errors, false)) {
+                // A check the user cancelled found nothing wrong.
+                if ((cancelled = engine.readoutCancelled()))
+                    return readSome;
                 if (foundation::settings::GetIntelligentCheck())
                     host_.configurationErrors(errors);
                 else

@@ -35,6 +35,8 @@
 #include <QScopeGuard>
 #include <QSet>
 
+#include <functional>
+
 #include <gtest/gtest.h>
 
 namespace logger::tables {
@@ -50,7 +52,11 @@ class RecordingWindow : public SharedTransferWindow {
 public:
     void open() override { calls << "open"; }
     void setCaption(const QString& caption) override { calls << "caption " + caption; }
-    void showCentered(const QString& text) override { calls << "show " + text; }
+    void showCentered(const QString& text) override {
+        calls << "show " + text;
+        if (onShow)
+            onShow();
+    }
     void backUpAndClear() override { calls << "backup"; }
     void restore() override { calls << "restore"; }
     void hide() override { calls << "hide"; }
@@ -58,6 +64,8 @@ public:
     void prepareCancelReadout() override { calls << "arm"; }
     void endPrepareCancelReadout() override { calls << "disarm"; }
     QStringList calls;
+    // What the user does while the window shows a line.
+    std::function<void()> onShow;
 };
 
 QByteArray bytesOf(const images::TIxon200& image) {
@@ -203,9 +211,29 @@ TEST_F(OnlineList, ACheckOfUnchangedDevicesReadsNoImage) {
     EXPECT_TRUE(errors.isEmpty());
     EXPECT_EQ(sent(*sim, "?C"), 2u);
     EXPECT_EQ(sent(*sim, "?E"), 0u);
-    EXPECT_EQ(window.calls, (QStringList{"open", "backup", "caption Konfigurationsabgleich",
+    EXPECT_EQ(window.calls, (QStringList{"open", "backup", "caption Konfigurationsabgleich", "arm",
                                          "show Prüfe Konfiguration von Gerät ID 1",
-                                         "show Prüfe Konfiguration von Gerät ID 291", "restore"}));
+                                         "show Prüfe Konfiguration von Gerät ID 291", "disarm", "restore"}));
+}
+
+// The cancel button ends the check where it is: the query that waits is given up, the next device is
+// not asked and nothing is named as failed. Only the check's queries end on the button: afterwards a
+// query waits for its answer again.
+TEST_F(OnlineList, TheCancelButtonEndsTheCheckBeforeTheNextDevice) {
+    auto network = storedNetwork();
+    const auto sim = simulate(*loggerImage(1));
+    open(*sim);
+    engine->clearReadoutCancel();
+    window.onShow = [this] { engine->cancelReadout(); };
+    QStringList errors;
+    EXPECT_FALSE(tables.IsAllSameCRC(*network, errors, false));
+    EXPECT_TRUE(engine->readoutCancelled());
+    EXPECT_TRUE(errors.isEmpty()) << errors.join('|').toStdString();
+    EXPECT_EQ(window.calls, (QStringList{"open", "backup", "caption Konfigurationsabgleich", "arm",
+                                         "show Prüfe Konfiguration von Gerät ID 1", "disarm", "restore",
+                                         "hide"}));
+    EXPECT_EQ(sent(*sim, "?E"), 0u);
+    EXPECT_TRUE(engine->DeviceIsThere(1));
 }
 
 TEST_F(OnlineList, TheCheckDecidesByTheDevicesImageWhenTheCrcDiffersOrIsNotGiven) {

@@ -209,11 +209,13 @@ public:
         lineWaitShown = text;
     }
     void lineWaitOver() override { lineWaitShown.clear(); }
+    void startButtonUp() override { ++startButtonUps; }
     Answer answer = Answer::Cancel;
     QString lineWaitShown;  // the notice of a restart waiting for its line while it is open
     std::vector<QStringList> errorBoxes;
     QStringList notices;
     int appendQuestions = 0;
+    int startButtonUps = 0;
     std::vector<std::uint32_t> colours;
 };
 

@@ -1,0 +1,97 @@
+// A start on a port with nobody behind it, given up by the user while the configuration check waits
+// for the first device: the real engine on a pseudo-terminal that never answers.
+
+#include "measurement_fixture.h"
+
+#include "foundation/text/lang.h"
+#include "logger/protocol/transfer.h"
+#include "logger/tables/online_services.h"
+#include "platform/tick_clock.h"
+#include "support/pty_rig.h"
+
+#include <QFile>
+#include <QRegularExpression>
+#include <QScopeGuard>
+#include <QTimer>
+
+#include <functional>
+#include <optional>
+
+#include <gtest/gtest.h>
+
+namespace mainwindow {
+namespace {
+
+using namespace measurement_test;
+
+// The shared transfer window as the check uses it; the user presses its cancel button (through the
+// event loop, as a click comes) once the window shows the first device's line.
+class CancelledWindow final : public logger::tables::SharedTransferWindow {
+public:
+    void open() override {}
+    void setCaption(const QString&) override {}
+    void showCentered(const QString& text) override {
+        shown << text;
+        if (armed && !pressed) {
+            pressed = true;
+            QTimer::singleShot(0, [this] {
+                pressedAt = platform::tickClock().now();
+                logger::protocol::Trans().cancelReadout();
+            });
+        }
+    }
+    void backUpAndClear() override {}
+    void restore() override {}
+    void hide() override {}
+    void destroy() override {}
+    void prepareCancelReadout() override { armed = true; }
+    void endPrepareCancelReadout() override {
+        armed = false;
+        checkEndedAt = platform::tickClock().now();
+    }
+
+    QStringList shown;
+    bool armed = false;
+    bool pressed = false;
+    std::optional<std::int64_t> pressedAt;
+    std::int64_t checkEndedAt = -1;
+};
+
+class CancelledStart : public Measurement {
+protected:
+    QByteArray networkJson() const override {
+        return R"({"devices": [{"canId": 1, "type": 1}, {"canId": 2, "type": 1}]})";
+    }
+};
+
+TEST_F(CancelledStart, CancellingTheWaitForTheDevicesEndsTheStartWithoutAnErrorBox) {
+    rig::ScratchDir scratch;
+    rig::PtyPair nothingAttached(scratch);
+    foundation::settings::WriteIniString("COMSETTINGS", "Com", QString::fromStdString(nothingAttached.a()));
+    CancelledWindow window;
+    logger::tables::onlineServices().window = &window;
+    const auto unplug = qScopeGuard([] { logger::tables::onlineServices().window = nullptr; });
+
+    measurement->MessungstartenClick();
+
+    ASSERT_TRUE(window.pressedAt.has_value());
+    // The query that waited for device 1 ended on the button, not after its time-out of seconds (the
+    // ticks of the test's clock stand while the program has work); device 2 was never asked.
+    EXPECT_LT(window.checkEndedAt - *window.pressedAt, platform::secondsToTicks(1));
+    EXPECT_EQ(window.shown, QStringList{foundation::text::GetText(2091, "StResCheckCRC").arg(1)});
+    EXPECT_FALSE(window.armed);
+    // Nothing started, the port is closed, the start button is up, and no device is named as absent.
+    EXPECT_FALSE(measurement->measuring());
+    EXPECT_FALSE(logger::protocol::Trans().getOpen());
+    EXPECT_EQ(host.startButtonUps, 1);
+    EXPECT_TRUE(host.errorBoxes.empty());
+    QFile log(folder() + "Logfile.txt");
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    const QStringList lines =
+        QString::fromLatin1(log.readAll()).split(QRegularExpression(QStringLiteral("[\r\n]+")));
+    EXPECT_EQ(linesOf({lines.begin(), lines.end()}, "StResStartCheckCancelled").size(), 1u)
+        << lines.join('|').toStdString();
+}
+
+}  // namespace
+}  // namespace mainwindow
