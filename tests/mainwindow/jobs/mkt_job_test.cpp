@@ -82,15 +82,22 @@ struct Heard {
     bool operator==(const Heard&) const = default;
 };
 
+// The first instance's channel, noting what the job tells it.
+std::unique_ptr<platform::InstanceChannel> listenAsTheFirstInstance(std::vector<Heard>& heard) {
+    auto receiver = foundation::app::openInstanceChannel();
+    if (receiver)
+        receiver->setHandler([&heard](const platform::ChannelMessage& m) {
+            heard.push_back({m.kind, foundation::app::transmittedText(m)});
+        });
+    return receiver;
+}
+
 // No data file of the period in the data folder: the first instance is told so with the period and
 // the folder, and the job ends as failed instead of ending without a report or a word.
 TEST_F(MktJobRun, NoDataFileOfThePeriodIsSaidWithThePeriodAndTheFolder) {
-    auto receiver = foundation::app::openInstanceChannel();
-    ASSERT_NE(receiver, nullptr);
     std::vector<Heard> heard;
-    receiver->setHandler([&](const platform::ChannelMessage& m) {
-        heard.push_back({m.kind, foundation::app::transmittedText(m)});
-    });
+    const auto receiver = listenAsTheFirstInstance(heard);
+    ASSERT_NE(receiver, nullptr);
     const QString jobFile = folder() + kMktJobFile;
     writeMktReportJob(jobFile, MktReportJob{QStringLiteral("Lager"), {}, {}, receiver->name()});
     ProgramMktExecutor executor(jobFile, [](const mkt::TMKTExecutor&) { ADD_FAILURE() << "a report without data"; });
@@ -124,12 +131,9 @@ TEST(MktJobFile, CarriesTheFirstInstancesDataFolder) {
 
 TEST_F(MktJobRun, DayFilesLoadAndTheReportShowsTheMkt) {
     using foundation::text::GetText;
-    auto receiver = foundation::app::openInstanceChannel();
-    ASSERT_NE(receiver, nullptr);
     std::vector<Heard> heard;
-    receiver->setHandler([&](const platform::ChannelMessage& m) {
-        heard.push_back({m.kind, foundation::app::transmittedText(m)});
-    });
+    const auto receiver = listenAsTheFirstInstance(heard);
+    ASSERT_NE(receiver, nullptr);
     const QString jobFile = folder() + kMktJobFile;
     writeMktReportJob(jobFile, MktReportJob{QStringLiteral("Lager"), {}, QStringLiteral("Anna"), receiver->name()});
 
