@@ -513,15 +513,7 @@ void TMeasurement::preWaitAndMeasure() {
     logger::tables::TSystemtabelle& tables = logger::tables::SystemTables();
     // The cycle has its cycle time to reach its loggers; a value is never stored under a time long past.
     const std::int32_t cycleSeconds = std::max<std::int32_t>(logger::setup::Zyklus().getZyklusZeit(), 1);
-    // On a grid its own time ends at the next grid point, on the clock that stamps its samples.
-    std::function<bool()> gridPointPassed;
-    if (const std::int32_t grid = logger::setup::Zyklus().getZyklusZeit(); grid > 0) {
-        const std::int64_t next = std::int64_t{stamp} + grid;
-        gridPointPassed = [&clock, next] { return clock.now() >= next; };
-    }
-    engine.startCycle(platform::tickClock().now() + platform::secondsToTicks(cycleSeconds),
-                      std::move(gridPointPassed));
-    const auto cycleOver = qScopeGuard([&engine] { engine.endCycle(); });
+    engine.startCycle(platform::tickClock().now() + platform::secondsToTicks(cycleSeconds));
     const int count = tables.OnlineTabCount();
     for (int i = 0; i < count && !engine.stopMeasurement(); ++i) {
         QString name;
