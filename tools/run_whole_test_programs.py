@@ -14,6 +14,7 @@ tests summed). The closing lines follow ctest's summary, so that ./x test counts
 test: "N tests passed, M tests failed out of K" and the list of the programs that failed.
 
 usage: run_whole_test_programs.py <build tree> [--jobs N] [--seed S] [--costs FILE] [--timeout SECONDS]
+                                   [--leave-out PROGRAM ...]
 """
 
 import argparse
@@ -90,9 +91,15 @@ def main():
     parser.add_argument("--seed", type=int, default=83355, help="0: a random one, printed")
     parser.add_argument("--costs", default=os.path.join(os.path.dirname(__file__), "..", "tests", "ctest_costs.txt"))
     parser.add_argument("--timeout", type=int, default=1500)
+    # A program whose tests are known to leave state to each other still, named in the output.
+    parser.add_argument("--leave-out", nargs="*", default=[])
     args = parser.parse_args()
     seed = args.seed or random.randint(1, 99999)
     programs = test_programs(args.tree)
+    for program in list(programs):
+        if os.path.basename(program) in args.leave_out:
+            print(f"whole: {os.path.basename(program)} left out: its tests still leave state to each other", flush=True)
+            del programs[program]
     costs = read_costs(args.costs)
     order = sorted(programs, key=lambda p: -sum(costs.get(t, 0.5) for t in programs[p][2]))
     print(f"whole: {len(order)} test programs, each in one process, shuffled with seed {seed}", flush=True)
