@@ -218,6 +218,12 @@ bool TSystemtabelle::IsAllSameCRC(tIxonArray& network, QStringList& errorList, b
                 break;
             }
             check.show(GetText(2091, QStringLiteral("StResCheckCRC")).arg(entry->canId()));
+            // A cancel that came while the window showed the device sends it no query: its answer
+            // would come after the check and meet the next query on the line.
+            if (engine.readoutCancelled()) {
+                allSame = false;
+                break;
+            }
             std::uint16_t received = 0;
             std::uint16_t expected = 0;
             const CrcResult crc = check.compareCrc(*entry, true, received, expected);
