@@ -19,6 +19,10 @@ namespace {
 constexpr qint64 kWriteGather = qint64(1) << 20;
 // Bytes of the file handed to the disk at a time while the stream is written.
 constexpr qint64 kWriteBackPiece = qint64(8) << 20;
+// The most one write call hands the kernel. The page cache forms its pages as large as the writes that
+// made them, and every later in-place write of a few bytes (the after-cycle save) and its sync walk the
+// whole page they fall in: a line's run written in one call made that cost grow with the day's blocks.
+constexpr qint64 kWriteCallPiece = qint64(16) << 10;
 }  // namespace
 
 FileCreateError::FileCreateError(const QString& fileName)
@@ -144,10 +148,13 @@ bool TQJAFileStream::writePending() {
 }
 
 qint64 TQJAFileStream::writeThrough(const char* data, qint64 size) {
-    const qint64 written = writer_->write(data, size);
-    if (written != size) {
-        setErrorString(writer_->errorString());
-        return -1;
+    for (qint64 done = 0; done < size;) {
+        const qint64 piece = std::min(size - done, kWriteCallPiece - writer_->pos() % kWriteCallPiece);
+        if (writer_->write(data + done, piece) != piece) {
+            setErrorString(writer_->errorString());
+            return -1;
+        }
+        done += piece;
     }
     // Each whole piece behind the position goes to the disk now, without waiting for it.
     const qint64 end = writer_->pos();
@@ -155,7 +162,7 @@ qint64 TQJAFileStream::writeThrough(const char* data, qint64 size) {
         ::sync_file_range(writer_->handle(), writtenBack_, kWriteBackPiece, SYNC_FILE_RANGE_WRITE);
         writtenBack_ += kWriteBackPiece;
     }
-    return written;
+    return size;
 }
 
 void TQJAFileStream::close() {

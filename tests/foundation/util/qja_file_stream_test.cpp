@@ -277,3 +277,34 @@ TEST(QJAFileStream, CancelDropsWhatWasWrittenAndKeepsThePreviousFile) {
     EXPECT_EQ(contents(path), QByteArray("previous"));
     EXPECT_EQ(entries(dir), QStringList{"DATA.RLM"}) << "no backup and no temporary file are left";
 }
+
+// Runs larger than one write call go out in pieces; wherever they start, after a seek into the middle too,
+// the file holds exactly the bytes written.
+TEST(QJAFileStream, LargeWritesAtAnyPositionLandByteForByte) {
+    QTemporaryDir dir;
+    const QString data = dir.filePath("data.vrg");
+    auto pattern = [](qint64 size, int seed) {
+        QByteArray bytes(size, Qt::Uninitialized);
+        for (qint64 i = 0; i < size; ++i) {
+            bytes[i] = char((i * 31 + seed) % 251);
+        }
+        return bytes;
+    };
+    const QByteArray head("header!");
+    const QByteArray run = pattern((qint64(3) << 20) + 5, 1);
+    const QByteArray middle = pattern((qint64(3) << 19) + 3, 7);
+    QByteArray expected = head + run;
+    expected.replace(100'001, middle.size(), middle);
+    expected += "end";
+    {
+        TQJAFileStream stream(data, false, false);
+        ASSERT_EQ(stream.Write(head.constData(), head.size()), head.size());
+        ASSERT_EQ(stream.Write(run.constData(), run.size()), run.size());
+        ASSERT_EQ(stream.Seek(100'001, 0), 100'001);
+        ASSERT_EQ(stream.Write(middle.constData(), middle.size()), middle.size());
+        stream.Seek(0, 2);
+        ASSERT_EQ(stream.Write("end", 3), 3);
+        ASSERT_TRUE(stream.Commit());
+    }
+    EXPECT_TRUE(contents(data) == expected);
+}
