@@ -7,9 +7,9 @@
 // BM_CycleSave/lines:N: per cycle at samples 992..1,000 ("early_") and 39,992..40,000 ("late_"):
 // the main-thread time of the save ("_save_ms", the median: the syncs wait for a shared disk), the
 // main thread's own CPU time in it ("_cpu_ms", the mean; "_user_cpu_ms" its share outside the kernel:
-// the save's own walk, apart from the kernel's writing of the same bytes at places farther apart in a
-// larger file) and the bytes it wrote ("_bytes", all write
-// calls of the process, the journal included). The references of the same run: the head of the file and one
+// the save's own walk, apart from the kernel's writing and syncing of the same bytes, which grows when
+// the page cache holds the file in larger pages) and the bytes it wrote ("_bytes", all write calls of
+// the process, the journal included). The references of the same run: the head of the file and one
 // block per line ("late_head_plus_block_bytes"), and the whole rewrite of the late part
 // ("late_whole_bytes", "late_whole_ms"). The figures to keep: "late_over_early" (the late save's time
 // over the early one's, also "late_over_early_cpu") near 1, and "late_bytes_over_head_plus_block" at most 2.
