@@ -29,7 +29,8 @@ TEST_F(WebServerFixture, PagesReadSnapshotsThatTheMainThreadKeepsReplacing) {
         snapshot->valueListOpen = round % 2 == 0;
         board.publish(std::move(snapshot));
     };
-    // The first round is published before any page is asked for, so that diagram 2 exists from the first request.
+    // The first round is published before any page is asked for, so that diagram 2 exists from the first
+    // request.
     publishRound(0);
     std::atomic<bool> done{false};
     std::atomic<int> pages{0};
@@ -45,9 +46,9 @@ TEST_F(WebServerFixture, PagesReadSnapshotsThatTheMainThreadKeepsReplacing) {
                 const httplib::Result result = client.Get(paths[(i + c) % 4]);
                 if (!result || result->status != 200) {
                     const std::lock_guard<std::mutex> lock(failuresMutex);
-                    failures += std::string(paths[(i + c) % 4]) + " after " + std::to_string(i) + ": " +
-                                (result ? std::to_string(result->status) : httplib::to_string(result.error())) +
-                                "\n";
+                    failures +=
+                        std::string(paths[(i + c) % 4]) + " after " + std::to_string(i) + ": " +
+                        (result ? std::to_string(result->status) : httplib::to_string(result.error())) + "\n";
                 }
                 ++pages;
                 if (i > 400)
