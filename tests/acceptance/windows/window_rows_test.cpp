@@ -471,9 +471,10 @@ void tickingTheReadOutExportKeepsTheOnlineExport(const Row& row) {
         EXPECT_FALSE(exportOptionTicked(dialog, "cbAutoSp"));
         auto* readOut = dialog->findChild<QCheckBox*>(QStringLiteral("cbAutoSp"));
         ASSERT_NE(readOut, nullptr);
-        // On its text, as the user clicks it.
-        const QRect box = globalRect(readOut);
-        ASSERT_TRUE(clickAt(QPoint(box.left() + std::min(box.width() / 3, 120), box.center().y())));
+        // On its text, as the user clicks it; at a place in the dialog's own window, which the window
+        // manager may still be moving on a busy machine when Qt's idea of its place on the screen is stale.
+        const QPoint onText(std::min(readOut->width() / 3, 120), readOut->height() / 2);
+        ASSERT_TRUE(clickInWindow(dialog->winId(), readOut->mapTo(dialog, onText)));
         EXPECT_TRUE(waitFor([readOut] { return readOut->isChecked(); }, 20000)) << "the click did not tick it";
         EXPECT_TRUE(exportOptionTicked(dialog, "cbOnline")) << "the online export was unticked";
         screenshot(dialog, QStringLiteral("windows_export_definition_ticked"));

@@ -99,19 +99,11 @@ std::vector<unsigned long> stackingOrder() {
     return order;
 }
 
-bool clickAt(const QPoint& global) {
+bool clickInWindow(unsigned long window, const QPoint& local) {
     int code = 0;
     // No --sync: it waits until it sees the pointer away from where it was, and was seen to hang there on
     // a busy server while the click never came. The X server takes the move and the click in their
     // order, so the click lands where the pointer went.
-    run(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QString::number(global.x()),
-                                    QString::number(global.y()), QStringLiteral("click"), QStringLiteral("1")},
-        &code);
-    return code == 0;
-}
-
-bool clickInWindow(unsigned long window, const QPoint& local) {
-    int code = 0;
     run(QStringLiteral("xdotool"),
         {QStringLiteral("mousemove"), QStringLiteral("--window"), QString::number(window), QString::number(local.x()),
          QString::number(local.y()), QStringLiteral("click"), QStringLiteral("1")},

@@ -35,12 +35,10 @@ private:
 
 // The program's windows as the window manager stacks them, lowest first (X window ids).
 std::vector<unsigned long> stackingOrder();
-// A real click of the left button at a point of the screen, through the X server as a mouse gives it;
-// the caller waits for what the click brings about.
-bool clickAt(const QPoint& global);
-// The same at a point of the window (X window id), counted from where the X server has the window:
-// right also while the window manager still moves a window that has just been mapped, before the
-// program has heard where it went.
+// A real click of the left button at a point of the window (X window id), through the X server as a
+// mouse gives it, counted from where the X server has the window: right also while the window manager
+// still moves a window that has just been mapped, before the program has heard where it went. The
+// caller waits for what the click brings about.
 bool clickInWindow(unsigned long window, const QPoint& local);
 bool pressKey(const char* key);
 // Brings the window to the front as the user does through the window manager (its window list).
