@@ -222,6 +222,9 @@ TEST_F(ConnectTest, SendAfterServerRestartReopensAndResetsTheServerPortOnce) {
     EXPECT_FALSE(neededTheClock) << "the reconnect waited for its time-out";
     ASSERT_TRUE(engine_->awaitBytes(int(hello.size())));
     EXPECT_EQ(engine_->received(), hello);
+    // The stand-in counts a connection once its own thread has accepted it, which on a loaded machine
+    // may come after the send returned.
+    EXPECT_TRUE(testsupport::eventually([&] { return resetStandIn_.connections() >= 1; }));
     EXPECT_EQ(resetStandIn_.connections(), 1);
 }
 
