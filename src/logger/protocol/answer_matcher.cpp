@@ -25,8 +25,21 @@ void AnswerMatcher::answerEnded() {
         answers_.pop_front();
 }
 
+void AnswerMatcher::sent(const QString& command, std::int64_t tick) {
+    sentTick_ = tick;
+    if (rovora::isSelection(command)) {
+        selection_ = command;
+        selectionAnswered_ = false;
+    }
+}
+
 void AnswerMatcher::owe(const QString& command, std::int64_t plausibleUntil) {
-    owed_.push_back({command, rovora::answerFormOf(command), plausibleUntil});
+    owed_.push_back({command, rovora::answerFormOf(command), plausibleUntil, selection_});
+}
+
+bool AnswerMatcher::selectionOwed(const QString& command) const {
+    return command != selection_ && !selectionAnswered_ &&
+           std::any_of(owed_.begin(), owed_.end(), [&](const Owed& o) { return o.command == selection_; });
 }
 
 void AnswerMatcher::dropImplausible(std::int64_t tick) {
@@ -64,52 +77,58 @@ int AnswerMatcher::settle(std::int64_t now) {
     return late;
 }
 
-AnswerMatcher::Match AnswerMatcher::match(const QString& command, std::int64_t now, std::int64_t quietTicks) {
+AnswerMatcher::Match AnswerMatcher::match(const QString& command, std::int64_t now, std::int64_t ownTicks,
+                                          std::int64_t turnTicks) {
     const rovora::AnswerForm form = rovora::answerFormOf(command);
     Match m;
+    const auto takeOwn = [&] {
+        m.own = answers_.front().answer;
+        answers_.pop_front();
+        selectionAnswered_ = selectionAnswered_ || command == selection_;
+        return m;
+    };
     while (!answers_.empty()) {
         const Ended a = answers_.front();
         dropImplausible(a.startTick);
-        if (owed_.empty()) {
-            answers_.pop_front();
-            m.own = a.answer;
-            return m;
-        }
+        if (owed_.empty())
+            return takeOwn();
         const Owed& owner = ownerOf(a.answer);
         const bool owners = rovora::answerFits(owner.form, a.answer.line, a.answer.hasLine);
-        const bool current = rovora::answerFits(form, a.answer.line, a.answer.hasLine);
+        const bool current =
+            rovora::answerFits(form, a.answer.line, a.answer.hasLine) && !selectionOwed(command);
         const bool late = owners && !current;
         if (current && !owners) {
             // Of the current command's form only: nothing owed before will still be answered.
             owed_.clear();
-            answers_.pop_front();
-            m.own = a.answer;
-            return m;
+            return takeOwn();
         }
         if (!late && owner.command == command) {
             // The same command again: whichever of the two it answered, one answer is still owed.
-            answers_.pop_front();
-            m.own = a.answer;
-            return m;
+            return takeOwn();
         }
         if (late || bytes_ > a.bytesBefore) {
             // Of the owed command's form only, or something came after it: the owed command's.
+            m.turnsAfterLate = m.turnsAfterLate || owner.selection == selection_;
             owed_.pop_front();
             answers_.pop_front();
             ++m.lateAnswers;
             continue;
         }
-        if (now > a.endTick + quietTicks) {
+        // Forms cannot tell: the timing rule. Another instrument's command answers within its own wait
+        // from when it went out; the same instrument's only after it has turned from the late answer.
+        const std::int64_t decideAt = owner.selection == selection_
+                                          ? a.endTick + ownTicks + turnTicks
+                                          : std::max(sentTick_ + ownTicks, a.endTick + turnTicks);
+        if (now > decideAt) {
             // Quiet after it: it was the current command's, and what was owed before never came.
             owed_.clear();
-            answers_.pop_front();
-            m.own = a.answer;
-            return m;
+            return takeOwn();
         }
-        m.decideAt = a.endTick + quietTicks;
+        m.decideAt = decideAt;
         return m;
     }
     m.owedUnderWay = !owed_.empty() && currentStart_.has_value();
+    m.turnsAfterLate = m.turnsAfterLate || (m.owedUnderWay && owed_.front().selection == selection_);
     return m;
 }
 

@@ -19,6 +19,16 @@
 // current command's and what was owed is lost. The same command again ("X" after an "X" whose wait
 // was cut) takes the answer at once: it means the same whichever of the two it is, and one answer of
 // that command stays owed.
+//
+// Where the owed command went to another instrument (a selection went out since), no instrument turns
+// from the late answer to the current command: the instrument selected now has had its command since
+// it went out and answers within the command's own wait, held up by another's answer at most while
+// that is on the line. So the line need stay quiet only until the command's own wait has run out (an
+// absent instrument's selection then costs the next instrument's selection no more than its own wait;
+// forms cannot tell the two instruments' names apart). And an instrument answers its selection before
+// any command sent to it after that: while the selection of the instrument selected now is owed, an
+// answer that an owed command's form fits is a late one, never the current command's, so a neighbour's
+// late answer is not taken for a command to an instrument that has not answered its selection.
 // Not thread-safe: the engine calls it under its receive lock.
 
 #include "logger/protocol/rovora_answer_forms.h"
@@ -38,9 +48,13 @@ public:
         bool hasLine = false;
     };
     struct Match {
-        std::optional<Answer> own;             // the current command's answer, when it has come
-        int lateAnswers = 0;                   // answers taken as owed ones' in this call
-        bool owedUnderWay = false;             // an answer is coming while one is owed
+        std::optional<Answer> own;  // the current command's answer, when it has come
+        int lateAnswers = 0;        // answers taken as owed ones' in this call
+        bool owedUnderWay = false;  // an answer is coming while one is owed
+        // A late answer came or is coming from the instrument selected now: it turns to the current
+        // command only after it. Another instrument's holds up the current command's only while it is
+        // on the line.
+        bool turnsAfterLate = false;
         std::optional<std::int64_t> decideAt;  // an answer waits to be told apart until this tick
     };
 
@@ -49,6 +63,8 @@ public:
     void lineEnded(const QString& line);
     void answerEnded();
 
+    // A command went out on this tick: a selection selects the instrument that gets the commands after it.
+    void sent(const QString& command, std::int64_t tick);
     // A command's wait ran out: its answer is owed when it starts by the tick given.
     void owe(const QString& command, std::int64_t plausibleUntil);
     bool owes() const { return !owed_.empty(); }
@@ -58,9 +74,11 @@ public:
     // Before a command goes out: answers that came meanwhile are owed ones' in order; an answer that
     // nothing owes is stray and dropped. Owed answers that can no longer plausibly come are let go.
     int settle(std::int64_t now);
-    // While a command is out. quietTicks: how long the line stays quiet after an answer that forms
-    // cannot tell apart before it counts as the current command's (at least the command's own wait).
-    Match match(const QString& command, std::int64_t now, std::int64_t quietTicks);
+    // While a command is out. ownTicks: the command's own wait; turnTicks: how long the line stays
+    // quiet after an answer that forms cannot tell apart before it counts as the current command's,
+    // beyond the command's own wait where the same instrument owed it (it turns to the command only
+    // after that answer), beyond the answer's end where another instrument owed it.
+    Match match(const QString& command, std::int64_t now, std::int64_t ownTicks, std::int64_t turnTicks);
 
 private:
     struct Ended {
@@ -73,11 +91,15 @@ private:
         QString command;
         rovora::AnswerForm form = rovora::AnswerForm::Unknown;
         std::int64_t plausibleUntil = 0;
+        QString selection;  // the selection in force when it went out
     };
     void dropImplausible(std::int64_t tick);
     // The first owed command whose form fits the answer, else the oldest one; the commands owed
     // before it were never answered and are let go.
     const Owed& ownerOf(const Answer& answer);
+
+    // Whether the last selection went unanswered and is still owed, and the command is another one.
+    bool selectionOwed(const QString& command) const;
 
     std::deque<Owed> owed_;      // oldest command first
     std::deque<Ended> answers_;  // answers not yet given to a command
@@ -85,6 +107,9 @@ private:
     std::optional<std::int64_t> currentStart_;
     std::int64_t lastByteTick_ = 0;
     std::int64_t bytes_ = 0;
+    QString selection_;               // the last selection that went out
+    bool selectionAnswered_ = false;  // and whether it was answered
+    std::int64_t sentTick_ = 0;       // the tick the current command went out on
 };
 
 }  // namespace logger::protocol

@@ -50,10 +50,6 @@ Kind kindOf(const QString& line, bool hasLine) {
     return Kind::Text;
 }
 
-bool isSelection(const QString& command) {
-    return command.size() == 3 && command[0] == u'G' && isDigit(command[1]) && isDigit(command[2]);
-}
-
 bool isBlockNumber(const QString& command) {
     return command == QStringLiteral("C05") || (command.size() == 7 && command[0] == u'n');
 }
@@ -65,6 +61,10 @@ bool isRelay(const QString& command) {
 }
 
 }  // namespace
+
+bool isSelection(const QString& command) {
+    return command.size() == 3 && command[0] == u'G' && isDigit(command[1]) && isDigit(command[2]);
+}
 
 AnswerForm answerFormOf(const QString& command) {
     if (isSelection(command) || command == QStringLiteral("t0"))

@@ -19,6 +19,9 @@ enum class AnswerForm {
     Stop,            // "X": "STOP", or an ETX alone
 };
 
+// Whether the command selects an instrument ("G" and a two-digit address).
+bool isSelection(const QString& command);
+
 // The form of a command's answer.
 AnswerForm answerFormOf(const QString& command);
 

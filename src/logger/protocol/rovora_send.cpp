@@ -28,7 +28,8 @@ constexpr std::int64_t kPlausibleWaits = 4;
 // After an answer that came while another was owed and that the forms cannot tell apart, the
 // instrument turns to the current command and answers it within the command's own wait; the line must
 // stay quiet that long and this much more before the answer counts as the current command's and the
-// owed one as lost.
+// owed one as lost. Where another instrument owed it, this long after it is enough for the instrument
+// selected now to take the line (AnswerMatcher).
 constexpr std::int64_t kTurnToNextTicks = 9;
 }  // namespace
 
@@ -72,21 +73,25 @@ void TTransfer::traceLateAnswers(int count) {
 
 bool TTransfer::awaitAnswer(const QString& command, platform::TickTimer& timer, std::int64_t ticks) {
     const platform::TickClock& clock = platform::tickClock();
+    const std::int64_t turnTicks = timeoutTicks(kTurnToNextTicks);
     for (;;) {
         const std::int64_t seen = asciiBytes_.load();
         AnswerMatcher::Match m;
         {
             std::lock_guard l(receiveLock_);
-            m = answers_.match(command, clock.now(), ticks + timeoutTicks(kTurnToNextTicks));
+            m = answers_.match(command, clock.now(), ticks, turnTicks);
             if (m.own && m.own->hasLine)
                 lastLine_ = m.own->line;
         }
         traceLateAnswers(m.lateAnswers);
         if (m.own)
             return true;
-        // The instrument turns to this command only after the answers it owed before.
-        if (m.lateAnswers > 0 || m.owedUnderWay)
+        // The instrument turns to this command only after the answers it owed before; another
+        // instrument's late answer holds the line only while it is on it.
+        if (m.turnsAfterLate)
             timer.restart(ticks);
+        else if ((m.lateAnswers > 0 || m.owedUnderWay) && timer.expiryTick() < clock.now() + turnTicks)
+            timer.restart(turnTicks);
         if (userCancel_)
             return false;
         if (m.decideAt) {
@@ -206,6 +211,10 @@ bool TTransfer::sendCommand(const QString& command, const CommandTiming& timing)
             ticks = kStopTicks;
         ticks = timeoutTicks(ticks);
         const std::int64_t sentAt = platform::tickClock().now();
+        {
+            std::lock_guard l(receiveLock_);
+            answers_.sent(part, sentAt);
+        }
         platform::TickTimer timer(platform::tickClock(), ticks);
         const bool answered = !userCancel_ && awaitAnswer(part, timer, ticks);
         std::lock_guard l(receiveLock_);

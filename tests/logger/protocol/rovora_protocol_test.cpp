@@ -461,5 +461,66 @@ TEST_F(RovoraProtocol, AnAnswerOwedBeforeTheMemoryOutputIsNotTakenForIt) {
     EXPECT_EQ(joined(line->commands()), "G01 A1 A1 f1 t0 A1 N2 P04 P12 P11");
 }
 
+// An instrument of a read-out that does not answer costs its selection's and its "A1"'s waits and the
+// next instrument's selection's own wait: forms cannot tell the next instrument's name from a late
+// one of the absent instrument's, so that answer counts once the selection's own wait has run out with
+// nothing behind it (and no longer a wait for a quiet line after it besides). Every present instrument
+// still gets its own answers when a neighbour's answer comes late into the absent instrument's
+// commands or into the next selection: it is never taken for the absent instrument's "A1".
+TEST_F(RovoraProtocol, AnAbsentInstrumentOfAReadOutCostsOnlyWaits) {
+    struct Row {
+        const char* name;
+        const char* late;         // instrument 1's late answer
+        std::int32_t printCycle;  // what the read-out takes from instrument 1's P11
+    };
+    const Row rows[] = {
+        {"no late answer", "", 60},
+        {"P11 late into the absent instrument's selection", R"("late": {"P11": 3000}, )", 0},
+        {"P11 late into the absent instrument's A1", R"("late": {"P11": 5000}, )", 0},
+        {"P11 late into the next instrument's selection", R"("late": {"P11": 7000}, )", 0},
+    };
+    ASSERT_TRUE(set->AddTonetzWerk(9, 1));
+    ASSERT_TRUE(set->AddTonetzWerk(9, 2));
+    ASSERT_TRUE(set->AddTonetzWerk(9, 3));
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        TTransfer fresh;
+        fresh.useMeasurementSetup(set.get(), &cycle);
+        const QByteArray instruments = QByteArray(R"([{"address": 1, )") + row.late +
+                                       R"("memory": ["a"], "cycle": 60, "printCycle": 60},
+                                          {"address": 3, "memory": ["c"]}])";
+        // Four bytes a tick: a late answer is on the line for ticks of its own.
+        rovorasim::Options slowBytes = RovoraLine::inProcess();
+        slowBytes.slowByteUs = 55'000 / 4;
+        RovoraLine bus(fresh, fixture(instruments.constData()), slowBytes);
+        RecordingReadout readout;
+        fresh.setMemoryReadoutListener(&readout);
+        runWithRovoraClock(time.clock(), bus, [&] { EXPECT_FALSE(fresh.ReadToolMemoryBlock({}, false)); });
+        fresh.setMemoryReadoutListener(nullptr);
+
+        EXPECT_EQ(joined(bus.commands()),
+                  "G01 A1 A1 f1 t0 A1 N2 P04 P12 P11 G02 A1 G03 A1 A1 f1 t0 A1 N2 P04");
+        EXPECT_EQ(readout.lines, (std::vector<QString>{"a", "c"}));
+        EXPECT_EQ(readout.starts, (std::vector<std::int16_t>{1, 3}));
+        EXPECT_EQ(cycle.getZyklusZeit(), 60);
+        EXPECT_EQ(cycle.GetDruckZyklus(), row.printCycle);
+        // Every command to a present instrument is answered by it; no instrument is selected by G02.
+        for (const auto& e : bus.log())
+            EXPECT_EQ(e.answered, e.address >= 0) << e.command.toStdString();
+        // From the absent instrument's selection to the command after the next selection: three waits
+        // of 40 ticks, each ended on the tick after it has run out.
+        const auto sent = bus.sentBlocks();
+        const auto tickOf = [&](const char* command, int nth) {
+            for (const auto& b : sent)
+                if (b.bytes == command && nth-- == 0)
+                    return b.tick;
+            ADD_FAILURE() << command << " not sent";
+            return std::int64_t(0);
+        };
+        const std::int64_t cost = tickOf("A1", 4) - tickOf("G02", 0);
+        EXPECT_GE(cost, 3 * 40);
+        EXPECT_LE(cost, 3 * 41 + 1);
+    }
+}
 }  // namespace
 }  // namespace logger::protocol::testing
