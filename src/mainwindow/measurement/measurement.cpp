@@ -666,13 +666,16 @@ bool TMeasurement::partSave(std::int32_t cycleTime) {
     }
     eventsBeforeTheRun_.reset();
     const bool backedUp = store && (fileNameChanged || forcePartSave_) && !firstPartOfTheRun;
+    // A new period's part begins with the open alarms only, carried over; the finished part's events
+    // leave the list once its event file holds them (if not, the new part repeats them). A start is no
+    // new period: the document's event file keeps its open alarms - the failure a restart recorded
+    // among them - and the part's first save takes them along, so that no moment finds them in neither.
+    const bool newPeriod = !forcePartSave_ && !lastPart.isEmpty() && fileNameChanged;
     if (backedUp) {
         if (finished.compare(current, Qt::CaseInsensitive) != 0)
             store->SetFileName(eventFileBeside(finished));
-        store->BackupPendingEvents();
-        // A new period's part begins with the open alarms only, carried over; the finished part's events
-        // leave the list once its event file holds them (if not, the new part repeats them).
-        const bool newPeriod = !forcePartSave_ && !lastPart.isEmpty() && fileNameChanged;
+        if (newPeriod)
+            store->BackupPendingEvents();
         if (store->SaveToFile().ok && newPeriod && !store->isDBBased())
             store->Clear();
         store->LoadAlternate(start, end, QString(), false);
@@ -686,7 +689,7 @@ bool TMeasurement::partSave(std::int32_t cycleTime) {
     } else {
         documents_.ThreadSpeichereDatei();
     }
-    if (backedUp)
+    if (backedUp && newPeriod)
         store->RestorePendingEvents();
     forcePartSave_ = false;
     return switched;
@@ -789,10 +792,20 @@ void TMeasurement::wmRestartMessung() {
         return;
     }
     const std::int32_t now = clock_.load()->now();
-    if (const std::optional<std::int32_t> since =
-            interruptedSince(now, logger::setup::Zyklus().getZyklusZeit());
-        since && !failureRecorded(*since)) {
+    const std::optional<std::int32_t> since = interruptedSince(now, logger::setup::Zyklus().getZyklusZeit());
+    if (since && !failureRecorded(*since)) {
         const QString unsaved = recordSystemFailure(*since, now, documents_.name());
+        if (!unsaved.isEmpty() && peers_.log)
+            peers_.log(unsaved);
+    }
+    // Measuring into parts, the restart goes on in the part of now, which the restart record and the
+    // new stamp come to name: the failure is in its event file before either changes.
+    if (since && foundation::settings::keptSaveSettings().saveAsPart) {
+        std::int32_t start = 0;
+        std::int32_t end = 0;
+        const QString part = TDocuments::ErmittleDateiname(foundation::settings::keptPeriodicSettings().period,
+                                                           now, start, end);
+        const QString unsaved = recordFailureInPart(*since, part);
         if (!unsaved.isEmpty() && peers_.log)
             peers_.log(unsaved);
     }
