@@ -47,6 +47,7 @@
 #include <optional>
 #include <thread>
 #include <utility>
+#include <vector>
 
 namespace mainwindow {
 
@@ -664,6 +665,11 @@ bool TMeasurement::partSave(std::int32_t cycleTime) {
         // What the list holds now is the part's, never again the document's.
         store->SetFileName(eventFileBeside(part));
     }
+    // The database holds every event: there the run's first part carries over the alarms open before
+    // the run, never one of the run's own.
+    std::optional<std::vector<std::int32_t>> openBeforeTheRun;
+    if (forcePartSave_ && store && store->isDBBased() && eventsBeforeTheRun_)
+        openBeforeTheRun = eventsBeforeTheRun_->openAlarms;
     eventsBeforeTheRun_.reset();
     const bool backedUp = store && (fileNameChanged || forcePartSave_) && !firstPartOfTheRun;
     // A new period's part begins with the open alarms only, carried over; the finished part's events
@@ -671,11 +677,14 @@ bool TMeasurement::partSave(std::int32_t cycleTime) {
     // new period: the document's event file keeps its open alarms - the failure a restart recorded
     // among them - and the part's first save takes them along, so that no moment finds them in neither.
     const bool newPeriod = !forcePartSave_ && !lastPart.isEmpty() && fileNameChanged;
+    const bool setAside = backedUp && (newPeriod || openBeforeTheRun);
     if (backedUp) {
         if (finished.compare(current, Qt::CaseInsensitive) != 0)
             store->SetFileName(eventFileBeside(finished));
         if (newPeriod)
             store->BackupPendingEvents();
+        else if (openBeforeTheRun)
+            store->BackupPendingEvents(*openBeforeTheRun);
         if (store->SaveToFile().ok && newPeriod && !store->isDBBased())
             store->Clear();
         store->LoadAlternate(start, end, QString(), false);
@@ -689,7 +698,7 @@ bool TMeasurement::partSave(std::int32_t cycleTime) {
     } else {
         documents_.ThreadSpeichereDatei();
     }
-    if (backedUp && newPeriod)
+    if (setAside)
         store->RestorePendingEvents();
     forcePartSave_ = false;
     return switched;
