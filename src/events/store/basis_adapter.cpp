@@ -385,6 +385,16 @@ bool TEventfileBasisAdapter::QuittiereEvent(std::int32_t handle, const QString& 
 }
 
 void TEventfileBasisAdapter::BackupPendingEvents() {
+    setPendingAside([](const StoredEvent&) { return true; });
+}
+
+void TEventfileBasisAdapter::BackupPendingEvents(const std::vector<std::int32_t>& handles) {
+    setPendingAside([&handles](const StoredEvent& e) {
+        return std::find(handles.begin(), handles.end(), e.handle()) != handles.end();
+    });
+}
+
+void TEventfileBasisAdapter::setPendingAside(const std::function<bool(const StoredEvent&)>& chosen) {
     std::lock_guard lock(listLock_);
     if (events_->Count() == 0) {
         // Alarms still aside from an earlier change stay there.
@@ -399,7 +409,7 @@ void TEventfileBasisAdapter::BackupPendingEvents() {
     EventRecord carried;
     for (int i = events_->Count() - 1; i >= 0; --i) {
         StoredEvent* r = events_->Get(i);
-        if (!r->isUnacknowledged()) {
+        if (!r->isUnacknowledged() || !chosen(*r)) {
             kept.push_back(r);
             continue;
         }

@@ -113,7 +113,11 @@ public:
     // Writes the acknowledgment (time and user where the kind has them, text, read-out mark cleared)
     // and tells the listeners; false when no record has that handle.
     bool QuittiereEvent(std::int32_t handle, const QString& text, std::int32_t now, const QString& user);
+    // Sets the unacknowledged alarms aside, marked carried over, until RestorePendingEvents puts them
+    // back into the list.
     void BackupPendingEvents();
+    // The same for the alarms among `handles` only; the others stay in the list as they are.
+    void BackupPendingEvents(const std::vector<std::int32_t>& handles);
     void RestorePendingEvents();
     // Drops every held event that drop answers true for and tells the listeners once (when any went).
     void RemoveWhere(const std::function<bool(const StoredEvent&)>& drop);
@@ -173,6 +177,8 @@ protected:
     bool changesLocked() const { return changesLocked_; }
 
 private:
+    // BackupPendingEvents for the unacknowledged alarms that `chosen` answers true for.
+    void setPendingAside(const std::function<bool(const StoredEvent&)>& chosen);
     std::int32_t countOfKind(std::uint8_t kind) const;
     // Sorted insertion into the held list and the kind's index; the position, or -1 when the list is full.
     std::int32_t insertLocked(std::unique_ptr<StoredEvent> event);

@@ -17,6 +17,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace events {
 
@@ -103,6 +104,9 @@ public:
     bool NeedToSave() const { return needToSave_; }
     void SetNTS(bool needToSave);
     void BackupPendingEvents() { adapter_->BackupPendingEvents(); }
+    void BackupPendingEvents(const std::vector<std::int32_t>& handles) {
+        adapter_->BackupPendingEvents(handles);
+    }
     void RestorePendingEvents() { adapter_->RestorePendingEvents(); }
 
     // ---- views of the database store (the other stores do nothing) ----

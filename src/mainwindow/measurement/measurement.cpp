@@ -47,6 +47,7 @@
 #include <optional>
 #include <thread>
 #include <utility>
+#include <vector>
 
 namespace mainwindow {
 
@@ -664,15 +665,26 @@ bool TMeasurement::partSave(std::int32_t cycleTime) {
         // What the list holds now is the part's, never again the document's.
         store->SetFileName(eventFileBeside(part));
     }
+    // The database holds every event: there the run's first part carries over the alarms open before
+    // the run, never one of the run's own.
+    std::optional<std::vector<std::int32_t>> openBeforeTheRun;
+    if (forcePartSave_ && store && store->isDBBased() && eventsBeforeTheRun_)
+        openBeforeTheRun = eventsBeforeTheRun_->openAlarms;
     eventsBeforeTheRun_.reset();
     const bool backedUp = store && (fileNameChanged || forcePartSave_) && !firstPartOfTheRun;
+    // A new period's part begins with the open alarms only, carried over; the finished part's events
+    // leave the list once its event file holds them (if not, the new part repeats them). A start is no
+    // new period: the document's event file keeps its open alarms - the failure a restart recorded
+    // among them - and the part's first save takes them along, so that no moment finds them in neither.
+    const bool newPeriod = !forcePartSave_ && !lastPart.isEmpty() && fileNameChanged;
+    const bool setAside = backedUp && (newPeriod || openBeforeTheRun);
     if (backedUp) {
         if (finished.compare(current, Qt::CaseInsensitive) != 0)
             store->SetFileName(eventFileBeside(finished));
-        store->BackupPendingEvents();
-        // A new period's part begins with the open alarms only, carried over; the finished part's events
-        // leave the list once its event file holds them (if not, the new part repeats them).
-        const bool newPeriod = !forcePartSave_ && !lastPart.isEmpty() && fileNameChanged;
+        if (newPeriod)
+            store->BackupPendingEvents();
+        else if (openBeforeTheRun)
+            store->BackupPendingEvents(*openBeforeTheRun);
         if (store->SaveToFile().ok && newPeriod && !store->isDBBased())
             store->Clear();
         store->LoadAlternate(start, end, QString(), false);
@@ -686,7 +698,7 @@ bool TMeasurement::partSave(std::int32_t cycleTime) {
     } else {
         documents_.ThreadSpeichereDatei();
     }
-    if (backedUp)
+    if (setAside)
         store->RestorePendingEvents();
     forcePartSave_ = false;
     return switched;
@@ -789,10 +801,20 @@ void TMeasurement::wmRestartMessung() {
         return;
     }
     const std::int32_t now = clock_.load()->now();
-    if (const std::optional<std::int32_t> since =
-            interruptedSince(now, logger::setup::Zyklus().getZyklusZeit());
-        since && !failureRecorded(*since)) {
+    const std::optional<std::int32_t> since = interruptedSince(now, logger::setup::Zyklus().getZyklusZeit());
+    if (since && !failureRecorded(*since)) {
         const QString unsaved = recordSystemFailure(*since, now, documents_.name());
+        if (!unsaved.isEmpty() && peers_.log)
+            peers_.log(unsaved);
+    }
+    // Measuring into parts, the restart goes on in the part of now, which the restart record and the
+    // new stamp come to name: the failure is in its event file before either changes.
+    if (since && foundation::settings::keptSaveSettings().saveAsPart) {
+        std::int32_t start = 0;
+        std::int32_t end = 0;
+        const QString part = TDocuments::ErmittleDateiname(foundation::settings::keptPeriodicSettings().period,
+                                                           now, start, end);
+        const QString unsaved = recordFailureInPart(*since, part);
         if (!unsaved.isEmpty() && peers_.log)
             peers_.log(unsaved);
     }

@@ -1,5 +1,7 @@
 #include "mainwindow/measurement/restart_failure.h"
 
+#include "events/store/basis_adapter.h"
+#include "events/store/event_file.h"
 #include "events/store/event_file_facade.h"
 #include "events/store/event_record.h"
 #include "foundation/app/global_notify.h"
@@ -97,17 +99,49 @@ std::optional<std::int32_t> interruptedSince(std::int32_t now, std::int32_t cycl
     return written != foundation::time::kInvalidTime ? written : now - cycleSeconds;
 }
 
-bool failureRecorded(std::int32_t failure) {
+namespace {
+
+// The store's record of the system failure of that time; none when it has none.
+const events::EventRecord* storedFailure(std::int32_t failure) {
     events::tEventFile* store = events::eventFile();
     if (!store)
-        return false;
+        return nullptr;
     const std::int32_t count = store->getPowerdownCount();
     for (std::int32_t row = 1; row <= count; ++row) {
         const events::EventRecord* record = store->getNamedItem(row, kSystemFailure);
         if (record && record->get(events::field::FailureTime) == failure)
-            return true;
+            return record;
     }
-    return false;
+    return nullptr;
+}
+
+}  // namespace
+
+bool failureRecorded(std::int32_t failure) {
+    return storedFailure(failure) != nullptr;
+}
+
+QString recordFailureInPart(std::int32_t failure, const QString& part) {
+    events::tEventFile* store = events::eventFile();
+    const events::EventRecord* record = storedFailure(failure);
+    const QString file = eventFileBeside(part);
+    if (!record || part.isEmpty() || store->isDBBased() || !QFileInfo::exists(file) ||
+        file.compare(store->GetFileName(), Qt::CaseInsensitive) == 0)
+        return QString();
+    // The part's own records stay: its file is read whole and written again with the failure added.
+    const events::EventFileContent content = events::readEventFile(file, events::TEventfileBasisAdapter::RecordList::kMaxListSize);
+    if (!content.result.ok)
+        return content.result.message;
+    events::EventFileWriter writer(file);
+    for (const auto& stored : content.records) {
+        const events::EventRecord* held = stored->record();
+        if (stored->kind() == kSystemFailure && held->get(events::field::FailureTime) == failure)
+            return QString();
+        writer.write(*held);
+    }
+    writer.write(*record);
+    const events::StoreResult written = writer.commit();
+    return written.ok ? QString() : written.message;
 }
 
 QString recordSystemFailure(std::int32_t failure, std::int32_t restart, const QString& document) {

@@ -25,6 +25,13 @@ std::optional<std::int32_t> interruptedSince(std::int32_t now, std::int32_t cycl
 // Whether the event store holds the system failure of that time already.
 bool failureRecorded(std::int32_t failure);
 
+// Adds the system failure that the event store holds to the event file of the part the restart measures
+// in, where that is another file than the store's (a restart named with the document measures into its
+// day parts, and the restart record and the new stamp come to tell of the part before the part's first
+// save carries the store there). The part's file keeps its records; one that holds the failure already
+// is left alone, and a part without an event file gets none before its first save. Answers an empty text when the record is on the disk there, else why it is not.
+QString recordFailureInPart(std::int32_t failure, const QString& part);
+
 // Raises the system-failure alarm (which records the event) and saves the event store, into the event
 // file beside the document when the store has no file yet. Answers an empty text when the record is
 // on the disk (or there is nothing to record it in), else why it is not; only the first of failing

@@ -11,15 +11,21 @@ namespace mainwindow {
 
 std::optional<EventsBeforeTheRun> markEventsBeforeTheRun() {
     events::tEventFile* store = events::eventFile();
-    if (!store || store->isDBBased() || store->GetCount() == 0 || !store->PutHeldEventsIntoTheirFile())
+    if (!store || store->GetCount() == 0)
+        return std::nullopt;
+    // The database holds every event already.
+    const bool database = store->isDBBased();
+    if (!database && !store->PutHeldEventsIntoTheirFile())
         return std::nullopt;
     EventsBeforeTheRun before;
     QStringList open;
     store->FillStringsWithUnquit(open, false);
     for (const QString& line : open)
         before.openAlarms.push_back(line.section(QLatin1Char('\t'), 0, 0).toInt());
-    // Every event added from now on gets a larger handle.
-    before.firstOwnHandle = store->adapter().GetHandle();
+    // Every event added from now on gets a larger handle. Nothing leaves the database's view, so it
+    // needs no bound (and no handle taken from the server for it).
+    if (!database)
+        before.firstOwnHandle = store->adapter().GetHandle();
     return before;
 }
 

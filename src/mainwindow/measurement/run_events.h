@@ -10,13 +10,16 @@
 namespace mainwindow {
 
 struct EventsBeforeTheRun {
-    std::int32_t firstOwnHandle = 0;     // the run's own events have this handle or a larger one
-    std::vector<std::int32_t> openAlarms;  // the alarms open when the run started
+    // The run's own events have this handle or a larger one (file store only).
+    std::int32_t firstOwnHandle = 0;
+    // The alarms open when the run started.
+    std::vector<std::int32_t> openAlarms;
 };
 
 // At the start: the held events go into the event file they came from (where they are not all there
-// yet). Nothing when none is held or they cannot be put there (no file name, the database store, a
-// failed write): then they all stay with the run rather than being lost.
+// yet). Nothing when none is held or they cannot be put there (no file name, a failed write): then
+// they all stay with the run rather than being lost. The database store holds them already: only the
+// alarms open now are taken.
 std::optional<EventsBeforeTheRun> markEventsBeforeTheRun();
 
 // At the run's first part, when that is another file than the document it was started from: the

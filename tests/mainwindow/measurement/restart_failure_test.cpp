@@ -355,6 +355,58 @@ TEST_F(RestartCut, ACutAtAnyWriteOfARestartLeavesTheFailureRecordedOnce) {
     }
 }
 
+// A restart named with the document that measures into day parts goes on in today's part, which the
+// interrupted run measured in. At a cut at any write of the restart and of its first part switch, once the
+// stamp of the failure is gone or the restart record names another file, the failure is in the event
+// file of the file the restart record names and in that of today's part (where that file is there; the
+// part switch keeps the interrupted run's part with its event file under a numbered name first).
+TEST_F(RestartCut, ACutAtAnyWriteOfARestartIntoDayPartsLeavesTheFailureInThePart) {
+    const QString part = saveIntoDayParts(false);
+    const QString partEvents = eventFileBeside(part);
+    const std::int32_t failure = clock.now_ - 3600;
+    foundation::app::WriteWatchDogStamp(ft::rlm().ReturnDateTimeString(failure));
+    TMeasurement::writeRestartRecord(part);
+    writeFile(part, "the interrupted run's part");
+    events::EventFileWriter earlier(partEvents);
+    earlier.write(events::test::action(failure - 10));
+    ASSERT_TRUE(earlier.commit().ok);
+    QStringList files = restartFiles();
+    files << part << partEvents;
+    const Files interrupted = filesNow(files);
+    ASSERT_NO_FATAL_FAILURE(cutAndStartAgain(interrupted));
+
+    const std::vector<Files> cuts = cutsDuring(files, [&] {
+        measurement->wmRestartMessung();
+        ASSERT_TRUE(measurement->measuring());
+        cycleAt(grid(1), 1);
+    });
+    ASSERT_EQ(measurement->lastPartName(), part) << "the restart measures in today's part";
+    const auto holdsTheFailure = [&](const QString& eventFile) {
+        const events::EventFileContent content = events::readEventFile(eventFile, 1000);
+        EXPECT_TRUE(content.result.ok) << eventFile.toStdString();
+        return std::any_of(content.records.begin(), content.records.end(), [&](const auto& stored) {
+            return stored->kind() == 4 && stored->record()->get(events::field::FailureTime) == failure;
+        });
+    };
+    const QString stamp = foundation::app::watchDogFile();
+    const QString record = TMeasurement::restartRecordFile();
+    int checked = 0;
+    for (std::size_t k = 0; k < cuts.size(); ++k) {
+        SCOPED_TRACE(testing::Message() << "cut " << k + 1 << " of " << cuts.size());
+        const Files& cut = cuts[k];
+        if (cut.at(stamp) == interrupted.at(stamp) && cut.at(record) == interrupted.at(record))
+            continue;  // the stamp tells of the failure: the next restart records it
+        ++checked;
+        restoreFiles(cut);
+        const QString named = TMeasurement::restartRecordDocument();
+        EXPECT_TRUE(holdsTheFailure(eventFileBeside(named))) << named.toStdString();
+        if (cut.at(partEvents)) {
+            EXPECT_TRUE(holdsTheFailure(partEvents));
+        }
+    }
+    EXPECT_GT(checked, 0);
+}
+
 // Without a stamp of known time the failure is dated by the files the interrupted measurement wrote
 // last: the document it saved or its restart record, whichever is later - never after the cut.
 TEST_F(RestartCut, AnInterruptionWithoutAStampIsDatedByTheLastFileWrittenBeforeTheCut) {
