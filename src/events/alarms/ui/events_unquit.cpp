@@ -73,6 +73,17 @@ void acknowledgeActiveAlarm(std::int32_t alertHandle) {
         client->DeletebyHandle(alertHandle);
 }
 
+// The number of the event an active alarm's window wrote, as the list showed it while the store held
+// that event; -1 without a window or an event.
+std::int32_t eventNumberOfAlarm(std::int32_t alertHandle) {
+    const tAlertMsgList& windows = AlertMsgList();
+    for (int i = 0; i < windows.count(); ++i) {
+        if (windows.at(i)->alertHandle() == alertHandle)
+            return windows.at(i)->eventHandle();
+    }
+    return -1;
+}
+
 }  // namespace
 
 std::int32_t handleOfLine(const QString& line) {
@@ -197,6 +208,11 @@ void TfrmEventsUnquit::ReloadUnquitMessages() {
     if (!onlyReadout_ && client) {
         for (const OpenAlarmLine& open : openAlarmLines(*client, lines)) {
             QTreeWidgetItem* item = open.storeLine >= 0 ? list_->topLevelItem(open.storeLine) : addLine(open.line);
+            // The store no longer holds the alarm's event (a new or another document): the line shows
+            // the number its window wrote, so the alarm keeps its number. The line itself keeps "-":
+            // that number may stand for another event of the store now and is never acknowledged there.
+            if (const std::int32_t number = eventNumberOfAlarm(open.alertHandle); open.storeLine < 0 && number >= 0)
+                item->setText(0, QString::number(number));
             QVariantList alerts = item->data(0, kAlertRole).toList();
             alerts << open.alertHandle;
             item->setData(0, kAlertRole, alerts);
