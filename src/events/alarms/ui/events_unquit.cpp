@@ -6,6 +6,7 @@
 #include "events/alarms/ui/alert_msg_list.h"
 #include "events/store/event_file_facade.h"
 #include "foundation/app/global_notify.h"
+#include "foundation/app/lock_rule.h"
 #include "foundation/app/ui/window_list.h"
 #include "foundation/controls/column_fit.h"
 #include "foundation/controls/speed_buttons.h"
@@ -107,6 +108,10 @@ TfrmEventsUnquit::TfrmEventsUnquit(bool onlyReadout, QWidget* parent)
     acknowledge_ = foundation::controls::textSpeedButton(
         "SpeedButton2", QStringLiteral("Quittieren der selektierten Alarme"));
     help_ = foundation::controls::textSpeedButton("SpeedButton3", QStringLiteral("Hilfe"));
+    // Closing and the help only show; acknowledging has its own rule for a locked system
+    // (CloseOpenChanged: it takes an open system), as in the alarm windows.
+    for (QToolButton* own : {close_, acknowledge_, help_})
+        foundation::app::markUsableWhileLocked(*own);
     auto* label = new QLabel(QStringLiteral("Quittierungstext:"));
     label->setObjectName(QStringLiteral("Label1"));
     edit_ = new QLineEdit;
