@@ -67,6 +67,17 @@ void SetNewSystemoffenZeit() {
         accounts()->SetNewSystemoffenZeit();
 }
 
+IdleLockHold::IdleLockHold() : held_(userAccounts()) {
+    if (held_)
+        held_->holdIdleLock(true);
+}
+
+IdleLockHold::~IdleLockHold() {
+    // Accounts replaced meanwhile (program end) have no hold of this one to release.
+    if (held_ && held_ == userAccounts())
+        held_->holdIdleLock(false);
+}
+
 Services& services() {
     static Services s;
     return s;

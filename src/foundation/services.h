@@ -43,6 +43,9 @@ public:
     // Handlers called when the system is opened or closed or the user changes; an existing key gets
     // the new handler, an empty handler removes the key.
     virtual void AddFormOpenChanged(std::int32_t key, std::function<void()> handler, const void* owner) = 0;
+    // Holds off the lock after a time without activity while a wait runs that the user watches and may
+    // cancel (no key is pressed meanwhile). Holds nest; the last release starts that time afresh.
+    virtual void holdIdleLock(bool hold) = 0;
 };
 
 // The program entry installs the factory when the program runs with user accounts.
@@ -67,6 +70,18 @@ bool SystemOffenAndNotIsUser();
 // A fresh key for AddFormOpenChanged.
 std::int32_t GetUserVFormNotifyHandle();
 void SetNewSystemoffenZeit();
+
+// Holds off the idle lock of the user accounts (when there are any) for its lifetime.
+class IdleLockHold {
+public:
+    IdleLockHold();
+    ~IdleLockHold();
+    IdleLockHold(const IdleLockHold&) = delete;
+    IdleLockHold& operator=(const IdleLockHold&) = delete;
+
+private:
+    UserAccounts* held_;
+};
 
 // ---------------------------------------------------------------------------------------------
 // Event store (events subsystem)

@@ -14,6 +14,7 @@ public:
     void setSaveStart(bool) override {}
     void LoadUserFile() override {}
     void SetNewSystemoffenZeit() override { ++restarts; }
+    void holdIdleLock(bool) override {}
     void AddFormOpenChanged(std::int32_t, std::function<void()>, const void*) override {}
     int restarts = 0;
 

@@ -1,6 +1,7 @@
 #include "devconfig/ui/reading_status.h"
 
 #include "foundation/app/global_notify.h"
+#include "foundation/app/lock_rule.h"
 #include "foundation/app/timer_pool.h"
 #include "foundation/controls/named_widget.h"
 #include "foundation/dialogs/form_helpers.h"
@@ -43,6 +44,7 @@ TfrmReadingStatus::TfrmReadingStatus(QWidget* parent)
       cancel_(named(new QPushButton(QStringLiteral("&Abbruch"), this), "BitBtn1")) {
     using foundation::dialogs::arialFont;
     setObjectName(QStringLiteral("frmReadingStatus"));
+    foundation::app::markUsableWhileLocked(*cancel_);  // stopping a read-out is always possible
     setWindowTitle(QStringLiteral("Speicherauslesen"));
     title_->setFont(arialFont(14, true));
     for (QLabel* l : {line1_, line2_}) {

@@ -343,7 +343,7 @@ bool tUserVerwaltung::getSystemOffen() {
         return true;
     if (!loggedOn_)
         return false;
-    if (steadyMs() < openUntilMs_ || keepOpen_)
+    if (steadyMs() < openUntilMs_ || keepOpen_ || idleHolds_ > 0)
         return true;
     if (!closing_) {
         closing_ = true;
@@ -355,6 +355,18 @@ bool tUserVerwaltung::getSystemOffen() {
 
 void tUserVerwaltung::SetNewSystemoffenZeit() {
     openUntilMs_ = steadyMs() + std::int64_t{foundation::settings::cachedSettings().systemLockSeconds} * 1000;
+}
+
+void tUserVerwaltung::holdIdleLock(bool hold) {
+    if (hold) {
+        ++idleHolds_;
+        return;
+    }
+    if (idleHolds_ == 0)
+        return;
+    // The user watched the wait without touching a key: the time without activity counts from its end.
+    if (--idleHolds_ == 0)
+        SetNewSystemoffenZeit();
 }
 
 int tUserVerwaltung::getUserRole() const {

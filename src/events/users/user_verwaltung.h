@@ -77,6 +77,7 @@ public:
     void LoadUserFile() override;
     void SetNewSystemoffenZeit() override;
     void AddFormOpenChanged(std::int32_t key, std::function<void()> handler, const void* owner) override;
+    void holdIdleLock(bool hold) override;
 
     // The locked-start flag: a logon is needed.
     bool SaveStart() const { return saveStart_; }
@@ -122,6 +123,7 @@ public:
     // While set, the open system does not close.
     void LockState(bool keepOpen) { keepOpen_ = keepOpen; }
     bool keepsOpen() const { return keepOpen_; }
+    bool idleLockHeld() const { return idleHolds_ > 0; }
     bool loggedOn() const { return loggedOn_; }
 
     // ---- notifications ----
@@ -163,6 +165,7 @@ private:
     std::int64_t openUntilMs_ = 0;
     bool saveStart_ = true;
     bool keepOpen_ = false;
+    int idleHolds_ = 0;
     bool lengthCheck_ = true;
     bool closing_ = false;
     bool fileUnreadable_ = false;

@@ -1,5 +1,6 @@
 #include "foundation/dialogs/trans_meldung.h"
 
+#include "foundation/app/lock_rule.h"
 #include "foundation/dialogs/dialog_texts.h"
 #include "foundation/dialogs/form_helpers.h"
 #include "foundation/dialogs/printer_status.h"
@@ -32,6 +33,7 @@ TfrmTransMeldung::TfrmTransMeldung(QWidget* parent)
         labels_[i] = label;
     }
     stop_->setObjectName(QStringLiteral("btnStopScan"));
+    foundation::app::markUsableWhileLocked(*stop_);  // stopping a transfer is always possible
     stop_->setGeometry(457 - 105 - 8, 122 - 33 - 8, 105, 33);
     stop_->raise();
     connect(stop_, &QPushButton::clicked, this, [this] {

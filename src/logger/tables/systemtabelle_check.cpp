@@ -23,6 +23,8 @@
 
 #include <QScopeGuard>
 
+#include <optional>
+
 namespace logger::tables {
 
 namespace {
@@ -208,6 +210,10 @@ bool TSystemtabelle::IsAllSameCRC(tIxonArray& network, QStringList& errorList, b
         if (window)
             window->endPrepareCancelReadout();
     });
+    // The user watches the box and may cancel it: waiting out silent devices does not lock the program.
+    std::optional<foundation::IdleLockHold> idleHold;
+    if (window)
+        idleHold.emplace();
     try {
         for (const EntryPtr& entry : network.entries()) {
             if (!entry->image() || entry->typeCode() == kTypeCanDisplay ||
@@ -244,6 +250,7 @@ bool TSystemtabelle::IsAllSameCRC(tIxonArray& network, QStringList& errorList, b
                 ++met.differing;
             }
         }
+        idleHold.reset();
         if (allSame && !network.PruefeAlleCandisplays()) {
             const auto& ask = onlineServices().askYesNo;
             if (ask && ask(GetText(2010, QStringLiteral("StResJoinFilsCnaDisplay"))))

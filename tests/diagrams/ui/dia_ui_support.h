@@ -66,6 +66,7 @@ public:
     void LoadUserFile() override {}
     void SetNewSystemoffenZeit() override {}
     std::function<void()> openChanged;
+    void holdIdleLock(bool) override {}
     void AddFormOpenChanged(std::int32_t, std::function<void()> handler, const void*) override {
         openChanged = std::move(handler);
     }

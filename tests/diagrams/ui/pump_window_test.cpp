@@ -65,6 +65,7 @@ public:
     void setSaveStart(bool) override {}
     void LoadUserFile() override {}
     void SetNewSystemoffenZeit() override {}
+    void holdIdleLock(bool) override {}
     void AddFormOpenChanged(std::int32_t key, std::function<void()> handler, const void*) override {
         if (handler) {
             observers[key] = std::move(handler);

@@ -307,6 +307,38 @@ TEST_F(Accounts, OpenWithoutLockedStartAndKeptOpenByDialogs) {
     EXPECT_FALSE(a.getSystemOffen());
 }
 
+// A wait the user watches holds off the lock after a time without keys: holds nest, and the time
+// counts afresh from the end of the last one.
+TEST_F(Accounts, AWatchedWaitHoldsOffTheLockAndTheIdleTimeCountsFromItsEnd) {
+    testsupport::coreApp();
+    settings("[Zeit]\nSystem=10\n");
+    tUserVerwaltung& a = withAdministrator();
+    const std::int64_t period = 10LL * 60 * 1000;
+
+    steadyMs += period / 2;
+    a.holdIdleLock(true);
+    a.holdIdleLock(true);  // a second wait inside the first
+    steadyMs += 3 * period;
+    EXPECT_TRUE(a.getSystemOffen()) << "no lock while the wait runs";
+    a.holdIdleLock(false);
+    EXPECT_TRUE(a.getSystemOffen()) << "the outer wait still runs";
+    steadyMs += period;
+    a.holdIdleLock(false);
+    steadyMs += period - 1;
+    EXPECT_TRUE(a.getSystemOffen()) << "the idle time counts from the end of the wait";
+    steadyMs += 1;
+    EXPECT_FALSE(a.getSystemOffen());
+    EXPECT_FALSE(a.loggedOn());
+
+    a.holdIdleLock(false);  // accounts that came during a wait get its release without its hold
+    ASSERT_EQ(a.ValidateUser("Chef", "chef-pw"), result::kDone);
+    a.holdIdleLock(true);
+    steadyMs += 2 * period;
+    EXPECT_TRUE(a.getSystemOffen()) << "a release without a hold took no later hold away";
+    a.CloseSystem();
+    EXPECT_FALSE(a.getSystemOffen()) << "a log-off by hand still locks";
+}
+
 TEST_F(Accounts, WindowsThatGoOutOfOrderLeaveTheOthersInstalled) {
     tUserVerwaltung& a = start();
     std::vector<QString> calls;

@@ -39,6 +39,7 @@ public:
     void setSaveStart(bool locked) override { saveStarts.push_back(locked); }
     void LoadUserFile() override { ++loads; }
     void SetNewSystemoffenZeit() override { ++timerRestarts; }
+    void holdIdleLock(bool) override {}
     void AddFormOpenChanged(std::int32_t, std::function<void()>, const void*) override {}
 
     std::vector<bool> saveStarts;

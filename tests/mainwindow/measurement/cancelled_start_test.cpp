@@ -3,6 +3,8 @@
 
 #include "measurement_fixture.h"
 
+#include "events/users/password_hash.h"
+#include "events/users/user_verwaltung.h"
 #include "foundation/text/lang.h"
 #include "logger/protocol/transfer.h"
 #include "logger/tables/online_services.h"
@@ -35,6 +37,8 @@ public:
         if (armed && !pressed) {
             pressed = true;
             QTimer::singleShot(0, [this] {
+                if (beforeCancel)
+                    beforeCancel();
                 pressedAt = platform::tickClock().now();
                 logger::protocol::Trans().cancelReadout();
             });
@@ -50,6 +54,8 @@ public:
         checkEndedAt = platform::tickClock().now();
     }
 
+    // Runs in the wait for the first device, before the user presses cancel.
+    std::function<void()> beforeCancel;
     QStringList shown;
     bool armed = false;
     bool pressed = false;
@@ -91,6 +97,57 @@ TEST_F(CancelledStart, CancellingTheWaitForTheDevicesEndsTheStartWithoutAnErrorB
         QString::fromLatin1(log.readAll()).split(QRegularExpression(QStringLiteral("[\r\n]+")));
     EXPECT_EQ(linesOf({lines.begin(), lines.end()}, "StResStartCheckCancelled").size(), 1u)
         << lines.join('|').toStdString();
+}
+
+// The user watches the box "0 %" without touching a key while the devices are waited for: the program
+// does not lock itself meanwhile, and the time without activity counts from the end of the wait.
+TEST_F(CancelledStart, TheWaitForTheDevicesDoesNotLockTheProgram) {
+    // The program's accounts, on a steady clock the test moves.
+    std::int64_t steadyMs = 0;
+    events::users::setIterationsForNewHashes(16);
+    foundation::UserExit();
+    foundation::setUserAccountsFactory([&steadyMs] {
+        events::users::tUserVerwaltung::Services s;
+        s.steadyMs = [&steadyMs] { return steadyMs; };
+        return std::unique_ptr<foundation::UserAccounts>(new events::users::tUserVerwaltung(s));
+    });
+    const auto noAccounts = qScopeGuard([] {
+        foundation::UserExit();
+        foundation::setUserAccountsFactory({});
+        events::users::setIterationsForNewHashes(events::users::kDefaultIterations);
+    });
+    foundation::settings::WriteIniString("Zeit", "System", "10");
+    foundation::settings::RequeryZeit();
+    const std::int64_t period = 10LL * 60 * 1000;
+    foundation::InitUserVerwaltung();
+    auto* accounts = events::users::tUserVerwaltung::instance();
+    ASSERT_NE(accounts, nullptr);
+    accounts->LoadUserFile();
+    accounts->setSaveStart(true);
+    ASSERT_EQ(accounts->AddUser("Wache", "wache-1", "wache-1", events::users::kRoleMainUser, false),
+              events::users::result::kDone);
+    ASSERT_EQ(accounts->ValidateUser("Wache", "wache-1"), events::users::result::kDone);
+
+    rig::ScratchDir scratch;
+    rig::PtyPair nothingAttached(scratch);
+    foundation::settings::WriteIniString("COMSETTINGS", "Com", QString::fromStdString(nothingAttached.a()));
+    CancelledWindow window;
+    std::optional<bool> openWhileWaiting;
+    window.beforeCancel = [&] {
+        steadyMs += 5 * period;
+        openWhileWaiting = foundation::SystemOffen();
+    };
+    logger::tables::onlineServices().window = &window;
+    const auto unplug = qScopeGuard([] { logger::tables::onlineServices().window = nullptr; });
+
+    measurement->MessungstartenClick();
+
+    ASSERT_TRUE(openWhileWaiting.has_value());
+    EXPECT_TRUE(*openWhileWaiting) << "no lock during the wait";
+    steadyMs += period - 1;
+    EXPECT_TRUE(foundation::SystemOffen()) << "the idle time counts from the end of the wait";
+    steadyMs += 1;
+    EXPECT_FALSE(foundation::SystemOffen());
 }
 
 }  // namespace

@@ -334,6 +334,7 @@ public:
     void setSaveStart(bool) override {}
     void LoadUserFile() override {}
     void SetNewSystemoffenZeit() override {}
+    void holdIdleLock(bool) override {}
     void AddFormOpenChanged(std::int32_t, std::function<void()>, const void*) override {}
 };
 

@@ -373,6 +373,7 @@ TEST_F(MainWindow, TheReadOutSchedulerStartsFromTheMenuWithANamedDocument) {
         void setSaveStart(bool) override {}
         void LoadUserFile() override {}
         void SetNewSystemoffenZeit() override {}
+        void holdIdleLock(bool) override {}
         void AddFormOpenChanged(std::int32_t, std::function<void()> handler, const void*) override {
             changed = std::move(handler);
         }

@@ -248,8 +248,9 @@ TEST_F(ProgramMenu, WhileLockedOnlyTheCommandsThatShowStayEnabled) {
 }
 
 // Every command of every window the program has made, as a user meets them: each action of each widget
-// (menu bars, tool bars, pop-up menus, hidden ones too) and each button, on every page, with the object
-// that holds it. Dialogs are left out (their commands are the ones that open them), and so are the
+// (menu bars, tool bars, pop-up menus, hidden ones too) and each button, on every page and in every
+// dialog shown beside the windows, with the object that holds it. Hidden and modal dialogs are left out
+// (their commands are the ones that open them, or they ask the question of the moment), and so are the
 // buttons Qt's own widgets make for themselves (a tab bar's arrows, a table's corner).
 struct Command {
     QObject* object;
@@ -273,8 +274,9 @@ std::vector<Command> everyCommand() {
     std::set<QObject*> seen;
     const auto inDialog = [](const QObject* o) {
         for (; o; o = o->parent())
-            if (qobject_cast<const QDialog*>(o))
-                return true;
+            if (const auto* dialog = qobject_cast<const QDialog*>(o))
+                if (!dialog->isVisible() || dialog->windowModality() != Qt::NonModal)
+                    return true;
         return false;
     };
     const auto addAction = [&](QAction* a) {
@@ -307,10 +309,23 @@ const std::set<QString> kShowOnlyInWindows = {
     "visHelp", "SpeedButton1", "btnDrucken", "btnFilter", "btnHilfe", "btnSchliessen",
     "MultiDiaGitter", "MultiDiaAutoSkalierungXAchse", "MultiDiaAutoSkalierungYAchse", "MultiDiaLetzterYAusschnitt",
     "MultiDiaLetzterXAusschnitt"};
+// The commands of the dialogs shown beside the windows that only show, close or log on, or that follow a
+// rule of their own for the locked system: "Nicht quittierte Alarme" (help; acknowledging takes an open
+// system) and the password entry (logging on; its account buttons).
+const std::set<QString> kShowOrOwnRuleInDialogs = {"SpeedButton2", "SpeedButton3", "OKBtn",    "CancelBtn",
+                                                   "AddBtn",       "DeleteBtn",    "changebtn"};
+
+QWidget* shownDialog(const char* name) {
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (top->objectName() == QLatin1String(name) && top->isVisible())
+            return top;
+    return nullptr;
+}
 
 // While locked every command of every window and page is greyed unless it only shows: the tool bar of the
 // picture-screen page (deleting the project or the drawing, adding a drawing or a display) and "Meßaufbau
-// drucken" too. The commands are found by walking the widgets, so one that nobody marked is covered.
+// drucken" too. The commands are found by walking the widgets, so one that nobody marked is covered, in
+// a dialog shown beside the windows ("Nicht quittierte Alarme") as well; the password entry stays open.
 // Logged on, what the lock greyed comes back.
 TEST_F(ProgramMenu, WhileLockedEveryCommandOfEveryWindowAndPageIsGreyedButThoseThatShow) {
     mainwindow_test::buildSetUp(3);
@@ -331,6 +346,17 @@ TEST_F(ProgramMenu, WhileLockedEveryCommandOfEveryWindowAndPageIsGreyedButThoseT
         bar->getSpeed(tag)->click();
     }
     window->mDiaTabsClick(1);
+    window->multiDia()->ZeigeUnquitEvents();
+    window->multiDia()->passwortEingabe();
+    QWidget* unquit = shownDialog("frmEventsUnquit");
+    QWidget* password = shownDialog("frmHRPasswort");
+    ASSERT_NE(unquit, nullptr);
+    ASSERT_NE(password, nullptr);
+    // A command that comes to the dialog later and that nobody marked.
+    auto* unmarked = new QPushButton(QStringLiteral("Neu"), unquit);
+    unmarked->setObjectName(QStringLiteral("UnmarkedInUnquit"));
+    QAbstractButton* logOnButton = password->findChild<QAbstractButton*>(QStringLiteral("OKBtn"));
+    ASSERT_NE(logOnButton, nullptr);
     refresh();
 
     const std::set<QString> pageAndPrint = {"Win95SpeedButton5", "Win95SpeedButton3", "Win95SpeedButton2",
@@ -351,7 +377,9 @@ TEST_F(ProgramMenu, WhileLockedEveryCommandOfEveryWindowAndPageIsGreyedButThoseT
         for (const Command& c : everyCommand()) {
             walked.insert(c.name);
             if (foundation::app::usableWhileLocked(*c.object)) {
-                EXPECT_TRUE(kShowOnly.count(c.name) || kShowOnlyInWindows.count(c.name)) << c.name.toStdString();
+                EXPECT_TRUE(kShowOnly.count(c.name) || kShowOnlyInWindows.count(c.name) ||
+                            kShowOrOwnRuleInDialogs.count(c.name))
+                    << c.name.toStdString();
             } else if (c.enabled) {
                 open << c.name;
             }
@@ -359,15 +387,19 @@ TEST_F(ProgramMenu, WhileLockedEveryCommandOfEveryWindowAndPageIsGreyedButThoseT
         EXPECT_TRUE(open.isEmpty()) << open.join(", ").toStdString();
         for (const QString& name : pageAndPrint)
             EXPECT_TRUE(walked.count(name)) << name.toStdString();
-        for (const char* name : {"btnExport", "btnKopf", "DateiHistory1", "svMessdatenliste", "TempAnzeigeSchliessen"})
+        for (const char* name : {"btnExport", "btnKopf", "DateiHistory1", "svMessdatenliste", "TempAnzeigeSchliessen",
+                                 "UnmarkedInUnquit", "SpeedButton2", "OKBtn"})
             EXPECT_TRUE(walked.count(QString::fromLatin1(name))) << name;
+        EXPECT_FALSE(unmarked->isEnabled());
+        EXPECT_TRUE(logOnButton->isEnabled()) << "the way to log on stays open";
     }
 
     foundation::UserExit();
     logOn(0, true);
     refresh();
     for (const Command& c : everyCommand()) {
-        if (pageAndPrint.count(c.name) || c.name == "btnExport" || c.name == "DateiHistory1") {
+        if (pageAndPrint.count(c.name) || c.name == "btnExport" || c.name == "DateiHistory1" ||
+            c.name == "UnmarkedInUnquit") {
             EXPECT_TRUE(c.enabled) << c.name.toStdString();
         }
     }

@@ -6,6 +6,7 @@
 #include "events/alarms/ui/alert_msg_list.h"
 #include "events/store/event_file_facade.h"
 #include "foundation/app/global_notify.h"
+#include "foundation/app/lock_rule.h"
 #include "foundation/app/ui/window_list.h"
 #include "foundation/controls/column_fit.h"
 #include "foundation/controls/speed_buttons.h"
@@ -73,6 +74,17 @@ void acknowledgeActiveAlarm(std::int32_t alertHandle) {
         client->DeletebyHandle(alertHandle);
 }
 
+// The number of the event an active alarm's window wrote, as the list showed it while the store held
+// that event; -1 without a window or an event.
+std::int32_t eventNumberOfAlarm(std::int32_t alertHandle) {
+    const tAlertMsgList& windows = AlertMsgList();
+    for (int i = 0; i < windows.count(); ++i) {
+        if (windows.at(i)->alertHandle() == alertHandle)
+            return windows.at(i)->eventHandle();
+    }
+    return -1;
+}
+
 }  // namespace
 
 std::int32_t handleOfLine(const QString& line) {
@@ -96,6 +108,10 @@ TfrmEventsUnquit::TfrmEventsUnquit(bool onlyReadout, QWidget* parent)
     acknowledge_ = foundation::controls::textSpeedButton(
         "SpeedButton2", QStringLiteral("Quittieren der selektierten Alarme"));
     help_ = foundation::controls::textSpeedButton("SpeedButton3", QStringLiteral("Hilfe"));
+    // Closing and the help only show; acknowledging has its own rule for a locked system
+    // (CloseOpenChanged: it takes an open system), as in the alarm windows.
+    for (QToolButton* own : {close_, acknowledge_, help_})
+        foundation::app::markUsableWhileLocked(*own);
     auto* label = new QLabel(QStringLiteral("Quittierungstext:"));
     label->setObjectName(QStringLiteral("Label1"));
     edit_ = new QLineEdit;
@@ -197,6 +213,11 @@ void TfrmEventsUnquit::ReloadUnquitMessages() {
     if (!onlyReadout_ && client) {
         for (const OpenAlarmLine& open : openAlarmLines(*client, lines)) {
             QTreeWidgetItem* item = open.storeLine >= 0 ? list_->topLevelItem(open.storeLine) : addLine(open.line);
+            // The store no longer holds the alarm's event (a new or another document): the line shows
+            // the number its window wrote, so the alarm keeps its number. The line itself keeps "-":
+            // that number may stand for another event of the store now and is never acknowledged there.
+            if (const std::int32_t number = eventNumberOfAlarm(open.alertHandle); open.storeLine < 0 && number >= 0)
+                item->setText(0, QString::number(number));
             QVariantList alerts = item->data(0, kAlertRole).toList();
             alerts << open.alertHandle;
             item->setData(0, kAlertRole, alerts);

@@ -3,10 +3,11 @@
 // event (kinds 1, 2, 4) that is not acknowledged, TfrmSPEventsUnquit only those found while a logger
 // memory read-out was evaluated. The selected ones are acknowledged with one text; each
 // acknowledgment also closes its alarm window through the main window (WM_USER+252). The full list also
-// shows the active alarms that the store does not hold (their document was closed; "-" stands for the
-// event number), and a line acknowledges the active alarms it shows also where the store holds their
-// event under another handle: so the list always shows what closing the program waits for. Modeless; the dialog closes itself when an acknowledgment leaves its list
-// empty.
+// shows the active alarms that the store does not hold (their document was closed; "Nr." is the
+// number of the event their window wrote, "-" without one), and a line acknowledges the active alarms
+// it shows also where the store holds their event under another handle: so the list always shows what
+// closing the program waits for. Modeless; the dialog closes itself when an acknowledgment leaves its
+// list empty.
 //
 // A burst of store changes reloads the list once, a second after the first change, keeping the
 // selection. Main thread only.

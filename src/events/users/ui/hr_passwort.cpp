@@ -4,6 +4,7 @@
 #include "events/users/ui/neuer_user.h"
 #include "events/users/ui/user_messages.h"
 #include "events/users/user_verwaltung.h"
+#include "foundation/app/lock_rule.h"
 #include "foundation/dialogs/message_box.h"
 #include "foundation/dialogs/validate_edit.h"
 #include "foundation/services.h"
@@ -65,6 +66,9 @@ TfrmHRPasswort::TfrmHRPasswort(tUserVerwaltung* accounts, QWidget* parent)
     add_ = button("AddBtn", QStringLiteral("&Zufügen"));
     delete_ = button("DeleteBtn", QStringLiteral("&Löschen"));
     change_ = button("changebtn", QStringLiteral("Passwort ändern"));
+    // The way to log on, open while locked; the account buttons have their own rules (uvOpenChanged).
+    for (QPushButton* own : {ok, cancel, add_, delete_, change_})
+        foundation::app::markUsableWhileLocked(*own);
 
     auto* grid = new QGridLayout;
     grid->addWidget(userLabel, 0, 0);

@@ -55,9 +55,19 @@ void addActions(const QList<QAction*>& actions, std::vector<QObject*>& out, std:
         addAction(action, out, seen);
 }
 
-void walk(QObject& object, std::vector<QObject*>& out, std::set<QObject*>& seen) {
+// Which dialogs a walk goes into: the hold only those shown beside the windows; the release every one,
+// as a dialog hidden since the hold still has its held commands.
+enum class Dialogs { Shown, All };
+
+// A dialog shown without a question that holds up the program: its commands stand beside the windows'.
+// A modal one (the question of the moment) stays as it is.
+bool walked(const QDialog& dialog, Dialogs dialogs) {
+    return dialogs == Dialogs::All || (dialog.isVisible() && dialog.windowModality() == Qt::NonModal);
+}
+
+void walk(QObject& object, std::vector<QObject*>& out, std::set<QObject*>& seen, Dialogs dialogs) {
     for (QObject* child : object.children()) {
-        if (qobject_cast<QDialog*>(child))
+        if (auto* dialog = qobject_cast<QDialog*>(child); dialog && !walked(*dialog, dialogs))
             continue;
         if (auto* action = qobject_cast<QAction*>(child)) {
             addAction(action, out, seen);
@@ -72,8 +82,18 @@ void walk(QObject& object, std::vector<QObject*>& out, std::set<QObject*>& seen)
                 if (seen.insert(button).second)
                     out.push_back(button);
         }
-        walk(*child, out, seen);
+        walk(*child, out, seen, dialogs);
     }
+}
+
+std::vector<QObject*> collect(QWidget& window, Dialogs dialogs) {
+    std::vector<QObject*> out;
+    if (auto* dialog = qobject_cast<QDialog*>(&window); dialog && !walked(*dialog, dialogs))
+        return out;
+    std::set<QObject*> seen;
+    addActions(window.actions(), out, seen);
+    walk(window, out, seen, dialogs);
+    return out;
 }
 
 bool enabledByItself(const QObject& command) {
@@ -95,7 +115,7 @@ void setCommandEnabled(QObject& command, bool enabled) {
 std::vector<QWidget*> windowsUnderLock() {
     std::vector<QWidget*> windows;
     for (QWidget* window : QApplication::topLevelWidgets()) {
-        if (qobject_cast<QDialog*>(window) || qobject_cast<QMenu*>(window) || window->parentWidget())
+        if (qobject_cast<QMenu*>(window) || window->parentWidget())
             continue;
         windows.push_back(window);
     }
@@ -103,16 +123,12 @@ std::vector<QWidget*> windowsUnderLock() {
 }
 
 std::vector<QObject*> commandsOf(QWidget& window) {
-    std::vector<QObject*> out;
-    std::set<QObject*> seen;
-    addActions(window.actions(), out, seen);
-    walk(window, out, seen);
-    return out;
+    return collect(window, Dialogs::Shown);
 }
 
 void holdCommands(const std::vector<QWidget*>& windows) {
     for (QWidget* window : windows) {
-        for (QObject* command : commandsOf(*window)) {
+        for (QObject* command : collect(*window, Dialogs::Shown)) {
             if (usableWhileLocked(*command) || !enabledByItself(*command))
                 continue;
             command->setProperty(kHeldByLock, true);
@@ -127,7 +143,7 @@ void releaseCommands(const std::vector<QWidget*>& windows) {
         return;
     g_someHeld = false;
     for (QWidget* window : windows) {
-        for (QObject* command : commandsOf(*window)) {
+        for (QObject* command : collect(*window, Dialogs::All)) {
             if (!command->property(kHeldByLock).toBool())
                 continue;
             command->setProperty(kHeldByLock, QVariant());

@@ -1,5 +1,6 @@
 #include "reports/mkt/ui/mkt_process_form.h"
 
+#include "foundation/app/lock_rule.h"
 #include "foundation/app/timer_pool.h"
 #include "foundation/dialogs/message_box.h"
 #include "foundation/dialogs/validate_edit.h"
@@ -33,6 +34,7 @@ TfrmMKTProcess::TfrmMKTProcess(QWidget* parent)
     message_->setObjectName(QStringLiteral("lblMessage"));
     message_->setMinimumWidth(360);
     cancel_ = print::namedButton("Button1", QStringLiteral("Abbrechen"));
+    foundation::app::markUsableWhileLocked(*cancel_);  // stopping the report is always possible
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(explanation);
     layout->addWidget(message_);

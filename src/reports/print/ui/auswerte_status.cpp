@@ -1,6 +1,7 @@
 #include "reports/print/ui/auswerte_status.h"
 
 #include "foundation/app/global_notify.h"
+#include "foundation/app/lock_rule.h"
 #include "foundation/app/timer_pool.h"
 #include "foundation/dialogs/dialog_texts.h"
 #include "foundation/dialogs/form_helpers.h"
@@ -45,6 +46,7 @@ TfrmAuswerteStatus::TfrmAuswerteStatus(QWidget* parent)
       cancel_(new QPushButton(QStringLiteral("&Abbruch"), this)) {
     using foundation::dialogs::arialFont;
     setObjectName(QStringLiteral("frmAuswerteStatus"));
+    foundation::app::markUsableWhileLocked(*cancel_);  // stopping a printout is always possible
     setWindowTitle(QStringLiteral("Aufbereiten für Auswertung"));
     picture_->setObjectName(QStringLiteral("Image1"));
     title_->setObjectName(QStringLiteral("Titel"));

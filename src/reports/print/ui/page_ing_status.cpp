@@ -1,6 +1,7 @@
 #include "reports/print/ui/page_ing_status.h"
 
 #include "foundation/app/global_notify.h"
+#include "foundation/app/lock_rule.h"
 #include "foundation/app/timer_pool.h"
 #include "foundation/dialogs/form_helpers.h"
 #include "foundation/dialogs/printer_status.h"
@@ -36,6 +37,7 @@ TfrmPageIngStatus::TfrmPageIngStatus(QWidget* parent)
       timer_(new QTimer(this)) {
     using foundation::dialogs::arialFont;
     setObjectName(QStringLiteral("frmPageIngStatus"));
+    foundation::app::markUsableWhileLocked(*cancel_);  // stopping a printout is always possible
     setWindowTitle(QStringLiteral("Listen-Ausdruck"));
     picture_->setObjectName(QStringLiteral("Image1"));
     title_->setObjectName(QStringLiteral("Label1"));

@@ -185,8 +185,9 @@ TEST_F(Unquit, AClosedSystemAcknowledgesNothing) {
 
 // Closing the program waits for every alarm of the active-alarm client. The alarm of a line that shows
 // no alarm windows has no window to answer, and once its document is closed the store does not list it
-// either: the list shows it still (once, not beside the store's line while that is there), and
-// acknowledging it there lets the program close.
+// either: the list shows it still, under the number it had (once, not beside the store's line while that
+// is there), and acknowledging it there lets the program close without touching the new document's
+// event that now has that number.
 TEST_F(Unquit, EveryAlarmClosingWaitsForIsListedAlsoAfterItsDocumentClosed) {
     FakeLine& line = newLine();
     line.network = network;
@@ -194,18 +195,18 @@ TEST_F(Unquit, EveryAlarmClosingWaitsForIsListedAlsoAfterItsDocumentClosed) {
     client->AlertIt(line.alarm(7, 12));
     ASSERT_FALSE(client->CanQuit());
     ASSERT_EQ(AlertMsgList().shownCount(), 0) << "no window shows it";
+    const QString number = QString::number(newest()->eventHandle());
     {
         TfrmEventsUnquit withDocument;
-        ASSERT_EQ(withDocument.list()->topLevelItemCount(), 1) << "the store's line only";
-        EXPECT_NE(withDocument.list()->topLevelItem(0)->text(0), "-");
+        ASSERT_EQ(handlesShown(withDocument), QStringList{number}) << "the store's line only";
     }
 
-    store()->Clear();  // what closing the document does to the store
+    store()->Clear();  // what Datei > Neu does to the store
     QPointer<TfrmEventsUnquit> d = new TfrmEventsUnquit;
     d->show();
     ASSERT_EQ(d->list()->topLevelItemCount(), 1) << "the alarm closing waits for";
     QTreeWidgetItem* row = d->list()->topLevelItem(0);
-    EXPECT_EQ(row->text(0), "-") << "no event number: the store holds none";
+    EXPECT_EQ(row->text(0), number) << "the alarm keeps its number without its document";
     EXPECT_EQ(row->text(1), "GW");
     EXPECT_EQ(row->text(3), "IX12 M01");
     dialogs_test::saveScreenshot(d, "unacknowledged_alarms_document_closed");
@@ -218,12 +219,27 @@ TEST_F(Unquit, EveryAlarmClosingWaitsForIsListedAlsoAfterItsDocumentClosed) {
     EXPECT_FALSE(client->CanQuit());
     ASSERT_EQ(accounts()->ValidateUser("Wache", "wache-1"), users::result::kDone);
 
-    d->list()->topLevelItem(0)->setSelected(true);
+    // The new document's first event takes the number the alarm had.
+    TEventfileBasisAdapter::SetToLargesthandle(number.toInt() - 1);
+    const std::int32_t sameNumber = store()->Add(events::test::alarm(kLimitViolation, kNow - 60, "IX13 M02"));
+    ASSERT_EQ(QString::number(sameNumber), number);
+    reloadDue();
+    ASSERT_EQ(handlesShown(*d), QStringList({number, number}));
+    QTreeWidgetItem* alarmRow = d->list()->findItems("IX12 M01", Qt::MatchExactly, 3).value(0);
+    ASSERT_NE(alarmRow, nullptr);
+    alarmRow->setSelected(true);
     QTest::keyClicks(d->textEdit(), "Kontrolliert");
     QTest::mouseClick(d->acknowledgeButton(), Qt::LeftButton);
     EXPECT_TRUE(client->CanQuit()) << "the program may close";
     EXPECT_EQ(std::count(line.codes.begin(), line.codes.end(), 1), 1) << "the line left its alarm state";
+    EXPECT_EQ(event(sameNumber).text(field::UserText), "") << "the new document's event stays open";
     EXPECT_TRUE(handledQuits.empty()) << "no event to tell the main window of";
+
+    ASSERT_EQ(handlesShown(*d), QStringList{number});
+    d->list()->topLevelItem(0)->setSelected(true);
+    QTest::keyClicks(d->textEdit(), "Auch");
+    QTest::mouseClick(d->acknowledgeButton(), Qt::LeftButton);
+    reloadDue();
     EXPECT_TRUE(settle([&] { return d.isNull() && AlertMsgList().count() == 0; }))
         << "the list closes once empty, and the alarm's window is gone";
 }
