@@ -123,14 +123,19 @@ protected:
                process.state() != QProcess::NotRunning;
     }
 
+    // The visible windows of process whose title matches the pattern: their X window ids. "--all": by
+    // default xdotool takes a window of the process or one of that title.
+    static QStringList visibleWindowsNamed(const QProcess& process, const QString& pattern) {
+        return e2e_test::xToolOutput(
+                   QStringLiteral("xdotool"),
+                   {QStringLiteral("search"), QStringLiteral("--all"), QStringLiteral("--onlyvisible"),
+                    QStringLiteral("--pid"), QString::number(process.processId()), QStringLiteral("--name"),
+                    pattern})
+            .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    }
     // The first visible window of process whose title matches the pattern; empty while there is none.
-    static QString windowNamed(QProcess& process, const char* pattern) {
-        return e2e_test::xToolOutput(QStringLiteral("xdotool"),
-                                     {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
-                                      QString::number(process.processId()), QStringLiteral("--name"),
-                                      QString::fromLatin1(pattern)})
-            .split(QLatin1Char('\n'), Qt::SkipEmptyParts)
-            .value(0);
+    static QString windowNamed(const QProcess& process, const char* pattern) {
+        return visibleWindowsNamed(process, QString::fromLatin1(pattern)).value(0);
     }
     static qsizetype visibleWindowsOf(QProcess& process) {
         return e2e_test::xToolOutput(QStringLiteral("xdotool"),
@@ -139,13 +144,17 @@ protected:
             .split(QLatin1Char('\n'), Qt::SkipEmptyParts)
             .size();
     }
-    // An open system: nobody need log on for the menu, and the user's end is not refused for want of a
-    // logon.
-    void openTheSystem() {
+    // Lines added at the end of the program's settings file.
+    void addToTheSettings(const char* lines) {
         QFile ini(folder() + "VRG7.INI");
         ASSERT_TRUE(ini.open(QIODevice::Append));
-        ini.write("[Variant]\r\nisTalvenor50Anpassung=0\r\n");
+        ASSERT_EQ(ini.write(lines), qint64(qstrlen(lines)));
     }
+    // An open system: nobody need log on for the menu, and the user's end is not refused for want of a
+    // logon.
+    void openTheSystem() { addToTheSettings("[Variant]\r\nisTalvenor50Anpassung=0\r\n"); }
+    // The document is saved after every cycle.
+    void saveAfterEveryCycle() { addToTheSettings("[ZYKLUS]\r\nSave_After=1\r\nSave_After_Init=1\r\n"); }
     // The program on the document, not measuring, with the writes beyond a file size limit failing
     // instead of ending it (as on a full disk). Once its main window is there alone (the start screen
     // has gone, the program waits for its user): "Diagramme" > "Neues Y/t-Diagramm", its options window
@@ -210,6 +219,18 @@ protected:
         ASSERT_EQ(::prlimit(run.processId(), RLIMIT_FSIZE, nullptr, &full), 0);
         full.rlim_cur = 0;
         ASSERT_EQ(::prlimit(run.processId(), RLIMIT_FSIZE, &full, nullptr), 0);
+    }
+    // How a request to end left a run with a change not saved: the change saved and the status 0; on a
+    // full disk the document as it was and the status 1.
+    void expectTheChangeSavedUnlessTheDiskIsFull(const QProcess& run, bool diskFull,
+                                                 const QByteArray& before) {
+        if (diskFull) {
+            EXPECT_EQ(run.exitCode(), 1) << "whoever ended it would believe the change saved";
+            EXPECT_EQ(readFile(document), before);
+        } else {
+            EXPECT_EQ(run.exitCode(), 0);
+            EXPECT_NE(readFile(document), before) << "the change is in no file";
+        }
     }
     // The text log says that the changes not saved were saved into the document.
     bool logSaysSaved() const {
@@ -306,12 +327,7 @@ TEST_F(ProgramBoxes, ASecondInstanceRestartingWhereTheFirstMeasuresTouchesNeithe
     startOnX(second, {"/I", document});
     // The box waits for nobody: it need not be modal.
     const auto warningShown = [&second] {
-        return !e2e_test::xToolOutput(QStringLiteral("xdotool"),
-                                      {QStringLiteral("search"), QStringLiteral("--all"), QStringLiteral("--onlyvisible"),
-                                       QStringLiteral("--pid"), QString::number(second.processId()),
-                                       QStringLiteral("--name"), QStringLiteral("^Warnung$")})
-                    .trimmed()
-                    .isEmpty();
+        return !visibleWindowsNamed(second, QStringLiteral("^Warnung$")).isEmpty();
     };
     // Seen once is enough: a window search can miss a window that is being mapped or raised.
     bool warned = false;
@@ -350,12 +366,8 @@ TEST_F(ProgramBoxes, ARequestToEndWhileTheSaveQuestionWaitsSavesTheChange) {
             ASSERT_NO_FATAL_FAILURE(fillTheDiskOf(run));
         }
         ASSERT_TRUE(endsOnRequest(run)) << "with the box " << question.message();
-        if (diskFull) {
-            EXPECT_EQ(run.exitCode(), 1) << "whoever ended it would believe the change saved";
-            EXPECT_EQ(readFile(document), before);
-        } else {
-            EXPECT_EQ(run.exitCode(), 0);
-            EXPECT_NE(readFile(document), before) << "the change is in no file";
+        expectTheChangeSavedUnlessTheDiskIsFull(run, diskFull, before);
+        if (!diskFull) {
             EXPECT_TRUE(readFile(folder() + "Logfile.txt").contains("Das Programm wurde von au"))
                 << readFile(folder() + "Logfile.txt").toStdString();
         }
@@ -379,12 +391,8 @@ TEST_F(ProgramBoxes, ARequestToEndWithAChangeNotSavedSavesIt) {
             ASSERT_NO_FATAL_FAILURE(fillTheDiskOf(run));
         }
         ASSERT_TRUE(endsOnRequest(run));
-        if (diskFull) {
-            EXPECT_EQ(run.exitCode(), 1) << "whoever ended it would believe the change saved";
-            EXPECT_EQ(readFile(document), before);
-        } else {
-            EXPECT_EQ(run.exitCode(), 0);
-            EXPECT_NE(readFile(document), before) << "the change is in no file";
+        expectTheChangeSavedUnlessTheDiskIsFull(run, diskFull, before);
+        if (!diskFull) {
             EXPECT_TRUE(logSaysSaved()) << readFile(folder() + "Logfile.txt").toStdString();
         }
         writeFile(document, before);
@@ -487,11 +495,7 @@ protected:
 // one notice, not in a warning of their own beside it; the settings notice, which says that changed
 // settings last until the end only, may stand beside it.
 TEST_F(ProgramOnAFullDisk, TheMainWindowShowsWhileTheOneNoticeOfTheFullDiskWaits) {
-    // The document is saved after every cycle.
-    QFile ini(folder() + "VRG7.INI");
-    ASSERT_TRUE(ini.open(QIODevice::Append));
-    ini.write("[ZYKLUS]\r\nSave_After=1\r\nSave_After_Init=1\r\n");
-    ini.close();
+    ASSERT_NO_FATAL_FAILURE(saveAfterEveryCycle());
     startProgram();
     ASSERT_TRUE(measuringTwice(*program)) << "the program did not measure";
     program->kill();
@@ -503,13 +507,7 @@ TEST_F(ProgramOnAFullDisk, TheMainWindowShowsWhileTheOneNoticeOfTheFullDiskWaits
     // Every message box seen, modal or not: X window id to title.
     std::map<QString, QString> messages;
     const auto look = [&] {
-        const QStringList shown = e2e_test::xToolOutput(QStringLiteral("xdotool"),
-                                                        {QStringLiteral("search"), QStringLiteral("--all"),
-                                                         QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
-                                                         QString::number(start.processId()), QStringLiteral("--name"),
-                                                         QStringLiteral("^(Fehler|Warnung)$")})
-                                      .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-        for (const QString& id : shown)
+        for (const QString& id : visibleWindowsNamed(start, QStringLiteral("^(Fehler|Warnung)$")))
             if (!messages.count(id))
                 messages[id] = e2e_test::xToolOutput(QStringLiteral("xdotool"), {QStringLiteral("getwindowname"), id})
                                    .trimmed();
@@ -518,11 +516,7 @@ TEST_F(ProgramOnAFullDisk, TheMainWindowShowsWhileTheOneNoticeOfTheFullDiskWaits
     testsupport::pumpUntil(
         [&] {
             look();
-            const QString shown = e2e_test::xToolOutput(
-                QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--all"), QStringLiteral("--onlyvisible"),
-                                            QStringLiteral("--pid"), QString::number(start.processId()),
-                                            QStringLiteral("--name"), QStringLiteral("Demo\\.VRG")});
-            mainWindow = !shown.trimmed().isEmpty();
+            mainWindow = !windowNamed(start, "Demo\\.VRG").isEmpty();
             const bool told = std::any_of(messages.begin(), messages.end(), [](const auto& box) {
                 return box.second == QStringLiteral("Fehler");
             });
@@ -563,11 +557,7 @@ class ProgramInAReadOnlyFolder : public ProgramOnAFullDisk {};
 // it); a request to end cannot save the document, which the end says, and the program ends with
 // status 1.
 TEST_F(ProgramInAReadOnlyFolder, TheNoticeNamesTheDocumentFirstAndTheEndFails) {
-    // The document is saved after every cycle.
-    QFile ini(folder() + "VRG7.INI");
-    ASSERT_TRUE(ini.open(QIODevice::Append));
-    ini.write("[ZYKLUS]\r\nSave_After=1\r\nSave_After_Init=1\r\n");
-    ini.close();
+    ASSERT_NO_FATAL_FAILURE(saveAfterEveryCycle());
     QTemporaryDir runtime;
     ASSERT_TRUE(runtime.isValid());
     runtimeFolder = runtime.path();

@@ -6,9 +6,7 @@
 #include "measurement_fixture.h"
 
 #include "foundation/time/markers.h"
-#include "logger/connect/connection_manager.h"
 #include "logger/protocol/transfer.h"
-#include "support/tcp_rig.h"
 
 #include <functional>
 #include <string>
@@ -32,17 +30,6 @@ struct HoldUp {
 
 class QueryHeldUp : public Measurement, public ::testing::WithParamInterface<HoldUp> {
 public:
-    void SetUp() override {
-        Measurement::SetUp();
-        if (HasFatalFailure() || route() != ixonsim::testing::Route::Ser2net)
-            return;
-        using foundation::settings::WriteIniBoolean;
-        using foundation::settings::WriteIniString;
-        WriteIniBoolean("COMSETTINGS", "TCPIP", true);
-        WriteIniString("COMSETTINGS", "HOST", "127.0.0.1");
-        WriteIniString("COMSETTINGS", "PORT", QString::number(sim->port()));
-        logger::connect::ConnectionManager().setServerResetPort(resetStandIn.port());
-    }
     QByteArray networkJson() const override { return kThreeLoggers; }
     ixonsim::testing::Route route() const override { return GetParam().route; }
 
@@ -58,8 +45,6 @@ public:
         cycleAt(grid(4), 3);
         return 4;
     }
-
-    rig::ConnectionCounter resetStandIn;
 };
 
 TEST_P(QueryHeldUp, NoValueIsStoredUnderAGridPointEarlierThanItsQuery) {

@@ -1,7 +1,7 @@
 #pragma once
 // The online measurement on a clock the test moves by hand: the real cycle thread and controller, the
-// simulated logger network on a socat pseudo-terminal, the program's objects. Cycles come every 10 s
-// of the test clock.
+// simulated logger network on a socat pseudo-terminal (or behind a serial-port server), the program's
+// objects. Cycles come every 10 s of the test clock.
 
 #include "mainwindow/measurement/measurement.h"
 
@@ -16,6 +16,7 @@
 #include "foundation/time/periods.h"
 #include "foundation/time/rlm.h"
 #include "foundation/util/file_sync.h"
+#include "logger/connect/connection_manager.h"
 #include "logger/protocol/clock_throttle.h"
 #include "logger/protocol/dect_settings.h"
 #include "logger/protocol/transfer.h"
@@ -34,6 +35,7 @@
 #include "platform/tick_clock.h"
 #include "sim_process_support.h"
 #include "support/full_disk.h"
+#include "support/tcp_rig.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -263,6 +265,8 @@ protected:
         ft::ErmittleDateiname(ft::kPeriodDay, ft::rlm().GMD(), start, dayEnd);
         clock.now_ = dayEnd + 1 - 25;
         documents->setName(folder() + "m.VRG");
+        if (route() == ixonsim::testing::Route::Ser2net)
+            reachTheNetworkThroughItsServer();
     }
     // The simulated network of the test, and how the program reaches it.
     virtual QByteArray networkJson() const { return kOneLogger; }
@@ -364,6 +368,15 @@ protected:
         measurement->setClock(&clock);
         measurement->peers().cycleEnded = [this] { ++cycles; };
     }
+    // The program's line goes to the serial-port server in front of the network; the server's reset
+    // port is a stand-in that only takes connections.
+    void reachTheNetworkThroughItsServer() {
+        foundation::settings::WriteIniBoolean("COMSETTINGS", "TCPIP", true);
+        foundation::settings::WriteIniString("COMSETTINGS", "HOST", "127.0.0.1");
+        foundation::settings::WriteIniString("COMSETTINGS", "PORT", QString::number(sim->port()));
+        resetStandIn.emplace();
+        logger::connect::ConnectionManager().setServerResetPort(resetStandIn->port());
+    }
     void giveTheLineASample() {
         measuring::line::TWertRecord r;
         measuring::line::BelegeWertRecord(r, 1000, 0, 5.0);
@@ -380,6 +393,7 @@ protected:
     HandClock clock;
     std::unique_ptr<SimulatorProcess> sim;
     std::unique_ptr<TMeasurement> measurement;
+    std::optional<rig::ConnectionCounter> resetStandIn;  // on the server route only
     std::atomic<int> cycles{0};
     int fileErrors = 0;
     QStringList backedUp;

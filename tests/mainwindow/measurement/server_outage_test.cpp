@@ -7,9 +7,7 @@
 
 #include "foundation/app/user_messages.h"
 #include "foundation/time/markers.h"
-#include "logger/connect/connection_manager.h"
 #include "measuring/list/multi_line.h"
-#include "support/tcp_rig.h"
 
 #include <mutex>
 
@@ -22,21 +20,8 @@ using namespace measurement_test;
 
 class MeasurementThroughAServer : public Measurement {
 protected:
-    void SetUp() override {
-        Measurement::SetUp();
-        if (HasFatalFailure())
-            return;
-        using foundation::settings::WriteIniBoolean;
-        using foundation::settings::WriteIniString;
-        WriteIniBoolean("COMSETTINGS", "TCPIP", true);
-        WriteIniString("COMSETTINGS", "HOST", "127.0.0.1");
-        WriteIniString("COMSETTINGS", "PORT", QString::number(sim->port()));
-        logger::connect::ConnectionManager().setServerResetPort(resetStandIn.port());
-    }
     QByteArray networkJson() const override { return kThreeLoggers; }
     ixonsim::testing::Route route() const override { return ixonsim::testing::Route::Ser2net; }
-
-    rig::ConnectionCounter resetStandIn;
 };
 
 TEST_F(MeasurementThroughAServer, ADeviceGoneBehindTheServerStoresNoValueUnderAPastTimeAndIsToldOnce) {

@@ -56,6 +56,14 @@ const std::set<std::string> kNotInTheProgramYet = {};
 
 using Accounts = FakeUserAccounts;
 
+// The states in which the lock holds: the system locked, a plain user logged on.
+struct LockedState {
+    const char* name;
+    int role;
+    bool open;
+};
+constexpr LockedState kLockedStates[] = {{"the system locked", 0, false}, {"a plain user", 2, true}};
+
 class ProgramMenu : public ProgramWindowTest {
 protected:
     void SetUp() override {
@@ -86,7 +94,9 @@ protected:
                 on.insert(name);
         return on;
     }
+    // Whoever was logged on logs off first.
     void logOn(int role, bool open) {
+        foundation::UserExit();
         foundation::setUserAccountsFactory([role, open] {
             auto made = std::make_unique<Accounts>();
             made->role = role;
@@ -147,12 +157,7 @@ TEST_F(ProgramMenu, EachStateEnablesTheEntriesOfTheRules) {
              logOn(2, true);
          },
          closed},
-        {"the system closed",
-         [this] {
-             foundation::UserExit();
-             logOn(0, false);
-         },
-         closed},
+        {"the system closed", [this] { logOn(0, false); }, closed},
     };
     for (const Row& row : rows) {
         row.enter();
@@ -215,15 +220,9 @@ TEST_F(ProgramMenu, WhileLockedOnlyTheCommandsThatShowStayEnabled) {
             marked.insert(button->objectName());
     EXPECT_EQ(marked, kShowOnly);
 
-    struct Row {
-        const char* state;
-        int role;
-        bool open;
-    };
-    for (const Row& row : {Row{"the system locked", 0, false}, Row{"a plain user", 2, true}}) {
-        SCOPED_TRACE(row.state);
-        foundation::UserExit();
-        logOn(row.role, row.open);
+    for (const LockedState& state : kLockedStates) {
+        SCOPED_TRACE(state.name);
+        logOn(state.role, state.open);
         refresh();
         QStringList enabledInFile;
         for (QAction* entry : file->actions())
@@ -240,7 +239,6 @@ TEST_F(ProgramMenu, WhileLockedOnlyTheCommandsThatShowStayEnabled) {
     }
 
     // Logged on: the recent files, the partial save and the printer set-up come back.
-    foundation::UserExit();
     logOn(0, true);
     refresh();
     for (const char* name : {"DateiHistory1", "DateiHistory2", "Teilmessungspeichern", "Druckereinrichten", "Oeffnen"})
@@ -362,15 +360,9 @@ TEST_F(ProgramMenu, WhileLockedEveryCommandOfEveryWindowAndPageIsGreyedButThoseT
     const std::set<QString> pageAndPrint = {"Win95SpeedButton5", "Win95SpeedButton3", "Win95SpeedButton2",
                                             "BtnLEDView",        "btnBarView",        "btnTextView",
                                             "btnRosenView",      "QuellisButton",     "SpeedBarMessaufbaudrucken"};
-    struct Row {
-        const char* state;
-        int role;
-        bool open;
-    };
-    for (const Row& row : {Row{"the system locked", 0, false}, Row{"a plain user", 2, true}}) {
-        SCOPED_TRACE(row.state);
-        foundation::UserExit();
-        logOn(row.role, row.open);
+    for (const LockedState& state : kLockedStates) {
+        SCOPED_TRACE(state.name);
+        logOn(state.role, state.open);
         refresh();
         std::set<QString> walked;
         QStringList open;
@@ -394,7 +386,6 @@ TEST_F(ProgramMenu, WhileLockedEveryCommandOfEveryWindowAndPageIsGreyedButThoseT
         EXPECT_TRUE(logOnButton->isEnabled()) << "the way to log on stays open";
     }
 
-    foundation::UserExit();
     logOn(0, true);
     refresh();
     for (const Command& c : everyCommand()) {
@@ -454,7 +445,6 @@ TEST_F(ProgramMenu, OpenIsDrawnAsItActsWhileLockedAndOnceLoggedOnWithADocumentOp
         bool systemOpen;
     };
     for (const Row& row : {Row{"locked", false}, Row{"logged on", true}, Row{"locked again", false}}) {
-        foundation::UserExit();
         logOn(0, row.systemOpen);
         window->core().UpdateMenuItems();
         QApplication::processEvents();

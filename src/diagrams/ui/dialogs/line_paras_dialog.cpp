@@ -7,7 +7,6 @@
 #include "diagrams/ui/plot_targets.h"
 #include "foundation/controls/select_color.h"
 #include "foundation/dialogs/dialog_texts.h"
-#include "foundation/dialogs/flat_bit_btn.h"
 #include "foundation/dialogs/fm_od_list_view.h"
 #include "foundation/dialogs/spin_edit.h"
 #include "foundation/text/ui/form_registry.h"
@@ -138,15 +137,6 @@ TfrmLineParas::TfrmLineParas(QWidget* parent) : QDialog(parent) {
     Muster->setObjectName(QStringLiteral("Muster"));
     Muster->setMinimumSize(180, 40);
 
-    fd::TFlatBitBtn* ok = namedButton("OKBtn", "&OK", this);
-    ok->SetDefault(true);
-    ok->OnClick = [this](fd::TFlatBitBtn&) { OKBtnClick(); };
-    // Leaves without keeping the changes, as Escape and the close button do.
-    fd::TFlatBitBtn* cancel = namedButton("CancelBtn", "&Abbrechen", this);
-    cancel->OnClick = [this](fd::TFlatBitBtn&) { reject(); };
-    fd::TFlatBitBtn* help = namedButton("HelpBtn", "&Hilfe", this);
-    help->SetKind(fd::TBitBtnWithColorKind::bkHelp);
-
     auto* settings = new QVBoxLayout;
     settings->addWidget(SelectColor1);
     settings->addWidget(LineParabox);
@@ -155,14 +145,10 @@ TfrmLineParas::TfrmLineParas(QWidget* parent) : QDialog(parent) {
     auto* body = new QHBoxLayout;
     body->addWidget(All_Lines, 1);
     body->addLayout(settings);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
-    buttons->addWidget(help);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(body);
-    layout->addLayout(buttons);
+    // Cancel leaves without keeping the changes, as Escape and the close button do.
+    layout->addLayout(okCancelHelpRow(*this, {"OKBtn", "&OK", "CancelBtn", "HelpBtn"}, [this] { OKBtnClick(); }));
     fd::attachFormTranslator(this, QStringLiteral("TfrmLineParas"));
 
     if (DiagramLines* lines = services().lines)
