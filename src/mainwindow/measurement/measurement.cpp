@@ -513,8 +513,14 @@ void TMeasurement::preWaitAndMeasure() {
 
     logger::tables::TSystemtabelle& tables = logger::tables::SystemTables();
     // The cycle has its cycle time to reach its loggers; a value is never stored under a time long past.
-    const std::int32_t cycleSeconds = std::max<std::int32_t>(logger::setup::Zyklus().getZyklusZeit(), 1);
-    engine.startCycle(platform::tickClock().now() + platform::secondsToTicks(cycleSeconds));
+    // On a grid its own time ends at the next grid point, on the clock that stamps its samples.
+    const std::int32_t grid = logger::setup::Zyklus().getZyklusZeit();
+    std::function<bool()> gridPointPassed;
+    if (grid > 0)
+        gridPointPassed = [&clock, next = std::int64_t{stamp} + grid] { return clock.now() >= next; };
+    engine.startCycle(platform::tickClock().now() + platform::secondsToTicks(std::max<std::int32_t>(grid, 1)),
+                      std::move(gridPointPassed));
+    const auto cycleOver = qScopeGuard([&engine] { engine.endCycle(); });
     const int count = tables.OnlineTabCount();
     for (int i = 0; i < count && !engine.stopMeasurement(); ++i) {
         QString name;

@@ -249,10 +249,16 @@ void TSteuer::doUpDate() {
             if (start > now) {
                 secsToNext_ = start - now;
             } else {
+                // The first cycle measures now: it takes the latest grid point that has come, as any
+                // cycle does. The start time may lie a grid point or more behind (a one-second grid,
+                // a first tick that came late): its queries would go out after that cycle's end. The
+                // grid points before it were never part of the measurement, so none is named skipped.
+                const std::int32_t first =
+                    t > 0 ? clampTime(start + (std::int64_t{now} - start) / t * t) : start;
                 startMeasuring(now);
-                clock_.hold(start);
-                // A first cycle that fails (or throws) is due again at its start time.
-                nextMess_ = start;
+                clock_.hold(first);
+                // A first cycle that fails (or throws) is due again at its own time.
+                nextMess_ = first;
                 if (Callmessung()) {
                     CalculateNextMess();
                 }

@@ -1,7 +1,7 @@
 // A cycle whose queries are held up until its next grid point has come: the line is out and comes back
-// (a device behind a serial-port server, a pulled serial adapter) and the cycle thread's tick comes late.
-// The cycle whose grid point has passed is not run, so no value is stored under a grid point earlier than
-// its query.
+// (a device behind a serial-port server, a pulled serial adapter), a noisy line keeps the heartbeat after
+// an unanswered query waiting, or someone sets the clock on. Whatever held the queries up, none of them
+// goes out after its cycle's time, so no value is stored under a grid point earlier than its query.
 
 #include "measurement_fixture.h"
 
@@ -38,6 +38,17 @@ public:
     using Measurement::sim;
 
     void startLine() { ASSERT_TRUE(sim->startLine()) << sim->error().toStdString(); }
+    void faults(const std::string& rules) {
+        sim->setFaults(QByteArray(R"({"faults": [)") + rules.c_str() + "]}");
+    }
+    // The cycle at grid(2) begins; its first logger's query goes unanswered, and the heartbeat after it
+    // waits for its answer.
+    void cycleWaitsAfterItsFirstQuery() {
+        const logger::protocol::TTransfer& engine = logger::protocol::Trans();
+        const std::uint64_t unanswered = engine.measurementTally().unanswered;
+        clock.now_ = grid(2);
+        ASSERT_TRUE(until([&] { return engine.measurementTally().unanswered > unanswered; }));
+    }
     int outageThenLateTick() {
         sim->stopLine();
         cycleAt(grid(2), 2);
@@ -45,7 +56,12 @@ public:
         cycleAt(grid(4), 3);
         return 4;
     }
+    // Meanwhile the cycle's time passes: the next grid point comes.
+    void nextGridPointComes() { clock.now_ = grid(3); }
+    void clockSetOn() { clock.step(kCycle); }
 };
+
+const char* const kNoisyLine = R"({"command": "*", "action": "noise", "bytes": "00"})";
 
 TEST_P(QueryHeldUp, NoValueIsStoredUnderAGridPointEarlierThanItsQuery) {
     start();
@@ -88,7 +104,24 @@ INSTANTIATE_TEST_SUITE_P(
         // The line is out for a cycle; the cycle thread's tick of the cycle that finds it back comes late:
         // the clock reads the grid point after it.
         HoldUp{"DeviceGoneBehindAServer", ixonsim::testing::Route::Ser2net, &QueryHeldUp::outageThenLateTick},
-        HoldUp{"SerialAdapterPulled", ixonsim::testing::Route::SocatPty, &QueryHeldUp::outageThenLateTick}),
+        HoldUp{"SerialAdapterPulled", ixonsim::testing::Route::SocatPty, &QueryHeldUp::outageThenLateTick},
+        HoldUp{"NoisyLine", ixonsim::testing::Route::SocatPty,
+               [](QueryHeldUp& rig) {
+                   rig.faults(std::string(kNoisyLine) + R"(, {"command": "?N", "action": "silent"})");
+                   rig.cycleWaitsAfterItsFirstQuery();
+                   rig.nextGridPointComes();
+                   rig.faults(kNoisyLine);
+                   return 3;
+               }},
+        HoldUp{"ClockSetOn", ixonsim::testing::Route::SocatPty,
+               [](QueryHeldUp& rig) {
+                   rig.faults(
+                       R"({"command": "?N", "action": "silent"}, {"command": "&H", "action": "silent"})");
+                   rig.cycleWaitsAfterItsFirstQuery();
+                   rig.clockSetOn();
+                   rig.faults("");
+                   return 3;
+               }}),
     [](const ::testing::TestParamInfo<HoldUp>& param) { return std::string(param.param.what); });
 
 }  // namespace

@@ -127,6 +127,48 @@ TEST(CycleGrid, StartTimesOnTheGrid) {
     }
 }
 
+// The start takes its grid point before the start's last steps (on a one-second grid the next second has
+// always come by the first tick) and the first tick may come late: the first cycle measures in the latest
+// grid point that has come, and the grid points before it, never part of the measurement, are not skipped.
+TEST(CycleGrid, TheFirstCycleTakesTheGridPointItMeasuresIn) {
+    struct Case {
+        const char* what;
+        std::int32_t cycle;
+        std::int32_t late;   // seconds after the start time that the first tick reads
+        std::int32_t stamp;  // after the start time
+    };
+    const Case cases[] = {
+        {"on time", 10, 0, 0},
+        {"within its cycle", 10, 9, 0},
+        {"a one-second grid", 1, 1, 1},
+        {"a tick late by more than a cycle", 10, 25, 20},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::int32_t start = at(2024, 3, 5, 10, 0, 10);
+        measuring::testing::FakeCycleClock clock(start);
+        measuring::testing::FakeCycleSettings settings;
+        measuring::testing::FakeTimeQueue queue;
+        tCycleCallClass calls;
+        settings.zyklus = c.cycle;
+        TSteuer steuer(settings, queue, clock, calls, [](bool) {});
+        std::vector<std::int32_t> measured;
+        steuer.setOnMessung([&](TSteuer&) {
+            measured.push_back(clock.held());
+            return true;
+        });
+        int skips = 0;
+        steuer.setOnSkipped([&](TSteuer&, std::int32_t, std::int32_t) { ++skips; });
+        steuer.Initialize();
+        ASSERT_EQ(settings.anfang, start);
+        clock.set(start + c.late);
+        steuer.doUpDate();
+        EXPECT_EQ(measured, std::vector<std::int32_t>{start + c.stamp});
+        EXPECT_EQ(steuer.NextMess(), start + c.stamp + c.cycle);
+        EXPECT_EQ(skips, 0);
+    }
+}
+
 TEST_F(CycleFixture, ALateTickRunsOneCycleForTheLatestDueGridPoint) {
     settings.zyklus = 10;
     const std::int32_t t = at(2024, 3, 5, 10, 0, 10);
