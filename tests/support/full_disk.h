@@ -5,23 +5,10 @@
 // output, are not limited. The signal the kernel sends for such a write is ignored meanwhile, so the
 // writer sees only the failed write.
 
-#include "foundation/util/save_monitor.h"
-
-#include <QStringList>
-
 #include <sys/resource.h>
 #include <csignal>
 
 namespace testsupport {
-
-// Saving marked failing by the writes a test made on the full disk ends as it ends in the program: a
-// file that failed is saved again. A test that leaves the mark hides the next test's first failure in
-// the same process; its fixture calls this at its end, while the program it made still listens.
-inline void endFailingSavesOfTheTest(bool failingBefore) {
-    const QStringList failing = foundation::util::failingSaves();
-    if (!failingBefore && !failing.isEmpty())
-        foundation::util::noteSaveOutcome(failing.front(), true);
-}
 
 class FullDisk {
 public:

@@ -1,7 +1,10 @@
 #pragma once
-// A fresh, empty program folder for each test: VRG_PROGRAM_DIR points at a temporary folder.
+// A fresh, empty program folder for each test: VRG_PROGRAM_DIR points at a temporary folder. Saving
+// marked failing by the test's writes in it ends with the folder, so that the next test in the same
+// process hears of its own first failure.
 
 #include "foundation/settings/ini.h"
+#include "support/failing_saves_left.h"
 
 #include <QByteArray>
 #include <QFile>
@@ -15,8 +18,12 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(dir_.isValid());
         qputenv("VRG_PROGRAM_DIR", QFile::encodeName(dir_.path()));
+        savingFailedBefore_ = foundation::util::savingFails();
     }
-    void TearDown() override { qunsetenv("VRG_PROGRAM_DIR"); }
+    void TearDown() override {
+        testsupport::endFailingSavesOfTheTest(savingFailedBefore_);
+        qunsetenv("VRG_PROGRAM_DIR");
+    }
 
     QString folder() const { return dir_.path() + QLatin1Char('/'); }
 
@@ -39,4 +46,5 @@ protected:
 
 private:
     QTemporaryDir dir_;
+    bool savingFailedBefore_ = false;
 };

@@ -34,6 +34,7 @@
 #include "platform/qt_test_app.h"
 #include "platform/tick_clock.h"
 #include "sim_process_support.h"
+#include "support/failing_saves_left.h"
 #include "support/full_disk.h"
 #include "support/tcp_rig.h"
 
