@@ -44,7 +44,7 @@ QString TTransfer::getMemFilePath() const {
 
 void TTransfer::cancelReadout() {
     readoutCancel_ = true;
-    wake_.wake();
+    wakeWaits();
 }
 
 int TTransfer::memoryBlockLength(std::int32_t canId) const {

@@ -32,7 +32,7 @@ QString TTransfer::entry(std::int16_t address, int index) const {
 
 void TTransfer::userCancel() {
     userCancel_ = true;
-    wake_.wake();
+    wakeWaits();
     if (auto* hub = foundation::app::GlobalNotify())
         hub->setVariable1String(foundation::text::GetText(1035, QStringLiteral("StResCancelRequest")));
 }

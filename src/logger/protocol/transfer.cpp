@@ -99,15 +99,42 @@ bool TTransfer::waitUntil(const platform::TickTimer& timer, const std::function<
         std::lock_guard l(waitTimersLock_);
         waitTimers_.push_back(&timer);
     }
+    // The wait stops counting for clockCanMove() the moment its condition holds, before its thread
+    // comes back to act on what it waited for: a hand-moved clock must not run on in between.
+    bool registered = true;
+    const auto unregister = [&] {
+        std::lock_guard l(waitTimersLock_);
+        if (registered)
+            waitTimers_.erase(std::find(waitTimers_.begin(), waitTimers_.end(), &timer));
+        registered = false;
+    };
+    const auto tested = [&] {
+        // The wakes are counted before the condition reads what they announced, and the count is
+        // published only once the wait has acted on the test's outcome.
+        const std::uint64_t wakes = wakes_.load();
+        const bool holds = done();
+        if (holds)
+            unregister();
+        wakesTested_ = wakes;
+        return holds;
+    };
     ++clockWaits_;
-    const bool result = platform::waitFor(wake_, done, platform::Deadline::at(timer));
+    const bool result = platform::waitFor(wake_, tested, platform::Deadline::at(timer));
     --clockWaits_;
-    std::lock_guard l(waitTimersLock_);
-    waitTimers_.erase(std::find(waitTimers_.begin(), waitTimers_.end(), &timer));
+    unregister();
     return result;
 }
 
+void TTransfer::wakeWaits() {
+    ++wakes_;
+    wake_.wake();
+}
+
 bool TTransfer::clockCanMove() const {
+    // Bytes or a cancel that woke the wait come first: the wait must have tested its condition since.
+    // Read before the timers: a wait that has seen the last wake and ended is gone from them.
+    if (wakesTested_.load() != wakes_.load())
+        return false;
     std::lock_guard l(waitTimersLock_);
     return !waitTimers_.empty() && std::none_of(waitTimers_.begin(), waitTimers_.end(),
                                                 [](const platform::TickTimer* t) { return t->expired(); });
@@ -131,7 +158,7 @@ void TTransfer::resetMessTimer() {
 
 void TTransfer::setStopMeasurement(bool stop) {
     stopMeasurement_ = stop;
-    wake_.wake();
+    wakeWaits();
 }
 
 void TTransfer::startCycle(std::int64_t endTick, std::function<bool()> ended) {
@@ -222,7 +249,7 @@ void TTransfer::BasisComTriggerAvail(ReceivedBytes& line, int count) {
                 break;  // the bytes stay in the connection's buffer
         }
     }
-    wake_.wake();
+    wakeWaits();
     for (const QString& t : traces)
         TraceString(t);
 }

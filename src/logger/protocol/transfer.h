@@ -320,9 +320,10 @@ public:
 
     // Whether an exchange waits on the tick clock right now (a test moves a hand-moved clock only then).
     bool waitingOnTheClock() const { return clockWaits_.load() > 0; }
-    // Whether an exchange waits on the tick clock for a time that has not yet come: a test moves a
-    // hand-moved clock only then, so it never runs past a deadline that has ended a wait whose thread
-    // has yet to notice.
+    // Whether an exchange waits on the tick clock for a time that has not yet come and has tested its
+    // condition since the last bytes or cancel woke it: a test moves a hand-moved clock only then, so
+    // it never runs past a deadline that has ended a wait whose thread has yet to notice, nor on
+    // while the exchange has what it waited for but has yet to act on it.
     bool clockCanMove() const;
 
     // Short replies whose own checksum was wrong (they are judged by their first byte all the same).
@@ -338,6 +339,8 @@ private:
     void send(const Telegram& telegram);
     void waitTicks(std::int64_t ticks);
     bool waitUntil(const platform::TickTimer& timer, const std::function<bool()>& done);
+    // Wakes the waiting exchange to test its condition again (after received bytes or a cancel).
+    void wakeWaits();
     // Whether the cancel button has ended the query that waits now (setQueriesEndOnCancel).
     bool queryCancelled() const { return queriesEndOnCancel_.load() && readoutCancel_.load(); }
     void setProtocolBusy(bool busy);
@@ -471,6 +474,8 @@ private:
     std::atomic<int> clockWaits_{0};
     mutable std::mutex waitTimersLock_;
     std::vector<const platform::TickTimer*> waitTimers_;  // the timers the waits on the clock wait for
+    std::atomic<std::uint64_t> wakes_{0};        // wakeWaits() calls so far
+    std::atomic<std::uint64_t> wakesTested_{0};  // of these, the ones a wait's last test had seen
 
     // Instrument protocol.
     struct CommandTiming {
