@@ -121,6 +121,16 @@ public:
     void RestorePendingEvents();
     // Drops every held event that drop answers true for and tells the listeners once (when any went).
     void RemoveWhere(const std::function<bool(const StoredEvent&)>& drop);
+    // Calls visit with a copy of every held record in list order, under the lock; records of loaded
+    // events are read back from their file without being kept.
+    template <typename Visit>
+    void forEachRecord(Visit&& visit) const {
+        EventRecord copy;
+        forEachEvent([&](const StoredEvent& e) {
+            e.copyTo(copy);
+            visit(std::as_const(copy));
+        });
+    }
     bool HasPending() const { return hasPending_; }
     bool RangeRemoved() const { return rangeRemoved_; }
     void SetRangeRemoved(bool removed) { rangeRemoved_ = removed; }
@@ -161,16 +171,6 @@ protected:
         std::lock_guard lock(listLock_);
         for (int i = 0; i < events_->Count(); ++i)
             visit(std::as_const(*events_->Get(i)));
-    }
-    // Calls visit with a copy of every held record in list order, under the lock; records of loaded
-    // events are read back from their file without being kept.
-    template <typename Visit>
-    void forEachRecord(Visit&& visit) const {
-        EventRecord copy;
-        forEachEvent([&](const StoredEvent& e) {
-            e.copyTo(copy);
-            visit(std::as_const(copy));
-        });
     }
     // Records that could not be read back from the files of loaded events (changed since the load).
     std::size_t unreadableRecords() const;

@@ -14,6 +14,7 @@
 #include "foundation/util/temp_name.h"
 #include "logger/setup/darudezo.h"
 #include "logger/tables/systemtabelle.h"
+#include "mainwindow/documents/event_file_keeper.h"
 #include "mainwindow/measurement/part_backup.h"
 #include "mainwindow/program/main_settings.h"
 #include "mainwindow/program/program_flags.h"
@@ -112,6 +113,7 @@ bool TDocuments::SollSpeichern(bool withCancel) {
 void TDocuments::ZustandNeu() {
     if (events::tEventFile* store = events::eventFile()) {
         store->CancelLoading();
+        logEventsOfNoDocument();
         store->Clear();
         // The empty document has no event file until it gets a name: the file of the one before is
         // not where its events go.

@@ -1,8 +1,10 @@
 #include "mainwindow/documents/event_file_keeper.h"
 
+#include "events/eventlog/text_log_lines.h"
 #include "events/store/event_file_facade.h"
 #include "foundation/app/global_notify.h"
 #include "foundation/app/stamp_owner.h"
+#include "logger/services.h"
 #include "mainwindow/documents/documents.h"
 #include "mainwindow/measurement/part_backup.h"
 #include "mainwindow/program/program_flags.h"
@@ -21,6 +23,7 @@ EventFileKeeper::EventFileKeeper(const TDocuments& documents) : documents_(docum
 EventFileKeeper::~EventFileKeeper() {
     if (queued_)
         writeNow();
+    logEventsOfNoDocument();
     if (events::tEventFile* store = events::eventFile(); store && notifyKey_ >= 0)
         store->AddEventsChanged(notifyKey_, {});
 }
@@ -54,6 +57,14 @@ void EventFileKeeper::writeNow() {
     queued_ = false;
     if (keepsTheFile())
         events::eventFile()->SaveChangesToFile();
+}
+
+void logEventsOfNoDocument() {
+    events::tEventFile* store = events::eventFile();
+    // A job's process records nothing of its own.
+    if (!store || jobInstance() || store->isDBBased() || !store->GetFileName().isEmpty())
+        return;
+    logger::logfileAdd(events::eventlog::textLogLines(*store));
 }
 
 }  // namespace mainwindow

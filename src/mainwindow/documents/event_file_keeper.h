@@ -10,6 +10,11 @@
 // of alarms acknowledged) are written once, after the step; a write still queued when the keeper goes
 // (the program ends) is done then.
 //
+// A document without a name has no event file: its events (the program's start, logons) stay in
+// memory until it is saved under a name, when they go into that name's event file. Where they are
+// dropped instead (a new or another document, "Konfiguration laden", the program's end), they go to
+// the text log, one line each; another document's event file holds its own records only.
+//
 // Main thread.
 
 #include <QObject>
@@ -38,5 +43,9 @@ private:
     std::int32_t notifyKey_ = -1;
     bool queued_ = false;
 };
+
+// Writes every event the store holds for a document without a name to the text log; nothing when the
+// store has an event file or is the event database. Called before the store drops its events.
+void logEventsOfNoDocument();
 
 }  // namespace mainwindow

@@ -124,6 +124,7 @@ int runProgram(const QStringList& parameters) {
             window.core().endOnLostDisplay();
             if (EventFileKeeper* keeper = programEventFileKeeper())
                 keeper->writeNow();
+            logEventsOfNoDocument();
             return kLostDisplayExitCode;
         });
         // Every slot the program needs is filled now; one that is not is reported (a debug build stops).
