@@ -6,12 +6,15 @@
 #include "foundation/dialogs/dialog_test_support.h"
 #include "foundation/settings/folders.h"
 #include "foundation/settings/program_dir_fixture.h"
+#include "logger/setup/darudezo.h"
+#include "logger/tables/systemtabelle.h"
 #include "mainwindow/program/main_services.h"
 #include "mainwindow/program/program_objects.h"
 #include "mainwindow/ui/measuring_wiring.h"
 #include "mainwindow/ui/valuelist/filtered_list_window.h"
 #include "mainwindow/ui/valuelist/main_list.h"
 #include "mainwindow/valuelist/filter_exchange.h"
+#include "measuring/list/multi_line.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -41,6 +44,10 @@ protected:
         mainwindow::ui::unwireMeasuring();
         objects.reset();
         mainwindow::mainServices() = mainwindow::MainServices{};
+        // The data files' networks and lines go with the test: a later test's start would check them.
+        measuring::list::MultiLine().FreeListe();
+        logger::tables::SystemTables().Neu();
+        logger::setup::MeasurementSetup().Neu();
         ProgramDirTest::TearDown();
     }
     // The sample times of the rows the window shows.
