@@ -22,9 +22,9 @@ using namespace mainwindow::web;
 class WebPagesInABrowser : public WebServerFixture {
 protected:
     QString screenshot(const QByteArray& path, const QString& name) {
-        const QString folder = testpaths::qBinary("/screenshots");
-        QDir().mkpath(folder);
-        const QString file = folder + QStringLiteral("/web_") + name + QStringLiteral(".png");
+        // The browser draws into the test's own folder, so that runs side by side never take each
+        // other's picture; a copy goes to the screenshots for review.
+        const QString file = this->folder() + QStringLiteral("web_") + name + QStringLiteral(".png");
         QFile::remove(file);
         QProcess browser;
         browser.start(
@@ -36,8 +36,18 @@ protected:
              QStringLiteral("--window-size=1000,700"), QStringLiteral("--screenshot=") + file,
              QStringLiteral("http://127.0.0.1:%1").arg(server->port()) + QString::fromLatin1(path)});
         browser.waitForFinished(120000);
+        // Whatever the browser said goes with the failure when it saved no picture.
+        browserOutput = browser.readAllStandardError() + browser.readAllStandardOutput();
+        browserOutput += "\nexit " + QByteArray::number(browser.exitCode());
+        const QString review = testpaths::qBinary("/screenshots");
+        QDir().mkpath(review);
+        const QString copy = review + QStringLiteral("/web_") + name + QStringLiteral(".png");
+        QFile::remove(copy);
+        QFile::copy(file, copy);
         return file;
     }
+
+    QByteArray browserOutput;
 };
 
 TEST_F(WebPagesInABrowser, PagesRenderWithTheirTablesAndTexts) {
@@ -61,7 +71,7 @@ TEST_F(WebPagesInABrowser, PagesRenderWithTheirTablesAndTexts) {
                           {"/information.txt", QStringLiteral("information")}};
     for (const Page& page : pages) {
         const QImage image(screenshot(page.path, page.name));
-        ASSERT_FALSE(image.isNull()) << page.name.toStdString();
+        ASSERT_FALSE(image.isNull()) << page.name.toStdString() << "\n" << browserOutput.toStdString();
         EXPECT_EQ(image.width(), 1000);
         // Something is drawn on the white page: the headings and tables.
         int dark = 0;
