@@ -1,10 +1,20 @@
 #include "events/alarms/alarm_event.h"
 
+#include "events/store/basis_adapter.h"
 #include "foundation/text/lang.h"
 
 #include <QLocale>
 
 namespace events::alarms {
+
+bool isSameAlarmEvent(const EventRecord& held, const EventRecord& written) {
+    // The list line without its first column, the handle.
+    const auto withoutHandle = [](const EventRecord& e) {
+        const QString line = unquitLine(e);
+        return line.mid(line.indexOf(QLatin1Char('\t')));
+    };
+    return withoutHandle(held) == withoutHandle(written);
+}
 
 EventRecord alarmEvent(const foundation::app::AlertRecord& record) {
     EventRecord e;

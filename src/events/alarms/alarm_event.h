@@ -16,6 +16,11 @@ namespace events::alarms {
 // limit violation value, limits and decimals, for a system failure its failure and restart times.
 EventRecord alarmEvent(const foundation::app::AlertRecord& record);
 
+// Whether `held` is the event that was stored as `written`: the same alarm as the unacknowledged-alarms
+// list tells alarms apart (kind, begin, channel, value and limits), whatever handle each has. A handle
+// alone does not say it: the next document numbers its events afresh, and a file read back renumbers.
+bool isSameAlarmEvent(const EventRecord& held, const EventRecord& written);
+
 // A value with the alarm's decimals and a trailing blank ("%.<n>f "), with the system's decimal
 // separator; "-" for the no-value marker.
 QString alarmValueText(double value, int decimals);

@@ -241,8 +241,9 @@ void TfrmAlertMessage::setAlertEvent(bool writeEvent, foundation::app::AlertReco
     }
     eventHandle_ = -1;
     if (writeEvent_) {
+        writtenEvent_ = alarmEvent(*record_);
         if (tEventFile* store = eventFile())
-            eventHandle_ = store->Add(alarmEvent(*record_));
+            eventHandle_ = store->Add(writtenEvent_);
     }
     setDuration(QStringLiteral("00:00:00"));
     nameTheKind();
@@ -313,13 +314,18 @@ void TfrmAlertMessage::setEndTime(std::int32_t lastFired) {
     if (!store || eventHandle_ < 0)
         return;
     store->LockList();
-    EventRecord* event = store->getItemByHandle(eventHandle_);
+    EventRecord* event = ownEvent(*store);
     const bool changed = event && event->get(field::EndTime) != lastFired;
     if (changed)
         event->set(field::EndTime, lastFired);
     store->UnlockList();
     if (changed)
         store->Change(eventHandle_, event->kind(), event);
+}
+
+EventRecord* TfrmAlertMessage::ownEvent(tEventFile& store) const {
+    EventRecord* held = eventHandle_ >= 0 ? store.getItemByHandle(eventHandle_) : nullptr;
+    return held && isSameAlarmEvent(*held, writtenEvent_) ? held : nullptr;
 }
 
 std::int32_t TfrmAlertMessage::GetLastFiredTime() const {
@@ -363,7 +369,17 @@ void TfrmAlertMessage::AutoQuit(const QString& text) {
 }
 
 std::int32_t TfrmAlertMessage::Handlequit(std::int32_t eventHandle) {
-    if (eventHandle == eventHandle_ && eventHandle_ >= 0 && !mayClose_) {
+    if (eventHandle != eventHandle_ || eventHandle_ < 0 || mayClose_)
+        return eventHandle_;
+    // The acknowledged event has this window's number, but after Neu or opening another document that
+    // number may be another alarm's event.
+    tEventFile* store = eventFile();
+    if (!store)
+        return eventHandle_;
+    store->LockList();
+    const bool own = ownEvent(*store) != nullptr;
+    store->UnlockList();
+    if (own) {
         QThread::yieldCurrentThread();
         if (services().resetMessTimer)
             services().resetMessTimer();
@@ -394,7 +410,7 @@ void TfrmAlertMessage::TryToCloseAlert() {
     tEventFile* store = eventFile();
     if (withTexts() && store && eventHandle_ >= 0) {
         store->LockList();
-        EventRecord* event = store->getItemByHandle(eventHandle_);
+        EventRecord* event = ownEvent(*store);
         if (event)
             closeAlarmEvent(*event, lastFired, acknowledged_ && !acknowledgedElsewhere_,
                             foundation::time::rlm().GMD(), foundation::AktiverBenutzer(), userText_->text());

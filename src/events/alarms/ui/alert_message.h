@@ -10,6 +10,7 @@
 // (DirectQuit), the window removes its alarm from the active list, writes the end into the event and
 // closes; it is freed when closed. Main thread only.
 
+#include "events/store/event_record.h"
 #include "foundation/app/alert_record.h"
 
 #include <QWidget>
@@ -21,6 +22,10 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QStackedWidget;
+
+namespace events {
+class tEventFile;
+}
 
 namespace events::alarms {
 
@@ -37,8 +42,8 @@ public:
 
     // Connects the window to its alarm; with writeEvent set the alarm's event is written.
     void setAlertEvent(bool writeEvent, foundation::app::AlertRecord* record);
-    // When the handle is this window's event, acknowledged elsewhere. Answers the window's event
-    // handle.
+    // When the store's event of that handle is the one this window wrote, acknowledged elsewhere.
+    // Answers the window's event handle.
     std::int32_t Handlequit(std::int32_t eventHandle);
     // The line's automatic acknowledgment (its value is back inside the limits).
     void DirectQuit();
@@ -91,6 +96,9 @@ private:
     // shows while nobody is.
     void followOpenState();
     void setEndTime(std::int32_t lastFired);
+    // The store's event under eventHandle_ while it is the one this window wrote, else nullptr (the
+    // next document numbers its events afresh: the number may be another alarm's now). Under LockList.
+    EventRecord* ownEvent(tEventFile& store) const;
 
     std::int32_t windowHandle_;
     foundation::app::AlertRecord* record_ = nullptr;
@@ -98,6 +106,7 @@ private:
     bool acknowledged_ = false;
     bool acknowledgedElsewhere_ = false;
     std::int32_t eventHandle_ = -1;
+    EventRecord writtenEvent_;
     int refreshTimer_ = -1;
     std::int32_t alarmStart_ = 0;
     bool writeEvent_ = false;

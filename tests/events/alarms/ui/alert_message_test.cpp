@@ -212,6 +212,73 @@ TEST_F(AlertWindow, AcknowledgedElsewhereClosesWithoutWritingItAgainButSetsTheEn
     EXPECT_EQ(event(second).get(field::AlarmAckTime), kNoTime);
 }
 
+// Datei > Neu (or opening another document) leaves an open alarm's window standing, but the next
+// document numbers its events afresh: its event of the same number is another alarm's, and neither
+// window may answer for the other's event.
+TEST_F(AlertWindow, AWindowAnswersOnlyForItsOwnEventNotForTheNextDocumentsOfTheSameNumber) {
+    FakeLine& oldLine = newLine();
+    QPointer<TfrmAlertMessage> old = raise(oldLine.alarm(1));
+    old->show();
+    const std::int32_t number = old->eventHandle();
+    // A new document whose first alarm gets the number the open alarm's event had.
+    const auto nextDocument = [&](std::int32_t alertHandle, const QString& channel, std::int32_t begin) {
+        store()->Clear();
+        TEventfileBasisAdapter::SetToLargesthandle(number - 1);
+        auto record = newLine().alarm(alertHandle, 13);
+        record->channelText = channel;
+        record->begin = begin;
+        QPointer<TfrmAlertMessage> w = raise(std::move(record));
+        EXPECT_EQ(w->eventHandle(), number);
+        return w;
+    };
+    QPointer<TfrmAlertMessage> second = nextDocument(2, "IX13 M02", 1000300);
+
+    oldLine.lastFired = 1000900;
+    timers->advance(500);
+    EXPECT_EQ(old->durationLabel()->text(), "00:15:00");
+    EXPECT_EQ(event(number).get(field::EndTime), kNoTime) << "the old alarm's end is not the new event's";
+
+    // The new event acknowledged in the unacknowledged-alarms dialog, passed on by the main window.
+    ASSERT_TRUE(store()->QuittiereEvent(number, "im Dialog"));
+    client->Handlequit(number);
+    EXPECT_TRUE(settle([&] { return second.isNull(); })) << "the new event's own window closes";
+    ASSERT_FALSE(old.isNull());
+    EXPECT_FALSE(old->acknowledgedElsewhere()) << "the old alarm was not acknowledged";
+    EXPECT_TRUE(old->quitButton()->isEnabled());
+    EXPECT_EQ(client->getAlertCount(), 1);
+
+    // Another document again; acknowledging the old alarm in its window leaves that one's event open.
+    QPointer<TfrmAlertMessage> third = nextDocument(3, "IX14 M01", 1000600);
+    old->userTextEdit()->setText("alter Alarm");
+    old->BitBtn1Click();
+    EXPECT_TRUE(settle([&] { return old.isNull(); }));
+    const EventRecord e = event(number);
+    EXPECT_EQ(e.channel(), "IX14 M01");
+    EXPECT_EQ(e.text(field::UserText), "");
+    EXPECT_EQ(e.get(field::AlarmAckTime), kNoTime);
+    EXPECT_EQ(e.get(field::EndTime), kNoTime);
+    EXPECT_FALSE(third.isNull()) << "open until its own event is acknowledged";
+    EXPECT_EQ(count(oldLine.codes, 1), 1) << "the old alarm's line left its alarm state";
+}
+
+// An open alarm carried into the next part of a measurement keeps its number: the window still
+// writes its end and acknowledgment into it.
+TEST_F(AlertWindow, AnEventCarriedIntoTheNextPartStaysTheWindowsOwn) {
+    FakeLine& line = newLine();
+    QPointer<TfrmAlertMessage> w = raise(line.alarm(1));
+    const std::int32_t handle = w->eventHandle();
+    store()->BackupPendingEvents();
+    store()->Clear();
+    store()->RestorePendingEvents();
+    line.lastFired = 1000120;
+    timers->advance(500);
+    EXPECT_EQ(event(handle).get(field::EndTime), 1000120);
+    w->userTextEdit()->setText("weiter");
+    w->BitBtn1Click();
+    EXPECT_TRUE(settle([&] { return w.isNull(); }));
+    EXPECT_EQ(event(handle).text(field::UserText), "weiter");
+}
+
 TEST_F(AlertWindow, WithoutAcknowledgmentTextsThereIsNoEditAndNoAcknowledgmentData) {
     services().options.isTalvenor50Anpassung = false;
     FakeLine& line = newLine();
