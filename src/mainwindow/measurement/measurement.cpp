@@ -386,8 +386,7 @@ void TMeasurement::MessungstartenInnenClick(bool documentChanged) {
     lastStamp_ = ft::kInvalidTime;
     logger::protocol::timeQueue().Start();
     steuer_->Initialize();
-    if (lineMissingSince)
-        reportCyclesMissedForTheLine(*lineMissingSince);
+    cyclesMissedSince_ = lineMissingSince.value_or(ft::kInvalidTime);
 
     waitForClockStep();
     setHoldCycle(false);
@@ -503,6 +502,11 @@ void TMeasurement::preWaitAndMeasure() {
         return;
     publishColour(kPanelMeasuring);
     const std::int32_t stamp = clock.held();
+    if (std::optional<QString> missed = takeCyclesMissedForTheLine(stamp))
+        target_.postCall(queuedCalls_, [this, line = std::move(*missed)] {
+            if (peers_.log)
+                peers_.log(line);
+        });
     // A cycle not later than the last one stored (the clock was set back) would put its samples behind
     // later ones: the main thread first keeps what is stored and starts the document anew. That is
     // done at the step, before the cycle; this is for a keep that a stop in progress held off.
@@ -562,14 +566,17 @@ void TMeasurement::reportSkippedCycles(std::int32_t first, std::int32_t last) {
 }
 
 // A restart that waited for its line names the cycles that came meanwhile, as any cycles not measured:
-// from the first grid point after it tried to start to the last one before the controller's first.
-void TMeasurement::reportCyclesMissedForTheLine(std::int32_t since) {
+// from the first grid point after it tried to start to the last one before its first cycle. That cycle
+// tells, not the start time: a first tick that comes late measures in a later grid point.
+std::optional<QString> TMeasurement::takeCyclesMissedForTheLine(std::optional<std::int32_t> firstCycle) {
+    const std::int32_t since = cyclesMissedSince_.exchange(ft::kInvalidTime);
+    if (since == ft::kInvalidTime)
+        return std::nullopt;
     const std::int32_t cycle = logger::setup::Zyklus().getZyklusZeit();
-    const std::int32_t firstCycle = cycle > 0 ? cycleSettings_->getAnfangsZeit() : steuer_->NextMess();
-    const std::optional<QString> line = missedCyclesLine(
-        since, firstCycle, cycle, [](std::int32_t time) { return ft::rlm().ReturnDateTimeString(time); });
-    if (line && peers_.log)
-        peers_.log(*line);
+    if (!firstCycle)
+        firstCycle = cycle > 0 ? cycleSettings_->getAnfangsZeit() : steuer_->NextMess();
+    return missedCyclesLine(since, *firstCycle, cycle,
+                            [](std::int32_t time) { return ft::rlm().ReturnDateTimeString(time); });
 }
 
 // The modem keep-alive of the statistics callback (cycle thread).

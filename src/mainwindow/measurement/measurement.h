@@ -13,6 +13,7 @@
 // sleeps on a condition the stop and the clock-jump handling wake.
 
 #include "foundation/app/stamp_owner.h"
+#include "foundation/time/time_scale.h"
 #include "mainwindow/jobs/job_starter.h"
 #include "mainwindow/measurement/alive_stamp.h"
 #include "mainwindow/measurement/answer_watch.h"
@@ -171,7 +172,10 @@ private:
     bool partSave(std::int32_t cycleTime);
     // Cycle thread: logs (on the main thread) the grid points from first to last that got no cycle.
     void reportSkippedCycles(std::int32_t first, std::int32_t last);
-    void reportCyclesMissedForTheLine(std::int32_t since);
+    // The line naming the cycles that a restart waiting for its line missed, up to the first cycle's
+    // grid point (none: the one it was to measure first, as it ended before); taken once, none when the
+    // start did not wait.
+    std::optional<QString> takeCyclesMissedForTheLine(std::optional<std::int32_t> firstCycle);
     // The waiting for a restart's line is over: its notice goes.
     void endLineWait();
     // Cycle thread: logs (on the main thread) that the clock was set from about `from` to `to`.
@@ -224,6 +228,8 @@ private:
     bool waitingForLine_ = false;
     // When the restart first found its line missing: the cycles from then to its first are named.
     std::optional<std::int32_t> lineMissingSince_;
+    // The same for the measurement that started, until its first cycle names them (cycle thread).
+    std::atomic<std::int32_t> cyclesMissedSince_{foundation::time::kInvalidTime};
     // What the event store held when the run started, until its first part is written.
     std::optional<EventsBeforeTheRun> eventsBeforeTheRun_;
 

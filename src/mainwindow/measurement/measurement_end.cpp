@@ -67,6 +67,10 @@ void TMeasurement::WMMessungstopppenClick() {
     if (cycleThread_)
         cycleThread_->requestStop();
     cycleThread_.reset();
+    // Ended before its first cycle: the cycles a restart missed while it waited for its line are named
+    // up to the grid point it would have measured first.
+    if (const std::optional<QString> missed = takeCyclesMissedForTheLine(std::nullopt); missed && peers_.log)
+        peers_.log(*missed);
     answers_.endSkips();
     if (clockWatchRunning_ && clockWatch_)
         clockWatch_->Terminate();

@@ -27,6 +27,8 @@
 
 #include <algorithm>
 #include <functional>
+#include <map>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -189,17 +191,23 @@ TEST_F(Measurement, ARestartAfterARegularEndRecordsNoFailure) {
 
 // A restart whose port is missing (a USB adapter that comes after the system started) measures once the
 // port is there; the grid points of the cycle that came meanwhile are named in one line with their span
-// and count, as any cycles the measurement could not measure; nothing when no cycle came.
+// and count, as any cycles the measurement could not measure; nothing when no cycle came. Each grid
+// point from the interruption on is measured or named: also where the first cycle takes a later grid
+// point than the one the start set out for (its first tick came late). Ended before its first cycle, it
+// names those up to the grid point it was to measure first.
 TEST_F(Measurement, ARestartWhosePortComesLateNamesTheCyclesItMissed) {
     const struct {
         const char* name;
         std::int32_t portThere;  // the clock when the port comes
-        int missed;              // grid points from grid(1) on
+        std::optional<std::int32_t> firstTick;  // the clock when the first cycle runs; none: ended before
+        int missed;              // grid points from grid(1) on; the first cycle takes the next one
     } cases[] = {
-        {"before the first cycle", grid(1) - 1, 0},
-        {"on the first cycle", grid(1), 0},
-        {"just after the first cycle", grid(1) + 1, 1},
-        {"after three cycles", grid(3) + 2, 3},
+        {"before the first cycle", grid(1) - 1, grid(1), 0},
+        {"on the first cycle", grid(1), grid(1), 0},
+        {"just after the first cycle", grid(1) + 1, grid(2), 1},
+        {"after three cycles", grid(3) + 2, grid(4), 3},
+        {"a first tick past the next grid point", grid(1) + 1, grid(3) + 2, 2},
+        {"ended before its first cycle", grid(1) + 1, std::nullopt, 1},
     };
     const QString port = foundation::settings::ReadIniString("COMSETTINGS", "Com", QString());
     const auto skipLine = [](const char* key) {
@@ -212,15 +220,26 @@ TEST_F(Measurement, ARestartWhosePortComesLateNamesTheCyclesItMissed) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         logged.clear();
+        measuring::list::MultiLine().deleteAllDaten();
         TMeasurement::writeRestartRecord(QString());
         foundation::settings::WriteIniString("COMSETTINGS", "Com", folder() + "noSuchPort");
         clock.now_ = grid(1) - 5;
+        const int cyclesBefore = cycles;
         measurement->wmRestartMessung();
         ASSERT_FALSE(measurement->measuring());
         clock.now_ = c.portThere;
         foundation::settings::WriteIniString("COMSETTINGS", "Com", port);
         ASSERT_TRUE(until([this] { return measurement->measuring(); }))
             << "no measurement once the port came";
+        if (c.firstTick) {
+            ASSERT_NO_FATAL_FAILURE(cycleAt(*c.firstTick, cyclesBefore + 1));
+            const std::map<std::int32_t, double> samples = samplesOf(1);
+            ASSERT_FALSE(samples.empty());
+            EXPECT_EQ(samples.begin()->first, grid(c.missed + 1)) << "the first cycle's grid point";
+        }
+        measurement->MessungstoppenClick();
+        ASSERT_TRUE(until([this] { return !measurement->measuring(); }));
+        EXPECT_EQ(cycles, cyclesBefore + (c.firstTick ? 1 : 0));
         QStringList named;
         for (const QString& line : logged)
             if (line.startsWith(oneSkipped) || line.startsWith(someSkipped))
@@ -231,8 +250,6 @@ TEST_F(Measurement, ARestartWhosePortComesLateNamesTheCyclesItMissed) {
                 return ft::rlm().ReturnDateTimeString(time);
             });
         EXPECT_EQ(named.join('|').toStdString(), expected.join('|').toStdString());
-        measurement->MessungstoppenClick();
-        ASSERT_TRUE(until([this] { return !measurement->measuring(); }));
     }
 }
 
