@@ -1,5 +1,6 @@
 #include "mainwindow/documents/documents.h"
 
+#include "events/eventlog/text_log_lines.h"
 #include "events/store/event_file_facade.h"
 #include "foundation/app/global_notify.h"
 #include "foundation/services.h"
@@ -12,6 +13,7 @@
 #include "foundation/util/file_journal.h"
 #include "foundation/util/qja_file_stream.h"
 #include "foundation/util/temp_name.h"
+#include "logger/services.h"
 #include "logger/setup/darudezo.h"
 #include "logger/tables/systemtabelle.h"
 #include "mainwindow/documents/event_file_keeper.h"
@@ -432,8 +434,15 @@ bool TDocuments::SavePartFile(const QString& fileName, std::int32_t from, std::i
     }
     if (events::tEventFile* store = events::eventFile()) {
         const QString kept = store->GetFileName();
+        // A document without a name has no file to reload its events from: those that the part's event
+        // file does not take are dropped, and go to the text log.
+        QStringList dropped = eventsOfNoDocument();
         store->SetFileName(eventFileBeside(fileName));
-        store->SavePartToFile(from, to);
+        if (store->SavePartToFile(from, to).ok && !dropped.isEmpty()) {
+            for (const QString& inPart : events::eventlog::textLogLines(*store))
+                dropped.removeOne(inPart);
+        }
+        logger::logfileAdd(dropped);
         store->SetFileName(kept);
         store->LoadFromFile();
         loadEventRange();

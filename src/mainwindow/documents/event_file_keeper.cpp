@@ -59,12 +59,16 @@ void EventFileKeeper::writeNow() {
         events::eventFile()->SaveChangesToFile();
 }
 
-void logEventsOfNoDocument() {
+QStringList eventsOfNoDocument() {
     events::tEventFile* store = events::eventFile();
     // A job's process records nothing of its own.
     if (!store || jobInstance() || store->isDBBased() || !store->GetFileName().isEmpty())
-        return;
-    logger::logfileAdd(events::eventlog::textLogLines(*store));
+        return {};
+    return events::eventlog::textLogLines(*store);
+}
+
+void logEventsOfNoDocument() {
+    logger::logfileAdd(eventsOfNoDocument());
 }
 
 }  // namespace mainwindow

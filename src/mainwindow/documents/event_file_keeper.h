@@ -12,12 +12,14 @@
 //
 // A document without a name has no event file: its events (the program's start, logons) stay in
 // memory until it is saved under a name, when they go into that name's event file. Where they are
-// dropped instead (a new or another document, "Konfiguration laden", the program's end), they go to
-// the text log, one line each; another document's event file holds its own records only.
+// dropped instead (a new or another document, "Konfiguration laden", the program's end, a part saved
+// apart, which takes those of its range into its own event file), they go to the text log, one line
+// each; another document's event file holds its own records only.
 //
 // Main thread.
 
 #include <QObject>
+#include <QStringList>
 
 #include <cstdint>
 
@@ -44,8 +46,10 @@ private:
     bool queued_ = false;
 };
 
-// Writes every event the store holds for a document without a name to the text log; nothing when the
-// store has an event file or is the event database. Called before the store drops its events.
+// The text-log line of every event the store holds for a document without a name; none when the store
+// has an event file or is the event database.
+QStringList eventsOfNoDocument();
+// Writes them to the text log. Called before the store drops its events.
 void logEventsOfNoDocument();
 
 }  // namespace mainwindow

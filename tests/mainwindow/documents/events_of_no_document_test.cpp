@@ -9,6 +9,7 @@
 #include "mainwindow/program_objects_fixture.h"
 
 #include "events/eventlog/cell_texts.h"
+#include "events/eventlog/text_log_lines.h"
 #include "events/store/event_file.h"
 #include "events/store/event_file_facade.h"
 #include "events/store/event_fixtures.h"
@@ -16,6 +17,7 @@
 #include "foundation/text/lang.h"
 #include "foundation/time/rlm.h"
 
+#include <QDir>
 #include <QFile>
 
 #include <gtest/gtest.h>
@@ -38,7 +40,14 @@ public:
         questions << text;
         return Answer::No;
     }
+    bool timeRange(std::int32_t& from, std::int32_t& to, std::int32_t, std::int32_t) override {
+        from = partFrom;
+        to = partTo;
+        return true;
+    }
     QString saveAs;
+    std::int32_t partFrom = 0;
+    std::int32_t partTo = 0;
     QString openAs;
     QStringList questions;
 };
@@ -70,6 +79,12 @@ protected:
         for (const auto& r : content.records)
             channels << r->channel();
         return channels;
+    }
+    static QStringList textLogLinesOf(const QString& eventFile) {
+        QStringList lines;
+        for (const auto& r : events::readEventFile(eventFile, 1000).records)
+            lines << events::eventlog::textLogLine(*r->record());
+        return lines;
     }
     static QStringList userNamesIn(const QString& eventFile) {
         QStringList names;
@@ -141,6 +156,70 @@ TEST_F(EventsOfNoDocument, DroppedTheyReachTheTextLogAndNoOtherDocumentsEventFil
         EXPECT_EQ(channelsIn(folder() + "Other.EVT"), otherRecords);
         EXPECT_EQ(host.questions, QStringList{});
     }
+}
+
+// "Teilmessung speichern..." writes the events of the chosen range into the part's event file and
+// leaves the document without a name empty of events: each of the others, and each the part's file
+// could not take, is one line in the text log, and a later drop logs none of them again.
+TEST_F(EventsOfNoDocument, APartSavedApartHoldsThoseOfItsRangeAndTheTextLogTheRest) {
+    const QString logon = expectedLine(kLogon, kLoggedOn);
+    const QString logoff = expectedLine(kLogon + 60, kLoggedOff);
+    const struct {
+        const char* range;
+        std::int32_t from;
+        std::int32_t to;
+        bool partEventFileWritable;
+        QStringList inPart;
+        QStringList logged;
+    } cases[] = {
+        {"both", kLogon, kLogon + 60, true, {logon, logoff}, {}},
+        {"the logon alone", kLogon - 30, kLogon + 30, true, {logon}, {logoff}},
+        {"the logoff alone", kLogon + 30, kLogon + 90, true, {logoff}, {logon}},
+        {"neither", kLogon + 100, kLogon + 200, true, {}, {logon, logoff}},
+        {"both, the part's event file not writable", kLogon, kLogon + 60, false, {}, {logon, logoff}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.range);
+        const QString part = folder() + "Part.VRG";
+        const QString partEvents = folder() + "Part.EVT";
+        QFile::remove(part);
+        QDir(partEvents).removeRecursively();
+        QFile::remove(partEvents);
+        if (!c.partEventFileWritable) {
+            ASSERT_TRUE(QDir().mkpath(partEvents));  // a folder where the file would go
+        }
+        logonsWithoutName();
+        host.saveAs = part;
+        host.partFrom = c.from;
+        host.partTo = c.to;
+        documents->TeilmessungspeichernClick();
+        ASSERT_TRUE(QFile::exists(part));
+        if (c.partEventFileWritable) {
+            EXPECT_EQ(textLogLinesOf(partEvents), c.inPart);
+        }
+        EXPECT_EQ(textLogLines(), c.logged);
+        EXPECT_FALSE(documents->hasName());
+        documents->NeuClick();
+        EXPECT_EQ(textLogLines(), c.logged) << "the held events are logged once";
+    }
+}
+
+TEST_F(EventsOfNoDocument, APartOfANamedDocumentLeavesItsEventsInItsFileAndTheStore) {
+    logonsWithoutName();
+    host.saveAs = folder() + "Named.VRG";
+    documents->SpeichernClick();
+    ASSERT_EQ(documents->name(), host.saveAs);
+    host.saveAs = folder() + "Part.VRG";
+    host.partFrom = kLogon - 30;
+    host.partTo = kLogon + 30;
+    documents->TeilmessungspeichernClick();
+    EXPECT_EQ(textLogLinesOf(folder() + "Part.EVT"), QStringList{expectedLine(kLogon, kLoggedOn)});
+    EXPECT_EQ(documents->name(), folder() + "Named.VRG");
+    EXPECT_EQ(store().GetFileName(), folder() + "Named.EVT");
+    EXPECT_EQ(events::eventlog::textLogLines(store()),
+              (QStringList{expectedLine(kLogon, kLoggedOn), expectedLine(kLogon + 60, kLoggedOff)}));
+    EXPECT_EQ(userNamesIn(folder() + "Named.EVT"), (QStringList{"Anna", "Anna"}));
+    EXPECT_FALSE(QFile::exists(textLog()));
 }
 
 TEST_F(EventsOfNoDocument, SavedUnderANameTheyAreInItsEventFileAndNotInTheTextLog) {
