@@ -41,6 +41,11 @@ TEST_F(WebServerFixture, PagesReadSnapshotsThatTheMainThreadKeepsReplacing) {
         clients.emplace_back([&, c] {
             httplib::Client client("127.0.0.1", server->port());
             client.set_keep_alive(c % 2 == 0);
+            // The pages' latency is not what this test measures: under the sanitizer on a loaded machine a
+            // first answer took longer than the client's usual five seconds.
+            client.set_connection_timeout(120);
+            client.set_read_timeout(120);
+            client.set_write_timeout(120);
             const char* paths[] = {"/", "/Dia%202", "/Info", "/Messwertliste"};
             for (int i = 0; !done || i < 20; ++i) {
                 const httplib::Result result = client.Get(paths[(i + c) % 4]);
