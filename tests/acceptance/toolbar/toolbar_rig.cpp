@@ -7,6 +7,7 @@
 #include "diagrams/ui/dia_basis.h"
 #include "diagrams/ui/dia_speed_bar.h"
 #include "diagrams/ui/multi_dia.h"
+#include "foundation/controls/speed_buttons.h"
 #include "diagrams/ui/yt_diag.h"
 #include "mainwindow/ui/main_window.h"
 #include "program_rig.h"
