@@ -32,6 +32,7 @@
 #include "mainwindow/program/main_services.h"
 #include "mainwindow/program/program_flags.h"
 #include "mainwindow/program/program_objects.h"
+#include "mainwindow/recording_document_host.h"
 #include "mainwindow/ui/document_left.h"
 #include "mainwindow/ui/main_window.h"
 #include "mainwindow/ui/measuring_wiring.h"
@@ -63,7 +64,7 @@ namespace {
 using ixonsim::testing::Route;
 using ixonsim::testing::SimulatorProcess;
 using ixonsim::testing::SimulatorSetup;
-using mainwindow::DocumentHost;
+using mainwindow::RecordingDocumentHost;
 
 const char* const kE2eNetwork = R"({"devices": [
     {"canId": 1, "type": 1, "channels": [
@@ -81,17 +82,13 @@ double scaled(int word) {
     return demodoc::kRangeMin + word * (demodoc::kRangeMax - demodoc::kRangeMin) / 65520.0;
 }
 
-// The document commands' dialogs: the save dialog names the test's document.
-class ScriptedDocumentHost final : public DocumentHost {
-public:
-    explicit ScriptedDocumentHost(QString document) : document_(std::move(document)) {}
-    QString openFileName(const QString&, int) override { return document_; }
-    QString saveFileName(const QString&, const QString&, int) override { return document_; }
-    Answer question(const QString&, bool, bool) override { return Answer::No; }
-
-private:
-    QString document_;
-};
+// The document commands' dialogs: the file dialogs name the test's document.
+std::unique_ptr<RecordingDocumentHost> dialogsNaming(const QString& document) {
+    auto host = std::make_unique<RecordingDocumentHost>();
+    host->openAs = document;
+    host->saveAs = document;
+    return host;
+}
 
 struct Sample {
     std::int32_t time;
@@ -190,7 +187,7 @@ protected:
         // The active-alarm client, as the program entry makes it.
         events::alarms::InitAlertClient();
         alertClient = true;
-        mainwindow::ui::wireDocuments(std::make_unique<ScriptedDocumentHost>(QString()));
+        mainwindow::ui::wireDocuments(std::make_unique<RecordingDocumentHost>());
         window = std::make_unique<mainwindow::ui::TfrmMain>(QStringList{folder() + "Data/Demo.VRG"});
         mainwindow::ui::attachMeasuring(*window);
         window->resize(1024, 700);
@@ -220,7 +217,7 @@ TEST_F(MeasuringEndToEnd, StartCyclesStopWhilePollingSaveAndOpenAgain) {
 
     const QString document = folder() + "Data/e2e.VRG";
     QDir().mkpath(folder() + "Data");
-    mainwindow::ui::wireDocuments(std::make_unique<ScriptedDocumentHost>(document));
+    mainwindow::ui::wireDocuments(dialogsNaming(document));
     window = std::make_unique<mainwindow::ui::TfrmMain>(QStringList{});
     mainwindow::ui::attachMeasuring(*window);
     window->show();

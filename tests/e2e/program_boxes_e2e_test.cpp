@@ -232,6 +232,31 @@ protected:
             EXPECT_NE(readFile(document), before) << "the change is in no file";
         }
     }
+    // A run with a change not saved ends on a request; on a full disk its writes fail from before the
+    // request on. How it ended is as expectTheChangeSavedUnlessTheDiskIsFull says.
+    void endOnRequestWithTheChange(QProcess& run, bool diskFull, const QByteArray& before,
+                                   const std::string& boxShown = {}) {
+        if (diskFull) {
+            ASSERT_NO_FATAL_FAILURE(fillTheDiskOf(run));
+        }
+        ASSERT_TRUE(endsOnRequest(run)) << boxShown;
+        expectTheChangeSavedUnlessTheDiskIsFull(run, diskFull, before);
+    }
+    static const char* diskCase(bool diskFull) { return diskFull ? "the disk is full" : "the save works"; }
+    // One case of a run that changes the document: the text log is removed before it, and the document
+    // is put back as it was when the case ends.
+    struct DocumentCase {
+        explicit DocumentCase(const ProgramBoxes& test)
+            : document(test.document), before(readFile(document)) {
+            QFile::remove(test.folder() + "Logfile.txt");
+        }
+        ~DocumentCase() { writeFile(document, before); }
+        DocumentCase(const DocumentCase&) = delete;
+        DocumentCase& operator=(const DocumentCase&) = delete;
+
+        const QString document;
+        const QByteArray before;  // the document's bytes before the case
+    };
     // The text log says that the changes not saved were saved into the document.
     bool logSaysSaved() const {
         const QString log = QString::fromLatin1(readFile(folder() + "Logfile.txt"));
@@ -352,26 +377,21 @@ TEST_F(ProgramBoxes, ASecondInstanceRestartingWhereTheFirstMeasuresTouchesNeithe
 // with a status that says so.
 TEST_F(ProgramBoxes, ARequestToEndWhileTheSaveQuestionWaitsSavesTheChange) {
     for (const bool diskFull : {false, true}) {
-        SCOPED_TRACE(diskFull ? "the disk is full" : "the save works");
+        SCOPED_TRACE(diskCase(diskFull));
         if (!diskFull) {
             ASSERT_NO_FATAL_FAILURE(openTheSystem());
         }
-        const QByteArray before = readFile(document);
-        QFile::remove(folder() + "Logfile.txt");
+        const DocumentCase theCase(*this);
         QProcess run;
         ASSERT_NO_FATAL_FAILURE(startWithAChangedDocument(run));
         const ::testing::AssertionResult question = quitUntilAsked(run);
         ASSERT_TRUE(question);
-        if (diskFull) {
-            ASSERT_NO_FATAL_FAILURE(fillTheDiskOf(run));
-        }
-        ASSERT_TRUE(endsOnRequest(run)) << "with the box " << question.message();
-        expectTheChangeSavedUnlessTheDiskIsFull(run, diskFull, before);
+        ASSERT_NO_FATAL_FAILURE(endOnRequestWithTheChange(run, diskFull, theCase.before,
+                                                          "with the box " + std::string(question.message())));
         if (!diskFull) {
             EXPECT_TRUE(readFile(folder() + "Logfile.txt").contains("Das Programm wurde von au"))
                 << readFile(folder() + "Logfile.txt").toStdString();
         }
-        writeFile(document, before);
     }
 }
 
@@ -382,20 +402,14 @@ TEST_F(ProgramBoxes, ARequestToEndWhileTheSaveQuestionWaitsSavesTheChange) {
 TEST_F(ProgramBoxes, ARequestToEndWithAChangeNotSavedSavesIt) {
     ASSERT_NO_FATAL_FAILURE(openTheSystem());
     for (const bool diskFull : {false, true}) {
-        SCOPED_TRACE(diskFull ? "the disk is full" : "the save works");
-        const QByteArray before = readFile(document);
-        QFile::remove(folder() + "Logfile.txt");
+        SCOPED_TRACE(diskCase(diskFull));
+        const DocumentCase theCase(*this);
         QProcess run;
         ASSERT_NO_FATAL_FAILURE(startWithAChangedDocument(run));
-        if (diskFull) {
-            ASSERT_NO_FATAL_FAILURE(fillTheDiskOf(run));
-        }
-        ASSERT_TRUE(endsOnRequest(run));
-        expectTheChangeSavedUnlessTheDiskIsFull(run, diskFull, before);
+        ASSERT_NO_FATAL_FAILURE(endOnRequestWithTheChange(run, diskFull, theCase.before));
         if (!diskFull) {
             EXPECT_TRUE(logSaysSaved()) << readFile(folder() + "Logfile.txt").toStdString();
         }
-        writeFile(document, before);
     }
 }
 
@@ -407,8 +421,7 @@ TEST_F(ProgramBoxes, LosingTheDisplayWithAChangeNotSavedSavesIt) {
     ASSERT_NO_FATAL_FAILURE(openTheSystem());
     for (const bool questionOpen : {true, false}) {
         SCOPED_TRACE(questionOpen ? "the question whether to save open" : "no question open");
-        const QByteArray before = readFile(document);
-        QFile::remove(folder() + "Logfile.txt");
+        const DocumentCase theCase(*this);
         // A display of this case alone, which the case ends; the suite's server serves the next one.
         const QByteArray suiteDisplay = qgetenv("DISPLAY");
         const auto backToTheSuiteDisplay = qScopeGuard([&] { qputenv("DISPLAY", suiteDisplay); });
@@ -423,14 +436,13 @@ TEST_F(ProgramBoxes, LosingTheDisplayWithAChangeNotSavedSavesIt) {
         ASSERT_TRUE(run.waitForFinished(kBoxLimitMs)) << "the program did not end when its display was lost";
         EXPECT_EQ(run.exitStatus(), QProcess::NormalExit) << "the program aborted";
         EXPECT_EQ(run.exitCode(), 1);
-        EXPECT_NE(readFile(document), before) << "the change is in no file";
+        EXPECT_NE(readFile(document), theCase.before) << "the change is in no file";
         const QByteArray log = readFile(folder() + "Logfile.txt");
         EXPECT_TRUE(log.contains("Das Programm hat seine Anzeige verloren")) << log.toStdString();
         EXPECT_TRUE(logSaysSaved()) << log.toStdString();
         EXPECT_FALSE(log.contains("laufende Messung")) << log.toStdString();
         const QStringList sockets = QDir(folder()).entryList({"VRG7-*"}, QDir::System);
         EXPECT_TRUE(sockets.isEmpty()) << "the instance's socket stayed: " << sockets.join(' ').toStdString();
-        writeFile(document, before);
     }
 }
 

@@ -6,6 +6,7 @@
 
 #include "mainwindow/document_samples_support.h"
 #include "mainwindow/program_objects_fixture.h"
+#include "mainwindow/recording_document_host.h"
 
 #include "events/store/event_file.h"
 #include "events/store/event_file_facade.h"
@@ -43,22 +44,6 @@ namespace {
 
 using mainwindow_test::allSamples;
 using mainwindow_test::buildSetUp;
-
-class RecordingDocumentHost final : public DocumentHost {
-public:
-    QString saveFileName(const QString&, const QString&, int) override { return saveAs; }
-    QString openFileName(const QString&, int) override { return openAs; }
-    void warning(const QString& text) override { warnings << text; }
-    Answer question(const QString& text, bool, bool) override {
-        questions << text;
-        return answer;
-    }
-    QString saveAs;
-    QString openAs;
-    QStringList warnings;
-    QStringList questions;
-    Answer answer = Answer::No;
-};
 
 QByteArray le(std::uint32_t v) {
     return QByteArray(reinterpret_cast<const char*>(&v), 4);

@@ -7,6 +7,7 @@
 
 #include "mainwindow/document_samples_support.h"
 #include "mainwindow/program_objects_fixture.h"
+#include "mainwindow/recording_document_host.h"
 
 #include "events/eventlog/cell_texts.h"
 #include "events/eventlog/text_log_lines.h"
@@ -31,26 +32,6 @@ using events::users::kLoggedOff;
 using events::users::kLoggedOn;
 using events::users::userEvent;
 using foundation::text::GetText;
-
-class NamingHost final : public DocumentHost {
-public:
-    QString saveFileName(const QString&, const QString&, int) override { return saveAs; }
-    QString openFileName(const QString&, int) override { return openAs; }
-    Answer question(const QString& text, bool, bool) override {
-        questions << text;
-        return Answer::No;
-    }
-    bool timeRange(std::int32_t& from, std::int32_t& to, std::int32_t, std::int32_t) override {
-        from = partFrom;
-        to = partTo;
-        return true;
-    }
-    QString saveAs;
-    std::int32_t partFrom = 0;
-    std::int32_t partTo = 0;
-    QString openAs;
-    QStringList questions;
-};
 
 class EventsOfNoDocument : public mainwindow_test::ProgramObjectsTest {
 protected:
@@ -113,7 +94,7 @@ protected:
                      .join(QStringLiteral(", ")));
     }
 
-    NamingHost host;
+    RecordingDocumentHost host;
     std::unique_ptr<TDocuments> documents;
 };
 
@@ -190,8 +171,7 @@ TEST_F(EventsOfNoDocument, APartSavedApartHoldsThoseOfItsRangeAndTheTextLogTheRe
         }
         logonsWithoutName();
         host.saveAs = part;
-        host.partFrom = c.from;
-        host.partTo = c.to;
+        host.partRange = {c.from, c.to};
         documents->TeilmessungspeichernClick();
         ASSERT_TRUE(QFile::exists(part));
         if (c.partEventFileWritable) {
@@ -210,8 +190,7 @@ TEST_F(EventsOfNoDocument, APartOfANamedDocumentLeavesItsEventsInItsFileAndTheSt
     documents->SpeichernClick();
     ASSERT_EQ(documents->name(), host.saveAs);
     host.saveAs = folder() + "Part.VRG";
-    host.partFrom = kLogon - 30;
-    host.partTo = kLogon + 30;
+    host.partRange = {kLogon - 30, kLogon + 30};
     documents->TeilmessungspeichernClick();
     EXPECT_EQ(textLogLinesOf(folder() + "Part.EVT"), QStringList{expectedLine(kLogon, kLoggedOn)});
     EXPECT_EQ(documents->name(), folder() + "Named.VRG");

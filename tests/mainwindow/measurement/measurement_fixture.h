@@ -25,6 +25,7 @@
 #include "mainwindow/measurement/online_export.h"
 #include "mainwindow/program/main_services.h"
 #include "mainwindow/program/program_objects.h"
+#include "mainwindow/recording_document_host.h"
 #include "measuring/cycle/cycle_clock.h"
 #include "measuring/list/multi_line.h"
 #include "measuring/relay/relais.h"
@@ -222,17 +223,6 @@ public:
     std::vector<std::uint32_t> colours;
 };
 
-// The documents' questions, counted; answered No unless a test says otherwise.
-class RecordingDocumentHost final : public DocumentHost {
-public:
-    Answer question(const QString& text, bool, bool) override {
-        questions << text;
-        return answer;
-    }
-    Answer answer = Answer::No;
-    QStringList questions;
-};
-
 class Measurement : public ProgramDirTest {
 protected:
     void SetUp() override {
@@ -387,7 +377,7 @@ protected:
     testsupport::IdleTickClock shortTicks{std::chrono::milliseconds(20)};
     std::unique_ptr<ProgramObjects> objects;
     platform::MessageTarget target;
-    RecordingDocumentHost documentHost;
+    RecordingDocumentHost documentHost;  // its questions answered No unless a test says otherwise
     std::unique_ptr<TDocuments> documents;
     OnlineTextExport onlineExport;
     RecordingMeasurementHost host;

@@ -5,6 +5,7 @@
 #include "mainwindow/ui/diagram_wiring.h"
 
 #include "mainwindow/document_samples_support.h"
+#include "mainwindow/recording_document_host.h"
 #include "program_window_fixture.h"
 
 #include "diagrams/kinds.h"
@@ -48,19 +49,6 @@ namespace {
 using diagrams::ui::TDiag;
 using diagrams::ui::TMultiDia;
 
-class CallersDocumentHost final : public DocumentHost {
-public:
-    QString saveFileName(const QString&, const QString&, int) override { return saveAs; }
-    void warning(const QString& text) override { warnings << text; }
-    Answer question(const QString& text, bool, bool) override {
-        questions << text;
-        return Answer::No;
-    }
-    QString saveAs;
-    QStringList warnings;
-    QStringList questions;
-};
-
 QByteArray callersFileBytes(const QString& path) {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
@@ -71,7 +59,7 @@ protected:
     void SetUp() override {
         ProgramWindowTest::SetUp();
         wireProgramServices(connections);
-        auto recording = std::make_unique<CallersDocumentHost>();
+        auto recording = std::make_unique<RecordingDocumentHost>();
         host = recording.get();
         wireDocuments(std::move(recording));
         window = std::make_unique<TfrmMain>(QStringList{});
@@ -105,7 +93,7 @@ protected:
     }
 
     logger::connect::ConnectionServices connections;
-    CallersDocumentHost* host = nullptr;
+    RecordingDocumentHost* host = nullptr;
     TMultiDia* multi = nullptr;
     measuring::line::TDLine* first = nullptr;
     measuring::line::TDLine* second = nullptr;

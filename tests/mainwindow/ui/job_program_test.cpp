@@ -81,8 +81,6 @@ TEST_F(JobProgram, AnEventPrintoutJobAnswersCode20AndEnds) {
                          {foundation::transmit_kind::kEventPrintoutDone, QStringLiteral(" ")}}));
 }
 
-class SilentDocumentHost final : public mainwindow::DocumentHost {};
-
 // The current file of an e-mail job: the day file of its samples (100, 110, ... 190) with two lines of
 // one logger; the number of lines it holds.
 std::size_t writeEmailCurrentFile(QString& current) {
@@ -95,7 +93,7 @@ std::size_t writeEmailCurrentFile(QString& current) {
                       ".VRG");
     mainwindow::ProgramObjects objects{QStringList{}};
     EXPECT_TRUE(objects.eventStoreConnected());
-    SilentDocumentHost host;
+    mainwindow::DocumentHost host;
     mainwindow::TDocuments documents(host);
     documents.ZustandNeu();
     buildSetUp(10);
@@ -122,7 +120,7 @@ TEST_F(JobProgram, AnEmailJobWritesTheAttachmentOfItsRangeFromTheCurrentFile) {
     EXPECT_EQ(runJobProgram({"/EMAIL"}), 0);
 
     mainwindow::ProgramObjects objects{QStringList{}};
-    SilentDocumentHost host;
+    mainwindow::DocumentHost host;
     mainwindow::TDocuments documents(host);
     documents.setName(folder() + "EmailAttachment.vrg");
     ASSERT_TRUE(documents.OeffneDatei());
@@ -158,7 +156,7 @@ TEST_F(JobProgram, AnEmailJobForTheErrorChannelKeepsOnlyThatLine) {
         EXPECT_EQ(runJobProgram({"/EMAIL"}), 0);
 
         mainwindow::ProgramObjects objects{QStringList{}};
-        SilentDocumentHost host;
+        mainwindow::DocumentHost host;
         mainwindow::TDocuments documents(host);
         documents.setName(folder() + "EmailAttachment.vrg");
         ASSERT_TRUE(documents.OeffneDatei());
@@ -185,7 +183,7 @@ protected:
     // The document and how many of its lines are active.
     int writeDocumentWithDiagram(const QString& file) {
         mainwindow::ProgramObjects objects{QStringList{}};
-        SilentDocumentHost host;
+        mainwindow::DocumentHost host;
         mainwindow::TDocuments documents(host);
         documents.ZustandNeu();
         buildSetUp(10);

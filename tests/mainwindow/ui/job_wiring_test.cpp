@@ -41,8 +41,6 @@ private:
     bool loading_ = false;
 };
 
-class QuietJobDocumentHost final : public DocumentHost {};
-
 class JobWiring : public ProgramDirTest {
 protected:
     void SetUp() override {
@@ -64,7 +62,7 @@ protected:
     const JobDocumentOps& ops() const { return services.jobs.documents; }
 
     std::unique_ptr<ProgramObjects> objects;
-    QuietJobDocumentHost host;
+    DocumentHost host;
     std::unique_ptr<TDocuments> documents;
     MainServices services;
 };

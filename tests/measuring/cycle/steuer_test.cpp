@@ -93,6 +93,25 @@ TEST_F(CycleFixture, FirstCycleOfAMinuteGridAfterACountDown) {
     EXPECT_EQ((std::vector<bool>{true, false}), cycleFlag);  // the hub's flag is set only for the cycle
 }
 
+// A controller on a hand-set clock with the given cycle time; it records the held time of each cycle it
+// measures, and each measurement succeeds.
+struct GridRig {
+    GridRig(std::int32_t now, std::int32_t cycle) : clock(now) {
+        settings.zyklus = cycle;
+        steuer.setOnMessung([this](TSteuer&) {
+            measured.push_back(clock.held());
+            return true;
+        });
+    }
+
+    measuring::testing::FakeCycleClock clock;
+    measuring::testing::FakeCycleSettings settings;
+    measuring::testing::FakeTimeQueue queue;
+    tCycleCallClass calls;
+    TSteuer steuer{settings, queue, clock, calls, [](bool) {}};
+    std::vector<std::int32_t> measured;
+};
+
 TEST(CycleGrid, StartTimesOnTheGrid) {
     struct Case {
         const char* what;
@@ -107,23 +126,13 @@ TEST(CycleGrid, StartTimesOnTheGrid) {
         {"last day of February, leap year", at(2024, 2, 28, 23, 0, 1), 86400, at(2024, 2, 29, 0, 0, 0)},
     };
     for (const Case& c : cases) {
-        measuring::testing::FakeCycleClock clock(c.now);
-        measuring::testing::FakeCycleSettings settings;
-        measuring::testing::FakeTimeQueue queue;
-        tCycleCallClass calls;
-        settings.zyklus = c.cycle;
-        TSteuer steuer(settings, queue, clock, calls, [](bool) {});
-        std::vector<std::int32_t> measured;
-        steuer.setOnMessung([&](TSteuer&) {
-            measured.push_back(clock.held());
-            return true;
-        });
-        steuer.Initialize();
-        EXPECT_EQ(settings.anfang, c.start) << c.what;
-        clock.set(c.start);
-        steuer.doUpDate();
-        EXPECT_EQ(measured, std::vector<std::int32_t>{c.start}) << c.what;
-        EXPECT_EQ(steuer.NextMess(), c.start + c.cycle) << c.what;
+        GridRig rig(c.now, c.cycle);
+        rig.steuer.Initialize();
+        EXPECT_EQ(rig.settings.anfang, c.start) << c.what;
+        rig.clock.set(c.start);
+        rig.steuer.doUpDate();
+        EXPECT_EQ(rig.measured, std::vector<std::int32_t>{c.start}) << c.what;
+        EXPECT_EQ(rig.steuer.NextMess(), c.start + c.cycle) << c.what;
     }
 }
 
@@ -146,25 +155,15 @@ TEST(CycleGrid, TheFirstCycleTakesTheGridPointItMeasuresIn) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const std::int32_t start = at(2024, 3, 5, 10, 0, 10);
-        measuring::testing::FakeCycleClock clock(start);
-        measuring::testing::FakeCycleSettings settings;
-        measuring::testing::FakeTimeQueue queue;
-        tCycleCallClass calls;
-        settings.zyklus = c.cycle;
-        TSteuer steuer(settings, queue, clock, calls, [](bool) {});
-        std::vector<std::int32_t> measured;
-        steuer.setOnMessung([&](TSteuer&) {
-            measured.push_back(clock.held());
-            return true;
-        });
+        GridRig rig(start, c.cycle);
         int skips = 0;
-        steuer.setOnSkipped([&](TSteuer&, std::int32_t, std::int32_t) { ++skips; });
-        steuer.Initialize();
-        ASSERT_EQ(settings.anfang, start);
-        clock.set(start + c.late);
-        steuer.doUpDate();
-        EXPECT_EQ(measured, std::vector<std::int32_t>{start + c.stamp});
-        EXPECT_EQ(steuer.NextMess(), start + c.stamp + c.cycle);
+        rig.steuer.setOnSkipped([&](TSteuer&, std::int32_t, std::int32_t) { ++skips; });
+        rig.steuer.Initialize();
+        ASSERT_EQ(rig.settings.anfang, start);
+        rig.clock.set(start + c.late);
+        rig.steuer.doUpDate();
+        EXPECT_EQ(rig.measured, std::vector<std::int32_t>{start + c.stamp});
+        EXPECT_EQ(rig.steuer.NextMess(), start + c.stamp + c.cycle);
         EXPECT_EQ(skips, 0);
     }
 }
