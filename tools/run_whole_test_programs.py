@@ -10,7 +10,9 @@ printed with each failure, so that the order can be repeated:
     <program> --gtest_shuffle --gtest_random_seed=<seed>
 
 The programs run side by side (--jobs), the longest first (by tests/ctest_costs.txt, each program's
-tests summed). The closing lines follow ctest's summary, so that ./x test counts each program as one
+tests summed). A program with a test that ctest runs alone (RUN_SERIAL: the tests that stop the shared
+database server) runs after the others, by itself: beside them it would stop the server under their
+database tests. The closing lines follow ctest's summary, so that ./x test counts each program as one
 test: "N tests passed, M tests failed out of K" and the list of the programs that failed.
 
 usage: run_whole_test_programs.py <build tree> [--jobs N] [--seed S] [--costs FILE] [--timeout SECONDS]
@@ -29,8 +31,8 @@ from concurrent.futures import ThreadPoolExecutor
 
 
 def test_programs(tree):
-    """{program path: (environment additions, working folder, [test names])} of the tree's GoogleTest
-    tests."""
+    """{program path: (environment additions, working folder, [test names], runs alone)} of the tree's
+    GoogleTest tests."""
     shown = subprocess.run(["ctest", "--test-dir", tree, "--show-only=json-v1"], check=True,
                            capture_output=True, text=True)
     programs = {}
@@ -40,6 +42,7 @@ def test_programs(tree):
             continue  # a whole program already (the acceptance programs)
         environment = {}
         folder = os.path.dirname(command[0])
+        alone = False
         for prop in test.get("properties", []):
             if prop.get("name") == "ENVIRONMENT":
                 for pair in prop.get("value", []):
@@ -47,8 +50,10 @@ def test_programs(tree):
                     environment[name] = value
             elif prop.get("name") == "WORKING_DIRECTORY":
                 folder = prop.get("value") or folder
-        entry = programs.setdefault(command[0], (environment, folder, []))
-        entry[2].append(test["name"])
+            elif prop.get("name") == "RUN_SERIAL":
+                alone = bool(prop.get("value"))
+        environment_, folder_, names, alone_ = programs.get(command[0], (environment, folder, [], False))
+        programs[command[0]] = (environment_, folder_, names + [test["name"]], alone_ or alone)
     return programs
 
 
@@ -104,10 +109,13 @@ def main():
     order = sorted(programs, key=lambda p: -sum(costs.get(t, 0.5) for t in programs[p][2]))
     print(f"whole: {len(order)} test programs, each in one process, shuffled with seed {seed}", flush=True)
     failed = []
-    with tempfile.TemporaryDirectory(prefix="whole-") as logs, ThreadPoolExecutor(args.jobs) as pool:
-        runs = [pool.submit(run_one, p, *programs[p][:2], seed, args.timeout, logs) for p in order]
-        for run in runs:
-            program, code, seconds, log_path = run.result()
+    side_by_side = [p for p in order if not programs[p][3]]
+    alone = [p for p in order if programs[p][3]]
+    with tempfile.TemporaryDirectory(prefix="whole-") as logs:
+        with ThreadPoolExecutor(args.jobs) as pool:
+            results = list(pool.map(lambda p: run_one(p, *programs[p][:2], seed, args.timeout, logs), side_by_side))
+        results += [run_one(p, *programs[p][:2], seed, args.timeout, logs) for p in alone]
+        for program, code, seconds, log_path in results:
             name = os.path.basename(program)
             print(f"whole: {name} {'passed' if code == 0 else f'FAILED ({code})'} in {seconds:.0f} s", flush=True)
             if code != 0:
