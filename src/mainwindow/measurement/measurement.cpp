@@ -87,14 +87,8 @@ TMeasurement::TMeasurement(MeasurementHost& host, TDocuments& documents, OnlineT
       clock_(ownClock_.get()),
       cycleSettings_(std::make_unique<measuring::cycle::ProgramCycleSettings>()),
       timeQueue_(std::make_unique<measuring::cycle::ProgramTimeQueue>()),
-      answers_(
-          [this](const QString& line) {
-              target_.postCall(queuedCalls_, [this, line] {
-                  if (peers_.log)
-                      peers_.log(line);
-              });
-          },
-          [](std::int32_t time) { return ft::rlm().ReturnDateTimeString(time); }) {
+      answers_([this](const QString& line) { logOnMainThread(line); },
+               [](std::int32_t time) { return ft::rlm().ReturnDateTimeString(time); }) {
     watchdogTimer_.setInterval(kWatchdogMs);
     QObject::connect(&watchdogTimer_, &QTimer::timeout, &target_,
                      [this] { target_.post(msg::kWatchdogStamp); });
@@ -443,16 +437,9 @@ bool TMeasurement::TSTMessung() {
         preWaitAndMeasure();
     } catch (const std::exception& e) {
         // One failed cycle; the next one runs normally. The log hears of it on the main thread.
-        const QString text = QString::fromLocal8Bit(e.what());
-        target_.postCall(queuedCalls_, [this, text] {
-            if (peers_.log)
-                peers_.log(text);
-        });
+        logOnMainThread(QString::fromLocal8Bit(e.what()));
     } catch (...) {
-        target_.postCall(queuedCalls_, [this] {
-            if (peers_.log)
-                peers_.log(QStringLiteral("A measuring cycle failed."));
-        });
+        logOnMainThread(QStringLiteral("A measuring cycle failed."));
     }
     cycleBusy_ = false;
     publishColour(kPanelButtonFace);
@@ -499,10 +486,7 @@ void TMeasurement::preWaitAndMeasure() {
     publishColour(kPanelMeasuring);
     const std::int32_t stamp = clock.held();
     if (std::optional<QString> missed = takeCyclesMissedForTheLine(stamp))
-        target_.postCall(queuedCalls_, [this, line = std::move(*missed)] {
-            if (peers_.log)
-                peers_.log(line);
-        });
+        logOnMainThread(std::move(*missed));
     // A cycle not later than the last one stored (the clock was set back) would put its samples behind
     // later ones: the main thread first keeps what is stored and starts the document anew. That is
     // done at the step, before the cycle; this is for a keep that a stop in progress held off.
@@ -551,6 +535,13 @@ void TMeasurement::preWaitAndMeasure() {
     // saved one.
     ++afterCyclesDue_;
     target_.post(msg::kAfterCycle, 0, static_cast<platform::LParam>(clock.held()));
+}
+
+void TMeasurement::logOnMainThread(QString line) {
+    target_.postCall(queuedCalls_, [this, line = std::move(line)] {
+        if (peers_.log)
+            peers_.log(line);
+    });
 }
 
 // Cycles that came too late to run (a starved cycle thread, or one that waited for a busy main thread)

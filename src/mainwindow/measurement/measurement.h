@@ -172,6 +172,8 @@ private:
     bool partSave(std::int32_t cycleTime);
     // Cycle thread: logs (on the main thread) the grid points from first to last that got no cycle.
     void reportSkippedCycles(std::int32_t first, std::int32_t last);
+    // Any thread: hands a line to the log on the main thread.
+    void logOnMainThread(QString line);
     // The line naming the cycles that a restart waiting for its line missed, up to the first cycle's
     // grid point (none: the one it was to measure first, as it ended before); taken once, none when the
     // start did not wait.

@@ -32,11 +32,8 @@ namespace ft = foundation::time;
 void TMeasurement::reportClockSet(std::int32_t from, std::int32_t to) {
     const QString key =
         to < from ? QStringLiteral("StResClockSetBack") : QStringLiteral("StResClockSetForward");
-    target_.postCall(queuedCalls_, [this, key, from, to] {
-        if (peers_.log)
-            peers_.log(GetText(0, key).arg(ft::rlm().ReturnDateTimeString(from),
-                                           ft::rlm().ReturnDateTimeString(to)));
-    });
+    logOnMainThread(
+        GetText(0, key).arg(ft::rlm().ReturnDateTimeString(from), ft::rlm().ReturnDateTimeString(to)));
 }
 
 // Cycle thread, when the controller tells of a step back, before it takes the time of the next cycle:
